@@ -1,0 +1,7 @@
+// zarn_client: the game client (release build).
+#include "foundation/exception.h"
+
+int main() {
+  foundation::assertions_enabled = false;
+  return 0;
+}
