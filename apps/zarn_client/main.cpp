@@ -1,7 +1,79 @@
-// zarn_client: the game client (release build).
+// zarn_client and zarn_debug: the game client.
+//
+// The same program in two builds: the release client carries on past failed
+// consistency checks, the debug client (ZARN_CLIENT_ASSERTIONS=1) raises
+// them.  main runs the module initialisations in their fixed order, the
+// program body (foundation/pzarninit.h) and the module finalisations in the
+// reverse order.
+#include "foundation/decimalpoint.h"
 #include "foundation/exception.h"
+#include "foundation/cmdline.h"
+#include "foundation/global.h"
+#include "foundation/globaldec.h"
+#include "foundation/pak.h"
+#include "foundation/pdebug.h"
+#include "foundation/pgameopt.h"
+#include "foundation/pglobal.h"
+#include "foundation/pzarninit.h"
+#include "foundation/serrorhelper.h"
+#include "foundation/serrorlog.h"
+#include "frontend/mainwnd.h"
+#include "frontend/slua.h"
+#include "media/psndsys.h"
+#include "net/multi.h"
+#include "script/velmvm.h"
+#include "simulation/gameengine.h"
+#include "world/udatstr.h"
+
+#ifndef ZARN_CLIENT_ASSERTIONS
+#define ZARN_CLIENT_ASSERTIONS 0
+#endif
+
+namespace {
+
+void module_initialisation() {
+  const std::vector<std::string>& params = foundation::ParamWords();
+  // The thread locale and DPI awareness have no counterpart here: no text
+  // conversion reads the process locale, and the window layer scales itself.
+  foundation::SErrorHelperInit(params);
+  foundation::SetDotSeparators();             // S_DecimalSeperator
+  foundation::GlobalDecInit();
+  foundation::PGameOptInit();
+  foundation::PDebugInit(params);
+  world::UDatStrInit();                       // seeds the random streams
+  simulation::GameEngineInit();
+  script::VELMInit();
+  frontend::MainWndInit();
+  frontend::SLuaInit();
+  net::MultiInit();
+  foundation::SetDotSeparators();             // DecimalPoint
+  foundation::GlobalInit();                   // BackupData
+  foundation::SErrorLogInit();
+}
+
+void module_finalisation() {
+  foundation::GlobalDone();
+  foundation::PGlobalDone();
+  net::MultiDone();
+  frontend::SLuaDone();
+  frontend::MainWndDone();
+  media::PSndSysDone();
+  script::VELMDone();
+  simulation::GameEngineDone();
+  world::UDatStrDone();
+  foundation::FinalizePPak();
+  foundation::PDebugDone();
+  foundation::PGameOptDone();
+  foundation::GlobalDecDone();
+  foundation::SErrorHelperDone();
+}
+
+}  // namespace
 
 int main() {
-  foundation::assertions_enabled = false;
+  foundation::assertions_enabled = ZARN_CLIENT_ASSERTIONS != 0;
+  module_initialisation();
+  foundation::ProgramBody();
+  module_finalisation();
   return 0;
 }

@@ -1,0 +1,279 @@
+#include "foundation/cmdline.h"
+
+#include "foundation/exception.h"
+#include "foundation/global.h"
+#include "foundation/globaldec.h"
+#include "foundation/pdebug.h"
+#include "foundation/pglobal.h"
+#include "foundation/ssinglecore.h"
+#include "foundation/text.h"
+#include "frontend/commpanelbuttons.h"
+#include "platform/fpu.h"
+#include "platform/process.h"
+#include "world/udatstr.h"
+
+#include <cstdio>
+
+namespace foundation {
+
+namespace {
+
+std::vector<std::string>& param_words() {
+  static std::vector<std::string> words = [] {
+    std::vector<std::string> w;
+    for (const std::string& a : platform::command_line_args()) w.push_back(utf8_to_cp1252(a));
+    return w;
+  }();
+  return words;
+}
+
+// Word i of the pass, or an empty word past the end.
+std::string_view word_at(std::span<const std::string> words, size_t i) {
+  return i < words.size() ? std::string_view(words[i]) : std::string_view();
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ParamWords() { return param_words(); }
+void SetParamWords(std::vector<std::string> words) { param_words() = std::move(words); }
+
+std::optional<std::int32_t> TryStrToInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  bool hex = false;
+  if (i < text.size() && text[i] == '$') {
+    hex = true;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= text.size()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (; i < text.size(); ++i) {
+    int d = hex ? hex_digit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    if (d < 0) return std::nullopt;
+    v = v * (hex ? 16 : 10) + static_cast<std::uint64_t>(d);
+    if (v > 0xFFFFFFFFull) return std::nullopt;
+  }
+  if (hex) {
+    // A hexadecimal value fills all 32 bits.
+    std::uint32_t u = static_cast<std::uint32_t>(v);
+    if (negative) u = 0u - u;
+    return static_cast<std::int32_t>(u);
+  }
+  if (negative) {
+    if (v > 2147483648ull) return std::nullopt;
+    return static_cast<std::int32_t>(-static_cast<std::int64_t>(v));
+  }
+  if (v > 2147483647ull) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+std::int32_t StrToIntDef(std::string_view text, std::int32_t def) { return TryStrToInt(text).value_or(def); }
+
+std::int32_t StrToInt(std::string_view text) {
+  if (auto v = TryStrToInt(text)) return *v;
+  throw Exception("'" + std::string(text) + "' is not a valid integer value");
+}
+
+std::string CleanNumStr(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
+// ---- First pass ------------------------------------------------------------------
+
+void CommandLinePass1(std::span<const std::string> words) {
+  int skip = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    const std::string w = lower(words[i]);
+    if (w == "singlecore") {
+      world::MultiCore = false;
+    } else if (w == "multicore") {
+      world::MultiCore = true;
+    } else if (w == "core") {
+      SingleCore_Core = StrToIntDef(word_at(words, i + 1), 1);
+      skip = 1;
+    }
+  }
+}
+
+// ---- Second pass ------------------------------------------------------------------
+
+void CommandLinePass2(std::span<const std::string> words, std::int32_t& width, std::int32_t& height) {
+  int skip = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    const std::string w = upper(words[i]);
+    const std::string_view next = word_at(words, i + 1);
+    const std::string_view after_next = word_at(words, i + 2);
+    if (w == "LOG") {
+      UseLogsInFinal = true;
+    } else if (w == "TICKLOG") {
+      UseTickLog = true;
+    } else if (w == "SKIP") {
+      SkipLogo = true;
+    } else if (w == "WINDOW") {
+      VOkne = true;
+      WindowFullScreen = false;
+    } else if (w == "WINDOWFULL") {
+      VOkne = true;
+      WindowFullScreen = true;
+    } else if (w == "WINDOWEX") {
+      VOkne = true;
+      WindowBorder = true;
+      WindowFullScreen = false;
+    } else if (w == "BORDER") {
+      WindowBorder = true;
+    } else if (w == "TIMEDEMO") {
+      Timedemo = true;
+    } else if (w == "DEVMODE") {
+      DeveloperMode = true;
+    } else if (w == "/H") {
+      net::GameZoneDoHost = true;
+      ExternalHost = true;
+    } else if (w == "/J") {
+      net::GameZoneDoJoin = true;
+      ParseZoneIP(after_next);
+      skip = 2;
+    } else if (w == "NOLISTING") {
+      MSNoListing = true;
+    } else if (w == "KQLINK") {
+      StrToInt(CleanNumStr(next));
+      GameMSDoJoin = true;
+      skip = 1;
+    } else if (w == "MPJOIN") {
+      ProcessMPJoin(next);
+      skip = 1;
+    } else if (w == "CBTEST") {
+      CBTESTMODE = true;
+    } else if (w == "TXTBINTOTXT") {
+      TXTBINTOWRI = true;
+    } else if (w == "CLANBASEURL") {
+      ClanbaseURL = std::string(next);
+      skip = 1;
+    } else if (w == "CODEPAGE") {
+      ForceCodePage = StrToIntDef(next, -1);
+    } else if (w == "CUSTOMRES") {
+      width = StrToInt(next);
+      height = StrToInt(after_next);
+      skip = 2;
+    } else if (w == "MULTISAMPLE") {
+      KQ_MultiSample = static_cast<std::uint8_t>(StrToInt(next));
+      skip = 1;
+    } else if (w == "CENTERWINDOW") {
+      CenterWindow = true;
+    } else if (w == "LIMITMOUSE2") {
+      LimitMouse2 = true;
+    } else if (w == "LIMITMOUSE3") {
+      LimitMouse2 = true;
+      LimitWithClipRect = true;
+    } else if (w == "MASKEXCEPTIONS") {
+      platform::mask_fpu_exceptions();
+    } else if (w == "CUSTOMBPP") {
+      StrToInt(next);
+      skip = 1;
+    } else if (w == "FORCEINSTLANG") {
+      ForceInstLang = upper(next);
+      skip = 1;
+    } else if (w == "FORCEDUBBINGLANG") {
+      ForceDubbingLang = upper(next);
+      skip = 1;
+    } else if (w == "ENABLEFPSCOUNTER") {
+      EnableFPSCounter = true;
+    } else if (w == "DISABLEFPSCOUNTER") {
+      EnableFPSCounter = false;
+    } else if (w == "ENABLEVSYNC") {
+      EnableNOVSYNC = false;
+    } else if (w == "DISABLEVSYNC") {
+      EnableNOVSYNC = true;
+    } else if (w == "GLOBALBCAST") {
+      skip = 1;
+    } else if (w == "COMMPANELFORCESHORTCUTS") {
+      frontend::CommPanelForceShortcuts = true;
+    }
+  }
+}
+
+// ---- Helpers ------------------------------------------------------------------------
+
+TZoneIP ReadZoneIP(std::string_view text, net::TWinsockAddr& addr) {
+  addr = net::TWinsockAddr{};
+  if (text.empty()) return TZoneIP::Empty;
+  addr.ip_family = 2;
+  addr.ip_port = net::to_network_port(net::kStandardPort);
+
+  std::string_view rest = text;
+  for (int k = 0; k < 3; ++k) {
+    const size_t dot = rest.find('.');
+    // Without a '.', the part is empty and nothing is removed.
+    const std::string_view part = dot == std::string_view::npos ? std::string_view() : rest.substr(0, dot);
+    addr.ip_addr[k] = static_cast<std::uint8_t>(StrToIntDef(part, 0));
+    if (dot != std::string_view::npos) rest.remove_prefix(dot + 1);
+  }
+  const size_t colon = rest.find(':');
+  if (colon == std::string_view::npos) {
+    addr.ip_addr[3] = static_cast<std::uint8_t>(StrToIntDef(rest, 0));
+  } else {
+    addr.ip_addr[3] = static_cast<std::uint8_t>(StrToIntDef(rest.substr(0, colon), 0));
+    const auto port = static_cast<std::uint16_t>(StrToIntDef(rest.substr(colon + 1), net::kStandardPort));
+    addr.ip_port = net::to_network_port(port);
+  }
+
+  char plain[24], with_port[32];
+  std::snprintf(plain, sizeof plain, "%u.%u.%u.%u", addr.ip_addr[0], addr.ip_addr[1], addr.ip_addr[2],
+                addr.ip_addr[3]);
+  std::snprintf(with_port, sizeof with_port, "%s:%u", plain,
+                static_cast<unsigned>(net::from_network_port(addr.ip_port)));
+  return text == plain || text == with_port ? TZoneIP::Valid : TZoneIP::Invalid;
+}
+
+bool ParseZoneIP(std::string_view text) {
+  switch (ReadZoneIP(text, net::GameZoneHostIP)) {
+    case TZoneIP::Empty: return false;
+    case TZoneIP::Invalid: ShowFatalErr(std::string(text) + " is not valid IP address");
+    case TZoneIP::Valid: break;
+  }
+  return true;
+}
+
+void ProcessMPJoin(std::string_view text) {
+  const size_t dash = text.find('-');
+  if (dash == std::string_view::npos || dash == 0) {
+    MSMPJOIN = false;
+    return;
+  }
+  world::MultiDef.KQNGameID = static_cast<std::uint32_t>(StrToIntDef(text.substr(0, dash), 0));
+  world::MultiDef.KQSGameID = static_cast<std::uint32_t>(StrToIntDef(text.substr(dash + 1), 0));
+  MSMPJOIN = world::MultiDef.KQNGameID > 0 || world::MultiDef.KQSGameID > 0;
+}
+
+void ExtractKQResolution(std::int32_t& width, std::int32_t& height) {
+  width = 1024;
+  height = 768;
+  const size_t space = KQResolution.find(' ');
+  if (space == std::string::npos) return;
+  width = StrToIntDef(std::string_view(KQResolution).substr(0, space), 1024);
+  height = StrToIntDef(std::string_view(KQResolution).substr(space + 1), 768);
+}
+
+}  // namespace foundation

@@ -1,0 +1,81 @@
+#include "foundation/pglobal.h"
+
+#include "foundation/global.h"
+#include "foundation/pak.h"
+#include "foundation/pgameopt.h"
+#include "foundation/text.h"
+#include "platform/msgbox.h"
+
+namespace foundation {
+
+std::int32_t ScrWidth = 0;
+std::int32_t ScrHeight = 0;
+TWindowHandle HlavniOknoHW = 0;
+TUIDrawTickProc UIDrawTickProc = nullptr;
+
+bool VOkne = true;
+bool WindowBorder = false;
+std::int32_t ForceCodePage = -1;
+
+std::int32_t OptGamma = 0;
+std::int32_t OptBrightness = 0;
+
+std::unique_ptr<TRegTree> GameOpt;
+
+TSharedText WndProcException;
+TSharedText ExtrnExceptionSound;
+TSharedText ExtrnExceptionMasterServer;
+
+namespace {
+
+// Language texts used here, until the language module serves them: 419 the
+// name of the first profile, 492 the missing-archive question.
+std::u16string default_profile_name() { return u"Player"; }
+std::string missing_archive_text(const std::string& archive) {
+  return "A data archive of the game cannot be found: " + archive;
+}
+
+// "normal\" without a mod, else the mod's folder and '\'.
+std::string profile_mod_dir() { return UseMod ? ModDir + "\\" : std::string("normal\\"); }
+
+}  // namespace
+
+void PGlobalInit() {
+  InterfSide = 1;
+  if (!GameOpt) {
+    if (!CommonOpt) PGameOptInit();
+    std::string mod_dir = profile_mod_dir();
+    std::u16string profile = CommonOpt->ReadWideString(mod_dir + "profile", default_profile_name());
+    InitRegTree(GameOpt, CommonOpt->SubKey + u"\\" + cp1252_to_utf16(mod_dir) + profile);
+  }
+  OptGamma = GameOpt->ReadInt("Gamma", 0);
+  OptBrightness = GameOpt->ReadInt("Brightness", 0);
+  NotFoundDialog = _NotFoundDialog;
+}
+
+void _NotFoundDialog(const std::string& archive) {
+  // OK goes on without the archive.  The platform layer has no OK/Cancel
+  // box yet, so the program always goes on.
+  platform::show_message("Information", cp1252_to_utf8(missing_archive_text(archive)),
+                         platform::MessageIcon::Information);
+}
+
+void PGlobalDone() { GameOpt.reset(); }
+
+void PGlobalReset() {
+  PGlobalDone();
+  ScrWidth = 0;
+  ScrHeight = 0;
+  HlavniOknoHW = 0;
+  UIDrawTickProc = nullptr;
+  VOkne = true;
+  WindowBorder = false;
+  ForceCodePage = -1;
+  OptGamma = 0;
+  OptBrightness = 0;
+  WndProcException.clear();
+  ExtrnExceptionSound.clear();
+  ExtrnExceptionMasterServer.clear();
+}
+
+}  // namespace foundation

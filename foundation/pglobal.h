@@ -1,0 +1,63 @@
+// Window and process globals of the game client (module PGlobal).
+//
+// The main window, the size of the drawing area, the interface's frame
+// procedure, the window switches of the command line, the options of the
+// current profile (GameOpt) and the error cells that threads other than the
+// main one fill for the main loop to raise.
+#pragma once
+
+#include "foundation/globaldec.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace foundation {
+
+class TRegTree;  // foundation/pgameopt.h
+
+// A window of the platform layer; 0 for none.
+using TWindowHandle = std::uintptr_t;
+// One frame of the interface; true when the frame did its work.
+using TUIDrawTickProc = bool (*)();
+
+extern std::int32_t ScrWidth;           // 0: drawing area in pixels
+extern std::int32_t ScrHeight;          // 0
+extern TWindowHandle HlavniOknoHW;      // 0: the main window
+extern TUIDrawTickProc UIDrawTickProc;  // none
+
+extern bool VOkne;                      // true: windowed
+extern bool WindowBorder;               // false; eset.ini Border, BORDER switch
+extern std::int32_t ForceCodePage;      // -1: none
+
+extern std::int32_t OptGamma;           // GameOpt "Gamma"
+extern std::int32_t OptBrightness;      // GameOpt "Brightness"
+
+// The options of the current profile: sub key "Zarnfall\" + profile path.
+extern std::unique_ptr<TRegTree> GameOpt;
+
+// Error cells: empty while nothing failed there.
+extern TSharedText WndProcException;            // "WndProc"
+extern TSharedText ExtrnExceptionSound;         // "Sound thread"
+extern TSharedText ExtrnExceptionMasterServer;  // "Master Server thread"
+
+// Start-up step of GlobalInitialization: interface side 1, GameOpt on the
+// current profile when it does not exist yet, gamma and brightness, and the
+// start-up dialog for a missing archive.
+void PGlobalInit();
+
+// The start-up dialog for a missing archive: language text 492 with OK and
+// Cancel; Cancel ends the program with exit code 1.
+void _NotFoundDialog(const std::string& archive);
+
+// Asks the client to leave: starts the shutdown watchdog and posts a close
+// message to the main window.  Defined with the start-up sequence.
+void SignalAppExit();
+
+// Module end: frees GameOpt.
+void PGlobalDone();
+
+// Every value of this module back to its start value (tests).
+void PGlobalReset();
+
+}  // namespace foundation

@@ -1,0 +1,332 @@
+#include "foundation/pzarninit.h"
+
+#include "foundation/cmdline.h"
+#include "foundation/decimalpoint.h"
+#include "foundation/exception.h"
+#include "foundation/global.h"
+#include "foundation/globaldec.h"
+#include "foundation/pglobal.h"
+#include "foundation/s_autoshutdowntimer.h"
+#include "foundation/ssinglecore.h"
+#include "net/multi.h"
+#include "net/pmultidatstr.h"
+#include "platform/affinity.h"
+#include "platform/fs.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "world/udatstr.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace foundation {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A fresh game folder for the test.
+class GameFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::set_headless(true);
+    dir_ = fs::temp_directory_path() /
+           ("zarn_startup_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    saved_dir_ = platform::game_dir();
+    platform::set_game_dir(dir_.string());
+  }
+  void TearDown() override {
+    platform::set_game_dir(saved_dir_);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+  std::string saved_dir_;
+};
+
+// ---- Single-processor affinity -------------------------------------------------------
+
+TEST(SingleCore, PicksTheNthAvailableProcessorElseTheLowest) {
+  struct Case {
+    std::uint32_t mask;
+    std::int32_t core;
+    std::uint32_t get_mask, pinned;
+  };
+  const std::uint32_t bits_0_2_5 = (1u << 0) | (1u << 2) | (1u << 5);
+  const std::vector<Case> cases = {
+      {bits_0_2_5, 0, 1u << 0, 1u << 0},
+      {bits_0_2_5, 1, 1u << 2, 1u << 2},
+      {bits_0_2_5, 2, 1u << 5, 1u << 5},
+      {bits_0_2_5, 3, 0, 1u << 0},
+      {bits_0_2_5, -1, 0, 1u << 0},
+      {(1u << 4) | (1u << 20), 1, 1u << 20, 1u << 20},
+      {(1u << 4) | (1u << 20), 2, 0, 1u << 4},
+      {1u << 20, 5, 0, 1u << 0},  // none of bits 0 to 15: processor 0
+      {0, 1, 0, 1u << 0},
+      {0x80000000u, 0, 0x80000000u, 0x80000000u},
+  };
+  const std::int32_t saved = SingleCore_Core;
+  for (const Case& c : cases) {
+    SingleCore_Core = c.core;
+    EXPECT_EQ(GetMask(c.core, c.mask), c.get_mask) << c.mask << " core " << c.core;
+    EXPECT_EQ(SingleCoreMask(c.mask), c.pinned) << c.mask << " core " << c.core;
+  }
+  SingleCore_Core = saved;
+}
+
+TEST(SingleCore, PinsTheWholeProcess) {
+  platform::AffinityMasks masks;
+  ASSERT_TRUE(platform::get_affinity_masks(masks));
+  // In a child process, so that this one keeps all its processors.
+  auto pin = [&] {
+    SingleCore_Core = 0;
+    std::uint64_t seen_by_thread = 0;
+    ForceSingleCore();
+    std::thread([&] { seen_by_thread = platform::current_thread_affinity(); }).join();
+    const std::uint64_t expected = masks.system & (~masks.system + 1);  // lowest processor
+    std::_Exit(platform::current_thread_affinity() == expected && seen_by_thread == expected ? 0 : 1);
+  };
+  EXPECT_EXIT(pin(), testing::ExitedWithCode(0), "");
+}
+
+// ---- Decimal point ---------------------------------------------------------------------
+
+TEST(DecimalPoint, FloatsAreWrittenWithADot) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {2, "2.0"},
+      {-3, "-3.0"},
+      {0, "0.0"},
+      {1.5, "1.5"},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.333333333333333"},
+      {123.456, "123.456"},
+      {0.00001, "0.00001"},
+      {0.000001, "1E-6"},
+      {1.5e-7, "1.5E-7"},
+      {1e15, "1E15"},
+      {123456789012345.0, "123456789012345.0"},
+      {1.23456789012345678e17, "1.23456789012346E17"},
+  };
+  DecimalSeparator = ',';
+  for (const auto& [value, text] : cases) EXPECT_EQ(FloatToStr_DOT(value), text) << value;
+  EXPECT_EQ(DecimalSeparator.load(), '.');
+  // Whatever FloatToStr_DOT writes reads back, to its 15 digits.
+  for (const auto& [value, text] : cases)
+    EXPECT_NEAR(StrToFloat_DOT(text), value, std::abs(value) * 1e-14) << text;
+}
+
+TEST(DecimalPoint, ReadsDotAndCommaAndReportsOtherTexts) {
+  const std::vector<std::pair<std::string, double>> cases = {
+      {"1.5", 1.5}, {"1,5", 1.5}, {" 2 ", 2}, {"-0.25", -0.25}, {"1e3", 1000}, {".5", 0.5}, {"1E-400", 0},
+  };
+  for (const auto& [text, value] : cases) {
+    EXPECT_DOUBLE_EQ(StrToFloat_DOT(text), value) << text;
+    EXPECT_EQ(DecimalSeparator.load(), '.');
+  }
+  for (const char* bad : {"abc", "", "1.5.2", "1,5,2", "1e", "1e400", "1 000"}) {
+    try {
+      StrToFloat_DOT(bad);
+      ADD_FAILURE() << bad;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.message(), "'" + std::string(bad) + "' is not a valid floating point value");
+    }
+    EXPECT_EQ(DecimalSeparator.load(), '.');
+  }
+}
+
+TEST(DecimalPoint, StripTurnsOtherCharactersIntoTheirCodes) {
+  EXPECT_DOUBLE_EQ(StrToFloat_DOT_Strip("1.5"), 1.5);
+  EXPECT_DOUBLE_EQ(StrToFloat_DOT_Strip("1.2.3"), 1.2463);
+  EXPECT_DOUBLE_EQ(StrToFloat_DOT_Strip(""), 0);
+  EXPECT_DOUBLE_EQ(StrToFloat_DOT_Strip("-1"), 451);
+  EXPECT_DOUBLE_EQ(StrToFloat_DOT_Strip("1,5"), 1445);
+  EXPECT_DOUBLE_EQ(StrToFloat_DOT_Strip("\xE9"), 233);
+}
+
+// ---- Writable test -------------------------------------------------------------------
+
+TEST_F(GameFolder, WritableTestLeavesNoFileBehind) {
+  EXPECT_TRUE(GameFolderWritable());
+  EXPECT_FALSE(fs::exists(dir_ / "testlog.txt"));
+  WritableTest();  // returns
+}
+
+TEST_F(GameFolder, ReadOnlyFolderEndsTheProgramWithTheMessage) {
+  // Something in the way of testlog.txt makes it as unwritable as a
+  // read-only folder, for any user.
+  fs::create_directories(dir_ / "testlog.txt");
+  EXPECT_FALSE(GameFolderWritable());
+  EXPECT_EXIT(WritableTest(), testing::ExitedWithCode(1),
+              "Information.*This program cannot be run directly from CD or from read-only network "
+              "location\\. Please copy content of CD to any empty directory on your hard drive and run "
+              "it from there\\.");
+}
+
+// ---- Shutdown watchdog ---------------------------------------------------------------------
+
+TEST_F(GameFolder, HungShutdownEndsWithAReport) {
+  auto hang = [] {
+    SetAutoShutdownLimit(0.2);
+    LastShutdownThread.set("MSThread");
+    SignalAppExit();
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  };
+  EXPECT_EXIT(hang(), testing::ExitedWithCode(platform::kExitFatal), "");
+  const std::string report = read_file(dir_ / "Error_Logs" / "ErrorLog0000.txt");
+  EXPECT_THAT(report, HasSubstr("AutoShutdown: Zarnfall has taken too long to shutdown. Last thread was MSThread"));
+}
+
+TEST_F(GameFolder, StoppedWatchdogLetsTheProcessLive) {
+  // Stopped at once (before its thread may have run) and after a while.
+  auto survive = [] {
+    SetAutoShutdownLimit(0.1);
+    BeginAutoShutdown();
+    AbortAutoShutdown();
+    BeginAutoShutdown();
+    BeginAutoShutdown();  // a second request keeps the running watchdog
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    AbortAutoShutdown();
+    AbortAutoShutdown();  // none running: nothing
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::_Exit(AutoShutdown.load() == nullptr ? 0 : 1);
+  };
+  EXPECT_EXIT(survive(), testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(fs::exists(dir_ / "Error_Logs"));
+}
+
+// ---- The first Lua call ----------------------------------------------------------------------
+
+class FirstLuaCall : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::set_headless(true);
+    reset();
+  }
+  void TearDown() override { reset(); }
+  static void reset() {
+    GlobalDecReset();
+    GlobalReset();
+    net::GameZoneDoHost = net::GameZoneDoJoin = false;
+    net::GameZoneHostIP = net::Multi_ServerToJoin = net::TWinsockAddr{};
+    world::MultiDef = world::TMultiDef{};
+  }
+
+  // A master server that answers from a table and records what it was asked.
+  TMasterServerLookup lookup(std::vector<std::string> replies) {
+    replies_ = std::move(replies);
+    return [this](std::uint32_t game_number) {
+      asked_.emplace_back(CurrMasterServer, game_number);
+      const size_t i = asked_.size() - 1;
+      return i < replies_.size() ? replies_[i] : std::string();
+    };
+  }
+
+  std::vector<std::string> replies_;
+  std::vector<std::pair<int, std::uint32_t>> asked_;
+};
+
+const char* const kJoinRoom = R"(FROMKQ_MULTIPLAYER_DOJOINROOM\(\[\[[0-9A-F]{20}\]\],\[\[.*\]\]\);)";
+
+TEST_F(FirstLuaCall, LogoCallFollowsTheWaitUnlessSkipped) {
+  TFirstLuaCall call = ChooseFirstLuaCall(lookup({}));
+  EXPECT_EQ(call.text, "FROMKQ_DOLOGOS()");
+  EXPECT_TRUE(call.logo_wait);
+  SkipLogo = true;
+  call = ChooseFirstLuaCall(lookup({}));
+  EXPECT_EQ(call.text, "");
+  EXPECT_TRUE(call.logo_wait);
+  EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(FirstLuaCall, HostWinsOverEveryJoinRequest) {
+  net::GameZoneDoHost = true;
+  net::GameZoneDoJoin = true;
+  GameMSDoJoin = true;
+  MSMPJOIN = true;
+  world::MultiDef.KQNGameID = 5;
+  const TFirstLuaCall call = ChooseFirstLuaCall(lookup({"10.0.0.1"}));
+  EXPECT_EQ(call.text, "FROMKQ_MULTIPLAYER_HOSTGAME();");
+  EXPECT_FALSE(call.logo_wait);
+  EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(FirstLuaCall, LinkAndAddressJoins) {
+  GameMSDoJoin = true;
+  net::GameZoneDoJoin = true;
+  EXPECT_EQ(ChooseFirstLuaCall(lookup({})).text, "FROMKQ_MULTIPLAYER_OPEN();");
+  GameMSDoJoin = false;
+  MyPassword = "pass]";
+  ASSERT_TRUE(ParseZoneIP("10.0.0.5"));
+  const std::string text = ChooseFirstLuaCall(lookup({})).text;
+  EXPECT_THAT(text, MatchesRegex(R"(FROMKQ_MULTIPLAYER_DOJOINROOM\(\[\[3B6D[0-9A-F]{2}0500000A[0-9A-F]{2}0002\]\],)"
+                                 R"(\[=\[pass\]\]=\]\);)"));
+}
+
+TEST_F(FirstLuaCall, MasterServerJoinAsksTheFirstThenTheSecondServer) {
+  struct Case {
+    std::uint32_t n, s;
+    std::vector<std::string> replies;
+    std::vector<std::pair<int, std::uint32_t>> asked;
+    bool joins;
+  };
+  const std::vector<Case> cases = {
+      {12, 34, {"10.0.0.7"}, {{0, 12}}, true},
+      {12, 34, {"", "10.0.0.8:28000"}, {{0, 12}, {1, 34}}, true},
+      {12, 0, {""}, {{0, 12}}, false},
+      {0, 34, {"10.0.0.9"}, {{1, 34}}, true},
+      {12, 34, {"", ""}, {{0, 12}, {1, 34}}, false},
+      // An error reply or a malformed address is no address: the second
+      // server is asked, and without an address the program goes on.
+      {12, 34, {"ERROR", "10.0.0.8"}, {{0, 12}, {1, 34}}, true},
+      {12, 34, {"ERROR", "010.0.0.8"}, {{0, 12}, {1, 34}}, false},
+  };
+  for (const Case& c : cases) {
+    reset();
+    asked_.clear();
+    world::MultiDef.KQNGameID = c.n;
+    world::MultiDef.KQSGameID = c.s;
+    MSMPJOIN = true;
+    const TFirstLuaCall call = ChooseFirstLuaCall(lookup(c.replies));
+    SCOPED_TRACE(testing::PrintToString(c.replies));
+    EXPECT_EQ(asked_, c.asked);
+    EXPECT_EQ(CurrMasterServer, 0);
+    EXPECT_FALSE(call.logo_wait);
+    if (c.joins) {
+      EXPECT_THAT(call.text, MatchesRegex(kJoinRoom));
+      EXPECT_EQ(net::Multi_ServerToJoin, net::GameZoneHostIP);
+      EXPECT_NE(net::Multi_ServerToJoin, net::TWinsockAddr{});
+      EXPECT_TRUE(MSMPJOIN);
+    } else {
+      EXPECT_EQ(call.text, "");  // not even the logo call
+      EXPECT_FALSE(MSMPJOIN);
+      EXPECT_EQ(net::GameZoneHostIP, net::TWinsockAddr{});
+    }
+  }
+}
+
+TEST(ServerIdentifier, HoldsPortRandomAddressRandomFamily) {
+  net::TWinsockAddr addr;
+  ASSERT_EQ(ReadZoneIP("10.0.0.5", addr), TZoneIP::Valid);
+  EXPECT_EQ(net::GetWSAID(addr, 0xAB, 0xCD), "3B6DAB0500000ACD0002");
+  ASSERT_EQ(ReadZoneIP("192.168.1.2:1", addr), TZoneIP::Valid);
+  EXPECT_EQ(net::GetWSAID(addr, 0, 0xFF), "0100000201A8C0FF0002");
+}
+
+}  // namespace
+}  // namespace foundation

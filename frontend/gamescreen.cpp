@@ -1,0 +1,40 @@
+#include "frontend/gamescreen.h"
+
+#include "render/panx.h"
+
+namespace frontend {
+
+TGameScreen* GameScreen = nullptr;
+
+// Until the map view draws a map, its mouse events have nothing to act on.
+void TGameWindow::PANX_MOUSEEVENT(render::TPANX_Element*, bool, bool, std::uint8_t, std::int32_t,
+                                  std::int32_t, std::int32_t) {}
+void TGameWindow::PANX_MOUSEMOVEANYEVENT(render::TPANX_Element*, bool, bool, std::uint8_t, std::int32_t,
+                                         std::int32_t, std::int32_t) {}
+void TGameWindow::PANX_MOUSEUPANYEVENT(render::TPANX_Element*, bool, bool, std::uint8_t, std::int32_t,
+                                       std::int32_t, std::int32_t) {}
+
+void TGameScreen::Init() { GameWindow = DXCreate<TGameWindow>(this, Height, Width, 0, 0); }
+
+void TGameScreen::Done() {
+  if (GameWindow) GameWindow->Free();
+  GameWindow = nullptr;
+}
+
+void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window) {
+  TGameWindow* w = &window;
+  element.SetICallback_MouseEvent([w](render::TPANX_Element* s, bool d, bool dc, std::uint8_t b,
+                                      std::int32_t x, std::int32_t y, std::int32_t delta) {
+    w->PANX_MOUSEEVENT(s, d, dc, b, x, y, delta);
+  });
+  element.SetICallback_MouseMoveAnyEvent([w](render::TPANX_Element* s, bool d, bool dc, std::uint8_t b,
+                                             std::int32_t x, std::int32_t y, std::int32_t delta) {
+    w->PANX_MOUSEMOVEANYEVENT(s, d, dc, b, x, y, delta);
+  });
+  element.SetICallback_MouseUpAnyEvent([w](render::TPANX_Element* s, bool d, bool dc, std::uint8_t b,
+                                           std::int32_t x, std::int32_t y, std::int32_t delta) {
+    w->PANX_MOUSEUPANYEVENT(s, d, dc, b, x, y, delta);
+  });
+}
+
+}  // namespace frontend

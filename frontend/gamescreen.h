@@ -1,0 +1,49 @@
+// The game screen: the form that shows a mission, with its map view.
+//
+// Start-up creates it on the desktop with the drawing area's size; its map
+// view takes the mouse events of the PANX game-window element.  The game
+// clock (the screen's idle handler) runs the game ticks once a mission is
+// loaded.
+#pragma once
+
+#include "frontend/dxcontrols.h"
+
+#include <cstdint>
+
+namespace render {
+class TPANX_Element;
+}
+
+namespace frontend {
+
+// The map view.
+class TGameWindow : public TDXControl {
+ public:
+  using TDXControl::TDXControl;
+
+  // The PANX mouse callbacks of the game-window element.
+  void PANX_MOUSEEVENT(render::TPANX_Element* sender, bool down, bool double_click, std::uint8_t button,
+                       std::int32_t x, std::int32_t y, std::int32_t delta);
+  void PANX_MOUSEMOVEANYEVENT(render::TPANX_Element* sender, bool down, bool double_click,
+                              std::uint8_t button, std::int32_t x, std::int32_t y, std::int32_t delta);
+  void PANX_MOUSEUPANYEVENT(render::TPANX_Element* sender, bool down, bool double_click,
+                            std::uint8_t button, std::int32_t x, std::int32_t y, std::int32_t delta);
+};
+
+class TGameScreen : public TDXForm {
+ public:
+  using TDXForm::TDXForm;
+  void Init() override;
+  void Done() override;
+
+  TGameWindow* GameWindow = nullptr;
+};
+
+// The game screen; none before start-up creates it and after shutdown.
+extern TGameScreen* GameScreen;
+
+// Binds the three mouse callbacks of a PANX element to the game screen's map
+// view.
+void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window);
+
+}  // namespace frontend

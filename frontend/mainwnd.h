@@ -1,0 +1,69 @@
+// Game front-end: the main window and the frame routine.
+//
+// The client has one window: an OpenGL window that covers the screen or sits
+// on the desktop.  InitDirectDraw creates it with its renderer, the desktop
+// form of the form framework, the mouse cursors and the master-server
+// thread; its window procedure turns input into PANX and form events, and
+// UIDrawTick, run by the message loop whenever no message waits, draws one
+// frame.  The game posts window messages to it (a close request, keys).
+//
+// Until the window is built the client runs headless: InitDirectDraw opens
+// no window (HlavniOknoHW stays 0) and, as the windowless server build does,
+// creates only the desktop form of the requested size; no frame is drawn, a
+// message posted to the missing window is dropped, and the message loop
+// returns at once.  Every stand-in step leaves a line on the display log.
+#pragma once
+
+#include "foundation/hirestimer.h"
+#include "foundation/pglobal.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace frontend {
+
+// Window messages that the game posts to its main window.
+constexpr std::uint32_t WM_CLOSE = 0x0010;
+constexpr std::uint32_t WM_KEYDOWN = 0x0100;
+
+// Posts a message to a window; false when there is no such window.
+bool PostWindowMessage(foundation::TWindowHandle window, std::uint32_t message, std::uintptr_t wparam,
+                       std::intptr_t lparam);
+
+// The mouse position in screen coordinates; false without a display.
+bool GetCursorScreenPos(std::int32_t& x, std::int32_t& y);
+// Converts a screen position to the window's client coordinates; false (the
+// position unchanged) without the window.
+bool ScreenToClient(foundation::TWindowHandle window, std::int32_t& x, std::int32_t& y);
+
+// The size of the primary screen; false without a display.
+bool GetPrimaryScreenSize(std::int32_t& width, std::int32_t& height);
+
+// Shows or hides the system's mouse cursor over the window.
+void ShowSystemCursor(bool show);
+
+// The window start-up (see above).
+void InitDirectDraw();
+
+// Frees and reloads the cursor textures "sipka2", "sipka_hodiny" and
+// "sipka_dead" (".tga").
+void InitMouses();
+
+// One interface frame; false when nothing was drawn (the message loop then
+// waits for the next message).
+bool UIDrawTick();
+
+// On a normal exit logs "Desktop.Hide" to the display channel, hides the
+// desktop form and switches the sound effects off; otherwise nothing.
+void Uklid(bool normal_exit);
+
+// The tick timer of the main window: frames and game ticks per second.
+extern std::unique_ptr<foundation::THiRes_Timer> FPSTimer;
+
+// Module start (UIDrawTickProc becomes UIDrawTick, the tick timer) and end
+// (frees the desktop, the wait-for list, the master-server thread and the
+// timer).
+void MainWndInit();
+void MainWndDone();
+
+}  // namespace frontend

@@ -1,0 +1,14 @@
+// In-game dialogs (module PDialogUI): their answer lists and the in-game
+// form of the missing-archive dialog.
+#pragma once
+
+namespace frontend {
+
+// Frees and rebuilds the answer lists of the in-game dialogs from the
+// language texts: yes and no, OK, OK and go, cancel, OK and cancel.
+void InitDialogs();
+
+// Installs the in-game form of the archive module's missing-archive dialog.
+void SetNotFoundDialog();
+
+}  // namespace frontend

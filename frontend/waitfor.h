@@ -1,0 +1,31 @@
+// The wait-for list: the players that a multiplayer game waits for while it
+// loads or while a player does not answer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+class TWaitFor {
+ public:
+  void Show() { Visible = true; }
+  void Hide() {
+    Visible = false;
+    PrevState = 0;
+  }
+
+  std::vector<std::string> Lst;  // the awaited players' names
+  std::uint8_t State = 0;        // 2 people room, 3 loading, 4 game
+  std::uint8_t PrevState = 0;    // 0: undefined
+  std::uint32_t LastUpdate = 0;  // millisecond tick of the last list sent
+  std::int32_t LastSide = 0;
+  bool Visible = false;
+};
+
+// Shown when a multiplayer connection is lost; created empty by start-up.
+extern std::unique_ptr<TWaitFor> ConnLostForm;
+
+}  // namespace frontend

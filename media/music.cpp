@@ -1,0 +1,7 @@
+#include "media/music.h"
+
+namespace media {
+
+bool DisableMenuMusic = false;
+
+}  // namespace media

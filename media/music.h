@@ -1,0 +1,9 @@
+// Music selection.
+#pragma once
+
+namespace media {
+
+// When set, the menu music is not chosen.
+extern bool DisableMenuMusic;
+
+}  // namespace media

@@ -1,0 +1,14 @@
+#include "net/steam.h"
+
+namespace net {
+
+namespace {
+bool g_initialised = false;
+}
+
+// The bridge is not bound yet: Steam stays off, as with a missing library.
+void Steam_Init() { g_initialised = false; }
+
+bool SteamInitialised() { return g_initialised; }
+
+}  // namespace net

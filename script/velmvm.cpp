@@ -1,0 +1,20 @@
+#include "script/velmvm.h"
+
+#include "foundation/serrorlog.h"
+
+namespace script {
+
+std::atomic<std::int32_t> lastVELM{0};
+
+namespace {
+void report_state(foundation::ErrorLogState& st) { st.lastVELM = lastVELM.load(); }
+}  // namespace
+
+void VELMInit() {
+  lastVELM = 0;
+  foundation::AddErrorLogStateSource(&report_state);
+}
+
+void VELMDone() { foundation::RemoveErrorLogStateSource(&report_state); }
+
+}  // namespace script

@@ -1,0 +1,236 @@
+#include "tools/archive/kqppak.h"
+
+#include "foundation/kqp.h"
+#include "foundation/pak.h"
+#include "tools/archive/sconsoleutils.h"
+#include "tools/archive/skqp.h"
+#include "tools/archive/tests/test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace archive {
+namespace {
+
+using namespace archive::test;
+
+TEST(KqpPakCommandLine, ReadsEveryArgumentLeftToRight) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string file, folder;
+    int mode;
+    bool wait;
+  } cases[] = {
+      {{}, "", "", 2, true},
+      {{"-filename", "a.kqp", "-make", "dir", "-nowait"}, "a.kqp", "dir", 1, false},
+      {{"-FILENAME", "A.KQP", "-Make", "D"}, "A.KQP", "D", 1, true},
+      {{"-filename"}, "", "", 2, true},
+      {{"-filename", "-make", "x"}, "-make", "x", 1, true},  // values are arguments too
+      {{"-make", "x", "-extract"}, "", "x", 0, true},
+      {{"-extract", "-make", "x"}, "", "x", 1, true},
+      {{"other", "-nowait", "words"}, "", "", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    KQPPakArgs a = ParseKQPPakArgs(c.args);
+    EXPECT_EQ(a.FileName, c.file);
+    EXPECT_EQ(a.Folder, c.folder);
+    EXPECT_EQ(a.Mode, c.mode);
+    EXPECT_EQ(a.Wait, c.wait);
+  }
+  EXPECT_EQ(KQPPakTitle("1.0"), "KQP Pak v1.0");
+}
+
+TEST(KqpPakConsole, DrawsTextInsideTheScreenOnly) {
+  TConsole con(80, 25, false);
+  // The waiting box is centred: 18 columns from 31, its middle on row 12.
+  EXPECT_EQ(con.RowText(11), std::string(31, ' ') + "\xE2\x95\x94" + [] {
+    std::string s;
+    for (int i = 0; i < 16; ++i) s += "\xE2\x95\x90";
+    return s;
+  }() + "\xE2\x95\x97");
+  EXPECT_EQ(con.RowText(12), std::string(31, ' ') + "\xE2\x95\x91 PLEASE WAIT... \xE2\x95\x91");
+  for (int r = 0; r < con.Height(); ++r) con.ClearRow(r);
+  EXPECT_EQ(con.ScreenText(), "");
+
+  con.WriteText("right edge", 75, 7, 3);
+  con.WriteText("off", 80, 7, 4);
+  con.WriteText("off", -1, 7, 5);
+  con.WriteText("off", 0, 7, 25);
+  con.WriteText("caf\xE9 a", 0, 7, 6);
+  EXPECT_EQ(con.RowText(3), std::string(75, ' ') + "right");
+  EXPECT_EQ(con.RowText(4), "");
+  EXPECT_EQ(con.RowText(5), "");
+  EXPECT_EQ(con.RowText(6), "caf\xC3\xA9 a");
+  EXPECT_EQ(con.CellAttr(0, 6), 7);
+  EXPECT_EQ(con.CellAttr(4, 6), 0);  // blanks carry no colour
+  con.ClearRow(6);
+  EXPECT_EQ(con.RowText(6), "");
+  EXPECT_EQ(con.CellAttr(0, 6), 0);
+}
+
+TEST(KqpPakConsole, ProgressShowsEachWorker) {
+  TempDir tmp;
+  for (int i = 0; i < 20; ++i) write_text(tmp / "src" / ("f" + std::to_string(100 + i)), "x");
+  TConsole con(80, 25, false);
+  bool drawn = false;
+  TKQP packer([&](const TKQP& k, int done, int total) {
+    DrawProgress(con, k, done, total);
+    drawn = true;
+  });
+  packer.Make((tmp / "out.kqp").string(), (tmp / "src").string());
+  ASSERT_TRUE(drawn);
+  DrawProgress(con, packer, 20, 20);
+  EXPECT_EQ(con.RowText(3), "Progress: 20/20");
+  EXPECT_EQ(con.RowText(4), "Thread0: 2/2");
+  EXPECT_EQ(con.RowText(5), "");  // finished workers show no name
+  EXPECT_EQ(con.RowText(18), "Thread7: 6/6");
+}
+
+// ---- The program ------------------------------------------------------------
+
+struct ProgramRun {
+  int code = -1;
+  std::string out, err;
+};
+
+ProgramRun run_kqppak(const TempDir& tmp, const std::string& args, const std::string& input = "") {
+  fs::path out = tmp / "stdout.txt", err = tmp / "stderr.txt", in = tmp / "stdin.txt";
+  write_text(in, input);
+  std::string cmd = std::string("'") + ZARN_KQPPAK + "' " + args + " <" + quoted(in) + " >" +
+                    quoted(out) + " 2>" + quoted(err);
+  int status = std::system(cmd.c_str());
+  ProgramRun r;
+  r.code = (status >> 8) & 0xFF;
+  auto o = read_file(out), e = read_file(err);
+  r.out.assign(o.begin(), o.end());
+  r.err.assign(e.begin(), e.end());
+  return r;
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(KqpPakProgram, PacksAFolderThatTheGameReadsBack) {
+  TempDir tmp;
+  fs::path src = tmp / "src";
+  write_text(src / "readme.txt", std::string(5000, 'r'));
+  write_file(src / "data" / "blob.bin", {0, 1, 2, 3, 255});
+  write_file(src / "data" / "none", {});
+  sox(src / "music.wav", "-r 22050 -c 2 -b 16", "0.3 sine 440 vol 0.5");
+  sox(src / "Effects" / "bang.wav", "-r 22050 -c 1 -b 16", "0.2 sine 1000 vol 0.5");
+
+  ProgramRun r = run_kqppak(tmp, "-filename " + quoted(tmp / "game.kqp") + " -make " + quoted(src) +
+                              " -nowait");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "KQP Pak v" ZARN_VERSION_TEXT " - game.kqp")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "Progress: 5/5")) << r.out;
+
+  fs::path stem = tmp / "game";
+  foundation::TPak pak("PakFile", "", "|" + foundation::PakGamePath(stem.string()));
+  EXPECT_EQ(pak.Files.Count(), 5u);
+  auto text = pak.GetMemAndReadFile("README.TXT");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, read_file(src / "readme.txt"));
+  auto blob = pak.GetMemAndReadFile("data\\blob.bin");
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(*blob, read_file(src / "data" / "blob.bin"));
+  int32_t size = -1;
+  EXPECT_FALSE(pak.GetMemAndReadFile_RS("data\\none", size));
+  EXPECT_EQ(size, 0);
+  for (const char* name : {"music.wav", "effects\\bang.wav"}) {
+    SCOPED_TRACE(name);
+    std::string host = name;
+    if (host.find('\\') != std::string::npos) host = "Effects/bang.wav";
+    std::vector<uint8_t> orig = read_file(src / host);
+    auto wav = pak.GetMemAndReadFile(name);
+    ASSERT_TRUE(wav);
+    std::vector<uint8_t> raw = sox_raw(src / host, tmp / "raw.raw");
+    ASSERT_GE(wav->size(), 44u + raw.size() - 8);
+    EXPECT_GT(snr_db(raw.data(), wav->data() + 44, wav->size() - 44), 25.0);
+  }
+
+  // The information screen.
+  ProgramRun info = run_kqppak(tmp, "-FileName " + quoted(tmp / "game.kqp"));
+  ASSERT_EQ(info.code, 0) << info.err;
+  EXPECT_TRUE(has_line(info.out, " Size: 0MB/0MB")) << info.out;
+  EXPECT_TRUE(has_line(info.out, " Ver: 5")) << info.out;
+  EXPECT_TRUE(has_line(info.out, " Count: 5")) << info.out;
+
+  // "-extract" shows the title alone.
+  ProgramRun extract = run_kqppak(tmp, "-filename " + quoted(tmp / "game.kqp") + " -extract");
+  EXPECT_EQ(extract.code, 0);
+  EXPECT_EQ(extract.out, "KQP Pak v" ZARN_VERSION_TEXT "\n");
+}
+
+TEST(KqpPakProgram, ShowsTheUsageWithoutAnArchive) {
+  TempDir tmp;
+  for (const std::string& args : {std::string(), "-filename " + quoted(tmp / "missing.kqp")}) {
+    ProgramRun r = run_kqppak(tmp, args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(has_line(
+        r.out, " Usage: -filename \"C:\\somefile.kqp\" -make \"C:\\somedirectory\\\" -nowait"))
+        << r.out;
+    EXPECT_TRUE(has_line(r.out, "   -filename <Filename>"));
+    EXPECT_TRUE(has_line(r.out, "     for keyboard input"));
+  }
+}
+
+TEST(KqpPakProgram, WaitsForAKeyAfterPacking) {
+  TempDir tmp;
+  write_text(tmp / "src" / "a.txt", "a");
+  ProgramRun r = run_kqppak(tmp, "-filename " + quoted(tmp / "x.kqp") + " -make " + quoted(tmp / "src"),
+                     "k");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::exists(tmp / "x.kqp"));
+  // A folder text of two characters packs nothing but still waits.
+  ProgramRun none = run_kqppak(tmp, "-filename " + quoted(tmp / "y.kqp") + " -make ab", "k");
+  EXPECT_EQ(none.code, 0) << none.err;
+  EXPECT_FALSE(fs::exists(tmp / "y.kqp"));
+}
+
+TEST(KqpPakProgram, ReportsErrorsAndKeepsTheOldArchive) {
+  TempDir tmp;
+  fs::path src = tmp / "src";
+  write_text(src / "ok.txt", "ok");
+  fs::path kqp = tmp / "keep.kqp";
+  ASSERT_EQ(run_kqppak(tmp, "-filename " + quoted(kqp) + " -make " + quoted(src) + " -nowait").code,
+            0);
+  const std::vector<uint8_t> old = read_file(kqp);
+
+  std::string long_name(130, 'L');
+  write_text(src / long_name, "x");
+  ProgramRun r = run_kqppak(tmp, "-filename " + quoted(kqp) + " -make " + quoted(src) + " -nowait");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find(long_name), std::string::npos) << r.err;
+  EXPECT_EQ(read_file(kqp), old);
+
+  // A directory header of another version stops the information screen.
+  std::vector<uint8_t> bad = old;
+  foundation::KqpDirectory dir = foundation::ReadKqpDirectoryFile(kqp.string());
+  size_t header = bad.size() - size_t(dir.Trailer.Length) - 20;
+  put32(bad, header + 8, 4);
+  write_file(tmp / "bad.kqp", bad);
+  ProgramRun v = run_kqppak(tmp, "-filename " + quoted(tmp / "bad.kqp"));
+  EXPECT_EQ(v.code, 1);
+  EXPECT_NE(v.err.find("Invalid KQP Version"), std::string::npos) << v.err;
+  EXPECT_TRUE(has_line(v.out, " Ver: 4")) << v.out;
+  put32(bad, header + 8, 5);
+  put32(bad, header + 16, 1);
+  write_file(tmp / "bad.kqp", bad);
+  ProgramRun z = run_kqppak(tmp, "-filename " + quoted(tmp / "bad.kqp"));
+  EXPECT_EQ(z.code, 1);
+  EXPECT_NE(z.err.find("Invalid KQP Header"), std::string::npos) << z.err;
+
+  // A damaged directory names the archive.
+  std::vector<uint8_t> cut(old.begin(), old.begin() + 10);
+  write_file(tmp / "cut.kqp", cut);
+  ProgramRun c = run_kqppak(tmp, "-filename " + quoted(tmp / "cut.kqp"));
+  EXPECT_EQ(c.code, 1);
+  EXPECT_NE(c.err.find("cut.kqp has corrupted header."), std::string::npos) << c.err;
+}
+
+}  // namespace
+}  // namespace archive

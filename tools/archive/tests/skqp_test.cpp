@@ -1,0 +1,289 @@
+#include "tools/archive/skqp.h"
+
+#include "foundation/kqp.h"
+#include "foundation/pak.h"
+#include "tools/archive/swav.h"
+#include "tools/archive/tests/test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+
+namespace archive {
+namespace {
+
+using namespace archive::test;
+using foundation::TPakItem;
+
+TEST(KqpPacker, SplitsTheEntriesAmongTheWorkers) {
+  struct Case {
+    int count;
+    std::vector<int> shares;
+  } cases[] = {
+      {20, {2, 2, 2, 2, 2, 2, 2, 6}},
+      {4, {0, 0, 0, 0, 0, 0, 0, 4}},   // the share 0.5 rounds to 0
+      {12, {2, 2, 2, 2, 2, 2, 0, 0}},  // 1.5 rounds to 2; the rest runs out
+      {13, {2, 2, 2, 2, 2, 2, 1, 0}},  // the share shrinks to what is left
+      {8, {1, 1, 1, 1, 1, 1, 1, 1}},
+      {0, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {101, {13, 13, 13, 13, 13, 13, 13, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(TKQP::SplitShares(c.count, 8), c.shares);
+  }
+  EXPECT_EQ(TKQP::SplitShares(5, 1), std::vector<int>{5});
+}
+
+// A folder tree with every kind of file the packer meets.
+struct Tree {
+  explicit Tree(const fs::path& root) : root(root) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i % 7) + " of some text\r\n";
+    write_text(root / "a.txt", text);
+    std::mt19937 rng(7);
+    std::vector<uint8_t> noise(100000);
+    for (auto& b : noise) b = uint8_t(rng());
+    write_file(root / "sub" / "bin.dat", noise);
+    write_file(root / "empty", {});
+    write_text(root / "Thumbs.db", "thumbnails");
+    write_text(root / "sub" / "deeper" / "THUMBS.DB", "thumbnails");
+    write_text(root / "sub" / "deeper" / "c.txt", "c");
+    write_text(root / "caf\xC3\xA9.txt", "accented name");
+    write_text(root / "bad.wav", "not a wave file at all");
+    sox(root / "s.wav", "-r 22050 -c 1 -b 16", "0.4 sine 300-3000 vol 0.6");
+    sox(root / "LOUD.WAV", "-r 11025 -c 2 -b 16", "0.3 sine 500 vol 0.6");
+    sox(root / "snd8.wav", "-r 8000 -c 1 -b 8", "0.2 sine 440");
+    sox(root / "sub" / "effects" / "e.wav", "-r 22050 -c 2 -b 16", "0.2 sine 440");
+    std::vector<uint8_t> cued = read_file(root / "s.wav");
+    add_cue(cued, {100, 50});
+    write_file(root / "loop.wav", cued);
+  }
+  fs::path root;
+  // Entry name -> (kind, coded) expected.
+  std::map<std::string, std::pair<foundation::TPakFileCompType, int>> kinds = {
+      {"a.txt", {foundation::CT_ZLIB, 0}},
+      {"bad.wav", {foundation::CT_None, 0}},
+      {"caf\xE9.txt", {foundation::CT_None, 0}},  // zlib output of a short text is longer
+      {"empty", {foundation::CT_None, 0}},
+      {"LOUD.WAV", {foundation::CT_ADPCM, 1}},
+      {"loop.wav", {foundation::CT_ADPCM, 0}},
+      {"s.wav", {foundation::CT_ADPCM, 1}},
+      {"snd8.wav", {foundation::CT_ADPCM, 0}},
+      {"sub\\bin.dat", {foundation::CT_None, 0}},
+      {"sub\\deeper\\c.txt", {foundation::CT_None, 0}},
+      {"sub\\effects\\e.wav", {foundation::CT_ADPCM, 0}},
+  };
+};
+
+// Reads an archive through the game's archive layer.
+struct Reader {
+  explicit Reader(const fs::path& kqp) {
+    fs::path stem = kqp;
+    stem.replace_extension();
+    pak = std::make_unique<foundation::TPak>("PakFile", "", "|" + foundation::PakGamePath(stem.string()));
+  }
+  std::vector<uint8_t> read(const std::string& name) {
+    auto bytes = pak->GetMemAndReadFile(name);
+    EXPECT_TRUE(bytes.has_value()) << name;
+    return bytes ? *bytes : std::vector<uint8_t>{};
+  }
+  std::unique_ptr<foundation::TPak> pak;
+};
+
+// Checks every entry against its source file.
+void expect_reads_back(const fs::path& kqp, const Tree& tree) {
+  foundation::KqpDirectory dir = foundation::ReadKqpDirectoryFile(kqp.string());
+  ASSERT_TRUE(dir.Opened);
+  ASSERT_EQ(dir.Files.size(), tree.kinds.size());
+  Reader game(kqp);
+  for (const TPakItem& it : dir.Files) {
+    SCOPED_TRACE(it.FileName);
+    auto want = tree.kinds.find(it.FileName);
+    ASSERT_NE(want, tree.kinds.end());
+    EXPECT_EQ(it.CompType, want->second.first);
+    EXPECT_EQ(it.Sign, foundation::kPakItemSign);
+    std::string host = foundation::cp1252_to_utf8(it.FileName);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    fs::path src = tree.root / host;
+    std::vector<uint8_t> orig = read_file(src);
+    EXPECT_EQ(it.OrigSize, int32_t(orig.size()));
+    auto mtime = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<
+        std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(fs::last_write_time(src))));
+    EXPECT_LE(std::abs(double(foundation::DosDateTimeToTime(it.Time) - mtime)), 2.0);
+
+    if (orig.empty()) {  // the game reads an empty entry as nothing
+      int32_t size = -1;
+      EXPECT_FALSE(game.pak->GetMemAndReadFile_RS(it.FileName, size));
+      EXPECT_EQ(size, 0);
+      continue;
+    }
+    std::vector<uint8_t> got = game.read(it.FileName);
+    if (it.CompType != foundation::CT_ADPCM) {
+      EXPECT_EQ(got, orig);
+      continue;
+    }
+    // A sound entry reads back as a canonical WAV file of its samples.
+    TWavData w = ReadWav(orig.data(), orig.size());
+    ASSERT_TRUE(w.Valid);
+    ASSERT_GE(got.size(), 44u);
+    EXPECT_EQ(std::memcmp(got.data() + 20, orig.data() + 20, 16), 0);
+    std::vector<uint8_t> pcm(got.begin() + 44, got.end());
+    if (want->second.second) {
+      ASSERT_LE(pcm.size(), w.Data.size());
+      EXPECT_GE(pcm.size() + 8, w.Data.size());
+      EXPECT_GT(snr_db(w.Data.data(), pcm.data(), pcm.size()), 20.0);
+    } else {
+      EXPECT_EQ(pcm, w.Data);
+    }
+  }
+}
+
+TEST(KqpPacker, PacksAFolderTreeThatTheGameReadsBack) {
+  TempDir tmp;
+  Tree tree(tmp / "src");
+  fs::path kqp = tmp / "out.kqp";
+  std::vector<std::pair<int, int>> passes;
+  TKQP packer([&](const TKQP& k, int done, int total) {
+    passes.emplace_back(done, total);
+    EXPECT_EQ(k.WorkerCount(), 8);
+  });
+  packer.Make(kqp.string(), (tmp / "src").string());
+  expect_reads_back(kqp, tree);
+
+  // The directory keeps the walk's order: names without regard to case,
+  // each folder entered where it is met.
+  foundation::KqpDirectory dir = foundation::ReadKqpDirectoryFile(kqp.string());
+  std::vector<std::string> order;
+  for (const TPakItem& it : dir.Files) order.push_back(it.FileName);
+  EXPECT_EQ(order, (std::vector<std::string>{"a.txt", "bad.wav", "caf\xE9.txt", "empty",
+                                             "loop.wav", "LOUD.WAV", "s.wav", "snd8.wav",
+                                             "sub\\bin.dat", "sub\\deeper\\c.txt",
+                                             "sub\\effects\\e.wav"}));
+  // Empty files are stored as they are.
+  for (const TPakItem& it : dir.Files)
+    if (it.FileName == "empty") {
+      EXPECT_EQ(it.Size, 0);
+    }
+  // The trailer: KQP3 version 0, EIH3, not official.
+  EXPECT_EQ(dir.Trailer.Kind, foundation::KqpTrailerKind::KQP3);
+  EXPECT_EQ(dir.Trailer.SPakHeaderv2.Version, 0);
+  EXPECT_EQ(std::string(dir.Trailer.ExtraHeader.ID, 4), "EIH3");
+  EXPECT_FALSE(dir.Trailer.ExtraInfo.IsOfficial);
+  EXPECT_FALSE(dir.Trailer.ExtraInfo.UsesPassword);
+
+  ASSERT_FALSE(passes.empty());
+  EXPECT_EQ(passes.back(), std::make_pair(11, 11));
+  for (auto [done, total] : passes) EXPECT_LE(done, total);
+
+  TKQP info;
+  info.Open(kqp.string());
+  EXPECT_EQ(info.Header.Vers, 5);
+  EXPECT_EQ(info.Header.Num, 11);
+  EXPECT_EQ(info.Items.size(), 11u);
+}
+
+TEST(KqpPacker, GivesEachWorkerItsShare) {
+  TempDir tmp;
+  for (int i = 0; i < 20; ++i) write_text(tmp / "src" / ("f" + std::to_string(100 + i)), "x");
+  std::vector<int> assigned;
+  TKQP packer([&](const TKQP& k, int, int) {
+    assigned.clear();
+    for (int w = 0; w < k.WorkerCount(); ++w) assigned.push_back(k.Worker(w).Count());
+  });
+  packer.Make((tmp / "out.kqp").string(), (tmp / "src").string());
+  EXPECT_EQ(assigned, (std::vector<int>{2, 2, 2, 2, 2, 2, 2, 6}));
+  for (int w = 0; w < packer.WorkerCount(); ++w) {
+    EXPECT_TRUE(packer.Worker(w).Finished());
+    EXPECT_EQ(packer.Worker(w).FinishedCount(), packer.Worker(w).Count());
+  }
+  EXPECT_EQ(foundation::ReadKqpDirectoryFile((tmp / "out.kqp").string()).Files.size(), 20u);
+}
+
+TEST(KqpPacker, NeverPacksItsOwnArchive) {
+  TempDir tmp;
+  write_text(tmp / "a.txt", "a");
+  write_text(tmp / "b.txt", "b");
+  fs::path kqp = tmp / "out.kqp";
+  for (int run = 0; run < 2; ++run) {
+    TKQP packer;
+    packer.Make(kqp.string(), tmp.path().string());
+    foundation::KqpDirectory dir = foundation::ReadKqpDirectoryFile(kqp.string());
+    ASSERT_EQ(dir.Files.size(), 2u) << "run " << run;
+    EXPECT_EQ(dir.Files[0].FileName, "a.txt");
+    EXPECT_EQ(dir.Files[1].FileName, "b.txt");
+  }
+  EXPECT_FALSE(fs::exists(tmp / "out.kqp.tmp~"));
+}
+
+TEST(KqpPacker, FailuresNameTheFileAndKeepTheOldArchive) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& src)> make;
+    std::string expect;  // part of the message
+  } cases[] = {
+      {"a name longer than 127 characters",
+       [](const fs::path& src) { write_text(src / "d" / (std::string(126, 'n') + ".x"), "x"); },
+       "127 characters"},
+      {"a name with no Windows-1252 form",
+       [](const fs::path& src) { write_text(src / "\xE6\x97\xA5.txt", "x"); }, "src/?.txt"},
+      {"a link to nothing",
+       [](const fs::path& src) { fs::create_symlink(src / "nowhere", src / "dangling.txt"); },
+       "dangling.txt"},
+      {"a folder that is not there", [](const fs::path& src) { fs::remove_all(src); },
+       "Cannot read folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    fs::path kqp = tmp / "out.kqp";
+    write_text(tmp / "src" / "ok.txt", "fine");
+    TKQP().Make(kqp.string(), (tmp / "src").string());
+    const std::vector<uint8_t> old = read_file(kqp);
+    c.make(tmp / "src");
+    try {
+      TKQP().Make(kqp.string(), (tmp / "src").string());
+      ADD_FAILURE() << "no error";
+    } catch (const foundation::Exception& e) {
+      EXPECT_NE(foundation::cp1252_to_utf8(e.message()).find(c.expect), std::string::npos)
+          << e.message();
+    }
+    EXPECT_EQ(read_file(kqp), old);
+    EXPECT_FALSE(fs::exists(tmp / "out.kqp.tmp~"));
+  }
+}
+
+TEST(KqpPacker, AnUnreadableFileStopsTheWorkersAndKeepsTheOldArchive) {
+  TempDir tmp;
+  for (int i = 0; i < 30; ++i) write_text(tmp / "src" / ("f" + std::to_string(10 + i)), "data");
+  fs::path kqp = tmp / "out.kqp";
+  TKQP().Make(kqp.string(), (tmp / "src").string());
+  const std::vector<uint8_t> old = read_file(kqp);
+  // A file that vanishes between the walk and its read: the workers' reads
+  // are served only from the first pass of the loop on.
+  bool removed = false;
+  TKQP packer([&](const TKQP&, int, int) {
+    if (!removed) removed = fs::remove(tmp / "src" / "f25");
+  });
+  try {
+    packer.Make(kqp.string(), (tmp / "src").string());
+    ADD_FAILURE() << "no error";
+  } catch (const foundation::Exception& e) {
+    EXPECT_NE(e.message().find("f25"), std::string::npos) << e.message();
+  }
+  EXPECT_TRUE(removed);
+  for (int w = 0; w < packer.WorkerCount(); ++w) EXPECT_TRUE(packer.Worker(w).Finished());
+  EXPECT_EQ(read_file(kqp), old);
+}
+
+TEST(KqpPacker, AShortFolderTextWritesNothing) {
+  TempDir tmp;
+  fs::path kqp = tmp / "out.kqp";
+  TKQP().Make(kqp.string(), "ab");
+  EXPECT_FALSE(fs::exists(kqp));
+}
+
+}  // namespace
+}  // namespace archive
