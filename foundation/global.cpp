@@ -5,8 +5,11 @@
 #include "foundation/pdebug.h"
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
+#include "foundation/plang.h"
+#include "foundation/pmod.h"
 #include "foundation/text.h"
 #include "media/psndsys.h"
+#include "pictures/textout.h"
 #include "platform/config.h"
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -290,11 +293,17 @@ void AddCommunityMaps(std::string_view folder) {
 namespace {
 
 void create_memory_statistics() {}                    // Mem (class TM)
-void set_mod_dir(const std::vector<std::string>&) {}  // SetModDir: the mod switch
-void mount_mod_layer() {}          // GamePak_Dir, AddModKQPs, AllowList, DisallowList, OfficialMod
-void load_ladder_content_lists() {}                   // AllowList_CB, DisallowList_CB
-void select_and_load_language() {}  // FindInstalledLang, FindLang, textout_loadfnt, InitLang
-void read_crystal_names() {}                          // MultiLangSibCap, MultiLangSibLow
+// The mod switch reads the 8-bit command-line words (ParamWords).
+void set_mod_dir(const std::vector<std::string>&) { SetModDir(); }
+void mount_mod_layer() { MountModLayer(); }  // GamePak_Dir, AddModKQPs, lists, OfficialMod
+void load_ladder_content_lists() { LoadLadderContentLists(); }  // AllowList_CB, DisallowList_CB
+void select_and_load_language() {
+  FindInstalledLang();
+  FindLang();
+  pictures::textout_loadfnt();
+  InitLang();
+}
+void read_crystal_names() { ReadMultiLangSib(); }
 void select_profile() {}            // CommonOpt ProfileModDir + "profile", SwitchProfile
 void init_dialogs() {}                                // InitDialogs
 void init_command_panel() {}                          // CommPanelInit

@@ -577,7 +577,11 @@ void ScanWavMarkers(std::span<const uint8_t> wav, size_t data_end, TWavHdr& h) {
     uint64_t m = uint64_t(sample) * h.WF.nAvgBytesPerSec / rate;
     return int32_t(std::min<uint64_t>(m, uint64_t(std::numeric_limits<int32_t>::max())));
   };
-  size_t pos = data_end;
+  // RIFF chunks of odd size are followed by a zero pad byte.
+  auto skip_pad = [&](size_t at, uint64_t chunk_size) {
+    return (chunk_size & 1) && at < size && wav[at] == 0 ? at + 1 : at;
+  };
+  size_t pos = skip_pad(data_end, h.DtSize);
   while (pos < size && size - pos >= 8) {
     const uint8_t* c = wav.data() + pos;
     if (is_id(reinterpret_cast<const char*>(c), "xxxx")) break;
@@ -590,7 +594,7 @@ void ScanWavMarkers(std::span<const uint8_t> wav, size_t data_end, TWavHdr& h) {
       if (points >= 2) h.NewMarker2 = marker(rd32(c + 12 + 24 + 4));
     }
     if (chunk + 8 > size - pos) break;
-    pos += size_t(chunk) + 8;
+    pos = skip_pad(pos + size_t(chunk) + 8, chunk);
   }
   if (h.NewMarker1 != -1 && h.NewMarker2 != -1) {
     if (h.NewMarker2 < h.NewMarker1) std::swap(h.NewMarker1, h.NewMarker2);

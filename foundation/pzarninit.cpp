@@ -7,6 +7,7 @@
 #include "foundation/globaldec.h"
 #include "foundation/pdebug.h"
 #include "foundation/pgameopt.h"
+#include "foundation/plang.h"
 #include "foundation/pglobal.h"
 #include "foundation/s_autoshutdowntimer.h"
 #include "foundation/serrorhelper.h"
@@ -248,8 +249,7 @@ void ZarnInit() {
   VOkne = true;
   WindowFullScreen = true;
 
-  // language.dat (LoadForcedInstLang) is read here once the language texts
-  // are built.
+  LoadForcedInstLang();
   if (INIWindowed) WindowFullScreen = false;
 
   std::int32_t window_width = 0, window_height = 0;
@@ -261,10 +261,15 @@ void ZarnInit() {
 
   CommandLinePass2(ParamWords(), window_width, window_height);
 
-  // A forced text language (ForceInstLang) is selected and loaded again here
-  // once the language texts are built.
+  if (!ForceInstLang.empty()) {
+    FindInstalledLang();
+    FindLang();
+    InitLang();
+    ReadMultiLangSib();
+  }
 
   ModCBMode = !UseMod || CBTESTMODE || OfficialMod;
+  if (TXTBINTOWRI) BuildTextBinWri();
 
   std::string text;
   try {

@@ -34,10 +34,14 @@ bool is_blank(std::string_view text) {
 
 std::string LuaLongBracket(std::string_view text) {
   for (size_t level = 0;; ++level) {
-    const std::string close = "]" + std::string(level, '=') + "]";
-    const std::string body = std::string(text) + close;
-    if (body.find(close) == text.size())
-      return "[" + std::string(level, '=') + "[" + body;
+    std::string close(level + 2, '=');
+    close.front() = ']';
+    close.back() = ']';
+    std::string out(close);
+    out.front() = out.back() = '[';
+    const size_t body_start = out.size();
+    out.append(text).append(close);
+    if (out.find(close, body_start) == body_start + text.size()) return out;
   }
 }
 

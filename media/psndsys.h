@@ -31,6 +31,9 @@ class TSoundSystem {
   // Once set, the sound thread drops every sound and clears the flag.
   std::atomic<bool> ClearSoundNow{false};
 
+  // Whether a sound thread runs that answers ClearSoundNow.
+  virtual bool ThreadRunning() const { return false; }
+
  private:
   bool sfx_enabled_ = true;
 };

@@ -93,7 +93,7 @@ std::string host_path_in(std::string_view host_dir, std::string_view game_path) 
     }
     i = j + 1;
   }
-  if (path.empty()) path = "/";
+  if (path.empty()) path.push_back('/');
   return path;
 }
 

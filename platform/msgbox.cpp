@@ -1,10 +1,12 @@
 #include "platform/msgbox.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -55,6 +57,41 @@ void show_message(std::string_view caption, std::string_view text, MessageIcon i
   }
   std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
   std::fflush(stderr);
+}
+
+bool ask_yes_no(std::string_view caption, std::string_view text, MessageIcon icon) {
+  const std::string c = line_breaks(caption);
+  const std::string t = line_breaks(text);
+  if (has_display()) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = icon == MessageIcon::Error     ? SDL_MESSAGEBOX_ERROR
+                : icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                               : SDL_MESSAGEBOX_INFORMATION;
+    box.title = c.c_str();
+    box.message = t.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) == 0) return pressed == 1;
+  }
+  std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+  if (!::isatty(STDIN_FILENO)) {
+    std::fprintf(stderr, "(no terminal to answer: No)\n");
+    std::fflush(stderr);
+    return false;
+  }
+  std::fprintf(stderr, "[y/N] ");
+  std::fflush(stderr);
+  std::string answer;
+  for (int ch; (ch = std::fgetc(stdin)) != EOF && ch != '\n';)
+    answer += char(std::tolower(static_cast<unsigned char>(ch)));
+  while (!answer.empty() && std::isspace(static_cast<unsigned char>(answer.back()))) answer.pop_back();
+  while (!answer.empty() && std::isspace(static_cast<unsigned char>(answer.front()))) answer.erase(0, 1);
+  return answer == "y" || answer == "yes";
 }
 
 }  // namespace platform

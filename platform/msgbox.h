@@ -20,4 +20,11 @@ void set_headless(bool headless);
 void show_message(std::string_view caption, std::string_view text,
                   MessageIcon icon = MessageIcon::Information);
 
+// A modal question with the buttons Yes and No; true for Yes.  Without a
+// display the caption and text go to stderr and the answer is read from the
+// terminal when stdin is one ("y" or "yes", any case, is Yes); with no
+// terminal to ask, or when the box is closed, the answer is No.
+bool ask_yes_no(std::string_view caption, std::string_view text,
+                MessageIcon icon = MessageIcon::Warning);
+
 }  // namespace platform

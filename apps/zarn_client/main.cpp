@@ -17,6 +17,10 @@
 #include "foundation/pzarninit.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/serrorlog.h"
+#include "foundation/sfilehandler.h"
+#include "foundation/kte_utils.h"
+#include "foundation/slocallang.h"
+#include "foundation/smodkqpmanager.h"
 #include "frontend/mainwnd.h"
 #include "frontend/slua.h"
 #include "media/psndsys.h"
@@ -40,12 +44,16 @@ void module_initialisation() {
   foundation::GlobalDecInit();
   foundation::PGameOptInit();
   foundation::PDebugInit(params);
+  foundation::SFileHandlerInit();             // the toolkit's file loader
+  foundation::KTE_UtilsInit();
   world::UDatStrInit();                       // seeds the random streams
   simulation::GameEngineInit();
   script::VELMInit();
   frontend::MainWndInit();
   frontend::SLuaInit();
   net::MultiInit();
+  foundation::SModKQPManagerInit();
+  foundation::InitLocalLang();
   foundation::SetDotSeparators();             // DecimalPoint
   foundation::GlobalInit();                   // BackupData
   foundation::SErrorLogInit();
@@ -54,6 +62,8 @@ void module_initialisation() {
 void module_finalisation() {
   foundation::GlobalDone();
   foundation::PGlobalDone();
+  foundation::FreeLocalLangs();
+  foundation::SModKQPManagerDone();
   net::MultiDone();
   frontend::SLuaDone();
   frontend::MainWndDone();

@@ -620,6 +620,14 @@ TEST(KqpSound, PlainSoundsAndMarkers) {
   EXPECT_EQ(h.NewMarker2, 6000);
   EXPECT_EQ(h.NewOneMarker, 0);
 
+  // An odd-sized data chunk is followed by its pad byte before the cue chunk.
+  Bytes padded_cue{0};
+  append(padded_cue, cue({100}));
+  e = BuildWavEntry(wav_file(1, 8, 999, 16, padded_cue), true, coded);
+  h = ReadWavHdr(e.data());
+  EXPECT_EQ(h.NewMarker1, 100);
+  EXPECT_EQ(h.NewMarker2, 999);
+
   // Not asked to code (an effects folder): plain, markers still -1.
   e = BuildWavEntry(wav_file(1, 16, 8000), false, coded);
   EXPECT_FALSE(coded);

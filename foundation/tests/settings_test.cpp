@@ -1,10 +1,12 @@
 #include "foundation/global.h"
 
 #include "foundation/globaldec.h"
+#include "foundation/ident.h"
 #include "foundation/kqp_writer.h"
 #include "foundation/pak.h"
 #include "foundation/pdebug.h"
 #include "foundation/pgameopt.h"
+#include "foundation/plang.h"
 #include "foundation/pglobal.h"
 #include "platform/fs.h"
 
@@ -316,7 +318,11 @@ TEST_F(Settings, NoCommunityMapsMakesTheFolderAndNoLayer) {
 }
 
 TEST_F(Settings, GlobalInitializationBuildsTheLayersInOrder) {
-  archive("Data1.kqp", true, {{"rules.txt", "data1"}, {"only1.txt", "1"}});
+  const std::vector<std::u16string> texts = {u"Player"};
+  const std::vector<uint8_t> texts_bin = BuildTextsBin(VersionOfThisFile, texts);
+  archive("Data1.kqp", true,
+          {{"rules.txt", "data1"}, {"only1.txt", "1"},
+           {"Texts\\texts.bin", std::string(texts_bin.begin(), texts_bin.end())}});
   archive("data5.kqp", true, {{"rules.txt", "data5"}});
   archive("Data3.kqp", true, {{"faces\\f.txt", "face"}});
   archive("patch.kqp", true, {{"rules.txt", "patch"}});

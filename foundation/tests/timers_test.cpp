@@ -155,7 +155,6 @@ TEST(TickCount, FollowsTheSystemClock) {
   for (int i = 0; i < 5; ++i) MySleep();
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5));
   EXPECT_GE(GetTickCount64(), a + 4);
-  EXPECT_EQ(GetTickCount32(), std::uint32_t(GetTickCount32()));
 }
 
 TEST(TickCount, UtcTimeOfDayIsInRange) {

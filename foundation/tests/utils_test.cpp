@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -401,10 +402,12 @@ TEST(KteUtils, BasePathIsTheGameFolder) {
 std::uint64_t g_tick = 0;
 std::uint64_t FakeTick() { return g_tick; }
 
+// Spends `d` of processor time (not wall time, so a loaded machine gives
+// the same amount of work).
 void BurnCpu(std::chrono::milliseconds d) {
-  auto end = std::chrono::steady_clock::now() + d;
+  std::clock_t end = std::clock() + std::clock_t(d.count() * CLOCKS_PER_SEC / 1000);
   volatile std::uint64_t x = 0;
-  while (std::chrono::steady_clock::now() < end) x = x * 6364136223846793005u + 1;
+  while (std::clock() < end) x = x * 6364136223846793005u + 1;
 }
 
 TEST(CpuUsage, MeasuresAtMostEveryQuarterSecond) {
@@ -420,7 +423,7 @@ TEST(CpuUsage, MeasuresAtMostEveryQuarterSecond) {
   EXPECT_EQ(wsGetCpuUsage(c), 0.0f);  // too soon: nothing measured
 
   BurnCpu(std::chrono::milliseconds(100));
-  g_tick += 51;  // 300 ms of fake time for about 300 ms of work
+  g_tick += 51;  // 300 ms of fake time for 300 ms of work
   float usage = wsGetCpuUsage(c);
   EXPECT_GT(usage, 0.0f);
   EXPECT_GT(c->LastUsage, 30.0f);  // percent of one processor

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 namespace archive {
+namespace terminal = platform::terminal;
 namespace {
 
 // Code page 437 box characters of the waiting box.

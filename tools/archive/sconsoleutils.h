@@ -12,7 +12,7 @@
 // so that a log of the run still shows what the screen showed.
 #pragma once
 
-#include "tools/archive/terminal.h"
+#include "platform/terminal.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ namespace archive {
 
 class TConsole {
  public:
-  using InputRecord = terminal::InputRecord;
+  using InputRecord = platform::terminal::InputRecord;
 
   // Takes the terminal's size, hides the cursor, clears the copy and shows a
   // centred "PLEASE WAIT..." box; the title stays as it is.

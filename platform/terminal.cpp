@@ -1,4 +1,4 @@
-#include "tools/archive/terminal.h"
+#include "platform/terminal.h"
 
 #include <cerrno>
 #include <csignal>
@@ -11,7 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace archive::terminal {
+namespace platform::terminal {
 namespace {
 
 std::mutex g_lock;
@@ -136,4 +136,4 @@ std::vector<InputRecord> read_input() {
   return out;
 }
 
-}  // namespace archive::terminal
+}  // namespace platform::terminal

@@ -1,7 +1,7 @@
 // The terminal the console programs draw on: standard output and input.
 //
-// This is the one file of the archive tools that talks to the operating
-// system's terminal: window size, raw key input without echo, the window
+// The console programs (archive packer, dedicated server) reach the
+// terminal only through this: window size, raw key input without echo, the window
 // title and the escape sequences that place text.  When standard output is
 // no terminal (a pipe, a file) nothing is drawn through escape sequences and
 // the size is the classic 80 by 25.  When standard input is no terminal,
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace archive::terminal {
+namespace platform::terminal {
 
 struct Size {
   int width = 80;
@@ -44,4 +44,4 @@ struct InputRecord {
 // The input records waiting now; never blocks.
 std::vector<InputRecord> read_input();
 
-}  // namespace archive::terminal
+}  // namespace platform::terminal

@@ -1,0 +1,212 @@
+// textsbin: builds the language texts file texts.bin from text sources and
+// writes a texts.bin back out as a source.
+//
+//   textsbin build [--stamp TEXT] -o texts.bin SOURCE...
+//   textsbin dump texts.bin [-o SOURCE]
+//
+// A source is UTF-8 (a byte-order mark at its start is skipped), one text a
+// line:
+//
+//   ; a comment                  lines whose first non-blank is ';'
+//   12=Veverovo Mine~Level %d    number '=' text
+//
+// The number (1 to 999999, blanks around it allowed) is the text's number;
+// the text is everything after the first '=', exactly as written, in its
+// stored form ('*' shows as '|', '~' as a line break).  Numbers not given are
+// empty texts.  Several sources make one file; a number given twice is an
+// error.  The stamp is the program's ident-list stamp unless --stamp gives
+// another.  dump writes every non-empty text and the last number, so that
+// building its output gives the same file again.
+#include "foundation/exception.h"
+#include "foundation/ident.h"
+#include "foundation/plang.h"
+#include "foundation/text.h"
+#include "platform/config.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using foundation::Exception;
+
+constexpr uint32_t kMaxNumber = 999999;
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: textsbin build [--stamp TEXT] -o texts.bin SOURCE...\n"
+               "       textsbin dump texts.bin [-o SOURCE]\n");
+  return 2;
+}
+
+// A code point from valid UTF-8 at s[i] (advancing i), or -1.
+int32_t utf8_next(std::string_view s, size_t& i) {
+  const uint8_t c = uint8_t(s[i]);
+  int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (len == 0 || i + size_t(len) > s.size()) return -1;
+  int32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k < len; ++k) {
+    const uint8_t d = uint8_t(s[i + size_t(k)]);
+    if ((d & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  static constexpr int32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return -1;
+  i += size_t(len);
+  return cp;
+}
+
+bool utf8_to_utf16_strict(std::string_view s, std::u16string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size();) {
+    int32_t cp = utf8_next(s, i);
+    if (cp < 0) return false;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += char16_t(0xD800 + (cp >> 10));
+      out += char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += char16_t(cp);
+    }
+  }
+  return true;
+}
+
+std::string_view trim_blanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+struct Source {
+  std::map<uint32_t, std::u16string> texts;
+  std::map<uint32_t, std::string> where;  // "file:line" of each number
+};
+
+void read_source(const std::string& file, Source& src) {
+  std::string why;
+  std::optional<std::string> bytes = platform::read_host_file(file, &why);
+  if (!bytes) throw Exception(file + ": cannot read (" + why + ")");
+  std::string_view all = *bytes;
+  if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
+  size_t pos = 0;
+  for (int line_no = 1; pos < all.size(); ++line_no) {
+    size_t end = all.find('\n', pos);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string at = file + ":" + std::to_string(line_no);
+    std::string_view t = trim_blanks(line);
+    if (t.empty() || t.front() == ';') continue;
+
+    const size_t eq = line.find('=');
+    std::string_view num = eq == std::string_view::npos ? std::string_view() : trim_blanks(line.substr(0, eq));
+    uint64_t n = 0;
+    bool ok = !num.empty() && num.size() <= 9;
+    for (char c : num) {
+      if (c < '0' || c > '9') ok = false;
+      n = n * 10 + uint64_t(c - '0');
+    }
+    if (!ok) throw Exception(at + ": not a \"number=text\" line");
+    if (n < 1 || n > kMaxNumber)
+      throw Exception(at + ": number " + std::string(num) + " is outside 1 to " + std::to_string(kMaxNumber));
+    std::u16string text;
+    if (!utf8_to_utf16_strict(line.substr(eq + 1), text)) throw Exception(at + ": invalid UTF-8");
+    if (text.find(u'\r') != std::u16string::npos)
+      throw Exception(at + ": a CR inside the text (write a line break as '~')");
+    auto [it, fresh] = src.where.emplace(uint32_t(n), at);
+    if (!fresh) throw Exception(at + ": text " + std::to_string(n) + " is given again (first at " + it->second + ")");
+    src.texts.emplace(uint32_t(n), std::move(text));
+  }
+}
+
+void write_file(const std::string& file, std::string_view bytes) {
+  const size_t slash = file.rfind('/');
+  if (slash != std::string::npos && slash > 0) platform::make_host_dirs(file.substr(0, slash));
+  if (!platform::write_host_file_atomic(file, bytes)) throw Exception(file + ": cannot write");
+}
+
+int build(const std::vector<std::string>& args) {
+  std::string out, stamp(foundation::VersionOfThisFile);
+  std::vector<std::string> sources;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (args[i] == "--stamp" && i + 1 < args.size()) {
+      stamp = args[++i];
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      return usage();
+    } else {
+      sources.push_back(args[i]);
+    }
+  }
+  if (out.empty() || sources.empty()) return usage();
+  Source src;
+  for (const std::string& s : sources) read_source(s, src);
+  const uint32_t last = src.texts.empty() ? 0 : src.texts.rbegin()->first;
+  std::vector<std::u16string> texts(last);
+  for (auto& [n, t] : src.texts) texts[n - 1] = std::move(t);
+  std::vector<uint8_t> bin = foundation::BuildTextsBin(stamp, texts);
+  write_file(out, std::string_view(reinterpret_cast<const char*>(bin.data()), bin.size()));
+  return 0;
+}
+
+int dump(const std::vector<std::string>& args) {
+  std::string in, out;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size())
+      out = args[++i];
+    else if (!args[i].empty() && args[i][0] == '-')
+      return usage();
+    else if (in.empty())
+      in = args[i];
+    else
+      return usage();
+  }
+  if (in.empty()) return usage();
+  std::string why;
+  std::optional<std::string> bytes = platform::read_host_file(in, &why);
+  if (!bytes) throw Exception(in + ": cannot read (" + why + ")");
+  std::optional<foundation::TTextsBin> tb =
+      foundation::ReadTextsBin(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+  if (!tb) throw Exception(in + ": corrupted texts.bin");
+
+  std::string text = "; texts.bin stamp " + tb->Stamp + "\n";
+  const int64_t last = int64_t(tb->NumItems) - 1;
+  for (int64_t n = 1; n <= last; ++n) {
+    const std::u16string t = *tb->Text(n);
+    if (t.empty() && n != last) continue;
+    std::u16string back;
+    const std::string u8 = foundation::utf16_to_utf8(t);
+    if (t.find_first_of(u"\r\n") != std::u16string::npos || !utf8_to_utf16_strict(u8, back) || back != t)
+      throw Exception(in + ": text " + std::to_string(n) + " cannot be written as a source line");
+    text += std::to_string(n) + "=" + u8 + "\n";
+  }
+  if (out.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  write_file(out, text);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return usage();
+  const std::string cmd = args.front();
+  args.erase(args.begin());
+  try {
+    if (cmd == "build") return build(args);
+    if (cmd == "dump") return dump(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "textsbin: %s\n", e.what());
+    return 1;
+  }
+  return usage();
+}

@@ -1,0 +1,241 @@
+// The built client, run as a child process in a game folder of its own.
+#include "foundation/ident.h"
+#include "foundation/kqp_writer.h"
+#include "foundation/plang.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+struct ChildRun {
+  int exit_code = -1;  // -1: ended by a signal
+  double seconds = 0;
+  std::string err;
+};
+
+class Client : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("zarn_e2e_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    // The least game data the client starts with: Data1 holding the
+    // language texts, an empty Data3.
+    const fs::path src = home_.parent_path() / (home_.filename().string() + ".src");
+    fs::create_directories(src / "Texts");
+    const std::vector<std::u16string> texts(1016, u"text");
+    const std::vector<std::uint8_t> bin = foundation::BuildTextsBin(foundation::VersionOfThisFile, texts);
+    std::ofstream(src / "Texts" / "texts.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bin.data()), std::streamsize(bin.size()));
+    foundation::KqpBuild data1;
+    data1.PakName = game_path(home_ / "Data1.kqp");
+    data1.PakDir = game_path(src) + "\\";
+    foundation::RebuildKqp(data1, false, false);
+    foundation::KqpBuild data3;
+    data3.PakName = game_path(home_ / "Data3.kqp");
+    foundation::RebuildKqp(data3, true, false);
+    fs::remove_all(src);
+  }
+  static std::string game_path(const fs::path& p) {
+    std::string s = p.string();
+    for (char& c : s)
+      if (c == '/') c = '\\';
+    return s;
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  ChildRun run(const std::vector<std::string>& args, const std::string& program = ZARN_CLIENT) {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("ZARN_HOME=", 0) == 0 || v.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+          v.rfind("SDL_VIDEODRIVER=", 0) == 0)
+        continue;
+      env_text.push_back(v);
+    }
+    env_text.push_back("ZARN_HOME=" + home_.string());
+    env_text.push_back("XDG_CONFIG_HOME=" + (home_ / "config").string());
+    env_text.push_back("SDL_VIDEODRIVER=offscreen");
+    std::vector<char*> env;
+    for (std::string& v : env_text) env.push_back(v.data());
+    env.push_back(nullptr);
+
+    std::vector<std::string> argv_text = {program};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const fs::path err = home_.parent_path() / (home_.filename().string() + ".stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    ChildRun r;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << program;
+    if (spawned != 0) return r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
+    r.err = read_file(err);
+    fs::remove(err);
+    return r;
+  }
+
+  // The channel files of the run, by name part ("DX.txt").
+  std::vector<std::string> channel_files() const {
+    std::vector<std::string> names;
+    if (!fs::exists(home_ / "debug")) return names;
+    for (const auto& e : fs::directory_iterator(home_ / "debug")) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("LOG_", 0) == 0) names.push_back(n.substr(n.find('_', 4) + 1));
+    }
+    return names;
+  }
+  std::string channel(const std::string& part) const {
+    for (const auto& e : fs::directory_iterator(home_ / "debug")) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("LOG_", 0) == 0 && n.size() > part.size() &&
+          n.compare(n.size() - part.size() - 1, std::string::npos, "_" + part) == 0)
+        return read_file(e.path());
+    }
+    return "<no " + part + ">";
+  }
+
+  fs::path home_;
+};
+
+TEST_F(Client, StartsUpAndShutsDownInOrderWithFullLogging) {
+  const ChildRun r = run({"LOG"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_GE(r.seconds, 3.0);  // the two-second wait, then the second before the logo call
+  EXPECT_EQ(lines_of(channel("DX.txt")),
+            (std::vector<std::string>{"InitDirectDraw: no display, desktop form 1024x768 only",
+                                      "PANXStart 1024x768: no renderer, no Lua state",
+                                      "ToLua (no Lua state): FROMKQ_DOLOGOS()", "MsgLoop: no window",
+                                      "Desktop.Hide", "PANXClose"}));
+  EXPECT_THAT(channel("UsedFiles.txt"), HasSubstr("PPAK shutdown."));
+  EXPECT_TRUE(fs::exists(home_ / "debug" / "ticklog.txt"));
+  EXPECT_TRUE(fs::is_directory(home_ / "BackupData"));
+  EXPECT_FALSE(fs::exists(home_ / "testlog.txt"));
+  EXPECT_FALSE(fs::exists(home_ / "Error_Logs"));
+}
+
+TEST_F(Client, WithoutFullLoggingOnlyTheAlwaysChannelsMayWrite) {
+  const ChildRun r = run({});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(channel_files().empty()) << testing::PrintToString(channel_files());
+  EXPECT_TRUE(fs::exists(home_ / "debug" / "ticklog.txt"));
+}
+
+TEST_F(Client, LogSettingTurnsOnFullLogging) {
+  std::ofstream(home_ / "eset.ini") << "[General]\r\nLog=1\r\nResolution=800x600\r\n";
+  const ChildRun r = run({"windowed"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("InitDirectDraw: no display, desktop form 800x600 only"));
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("Desktop.Hide"));
+}
+
+TEST_F(Client, NologsSilencesEveryChannel) {
+  const ChildRun r = run({"LOG", "NoLogs"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(channel_files().empty()) << testing::PrintToString(channel_files());
+  EXPECT_TRUE(fs::exists(home_ / "debug" / "ticklog.txt"));
+}
+
+TEST_F(Client, SwitchesChooseTheFirstLuaCall) {
+  ChildRun r = run({"log", "/h", "CUSTOMRES", "640", "480"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("ToLua (no Lua state): FROMKQ_MULTIPLAYER_HOSTGAME();"));
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("desktop form 640x480 only"));
+  EXPECT_LT(r.seconds, 60);
+
+  r = run({"LOG", "SKIP"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(channel("DX.txt"), Not(HasSubstr("ToLua")));
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("Desktop.Hide"));
+}
+
+TEST_F(Client, TextConversionWritesTheTextDump) {
+  const ChildRun r = run({"txtbintotxt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(fs::exists(home_ / "LangBinTxtENG.txt"));
+}
+
+TEST_F(Client, DebugBuildRunsTheSameSequence) {
+  const ChildRun r = run({"LOG"}, ZARN_DEBUG_CLIENT);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("ToLua (no Lua state): FROMKQ_DOLOGOS()"));
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("PANXClose"));
+}
+
+TEST_F(Client, MalformedSwitchEndsWithACrashReport) {
+  const ChildRun r = run({"CUSTOMRES", "abc", "600"});
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_GT(r.exit_code, 0);  // an exit, not a signal
+  const std::string report = read_file(home_ / "Error_Logs" / "ErrorLog0000.txt");
+  EXPECT_THAT(report, HasSubstr("'abc' is not a valid integer value"));
+  EXPECT_THAT(report, HasSubstr("CUSTOMRES ABC 600"));
+}
+
+TEST_F(Client, BadJoinAddressEndsTheProgram) {
+  const ChildRun r = run({"/J", "x", "10.000.0.5"});
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_THAT(r.err, HasSubstr("10.000.0.5 is not valid IP address"));
+}
+
+TEST_F(Client, ReadOnlyGameFolderIsRefused) {
+  fs::create_directories(home_ / "testlog.txt");  // testlog.txt cannot be created
+  const ChildRun r = run({"LOG"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_THAT(r.err, HasSubstr("This program cannot be run directly from CD or from read-only network "
+                               "location. Please copy content of CD to any empty directory on your hard "
+                               "drive and run it from there."));
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("<no DX.txt>"));  // nothing after the test ran
+}
+
+}  // namespace

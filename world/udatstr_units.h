@@ -1,0 +1,545 @@
+// The unit classes and the unit table (module UDatStr).
+//
+// Every person, vehicle, building and crate of a game is a TKQUnit or one of
+// its subclasses TKQHuman, TKQVehicle and TKQBuilding.  The simulation, the
+// path search, scripts, saves, drawing, the interface and multiplayer read
+// and write these objects directly, so their fields are the common
+// vocabulary of the game; the fields keep their declared widths.
+//
+// The fields of each class live in a plain record (TKQUnitData and the
+// three subclass records) from which the class derives.  Clear assigns a
+// fresh record, so every field is cleared and none can be forgotten; Clear
+// frees nothing: shapes, palettes, the portrait and the task list that a
+// unit owns are only forgotten, their owners free them first.
+//
+// Units of the game are reached through the table `jednotky` by their
+// number 1 to 20000; the number is a unit's identity in order messages,
+// scripts, saves and replays.  Numbers are handed out in increasing order
+// (FindFreeUnitSlot) and reused only once `njednotek` has reached 20000.
+// Crates (number -1), the fog-of-war copies of buildings and the scratch
+// units (number 0) live outside the table.
+//
+// Units, the table and its counters belong to the main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "drawing/units_drawing.h"
+#include "pictures/palettes_units.h"
+#include "world/udatstr_types.h"
+#include "world/ugameinit.h"
+
+namespace simulation {
+struct tukol;  // a node of a unit's task list
+}
+namespace ai {
+struct tzadost;  // a path request
+}
+
+namespace world {
+
+class TKQUnit;
+class TKQHuman;
+class TKQVehicle;
+class TKQBuilding;
+
+using pictures::tpal;
+
+// ---- Vocabulary of the unit module ---------------------------------------------
+
+// Unit kinds (FTyp).
+inline constexpr std::uint8_t typ_human = 1;
+inline constexpr std::uint8_t typ_vehicle = 2;
+inline constexpr std::uint8_t typ_building = 3;
+inline constexpr std::uint8_t typ_unit = 4;  // a crate
+
+inline constexpr int maxjednotek = 20000;  // unit numbers 1 to 20000
+inline constexpr std::int16_t full_health = 1000;
+inline constexpr std::int32_t hranice_umirani = 250;  // health at which a unit is dying
+
+// Indices of a damage triple.
+inline constexpr int damagetype_peoples = 1;
+inline constexpr int damagetype_vehicles = 2;
+inline constexpr int damagetype_buildings = 3;
+
+// Attack types.
+inline constexpr std::uint8_t typutoku_hlavicka = 0;
+inline constexpr std::uint8_t typutoku_kulomet = 1;
+inline constexpr std::uint8_t typutoku_delo = 2;
+inline constexpr std::uint8_t typutoku_puska = 3;
+inline constexpr std::uint8_t typutoku_bazuka = 4;
+inline constexpr std::uint8_t typutoku_pistole = 5;
+inline constexpr std::uint8_t typutoku_minomet = 6;
+inline constexpr std::uint8_t typutoku_raketomet = 7;
+inline constexpr std::uint8_t typutoku_laser = 8;
+inline constexpr std::uint8_t typutoku_multiarrow = 9;
+inline constexpr std::uint8_t typutoku_flame = 10;
+inline constexpr std::uint8_t typutoku_close = 11;
+inline constexpr std::uint8_t typutoku_bulldozer = 12;
+inline constexpr std::uint8_t typutoku_mina = 13;
+inline constexpr std::uint8_t typutoku_crane = 14;
+inline constexpr std::uint8_t typutoku_SpaceShifting = 15;
+inline constexpr std::uint8_t typutoku_TimeShifting = 16;
+inline constexpr std::uint8_t typutoku_DoubleLaser = 17;
+inline constexpr std::uint8_t typutoku_TimeLapser = 18;
+inline constexpr std::uint8_t typutoku_Kamikaze = 19;
+inline constexpr std::uint8_t typutoku_Contamination = 20;
+inline constexpr std::uint8_t typutoku_TimeSlowDown = 21;
+inline constexpr std::uint8_t typutoku_SelfDestruction = 22;
+inline constexpr std::uint8_t typutoku_VeverovoRocket = 23;
+inline constexpr std::uint8_t typutoku_VeverovoExplosion = 24;
+inline constexpr std::uint8_t typutoku_VeverovoExplosion_Contamination = 25;
+inline constexpr std::uint8_t typutoku_Dismantle = 26;
+inline constexpr std::uint8_t typutoku_OilBarrel = 27;
+inline constexpr std::uint8_t typutoku_DoubleLaser2 = 28;
+inline constexpr std::uint8_t typutoku_puskalaser = 29;
+
+// Wheel kinds of the wheel and track pictures.
+inline constexpr std::int32_t wheeltype_wheel = 1;
+inline constexpr std::int32_t wheeltype_track = 2;
+inline constexpr std::int32_t wheeltype_special = 3;
+inline constexpr std::int32_t wheeltype_hover = 4;
+
+// Vehicle controls (controler).
+inline constexpr std::uint8_t controler_human = 1;
+inline constexpr std::uint8_t controler_radar = 2;  // remote control
+inline constexpr std::uint8_t controler_computer = 3;
+inline constexpr std::uint8_t controler_desertrider = 4;
+inline constexpr std::uint8_t controler_apeman = 5;
+
+// Engines (motor).
+inline constexpr std::uint8_t motor_spalovaci = 1;  // combustion
+inline constexpr std::uint8_t motor_solarni = 2;
+inline constexpr std::uint8_t motor_veverovy = 3;
+
+// Vehicle types of a chassis (typ_vozidla).
+inline constexpr std::uint8_t typvozidla_kombinovane = 1;  // an assembled vehicle
+inline constexpr std::uint8_t typvozidla_behemoth = 2;
+inline constexpr std::uint8_t typvozidla_zvire = 3;  // a ridden animal
+
+// Movement types of a chassis (typ_pohybu).
+inline constexpr std::uint8_t movement_Wheeled = 1;
+inline constexpr std::uint8_t movement_Tracked = 2;
+inline constexpr std::uint8_t movement_HalfTracked = 3;
+inline constexpr std::uint8_t movement_Foot = 4;
+inline constexpr std::uint8_t pohyb_specialni_kola = 5;
+inline constexpr std::uint8_t pohyb_specialni_pasy = 6;
+inline constexpr std::uint8_t movement_Hover = 7;
+inline constexpr std::uint8_t movement_Behemoth = 8;
+inline constexpr std::uint8_t movement_Behemoth2 = 9;
+
+// Trample types of a chassis.
+inline constexpr std::uint8_t trampletype_trike = 1;
+inline constexpr std::uint8_t trampletype_small = 2;
+inline constexpr std::uint8_t trampletype_big = 3;
+inline constexpr std::uint8_t trampletype_behemoth = 4;
+inline constexpr std::uint8_t trampletype_hover = 5;
+inline constexpr std::uint8_t trampletype_mastodont = 6;
+
+// Rotation types of a weapon.
+inline constexpr std::uint8_t rotatetype_firm = 1;
+inline constexpr std::uint8_t rotatetype_limited = 2;
+inline constexpr std::uint8_t rotatetype_free = 3;
+inline constexpr std::uint8_t rotatetype_free_gyro = 4;
+inline constexpr std::uint8_t rotatetype_bulldozer = 5;
+inline constexpr std::uint8_t rotatetype_head = 6;
+inline constexpr std::uint8_t rotatetype_rotate = 7;
+
+// Discharge types of a weapon.
+inline constexpr std::uint8_t dischargetype_r2 = 1;
+inline constexpr std::uint8_t dischargetype_r3 = 2;
+inline constexpr std::uint8_t dischargetype_k6 = 3;
+
+// Activity codes (activity); 0 to 8 are movement.
+inline constexpr std::int32_t act_wait = 9;
+inline constexpr std::int32_t act_heal = 14;
+inline constexpr std::int32_t act_build = 18;  // a building under construction
+inline constexpr std::int32_t act_factory_construct = 23;
+inline constexpr std::int32_t act_factory_inside = 24;
+inline constexpr std::int32_t act_research = 26;
+inline constexpr std::int32_t act_make_power = 28;
+inline constexpr std::int32_t act_suspend = 29;
+inline constexpr std::int32_t act_stand_by = 30;
+inline constexpr std::int32_t act_on_hold = 31;
+inline constexpr std::int32_t act_push_vehicle = 38;
+inline constexpr std::int32_t act_invisible = 43;
+inline constexpr std::int32_t act_recycle = 52;
+inline constexpr std::int32_t act_unplaced = 59;
+
+// Material numbers (CrateType, conese, Kolik_ceho_veze).
+inline constexpr int mat_none = 0;
+inline constexpr int mat_cans = 1;
+inline constexpr int mat_oil = 2;
+inline constexpr int mat_dodireza = 3;  // veverovo
+inline constexpr int mat_artefact = 4;
+
+// Per-unit switches: the index of `options` (and of the per-side defaults).
+enum OptionType : std::uint8_t {
+  OT_CombatCmb,
+  OT_CombatSci,
+  OT_CombatEng,
+  OT_CombatMch,
+  OT_CombatVeh,
+  OT_BuildEng,
+  OT_ResearchSci,
+  OT_ManufactureMch,
+  OT_RepairMch,
+  OT_RepairEng,
+  OT_HealSci,
+  OT_FuelVeh,
+  OT_GlobalSwitch,
+  OT_OPTIONTYPE_END,
+};
+using toptions = parray<std::uint8_t, OT_CombatCmb, OT_OPTIONTYPE_END>;
+
+using tunitident = ShortString<12>;
+using TMaterial = parray<std::int32_t, 0, 4>;  // 0 total, 1 cans, 2 oil, 3 veverovo, 4 artefact
+using TPortraitFlashState = parray<std::uint32_t, 1, 4>;  // ms times; 1 is the last hit
+
+// A laser link: the partner's number (0 for a free slot) and the hexes of
+// the beam between the two.
+struct TLaserPath {
+  std::int32_t Laser = 0;
+  thexshape* Path = nullptr;
+  bool operator==(const TLaserPath&) const = default;
+};
+
+// ---- Fields ----------------------------------------------------------------------
+
+struct TKQUnitData {
+  std::uint8_t FTyp = 0;
+  std::int16_t cislo = 0;
+  tunitident ident;
+  std::uint8_t strana = 0;
+  std::uint8_t narod = 0;
+  bool placed = false;
+  std::uint8_t smer = 0;
+  std::int32_t xs = 0, ys = 0;
+  std::int32_t health = 0;
+  std::int32_t dluh = 0;
+  std::uint8_t velikost = 0;
+  thexshape* tvar = nullptr;
+  std::int16_t maxhealth = 0;
+  std::int32_t rychlost = 0;
+  std::int32_t obrana = 0;
+  std::int32_t dohled = 0;
+  std::uint8_t viditelnost = 0;
+  tdamage utok;
+  std::uint8_t typ_utoku = 0;
+  std::uint8_t min_dosah_utoku = 0, max_dosah_utoku = 0;
+  simulation::tukol* ukol = nullptr;
+  TKQUnit* AttackTarget = nullptr;
+  std::int32_t AttackTargetID = 0;
+  std::int32_t MistoUtokuX = 0, MistoUtokuY = 0;
+  std::uint8_t UseAttack = 0;
+  TKQUnit* cilcinnosti = nullptr;
+  bool odhrace = false;
+  std::int32_t trvaninapadu = 0;
+  std::int32_t plan = 0;
+  std::int32_t Expire = 0;
+  bool freemode = false;
+  std::int32_t domovx = 0, domovy = 0;
+  std::int32_t remx = 0, remy = 0;
+  std::uint16_t remunit = 0;
+  std::int32_t lastnahrx = 0, lastnahry = 0;
+  std::int32_t stesk = 0;
+  std::int32_t freeindex = 0, freedalka = 0;
+  char freeukol = 0;
+  std::int32_t macro = 0;
+  std::int32_t activity = 0;
+  std::int32_t cincilx = 0, cincily = 0, cinparam = 0;
+  bool novacinnost = false;
+  std::int32_t nfazi = 0, faze = 0;
+  ai::tzadost* zadosti = nullptr;
+  ai::tzadost* plnena_zadost = nullptr;
+  std::int32_t typanim = 0;
+  std::int32_t umira = 0;
+  std::int32_t stav1 = 0, stav2 = 0, stav3 = 0;
+  std::int8_t ma_vlajecku = 0;
+  std::int32_t dalsix = 0, dalsiy = 0;
+  std::uint8_t smerpoh = 0;
+  std::uint8_t dalsismer = 0;
+  bool nadvou = false;
+  std::uint8_t zavazeni = 0;
+  std::int32_t nervozita = 0;
+  std::uint8_t strileni = 0, nabijeni = 0;
+  std::int8_t faze_strelby = 0;
+  std::int8_t zbran_smer = 0;
+  bool chce_strilet = false;
+  std::int32_t kdystrilel = 0;
+  std::int32_t kdo_postrelil = 0;
+  std::int32_t kdy_postrelil = 0;
+  std::int8_t strana_postrelila = 0;
+  parray<std::int16_t, 0, 8> Nevhodnost_cile;
+  parray<std::uint8_t, 0, 8> kdokolikvidi;
+  TKQUnit* je_cilem = nullptr;
+  TKQUnit* transport = nullptr;
+  parray<TLaserPath, 1, 4> LaserPath;
+  TPoint LapserPlaced;
+  float Time = 0;
+  bool Sleep = false;
+  std::uint8_t UnitDetected = 0;
+  std::uint8_t CrateType = 0;
+  std::int8_t CrateDX = 0, CrateDY = 0;
+  std::int32_t IdleTime = 0;
+  std::int32_t Testovaci = 0;
+  TPortraitFlashState FlashState;
+  std::int32_t Flash = 0;
+  std::int32_t activatetime = 0;
+  std::uint8_t selected = 0;
+  std::uint8_t SelectedCount = 0;
+  std::int16_t formdx = 0, formdy = 0;
+  bool changed = false;
+  std::int32_t draw_x = 0, draw_y = 0;
+  std::uint8_t draw_ss = 0;
+  std::int16_t b_hx = 0, b_hy = 0;
+  std::uint8_t b_s = 0;
+  std::int16_t e_hx = 0, e_hy = 0;
+  std::uint8_t e_s = 0;
+  std::int32_t b_x = 0, b_y = 0, e_x = 0, e_y = 0;
+  std::uint8_t old_c = 0;
+  std::int32_t hlaven_draw_x = 0, hlaven_draw_y = 0, hlaven_draw_z = 0;
+  std::int32_t last_draw_xyz_update = 0;
+  pictures::TRegPic* draw_rp = nullptr;
+  pictures::TRegPic* draw_old_rp = nullptr;
+  std::int16_t cislicko = 0;
+  std::int32_t zvuk = 0, zvukstrelby = 0, zvukSpec = 0, zvukSpec2 = 0;
+  toptions options;
+  bool DeadUnit = false;
+  std::int32_t SortNumber = 0;
+  bool SelfDestruction = false;
+
+  bool operator==(const TKQUnitData&) const = default;
+};
+
+struct TKQHumanData {
+  ShortString<30> jmeno;
+  std::uint8_t pohlavi = 0;   // 1 male, 2 female
+  std::uint8_t povolani = 0;  // class 1 to 99
+  parray<std::int16_t, 1, 2> attr;
+  parray<std::uint8_t, 1, 4> skills;
+  parray<std::uint8_t, 1, 4> bskills;
+  parray<std::int32_t, 1, 4> experiences;
+  parray<std::int32_t, 1, 4> limits;
+  std::uint8_t last_mission = 0;
+  std::int32_t barvakuze = 0, barvavlasu = 0;
+  ShortString<8> colorkod;
+  std::uint8_t chlavy = 0;
+  std::int16_t dulezitost = 0;
+  std::uint8_t typxichtu = 0;
+  std::string galery;
+  std::int32_t cxichtu = 0;
+  pictures::TXichtPortret* portret = nullptr;
+  std::int32_t randomseed = 0;
+  std::int32_t specrate = 0;
+  TKQUnit* jeuvnitr = nullptr;
+  bool plizi = false;
+  std::int32_t conese = 0;
+  std::int32_t koliknese = 0;
+  std::int32_t cimbude = 0;
+  std::int32_t charge = 0;
+  std::int32_t agresivita = 0;
+  std::uint8_t chovani = 0;
+  std::int32_t Ochoceni = 0;
+  std::int32_t OldStrach = 0, OldDuvera = 0;
+  std::int8_t anim_telo = 0, anim_telo_smer = 0, anim_telo_rychlost = 0, anim_telo_doba = 0;
+  bool leva_noha = false;
+  bool cil_lezi = false;
+  tpal* telopal = nullptr;
+  tpal* hlavapal = nullptr;
+  tpal* padpal = nullptr;
+  tpal* dummypal = nullptr;
+  std::uint8_t jeuvnitrvidet = 0;
+  std::int32_t TrvaniUkolu = 0;
+  std::uint8_t RemoteCount = 0;
+  TKQUnit* Tamer = nullptr;
+  std::int32_t Bezi = 0;
+  char Herec = 0;
+  std::uint8_t Voice = 0;
+  std::int32_t AktivniUtok = 0;
+  std::int32_t Slept = 0;
+  std::int32_t cislo_stavby = 0;
+
+  bool operator==(const TKQHumanData&) const = default;
+};
+
+struct TKQVehicleData {
+  std::uint8_t podvozek = 0;   // chassis 1 to 100
+  std::uint8_t motor = 0;
+  std::uint8_t controler = 0;
+  std::uint8_t zbran = 0;      // weapon 1 to 200
+  std::uint8_t typ_vozidla = 0;
+  std::uint8_t typ_pohybu = 0;
+  std::uint8_t fazi_otaceni = 0;
+  std::uint8_t druh_otaceni = 0;
+  std::int16_t zbran_rychlost = 0;
+  std::int32_t obrazek = 0;
+  TKQUnit* driver = nullptr;
+  std::int32_t nastup_vystup = 0;
+  TKQHuman* Remote_driver = nullptr;
+  std::int16_t zbran_cilsmer = 0;
+  TMaterial Kolik_ceho_veze;
+  std::int32_t fuel = 0, maxfuel = 0;
+  bool out_of_fuel = false;
+  parray<TKQVehicle*, 1, 9> BehemothWeapons;
+  std::int8_t WeaponDirection = 0;
+  std::int8_t WeaponDX = 0, WeaponDY = 0;
+  bool Full_search = false;
+  drawing::tkour kour;
+  bool leva_noha = false;
+  std::uint8_t anim_kola = 0;
+  tpal* podvpal = nullptr;
+  tpal* zbranpal = nullptr;
+  tpal* motorpal = nullptr;
+  tpal* rizenipal = nullptr;
+  std::int8_t draw_nakl = 0, b_nakl = 0, e_nakl = 0;
+  std::uint8_t nuvnitr = 0;
+  parray<TKQUnit*, 1, 16> uvnitr;
+
+  bool operator==(const TKQVehicleData&) const = default;
+};
+
+struct TKQBuildingData {
+  std::uint8_t druh = 0;  // building type
+  std::uint8_t level = 0;
+  std::int16_t base = 0;  // 0: no base
+  TKQUnit* zednik = nullptr;
+  std::uint8_t nuvnitr = 0;
+  parray<TKQUnit*, 1, 16> uvnitr;
+  thexshape* vchody = nullptr;
+  thexshape* okoli = nullptr;
+  tpal* budpal = nullptr;
+  tpal* budzbranpal = nullptr;
+  parray<tpal*, 1, 3> budpalanim;
+  bool multi = false;
+  std::uint8_t druh1 = 0, smer1 = 0;
+  std::int32_t xs1 = 0, ys1 = 0;
+  tpal* budpal1 = nullptr;
+  std::uint8_t druh2 = 0, smer2 = 0;
+  std::int32_t xs2 = 0, ys2 = 0;
+  tpal* budpal2 = nullptr;
+  parray<TKQBuilding*, 1, 5> exts;
+  std::int32_t conchassis = 0, conengine = 0, concontrol = 0, conweapon = 0;
+  std::int32_t crchassis = 0, crengine = 0, crcontrol = 0, crweapon = 0;
+  std::uint8_t research = 0;
+  std::uint8_t suspend = 0;
+  std::uint8_t zbran = 0;
+  std::uint8_t consumption = 0;
+  std::uint8_t transport_mat = 0;
+  TPoint TeleportExit;
+  std::uint8_t Dismantlement = 0;
+  std::int32_t DismantleLife = 0;
+  bool LowPower = false;
+  ShortString<20> bname;
+  std::uint8_t wallframe = 0;  // bit d: a wall segment stands next to this one in direction d
+
+  bool operator==(const TKQBuildingData&) const = default;
+};
+
+// ---- Classes ---------------------------------------------------------------------
+
+class TKQUnit : public TKQUnitData {
+ public:
+  // Create: a cleared object.
+  TKQUnit();
+  virtual ~TKQUnit() = default;
+  TKQUnit(const TKQUnit&) = delete;
+  TKQUnit& operator=(const TKQUnit&) = delete;
+
+  // Every field zero, false, nil or empty, and FTyp := GetType.  The
+  // subclasses clear the base fields first, then their own.
+  virtual void Clear();
+  // Optionally clears (the whole object), then copies the source's fields
+  // except FTyp, tvar, zadosti, plnena_zadost, draw_rp and draw_old_rp,
+  // which keep this object's values.  The subclasses then copy their own
+  // fields when the source is of their class, keeping the palettes, the
+  // portrait and a building's entrances and surroundings.  References are
+  // shared with the source.
+  virtual void CopyFrom(const TKQUnit& source, bool DoClear);
+  // The command-panel page of the unit; -1 for the default.
+  virtual std::int32_t GetPage() const;
+
+  // 1 person, 2 vehicle, 3 building, 4 a plain unit, by the class.
+  virtual std::uint8_t GetType() const;
+  std::uint8_t Typ() const { return FTyp; }
+
+  // A new object of the class that FTyp names, filled by CopyFrom without
+  // clearing; the caller owns it.
+  TKQUnit* Duplicate() const;
+
+  // Whether the health bar is drawn.
+  bool ShowHPBar();
+  // The share of damage that the battle flags of the unit's side take off
+  // it, 0 to 1.
+  double GetBFlagDamageReduction() const;
+
+  TKQUnitData& data() { return *this; }
+  const TKQUnitData& data() const { return *this; }
+};
+
+class TKQHuman : public TKQUnit, public TKQHumanData {
+ public:
+  TKQHuman();
+  void Clear() override;
+  void CopyFrom(const TKQUnit& source, bool DoClear) override;
+  std::int32_t GetPage() const override;
+  std::uint8_t GetType() const override { return typ_human; }
+
+  TKQHumanData& human_data() { return *this; }
+  const TKQHumanData& human_data() const { return *this; }
+};
+
+class TKQVehicle : public TKQUnit, public TKQVehicleData {
+ public:
+  TKQVehicle();
+  void Clear() override;
+  void CopyFrom(const TKQUnit& source, bool DoClear) override;
+  std::int32_t GetPage() const override;
+  std::uint8_t GetType() const override { return typ_vehicle; }
+
+  TKQVehicleData& vehicle_data() { return *this; }
+  const TKQVehicleData& vehicle_data() const { return *this; }
+};
+
+class TKQBuilding : public TKQUnit, public TKQBuildingData {
+ public:
+  TKQBuilding();
+  void Clear() override;
+  void CopyFrom(const TKQUnit& source, bool DoClear) override;
+  std::int32_t GetPage() const override;
+  std::uint8_t GetType() const override { return typ_building; }
+
+  TKQBuildingData& building_data() { return *this; }
+  const TKQBuildingData& building_data() const { return *this; }
+};
+
+// ---- The unit table --------------------------------------------------------------
+
+// Element n holds the unit numbered n; element 0 is never used.
+extern parray<TKQUnit*, 0, maxjednotek> jednotky;
+// The highest number handed out so far (at most 20000).
+extern std::int32_t njednotek;
+// The face textures of each unit number.
+extern parray<drawing::TFaceList*, 1, maxjednotek> UnitFaces;
+
+// The units the interface shows as active, selected, and active before.
+extern TKQUnit* ActiveUnit;
+extern TKQUnit* SelectedUnit;
+extern TKQUnit* oldActiveUnit;
+// The info panel (and the command icons) must be renewed at the next frame.
+extern bool info_zmeneno;
+extern bool ikony_zmeneny;
+
+// A free unit number: the one above njednotek while that is at most 20000,
+// else the lowest free slot; with all 20000 taken, the consistency failure
+// "FindFreeUnitSlot - Max Units Reached" and 0.
+std::int32_t FindFreeUnitSlot();
+
+// Marks the info panel (with Ikony also the command icons) for renewal when
+// the unit is the active or the selected one.
+void info_zmeneno_test(const TKQUnit* unit, bool Ikony);
+
+// The table empty, the interface's unit references nil.
+void init_unit_table();
+
+}  // namespace world
