@@ -1,6 +1,5 @@
 #include "world/udatstr_units.h"
 
-
 #include "foundation/exception.h"
 #include "foundation/sgettickcount64.h"
 #include "world/detmath.h"
@@ -31,7 +30,7 @@ void consistency_failure(const char* text, const char* module, int line) {
 
 namespace {
 
-// The local player may give the unit orders.
+// The local player may give the unit orders (the unit-predicate rule).
 bool local_player_controls(const TKQUnit& u) { return ktery_hrac == 0 || ktery_hrac == u.strana; }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "world/ugameinit_game.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
