@@ -159,7 +159,8 @@ std::optional<std::int32_t> IniStrToInt(std::string_view text) {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
-  if (s.empty()) return std::nullopt;
+  // One sign only: from_chars would take a second '-' ("--5" read as 5).
+  if (s.empty() || s[0] == '+' || s[0] == '-') return std::nullopt;
   if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
     // Hexadecimal covers the whole 32-bit pattern ("0xFFFFFFFF" is -1).
     std::uint32_t v = 0;

@@ -19,19 +19,9 @@ namespace {
 
 constexpr std::u16string_view kKeyRoot = u"Software\\Brenn\\";
 
-// ---- The key tree of one file ------------------------------------------------
-
-struct Value {
-  std::u16string name;   // as first written
-  std::u16string data;
-};
-
-struct Key {
-  std::u16string path;   // as first written
-  std::map<std::u16string, Value> values;   // by upper-case name
-};
-
-using Model = std::map<std::u16string, Key>;   // by upper-case path
+using Value = TRegFileValue;
+using Key = TRegFileKey;
+using Model = TRegFileModel;
 
 struct Cache {
   platform::FileStamp stamp;
@@ -50,24 +40,6 @@ std::map<std::string, Cache>& caches() {
 }
 
 // ---- Text forms ------------------------------------------------------------------
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 void append_escape(std::string& out, char16_t c) {
   static const char hex[] = "0123456789ABCDEF";
@@ -217,7 +189,9 @@ bool valid_key_path(std::u16string_view path) {
 
 // ---- The file ----------------------------------------------------------------------
 
-Model parse(std::string_view text, size_t& damaged) {
+}  // namespace
+
+TRegFileModel ParseRegTreeText(std::string_view text, size_t& damaged) {
   Model model;
   Key* current = nullptr;
   damaged = 0;
@@ -266,7 +240,7 @@ Model parse(std::string_view text, size_t& damaged) {
   return model;
 }
 
-std::string serialize(const Model& model, std::u16string_view tree) {
+std::string RegTreeText(const TRegFileModel& model, std::u16string_view tree) {
   std::string out = "; Options of " + utf16_to_utf8(std::u16string(kKeyRoot) + std::u16string(tree)) +
                     ", written by the program.\n";
   for (const auto& [upper_path, key] : model) {
@@ -284,6 +258,8 @@ std::string serialize(const Model& model, std::u16string_view tree) {
   return out;
 }
 
+namespace {
+
 // The file's key tree as it is on disk now.  Called with g_lock held.
 Model& load(const std::string& file) {
   Cache& cache = caches()[file];
@@ -300,7 +276,7 @@ Model& load(const std::string& file) {
     return cache.model;
   }
   size_t damaged = 0;
-  cache.model = parse(*bytes, damaged);
+  cache.model = ParseRegTreeText(*bytes, damaged);
   if (damaged > 0)
     DebugLog(LOG_UsedFiles, "Options file " + file + ": " + std::to_string(damaged) +
                                 " damaged line(s) skipped");
@@ -312,7 +288,7 @@ bool store(const std::string& file, const Model& model, std::u16string_view tree
   Cache& cache = caches()[file];
   size_t slash = file.rfind('/');
   bool ok = slash != std::string::npos && platform::make_host_dirs(file.substr(0, slash)) &&
-            platform::write_host_file_atomic(file, serialize(model, tree));
+            platform::write_host_file_atomic(file, RegTreeText(model, tree));
   if (ok) {
     if (&cache.model != &model) cache.model = model;
     cache.stamp = platform::host_file_stamp(file);

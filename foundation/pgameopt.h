@@ -33,7 +33,9 @@
 // read is skipped, and writes that fail are dropped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,5 +96,25 @@ void PGameOptDone();
 
 // The host path of the file that holds the key tree of a sub key (tests).
 std::string RegTreeFile(std::u16string_view sub_key);
+
+// ---- The file form ----------------------------------------------------------------
+
+struct TRegFileValue {
+  std::u16string name;   // as first written
+  std::u16string data;
+};
+
+struct TRegFileKey {
+  std::u16string path;   // as first written
+  std::map<std::u16string, TRegFileValue> values;   // by upper-case name
+};
+
+using TRegFileModel = std::map<std::u16string, TRegFileKey>;   // by upper-case path
+
+// The keys and values of a key tree file's text; damaged counts the lines
+// skipped.  RegTreeText writes a model as the file of the tree "Software\Brenn\"
+// + tree, which ParseRegTreeText reads back unchanged.
+TRegFileModel ParseRegTreeText(std::string_view text, std::size_t& damaged);
+std::string RegTreeText(const TRegFileModel& model, std::u16string_view tree);
 
 }  // namespace foundation

@@ -88,15 +88,27 @@ bool TEXEMap::LoadMapEXE(const std::string& filename) {
   unsigned char trailer[kTrailerSize];
   in.seekg(size - std::streamoff(kTrailerSize));
   if (!in.read(reinterpret_cast<char*>(trailer), kTrailerSize)) return false;
+  // Only the block and its trailer are read; the length is checked again below.
+  const std::uint64_t length = get_u32(trailer + 3);
+  if (length < 8 || length > std::uint64_t(size) - kTrailerSize) return false;
+  std::string tail(size_t(length) + kTrailerSize, '\0');
+  in.seekg(size - std::streamoff(tail.size()));
+  if (!in.read(tail.data(), std::streamsize(tail.size()))) return false;
+  return LoadMapBlock(tail);
+}
+
+bool TEXEMap::LoadMapBlock(std::string_view file) {
+  FMapUnits.clear();
+  FMapLines.clear();
+  const size_t size = file.size();
+  if (size < kTrailerSize + 8) return false;
+  const auto* trailer = reinterpret_cast<const unsigned char*>(file.data() + size - kTrailerSize);
   if (trailer[0] != 0 || trailer[1] != 0 || trailer[2] != 1 || trailer[7] != 6 ||
       std::string_view(reinterpret_cast<const char*>(trailer + 8), 6) != "EXEMAP" || trailer[14] != 0)
     return false;
   const std::uint64_t length = get_u32(trailer + 3);
   if (length < 8 || length > std::uint64_t(size) - kTrailerSize) return false;
-  std::string block(size_t(length), '\0');
-  in.seekg(size - std::streamoff(kTrailerSize) - std::streamoff(length));
-  if (!in.read(block.data(), std::streamsize(length))) return false;
-  const auto* p = reinterpret_cast<const unsigned char*>(block.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(file.data() + size - kTrailerSize - length);
   const std::uint64_t units = get_u32(p), lines = get_u32(p + 4);
   if (8 + kUnitRecordSize * units + kLineRecordSize * lines != length) return false;
 

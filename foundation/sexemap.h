@@ -57,6 +57,9 @@ class TEXEMap {
 
   void LoadMap(const std::string& filename);
   bool LoadMapEXE(const std::string& filename);
+  // The appended block at the end of a program file's bytes (or of its last
+  // bytes); false, with the map empty, when there is none or it is damaged.
+  bool LoadMapBlock(std::string_view file);
   void ParseTXT(std::string_view text);
 
   int FindUnit(std::string_view name) const;

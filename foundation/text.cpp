@@ -23,6 +23,22 @@ char from_unicode(char32_t c) {
   return '?';
 }
 
+// Decodes one UTF-8 sequence at s[i]; a malformed byte decodes as U+FFFD.
+char32_t next_utf8(std::string_view s, size_t& i) {
+  unsigned char b = s[i++];
+  if (b < 0x80) return b;
+  int extra = (b >= 0xF0 && b < 0xF8) ? 3 : (b >= 0xE0) ? 2 : (b >= 0xC0) ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t c = b & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  }
+  return c;
+}
+
+}  // namespace
+
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += char(c);
@@ -40,22 +56,6 @@ void append_utf8(std::string& out, char32_t c) {
     out += char(0x80 | (c & 0x3F));
   }
 }
-
-// Decodes one UTF-8 sequence at s[i]; a malformed byte decodes as U+FFFD.
-char32_t next_utf8(std::string_view s, size_t& i) {
-  unsigned char b = s[i++];
-  if (b < 0x80) return b;
-  int extra = (b >= 0xF0 && b < 0xF8) ? 3 : (b >= 0xE0) ? 2 : (b >= 0xC0) ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
-  char32_t c = b & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  }
-  return c;
-}
-
-}  // namespace
 
 char to_upper_1252(char ch) {
   unsigned char c = static_cast<unsigned char>(ch);

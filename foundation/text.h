@@ -36,4 +36,7 @@ std::string utf16_to_cp1252(std::u16string_view s);
 std::string utf16_to_utf8(std::u16string_view s);
 std::u16string utf8_to_utf16(std::string_view s);
 
+// Appends one code point as UTF-8.
+void append_utf8(std::string& out, char32_t c);
+
 }  // namespace foundation

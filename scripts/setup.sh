@@ -26,21 +26,50 @@ build_release() {
   cmake --build --preset release -j "$jobs"
 }
 
+# Runs every fuzz target for a bounded time; prints one line per target and
+# sets fuzz_failed to the number of targets that found something.
+fuzz_seconds=20
+fuzz_targets=0
+fuzz_failed=0
 run_fuzzers() {
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$jobs"
   local t
   for t in build/fuzz/fuzz/fuzz_*; do
     [ -x "$t" ] || continue
-    local name corpus
+    local name corpus work
     name=$(basename "$t")
     corpus="fuzz/corpus/${name#fuzz_}"
-    mkdir -p build/fuzz/work/"$name"
-    echo "fuzzing $name for 20 s"
-    "$t" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=0 \
-      build/fuzz/work/"$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>build/fuzz/work/"$name".log \
-      || { tail -50 build/fuzz/work/"$name".log; exit 1; }
+    work=build/fuzz/work/"$name"
+    mkdir -p "$work"
+    fuzz_targets=$((fuzz_targets + 1))
+    if "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+         -artifact_prefix="$work"- "$work" $( [ -d "$corpus" ] && echo "$corpus" ) \
+         2>"$work".log; then
+      echo "fuzz: $name ran $fuzz_seconds s, nothing found"
+    else
+      tail -50 "$work".log
+      echo "fuzz: $name FAILED (log $work.log, inputs $work-*)"
+      fuzz_failed=$((fuzz_failed + 1))
+    fi
   done
+}
+
+# Runs the tests of the debug build and ends with one plain summary line.
+run_tests() {
+  local log=build/debug/ctest.log status=0
+  ctest --preset debug 2>&1 | tee "$log" || status=$?
+  local summary
+  summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
+  [ -n "$summary" ] || summary="ctest ended with status $status before its summary"
+  echo
+  echo "Fuzz targets: $fuzz_targets ran $fuzz_seconds s each, $fuzz_failed failed"
+  echo "Tests: $summary"
+  if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ]; then
+    echo "RESULT: FAILED"
+    exit 1
+  fi
+  echo "RESULT: PASSED"
 }
 
 case "${1:-}" in
@@ -59,8 +88,8 @@ case "${1:-}" in
     cmake --build --preset debug -j "$jobs"
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs"
-    ctest --preset debug
     run_fuzzers
+    run_tests
     ;;
   *)
     echo "usage: scripts/setup.sh run|build|test" >&2

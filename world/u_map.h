@@ -101,6 +101,8 @@ struct thex {
   std::uint16_t HexColor = 0;
   std::uint32_t HexColor32 = 0;
   std::uint8_t unreachable = 0;
+
+  bool operator==(const thex&) const = default;
 };
 
 struct tnode {
@@ -120,6 +122,8 @@ struct tnode {
   std::uint8_t ftrava1 = 0;
   std::uint8_t ftrava2 = 255;
   std::uint8_t fobjektek = 0;
+
+  bool operator==(const tnode&) const = default;
 };
 
 struct tmap {

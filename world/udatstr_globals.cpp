@@ -81,6 +81,7 @@ tjednabedna* seznam_beden = nullptr;
 
 std::int32_t NoDestroyUnit = 0;
 std::int32_t WillBeDestroyed = 0;
+bool jednotky_zmeneny = false;
 bool loading = false;
 bool ignore_linking = false;
 bool DisableExclamations = false;
@@ -311,6 +312,7 @@ void init_world_globals() {
 
   NoDestroyUnit = 0;
   WillBeDestroyed = 0;
+  jednotky_zmeneny = false;
   loading = false;
   ignore_linking = false;
   DisableExclamations = false;

@@ -174,6 +174,9 @@ extern tjednabedna* seznam_beden;
 // and the number of a destruction asked for meanwhile.
 extern std::int32_t NoDestroyUnit;
 extern std::int32_t WillBeDestroyed;
+// A unit was created, destroyed or changed: the interface renews its unit
+// lists.
+extern bool jednotky_zmeneny;
 extern bool loading;            // a map or saved game is loading
 extern bool ignore_linking;     // extensions are not linked to factories
 extern bool DisableExclamations;

@@ -1,4 +1,12 @@
 #include "world/ugameinit.h"
+#include "world/ugameinit_behaviour.h"
+#include "world/ugameinit_env.h"
+#include "world/ugameinit_game.h"
+#include "world/ugameinit_names.h"
+#include "world/ugameinit_sounds.h"
+#include "world/ugameinit_tech.h"
+#include "world/ugameinit_vehicles.h"
+#include "world/namelists.h"
 
 #include <algorithm>
 #include <utility>
@@ -157,6 +165,14 @@ void UGameInitInit() {
   professions_fnames = parray<std::string, 1, 99>();
   defbuildings = tdefbuildings();
   nbuildings = 0;
+  init_gameinit_vehicles();
+  init_gameinit_game();
+  init_gameinit_env();
+  init_gameinit_behaviour();
+  init_gameinit_tech();
+  init_gameinit_names();
+  init_gameinit_sounds();
+  init_namelists();
   skirmish = false;
   GameInit_LastMode = kRulesCampaign;
   lang = 'E';

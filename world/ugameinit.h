@@ -257,7 +257,6 @@ struct tdefbuildings {
 extern tdefbuildings defbuildings;
 extern std::int32_t nbuildings;  // highest building number read
 
-
 // ---- Rules modes and files ----------------------------------------------------
 
 // The mission is not part of a campaign (set when a mission description is
@@ -279,11 +278,11 @@ extern char lang;
 // The rules files in reading order (".txt"), and the name files (".wri");
 // the seventh name file, BioComp, is listed but not read.
 inline constexpr std::array<std::string_view, 22> GameInitFiles = {
-    "objects",        "sides",      "grounds",      "grass",        "nations",
-    "buildings",      "people",     "vehicles",     "env_shapes",   "environments",
-    "micrologic",     "technologies", "buildings_anim", "buildings_efects", "shapes",
-    "bio",            "upgrades",   "explosions",   "exclamations", "voices",
-    "music",          "game"};
+    "objects",      "sides",          "grounds",          "grass",      "nations",
+    "buildings",    "people",         "vehicles",         "env_shapes", "environments",
+    "micrologic",   "technologies",   "buildings_anim",   "buildings_efects",
+    "shapes",       "bio",            "upgrades",         "explosions", "exclamations",
+    "voices",       "music",          "game"};
 inline constexpr std::array<std::string_view, 7> UnicodeGameInitFiles = {
     "Exclamations", "TechNames", "BuildNames", "PeopleNames", "BonusNames", "VehicleNames", "BioComp"};
 inline constexpr std::size_t kReadUnicodeGameInitFiles = 6;
@@ -319,7 +318,8 @@ void free_gameinit();
 // The empty loading-phase handler.
 void h(std::int32_t phase, const std::string& text);
 
-// Module start: every rules record at its start value, the files closed.
+// Module start: the records of this header at their start values, the
+// files closed.  Module end: free_gameinit and the files closed.
 void UGameInitInit();
 void UGameInitDone();
 

@@ -73,7 +73,7 @@ void read_defenviroments() {
     } else if (w == "PIC") {
       pic = read_int_in(1, maxenvpictures, w, S);
     } else if (w == "SHAPE") {
-      read_shape(e.shapes[pic], S);
+      read_shape(e.shapes[pic], "ENVIROMENTS SHAPE");
     } else if (w == "XY_OFF") {
       e.off_xy[pic].x = read_int();
       e.off_xy[pic].y = read_int();
@@ -100,7 +100,7 @@ void read_shapes() {
       if (n < 1 || n > maxdefshapes) read_error("in SHAPES_TYPE", f.line);
       type = n;
     } else if (w == "HEXES") {
-      read_shape(defshapes[type], "SHAPES");
+      read_shape(defshapes[type], "SHAPES HEXES");
     } else if (w == "END_OF_SHAPES") {
       return;
     } else {

@@ -139,24 +139,12 @@ void read_defvehicles_chassis() {
       c.repair = read_byte(w, S);
     } else if (w == "DEFEND") {
       c.defend = read_int();
-    } else if (w == "OIL") {
-      c.material[2] = read_int();
-    } else if (w == "DODIREZA") {
-      c.material[3] = read_int();
-    } else if (w == "CANS") {
-      c.material[1] = read_int();
-    } else if (w == "TIME") {
-      c.time = read_int();
     } else if (w == "SOUND_NAME") {
       c.sound = read_word();
     } else if (w == "SOUND_TYPE") {
       c.sound_cycle = read_int() == 1;
     } else if (w == "PROTECTION") {
       c.protection = read_int();
-    } else if (w == "PRODUCED_IN") {
-      c.produced_in = read_int();
-    } else if (w == "TECHNOLOGY") {
-      c.tech = read_byte(w, S);
     } else if (w == "SEL_XY") {
       c.sel_ox = read_int();
       c.sel_oy = read_int();
@@ -168,7 +156,7 @@ void read_defvehicles_chassis() {
       for (int i = 1; i <= 5; ++i) c.anim_speed_control[i] = read_int();
     } else if (w == "END_OF_CHASSIS") {
       return;
-    } else {
+    } else if (!read_part_cost_keyword(w, c, S)) {
       read_unexpected(w, S);
     }
   }

@@ -172,4 +172,26 @@ void read_wheels(tdefchassis& chassis);
 // Program start: the vehicle records zero and the counters 0.
 void init_gameinit_vehicles();
 
+// The cost and production keywords that chassis, controls, engines and
+// weapons share; false for any other word.
+template <class Part>
+bool read_part_cost_keyword(const std::string& w, Part& p, const char* section) {
+  if (w == "OIL") {
+    p.material[2] = read_int();
+  } else if (w == "DODIREZA") {
+    p.material[3] = read_int();
+  } else if (w == "CANS") {
+    p.material[1] = read_int();
+  } else if (w == "TIME") {
+    p.time = read_int();
+  } else if (w == "PRODUCED_IN") {
+    p.produced_in = read_int();
+  } else if (w == "TECHNOLOGY") {
+    p.tech = read_byte(w, section);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace world

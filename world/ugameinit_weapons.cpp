@@ -43,24 +43,12 @@ void read_defvehicles_controls() {
       c.symbol = read_word();
     } else if (w == "CHASSIS") {
       read_chassiscombinations(c.chassis, S);
-    } else if (w == "PRODUCED_IN") {
-      c.produced_in = read_int();
-    } else if (w == "TECHNOLOGY") {
-      c.tech = read_byte(w, S);
-    } else if (w == "OIL") {
-      c.material[2] = read_int();
-    } else if (w == "DODIREZA") {
-      c.material[3] = read_int();
-    } else if (w == "CANS") {
-      c.material[1] = read_int();
-    } else if (w == "TIME") {
-      c.time = read_int();
     } else if (w == "WEIGHT") {
       c.weight1 = read_int();
       c.weight2 = read_int();
     } else if (w == "END_OF_CONTROLS") {
       return;
-    } else {
+    } else if (!read_part_cost_keyword(w, c, S)) {
       read_unexpected(w, S);
     }
   }
@@ -90,14 +78,6 @@ void read_defvehicles_engines() {
       e.name = read_word();
     } else if (w == "SYMBOL") {
       e.symbol = read_word();
-    } else if (w == "OIL") {
-      e.material[2] = read_int();
-    } else if (w == "DODIREZA") {
-      e.material[3] = read_int();
-    } else if (w == "CANS") {
-      e.material[1] = read_int();
-    } else if (w == "TIME") {
-      e.time = read_int();
     } else if (w == "SOUND_NAME") {
       e.sound = read_word();
     } else if (w == "SOUND_TYPE") {
@@ -107,13 +87,9 @@ void read_defvehicles_engines() {
       e.weight2 = read_int();
     } else if (w == "CHASSIS") {
       read_chassiscombinations(e.chassis, S);
-    } else if (w == "PRODUCED_IN") {
-      e.produced_in = read_int();
-    } else if (w == "TECHNOLOGY") {
-      e.tech = read_byte(w, S);
     } else if (w == "END_OF_ENGINES") {
       return;
-    } else {
+    } else if (!read_part_cost_keyword(w, e, S)) {
       read_unexpected(w, S);
     }
   }
@@ -186,14 +162,6 @@ void read_defvehicles_weapons() {
       e.discharge_type = read_discharge_type();
     } else if (w == "MODIFY_CHASSIS") {
       e.modchassis = read_int() == 1;
-    } else if (w == "OIL") {
-      e.material[2] = read_int();
-    } else if (w == "DODIREZA") {
-      e.material[3] = read_int();
-    } else if (w == "CANS") {
-      e.material[1] = read_int();
-    } else if (w == "TIME") {
-      e.time = read_int();
     } else if (w == "SOUND_NAME") {
       e.sound = read_word();
     } else if (w == "SOUND_TYPE") {
@@ -220,16 +188,12 @@ void read_defvehicles_weapons() {
       e.commbuttonpage = read_int();
     } else if (w == "ATTACK") {
       read_weapon_attack(e, cur);
-    } else if (w == "PRODUCED_IN") {
-      e.produced_in = read_int();
-    } else if (w == "TECHNOLOGY") {
-      e.tech = read_byte(w, S);
     } else if (w == "SEL_XY") {
       e.sel_ox = read_int();
       e.sel_oy = read_int();
     } else if (w == "END_OF_WEAPONS") {
       return;
-    } else {
+    } else if (!read_part_cost_keyword(w, e, S)) {
       read_unexpected(w, S);
     }
   }

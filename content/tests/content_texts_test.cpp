@@ -197,6 +197,8 @@ TEST(ShippedTexts, EveryLineOfEveryWriSourceDefinesAText) {
   for (const auto& e : fs::recursive_directory_iterator(kContent)) {
     std::string name = foundation::lower(e.path().filename().string());
     if (!e.is_regular_file() || !ends_with(name, ".wri.utf8")) continue;
+    // Language tables live under Texts\; the rules' name files have their own form.
+    if (foundation::lower(e.path().parent_path().filename().string()) != "texts") continue;
     ++sources;
     std::map<int, Text> texts;
     read_texts(e.path(), Kind::Wri, texts);

@@ -203,6 +203,7 @@ TEST_F(Settings, IniNumbersAndResolutionTexts) {
       {"0X1f", 31},         {"0xFFFFFFFF", -1},   {"0x", std::nullopt}, {"12x", std::nullopt},
       {"", std::nullopt},   {"2147483647", 2147483647}, {"2147483648", std::nullopt},
       {"-2147483648", INT32_MIN}, {"1.5", std::nullopt}, {"0x1G", std::nullopt},
+      {"--5", std::nullopt}, {"+-5", std::nullopt},  {"-+5", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(IniStrToInt(c.text), c.value) << c.text;
   EXPECT_EQ(NormalizeKQResolution("1280X1024"), "1280 1024");

@@ -1,0 +1,35 @@
+// World-drawing services that unit destruction, environment objects,
+// corpses and battle flags call.
+//
+// The drawing retires the registrations (draw_rp, draw_old_rp) of an object
+// that leaves the map: until the drawing layers exist that is all these
+// calls do, and each reports itself to `objdraw_seam_probe` when one is set.
+#pragma once
+
+#include "drawing/units_drawing.h"
+
+namespace world {
+class TKQUnit;
+struct tBflag;
+struct tmrtvola;
+struct tprekazka;
+}  // namespace world
+
+namespace drawing {
+
+using SeamProbe = void (*)(const char* operation, const void* subject);
+extern SeamProbe objdraw_seam_probe;
+
+// A unit that left the map: its drawing pictures freed, its screen area
+// marked for redraw.
+void obj_draw_jednotka_opustila_mapu(world::TKQUnit* unit);
+// A removed battle flag, corpse or environment object.
+void obj_draw_bflag_chcipla(world::tBflag& flag);
+void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse);
+void obj_draw_prekazka_chcipla(world::tprekazka& object);
+// All ground marks removed.
+void fleky_clear();
+// Frees the face textures of a unit number; the reference becomes nil.
+void DestroyFaceList(TFaceList*& list);
+
+}  // namespace drawing

@@ -1,0 +1,19 @@
+// Sound services that unit destruction calls.  Until unit sounds are
+// played this does nothing but report itself to `unitsounds_seam_probe`
+// when one is set.
+#pragma once
+
+namespace world {
+class TKQUnit;
+}
+
+namespace media {
+
+using SeamProbe = void (*)(const char* operation, const void* subject);
+extern SeamProbe unitsounds_seam_probe;
+
+// Stops every sound of the unit (engine or work, firing, the two special
+// sounds).
+void zrus_zvuky_jednotky(world::TKQUnit* unit);
+
+}  // namespace media

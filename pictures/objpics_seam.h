@@ -1,0 +1,47 @@
+// Picture services that the destruction of units and the creation and
+// removal of environment objects, corpses and battle flags call.
+//
+// The palettes of a unit, corpse or battle flag are owned by that object:
+// the release operations free them and set the references to nil.  Until the
+// sprite engine exists the preparing operations load nothing and build no
+// palette.
+#pragma once
+
+#include <cstdint>
+
+#include "pictures/palettes_units.h"
+
+namespace world {
+class TKQHuman;
+class TKQVehicle;
+class TKQBuilding;
+struct tprekazka;
+struct tmrtvola;
+}  // namespace world
+
+namespace pictures {
+
+// Sprite sets of an environment object and of a corpse.
+void priprav_obrazky_prekazky(world::tprekazka& object);
+void priprav_obrazky_mrtvoly(world::tmrtvola& corpse);
+// Palettes in the side colour: a corpse's, and battle flag 0..32's.
+void priprav_paletu_pro_mrtvolu(world::tmrtvola& corpse);
+void priprav_paletu_pro_bflag(std::int32_t index);
+
+// Free the palettes of the object; the references become nil.
+void zrus_paletu_cloveka(world::TKQHuman& human);        // body, head, fall, dummy
+void zrus_paletu_vozidla(world::TKQVehicle& vehicle);    // chassis, weapon, engine, control
+void zrus_paletu_budovy(world::TKQBuilding& building);   // main, animations, side parts
+void zrus_paletu_zbrane_pro_budovu(world::TKQBuilding& building);
+void zrus_paletu_bflag(std::int32_t index);
+void zrus_paletu_mrtvoly(world::tmrtvola& corpse);
+
+// Rebuilds a vehicle's chassis and weapon palettes in its side's colour.
+void prebarvi_vozidlo(world::TKQVehicle& vehicle);
+
+// Pixel position of a hex: x = 28 hx - 14 hy, y = 18 hy less the height of
+// the hex's centre node.  A hex off the map fails the consistency check and
+// gives the position without a height.
+void hex_coordinates(std::int32_t hx, std::int32_t hy, std::int32_t& px, std::int32_t& py);
+
+}  // namespace pictures

@@ -1,0 +1,122 @@
+#include "world/ucreate_services.h"
+
+#include <string>
+
+#include "simulation/gameengine.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/ugameinit_game.h"
+
+namespace world {
+
+namespace {
+
+std::uint8_t std_get_class_type(const TKQUnit* unit) {
+  const auto* h = dynamic_cast<const TKQHuman*>(unit);
+  if (h == nullptr || !decltype(defhumans.classes)::in_range(h->povolani)) return 0;
+  return static_cast<std::uint8_t>(defhumans.classes[h->povolani].class_type);
+}
+
+bool std_important_character(const TKQHuman* human) { return human != nullptr && human->dulezitost > 99; }
+
+bool std_unit_ready(const TKQUnit*) { return true; }
+
+bool std_vehicle_can_be_entered(const TKQVehicle* v) {
+  if (v == nullptr || v->driver != nullptr) return false;
+  const bool control = v->controler == controler_human ||
+                       (v->controler == controler_desertrider && v->strana != 0);
+  return control && std::int64_t(simulation::tick) + nvlimit >= v->nastup_vystup;
+}
+
+void no_human(TKQHuman*) {}
+void no_skip_mission(TKQHuman*, std::int32_t) {}
+
+std::int32_t std_try_find_building(std::int32_t kind, std::int32_t nation) {
+  const auto& defs = defbuildings.buildings;
+  for (std::int32_t i = 1; i <= maxbuildings && std::size_t(i) < defs.size(); ++i)
+    if (defs[i].kind == kind && defs[i].nation == nation) return i;
+  return 0;
+}
+
+void std_find_base(TKQBuilding* b) {
+  if (b != nullptr) b->base = 0;
+}
+
+bool no_ext_pos(std::int32_t&, std::int32_t&, std::int32_t&, TKQBuilding*&, std::int32_t, std::int32_t) {
+  return false;
+}
+
+// The nearest source of the type the side can see, within 4 hexes.
+bool find_source(std::int32_t& x, std::int32_t& y, std::int32_t side, std::int8_t typ) {
+  std::int32_t best = -1, best_d = 0;
+  for (std::int32_t i = 1; i <= nspecs && i <= maxspecs; ++i) {
+    const tspec& s = specs[i];
+    if (s.typ != typ) continue;
+    if (side >= 0) {
+      if (!decltype(side_fog)::in_range(side)) continue;
+      const std::int32_t fog = side_fog[side];
+      if (!decltype(s.videt)::in_range(fog) || !s.videt[fog]) continue;
+    }
+    const std::int32_t d = vzdalenost(x, y, s.hx, s.hy);
+    if (best < 0 || d < best_d) {
+      best = i;
+      best_d = d;
+    }
+  }
+  if (best < 0 || best_d > 4) return false;
+  x = specs[best].hx;
+  y = specs[best].hy;
+  return true;
+}
+
+bool std_find_oil_pos(std::int32_t& x, std::int32_t& y, std::int32_t side) { return find_source(x, y, side, 1); }
+bool std_find_sib_pos(std::int32_t& x, std::int32_t& y, std::int32_t side) { return find_source(x, y, side, 2); }
+
+bool std_UpdateRemoteCount(TKQHuman*) { return true; }
+
+bool std_free_hex(std::int32_t x, std::int32_t y) {
+  if (!valid_hex(x, y)) return false;
+  const thex& h = hexes[y][x];
+  return h.prek == nullptr && h.jedn == nullptr;
+}
+
+void no_trample(TKQUnit*, std::int32_t, std::int32_t, std::int32_t) {}
+
+}  // namespace
+
+TUnitServices default_unit_services() {
+  TUnitServices s;
+  s.get_class_type = std_get_class_type;
+  s.important_character = std_important_character;
+  s.unit_ready = std_unit_ready;
+  s.vehicle_can_be_entered = std_vehicle_can_be_entered;
+  s.update_skills = no_human;
+  s.random_experiences = no_human;
+  s.skip_mission = no_skip_mission;
+  s.try_find_building = std_try_find_building;
+  s.find_base = std_find_base;
+  s.find_ext_pos = no_ext_pos;
+  s.find_oil_pos = std_find_oil_pos;
+  s.find_sib_pos = std_find_sib_pos;
+  s.UpdateRemoteCount = std_UpdateRemoteCount;
+  s.free_hex = std_free_hex;
+  s.slapni_na_travu = no_trample;
+  return s;
+}
+
+TUnitServices unit_services = default_unit_services();
+
+void reset_unit_services() { unit_services = default_unit_services(); }
+
+std::int32_t find_building(std::int32_t kind, std::int32_t nation) {
+  const std::int32_t n = unit_services.try_find_building(kind, nation);
+  if (n == 0) {
+    const std::string text =
+        "Building not found! [" + std::to_string(kind) + "," + std::to_string(nation) + "]";
+    consistency_failure(text.c_str(), "UMikroUtils", __LINE__);
+  }
+  return n;
+}
+
+}  // namespace world
