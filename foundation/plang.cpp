@@ -111,11 +111,10 @@ std::optional<TTextsBin> ReadTextsBin(std::vector<uint8_t> bytes) {
 
 std::vector<uint8_t> BuildTextsBin(std::string_view stamp, std::span<const std::u16string> texts) {
   if (stamp.size() > 0xFFFF) throw Exception("texts.bin: the stamp is longer than 65535 bytes");
-  std::vector<uint8_t> out;
-  out.push_back(uint8_t(stamp.size()));
-  out.push_back(uint8_t(stamp.size() >> 8));
-  out.insert(out.end(), stamp.begin(), stamp.end());
-  if (stamp.empty()) out.push_back(0);
+  std::vector<uint8_t> out(2 + std::max<size_t>(stamp.size(), 1), 0);
+  out[0] = uint8_t(stamp.size());
+  out[1] = uint8_t(stamp.size() >> 8);
+  std::copy(stamp.begin(), stamp.end(), out.begin() + 2);
   const uint64_t n = uint64_t(texts.size()) + 1;
   uint64_t pos = out.size() + 4 + 4 * n;
   for (const std::u16string& t : texts) pos += 2 * uint64_t(t.size());

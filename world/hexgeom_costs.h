@@ -1,8 +1,8 @@
 // The movement-cost services that the map, geometry and placement modules
 // call (module UMikroData: blocking, costs and the try-drive tests).
 //
-// The movement-cost tables are their own module; it fills `movement_costs`
-// with its operations when it starts.  Until then the calls below answer
+// The movement-cost module (world/umikrodata.h) fills `movement_costs`
+// with its operations in mikrodat_init.  Until then the calls below answer
 // by the occupancy rules alone, every hex on the map counting as flat open
 // ground (cost 25):
 //

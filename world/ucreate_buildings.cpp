@@ -4,6 +4,7 @@
 
 #include "drawing/objdraw_seam.h"
 #include "foundation/exception.h"
+#include "pictures/objpics_seam.h"
 #include "pictures/unit_pictures.h"
 #include "simulation/umikroactions_place.h"
 #include "world/detmath.h"
@@ -199,8 +200,13 @@ void upgrade_building(TKQBuilding* b, std::int32_t lab_kind) {
 
   b->druh = static_cast<std::uint8_t>(t);
   b->obrana = level_defence(b->level, def.defend);
+  // The palettes belong to the building: freed, then built anew below.
+  delete b->budpal;
   b->budpal = nullptr;
-  b->budpalanim.fill(nullptr);
+  for (tpal*& pal : b->budpalanim) {
+    delete pal;
+    pal = nullptr;
+  }
   b->changed = true;
   release_faces(*b);
   if (b->multi) {
@@ -223,9 +229,8 @@ void Rebuild_building(TKQBuilding* b, std::int32_t new_type) {
   b->druh = static_cast<std::uint8_t>(new_type);
   b->activity = act_build;
   b->obrana = level_defence(b->level, def.defend);
-  b->budpal = b->budzbranpal = nullptr;
-  b->budpalanim.fill(nullptr);
-  b->budpal1 = b->budpal2 = nullptr;
+  pictures::zrus_paletu_budovy(*b);
+  pictures::zrus_paletu_zbrane_pro_budovu(*b);
   b->changed = true;
   b->cinparam = def.kind == 32 || def.kind == 33 ? b->zbran : 0;
   ChangeWeapon(b, 0, true);

@@ -4,6 +4,7 @@
 
 #include "simulation/gameengine.h"
 #include "world/hexgeom.h"
+#include "world/ubases.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_game.h"
@@ -40,7 +41,7 @@ std::int32_t std_try_find_building(std::int32_t kind, std::int32_t nation) {
 }
 
 void std_find_base(TKQBuilding* b) {
-  if (b != nullptr) b->base = 0;
+  if (b != nullptr) find_base(*b);
 }
 
 bool no_ext_pos(std::int32_t&, std::int32_t&, std::int32_t&, TKQBuilding*&, std::int32_t, std::int32_t) {
@@ -96,7 +97,7 @@ TUnitServices default_unit_services() {
   s.skip_mission = no_skip_mission;
   s.try_find_building = std_try_find_building;
   s.find_base = std_find_base;
-  s.find_ext_pos = no_ext_pos;
+  s.find_ext_pos = world::find_ext_pos;
   s.find_oil_pos = std_find_oil_pos;
   s.find_sib_pos = std_find_sib_pos;
   s.UpdateRemoteCount = std_UpdateRemoteCount;

@@ -5,8 +5,10 @@
 // lookups that only creation and its checks ask are in
 // world/ucreate_services.h.)
 //
-// Each module fills its entries of `destroy_links` when it starts.  Until
-// then the calls below answer as follows:
+// Each module fills its entries of `destroy_links` when it starts; the
+// entries of the unit predicates, lookups, CreateArtefact, bases and power
+// point at them from the start.
+// An entry that is nil answers as follows:
 //
 //   Get_jmeno                   the name, Windows-1252 to UTF-16
 //   unit_carry                  a person's `conese` above 0 (without the
@@ -39,26 +41,40 @@ class TKQHuman;
 class TKQVehicle;
 class TKQBuilding;
 
+// The unit predicates and lookups these entries start out pointing at.
+bool Unit_is_DoubleLaser(const TKQUnit& unit);
+bool Unit_is_TimeLapser(const TKQUnit& unit);
+bool Unit_is_Teleport(const TKQUnit& unit);
+void Remove_human_from_building(TKQBuilding& building, TKQHuman& human);
+// Bases and power (world/ubases.h, world/upower.h).
+void remove_base(TKQBuilding& building);
+void update_extensions(std::int32_t side);
+void resolve_power(std::int32_t base);
+void Destroy_source(std::int32_t x, std::int32_t y, std::int32_t typ);
+void CreateArtefact(std::int32_t x, std::int32_t y, std::int32_t size);
+
 struct DestroyLinks {
   std::u16string (*Get_jmeno)(const std::string& name) = nullptr;
   bool (*unit_carry)(const TKQUnit& unit, bool with_artefact) = nullptr;
-  bool (*Unit_is_DoubleLaser)(const TKQUnit& unit) = nullptr;
-  bool (*Unit_is_TimeLapser)(const TKQUnit& unit) = nullptr;
-  bool (*Unit_is_Teleport)(const TKQUnit& unit) = nullptr;
+  bool (*Unit_is_DoubleLaser)(const TKQUnit& unit) = &world::Unit_is_DoubleLaser;
+  bool (*Unit_is_TimeLapser)(const TKQUnit& unit) = &world::Unit_is_TimeLapser;
+  bool (*Unit_is_Teleport)(const TKQUnit& unit) = &world::Unit_is_Teleport;
   // A double laser leaves its partners (its beams deleted); a time lapser's
   // field goes.
   void (*Unlink_DoubleLaser)(TKQUnit& unit) = nullptr;
   void (*Unplace_TimeLapser)(TKQUnit& unit) = nullptr;
-  void (*CreateArtefact)(std::int32_t x, std::int32_t y, std::int32_t size) = nullptr;
-  void (*Remove_human_from_building)(TKQBuilding& building, TKQHuman& human) = nullptr;
+  void (*CreateArtefact)(std::int32_t x, std::int32_t y, std::int32_t size) = &world::CreateArtefact;
+  void (*Remove_human_from_building)(TKQBuilding& building, TKQHuman& human) =
+      &world::Remove_human_from_building;
   // Bases: a depot leaving the map; the extension links of a side (0 all).
-  void (*remove_base)(TKQBuilding& building) = nullptr;
-  void (*update_extensions)(std::int32_t side) = nullptr;
+  void (*remove_base)(TKQBuilding& building) = &world::remove_base;
+  void (*update_extensions)(std::int32_t side) = &world::update_extensions;
   // Power shared out again in a pool (0 all); a building gone marks the
   // network for renewal.  A resource source or teleport exit removed.
-  void (*resolve_power)(std::int32_t pool) = nullptr;
+  void (*resolve_power)(std::int32_t pool) = &world::resolve_power;
   void (*power_changed)(TKQBuilding& building) = nullptr;
-  void (*Destroy_source)(std::int32_t x, std::int32_t y, std::int32_t typ) = nullptr;
+  void (*Destroy_source)(std::int32_t x, std::int32_t y, std::int32_t typ) =
+      &world::Destroy_source;
   // The parameters of a unit derived from its class, skills and equipment,
   // and the visibility of the units inside others.
   void (*update_human_parameters)(TKQHuman& human) = nullptr;

@@ -149,7 +149,7 @@ extern parray<bool, 0, 8> RunAwayNonCombatMode;
 extern parray<bool, 0, 8> RunAwayVehiclesMode;
 
 // Every side's MikroParams cleared; HoldFreeMode set and the running-away
-// switches off for all sides.
+// switches off for all sides (also their values at program start).
 void init_mikro_params();
 
 // ---- The task list, as the simulation lets it be read -----------------------------
@@ -172,6 +172,27 @@ extern TaskLinks task_links;
 char current_task_kind(const TKQUnit& unit);
 std::int32_t current_task_param1(const TKQUnit& unit);
 TKQUnit* current_task_target(const TKQUnit& unit);
+
+// ---- Time slowing -----------------------------------------------------------------
+
+// What the time slowing reads of an attack of the simulation's attack list.
+struct TSlowdownAttack {
+  std::int32_t typ = 0;  // 21: a time-slowdown area
+  std::int32_t cas = 0;  // time left
+  std::int32_t xh = 0, yh = 0;
+  std::int32_t odkoho_strana = 0;
+};
+using SlowdownVisitor = void (*)(const TSlowdownAttack& attack, void* context);
+struct AttackListLinks {
+  // Calls the visitor for every attack of the list, in list order.
+  void (*visit_attacks)(SlowdownVisitor visitor, void* context) = nullptr;
+};
+extern AttackListLinks attack_links;
+
+// Whether the unit may act in this tick; with NewTick it spends a tick of
+// credit (`Time`) and earns what the time-lapser fields and slowdown areas
+// over its hex (its container's for a person inside) leave it.
+bool Unit_can_process_tick(TKQUnit* unit, bool NewTick);
 
 // ---- Small readers ---------------------------------------------------------------
 

@@ -14,17 +14,16 @@
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "testing/files.h"
 
 namespace {
+
+using zarn_testing::read_file;
+using zarn_testing::write_file;
 
 namespace fs = std::filesystem;
 using namespace foundation;
 using testing::HasSubstr;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> split_crlf(const std::string& text) {
   std::vector<std::string> lines;

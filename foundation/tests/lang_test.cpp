@@ -13,6 +13,7 @@
 #include "pictures/textout.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
+#include "testing/files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ namespace fs = std::filesystem;
 using namespace foundation;
 
 namespace {
+
+using zarn_testing::read_file;
+using zarn_testing::write_file;
 
 std::string u8(std::u16string_view s) { return utf16_to_utf8(s); }
 
@@ -53,16 +57,6 @@ std::string texts_bin(const std::vector<std::u16string>& texts,
 
 void set32(std::string& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char(uint8_t(v >> (8 * i)));
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void spit(const fs::path& p, std::string_view data) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << data;
 }
 
 int32_t campaign = 0;
@@ -114,8 +108,8 @@ class LangTest : public ::testing::Test {
   }
 
   // Files of the main layer and of the mod layer (game paths with '\').
-  void main_file(const std::string& name, std::string_view data) { spit(host("main", name), data); }
-  void mod_file(const std::string& name, std::string_view data) { spit(host("mods/M", name), data); }
+  void main_file(const std::string& name, std::string_view data) { write_file(host("main", name), data); }
+  void mod_file(const std::string& name, std::string_view data) { write_file(host("mods/M", name), data); }
   fs::path host(const std::string& folder, std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
     return root_ / folder / name;
@@ -337,7 +331,7 @@ TEST_F(LangTest, StoredStarAndTildeConvertAndTheConverterWritesThemBack) {
   InitLang();
   EXPECT_EQ(LangGetString(3, false), u"A|B\rC");
   BuildTextBinWri();
-  const std::string file = slurp(root_ / "LangBinTxtENG.txt");
+  const std::string file = read_file(root_ / "LangBinTxtENG.txt");
   ASSERT_GE(file.size(), 2u);
   EXPECT_EQ(file.substr(0, 2), "\xFF\xFE");
   std::u16string text = Utf16LEAfterMark(as_bytes(file));
@@ -464,7 +458,7 @@ TEST_F(LangTest, LanguageDatGivesTheInstalledLanguage) {
   const std::pair<const char*, const char*> cases[] = {
       {" ger ", "GER"}, {"GERMAN", ""}, {"pol\r\n", "POL"}, {"", ""}, {"ge", ""}};
   for (const auto& [content, lang] : cases) {
-    spit(root_ / "language.dat", content);
+    write_file(root_ / "language.dat", content);
     DefaultInstLang = "XXX";
     LoadForcedInstLang();
     EXPECT_EQ(DefaultInstLang, lang) << '"' << content << '"';
@@ -712,8 +706,8 @@ ToolRun run_tool(const std::string& args) {
 
 TEST_F(LangTest, TextsBinToolBuildsWhatTheGameReadsAndDumpsItBack) {
   const fs::path a = root_ / "a.txt", b = root_ / "b.txt", bin = root_ / "main" / "Texts" / "texts.bin";
-  spit(a, "\xEF\xBB\xBF; English texts\r\n1=Hello\r\n\r\n3= spaced  \r\n");
-  spit(b, "  996 =VEVEROVO\n997=veverovo\n5=A*B~C \xc3\xa9 \xf0\x9f\x98\x80\n");
+  write_file(a, "\xEF\xBB\xBF; English texts\r\n1=Hello\r\n\r\n3= spaced  \r\n");
+  write_file(b, "  996 =VEVEROVO\n997=veverovo\n5=A*B~C \xc3\xa9 \xf0\x9f\x98\x80\n");
   ToolRun r = run_tool("build -o '" + bin.string() + "' '" + a.string() + "' '" + b.string() + "'");
   ASSERT_EQ(r.status, 0) << r.output;
   mount();
@@ -728,14 +722,14 @@ TEST_F(LangTest, TextsBinToolBuildsWhatTheGameReadsAndDumpsItBack) {
   const fs::path dumped = root_ / "dump.txt", again = root_ / "again.bin";
   r = run_tool("dump '" + bin.string() + "' -o '" + dumped.string() + "'");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_THAT(slurp(dumped), testing::HasSubstr("\n5=A*B~C \xc3\xa9 \xf0\x9f\x98\x80\n"));
+  EXPECT_THAT(read_file(dumped), testing::HasSubstr("\n5=A*B~C \xc3\xa9 \xf0\x9f\x98\x80\n"));
   r = run_tool("build -o '" + again.string() + "' '" + dumped.string() + "'");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(slurp(again), slurp(bin));
+  EXPECT_EQ(read_file(again), read_file(bin));
 
   r = run_tool("build --stamp OLD -o '" + again.string() + "' '" + a.string() + "'");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(ReadTextsBin(as_bytes(slurp(again)))->Stamp, "OLD");
+  EXPECT_EQ(ReadTextsBin(as_bytes(read_file(again)))->Stamp, "OLD");
 }
 
 TEST_F(LangTest, TextsBinToolRejectsBadSourcesNamingTheLine) {
@@ -751,13 +745,13 @@ TEST_F(LangTest, TextsBinToolRejectsBadSourcesNamingTheLine) {
   };
   const fs::path src = root_ / "src.txt", out = root_ / "out.bin";
   for (const Case& c : cases) {
-    spit(src, c.source);
+    write_file(src, c.source);
     ToolRun r = run_tool("build -o '" + out.string() + "' '" + src.string() + "'");
     EXPECT_EQ(r.status, 1) << c.source;
     EXPECT_THAT(r.output, testing::HasSubstr(c.message)) << c.source;
     EXPECT_FALSE(fs::exists(out));
   }
-  spit(out, "\x01");
+  write_file(out, "\x01");
   ToolRun r = run_tool("dump '" + out.string() + "'");
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.output, testing::HasSubstr("corrupted texts.bin"));

@@ -12,16 +12,15 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/sysinfo.h"
+#include "testing/files.h"
 
 namespace {
 
+using zarn_testing::read_file;
+using zarn_testing::write_file;
+
 namespace fs = std::filesystem;
 using namespace foundation;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class DebugLogTest : public testing::Test {
  protected:

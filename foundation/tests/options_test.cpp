@@ -5,6 +5,7 @@
 #include "foundation/pglobal.h"
 #include "foundation/text.h"
 #include "platform/config.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,10 @@
 namespace foundation {
 namespace {
 
+using zarn_testing::read_file;
+using zarn_testing::write_file;
+
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void spit(const fs::path& p, std::string_view bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // Each test gets a configuration folder of its own.
 class OptionsTree : public ::testing::Test {
@@ -79,7 +71,7 @@ TEST_F(OptionsTree, KeepsKeyPathsAndWritesBooleansAsOneAndZero) {
   t->WriteString("KQCache", "C:\\KQ Cache");
   t->WriteWideString("normal\\profile", u"Player");
 
-  std::string text = slurp(file());
+  std::string text = read_file(file());
   EXPECT_NE(text.find("[Software\\Brenn\\Zarnfall]\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\"DisableSounds\"=\"1\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\"DisableFpsCounter\"=\"0\"\n"), std::string::npos) << text;
@@ -100,13 +92,13 @@ TEST_F(OptionsTree, KeepsKeyPathsAndWritesBooleansAsOneAndZero) {
   g->WriteInt("Gamma", 7);
   EXPECT_EQ(g->ReadInt("Gamma", 0), 7);
   EXPECT_EQ(u->ReadInt("Gamma", 0), 0);
-  EXPECT_NE(slurp(file()).find("[Software\\Brenn\\Zarnfall\\normal\\Player]\n\"Gamma\"=\"7\""),
+  EXPECT_NE(read_file(file()).find("[Software\\Brenn\\Zarnfall\\normal\\Player]\n\"Gamma\"=\"7\""),
             std::string::npos);
   // The editor's tree has its own file.
   auto e = open(u"Editor");
   e->WriteString("LastMap", "x");
-  EXPECT_NE(slurp(file("Editor")).find("[Software\\Brenn\\Editor]"), std::string::npos);
-  EXPECT_EQ(slurp(file()).find("LastMap"), std::string::npos);
+  EXPECT_NE(read_file(file("Editor")).find("[Software\\Brenn\\Editor]"), std::string::npos);
+  EXPECT_EQ(read_file(file()).find("LastMap"), std::string::npos);
 }
 
 TEST_F(OptionsTree, ReadLimitsAre250BytesAnd125WideCharacters) {
@@ -201,7 +193,7 @@ TEST_F(OptionsTree, DamagedOrMissingStoreGivesDefaults) {
       "[Software\\Brenn\\Zarnfall]\n\"Gamma\"=\"\xC3\"\n",  // broken UTF-8
   };
   for (const std::string& s : stores) {
-    spit(file(), s);
+    write_file(file(), s);
     auto t = open();
     EXPECT_NE(t->RegKey, 0u);
     EXPECT_EQ(t->ReadInt("Gamma", 42), 42) << s;
@@ -209,7 +201,7 @@ TEST_F(OptionsTree, DamagedOrMissingStoreGivesDefaults) {
     EXPECT_EQ(open()->ReadInt("Other", 0), 1);
   }
   // Good lines of a partly damaged store are kept.
-  spit(file(), "; comment\n[Software\\Brenn\\Zarnfall]\nnonsense line\n\"Gamma\"=\"5\"\n\"Bad\"=\n"
+  write_file(file(), "; comment\n[Software\\Brenn\\Zarnfall]\nnonsense line\n\"Gamma\"=\"5\"\n\"Bad\"=\n"
                "\"Brightness\"=\"-3\"\r\n");
   auto t = open();
   EXPECT_EQ(t->ReadInt("Gamma", 0), 5);
@@ -220,7 +212,7 @@ TEST_F(OptionsTree, DamagedOrMissingStoreGivesDefaults) {
 TEST_F(OptionsTree, SeesChangesOfOtherWritersAndLeavesNoTemporaryFiles) {
   auto t = open();
   t->WriteInt("Gamma", 1);
-  spit(file(), "[software\\brenn\\zarnfall]\n\"gamma\"=\"2\"\n");   // another process
+  write_file(file(), "[software\\brenn\\zarnfall]\n\"gamma\"=\"2\"\n");   // another process
   EXPECT_EQ(t->ReadInt("Gamma", 0), 2);
   for (int i = 0; i < 20; ++i) t->WriteInt("Gamma", i);
   EXPECT_EQ(t->ReadInt("Gamma", 0), 19);
@@ -233,7 +225,7 @@ TEST_F(OptionsTree, SeesChangesOfOtherWritersAndLeavesNoTemporaryFiles) {
 }
 
 TEST_F(OptionsTree, UnusableFolderLeavesTheKeyClosed) {
-  spit(root_ / "blocker", "a file where the folder should be");
+  write_file(root_ / "blocker", "a file where the folder should be");
   ::setenv("XDG_CONFIG_HOME", (root_ / "blocker").c_str(), 1);
   auto t = open();
   EXPECT_EQ(t->RegKey, 0u);

@@ -19,17 +19,16 @@
 #include "platform/process.h"
 #include "platform/stacktrace.h"
 #include "platform/sysinfo.h"
+#include "testing/files.h"
 
 namespace {
+
+using zarn_testing::read_file;
+using zarn_testing::write_file;
 
 namespace fs = std::filesystem;
 using namespace foundation;
 using testing::HasSubstr;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Whether this test program carries line information.
 bool lines_known() {

@@ -9,6 +9,7 @@
 #include "foundation/plang.h"
 #include "foundation/pglobal.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,10 @@
 namespace foundation {
 namespace {
 
+using zarn_testing::read_file;
+using zarn_testing::write_file;
+
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void spit(const fs::path& p, std::string_view bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 std::string game(const fs::path& p) {
   std::string s = p.string();
@@ -79,7 +71,7 @@ class Settings : public ::testing::Test {
     for (const auto& [n, text] : files) {
       std::string host = n;
       std::replace(host.begin(), host.end(), '\\', '/');
-      spit(src / host, text);
+      write_file(src / host, text);
     }
     fs::create_directories(src);
     KqpBuild b;
@@ -122,7 +114,7 @@ TEST_F(Settings, MissingFilesGiveTheDefaults) {
 }
 
 TEST_F(Settings, ZarnIniSetsItsValues) {
-  spit(dir() / "ZARN.INI",
+  write_file(dir() / "ZARN.INI",
        "; settings\r\n"
        "[other]\r\nLanguage=XXX\r\n"
        "[MAIN]\r\n"
@@ -173,20 +165,20 @@ TEST_F(Settings, EsetIniSetsItsValuesAndKeepsOthers) {
   };
   for (const Case& c : cases) {
     GlobalDecReset();
-    spit(dir() / "eset.ini", c.text);
+    write_file(dir() / "eset.ini", c.text);
     LoadZarnIni();
     EXPECT_EQ(Server_AskTicksLimit, c.ticks) << c.text;
     EXPECT_EQ(KQResolution, c.resolution) << c.text;
   }
 
-  spit(dir() / "eset.ini", "[General]\nLog=1\nSkip=1\nBorder=1\nCenterWindow=1\n");
+  write_file(dir() / "eset.ini", "[General]\nLog=1\nSkip=1\nBorder=1\nCenterWindow=1\n");
   LoadZarnIni();
   EXPECT_TRUE(UseLogsInFinal);
   EXPECT_TRUE(SkipLogo);
   EXPECT_TRUE(WindowBorder);
   EXPECT_TRUE(CenterWindow);
   // A key that is absent keeps the value the setting has.
-  spit(dir() / "eset.ini", "[General]\nSkip=0\n");
+  write_file(dir() / "eset.ini", "[General]\nSkip=0\n");
   LoadZarnIni();
   EXPECT_FALSE(SkipLogo);
   EXPECT_TRUE(WindowBorder);
@@ -221,7 +213,7 @@ TEST_F(Settings, DamagedFilesGiveDefaultsAndALogLine) {
   };
   for (const auto& [what, bytes] : cases) {
     GlobalDecReset();
-    spit(dir() / "zarn.ini", bytes);
+    write_file(dir() / "zarn.ini", bytes);
     LoadZarnIni();
     EXPECT_EQ(ForceInstLang, "") << what;
     EXPECT_TRUE(EnableNOVSYNC) << what;
@@ -233,18 +225,18 @@ TEST_F(Settings, DamagedFilesGiveDefaultsAndALogLine) {
   EXPECT_EQ(GlobalMyPort, -1);
   // Good lines of a partly damaged file still count.
   fs::remove_all(dir() / "zarn.ini");
-  spit(dir() / "zarn.ini", "[Main\ngarbage\n[Main]\nno equals sign\nLanguage=POL\n");
+  write_file(dir() / "zarn.ini", "[Main\ngarbage\n[Main]\nno equals sign\nLanguage=POL\n");
   LoadZarnIni();
   EXPECT_EQ(ForceInstLang, "POL");
   // A UTF-16 file is read as well.
-  spit(dir() / "zarn.ini", std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\n\0L\0a\0n\0g\0u\0a\0g\0e\0=\0R\0U\0S\0", 40));
+  write_file(dir() / "zarn.ini", std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\n\0L\0a\0n\0g\0u\0a\0g\0e\0=\0R\0U\0S\0", 40));
   LoadZarnIni();
   EXPECT_EQ(ForceInstLang, "RUS");
   FlushLog();
 
   std::string log;
   for (const auto& e : fs::directory_iterator(dir() / "debug"))
-    if (e.path().filename().string().find("UsedFiles") != std::string::npos) log = slurp(e.path());
+    if (e.path().filename().string().find("UsedFiles") != std::string::npos) log = read_file(e.path());
   EXPECT_NE(log.find("zarn.ini: is empty, defaults used"), std::string::npos) << log;
   EXPECT_NE(log.find("zarn.ini: holds binary data, defaults used"), std::string::npos) << log;
   EXPECT_NE(log.find("zarn.ini: 2 line(s) not understood"), std::string::npos) << log;
@@ -300,7 +292,7 @@ TEST_F(Settings, CommunityMapsEarlierArchiveWinsAndOthersAddOnlyMaps) {
   archive("CommunityMaps/b.kqp", false,
           {{"missions\\x\\map.txt", "from b"}, {"other.txt", "from b"}, {"missions\\y\\map.txt", "b only"}});
   archive("CommunityMaps/A.kqp", false, {{"missions\\x\\map.txt", "from a"}, {"readme.txt", "a"}});
-  spit(dir() / "CommunityMaps" / "notes.txt", "not an archive");
+  write_file(dir() / "CommunityMaps" / "notes.txt", "not an archive");
   EXPECT_EQ(GetCommunityMapKQPs(PakExeDir + "CommunityMaps\\"),
             (std::vector<std::string>{"CommunityMaps\\A", "CommunityMaps\\b"}));
   AddCommunityMaps(PakExeDir + "CommunityMaps\\");
@@ -327,8 +319,8 @@ TEST_F(Settings, GlobalInitializationBuildsTheLayersInOrder) {
   archive("data5.kqp", true, {{"rules.txt", "data5"}});
   archive("Data3.kqp", true, {{"faces\\f.txt", "face"}});
   archive("patch.kqp", true, {{"rules.txt", "patch"}});
-  spit(dir() / "zarn.ini", "[Main]\nLanguage=GER\n");
-  spit(dir() / "eset.ini", "[General]\nSkip=1\n");
+  write_file(dir() / "zarn.ini", "[Main]\nLanguage=GER\n");
+  write_file(dir() / "eset.ini", "[General]\nSkip=1\n");
   GlobalDecInit();
   PGameOptInit();
   GlobalInitialization();

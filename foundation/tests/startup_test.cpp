@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "world/udatstr.h"
+#include "testing/files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,14 +32,12 @@
 namespace foundation {
 namespace {
 
+using zarn_testing::read_file;
+using zarn_testing::write_file;
+
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::MatchesRegex;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A fresh game folder for the test.
 class GameFolder : public testing::Test {

@@ -701,8 +701,12 @@ TEST_F(Create, UpgradeTakesTheNationsNextTypeAndItsDefence) {
     r.nlevel = c.level;
     TKQBuilding* b = create_building(r);
     const auto on_map = covered_by(b);
+    b->budpal = new tpal{};
+    b->budpalanim[2] = new tpal{};
     info_zmeneno = false;
     upgrade_building(b, 0);
+    EXPECT_EQ(b->budpal, nullptr);
+    EXPECT_EQ(b->budpalanim[2], nullptr);
     EXPECT_EQ(b->druh, kUpgradeTarget);
     EXPECT_EQ(b->obrana, c.defence) << int(c.level);
     EXPECT_EQ(b->activity, act_build);
@@ -723,6 +727,8 @@ TEST_F(Create, UpgradeTakesTheNationsNextTypeAndItsDefence) {
 TEST_F(Create, RebuildAndRearmKeepTheMapAndSetTheWeapon) {
   TKQBuilding* b = make_building(10, 10, kDepot);
   b->zbran = 42;
+  b->budzbranpal = new tpal{};
+  b->budpal1 = new tpal{};
   const auto on_map = map->hex_store;
   jednotky_zmeneny = info_zmeneno = false;
   Rebuild_building(b, kBunker);
@@ -730,8 +736,11 @@ TEST_F(Create, RebuildAndRearmKeepTheMapAndSetTheWeapon) {
   EXPECT_EQ(b->activity, act_build);
   EXPECT_EQ(b->cinparam, 42);
   EXPECT_EQ(b->zbran, 0);
+  EXPECT_EQ(b->budzbranpal, nullptr);
+  EXPECT_EQ(b->budpal1, nullptr);
   EXPECT_TRUE(jednotky_zmeneny);
   EXPECT_TRUE(info_zmeneno);
+  EXPECT_EQ(map->hex_store, on_map);
   b->zbran = 9;
   Rebuild_building(b, kBigDepot);
   EXPECT_EQ(b->cinparam, 0);

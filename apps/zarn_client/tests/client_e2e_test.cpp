@@ -2,6 +2,7 @@
 #include "foundation/ident.h"
 #include "foundation/kqp_writer.h"
 #include "foundation/plang.h"
+#include "testing/files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,14 +23,12 @@ extern char** environ;
 
 namespace {
 
+using zarn_testing::read_file;
+using zarn_testing::write_file;
+
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
