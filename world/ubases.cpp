@@ -10,14 +10,11 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_vehicles.h"
+#include "world/ugameinit_weapons.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
 
 namespace world {
-
-// world/ugameinit_weapons.h
-bool je_mozne_tohle_vozidlo(std::int32_t chassis, std::int32_t engine, std::int32_t control,
-                            std::int32_t weapon, const TKQBuilding* building, std::int32_t& reason);
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "world/udatstr_units.h"
 #include "world/ugameinit_people.h"
+#include "world/upredicates.h"
 
 namespace world {
 

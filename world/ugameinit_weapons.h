@@ -26,9 +26,6 @@ class TKQBuilding;
 // The farthest reach of a weapon: the distance tables hold offsets -100..100.
 inline constexpr std::int32_t kMaxWeaponReach = 100;
 
-// The weapon number of ar_control_tower, which an Arabian chassis carries
-// only with a manual control.
-inline constexpr std::int32_t ar_control_tower = 31;
 
 // Language texts of the buildability reasons: 471 possible, 472..482 the
 // rule that failed.
