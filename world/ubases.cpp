@@ -18,17 +18,6 @@ namespace world {
 
 namespace {
 
-const tdefbuilding* bdef(std::int32_t druh) {
-  const auto& defs = defbuildings.buildings;
-  if (druh < 0 || std::size_t(druh) >= defs.size()) return nullptr;
-  return &defs[std::size_t(druh)];
-}
-
-std::int32_t kind_of(const TKQBuilding& b) {
-  const tdefbuilding* d = bdef(b.druh);
-  return d ? d->kind : -1;
-}
-
 TKQBuilding* placed_building(std::int32_t i) {
   auto* b = dynamic_cast<TKQBuilding*>(jednotky[i]);
   return (b != nullptr && b->placed) ? b : nullptr;
@@ -37,7 +26,7 @@ TKQBuilding* placed_building(std::int32_t i) {
 std::int32_t last_unit() { return njednotek < maxjednotek ? njednotek : maxjednotek; }
 
 void refresh_tower(TKQBuilding& b) {
-  if (kind_of(b) != bud_ct) return;
+  if (building_kind(b) != bud_ct) return;
   for (std::int32_t i = 1; i <= b.nuvnitr && i <= 16; ++i)
     if (auto* h = dynamic_cast<TKQHuman*>(b.uvnitr[i]); h != nullptr && h->RemoteCount > 0)
       call_UpdateRemoteVehicles(*h);
@@ -104,6 +93,11 @@ std::int32_t round_even(double v) { return std::int32_t(std::nearbyint(v)); }
 
 }  // namespace
 
+std::int32_t building_kind(const TKQBuilding& b) {
+  const tdefbuilding* d = building_def(b.druh);
+  return d ? d->kind : -1;
+}
+
 bool is_store_kind(std::int32_t kind) { return kind == bud_depot || kind == bud_warehouse || kind == bud_fort; }
 bool is_extension_kind(std::int32_t kind) { return kind >= bud_etrack && kind <= bud_elaser; }
 bool is_lab_kind(std::int32_t kind) { return kind >= 6 && kind <= 8; }
@@ -116,7 +110,7 @@ tpool* base_pool(std::int32_t n) {
 // ---- Base list ---------------------------------------------------------------------
 
 void find_base(TKQBuilding& b) {
-  if (!is_store_kind(kind_of(b)) || (!sepbases && get_player_base(b.strana) != 0)) {
+  if (!is_store_kind(building_kind(b)) || (!sepbases && get_player_base(b.strana) != 0)) {
     b.base = 0;
     zarad_volne_budovy();
     return;
@@ -154,7 +148,7 @@ void zarad_volne_budovy() {
   for (std::int32_t i = 1; i <= last_unit(); ++i) {
     TKQBuilding* b = placed_building(i);
     if (b == nullptr || b->base != 0) continue;
-    if (sepbases && is_store_kind(kind_of(*b)) && nbases < maxbases)
+    if (sepbases && is_store_kind(building_kind(*b)) && nbases < maxbases)
       throw foundation::Exception("Depot with no base.");
     b->base = std::int16_t(get_base_b(*b));
     refresh_tower(*b);
@@ -167,7 +161,7 @@ void zarad_agresivne_budovy(std::int32_t n) {
   const std::uint8_t side = bases[n]->side;
   for (std::int32_t i = 1; i <= last_unit(); ++i) {
     TKQBuilding* b = placed_building(i);
-    if (b == nullptr || b->strana != side || is_store_kind(kind_of(*b))) continue;
+    if (b == nullptr || b->strana != side || is_store_kind(building_kind(*b))) continue;
     if (get_base_b(*b) != n) continue;
     b->base = std::int16_t(n);
     refresh_tower(*b);
@@ -192,7 +186,7 @@ void remove_base(TKQBuilding& b) {
   if (!sepbases) {
     for (std::int32_t i = 1; i <= last_unit(); ++i) {
       TKQBuilding* o = placed_building(i);
-      if (o != nullptr && o != &b && o->base == n && is_store_kind(kind_of(*o))) {
+      if (o != nullptr && o != &b && o->base == n && is_store_kind(building_kind(*o))) {
         bases[n]->depot = o;
         return;
       }
@@ -219,7 +213,7 @@ void remove_base(TKQBuilding& b) {
 // ---- Membership ----------------------------------------------------------------------
 
 std::int32_t unificated_distance(const TKQBuilding& depot, std::int32_t x, std::int32_t y) {
-  const tdefbuilding* d = bdef(depot.druh);
+  const tdefbuilding* d = building_def(depot.druh);
   const bool building = depot.activity == act_build;
   if (depot.health <= hranice_umirani || (building && d != nullptr && d->upgraded_from == -1)) return 999;
   std::int32_t r = vzdalenost(x, y, depot.xs, depot.ys);
@@ -248,7 +242,7 @@ std::int32_t get_base(std::int32_t side, std::int32_t x, std::int32_t y) {
 
 std::int32_t get_base_bc(std::int32_t typ, std::int32_t facing, std::int32_t side, std::int32_t y,
                          std::int32_t x) {
-  const tdefbuilding* d = bdef(typ);
+  const tdefbuilding* d = building_def(typ);
   if (d != nullptr && is_extension_kind(d->kind)) {
     const std::int32_t s = ((facing % 6) + 6) % 6;
     const std::int32_t hx = x + 2 * dxh[s], hy = y + 2 * dyh[s];
@@ -280,7 +274,7 @@ bool can_change_base(const TKQUnit& unit, std::int32_t n) {
   const auto* b = dynamic_cast<const TKQBuilding*>(&unit);
   if (n < 1 || n > nbases || b == nullptr || !b->placed) return false;
   if (bases[n]->side != b->strana || n == b->base || bases[n]->depot == nullptr) return false;
-  const std::int32_t k = kind_of(*b);
+  const std::int32_t k = building_kind(*b);
   if (is_store_kind(k) || is_extension_kind(k)) return false;
   return d16(unificated_distance(*bases[n]->depot, b->xs, b->ys)) <= max_distance;
 }
@@ -352,7 +346,7 @@ bool find_ext_pos(std::int32_t& x, std::int32_t& y, std::int32_t& s, TKQBuilding
   std::int32_t best_d = 0;
   for (std::int32_t i = 1; i <= last_unit(); ++i) {
     TKQBuilding* b = placed_building(i);
-    if (b == nullptr || kind_of(*b) != bud_factory || b->narod != nation) continue;
+    if (b == nullptr || building_kind(*b) != bud_factory || b->narod != nation) continue;
     if (side != 0 && b->strana != side) continue;
     const std::int32_t d = vzdalenost(x, y, b->xs, b->ys);
     if (factory == nullptr || d < best_d) {
@@ -378,13 +372,13 @@ bool find_ext_pos(std::int32_t& x, std::int32_t& y, std::int32_t& s, TKQBuilding
 void update_extensions(std::int32_t side) {
   for (std::int32_t i = 1; i <= last_unit(); ++i) {
     TKQBuilding* b = placed_building(i);
-    if (b != nullptr && (side == 0 || b->strana == side) && is_extension_kind(kind_of(*b)))
+    if (b != nullptr && (side == 0 || b->strana == side) && is_extension_kind(building_kind(*b)))
       b->exts[1] = nullptr;
   }
   for (std::int32_t i = 1; i <= last_unit(); ++i) {
     TKQBuilding* b = placed_building(i);
     if (b == nullptr || (side != 0 && b->strana != side)) continue;
-    const std::int32_t k = kind_of(*b);
+    const std::int32_t k = building_kind(*b);
     if (k != bud_workshop && k != bud_factory) continue;
     b->exts.fill(nullptr);
     if (k != bud_factory) continue;
@@ -394,7 +388,7 @@ void update_extensions(std::int32_t side) {
       if (invalid_hex(x, y)) continue;
       auto* e = dynamic_cast<TKQBuilding*>(hexes[y][x].jedn);
       if (e == nullptr || e->strana != b->strana || e->narod != b->narod) continue;
-      if (!is_extension_kind(kind_of(*e))) continue;
+      if (!is_extension_kind(building_kind(*e))) continue;
       if (e->activity != 0 && e->activity != act_factory_construct) continue;
       b->exts[slot] = e;
       e->exts[1] = b;
@@ -405,12 +399,12 @@ void update_extensions(std::int32_t side) {
 bool has_extension(const TKQUnit& unit, std::int32_t kind) {
   const auto* b = dynamic_cast<const TKQBuilding*>(&unit);
   if (b == nullptr) return false;
-  const std::int32_t k = kind_of(*b);
+  const std::int32_t k = building_kind(*b);
   if (k != bud_workshop && k != bud_factory) return false;
   if (kind == k || kind == 0 || kind == bud_workshop) return true;
   for (std::int32_t i = 1; i <= 5; ++i) {
     const TKQBuilding* e = b->exts[i];
-    if (e != nullptr && kind_of(*e) == kind && e->activity != act_build) return true;
+    if (e != nullptr && building_kind(*e) == kind && e->activity != act_build) return true;
   }
   return false;
 }
@@ -420,7 +414,7 @@ bool base_has_extension(std::int32_t base, std::int32_t kind, std::int32_t natio
   for (std::int32_t i = 1; i <= last_unit(); ++i) {
     const TKQBuilding* b = placed_building(i);
     if (b == nullptr || b->base != base || b->narod != nation) continue;
-    const std::int32_t k = kind_of(*b);
+    const std::int32_t k = building_kind(*b);
     if ((k == bud_workshop || k == bud_factory) && unit_ready(*b) && has_extension(*b, kind)) return true;
   }
   return false;
@@ -434,7 +428,7 @@ TKQBuilding* Find_factory(const TKQUnit& unit, std::int32_t weapon) {
   for (std::int32_t i = 1; i <= last_unit(); ++i) {
     TKQBuilding* b = placed_building(i);
     if (b == nullptr || b->base != base || b->narod != unit.narod) continue;
-    const std::int32_t k = kind_of(*b);
+    const std::int32_t k = building_kind(*b);
     if ((k == bud_workshop || k == bud_factory) && unit_ready(*b) && has_extension(*b, in)) return b;
   }
   return nullptr;
@@ -442,7 +436,7 @@ TKQBuilding* Find_factory(const TKQUnit& unit, std::int32_t weapon) {
 
 bool VehicleCanBeConstructed(const TKQBuilding& b, std::int32_t chassis, std::int32_t engine,
                              std::int32_t weapon, std::int32_t control) {
-  const std::int32_t k = kind_of(b);
+  const std::int32_t k = building_kind(b);
   if (k != bud_workshop && k != bud_factory) return false;
   if (!decltype(defvehicles.chassis)::in_range(chassis) || !decltype(defvehicles.engines)::in_range(engine) ||
       !decltype(defvehicles.controls)::in_range(control) || !decltype(defvehicles.weapons)::in_range(weapon))
@@ -482,7 +476,7 @@ void cena_vozidla(std::int32_t chassis, std::int32_t engine, std::int32_t contro
 
 void cena_budovy(std::int32_t typ, tcost& cost) {
   cost.fill(0);
-  const tdefbuilding* d = typ == 0 ? nullptr : bdef(typ);
+  const tdefbuilding* d = typ == 0 ? nullptr : building_def(typ);
   if (d != nullptr) cost = d->material;
 }
 
@@ -545,13 +539,13 @@ void GetMaterialFromDismantlement(const TKQUnit& unit, TMaterial& out, double ra
   if (b == nullptr) return;
   tcost cost;
   cena_budovy(b->druh, cost);
-  const tdefbuilding* d = bdef(b->druh);
+  const tdefbuilding* d = building_def(b->druh);
   if (d != nullptr && !is_lab_kind(d->kind) && d->upgraded_from >= 0) {
-    if (const std::int32_t t = find_building(d->upgraded_from, b->narod); t > 0) cost[1] += bdef(t)->material[1];
+    if (const std::int32_t t = find_building(d->upgraded_from, b->narod); t > 0) cost[1] += building_def(t)->material[1];
   } else if (d != nullptr && is_lab_kind(d->kind)) {
     for (std::int32_t m : {std::int32_t(b->druh1), std::int32_t(b->druh2)})
       if (m > 9)
-        if (const std::int32_t t = find_building(m, b->narod); t > 0) cost[1] += bdef(t)->material[1];
+        if (const std::int32_t t = find_building(m, b->narod); t > 0) cost[1] += building_def(t)->material[1];
   }
   for (int m = 1; m <= nmats; ++m) {
     out[m] = round_even(double(cost[m]) * ratio);

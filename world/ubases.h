@@ -32,6 +32,9 @@ inline constexpr std::int32_t bud_elaser = 25;
 inline constexpr std::int32_t bud_fort = 35;
 inline constexpr std::int32_t bud_ct = 36;
 
+// The kind of a building's definition; -1 when it has none.
+std::int32_t building_kind(const TKQBuilding& b);
+
 // Store kinds found bases: depot, warehouse, fort.
 bool is_store_kind(std::int32_t kind);
 bool is_extension_kind(std::int32_t kind);  // 16..25

@@ -29,7 +29,7 @@ constexpr std::int32_t kKindBasicLab = 9;
 
 // The definition of a building type; a type of 0 or beyond the definitions
 // raises "Building definition error: druh=<n>".
-const tdefbuilding& building_def(std::int32_t druh) {
+const tdefbuilding& checked_building_def(std::int32_t druh) {
   if (druh <= 0 || druh > nbuildings || std::size_t(druh) >= defbuildings.buildings.size())
     throw foundation::Exception("Building definition error: druh=" + std::to_string(druh));
   return defbuildings.buildings[druh];
@@ -118,7 +118,7 @@ void prepare_pictures(TKQBuilding* b) {
 }  // namespace
 
 TKQBuilding* create_building(tbuildingcreate& cr) {
-  const tdefbuilding& def = building_def(cr.ntyp);
+  const tdefbuilding& def = checked_building_def(cr.ntyp);
   check_facing(cr.unitcr.sm);
   ExclamationsOff quiet;
   auto* b = static_cast<TKQBuilding*>(create_unit(cr.unitcr, typ_building, cr.unitcr.ncislo));
@@ -167,7 +167,7 @@ TKQBuilding* create_building(tbuildingcreate& cr) {
 }
 
 TKQBuilding* create_fogbuilding(const tbuildingcreate& cr) {
-  const tdefbuilding& def = building_def(cr.ntyp);
+  const tdefbuilding& def = checked_building_def(cr.ntyp);
   auto* b = new TKQBuilding;
   set_common_fields(*b, cr.unitcr, 0, static_cast<std::uint8_t>(cr.unitcr.side));
   b->zbran_smer = static_cast<std::int8_t>((6 * b->smer + 18) % 36);
@@ -192,11 +192,11 @@ void getWallDirs(TKQBuilding* wall) {
 
 void upgrade_building(TKQBuilding* b, std::int32_t lab_kind) {
   if (b == nullptr) return;
-  const tdefbuilding& old_def = building_def(b->druh);
+  const tdefbuilding& old_def = checked_building_def(b->druh);
   if (old_def.upgraded_to < 0) return;
   const std::int32_t t = find_building(old_def.upgraded_to, b->narod);
   if (t <= 0) return;
-  const tdefbuilding& def = building_def(t);
+  const tdefbuilding& def = checked_building_def(t);
 
   b->druh = static_cast<std::uint8_t>(t);
   b->obrana = level_defence(b->level, def.defend);
@@ -224,7 +224,7 @@ void upgrade_building(TKQBuilding* b, std::int32_t lab_kind) {
 
 void Rebuild_building(TKQBuilding* b, std::int32_t new_type) {
   if (b == nullptr) return;
-  const tdefbuilding& def = building_def(new_type);
+  const tdefbuilding& def = checked_building_def(new_type);
   take_off_map(b);
   b->druh = static_cast<std::uint8_t>(new_type);
   b->activity = act_build;

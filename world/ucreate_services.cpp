@@ -48,32 +48,6 @@ bool no_ext_pos(std::int32_t&, std::int32_t&, std::int32_t&, TKQBuilding*&, std:
   return false;
 }
 
-// The nearest source of the type the side can see, within 4 hexes.
-bool find_source(std::int32_t& x, std::int32_t& y, std::int32_t side, std::int8_t typ) {
-  std::int32_t best = -1, best_d = 0;
-  for (std::int32_t i = 1; i <= nspecs && i <= maxspecs; ++i) {
-    const tspec& s = specs[i];
-    if (s.typ != typ) continue;
-    if (side >= 0) {
-      if (!decltype(side_fog)::in_range(side)) continue;
-      const std::int32_t fog = side_fog[side];
-      if (!decltype(s.videt)::in_range(fog) || !s.videt[fog]) continue;
-    }
-    const std::int32_t d = vzdalenost(x, y, s.hx, s.hy);
-    if (best < 0 || d < best_d) {
-      best = i;
-      best_d = d;
-    }
-  }
-  if (best < 0 || best_d > 4) return false;
-  x = specs[best].hx;
-  y = specs[best].hy;
-  return true;
-}
-
-bool std_find_oil_pos(std::int32_t& x, std::int32_t& y, std::int32_t side) { return find_source(x, y, side, 1); }
-bool std_find_sib_pos(std::int32_t& x, std::int32_t& y, std::int32_t side) { return find_source(x, y, side, 2); }
-
 bool std_UpdateRemoteCount(TKQHuman*) { return true; }
 
 bool std_free_hex(std::int32_t x, std::int32_t y) {
@@ -98,8 +72,8 @@ TUnitServices default_unit_services() {
   s.try_find_building = std_try_find_building;
   s.find_base = std_find_base;
   s.find_ext_pos = world::find_ext_pos;
-  s.find_oil_pos = std_find_oil_pos;
-  s.find_sib_pos = std_find_sib_pos;
+  s.find_oil_pos = find_oil_pos;
+  s.find_sib_pos = find_sib_pos;
   s.UpdateRemoteCount = std_UpdateRemoteCount;
   s.free_hex = std_free_hex;
   s.slapni_na_travu = no_trample;

@@ -257,6 +257,9 @@ struct tdefbuildings {
 extern tdefbuildings defbuildings;
 extern std::int32_t nbuildings;  // highest building number read
 
+// The definition of building number druh; none outside the table.
+const tdefbuilding* building_def(std::int32_t druh);
+
 // ---- Rules modes and files ----------------------------------------------------
 
 // The mission is not part of a campaign (set when a mission description is

@@ -215,4 +215,10 @@ void read_defbuildings_efects() {
   }
 }
 
+const tdefbuilding* building_def(std::int32_t druh) {
+  const auto& defs = defbuildings.buildings;
+  if (druh < 0 || std::size_t(druh) >= defs.size()) return nullptr;
+  return &defs[std::size_t(druh)];
+}
+
 }  // namespace world

@@ -29,25 +29,15 @@ constexpr std::int32_t bud_oilplant = 26, bud_solarplant = 27, bud_veverovoplant
 constexpr std::int32_t bud_bunker = 32, bud_turret = 33;
 constexpr std::int32_t weapon_timelapser = 49;
 
-
 bool naostro = false;
 
-const tdefbuilding* bdef(std::int32_t druh) {
-  const auto& defs = defbuildings.buildings;
-  if (druh < 0 || std::size_t(druh) >= defs.size()) return nullptr;
-  return &defs[std::size_t(druh)];
-}
-std::int32_t kind_of(const TKQBuilding& b) {
-  const tdefbuilding* d = bdef(b.druh);
-  return d ? d->kind : -1;
-}
 std::int32_t energy_of(const TKQBuilding& b) {
-  const tdefbuilding* d = bdef(b.druh);
+  const tdefbuilding* d = building_def(b.druh);
   return d ? d->energy : 0;
 }
 std::int32_t module_energy(std::int32_t kind, std::int32_t nation) {
   const std::int32_t t = try_find_building(kind, nation);
-  const tdefbuilding* d = t > 0 ? bdef(t) : nullptr;
+  const tdefbuilding* d = t > 0 ? building_def(t) : nullptr;
   return d ? d->energy : 0;
 }
 std::int32_t last_unit() { return njednotek < maxjednotek ? njednotek : maxjednotek; }
@@ -82,7 +72,7 @@ void set_activity(TKQBuilding& b, std::int32_t act) {
 }
 
 std::int32_t plant_output(const TKQBuilding& b) {
-  switch (kind_of(b)) {
+  switch (building_kind(b)) {
     case bud_veverovoplant: return get_upgrade_value(upgr_VeverovoPlantPower, b.strana);
     case bud_solarplant:
       return std::int32_t(std::nearbyint(double(get_upgrade_value(upgr_SolarPlantPower, b.strana)) *
@@ -103,7 +93,7 @@ void replace_lapser(TKQBuilding& b) {
 }
 
 bool lapser_turret(const TKQBuilding& b) {
-  return is_bunker_or_turret(kind_of(b)) && base_weapon_of(b.zbran) == weapon_timelapser;
+  return is_bunker_or_turret(building_kind(b)) && base_weapon_of(b.zbran) == weapon_timelapser;
 }
 
 void add_marker(const TKQUnit& u, std::int8_t typ) {
@@ -127,7 +117,7 @@ bool lasting(std::int8_t typ) { return typ == spec_oil || typ == spec_dodireza |
 // ---- Per building --------------------------------------------------------------------
 
 bool can_work(const TKQBuilding& b) {
-  const std::int32_t k = kind_of(b);
+  const std::int32_t k = building_kind(b);
   if (is_factory_kind(k) || k == bud_ct) return has_occupant_of(b, classtype_mechanic);
   if (is_lab_kind(k)) return has_occupant_of(b, classtype_scientist);
   if (k == bud_bunker) return b.zbran != 0 && b.nuvnitr > 0;
@@ -136,7 +126,7 @@ bool can_work(const TKQBuilding& b) {
 }
 
 bool can_work_plus(const TKQBuilding& b) {
-  const std::int32_t k = kind_of(b);
+  const std::int32_t k = building_kind(b);
   if (is_factory_kind(k)) {
     if (b.activity == act_factory_construct) {
       for (std::int32_t i = 0; i < 4; ++i)
@@ -171,7 +161,7 @@ std::int32_t run_exts(TKQBuilding& f) {
     if (e == nullptr || !unit_ready(*e)) continue;
     bool counted = false;
     if (naostro) {
-      const std::int32_t k = kind_of(*e);
+      const std::int32_t k = building_kind(*e);
       bool needed = false;
       for (std::int32_t p = 0; p < 4; ++p) needed = needed || part_place(p, f) == k;
       if (needed) {
@@ -199,7 +189,7 @@ void stop_exts(TKQBuilding& f) {
 }
 
 std::int32_t get_need(TKQBuilding& b) {
-  const std::int32_t k = kind_of(b);
+  const std::int32_t k = building_kind(b);
   if (k == bud_factory) {
     if (b.activity == act_factory_construct && can_work_plus(b)) return run_exts(b);
     stop_exts(b);
@@ -218,7 +208,7 @@ std::int32_t get_need(TKQBuilding& b) {
 std::int32_t get_needmax(const TKQBuilding& b) {
   const std::int32_t e = energy_of(b);
   if (e < 1) return 0;
-  const std::int32_t k = kind_of(b);
+  const std::int32_t k = building_kind(b);
   if (k == bud_factory) {
     std::int32_t sum = e, used = 0, least = 0;
     for (std::int32_t i = 1; i <= 5; ++i)
@@ -250,7 +240,7 @@ void resolve(tpool& P) {
   for (std::int32_t i = 1; i <= last_unit(); ++i) {
     TKQBuilding* b = placed_building(i);
     if (b == nullptr || b->health <= hranice_umirani || !in_pool(*b, P)) continue;
-    const std::int32_t e = energy_of(*b), k = kind_of(*b);
+    const std::int32_t e = energy_of(*b), k = building_kind(*b);
     if (e < 0) {
       if (b->activity == 0) {
         set_activity(*b, act_make_power);
@@ -285,7 +275,7 @@ void resolve(tpool& P) {
   for (std::int32_t i = 1; i <= last_unit() && pw.prod < pw.need; ++i) {
     TKQBuilding* b = placed_building(i);
     if (b == nullptr || !in_pool(*b, P) || energy_of(*b) >= 0 || b->activity != act_on_hold) continue;
-    const std::int32_t k = kind_of(*b), out = plant_output(*b);
+    const std::int32_t k = building_kind(*b), out = plant_output(*b);
     if (k == bud_solarplant) {
       set_activity(*b, act_make_power);
       pw.prod += out;
@@ -310,7 +300,7 @@ void resolve(tpool& P) {
       if (TKQBuilding* b = placed_building(i); b != nullptr && in_pool(*b, P) && lapser_turret(*b)) replace_lapser(*b);
   if (tower)
     for (std::int32_t i = 1; i <= last_unit(); ++i)
-      if (TKQBuilding* b = placed_building(i); b != nullptr && in_pool(*b, P) && kind_of(*b) == bud_ct)
+      if (TKQBuilding* b = placed_building(i); b != nullptr && in_pool(*b, P) && building_kind(*b) == bud_ct)
         for (std::int32_t j = 1; j <= b->nuvnitr && j <= 16; ++j)
           if (auto* h = dynamic_cast<TKQHuman*>(b->uvnitr[j]); h != nullptr && h->RemoteCount > 0)
             call_UpdateRemoteVehicles(*h);
@@ -369,7 +359,7 @@ void view_blackouts() {
     TKQBuilding* b = placed_building(i);
     if (b == nullptr) continue;
     b->LowPower = false;
-    const std::int32_t k = kind_of(*b);
+    const std::int32_t k = building_kind(*b);
     if (call_Unit_is_Teleport(*b) && b->TeleportExit.x == 0) add_marker(*b, spec_TeleportExitNoPlaced);
     if (is_factory_kind(k) && b->activity == act_recycle && !can_work(*b)) add_marker(*b, spec_NeedMechanic);
     if (b->activity == act_factory_inside && (b->faze == b->nfazi - 2 || b->faze == b->nfazi - 1))
