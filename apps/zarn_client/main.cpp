@@ -28,6 +28,7 @@
 #include "script/velmvm.h"
 #include "simulation/gameengine.h"
 #include "world/udatstr.h"
+#include "world/uexp.h"
 
 #ifndef ZARN_CLIENT_ASSERTIONS
 #define ZARN_CLIENT_ASSERTIONS 0
@@ -47,6 +48,7 @@ void module_initialisation() {
   foundation::SFileHandlerInit();             // the toolkit's file loader
   foundation::KTE_UtilsInit();
   world::UDatStrInit();                       // seeds the random streams
+  world::init_uexp();                         // experience tables
   simulation::GameEngineInit();
   script::VELMInit();
   frontend::MainWndInit();

@@ -1,0 +1,7 @@
+#include "frontend/artefacticon.h"
+
+namespace frontend {
+
+std::int32_t ArtefactIcon = 1;
+
+}  // namespace frontend
