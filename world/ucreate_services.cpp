@@ -5,6 +5,7 @@
 #include "simulation/gameengine.h"
 #include "world/hexgeom.h"
 #include "world/ubases.h"
+#include "world/ulookups.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_game.h"
@@ -33,19 +34,8 @@ bool std_vehicle_can_be_entered(const TKQVehicle* v) {
 void no_human(TKQHuman*) {}
 void no_skip_mission(TKQHuman*, std::int32_t) {}
 
-std::int32_t std_try_find_building(std::int32_t kind, std::int32_t nation) {
-  const auto& defs = defbuildings.buildings;
-  for (std::int32_t i = 1; i <= maxbuildings && std::size_t(i) < defs.size(); ++i)
-    if (defs[i].kind == kind && defs[i].nation == nation) return i;
-  return 0;
-}
-
 void std_find_base(TKQBuilding* b) {
   if (b != nullptr) find_base(*b);
-}
-
-bool no_ext_pos(std::int32_t&, std::int32_t&, std::int32_t&, TKQBuilding*&, std::int32_t, std::int32_t) {
-  return false;
 }
 
 bool std_UpdateRemoteCount(TKQHuman*) { return true; }
@@ -69,7 +59,7 @@ TUnitServices default_unit_services() {
   s.update_skills = no_human;
   s.random_experiences = no_human;
   s.skip_mission = no_skip_mission;
-  s.try_find_building = std_try_find_building;
+  s.try_find_building = try_find_building;
   s.find_base = std_find_base;
   s.find_ext_pos = world::find_ext_pos;
   s.find_oil_pos = find_oil_pos;
