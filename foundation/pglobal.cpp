@@ -5,6 +5,7 @@
 #include "foundation/pgameopt.h"
 #include "foundation/text.h"
 #include "platform/msgbox.h"
+#include "platform/process.h"
 
 namespace foundation {
 
@@ -54,10 +55,9 @@ void PGlobalInit() {
 }
 
 void _NotFoundDialog(const std::string& archive) {
-  // OK goes on without the archive.  The platform layer has no OK/Cancel
-  // box yet, so the program always goes on.
-  platform::show_message("Information", cp1252_to_utf8(missing_archive_text(archive)),
-                         platform::MessageIcon::Information);
+  // OK goes on without the archive; Cancel ends the program.
+  if (!platform::ask_ok_cancel("Information", cp1252_to_utf8(missing_archive_text(archive))))
+    platform::terminate_self(1);
 }
 
 void PGlobalDone() { GameOpt.reset(); }

@@ -59,13 +59,18 @@ void show_message(std::string_view caption, std::string_view text, MessageIcon i
   std::fflush(stderr);
 }
 
-bool ask_yes_no(std::string_view caption, std::string_view text, MessageIcon icon) {
+namespace {
+
+// A modal question with two buttons; true for the first.  Without a display
+// it is asked on the terminal; with none to ask, the answer is `unattended`.
+bool ask(std::string_view caption, std::string_view text, MessageIcon icon, const char* first,
+         const char* second, bool unattended) {
   const std::string c = line_breaks(caption);
   const std::string t = line_breaks(text);
   if (has_display()) {
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, first},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, second},
     };
     SDL_MessageBoxData box{};
     box.flags = icon == MessageIcon::Error     ? SDL_MESSAGEBOX_ERROR
@@ -80,18 +85,31 @@ bool ask_yes_no(std::string_view caption, std::string_view text, MessageIcon ico
   }
   std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
   if (!::isatty(STDIN_FILENO)) {
-    std::fprintf(stderr, "(no terminal to answer: No)\n");
+    std::fprintf(stderr, "(no terminal to answer: %s)\n", unattended ? first : second);
     std::fflush(stderr);
-    return false;
+    return unattended;
   }
-  std::fprintf(stderr, "[y/N] ");
+  std::string first_lower;
+  for (const char* p = first; *p; ++p) first_lower += char(std::tolower(static_cast<unsigned char>(*p)));
+  std::fprintf(stderr, "[%s/%s] ", first, second);
   std::fflush(stderr);
   std::string answer;
   for (int ch; (ch = std::fgetc(stdin)) != EOF && ch != '\n';)
     answer += char(std::tolower(static_cast<unsigned char>(ch)));
   while (!answer.empty() && std::isspace(static_cast<unsigned char>(answer.back()))) answer.pop_back();
   while (!answer.empty() && std::isspace(static_cast<unsigned char>(answer.front()))) answer.erase(0, 1);
-  return answer == "y" || answer == "yes";
+  if (answer.empty()) return unattended;
+  return first_lower.rfind(answer, 0) == 0;
+}
+
+}  // namespace
+
+bool ask_yes_no(std::string_view caption, std::string_view text, MessageIcon icon) {
+  return ask(caption, text, icon, "Yes", "No", false);
+}
+
+bool ask_ok_cancel(std::string_view caption, std::string_view text, MessageIcon icon) {
+  return ask(caption, text, icon, "OK", "Cancel", true);
 }
 
 }  // namespace platform

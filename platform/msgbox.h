@@ -27,4 +27,9 @@ void show_message(std::string_view caption, std::string_view text,
 bool ask_yes_no(std::string_view caption, std::string_view text,
                 MessageIcon icon = MessageIcon::Warning);
 
+// The same with OK and Cancel; true for OK.  With no terminal to ask, or an
+// empty answer on the terminal, the answer is OK.
+bool ask_ok_cancel(std::string_view caption, std::string_view text,
+                   MessageIcon icon = MessageIcon::Information);
+
 }  // namespace platform
