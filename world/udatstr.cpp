@@ -3,6 +3,7 @@
 #include "foundation/pdebug.h"
 #include "foundation/plang.h"
 #include "foundation/serrorlog.h"
+#include "foundation/sfilehandler.h"
 #include "foundation/urandom.h"
 
 namespace world {
@@ -62,6 +63,7 @@ void UDatStrInit() {
   init_specs();
   old_speed = current_speed;
   foundation::GetMissCamp = &world::GetMissCamp;
+  foundation::ProfilePathProc = [] { return Profile(); };  // the loader's %profile%
   MultiCore = true;
   MultiDef = TMultiDef{};
   foundation::SetKQSGameIDSource(&kqs_game_id);
@@ -72,6 +74,7 @@ void UDatStrDone() {
   foundation::RemoveErrorLogStateSource(&report_state);
   foundation::SetKQSGameIDSource(nullptr);
   if (foundation::GetMissCamp == &world::GetMissCamp) foundation::GetMissCamp = nullptr;
+  foundation::ProfilePathProc = nullptr;
   free_scratch_units();
 }
 
