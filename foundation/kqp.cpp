@@ -235,8 +235,7 @@ void WriteWavHdr(const TWavHdr& h, uint8_t* out) {
   wr32(out + 54, uint32_t(h.CompDtSize));
 }
 
-TWavHdr ReadWavHdr(const uint8_t* in) {
-  TWavHdr h;
+void ReadWavFormat(const uint8_t* in, TWavHdr& h) {
   std::memcpy(h.RIFF, in, 4);
   h.SomeSize = rd32(in + 4);
   std::memcpy(h.WaveFmt1, in + 8, 4);
@@ -248,6 +247,11 @@ TWavHdr ReadWavHdr(const uint8_t* in) {
   h.WF.nAvgBytesPerSec = rd32(in + 28);
   h.WF.nBlockAlign = rd16(in + 32);
   h.WF.wBitsPerSample = rd16(in + 34);
+}
+
+TWavHdr ReadWavHdr(const uint8_t* in) {
+  TWavHdr h;
+  ReadWavFormat(in, h);
   std::memcpy(h.DtSign, in + 36, 4);
   h.DtSize = rdi32(in + 40);
   h.IsComp = in[44];
@@ -612,17 +616,8 @@ std::vector<uint8_t> BuildWavEntry(std::span<const uint8_t> wav, bool code, bool
   const size_t size = wav.size();
   if (size < 36) return {};
   TWavHdr h;
-  std::memcpy(h.RIFF, wav.data(), 4);
-  h.SomeSize = rd32(wav.data() + 4);
-  std::memcpy(h.WaveFmt1, wav.data() + 8, 4);
-  std::memcpy(h.WaveFmt2, wav.data() + 12, 4);
-  const uint32_t fmt_size = rd32(wav.data() + 16);
-  h.WF.wFormatTag = rd16(wav.data() + 20);
-  h.WF.nChannels = rd16(wav.data() + 22);
-  h.WF.nSamplesPerSec = rd32(wav.data() + 24);
-  h.WF.nAvgBytesPerSec = rd32(wav.data() + 28);
-  h.WF.nBlockAlign = rd16(wav.data() + 32);
-  h.WF.wBitsPerSample = rd16(wav.data() + 34);
+  ReadWavFormat(wav.data(), h);
+  const uint32_t fmt_size = h.SomeSize2;
   if (!is_id(h.RIFF, "RIFF") || !is_id(h.WaveFmt1, "WAVE") || !is_id(h.WaveFmt2, "fmt ") ||
       (fmt_size != 16 && fmt_size != 18))
     return {};

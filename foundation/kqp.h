@@ -265,6 +265,8 @@ TPakItem ReadPakItem(const uint8_t* in152, std::string_view archive);
 void WriteDirHeader(const TDirHeader& h, uint8_t* out20);
 TDirHeader ReadDirHeader(const uint8_t* in20);
 void WriteWavHdr(const TWavHdr& h, uint8_t* out58);
+// The RIFF, WAVE and format fields: the first 36 bytes of a WAV file.
+void ReadWavFormat(const uint8_t* wav_file, TWavHdr& hdr);
 TWavHdr ReadWavHdr(const uint8_t* in58);
 
 // ---- Reading ----------------------------------------------------------------

@@ -27,17 +27,7 @@ int64_t skip_pad(TPakVFS& vfs, int32_t h, int64_t pos, uint64_t chunk, int64_t s
 }
 
 void parse_format(const uint8_t* b, TWavHdr& h) {
-  std::memcpy(h.RIFF, b, 4);
-  h.SomeSize = rd32(b + 4);
-  std::memcpy(h.WaveFmt1, b + 8, 4);
-  std::memcpy(h.WaveFmt2, b + 12, 4);
-  h.SomeSize2 = rd32(b + 16);
-  h.WF.wFormatTag = rd16(b + 20);
-  h.WF.nChannels = rd16(b + 22);
-  h.WF.nSamplesPerSec = rd32(b + 24);
-  h.WF.nAvgBytesPerSec = rd32(b + 28);
-  h.WF.nBlockAlign = rd16(b + 32);
-  h.WF.wBitsPerSample = rd16(b + 34);
+  ReadWavFormat(b, h);
 }
 
 int32_t clamp_marker(int32_t m, int32_t data_size) {

@@ -13,7 +13,6 @@ namespace {
 uint32_t rd32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t rd16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 bool is_id(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 bool is_id(const char (&field)[4], const char* id) { return std::memcmp(field, id, 4) == 0; }
@@ -77,17 +76,7 @@ TWavData ReadWav(const uint8_t* image, size_t length) {
   TWavData w;
   TWavHdr& h = w.Hdr;
   if (image == nullptr || length < 36) return w;
-  std::memcpy(h.RIFF, image, 4);
-  h.SomeSize = rd32(image + 4);
-  std::memcpy(h.WaveFmt1, image + 8, 4);
-  std::memcpy(h.WaveFmt2, image + 12, 4);
-  h.SomeSize2 = rd32(image + 16);
-  h.WF.wFormatTag = rd16(image + 20);
-  h.WF.nChannels = rd16(image + 22);
-  h.WF.nSamplesPerSec = rd32(image + 24);
-  h.WF.nAvgBytesPerSec = rd32(image + 28);
-  h.WF.nBlockAlign = rd16(image + 32);
-  h.WF.wBitsPerSample = rd16(image + 34);
+  foundation::ReadWavFormat(image, h);
   size_t pos = 36;
   // A format chunk shorter than the 16 format bytes has no PCM format.
   if (h.SomeSize2 < 16) return w;
