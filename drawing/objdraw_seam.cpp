@@ -50,4 +50,13 @@ void DestroyFaceList(TFaceList*& list) {
   list = nullptr;
 }
 
+// No beam pictures exist before the drawing makes them.
+void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* /*high*/) {
+  probe("DrawDoubleLaser_UpDate", low);
+}
+
+void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* /*high*/) {
+  probe("DrawDoubleLaser_Delete", low);
+}
+
 }  // namespace drawing

@@ -54,6 +54,7 @@ void zrus_paletu_mrtvoly(world::tmrtvola& corpse) {
 }
 
 void prebarvi_vozidlo(world::TKQVehicle&) {}
+void prebarvi_tigra(world::TKQHuman&) {}
 
 void hex_coordinates(std::int32_t hx, std::int32_t hy, std::int32_t& px, std::int32_t& py) {
   px = 28 * hx - 14 * hy;

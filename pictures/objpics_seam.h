@@ -38,6 +38,8 @@ void zrus_paletu_mrtvoly(world::tmrtvola& corpse);
 
 // Rebuilds a vehicle's chassis and weapon palettes in its side's colour.
 void prebarvi_vozidlo(world::TKQVehicle& vehicle);
+// Rebuilds a tamed tiger's body palette in its tamer's side colour.
+void prebarvi_tigra(world::TKQHuman& tiger);
 
 // Pixel position of a hex: x = 28 hx - 14 hy, y = 18 hy less the height of
 // the hex's centre node.  A hex off the map fails the consistency check and

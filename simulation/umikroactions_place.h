@@ -30,6 +30,8 @@
 #include <cstdint>
 
 #include "world/udatstr_units.h"
+#include "world/udestroy_links.h"
+#include "world/ulasers.h"
 
 namespace world {
 struct tprekazka;
@@ -81,11 +83,11 @@ void place_env(world::tprekazka* object);
 void remove_env(world::tprekazka* object);
 
 // The time-lapser services of the world model: whether a unit carries a
-// time lapser, and placing its field.  Until that module fills them in, no
-// unit carries one.
+// time lapser, and placing its field.  Tests may clear them; nil entries
+// mean no unit carries one.
 struct TimeLapserServices {
-  bool (*Unit_is_TimeLapser)(const world::TKQUnit& unit) = nullptr;
-  void (*Place_TimeLapser)(world::TKQUnit& unit) = nullptr;
+  bool (*Unit_is_TimeLapser)(const world::TKQUnit& unit) = &world::Unit_is_TimeLapser;
+  void (*Place_TimeLapser)(world::TKQUnit& unit) = &world::Place_TimeLapser;
 };
 extern TimeLapserServices time_lapser_services;
 

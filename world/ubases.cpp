@@ -19,7 +19,7 @@ namespace world {
 namespace {
 
 TKQBuilding* placed_building(std::int32_t i) {
-  auto* b = dynamic_cast<TKQBuilding*>(jednotky[i]);
+  auto* b = as_building(jednotky[i]);
   return (b != nullptr && b->placed) ? b : nullptr;
 }
 
@@ -28,7 +28,7 @@ std::int32_t last_unit() { return njednotek < maxjednotek ? njednotek : maxjedno
 void refresh_tower(TKQBuilding& b) {
   if (building_kind(b) != bud_ct) return;
   for (std::int32_t i = 1; i <= b.nuvnitr && i <= 16; ++i)
-    if (auto* h = dynamic_cast<TKQHuman*>(b.uvnitr[i]); h != nullptr && h->RemoteCount > 0)
+    if (auto* h = as_human(b.uvnitr[i]); h != nullptr && h->RemoteCount > 0)
       call_UpdateRemoteVehicles(*h);
 }
 
@@ -247,14 +247,14 @@ std::int32_t get_base_bc(std::int32_t typ, std::int32_t facing, std::int32_t sid
     const std::int32_t s = ((facing % 6) + 6) % 6;
     const std::int32_t hx = x + 2 * dxh[s], hy = y + 2 * dyh[s];
     if (invalid_hex(hx, hy)) return 0;
-    const auto* front = dynamic_cast<const TKQBuilding*>(hexes[hy][hx].jedn);
+    const auto* front = as_building(hexes[hy][hx].jedn);
     return front ? front->base : 0;
   }
   return get_base(side, x, y);
 }
 
 std::int32_t get_base_b(const TKQUnit& unit) {
-  const auto* b = dynamic_cast<const TKQBuilding*>(&unit);
+  const auto* b = as_building(&unit);
   if (b == nullptr) return 0;
   return get_base_bc(b->druh, b->smer, b->strana, b->ys, b->xs);
 }
@@ -271,7 +271,7 @@ std::int32_t depot_dist(std::int32_t side, std::int32_t x, std::int32_t y) {
 
 bool can_change_base(const TKQUnit& unit, std::int32_t n) {
   ZARN_ASSERT(sepbases, "UBases");
-  const auto* b = dynamic_cast<const TKQBuilding*>(&unit);
+  const auto* b = as_building(&unit);
   if (n < 1 || n > nbases || b == nullptr || !b->placed) return false;
   if (bases[n]->side != b->strana || n == b->base || bases[n]->depot == nullptr) return false;
   const std::int32_t k = building_kind(*b);
@@ -280,7 +280,7 @@ bool can_change_base(const TKQUnit& unit, std::int32_t n) {
 }
 
 bool can_LinkToBase(const TKQUnit& unit) {
-  const auto* b = dynamic_cast<const TKQBuilding*>(&unit);
+  const auto* b = as_building(&unit);
   if (b == nullptr || b->base < 1 || b->base > nbases) return false;
   bool other = false;
   for (std::int32_t i = 1; i <= nbases; ++i)
@@ -386,7 +386,7 @@ void update_extensions(std::int32_t side) {
       std::int32_t x = b->xs, y = b->ys, s = b->smer;
       get_ext_pos(x, y, s, slot);
       if (invalid_hex(x, y)) continue;
-      auto* e = dynamic_cast<TKQBuilding*>(hexes[y][x].jedn);
+      auto* e = as_building(hexes[y][x].jedn);
       if (e == nullptr || e->strana != b->strana || e->narod != b->narod) continue;
       if (!is_extension_kind(building_kind(*e))) continue;
       if (e->activity != 0 && e->activity != act_factory_construct) continue;
@@ -397,7 +397,7 @@ void update_extensions(std::int32_t side) {
 }
 
 bool has_extension(const TKQUnit& unit, std::int32_t kind) {
-  const auto* b = dynamic_cast<const TKQBuilding*>(&unit);
+  const auto* b = as_building(&unit);
   if (b == nullptr) return false;
   const std::int32_t k = building_kind(*b);
   if (k != bud_workshop && k != bud_factory) return false;
@@ -421,7 +421,7 @@ bool base_has_extension(std::int32_t base, std::int32_t kind, std::int32_t natio
 }
 
 TKQBuilding* Find_factory(const TKQUnit& unit, std::int32_t weapon) {
-  const auto* u = dynamic_cast<const TKQBuilding*>(&unit);
+  const auto* u = as_building(&unit);
   const std::int32_t base = u ? u->base : 0;
   if (base == 0) return nullptr;
   const std::int32_t in = decltype(defvehicles.weapons)::in_range(weapon) ? defvehicles.weapons[weapon].produced_in : 0;
@@ -535,7 +535,7 @@ bool odecti_cenu_budovy(std::int32_t typ, std::int32_t base, TMaterial& discount
 
 void GetMaterialFromDismantlement(const TKQUnit& unit, TMaterial& out, double ratio) {
   out.fill(0);
-  const auto* b = dynamic_cast<const TKQBuilding*>(&unit);
+  const auto* b = as_building(&unit);
   if (b == nullptr) return;
   tcost cost;
   cena_budovy(b->druh, cost);

@@ -21,8 +21,8 @@ using Weapons = decltype(defvehicles.weapons);
 
 // A vehicle's or building's weapon; -1 for other units.
 std::int32_t weapon_of(const TKQUnit& unit) {
-  if (const auto* v = dynamic_cast<const TKQVehicle*>(&unit)) return v->zbran;
-  if (const auto* b = dynamic_cast<const TKQBuilding*>(&unit)) return b->zbran;
+  if (const auto* v = as_vehicle(&unit)) return v->zbran;
+  if (const auto* b = as_building(&unit)) return b->zbran;
   return -1;
 }
 
@@ -64,7 +64,7 @@ TKQUnit* open_crate_at(std::int32_t x, std::int32_t y) {
 // ---- Cargo and weapon helpers ------------------------------------------------------
 
 std::uint8_t getVehicleCargo_Size(const TKQUnit& unit) {
-  const auto* v = dynamic_cast<const TKQVehicle*>(&unit);
+  const auto* v = as_vehicle(&unit);
   if (v == nullptr || v->FTyp != typ_vehicle || !Weapons::in_range(v->zbran)) return 0;
   const std::uint8_t size = defvehicles.weapons[v->zbran].cargo_size;
   if (size != 0) return size;
@@ -103,8 +103,8 @@ bool getWeaponCanDestroyEnv(const TKQUnit& unit) {
 // ---- Unloading and scattering ------------------------------------------------------
 
 void UnloadCargo(TKQUnit& unit) {
-  auto* person = dynamic_cast<TKQHuman*>(&unit);
-  auto* vehicle = dynamic_cast<TKQVehicle*>(&unit);
+  auto* person = as_human(&unit);
+  auto* vehicle = as_vehicle(&unit);
   std::int32_t width = 0;
   if (person != nullptr && person->conese != 0) width = 1;
   else if (vehicle != nullptr && vehicle->Kolik_ceho_veze[0] > 0) width = vehicle->velikost == 4 ? 3 : 2;

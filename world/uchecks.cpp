@@ -51,7 +51,7 @@ bool can_create_human(thumancreate& cr) {
   cr.njeuvnitr = nullptr;
   TKQUnit* u = hexes[c.y][c.x].jedn;
   if (u == nullptr) return true;
-  auto* v = dynamic_cast<TKQVehicle*>(u);
+  auto* v = as_vehicle(u);
   if (v == nullptr) return refuse("Cannot create on another object!");
   if (!unit_services.vehicle_can_be_entered(v)) return refuse("Cannot enter this vehicle!");
   if (v->controler == controler_desertrider && cr.npov != 11)
@@ -110,7 +110,7 @@ bool can_create_vehicle(tvehiclecreate& cr) {
     }
     const thex& hex = hexes[h.y][h.x];
     if (hex.prek != nullptr || hex.jedn == nullptr) return true;
-    const auto* person = dynamic_cast<const TKQHuman*>(hex.jedn);
+    const auto* person = as_human(hex.jedn);
     if (person == nullptr) {
       refusal = "Cannot create on another object!";
       return false;

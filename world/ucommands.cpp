@@ -22,9 +22,6 @@ namespace {
 constexpr const char* kModule = "UMikroUtils";
 constexpr std::int32_t kMinFuelGap = 3334;  // fuel a vehicle must lack before it refuels
 
-const TKQHuman* as_human(const TKQUnit* u) { return dynamic_cast<const TKQHuman*>(u); }
-const TKQVehicle* as_vehicle(const TKQUnit* u) { return dynamic_cast<const TKQVehicle*>(u); }
-const TKQBuilding* as_building(const TKQUnit* u) { return dynamic_cast<const TKQBuilding*>(u); }
 bool is_crate(const TKQUnit& u) { return u.Typ() == typ_unit; }
 bool is_person_or_vehicle(const TKQUnit& u) { return u.Typ() == typ_human || u.Typ() == typ_vehicle; }
 bool under_construction(const TKQUnit& u) { return u.activity == act_build; }

@@ -284,7 +284,7 @@ TKQHuman* create_human(thumancreate& cr, bool dead) {
   if (h->placed) {
     if (h->jeuvnitr == nullptr) {
       simulation::place_unit(h, 1);
-    } else if (auto* v = dynamic_cast<TKQVehicle*>(h->jeuvnitr)) {
+    } else if (auto* v = as_vehicle(h->jeuvnitr)) {
       v->driver = h;
       v->strana = h->strana;
       pictures::prebarvi_vozidlo(*v);
@@ -461,7 +461,7 @@ TKQVehicle* create_vehicle(const tvehiclecreate& cr) {
 
   if (v->driver != nullptr) {
     v->strana = v->driver->strana;
-    if (auto* d = dynamic_cast<TKQHuman*>(v->driver)) d->jeuvnitr = v;
+    if (auto* d = as_human(v->driver)) d->jeuvnitr = v;
   }
 
   pictures::priprav_obrazky_vozidla(v);
@@ -611,7 +611,7 @@ bool UnlinkVehicle(TKQVehicle* vehicle) {
 void UnlinkVehiclesFromHuman(TKQHuman* human) {
   if (human == nullptr) return;
   for (std::int32_t i = 1; i <= njednotek; ++i) {
-    auto* v = dynamic_cast<TKQVehicle*>(jednotky[i]);
+    auto* v = as_vehicle(jednotky[i]);
     if (v != nullptr && v->placed && v->controler == controler_radar && v->Remote_driver == human)
       UnlinkVehicle(v);
   }

@@ -102,7 +102,7 @@ std::int32_t level_defence(std::uint8_t level, std::int32_t defend) {
 
 TKQBuilding* wall_at(std::int32_t x, std::int32_t y) {
   if (!valid_hex(x, y)) return nullptr;
-  auto* b = dynamic_cast<TKQBuilding*>(hexes[y][x].jedn);
+  auto* b = as_building(hexes[y][x].jedn);
   return b != nullptr && building_kind(b->druh) == kKindWall ? b : nullptr;
 }
 
@@ -248,12 +248,12 @@ void ChangeWeapon(TKQUnit* unit, std::int32_t weapon, bool already_removed) {
     call_Unlink_DoubleLaser(*unit);
   else if (call_Unit_is_TimeLapser(*unit))
     call_Unplace_TimeLapser(*unit);
-  if (auto* b = dynamic_cast<TKQBuilding*>(unit)) {
+  if (auto* b = as_building(unit)) {
     b->zbran = static_cast<std::uint8_t>(weapon);
     pictures::priprav_obrazky_zbrane_budovy(b);
     pictures::priprav_paletu_zbrane_pro_budovu(b);
     call_update_parameters(*b);
-  } else if (auto* v = dynamic_cast<TKQVehicle*>(unit)) {
+  } else if (auto* v = as_vehicle(unit)) {
     v->zbran = static_cast<std::uint8_t>(weapon);
     pictures::priprav_obrazky_zbrane_vozidla(v);
     pictures::priprav_paletu_zbrane_pro_vozidlo(v);

@@ -8,6 +8,7 @@
 #include "world/ulookups.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/urefresh.h"
 #include "world/ugameinit_game.h"
 
 namespace world {
@@ -15,7 +16,7 @@ namespace world {
 namespace {
 
 std::uint8_t std_get_class_type(const TKQUnit* unit) {
-  const auto* h = dynamic_cast<const TKQHuman*>(unit);
+  const auto* h = as_human(unit);
   if (h == nullptr || !decltype(defhumans.classes)::in_range(h->povolani)) return 0;
   return static_cast<std::uint8_t>(defhumans.classes[h->povolani].class_type);
 }
@@ -38,7 +39,7 @@ void std_find_base(TKQBuilding* b) {
   if (b != nullptr) find_base(*b);
 }
 
-bool std_UpdateRemoteCount(TKQHuman*) { return true; }
+bool std_UpdateRemoteCount(TKQHuman* human) { return human != nullptr && UpdateRemoteCount(*human); }
 
 bool std_free_hex(std::int32_t x, std::int32_t y) {
   if (!valid_hex(x, y)) return false;

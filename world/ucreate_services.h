@@ -5,8 +5,9 @@
 // parameter refresh that destruction calls too are in
 // world/udestroy_links.h.)
 //
-// Each entry always holds a function.  The pure lookups over the rules and
-// the unit table start with their full rule; the others start with a
+// Each entry always holds a function.  The pure lookups over the rules, the
+// unit table and the remote-driver count start with their full rule; the
+// others start with a
 // neutral stand-in until the module that owns the operation installs its
 // own when it starts:
 //
@@ -18,7 +19,7 @@
 //   slapni_na_travu
 //   find_base                                         base 0
 //   find_ext_pos                                      false (no factory found)
-//   UpdateRemoteCount                                 true, the count kept
+//   UpdateRemoteCount                                 the parameter refresh's
 //   free_hex                                          on the map, no object and
 //                                                     no unit (no cost test)
 //

@@ -124,7 +124,7 @@ void TKQHuman::Clear() {
 
 void TKQHuman::CopyFrom(const TKQUnit& source, bool DoClear) {
   TKQUnit::CopyFrom(source, DoClear);
-  const auto* src = dynamic_cast<const TKQHuman*>(&source);
+  const auto* src = as_human(&source);
   if (!src) return;
   pictures::TXichtPortret* const face = portret;
   tpal* const body = telopal;
@@ -155,7 +155,7 @@ void TKQVehicle::Clear() {
 
 void TKQVehicle::CopyFrom(const TKQUnit& source, bool DoClear) {
   TKQUnit::CopyFrom(source, DoClear);
-  const auto* src = dynamic_cast<const TKQVehicle*>(&source);
+  const auto* src = as_vehicle(&source);
   if (!src) return;
   tpal* const chassis = podvpal;
   tpal* const weapon = zbranpal;
@@ -184,7 +184,7 @@ void TKQBuilding::Clear() {
 
 void TKQBuilding::CopyFrom(const TKQUnit& source, bool DoClear) {
   TKQUnit::CopyFrom(source, DoClear);
-  const auto* src = dynamic_cast<const TKQBuilding*>(&source);
+  const auto* src = as_building(&source);
   if (!src) return;
   thexshape* const entrances = vchody;
   thexshape* const around = okoli;

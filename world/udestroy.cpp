@@ -38,14 +38,6 @@ constexpr std::int32_t act_moving_on = 45;  // entering the next hex
 constexpr std::int32_t kind_wall = 40;
 constexpr std::int32_t source_teleport_exit = 10;
 
-TKQHuman* as_human(TKQUnit* u) { return u != nullptr && u->FTyp == typ_human ? static_cast<TKQHuman*>(u) : nullptr; }
-TKQVehicle* as_vehicle(TKQUnit* u) {
-  return u != nullptr && u->FTyp == typ_vehicle ? static_cast<TKQVehicle*>(u) : nullptr;
-}
-TKQBuilding* as_building(TKQUnit* u) {
-  return u != nullptr && u->FTyp == typ_building ? static_cast<TKQBuilding*>(u) : nullptr;
-}
-
 void clear_slot(std::int32_t n, const TKQUnit* u) {
   if (decltype(jednotky)::in_range(n) && n > 0 && jednotky[n] == u) jednotky[n] = nullptr;
 }

@@ -19,9 +19,9 @@ std::u16string call_Get_jmeno(const std::string& name) {
 
 bool call_unit_carry(const TKQUnit& unit, bool with_artefact) {
   if (destroy_links.unit_carry) return destroy_links.unit_carry(unit, with_artefact);
-  if (const auto* h = dynamic_cast<const TKQHuman*>(&unit))
+  if (const auto* h = as_human(&unit))
     return h->conese > 0 && (with_artefact || h->conese != mat_artefact);
-  if (const auto* v = dynamic_cast<const TKQVehicle*>(&unit))
+  if (const auto* v = as_vehicle(&unit))
     return v->Kolik_ceho_veze[0] > 0 && (with_artefact || v->Kolik_ceho_veze[mat_artefact] < v->Kolik_ceho_veze[0]);
   return false;
 }
@@ -40,8 +40,8 @@ std::int32_t base_weapon_of(std::int32_t weapon) {
 namespace {
 // A vehicle's or building's weapon; -1 for other units.
 std::int32_t weapon_of(const TKQUnit& unit) {
-  if (const auto* v = dynamic_cast<const TKQVehicle*>(&unit)) return v->zbran;
-  if (const auto* b = dynamic_cast<const TKQBuilding*>(&unit)) return b->zbran;
+  if (const auto* v = as_vehicle(&unit)) return v->zbran;
+  if (const auto* b = as_building(&unit)) return b->zbran;
   return -1;
 }
 }  // namespace
@@ -60,7 +60,7 @@ bool call_Unit_is_TimeLapser(const TKQUnit& unit) {
 
 bool call_Unit_is_Teleport(const TKQUnit& unit) {
   if (destroy_links.Unit_is_Teleport) return destroy_links.Unit_is_Teleport(unit);
-  const auto* b = dynamic_cast<const TKQBuilding*>(&unit);
+  const auto* b = as_building(&unit);
   return b != nullptr && building_kind(b->druh) == 34;
 }
 
@@ -89,9 +89,9 @@ void call_update_building_parameters(TKQBuilding& building) {
 }
 
 void call_update_parameters(TKQUnit& unit) {
-  if (auto* h = dynamic_cast<TKQHuman*>(&unit)) call_update_human_parameters(*h);
-  else if (auto* v = dynamic_cast<TKQVehicle*>(&unit)) call_update_vehicle_parameters(*v);
-  else if (auto* b = dynamic_cast<TKQBuilding*>(&unit)) call_update_building_parameters(*b);
+  if (auto* h = as_human(&unit)) call_update_human_parameters(*h);
+  else if (auto* v = as_vehicle(&unit)) call_update_vehicle_parameters(*v);
+  else if (auto* b = as_building(&unit)) call_update_building_parameters(*b);
 }
 
 void call_CreateArtefact(std::int32_t x, std::int32_t y, std::int32_t size) {

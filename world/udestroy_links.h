@@ -6,8 +6,9 @@
 // world/ucreate_services.h.)
 //
 // Each module fills its entries of `destroy_links` when it starts; the
-// entries of the unit predicates, lookups, CreateArtefact, bases and power
-// point at them from the start.
+// entries of the unit predicates, lookups, CreateArtefact, bases, power,
+// double lasers, time lapsers and the parameter refresh point at them from
+// the start.
 // An entry that is nil answers as follows:
 //
 //   Get_jmeno                   the name, Windows-1252 to UTF-16
@@ -52,6 +53,14 @@ void update_extensions(std::int32_t side);
 void resolve_power(std::int32_t base);
 void Destroy_source(std::int32_t x, std::int32_t y, std::int32_t typ);
 void CreateArtefact(std::int32_t x, std::int32_t y, std::int32_t size);
+// Double lasers and time lapsers (world/ulasers.h).
+void Unlink_DoubleLaser(TKQUnit& unit);
+void Unplace_TimeLapser(TKQUnit& obj);
+// The parameter refresh (world/urefresh.h).
+void update_human_parameters(TKQHuman& human);
+void update_vehicle_parameters(TKQVehicle& vehicle);
+void update_building_parameters(TKQBuilding& building);
+void update_jeuvnitrvidet();
 
 struct DestroyLinks {
   std::u16string (*Get_jmeno)(const std::string& name) = nullptr;
@@ -61,8 +70,8 @@ struct DestroyLinks {
   bool (*Unit_is_Teleport)(const TKQUnit& unit) = &world::Unit_is_Teleport;
   // A double laser leaves its partners (its beams deleted); a time lapser's
   // field goes.
-  void (*Unlink_DoubleLaser)(TKQUnit& unit) = nullptr;
-  void (*Unplace_TimeLapser)(TKQUnit& unit) = nullptr;
+  void (*Unlink_DoubleLaser)(TKQUnit& unit) = &world::Unlink_DoubleLaser;
+  void (*Unplace_TimeLapser)(TKQUnit& unit) = &world::Unplace_TimeLapser;
   void (*CreateArtefact)(std::int32_t x, std::int32_t y, std::int32_t size) = &world::CreateArtefact;
   void (*Remove_human_from_building)(TKQBuilding& building, TKQHuman& human) =
       &world::Remove_human_from_building;
@@ -77,10 +86,10 @@ struct DestroyLinks {
       &world::Destroy_source;
   // The parameters of a unit derived from its class, skills and equipment,
   // and the visibility of the units inside others.
-  void (*update_human_parameters)(TKQHuman& human) = nullptr;
-  void (*update_vehicle_parameters)(TKQVehicle& vehicle) = nullptr;
-  void (*update_building_parameters)(TKQBuilding& building) = nullptr;
-  void (*update_jeuvnitrvidet)() = nullptr;
+  void (*update_human_parameters)(TKQHuman& human) = &world::update_human_parameters;
+  void (*update_vehicle_parameters)(TKQVehicle& vehicle) = &world::update_vehicle_parameters;
+  void (*update_building_parameters)(TKQBuilding& building) = &world::update_building_parameters;
+  void (*update_jeuvnitrvidet)() = &world::update_jeuvnitrvidet;
   // Blocking and movement costs within `radius` of a hex.
   void (*nastav_blokovani_lokalne)(std::int32_t x, std::int32_t y, std::int32_t radius) = nullptr;
   void (*nastav_narocnosti_lokalne)(std::int32_t x, std::int32_t y, std::int32_t radius) = nullptr;

@@ -234,16 +234,16 @@ bool je_mozne_tohle_vozidlo(std::int32_t chassis, std::int32_t engine, std::int3
 
 std::int32_t GetZBran(const TKQUnit& unit) {
   if (unit.FTyp == typ_vehicle) {
-    if (auto* v = dynamic_cast<const TKQVehicle*>(&unit)) return v->zbran;
+    if (auto* v = as_vehicle(&unit)) return v->zbran;
   } else if (unit.FTyp == typ_building) {
-    if (auto* b = dynamic_cast<const TKQBuilding*>(&unit)) return b->zbran;
+    if (auto* b = as_building(&unit)) return b->zbran;
   }
   return -1;
 }
 
 std::int32_t GetPayloadOverride(const TKQUnit& unit) {
   if (unit.FTyp == typ_human) {
-    if (auto* h = dynamic_cast<const TKQHuman*>(&unit))
+    if (auto* h = as_human(&unit))
       return defhumans.classes[h->povolani].PayloadOverride;
     return 0;
   }

@@ -19,6 +19,7 @@
 
 #include "foundation/unicodestringlist.h"
 #include "world/udatstr_types.h"
+#include "world/udatstr_units.h"
 
 namespace world {
 
@@ -65,6 +66,62 @@ std::string attitude_message(std::int32_t t, std::int32_t a, std::int32_t b, std
 std::u16string Get_Bname(const std::string& id);
 std::u16string Get_jmeno(const std::string& name);
 std::u16string Get_MultiDesc(const std::string& map);
+
+// ---- Parameters of real and imagined units, side strength -----------------
+
+// The fictitious units on which imagined combinations are computed: made on
+// first use with health 1000 (the person with attack 1 active), never in the
+// unit table, kept to the end of the program.
+extern std::unique_ptr<TKQHuman> fict_h;
+extern std::unique_ptr<TKQVehicle> fict_v;
+extern std::unique_ptr<TKQBuilding> fict_b;
+// The fictitious unit whose parameters the last computation produced.
+extern TKQUnit* fict_oper;
+
+// Side strength by nation: a person counts above limit_hum; odecet_hum and
+// odecet_veh come off the health.  Entries 2 and 3 follow the technologies
+// of the side last evaluated.
+extern parray<std::int16_t, 0, 3> limit_hum;
+extern parray<std::int16_t, 0, 3> odecet_hum;
+extern parray<std::int16_t, 0, 3> odecet_veh;
+
+// Speed, defence, sight, maximal range and the efficiencies against people,
+// vehicles and buildings.
+struct TUnitParameters {
+  std::int32_t speed = 0, defend = 0, sight = 0, range = 0, eff1 = 0, eff2 = 0, eff3 = 0;
+  bool operator==(const TUnitParameters&) const = default;
+};
+
+struct TSideStrength {
+  std::uint16_t h_str = 0, v_str = 0, b_str = 0;
+  bool operator==(const TSideStrength&) const = default;
+};
+
+// Creates the fictitious units not made yet.
+void OpenFicts();
+// Copy the fields that the parameters depend on into fict_h, fict_v, fict_b.
+void CopyHuman(const TKQHuman& h);
+void CopyVehicle(const TKQVehicle& v);
+void CopyBuilding(const TKQBuilding& b);
+// Make fict_oper the person outside any unit, the vehicle without driver,
+// the building empty, the vehicle with the person as its driver (controls 1
+// and 4) or remote driver (2), or the building with the person inside.
+void HumanAlone();
+void VehicleAlone();
+void BuildingAlone();
+void VehicleHuman();
+void BuildingHuman();
+
+// The stored parameters of a unit; efficiencies 0 when its range is 0, all
+// zeros for a unit with a range that is no person, vehicle or building.
+TUnitParameters get_unit_parameters(const TKQUnit& unit);
+// The parameters of the vehicle or building un with the person hum inside
+// (as class pov unless 0), of un alone, or of hum alone.  Real units are
+// left unchanged.  A rampart's efficiencies and range are its occupant's.
+TUnitParameters imagine(const TKQUnit* un, const TKQHuman* hum, std::int32_t pov);
+
+// The military strength of the side's people, vehicles and buildings.
+TSideStrength side_strength(std::int32_t side);
 
 // Hint masks and name lists emptied.
 void init_uinfo();

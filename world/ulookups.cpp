@@ -14,9 +14,6 @@ namespace world {
 
 namespace {
 
-const TKQHuman* as_human(const TKQUnit* u) { return dynamic_cast<const TKQHuman*>(u); }
-const TKQVehicle* as_vehicle(const TKQUnit* u) { return dynamic_cast<const TKQVehicle*>(u); }
-const TKQBuilding* as_building(const TKQUnit* u) { return dynamic_cast<const TKQBuilding*>(u); }
 
 std::int32_t last_unit() { return std::min<std::int32_t>(njednotek, maxjednotek); }
 
@@ -37,7 +34,7 @@ TKQHuman* best_occupant(const TKQBuilding& b, Accept accept, Score score) {
   TKQHuman* best = nullptr;
   std::int32_t best_score = 0;
   for (std::int32_t i = 1; i <= b.nuvnitr && i <= decltype(b.uvnitr)::high; ++i) {
-    auto* h = dynamic_cast<TKQHuman*>(b.uvnitr[i]);
+    auto* h = as_human(b.uvnitr[i]);
     if (!h || !accept(*h)) continue;
     const std::int32_t s = score(*h);
     if (!best || s > best_score) {
@@ -98,7 +95,7 @@ TKQHuman* GetApemanFrombuilding(const TKQBuilding& building) {
   TKQHuman* c15 = nullptr;
   TKQHuman* c17 = nullptr;
   for (std::int32_t i = 1; i <= building.nuvnitr && i <= decltype(building.uvnitr)::high; ++i) {
-    auto* h = dynamic_cast<TKQHuman*>(building.uvnitr[i]);
+    auto* h = as_human(building.uvnitr[i]);
     if (!h) continue;
     switch (h->povolani) {
       case class_apeman:
@@ -124,7 +121,7 @@ TKQHuman* GetFreeRemoteDriver(const TKQUnit& unit) {
     return Unit_can_control_next_remote_vehicle(unit) ? const_cast<TKQHuman*>(as_human(&unit)) : nullptr;
   if (const TKQVehicle* v = as_vehicle(&unit)) {
     if (!is_control_tower_vehicle(*v)) return nullptr;
-    auto* d = dynamic_cast<TKQHuman*>(v->driver);
+    auto* d = as_human(v->driver);
     return d && Unit_can_control_next_remote_vehicle(*d) ? d : nullptr;
   }
   if (const TKQBuilding* b = as_building(&unit); b && get_kind(b->druh) == b_control_tower)
@@ -138,7 +135,7 @@ TKQHuman* GetRemoteDriver(const TKQUnit& unit) {
   if (const TKQHuman* h = as_human(&unit)) return h->RemoteCount > 0 ? const_cast<TKQHuman*>(h) : nullptr;
   if (const TKQVehicle* v = as_vehicle(&unit)) {
     if (!is_control_tower_vehicle(*v)) return nullptr;
-    auto* d = dynamic_cast<TKQHuman*>(v->driver);
+    auto* d = as_human(v->driver);
     return d && d->RemoteCount > 0 ? d : nullptr;
   }
   if (const TKQBuilding* b = as_building(&unit); b && get_kind(b->druh) == b_control_tower)

@@ -163,7 +163,7 @@ double get_human_skill_tame(const TKQHuman& h) { return skilltab(skilltabhumanta
 
 void get_mine_damage(const TKQUnit* unit, tdamage& out) {
   double factor = 1.0;
-  if (const TKQHuman* h = dynamic_cast<const TKQHuman*>(unit))
+  if (const TKQHuman* h = as_human(unit))
     factor = skilltab(skilltabhumandefend, get_human_skill(*h, 1));
   for (int i = 1; i <= 3; ++i) out[i] = round32(Mine_Damage[i] * factor);
 }
@@ -181,7 +181,7 @@ std::int32_t get_h_eff_extra(std::int8_t cls, std::int8_t combat_skill) {
 
 namespace {
 
-const TKQHuman* driver_of(const TKQVehicle& v) { return dynamic_cast<const TKQHuman*>(v.driver); }
+const TKQHuman* driver_of(const TKQVehicle& v) { return as_human(v.driver); }
 
 const tdefchassis& chassis_of(const TKQVehicle& v) {
   static const tdefchassis none{};
@@ -303,10 +303,8 @@ bool in_group(std::int32_t base, std::initializer_list<std::int32_t> group) {
   return false;
 }
 
-// Steps a to f of the efficiency: weapon bonuses, the behemoth's firepower
-// replacing them, then the controller's skill for efficiencies up to 700.
-std::int32_t weapon_efficiency(const TKQUnit& u, std::int32_t zbran, std::int32_t r, bool behemoth,
-                               std::int32_t skill) {
+// The weapon's upgrade bonus in percent (see weapon_upgrade_bonus).
+std::int64_t weapon_bonus(const TKQUnit& u, std::int32_t zbran) {
   const tdefweapon* w = weapon_of(zbran);
   std::int64_t p = 0;
   if (w) {
@@ -321,6 +319,14 @@ std::int32_t weapon_efficiency(const TKQUnit& u, std::int32_t zbran, std::int32_
     if (in_group(base, {3, 5, 6, 23, 27, 44, 46})) p += upgrade(u, upgr_GunStrength) - 100;
     else if (in_group(base, {9, 10})) p += upgrade(u, upgr_LaserDamage) - 100;
   }
+  return p;
+}
+
+// Steps a to f of the efficiency: weapon bonuses, the behemoth's firepower
+// replacing them, then the controller's skill for efficiencies up to 700.
+std::int32_t weapon_efficiency(const TKQUnit& u, std::int32_t zbran, std::int32_t r, bool behemoth,
+                               std::int32_t skill) {
+  std::int64_t p = weapon_bonus(u, zbran);
   if (behemoth) p = upgrade(u, upgr_BehemothFirepower) - 100;
   if (r > 0 && r <= 700) p += round_half_even((skilltab(skilltabattack, skill) - 1) * 100);
   return wrap32(static_cast<std::int64_t>(r) * (p + 100) / 100);
@@ -375,6 +381,10 @@ std::int32_t get_basic_vehicle_efficiency(const TKQVehicle& v, std::int32_t c) {
   return w->attack.efficiency[c];
 }
 
+std::int32_t weapon_upgrade_bonus(const TKQUnit& u, std::int32_t zbran) {
+  return wrap32(weapon_bonus(u, zbran));
+}
+
 std::int32_t get_vehicle_efficiency(const TKQVehicle& v, std::int32_t c) {
   return weapon_efficiency(v, v.zbran, get_basic_vehicle_efficiency(v, c),
                            v.typ_vozidla == typvozidla_behemoth, driver_skill(v));
@@ -395,7 +405,7 @@ std::int32_t kind_of(const TKQBuilding& b) { return type_of(b) ? type_of(b)->kin
 
 const TKQHuman* first_occupant(const TKQBuilding& b) {
   if (b.nuvnitr == 0) return nullptr;
-  return dynamic_cast<const TKQHuman*>(b.uvnitr[1]);
+  return as_human(b.uvnitr[1]);
 }
 
 // A percentage division that guards a zero divisor (0 then).

@@ -113,6 +113,10 @@ std::int32_t get_basic_vehicle_damage(const TKQVehicle& v, std::int32_t category
 std::int32_t get_vehicle_damage(const TKQVehicle& v, std::int32_t category);
 std::int32_t get_basic_vehicle_efficiency(const TKQVehicle& v, std::int32_t category);
 std::int32_t get_vehicle_efficiency(const TKQVehicle& v, std::int32_t category);
+// The percentage the side's upgrades add to a weapon (zbran) of unit u:
+// heavy-gun aiming time, machine-gun fire rate, gun and laser strength;
+// 0 for no weapon.  The first steps of the vehicle and building efficiency.
+std::int32_t weapon_upgrade_bonus(const TKQUnit& u, std::int32_t zbran);
 
 // ---- Buildings -------------------------------------------------------------------
 

@@ -42,7 +42,7 @@ std::int32_t module_energy(std::int32_t kind, std::int32_t nation) {
 }
 std::int32_t last_unit() { return njednotek < maxjednotek ? njednotek : maxjednotek; }
 TKQBuilding* placed_building(std::int32_t i) {
-  auto* b = dynamic_cast<TKQBuilding*>(jednotky[i]);
+  auto* b = as_building(jednotky[i]);
   return (b != nullptr && b->placed) ? b : nullptr;
 }
 bool is_factory_kind(std::int32_t k) { return k == bud_workshop || k == bud_factory; }
@@ -50,7 +50,7 @@ bool is_bunker_or_turret(std::int32_t k) { return k == bud_bunker || k == bud_tu
 
 bool has_occupant_of(const TKQBuilding& b, std::int32_t class_type) {
   for (std::int32_t i = 1; i <= b.nuvnitr && i <= 16; ++i)
-    if (b.uvnitr[i] != nullptr && dynamic_cast<const TKQHuman*>(b.uvnitr[i]) != nullptr &&
+    if (b.uvnitr[i] != nullptr && as_human(b.uvnitr[i]) != nullptr &&
         get_class_type(*b.uvnitr[i]) == class_type)
       return true;
   return false;
@@ -302,7 +302,7 @@ void resolve(tpool& P) {
     for (std::int32_t i = 1; i <= last_unit(); ++i)
       if (TKQBuilding* b = placed_building(i); b != nullptr && in_pool(*b, P) && building_kind(*b) == bud_ct)
         for (std::int32_t j = 1; j <= b->nuvnitr && j <= 16; ++j)
-          if (auto* h = dynamic_cast<TKQHuman*>(b->uvnitr[j]); h != nullptr && h->RemoteCount > 0)
+          if (auto* h = as_human(b->uvnitr[j]); h != nullptr && h->RemoteCount > 0)
             call_UpdateRemoteVehicles(*h);
 }
 
@@ -338,7 +338,7 @@ bool zeropower(std::int32_t base) {
 
 bool UnitPowered(const TKQUnit* unit) {
   if (unit == nullptr) return false;
-  const auto* b = dynamic_cast<const TKQBuilding*>(unit);
+  const auto* b = as_building(unit);
   if (b == nullptr) return true;
   const tpool* p = base_pool(b->base);
   return p != nullptr && p->power.prodmax > 0;
@@ -404,7 +404,7 @@ void view_blackouts() {
     }
   }
   for (std::int32_t i = 1; i <= last_unit(); ++i) {
-    const auto* v = dynamic_cast<const TKQVehicle*>(jednotky[i]);
+    const auto* v = as_vehicle(jednotky[i]);
     if (v != nullptr && v->placed && v->controler == controler_radar && v->Remote_driver != nullptr &&
         v->Remote_driver->stav3 > 0)
       add_marker(*v, spec_PowerZero);

@@ -33,9 +33,6 @@ namespace {
 
 constexpr const char* kModule = "UMikroUtils";
 
-const TKQHuman* as_human(const TKQUnit* u) { return dynamic_cast<const TKQHuman*>(u); }
-const TKQVehicle* as_vehicle(const TKQUnit* u) { return dynamic_cast<const TKQVehicle*>(u); }
-const TKQBuilding* as_building(const TKQUnit* u) { return dynamic_cast<const TKQBuilding*>(u); }
 
 bool manual_or_rider(const TKQVehicle& v) {
   return v.controler == controler_human || v.controler == controler_desertrider;
@@ -86,6 +83,22 @@ std::int32_t current_task_param1(const TKQUnit& unit) {
 TKQUnit* current_task_target(const TKQUnit& unit) {
   if (!unit.ukol || !task_links.target) return nullptr;
   return task_links.target(*unit.ukol);
+}
+
+char task_kind(const simulation::tukol* task) {
+  return task && task_links.kind ? task_links.kind(*task) : 0;
+}
+
+std::int32_t task_param1(const simulation::tukol* task) {
+  return task && task_links.param1 ? task_links.param1(*task) : 0;
+}
+
+std::int32_t task_param2(const simulation::tukol* task) {
+  return task && task_links.param2 ? task_links.param2(*task) : 0;
+}
+
+simulation::tukol* task_next(const simulation::tukol* task) {
+  return task && task_links.next ? task_links.next(*task) : nullptr;
 }
 
 bool unit_fit(const TKQUnit& unit) { return unit.health > health_fit; }
@@ -686,7 +699,7 @@ bool Unit_can_carry_artefact(const TKQUnit& unit) {
 }
 
 void Update_cargo(TKQUnit& unit) {
-  auto* v = dynamic_cast<TKQVehicle*>(&unit);
+  auto* v = as_vehicle(&unit);
   if (!v) return;
   std::uint32_t sum = 0;  // wraps as the stored 32-bit total would
   for (int m = 1; m <= 4; ++m) sum += static_cast<std::uint32_t>(v->Kolik_ceho_veze[m]);

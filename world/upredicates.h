@@ -164,6 +164,10 @@ struct TaskLinks {
   // Removes and frees every task of the unit whose kind is `a` or `b`; the
   // others keep their order.
   void (*remove_kinds)(TKQUnit& unit, char a, char b) = nullptr;
+  // Its second parameter.
+  std::int32_t (*param2)(const simulation::tukol& task) = nullptr;
+  // The task after it in the list, nil at the end.
+  simulation::tukol* (*next)(const simulation::tukol& task) = nullptr;
 };
 extern TaskLinks task_links;
 
@@ -172,6 +176,12 @@ extern TaskLinks task_links;
 char current_task_kind(const TKQUnit& unit);
 std::int32_t current_task_param1(const TKQUnit& unit);
 TKQUnit* current_task_target(const TKQUnit& unit);
+// Any task of a list: its kind (0), parameters (0) and the next task (nil),
+// the values in brackets for a nil task or a missing link.
+char task_kind(const simulation::tukol* task);
+std::int32_t task_param1(const simulation::tukol* task);
+std::int32_t task_param2(const simulation::tukol* task);
+simulation::tukol* task_next(const simulation::tukol* task);
 
 // ---- Time slowing -----------------------------------------------------------------
 

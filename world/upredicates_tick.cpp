@@ -46,7 +46,7 @@ void scan_attack(const TSlowdownAttack& a, void* context) {
 bool Unit_can_process_tick(TKQUnit* unit, bool NewTick) {
   if (!unit) return false;
   std::int32_t px = unit->xs, py = unit->ys;
-  if (const auto* h = dynamic_cast<const TKQHuman*>(unit); h && h->jeuvnitr) {
+  if (const auto* h = as_human(unit); h && h->jeuvnitr) {
     px = h->jeuvnitr->xs;
     py = h->jeuvnitr->ys;
   }

@@ -1,10 +1,56 @@
-// Refresh of the parameters stored in unit records.
+// Refresh of the parameters stored in unit records (module UUnitStats).
+//
+// Speed, defence, sight, visibility, damage, attack type and ranges (and a
+// person's work rate, a building's weapon and work cycle) are kept in the
+// unit record so that the tick, the path search, drawing and the interface
+// read them without recomputing.  Every change of an input calls one of
+// these; while a map or save loads (`loading`) they change nothing, and
+// update_all runs once loading has ended.
 #pragma once
 
+#include <cstdint>
+
+#include "world/udatstr_units.h"
+
 namespace world {
+
+// Upgrades of the refresh beyond those of the formulas (world/uparams.h).
+inline constexpr std::int32_t upgr_BuildingsQuality = 7;
+inline constexpr std::int32_t upgr_HandWeaponRangeBonus = 9;
+inline constexpr std::int32_t upgr_RocketLauncherRangeBonus = 13;
+inline constexpr std::int32_t upgr_ExplosivesStrength = 16;
+inline constexpr std::int32_t upgr_VeverovoRocketRange = 48;
+inline constexpr std::int32_t upgr_LaserRange = 49;
+
+void update_human_parameters(TKQHuman& human);
+void update_vehicle_parameters(TKQVehicle& vehicle);
+void update_building_parameters(TKQBuilding& building);
+// The refresh of the unit's kind (crates: nothing).
+void update_unit_parameters_simple(TKQUnit& unit);
+// As the simple form; a person inside a vehicle or building refreshes it too.
+void update_unit_parameters(TKQUnit& unit);
+// Every unit of the selected kinds of one side (-1: all sides).
+void Update_units_parameters(bool Humans, bool Vehicles, bool Buildings, std::int32_t Side);
 
 // jeuvnitrvidet of every placed human: 0 outside a rampart, 1 inside a
 // breastwork, 2 inside an armoury, barracks or fort.  Nothing while loading.
 void update_jeuvnitrvidet();
+
+// Recounts the placed vehicles the person drives by remote control (0 when
+// the person cannot) and puts them back on the map with their new
+// parameters; false when the person cannot drive any.
+bool UpdateRemoteCount(TKQHuman& human);
+// Every vehicle the person drives by remote control taken off the map,
+// refreshed and put back.
+void UpdateRemoteVehicles(TKQHuman& human);
+
+// After a map or save has loaded: free buildings joined to bases, extension
+// links, power of every pool, rampart sight and the fog of war renewed.
+void update_all();
+
+// Switches a person to attack n (1..its class's attacks); the firing state
+// starts anew.  The Lite form only sets the attack and refreshes.
+void ChangeActiveAttack(TKQUnit& unit, std::int32_t n);
+void ChangeActiveAttackLite(TKQUnit& unit, std::int32_t n);
 
 }  // namespace world

@@ -694,6 +694,8 @@ TEST_F(Create, UpgradeTakesTheNationsNextTypeAndItsDefence) {
     std::uint8_t level;
     std::int32_t defence;
   } cases[] = {{6, 8}, {16, 12}, {1, 5}};  // 7.5 and 12.5 to even
+  // The defence the upgrade itself gives; the refresh after it would replace it.
+  destroy_links.update_building_parameters = nullptr;
   int x = 5;
   for (const Case& c : cases) {
     tbuildingcreate r = building(x, 10, kUpgradeSource);
@@ -722,6 +724,7 @@ TEST_F(Create, UpgradeTakesTheNationsNextTypeAndItsDefence) {
   upgrade_building(d, 0);  // no upgrade
   EXPECT_EQ(d->druh, kDepot);
   EXPECT_EQ(d->activity, 0);
+  destroy_links = {};
 }
 
 TEST_F(Create, RebuildAndRearmKeepTheMapAndSetTheWeapon) {
@@ -837,6 +840,7 @@ TEST_F(Create, CrateOffsetsAreDrawnAndTurnedBackOntoTheMap) {
 // ---- Remote control -------------------------------------------------------------------
 
 TEST_F(Create, RemoteLinksNeedARemoteControlAndAnAbleOperator) {
+  unit_services.UpdateRemoteCount = [](TKQHuman*) { return true; };  // an able operator
   TKQHuman* h = make_human(5, 5);
   tvehiclecreate r = vehicle(10, 10);
   r.con = controler_radar;
@@ -864,7 +868,7 @@ TEST_F(Create, RemoteLinksNeedARemoteControlAndAnAbleOperator) {
   EXPECT_FALSE(LinkVehicleToHuman(v, h));
   EXPECT_EQ(v->Remote_driver, nullptr);
   EXPECT_TRUE(info_zmeneno);
-  reset_unit_services();
+  unit_services.UpdateRemoteCount = [](TKQHuman*) { return true; };
 
   r = vehicle(20, 10);
   r.con = controler_radar;
