@@ -7,8 +7,10 @@
 
 namespace simulation {
 
-std::vector<TOrderMessage> order_queue;
+std::unique_ptr<tmsg> queue_b;
+tmsg* queue_e = nullptr;
 TMultiMsgAddProc MultiMsgAdd = nullptr;
+TMultiGetMsgProc MultiGetMsg = nullptr;
 bool ReplayPlaying = false;
 
 std::int32_t msg_tick(std::string_view message) {
@@ -23,16 +25,35 @@ std::int32_t msg_tick(std::string_view message) {
   return static_cast<std::int32_t>(value);
 }
 
+void msg_init() {
+  queue_b.reset();
+  queue_e = nullptr;
+}
+
 void msg_add(std::string_view message, bool UseMsgTick) {
-  if (ReplayPlaying) return;
   message = message.substr(0, std::min(message.size(), kMaxOrderMessage));
+  if (ReplayPlaying) return;
   if (MultiMsgAdd) {
     MultiMsgAdd(message);
     return;
   }
-  order_queue.push_back({UseMsgTick ? msg_tick(message) : tick, std::string(message)});
+  auto node = std::make_unique<tmsg>();
+  node->body = std::string(message);
+  node->ontick = UseMsgTick ? msg_tick(message) : tick;
+  tmsg* tail = node.get();
+  if (queue_e)
+    queue_e->next = std::move(node);
+  else
+    queue_b = std::move(node);
+  queue_e = tail;
 }
 
-void msg_clear() { order_queue.clear(); }
+bool msg_get(std::string& destination, std::size_t max_length) {
+  if (!queue_b || queue_b->ontick > tick) return false;
+  destination = queue_b->body.substr(0, std::min(queue_b->body.size(), max_length));
+  queue_b = std::move(queue_b->next);
+  if (!queue_b) queue_e = nullptr;
+  return true;
+}
 
 }  // namespace simulation

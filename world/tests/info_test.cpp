@@ -131,14 +131,15 @@ TEST_F(HintsTest, WeaponHintKeyIsItsSymbol) {
 }
 
 TEST(AttitudeOrder, PaddedFieldsAtTheCurrentTick) {
-  simulation::msg_clear();
+  simulation::msg_init();
   simulation::tick = 123;
   msg_attitude(1, 2, 0);
-  ASSERT_EQ(simulation::order_queue.size(), 1u);
-  EXPECT_EQ(simulation::order_queue[0].text, "000123>+0001 0002 0000 ");
-  EXPECT_EQ(simulation::order_queue[0].due_tick, 123);
+  ASSERT_NE(simulation::queue_b, nullptr);
+  EXPECT_EQ(simulation::queue_b.get(), simulation::queue_e);
+  EXPECT_EQ(simulation::queue_b->body, "000123>+0001 0002 0000 ");
+  EXPECT_EQ(simulation::queue_b->ontick, 123);
   EXPECT_EQ(attitude_message(1234567, 8, 12345, 3), "1234567>+0008 12345 0003 ");
-  simulation::msg_clear();
+  simulation::msg_init();
   simulation::tick = 0;
 }
 
