@@ -1,13 +1,15 @@
 // The displayed fog of war.
 //
-// The hexes show the fog of the watched side (`ktery_fog`); a change of who
-// sees what (a driver entering a vehicle of another side) renews it.  Until
-// the sight module exists no fog is computed and the call does nothing.
+// The hexes show the fog of the watched side (`ktery_fog`): 129 seen now,
+// 130 explored but in fog, 132 never explored.  A change of who sees what
+// (a driver entering a vehicle of another side, a new watched side) renews
+// the whole display; single changes follow the sight weights (usight.h).
 #pragma once
 
 namespace simulation {
 
-// Recomputes the displayed fog of every hex for the watched side.
+// Recomputes the displayed fog class of every hex for the watched side;
+// nothing without a map.
 void zmena_zobr_fogu();
 
 }  // namespace simulation

@@ -1,26 +1,116 @@
 #include "simulation/gameengine.h"
 
+#include "foundation/globaldec.h"
+#include "foundation/pakhelpers.h"
 #include "foundation/serrorlog.h"
+#include "simulation/msgqueue.h"
+#include "simulation/ugame.h"
+#include "simulation/ugame_links.h"
+#include "world/u_map.h"
+#include "world/ugameinit.h"
+#include "world/uinfo.h"
+#include "world/umikrodata.h"
+#include "world/upredicates.h"
 
 namespace simulation {
 
 std::int32_t tick = 0;
+foundation::TUnicodeStringList CounterTexts;
 
 namespace {
 bool g_initialised = false;
 
+constexpr std::int32_t kWorkWindowSize = 100;
+
 void report_state(foundation::ErrorLogState& st) { st.tick = tick; }
+
+void load_list(foundation::TUnicodeStringList& list, const char* name) {
+  list.Destroyed = false;
+  list.LoadFromFile(foundation::GamePakLocalize(name));
+}
 }  // namespace
 
 bool GameEngineInitialised() { return g_initialised; }
 
+void InitGameEngine() {
+  GameLinks& L = game_links;
+  world::GameInit_LastMode = world::GameInit_CurrentMode();
+  L.LoadGameOptions();
+
+  L.SetLoadingPhase(kPhaseEngineRules);
+  world::read_gameinit();
+  L.read_campaign("Am");
+  L.read_save_tree();
+
+  load_list(CounterTexts, "Texts\\Counters.wri");
+  load_list(world::BNames, "Texts\\BNames.wri");
+  load_list(world::CharNames, "Texts\\CharName.wri");
+  if (foundation::JapMode) {
+    load_list(world::CharSurNames, "Texts\\AllSurName.wri");
+    load_list(world::CharMaleNames, "Texts\\AllMaleName.wri");
+    load_list(world::CharFemaleNames, "Texts\\AllFemaleName.wri");
+  }
+
+  L.init_minimap32();
+  L.sound_init();
+  L.SetLoadingPhase(kPhaseEngineSounds);
+  L.init_gr();
+  world::mikrodat_init();
+  msg_init();
+  L.mouse_init();
+
+  world::mvr = world::tmapviewrect{};
+  world::mvr.dx = world::mvr.idx = kWorkWindowSize;
+  world::mvr.dy = world::mvr.idy = kWorkWindowSize;
+  world::mvr.zoom = 1;
+  L.create_memwin(kWorkWindowSize, kWorkWindowSize);
+
+  L.InitVELM();
+  L.draw_load_engineoptions();
+  L.draw_init();
+  L.InitVybuchy();
+
+  for (std::int32_t side = 0; side <= 8; ++side) {
+    world::HoldFreeMode[side] = true;
+    world::RunAwayWoundedMode[side] = false;
+    world::RunAwayNonCombatMode[side] = false;
+    world::RunAwayVehiclesMode[side] = false;
+  }
+  g_initialised = true;
+}
+
 void CloseGameEngine() {
   if (!g_initialised) return;
   g_initialised = false;
+  GameLinks& L = game_links;
+  L.sound_close();
+  L.draw_close();
+  L.mouse_close();
+  L.close_gr();
+  L.close_minimap32();
+  world::free_gameinit();
+  CounterTexts.Clear();
+  world::BNames.Clear();
+  world::CharNames.Clear();
+  if (foundation::JapMode) {
+    world::CharSurNames.Clear();
+    world::CharMaleNames.Clear();
+    world::CharFemaleNames.Clear();
+  }
+  world::MultiDescWri.reset();
+  L.CloseVybuchy();
+  L.kill_memwin();
+}
+
+void PrepareGameEngine() {
+  if (g_initialised && world::GameInit_CurrentMode() == world::GameInit_LastMode) return;
+  CloseGameEngine();
+  InitGameEngine();
 }
 
 void GameEngineInit() {
   tick = 0;
+  UGameInit();
   foundation::AddErrorLogStateSource(&report_state);
 }
 

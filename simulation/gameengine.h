@@ -1,32 +1,44 @@
-// Game simulation: the engine and the game tick.
+// Game simulation: the engine.
 //
-// The simulation owns the game engine.  Its start reads the game rules and
-// prepares sounds, drawing, the order queue and the script machine; the game
-// tick (run by the game screen's clock) executes the due order messages and
-// every unit's activity, deterministically, from the seeded game streams.
-// The engine is started only when a mission is loaded, and closed at
-// shutdown and whenever the rules must be read again (a mod change).
-//
-// Until the simulation is built the client never starts the engine: closing
-// it then has nothing to release, exactly as the real close does for an
-// engine that was not initialised.
+// The engine is everything of the game that does not depend on the mission:
+// the game rules and name lists, the per-hex movement tables, the order
+// queue, and the set-up of sounds, drawing, mouse and the script machine.
+// It is set up once per game-rules mode (campaign, multiplayer, skirmish):
+// PrepareGameEngine, which the front-end runs before every mission start,
+// reuses a running engine of the same mode and otherwise closes it and sets
+// it up again.  The missions themselves and the game tick are in
+// simulation/ugame.h.
 #pragma once
 
 #include <cstdint>
+
+#include "foundation/unicodestringlist.h"
 
 namespace simulation {
 
 // The game tick counter: ticks run since the mission started.
 extern std::int32_t tick;
 
+// The counter captions of the script texts ("Texts\Counters.wri").
+extern foundation::TUnicodeStringList CounterTexts;
+
 // Whether the engine has been initialised and not closed since.
 bool GameEngineInitialised();
+
+// One-time set-up of everything that does not depend on the mission; the
+// mode of the rules read is kept in GameInit_LastMode.  Errors of the rules
+// files pass through with the engine left not initialised.
+void InitGameEngine();
 
 // Closes an initialised engine (sound, drawing, mouse and graphics state,
 // the game-rules data, counter texts, name lists, map descriptions,
 // explosions, memory window) and marks it not initialised; does nothing for
-// an engine that is not initialised.  Reports no failure; may run again.
+// an engine that is not initialised.  May run again.
 void CloseGameEngine();
+
+// InitGameEngine unless an initialised engine was set up for the current
+// rules mode; a running engine of another mode is closed first.
+void PrepareGameEngine();
 
 // Module start and end: the crash report reads the tick.
 void GameEngineInit();

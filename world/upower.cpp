@@ -1,5 +1,6 @@
 #include "world/upower.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/exception.h"
@@ -111,6 +112,8 @@ void add_marker(const TKQUnit& u, std::int8_t typ) {
 }
 
 bool lasting(std::int8_t typ) { return typ == spec_oil || typ == spec_dodireza || typ == spec_TeleportExit; }
+// Charges and lasting entries survive the rebuilding of the status markers.
+bool kept(std::int8_t typ) { return typ <= 0 || lasting(typ); }
 
 }  // namespace
 
@@ -348,7 +351,7 @@ bool UnitPowered(const TKQUnit* unit) {
 
 void clear_blackouts() {
   std::int32_t keep = 0;
-  while (keep < nspecs && keep < maxspecs && lasting(specs[keep + 1].typ)) ++keep;
+  while (keep < nspecs && keep < maxspecs && kept(specs[keep + 1].typ)) ++keep;
   for (std::int32_t i = keep + 1; i <= nspecs && i <= maxspecs; ++i) specs[i] = tspec{};
   nspecs = keep;
 }
@@ -442,9 +445,18 @@ void Destroy_source(std::int32_t x, std::int32_t y, std::int32_t typ) {
   specs[nspecs] = tspec{};
   --nspecs;
   if (valid_hex(x, y)) hexes[y][x].spec = 0;
-  for (std::int32_t i = 1; i <= nspecs; ++i)
-    if (valid_hex(specs[i].hx, specs[i].hy) && hexes[specs[i].hy][specs[i].hx].spec != 0)
-      hexes[specs[i].hy][specs[i].hx].spec = i <= 255 ? std::uint8_t(i) : 0;
+  renumber_spec_hexes(at, -1);
+}
+
+void renumber_spec_hexes(std::int32_t from, std::int32_t shift) {
+  for (std::int32_t i = std::max(from, 1); i <= nspecs && i <= maxspecs; ++i) {
+    const tspec& s = specs[i];
+    if (!lasting(s.typ) || invalid_hex(s.hx, s.hy)) continue;
+    thex& h = hexes[s.hy][s.hx];
+    // A mark of 0 on the hex of an entry that stood beyond 255 only means
+    // that its number did not fit.
+    if (h.spec != 0 || i - shift > 255) h.spec = i <= 255 ? std::uint8_t(i) : 0;
+  }
 }
 
 }  // namespace world

@@ -7,10 +7,12 @@
 // deficit, until production meets the need.  The pool's `percent` then says
 // how often a consumer may advance its work (`powered`).
 //
-// The specs list holds, in this order, the lasting entries (oil and veverovo
-// sources, teleport exits) and the status markers that `view_blackouts`
-// rebuilds over buildings after every resolution.  A hex stores the number
-// of the lasting entry on it in a byte.
+// The specs list holds, in this order, the explosive charges (newest first,
+// `typ` 0 or below), the lasting entries (oil and veverovo sources, teleport
+// exits) and the status markers that `view_blackouts` rebuilds over
+// buildings after every resolution.  A hex stores the number of the lasting
+// entry on it in a byte; an entry numbered above 255 leaves its hex at 0
+// until it moves back within reach.
 #pragma once
 
 #include <cstdint>
@@ -77,7 +79,13 @@ bool UnitPowered(const TKQUnit* unit);
 // ---- Specs list ----------------------------------------------------------------------------
 
 void view_blackouts();
+// Drops the status markers, keeping the charges and lasting entries before
+// them.
 void clear_blackouts();
+// After the entries from index `from` on moved `shift` places (+1 one place
+// back, -1 one place forward), the hexes of the lasting entries among them
+// get their new numbers.
+void renumber_spec_hexes(std::int32_t from, std::int32_t shift);
 bool Create_spec(std::int32_t x, std::int32_t y, std::int8_t typ, std::int32_t side);
 void Destroy_source(std::int32_t x, std::int32_t y, std::int32_t typ);
 

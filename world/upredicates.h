@@ -17,8 +17,9 @@
 // (`MikroParams` and the four per-side switches) is declared here.
 //
 // The unit's task list belongs to the simulation; the few facts the
-// predicates need of it come through `task_links`, which the simulation fills
-// at start.  Without them a unit's task list counts as empty.
+// predicates need of it come through `task_links`, whose entries point at the
+// simulation's task readers.  Tests may replace them; a nil entry makes a
+// unit's task list count as empty.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,13 @@
 
 namespace simulation {
 struct tukol;
+// The task readers of the simulation (simulation/utasks.h).
+char task_link_kind(const tukol& task);
+std::int32_t task_link_param1(const tukol& task);
+std::int32_t task_link_param2(const tukol& task);
+world::TKQUnit* task_link_target(const tukol& task);
+tukol* task_link_next(const tukol& task);
+void remove_tasks_of_kinds(world::TKQUnit& unit, char a, char b);
 }
 
 namespace world {
@@ -156,18 +164,18 @@ void init_mikro_params();
 
 struct TaskLinks {
   // The kind character of a task ('[', 'I', 'l', 'M', 'e', ...).
-  char (*kind)(const simulation::tukol& task) = nullptr;
+  char (*kind)(const simulation::tukol& task) = &simulation::task_link_kind;
   // Its first parameter.
-  std::int32_t (*param1)(const simulation::tukol& task) = nullptr;
+  std::int32_t (*param1)(const simulation::tukol& task) = &simulation::task_link_param1;
   // The unit it is aimed at, nil for none.
-  TKQUnit* (*target)(const simulation::tukol& task) = nullptr;
+  TKQUnit* (*target)(const simulation::tukol& task) = &simulation::task_link_target;
   // Removes and frees every task of the unit whose kind is `a` or `b`; the
   // others keep their order.
-  void (*remove_kinds)(TKQUnit& unit, char a, char b) = nullptr;
+  void (*remove_kinds)(TKQUnit& unit, char a, char b) = &simulation::remove_tasks_of_kinds;
   // Its second parameter.
-  std::int32_t (*param2)(const simulation::tukol& task) = nullptr;
+  std::int32_t (*param2)(const simulation::tukol& task) = &simulation::task_link_param2;
   // The task after it in the list, nil at the end.
-  simulation::tukol* (*next)(const simulation::tukol& task) = nullptr;
+  simulation::tukol* (*next)(const simulation::tukol& task) = &simulation::task_link_next;
 };
 extern TaskLinks task_links;
 

@@ -40,6 +40,7 @@ class Placement : public ::testing::Test {
     u->smer = std::uint8_t(smer);
     u->velikost = std::uint8_t(size);
     u->strana = 1;
+    u->dohled = -1;  // no sight: seeing would explore the hexes for good
     T* raw = u.get();
     units_.push_back(std::move(u));
     return raw;

@@ -1,0 +1,486 @@
+// The game tick's order of steps, the engine set-up and close, and the
+// building blocks of the mission start routines.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/exception.h"
+#include "foundation/global.h"
+#include "foundation/globaldec.h"
+#include "foundation/pak.h"
+#include "foundation/urandom.h"
+#include "platform/fs.h"
+#include "simulation/destroy_seam.h"
+#include "simulation/fogobj.h"
+#include "simulation/msgqueue.h"
+#include "simulation/ugame.h"
+#include "simulation/ugame_links.h"
+#include "world/hexgeom_costs.h"
+#include "world/u_map.h"
+#include "world/udatstr.h"
+#include "world/udatstr_globals.h"
+#include "world/ugameinit.h"
+#include "world/uinfo.h"
+#include "world/umikrodata.h"
+#include "world/upredicates.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace simulation;
+
+std::vector<std::string> g_calls;
+std::int32_t g_result = 0;
+bool g_debugger_stopped = false;
+
+#define RECORD(entry) game_links.entry = [] { g_calls.push_back(#entry); }
+
+void record_tick_steps() {
+  RECORD(SetGameOptions);
+  RECORD(VELM_tick);
+  RECORD(Mc_tick);
+  RECORD(reset_search_times);
+  game_links.MusicTick = [](bool) { g_calls.push_back("MusicTick"); };
+  game_links.VELM_thread_stopped = [] { return g_debugger_stopped; };
+  game_links.CheckMissionResult = [] {
+    g_calls.push_back("CheckMissionResult");
+    return g_result;
+  };
+  RECORD(HandleEndOfMission);
+  RECORD(zpracuj_nove_prikazy);
+  RECORD(do_wind);
+  RECORD(ProcessCursor);
+  RECORD(zpracuj_cinnosti);
+  RECORD(zpracuj_miny);
+  RECORD(zpracuj_utoky);
+  RECORD(zpracuj_umirani);
+  RECORD(zpracuj_mrtvoly);
+  RECORD(draw_newtick);
+  RECORD(kontakt_tick);
+  RECORD(see_tick);
+  RECORD(do_env_sounds);
+  RECORD(OdstranMrtvoly);
+  RECORD(ProcessDebugStrings);
+  RECORD(DoMultiplayerLog);
+  RECORD(DoresChybnyMultiplayerCrc);
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_game_links();
+    UGameInit();
+    g_calls.clear();
+    g_result = 0;
+    g_debugger_stopped = false;
+    tick = 0;
+    world::stop_action = false;
+    world::end_of_mission = 0;
+    world::dialogue_skipped = false;
+    world::ingame_video = false;
+    world::Multiplayer = false;
+    old_player_ = world::ktery_hrac;
+    old_fog_ = world::ktery_fog;
+    old_mvr_ = world::mvr;
+    msg_init();
+  }
+  void TearDown() override {
+    world::ktery_hrac = old_player_;
+    world::ktery_fog = old_fog_;
+    world::mvr = old_mvr_;
+    world::init_side_fog();
+    world::movement_costs = world::MovementCosts{};
+    reset_game_links();
+    UGameInit();
+    msg_init();
+    if (world::map != nullptr) world::map_kill(world::map);
+    world::stop_action = false;
+    world::end_of_mission = 0;
+    world::Multiplayer = false;
+    GameRunning = false;
+    tick = 0;
+  }
+  std::uint8_t old_player_ = 0, old_fog_ = 0;
+  world::tmapviewrect old_mvr_;
+};
+
+// ---- DoGameTick -----------------------------------------------------------------------
+
+TEST_F(GameTest, TickRunsItsStepsInFixedOrder) {
+  const std::vector<std::string> head = {"SetGameOptions", "VELM_tick", "Mc_tick", "reset_search_times",
+                                         "MusicTick"};
+  const std::vector<std::string> world_steps = {
+      "do_wind",       "ProcessCursor", "zpracuj_cinnosti", "zpracuj_miny", "zpracuj_utoky",
+      "zpracuj_umirani", "zpracuj_mrtvoly", "draw_newtick", "kontakt_tick", "see_tick",
+      "do_env_sounds", "OdstranMrtvoly"};
+  const std::vector<std::string> tail = {"ProcessDebugStrings", "DoMultiplayerLog",
+                                         "DoresChybnyMultiplayerCrc"};
+  auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const std::vector<std::string> check = {"CheckMissionResult"};
+  const std::vector<std::string> orders = {"zpracuj_nove_prikazy"};
+  struct Case {
+    const char* name;
+    bool stop_action, disable_velm, debugger;
+    std::int32_t result;
+    std::vector<std::string> expected;
+    std::int32_t tick_after;
+  };
+  const std::vector<Case> cases = {
+      {"normal", false, false, false, 0, join({head, check, orders, world_steps, tail}), 2},
+      {"stop_action", true, false, false, 0,
+       join({{"SetGameOptions", "VELM_tick", "reset_search_times", "MusicTick"}, check, orders, tail}), 1},
+      {"DisableVelmTick", false, true, false, 0,
+       join({{"SetGameOptions", "reset_search_times", "MusicTick"}, check, orders, world_steps, tail}), 2},
+      {"DisableVelmTick and stop_action", true, true, false, 0,
+       join({{"SetGameOptions", "reset_search_times", "MusicTick"}, check, orders, tail}), 1},
+      {"end of mission", false, false, false, 3, join({head, check, {"HandleEndOfMission"}}), 1},
+      {"script debugger stopped", false, false, true, 0, head, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_game_links();
+    record_tick_steps();
+    g_calls.clear();
+    tick = 1;
+    world::stop_action = c.stop_action;
+    DisableVelmTick = c.disable_velm;
+    g_debugger_stopped = c.debugger;
+    g_result = c.result;
+    world::end_of_mission = 0;
+    music_mute = 1;
+    LastCursorTick = 0;
+    DoGameTick();
+    EXPECT_EQ(g_calls, c.expected);
+    EXPECT_EQ(tick, c.tick_after);
+    EXPECT_EQ(world::end_of_mission, c.debugger ? 0 : c.result);
+    EXPECT_EQ(music_mute, 0);
+  }
+}
+
+TEST_F(GameTest, StopActionHoldsTickWhileDueOrdersStillRun) {
+  static std::vector<std::string> taken;
+  taken.clear();
+  game_links.zpracuj_nove_prikazy = [] {
+    std::string m;
+    while (msg_get(m, kMaxOrderMessage)) taken.push_back(m);
+  };
+  static std::int32_t activity_steps = 0;
+  activity_steps = 0;
+  game_links.zpracuj_cinnosti = [] { ++activity_steps; };
+  tick = 7;
+  world::stop_action = true;
+  msg_add("now", false);         // stamped with the current tick
+  msg_add("000008later", true);  // due one tick later
+  for (int i = 0; i < 3; ++i) DoGameTick();
+  EXPECT_EQ(tick, 7);
+  EXPECT_EQ(activity_steps, 0);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].substr(taken[0].size() - 3), "now");
+
+  world::stop_action = false;
+  DoGameTick();  // orders of tick 7, then tick 8
+  EXPECT_EQ(tick, 8);
+  EXPECT_EQ(taken.size(), 1u);
+  DoGameTick();
+  EXPECT_EQ(tick, 9);
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[1], "000008later");
+  EXPECT_EQ(activity_steps, 2);
+}
+
+TEST_F(GameTest, MissionResultEndsTickBeforeOrdersAndIsKept) {
+  static int order_steps = 0;
+  order_steps = 0;
+  game_links.zpracuj_nove_prikazy = [] { ++order_steps; };
+  game_links.CheckMissionResult = [] { return std::int32_t(4); };
+  tick = 30;
+  DoGameTick();
+  EXPECT_EQ(world::end_of_mission, 4);
+  EXPECT_EQ(tick, 30);
+  EXPECT_EQ(order_steps, 0);
+}
+
+TEST_F(GameTest, DialogueSkippedClearsOnlyWithoutVideoAndFreeze) {
+  struct Case {
+    bool video, freeze, cleared;
+  };
+  for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+    world::dialogue_skipped = true;
+    world::ingame_video = c.video;
+    world::stop_action = c.freeze;
+    DoGameTick();
+    EXPECT_EQ(world::dialogue_skipped, !c.cleared) << c.video << c.freeze;
+  }
+}
+
+TEST_F(GameTest, GameOptionsReappliedAtTicks1To91) {
+  static std::vector<std::int32_t> at;
+  at.clear();
+  game_links.SetGameOptions = [] { at.push_back(tick); };
+  for (int i = 0; i < 200; ++i) DoGameTick();
+  EXPECT_EQ(at, (std::vector<std::int32_t>{1, 11, 21, 31, 41, 51, 61, 71, 81, 91}));
+}
+
+TEST_F(GameTest, GrassRegrowsOnEveryFifthTick) {
+  foundation::init_rand(5);
+  world::mikrodat_init();
+  world::map_create(24, 20);
+  std::vector<std::int32_t> regrown;
+  for (int i = 0; i < 21; ++i) {
+    const std::int32_t before = foundation::randomseeds[1];
+    DoGameTick();
+    if (foundation::randomseeds[1] != before) regrown.push_back(tick);
+  }
+  EXPECT_EQ(regrown, (std::vector<std::int32_t>{5, 10, 15, 20}));
+}
+
+// ---- Start and close ------------------------------------------------------------------------
+
+TEST_F(GameTest, InitBeforeResetsWhatItLists) {
+  g_calls.clear();
+  RECORD(init_seeing);
+  RECORD(init_kontakt);
+  RECORD(clear_SELECTMSG);
+  RECORD(draw_initbefore);
+  RECORD(clear_campaign_position);
+  RECORD(reset_view_centre);
+  RECORD(create_mission_objectives);
+  RECORD(clear_attacks);
+  RECORD(reset_numbgr);
+  RECORD(StopAll);
+  RECORD(clear_music_track);
+  RECORD(init_mc);
+  RECORD(reset_debriefing);
+  RECORD(reset_music_class);
+  RECORD(PrepareToRun);
+  game_links.MissionBriefing = [](std::int32_t i) { return std::u16string(i == 0 ? u"Go north." : u""); };
+  destroy_seam_probe = [](const char* op, const void*) {
+    if (std::string(op) == "DialogLog") g_calls.push_back("DialogLog");
+  };
+
+  world::end_of_mission = 5;
+  world::end_the_mission_allowed = true;
+  world::nbflags = 3;
+  world::nvlajecek = 2;
+  world::bflagsid = 7;
+  world::nspecs = 1;
+  world::attitudes[1][2] = world::attitude_friend;
+  world::techs[5][1].res = true;
+  world::side_fog[3] = 1;
+  nfogobj = 4;
+  sejvovano = true;
+
+  InitBefore();
+  destroy_seam_probe = nullptr;
+
+  EXPECT_EQ(world::end_of_mission, 0);
+  EXPECT_FALSE(world::end_the_mission_allowed);
+  EXPECT_EQ(world::nbflags, 0);
+  EXPECT_EQ(world::nvlajecek, 0);
+  EXPECT_EQ(world::bflagsid, 0);
+  EXPECT_EQ(world::nspecs, 0);
+  EXPECT_EQ(world::attitudes[1][2], world::attitude_enemy);
+  EXPECT_FALSE(world::techs[5][1].res);
+  EXPECT_EQ(world::side_fog[3], 3);
+  EXPECT_EQ(nfogobj, 0);
+  EXPECT_FALSE(sejvovano);
+  const std::vector<std::string> expected = {
+      "init_seeing", "init_kontakt", "clear_SELECTMSG", "draw_initbefore", "clear_campaign_position",
+      "reset_view_centre", "create_mission_objectives", "clear_attacks", "reset_numbgr", "StopAll",
+      "clear_music_track", "init_mc", "reset_debriefing", "DialogLog", "DialogLog", "DialogLog",
+      "DialogLog", "reset_music_class", "PrepareToRun"};
+  EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(GameTest, NewMissionLoadsWithTickPendingAndStartsAtTickZero) {
+  static bool pending_while_loading = false;
+  game_links.load_mission = [](const std::string& name) {
+    g_calls.push_back("load " + name);
+    pending_while_loading = TickWillBeCleared;
+    world::map_create(16, 12);
+  };
+  game_links.current_input = [] { return std::string("in.txt"); };
+  game_links.load_global_data = [](const std::string& file, bool campaign) {
+    g_calls.push_back("globals " + file + (campaign ? " campaign" : ""));
+  };
+  game_links.free_game_structures = [] { world::map_kill(world::map); };
+  static int ui_closes = 0;
+  ui_closes = 0;
+  UICloseGame = [] { ++ui_closes; };
+  world::mission_campaign = 3;
+  world::mikrodat_init();
+  tick = 500;
+  msg_add("stale", false);
+
+  LoadGame("Test\\One");
+  world::mission_campaign = 0;
+  EXPECT_TRUE(pending_while_loading);
+  EXPECT_FALSE(TickWillBeCleared);
+  EXPECT_EQ(tick, 0);
+  EXPECT_TRUE(GameRunning);
+  EXPECT_EQ(queue_b, nullptr);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"load Test\\One", "globals in.txt",
+                                               "globals Campaigns\\Ru\\Start.txt campaign"}));
+
+  CloseGame();
+  EXPECT_FALSE(GameRunning);
+  EXPECT_EQ(music_mute, 1);
+  EXPECT_EQ(ui_closes, 1);
+  CloseGame();  // no map: nothing
+  EXPECT_EQ(ui_closes, 1);
+}
+
+TEST_F(GameTest, LoadErrorPassesThroughWithTickStillPending) {
+  game_links.load_mission = [](const std::string&) { throw foundation::Exception("Mission not found"); };
+  EXPECT_THROW(LoadGame("Missing"), foundation::Exception);
+  EXPECT_TRUE(TickWillBeCleared);
+  EXPECT_FALSE(GameRunning);
+}
+
+TEST_F(GameTest, RestartReopensCampaignSaveOrReloadsMission) {
+  static std::vector<std::string> seen;
+  seen.clear();
+  game_links.mission_name = [] { return std::string("Am\\M03"); };
+  game_links.current_answer = [] { return std::int32_t(2); };
+  game_links.open_camp_save = [](const std::string& f) {
+    seen.push_back("save " + f);
+    return std::int32_t(3);
+  };
+  game_links.load_next_campaign_mission = [](std::int32_t a) { seen.push_back("answer " + std::to_string(a)); };
+  game_links.load_mission = [](const std::string& n) { seen.push_back("mission " + n); };
+
+  game_links.current_camp_save_fname = [] { return std::string("Am03"); };
+  DoRestart();
+  EXPECT_EQ(seen, (std::vector<std::string>{"save Am03.txt", "answer 2"}));
+
+  seen.clear();
+  game_links.current_camp_save_fname = [] { return std::string(); };
+  DoRestart();
+  EXPECT_EQ(seen, (std::vector<std::string>{"mission Am\\M03"}));
+}
+
+TEST_F(GameTest, MatchStartNeedsMultiplayerAndLoadsItsMapFolder) {
+  static std::string loaded;
+  game_links.load_mission = [](const std::string& name) { loaded = name; };
+  try {
+    StartMultiplayerGame();
+    FAIL() << "no error";
+  } catch (const foundation::Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Tak se rozhodni, jestli to je nebo neni multiplayer");
+  }
+  EXPECT_FALSE(GameRunning);
+
+  world::Multiplayer = true;
+  world::MultiDef.MapName = "Desert";
+  world::MultiDef.RndSeed = 77;
+  world::MultiDef.YourColor = 2;
+  world::side_fog[2] = 2;
+  StartMultiplayerGame();
+  EXPECT_EQ(loaded, "_Multiplayer\\Desert");
+  EXPECT_EQ(world::ktery_hrac, 2);
+  EXPECT_EQ(world::ktery_fog, 2);
+  const auto seeded = foundation::randomseeds;
+  foundation::init_rand(77);
+  EXPECT_EQ(seeded, foundation::randomseeds);
+  world::MultiDef = world::TMultiDef{};
+
+  for (auto [in, out] : {std::pair{"Desert", "Desert"}, {"Maps\\Isle\\map.kqm", "Maps\\Isle"}, {"Isle\\", "Isle"}})
+    EXPECT_EQ(MultiplayerMapFolder(in), out) << in;
+}
+
+TEST_F(GameTest, CampaignAnswerIsOneOrAtMostTheBranchCount) {
+  struct Case {
+    std::int32_t answer, nnext, used;
+  };
+  for (const Case& c : {Case{0, 3, 1}, Case{-2, 3, 1}, Case{2, 3, 2}, Case{5, 3, 3}})
+    EXPECT_EQ(CampaignAnswer(c.answer, c.nnext), c.used) << c.answer;
+
+  static std::vector<std::int32_t> used;
+  used.clear();
+  game_links.open_camp_save = [](const std::string&) { return std::int32_t(2); };
+  game_links.load_next_campaign_mission = [](std::int32_t a) { used.push_back(a); };
+  LoadSavedCampaign("AmSave.txt", 9, false);
+  LoadSavedCampaign("AmSave.txt", 9, true);
+  EXPECT_EQ(used, (std::vector<std::int32_t>{2, 9}));
+}
+
+// ---- The engine -------------------------------------------------------------------------------
+
+class GameEngineTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    static int n = 0;
+    root_ = fs::temp_directory_path() / ("zarn_engine_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    fs::create_directories(root_ / "Texts");
+    old_game_dir_ = platform::game_dir();
+    platform::set_game_dir(root_.string());
+    old_game_pak_ = std::move(foundation::GamePak);
+    foundation::GamePak =
+        std::make_unique<foundation::TPak>("GamePak", foundation::PakGamePath(root_.string()), "");
+    // "Ann", "Bob" as a UTF-16LE name file.
+    std::ofstream(root_ / "Texts" / "BNames.wri", std::ios::binary)
+        .write("\xFF\xFE" "A\0n\0n\0\r\0B\0o\0b\0\r\0", 18);
+  }
+  void TearDown() override {
+    CloseGameEngine();
+    world::UGameInitDone();
+    world::UGameInitInit();
+    foundation::GamePak = std::move(old_game_pak_);
+    platform::set_game_dir(old_game_dir_);
+    fs::remove_all(root_);
+    GameTest::TearDown();
+  }
+  fs::path root_;
+  std::string old_game_dir_;
+  std::unique_ptr<foundation::TPak> old_game_pak_;
+};
+
+TEST_F(GameEngineTest, EngineSetUpOncePerRulesModeAndClosedOnce) {
+  static int inits = 0, closes = 0;
+  inits = closes = 0;
+  game_links.sound_init = [] { ++inits; };
+  game_links.sound_close = [] { ++closes; };
+  world::HoldFreeMode[4] = false;
+  world::RunAwayWoundedMode[4] = true;
+
+  PrepareGameEngine();
+  EXPECT_TRUE(GameEngineInitialised());
+  EXPECT_EQ(inits, 1);
+  EXPECT_EQ(world::GameInit_LastMode, world::kRulesCampaign);
+  ASSERT_EQ(world::BNames.Count(), 2);
+  EXPECT_EQ(world::BNames.GetString(1), u"Bob");
+  EXPECT_TRUE(world::HoldFreeMode[4]);
+  EXPECT_FALSE(world::RunAwayWoundedMode[4]);
+  EXPECT_EQ(world::mvr.idx, 100);
+  EXPECT_EQ(world::mvr.zoom, 1);
+
+  world::BNames.Clear();
+  PrepareGameEngine();  // same mode: the running engine is kept
+  EXPECT_EQ(inits, 1);
+  EXPECT_EQ(world::BNames.Count(), 0);
+
+  world::Multiplayer = true;
+  PrepareGameEngine();  // another mode: closed and set up again
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(inits, 2);
+  EXPECT_EQ(world::GameInit_LastMode, world::kRulesMultiplayer);
+  EXPECT_EQ(world::BNames.Count(), 2);
+
+  CloseGameEngine();
+  EXPECT_FALSE(GameEngineInitialised());
+  EXPECT_EQ(world::BNames.Count(), 0);
+  CloseGameEngine();
+  EXPECT_EQ(closes, 2);
+}
+
+}  // namespace

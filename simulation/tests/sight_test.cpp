@@ -1,0 +1,524 @@
+#include "simulation/usight.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "foundation/urandom.h"
+#include "frontend/ingame_calls.h"
+#include "media/exclamation_seam.h"
+#include "simulation/destroy_seam.h"
+#include "simulation/gameengine.h"
+#include "simulation/umikroactions_place.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/uenv.h"
+#include "world/ugameinit.h"
+#include "world/ugameinit_env.h"
+#include "world/ugameinit_tech.h"
+
+namespace {
+
+using namespace world;
+using namespace simulation;
+
+std::vector<const char*> g_seam_calls;
+std::vector<std::int32_t> g_exclamations;  // the exclamation codes raised
+
+class Sight : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::init_rand(5);
+    init_side_fog();
+    side_fog[0] = 0;
+    init_unit_table();
+    init_specs();
+    init_techs();
+    init_attitudes();
+    init_seeing();
+    ktery_hrac = 1;
+    ktery_fog = 1;
+    druh_fogu = 0;
+    tick = 0;
+    map_create(40, 30);
+    g_seam_calls.clear();
+    g_exclamations.clear();
+    destroy_seam_probe = [](const char* op, const void*) { g_seam_calls.push_back(op); };
+    media::exclamation_seam_probe = [](std::int32_t, TKQUnit*, std::int32_t code, bool, std::int32_t) {
+      g_exclamations.push_back(code);
+    };
+    env_saved_ = defenviroments.enviroments[1];
+    upgrade_saved_ = defupgrades[upgr_CameraRange];
+    buildings_saved_ = std::move(defbuildings.buildings);
+    defbuildings.buildings.clear();
+  }
+  void TearDown() override {
+    sight_links = SightLinks{};
+    init_seeing();
+    destroy_seam_probe = nullptr;
+    media::exclamation_seam_probe = nullptr;
+    defenviroments.enviroments[1] = env_saved_;
+    defupgrades[upgr_CameraRange] = upgrade_saved_;
+    defbuildings.buildings = std::move(buildings_saved_);
+    init_unit_table();
+    init_specs();
+    init_techs();
+    map_kill(map);
+    druh_fogu = 2;
+  }
+
+  template <class T = TKQHuman>
+  T* make(std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t dohled, std::uint8_t size = 1) {
+    auto u = std::make_unique<T>();
+    u->xs = x;
+    u->ys = y;
+    u->strana = std::uint8_t(side);
+    u->dohled = dohled;
+    u->velikost = size;
+    u->placed = true;
+    T* raw = u.get();
+    ++njednotek;
+    u->cislo = std::int16_t(njednotek);
+    jednotky[njednotek] = raw;
+    units_.push_back(std::move(u));
+    return raw;
+  }
+  static std::int32_t w(std::int32_t x, std::int32_t y, std::int32_t f = 1) { return hexes[y][x].jakvidet[f]; }
+  static std::vector<std::array<std::int32_t, 9>> weights() {
+    std::vector<std::array<std::int32_t, 9>> r;
+    for (const thex& h : map->hex_store) r.push_back(h.jakvidet);
+    return r;
+  }
+  static std::array<std::uint8_t, 9> seen_by(const TKQUnit* u) {
+    std::array<std::uint8_t, 9> r{};
+    std::copy(u->kdokolikvidi.begin(), u->kdokolikvidi.end(), r.begin());
+    return r;
+  }
+  static bool all_weights_zero() {
+    for (const thex& h : map->hex_store)
+      for (std::int32_t v : h.jakvidet)
+        if (v != 0) return false;
+    return true;
+  }
+
+  std::vector<std::unique_ptr<TKQUnit>> units_;
+  tdefenviroment env_saved_;
+  tdefupgrade upgrade_saved_;
+  std::vector<tdefbuilding> buildings_saved_;
+};
+
+TEST_F(Sight, GeometryTablesCoverEveryRing) {
+  usight_init();
+  EXPECT_EQ(rvzd[1][0], 86);
+  EXPECT_EQ(rvzd[0][1], 86);
+  EXPECT_EQ(rvzd_of(500, -3), rvzd[100][100]);
+  // Ring 1: each hex covers 20 steps.
+  EXPECT_EQ(ind1[1][0][1], -9);
+  EXPECT_EQ(ind2[1][0][1], 10);
+  EXPECT_EQ(ind1[1][1][1], 11);
+  EXPECT_EQ(ind2[1][1][1], 30);
+  bool empty_from_21 = false;
+  for (int vzd = 1; vzd <= 100; ++vzd)
+    for (int sm = 0; sm < 6; ++sm)
+      for (int i = 1; i <= vzd; ++i)
+        if (ind2[vzd][sm][i] < ind1[vzd][sm][i]) {
+          EXPECT_GE(vzd, 21);
+          empty_from_21 = true;
+        }
+  EXPECT_TRUE(empty_from_21);
+  // Up to ring 20 every step is covered by exactly one hex, and xind/yind
+  // name hexes of the ring.
+  for (int vzd = 1; vzd <= 20; ++vzd) {
+    std::array<int, 120> covered{};
+    for (int sm = 0; sm < 6; ++sm)
+      for (int i = 1; i <= vzd; ++i)
+        for (int a = ind1[vzd][sm][i]; a <= ind2[vzd][sm][i]; ++a) ++covered[((a % 120) + 120) % 120];
+    for (int a = 0; a < 120; ++a) {
+      EXPECT_EQ(covered[a], 1) << "ring " << vzd << " step " << a;
+      EXPECT_EQ(vzdalenost(0, 0, xind[vzd][a], yind[vzd][a]), vzd) << "ring " << vzd << " step " << a;
+    }
+  }
+}
+
+TEST_F(Sight, RangeBandsFollowHeightAdvantage) {
+  struct Case {
+    int advantage, steps, weight;
+  } cases[] = {{0, 4, 256}, {0, 5, 1}, {0, 6, 1}, {0, 7, 0}, {6, 5, 256}, {5, 5, 1}, {3, 7, 1}, {2, 7, 0}};
+  for (const Case& c : cases) {
+    TKQHuman* u = make(12, 15, 1, 6);
+    hexes[15][12].vyska2 = std::uint8_t(c.advantage);
+    place_unit(u, 1);
+    EXPECT_EQ(w(12 + c.steps, 15), c.weight) << "advantage " << c.advantage << " steps " << c.steps;
+    EXPECT_EQ(w(12, 15), 256);
+    remove_unit(u, 1);
+    EXPECT_TRUE(all_weights_zero());
+  }
+}
+
+TEST_F(Sight, NoSightRangeGivesNothing) {
+  TKQHuman* u = make(12, 15, 1, -1);
+  place_unit(u, 1);
+  EXPECT_TRUE(all_weights_zero());
+  EXPECT_EQ(hexes[15][12].fog, 0);
+}
+
+TEST_F(Sight, ObstaclesShadeTheHexesBehindThem) {
+  defenviroments.enviroments[1].obstacle = true;
+  defbuildings.buildings.resize(3);
+  defbuildings.buildings[2].obstacle = true;
+  tprekazka tree;
+  tree.sada = 1;
+  TKQBuilding wall;
+  wall.druh = 2;
+  struct Case {
+    bool building;
+    int ring;
+    bool behind_seen;
+  } cases[] = {{false, 3, false}, {false, 4, false}, {false, 1, true}, {false, 2, true}, {true, 1, false}, {true, 3, false}};
+  for (const Case& c : cases) {
+    thex& h = hexes[15][12 + c.ring];
+    if (c.building) h.jedn = &wall; else h.prek = &tree;
+    TKQHuman* u = make(12, 15, 1, 12);
+    place_unit(u, 1);
+    EXPECT_GT(w(12 + c.ring, 15), 0) << "the obstacle itself is seen";
+    EXPECT_EQ(w(12 + c.ring + 1, 15) > 0, c.behind_seen) << "ring " << c.ring << " building " << c.building;
+    EXPECT_EQ(w(12 + c.ring + 2, 15) > 0, c.behind_seen) << "ring " << c.ring << " building " << c.building;
+    EXPECT_GT(w(12, 15 + c.ring + 1), 0) << "other directions stay open";
+    remove_unit(u, 1);
+    EXPECT_TRUE(all_weights_zero());
+    h.jedn = nullptr;
+    h.prek = nullptr;
+  }
+}
+
+TEST_F(Sight, WaterIsSightedAtItsSurface) {
+  for (thex& h : map->hex_store) h.vyska2 = 10;
+  hexes[15][15].vyska2 = 12;  // a ridge three hexes out
+  thex& pit = hexes[15][16];
+  pit.vyska2 = 0;
+  TKQHuman* u = make(12, 15, 1, 9);
+  place_unit(u, 1);
+  EXPECT_EQ(w(16, 15), 0) << "a dry pit behind the ridge is hidden";
+  remove_unit(u, 1);
+  pit.hladina = 10;
+  place_unit(u, 1);
+  EXPECT_GT(w(16, 15), 0) << "its water surface is seen";
+  remove_unit(u, 1);
+  EXPECT_TRUE(all_weights_zero());
+}
+
+TEST_F(Sight, WeightsAddUpAndTheDisplayFollows) {
+  TKQHuman* a = make(12, 15, 1, 6);
+  TKQHuman* b = make(13, 15, 1, 6);
+  place_unit(a, 1);
+  place_unit(b, 1);
+  EXPECT_EQ(w(14, 15), 512);
+  EXPECT_EQ(hexes[15][14].draw_fog, 129 & 127);
+  remove_unit(a, 1);
+  EXPECT_EQ(w(14, 15), 256);
+  EXPECT_EQ(hexes[15][14].draw_fog, 129 & 127);
+  remove_unit(b, 1);
+  EXPECT_EQ(w(14, 15), 0);
+  EXPECT_EQ(hexes[15][14].draw_fog, 130 & 127);
+  EXPECT_EQ(hexes[15][14].fog, bitf[1]);
+  EXPECT_EQ(hexes[15][14].bylovidet[1], 0);
+  zmena_zobr_fogu();
+  EXPECT_EQ(hexes[15][14].draw_fog, 130 & 127);
+  EXPECT_EQ(hexes[2][20].draw_fog, 132 & 127);
+}
+
+TEST_F(Sight, StealthNeedsMoreThanItsLevelOfWeight) {
+  TKQHuman* target = make(15, 15, 1, -1);
+  target->viditelnost = 1;
+  place_unit(target, 1);
+  TKQHuman* east = make(20, 15, 2, 6);  // five hexes: the outer band
+  TKQHuman* west = make(10, 15, 2, 6);
+  place_unit(east, 1);
+  EXPECT_EQ(w(15, 15, 2), 1);
+  EXPECT_EQ(target->kdokolikvidi[2], 0);
+  place_unit(west, 1);
+  EXPECT_EQ(target->kdokolikvidi[2], 1);
+  EXPECT_EQ(hexes[15][15].bylovidet[2], typ_human);
+  remove_unit(east, 1);
+  EXPECT_EQ(target->kdokolikvidi[2], 0);
+  TKQHuman* close = make(17, 15, 2, 6);  // the inner range sees it alone
+  place_unit(close, 1);
+  EXPECT_EQ(target->kdokolikvidi[2], 1);
+}
+
+TEST_F(Sight, FogIndicesAreSharedAndZeroIsNeverExplored) {
+  side_fog[3] = 2;
+  TKQHuman* ally = make(12, 15, 3, 3);
+  TKQHuman* nature = make(25, 15, 0, 3);
+  TKQHuman* eighth = make(20, 5, 8, 3);
+  place_unit(ally, 1);
+  place_unit(nature, 1);
+  place_unit(eighth, 1);
+  EXPECT_EQ(w(12, 15, 2), 256);
+  EXPECT_EQ(w(12, 15, 3), 0);
+  EXPECT_EQ(hexes[15][12].fog, bitf[2]);
+  EXPECT_EQ(w(25, 15, 0), 256);
+  EXPECT_EQ(hexes[15][25].fog, 0) << "fog index 0 has no explored bit";
+  EXPECT_EQ(hexes[5][20].fog, 1) << "fog index 8 uses bit 0";
+}
+
+TEST_F(Sight, HiddenHexesStayHiddenUntilTheFogIsReset) {
+  hexes[15][13].jakvidet[1] = -16384;
+  TKQHuman* u = make(12, 15, 1, 6);
+  place_unit(u, 1);
+  EXPECT_EQ(w(13, 15), -16384 + 256);
+  EXPECT_EQ(hexes[15][13].fog, 0);
+  reset_LOS();
+  EXPECT_EQ(w(13, 15), -16384 + 256);
+  EXPECT_EQ(hexes[15][13].draw_fog, 132 & 127);
+  remove_unit(u, 1);
+  u->placed = false;
+  EXPECT_EQ(w(13, 15), -16384);
+  hexes[15][14].jakvidet[1] = -16384 * 2;  // two hides collapse into one
+  reset_LOS();
+  EXPECT_EQ(w(14, 15), -16384);
+  EXPECT_EQ(hexes[15][13].fog, 0);
+  reset_fog();
+  EXPECT_TRUE(all_weights_zero());
+  EXPECT_EQ(hexes[15][12].fog, 0) << "exploration is forgotten";
+  EXPECT_EQ(hexes[15][12].bylovidet[1], 255);
+}
+
+TEST_F(Sight, TimedAreasRevealTheirDiscForTheirTime) {
+  reg_see_area(2, 20, 15, 3, 50, false);
+  EXPECT_EQ(w(20, 15, 2), 256);
+  EXPECT_EQ(w(23, 15, 2), 256);
+  EXPECT_EQ(w(24, 15, 2), 0);
+  for (int t = 1; t < 50; ++t) see_tick();
+  EXPECT_EQ(w(23, 15, 2), 256);
+  ASSERT_NE(seeing, nullptr);
+  see_tick();
+  EXPECT_EQ(seeing, nullptr);
+  EXPECT_TRUE(all_weights_zero());
+}
+
+TEST_F(Sight, AreasAreRemovedByPosition) {
+  reg_see_area(2, 20, 15, 4, 0, true);
+  reg_see_area(3, 20, 15, 4, 0, true);
+  reg_see_area(2, 10, 10, 4, 0, true);
+  reg_see_area(-1, 30, 20, 2, -1, true);
+  EXPECT_EQ(w(20, 15, 2), 256);
+  EXPECT_EQ(w(30, 20, 5), 256) << "a negative side serves every side";
+  EXPECT_EQ(w(30, 20, 0), 0) << "side 0 never gets area sight";
+  unreg_see_area(2, 20, 15);
+  EXPECT_EQ(w(20, 15, 2), 0);
+  EXPECT_EQ(w(20, 15, 3), 256);
+  unreg_see_area(-1, 20, 15);
+  EXPECT_EQ(w(20, 15, 3), 0);
+  unreg_see_area(-1, 30, 20);
+  unreg_see_area(2, 10, 10);
+  EXPECT_EQ(seeing, nullptr);
+  EXPECT_TRUE(all_weights_zero());
+}
+
+TEST_F(Sight, CamerasFollowTheirRangeAndTerrainChanges) {
+  defupgrades[upgr_CameraRange].values[0] = 6;
+  tsee* cam = reg_see_area(2, 20, 15, 2, -1, false);
+  tsee* all = reg_see_area(-1, 10, 10, 2, -1, false);
+  tsee* fixed = reg_see_area(2, 30, 15, 2, -1, true);
+  EXPECT_EQ(w(24, 15, 2), 0);
+  Update_HiddenCameras();
+  EXPECT_EQ(cam->r, 6);
+  EXPECT_EQ(all->r, 6);
+  EXPECT_EQ(fixed->r, 2);
+  EXPECT_EQ(w(24, 15, 2), 256);
+  const auto before = weights();
+  Seeing_HiddenCameras(21, 15, 1, 0);  // the camera at distance 1
+  EXPECT_EQ(w(24, 15, 2), 0);
+  EXPECT_EQ(w(10, 10, 4), 256) << "cameras out of range keep their sight";
+  Seeing_HiddenCameras(20, 15, 5, 0);  // distance 0 does not count
+  Seeing_HiddenCameras(21, 15, 1, 1);
+  EXPECT_EQ(weights(), before);
+  unreg_see_area(-1, 20, 15);
+  unreg_see_area(-1, 10, 10);
+  unreg_see_area(-1, 30, 15);
+  EXPECT_TRUE(all_weights_zero());
+}
+
+TEST_F(Sight, RadarAreasIgnoreTerrain) {
+  hexes[15][21].vyska2 = 100;  // a wall of rock next to the centre
+  reg_see_area(-1, 20, 15, -7, -1, true);
+  EXPECT_EQ(w(24, 15, 1), 256) << "inner range 4";
+  EXPECT_EQ(w(26, 15, 1), 1) << "outer range 7 behind the rock";
+  EXPECT_EQ(w(22, 15, 1), 256);
+  unreg_see_area(-1, 20, 15);
+  EXPECT_TRUE(all_weights_zero());
+}
+
+TEST_F(Sight, ScientistsDiscoverDepositsOncePerFogIndex) {
+  nspecs = 2;
+  specs[1].hx = 14, specs[1].hy = 15, specs[1].typ = 1;
+  specs[2].hx = 12, specs[2].hy = 17, specs[2].typ = 2;
+  hexes[15][14].spec = 1;
+  hexes[17][12].spec = 2;
+  TKQHuman* sci = make(12, 15, 1, 6);
+  sci->povolani = 4;
+  tick = 5;
+  place_unit(sci, 1);
+  EXPECT_TRUE(specs[1].videt[1]);
+  EXPECT_FALSE(specs[2].videt[1]) << "veverovo needs the detection technology";
+  EXPECT_EQ(std::count(g_seam_calls.begin(), g_seam_calls.end(), std::string_view("DialogLog")), 1);
+  EXPECT_EQ(frontend::last_hint.x, 14);
+  EXPECT_EQ(frontend::last_hint.y, 15);
+  EXPECT_EQ(g_exclamations, std::vector<std::int32_t>{24});
+  remove_unit(sci, 1);
+  techs[tech_SibDet][1].res = true;
+  place_unit(sci, 1);
+  EXPECT_TRUE(specs[2].videt[1]);
+  EXPECT_EQ(g_exclamations, (std::vector<std::int32_t>{24, 25})) << "the oil is not found again";
+  remove_unit(sci, 1);
+  TKQHuman* soldier = make(12, 15, 2, 6);
+  place_unit(soldier, 1);
+  EXPECT_FALSE(specs[1].videt[2]) << "only scientists detect";
+  remove_unit(soldier, 1);
+  EXPECT_TRUE(all_weights_zero());
+}
+
+TEST_F(Sight, PlacingAndRemovingAnySetRestoresEveryWeight) {
+  std::mt19937 rng(7);
+  for (thex& h : map->hex_store) h.vyska2 = std::uint8_t(rng() % 6);
+  for (int round = 0; round < 4; ++round) {
+    const auto empty = weights();
+    std::vector<TKQUnit*> set;
+    for (int i = 0; i < 40; ++i) {
+      TKQUnit* u;
+      const int kind = int(rng() % 3);
+      const int x = 8 + int(rng() % 30), y = 2 + int(rng() % 26);
+      if (kind == 0) u = make<TKQHuman>(x, y, 1 + int(rng() % 3), int(rng() % 12) - 1);
+      else u = make<TKQVehicle>(x, y, 1 + int(rng() % 3), int(rng() % 12) - 1, std::uint8_t(1 + rng() % 4));
+      u->smer = std::uint8_t(rng() % 6);
+      u->viditelnost = std::uint8_t(rng() % 3);
+      if (can_place_unit(u)) {
+        place_unit(u, 1);
+        set.push_back(u);
+      } else {
+        u->placed = false;
+      }
+    }
+    ASSERT_GT(set.size(), 15u);
+    const auto full = weights();
+    std::vector<std::array<std::uint8_t, 9>> seen;
+    for (TKQUnit* u : set) seen.push_back(seen_by(u));
+    reset_LOS();
+    EXPECT_EQ(weights(), full) << "a recount gives the incremental weights";
+    for (std::size_t i = 0; i < set.size(); ++i)
+      EXPECT_EQ(seen_by(set[i]), seen[i]) << "unit " << i;
+    std::shuffle(set.begin(), set.end(), rng);
+    for (TKQUnit* u : set) remove_unit(u, 1);
+    EXPECT_EQ(weights(), empty);
+    for (TKQUnit* u : set) u->placed = false;
+  }
+}
+
+TEST_F(Sight, OffMapAndHugeInputsStayInBounds) {
+  TKQHuman* far = make(-50, 900, 1, 2000000000);
+  place_unit(far, 1);
+  remove_unit(far, 1);
+  TKQHuman* edge = make(1, 0, 1, 2000000000);  // first hex of the first row
+  place_unit(edge, 1);
+  remove_unit(edge, 1);
+  reg_see_area(-1, 0, 0, 2000000000, 3, false);
+  reg_see_area(-1, 5, 5, -2000000000, -1, false);
+  spocti_dohled(nullptr, 10, 10, 3, 3, 9, 1, 1, 0);
+  do_seeing(10, 10, 2, -1, 1);
+  zmen_fog(10, 10, 12, 1);
+  reveal_fog(9, 10, 10);
+  for (int t = 0; t < 3; ++t) see_tick();
+  unreg_see_area(-1, 5, 5);
+  EXPECT_EQ(seeing, nullptr);
+  EXPECT_TRUE(all_weights_zero());
+}
+
+TEST_F(Sight, RevealExploresWithoutSight) {
+  reveal_fog(3, 20, 15);
+  EXPECT_EQ(hexes[15][20].fog, bitf[3]);
+  EXPECT_TRUE(all_weights_zero());
+  reveal_fog(1, 20, 15);
+  EXPECT_EQ(hexes[15][20].fog, bitf[3] | bitf[1]);
+  EXPECT_EQ(hexes[15][20].draw_fog, 130 & 127);
+}
+
+TEST_F(Sight, GrassCopiesFreezeUnderFog) {
+  usight_init();
+  std::int32_t nx = 0, ny = 0;
+  hex_to_node(20, 15, nx, ny);
+  tnode& n = nodes[ny][nx];
+  n.trava1 = 5;
+  fog_trava(nx, ny);
+  EXPECT_NE(n.ftrava1, 5) << "a hex in fog keeps showing the old grass";
+  TKQHuman* u = make(20, 15, 1, 2);
+  place_unit(u, 1);  // the hex comes into sight
+  EXPECT_EQ(n.ftrava1, 5);
+  EXPECT_EQ(n.fobjektek & 1, 1);
+  n.trava1 = 9;
+  fog_trava(nx, ny);
+  EXPECT_EQ(n.ftrava1, 9);
+  remove_unit(u, 1);
+  n.trava1 = 3;
+  fog_trava(nx, ny);
+  EXPECT_EQ(n.ftrava1, 9);
+  fog_trava_reset();
+  EXPECT_EQ(n.ftrava1, 3);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<std::string, const world::TKQUnit*>> g_fogobj;
+
+TEST_F(Sight, DisplayFollowsOnlyTheShownFogIndexWhileFogIsOn) {
+  TKQHuman* other = make(12, 15, 2, 3);
+  place_unit(other, 1);
+  EXPECT_EQ(hexes[15][12].draw_fog, 130) << "untouched: side 2 is not shown";
+  remove_unit(other, 1);
+  druh_fogu = 2;
+  TKQHuman* mine = make(12, 15, 1, 3);
+  place_unit(mine, 1);
+  EXPECT_EQ(hexes[15][12].draw_fog, 130) << "fog display off";
+  EXPECT_EQ(w(12, 15), 256) << "the weights are game state all the same";
+  remove_unit(mine, 1);
+}
+
+TEST_F(Sight, BuildingsCratesAndEnemiesReportComingIntoSight) {
+  g_fogobj.clear();
+  sight_links.fogobj_budova_je_nove_videt = [](TKQUnit& b) { g_fogobj.push_back({"seen", &b}); };
+  sight_links.fogobj_budova_upadla_do_fogu = [](TKQUnit& b) { g_fogobj.push_back({"fog", &b}); };
+  sight_links.fogobj_bedna_upadla_do_fogu = [](TKQUnit& c) { g_fogobj.push_back({"crate fog", &c}); };
+  static TKQHuman* spotter = nullptr;
+  sight_links.Get_nearest_human_in_sight = [](std::int32_t, std::int32_t, std::int32_t) { return spotter; };
+
+  TKQBuilding* depot = make<TKQBuilding>(15, 15, 3, -1);
+  TKQUnit* crate = make<TKQUnit>(14, 17, 0, -1);
+  crate->FTyp = typ_unit;
+  crate->CrateType = 1;
+  TKQHuman* enemy = make(16, 13, 2, -1);
+  enemy->health = 1000;
+  place_unit(depot, 1);
+  place_unit(crate, 1);
+  place_unit(enemy, 1);
+  spotter = make(12, 15, 1, 6);
+  g_seam_calls.clear();
+  place_unit(spotter, 1);
+  EXPECT_EQ(g_fogobj, (decltype(g_fogobj){{"seen", depot}}));
+  EXPECT_EQ(std::count(g_seam_calls.begin(), g_seam_calls.end(), std::string_view("DialogLog")), 1)
+      << "the crate found";
+  EXPECT_NE(std::find(g_exclamations.begin(), g_exclamations.end(), 26), g_exclamations.end());
+  EXPECT_NE(std::find(g_exclamations.begin(), g_exclamations.end(), 27), g_exclamations.end()) << "an enemy";
+  remove_unit(spotter, 1);
+  EXPECT_NE(std::find(g_fogobj.begin(), g_fogobj.end(), std::pair<std::string, const TKQUnit*>{"crate fog", crate}),
+            g_fogobj.end());
+  EXPECT_NE(std::find(g_fogobj.begin(), g_fogobj.end(), std::pair<std::string, const TKQUnit*>{"fog", depot}),
+            g_fogobj.end());
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include "simulation/ugame.h"
+
+#include <array>
+
+#include "platform/fpu.h"
+#include "platform/time.h"
+#include "simulation/destroy_seam.h"
+#include "simulation/fogobj.h"
+#include "simulation/msgqueue.h"
+#include "simulation/ugame_links.h"
+#include "world/u_map.h"
+#include "world/uareasel.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
+#include "world/umikrodata.h"
+#include "world/umikrodata_grass.h"
+#include "world/utxtmap.h"
+
+namespace simulation {
+
+bool DisableVelmTick = false;
+std::int16_t music_mute = 0;
+std::uint32_t LastCursorTick = 0;
+bool TickWillBeCleared = false;
+bool sejvovano = false;
+
+void DummyProc() {}
+void (*UICloseGame)() = DummyProc;
+void (*EdCloseGame)() = DummyProc;
+void (*EdOpenGame)() = DummyProc;
+void (*stop_game)() = DummyProc;
+void (*run_game)() = DummyProc;
+
+namespace {
+
+constexpr std::uint32_t kCursorPeriodMs = 50;
+
+// Campaign short names by mission_campaign.
+constexpr std::array<const char*, 5> kCampaignShortNames = {"Mp", "Am", "Ar", "Ru", "Ap"};
+
+// The three briefing texts as dialogue entries and a separator, when the
+// first is not empty.
+void write_briefing() {
+  GameLinks& L = game_links;
+  if (L.MissionBriefing(0).empty()) return;
+  for (std::int32_t i = 0; i < 3; ++i) DialogLog(nullptr, L.MissionBriefing(i), lt_Dialog, 0, 0, la_None);
+  DialogLog(nullptr, u" ", lt_Dialog, 0, 0, la_Separator);
+}
+
+void refresh_cursor() {
+  const auto now = static_cast<std::uint32_t>(platform::tick_count_ms());
+  if (now - LastCursorTick < kCursorPeriodMs) return;
+  game_links.ProcessCursor();
+  LastCursorTick = now;
+}
+
+}  // namespace
+
+void DoGameTick() {
+  GameLinks& L = game_links;
+  if (tick < 100 && tick % 10 == 1) L.SetGameOptions();
+  if (!DisableVelmTick) {
+    L.VELM_tick();
+    if (!world::stop_action) L.Mc_tick();
+  }
+  L.reset_search_times();
+  if (music_mute > 0) {
+    --music_mute;
+    if (music_mute == 0) L.MusicTick(true);
+  }
+  if (L.VELM_thread_stopped()) return;
+
+  if (world::dialogue_skipped && !world::ingame_video && !world::stop_action) world::dialogue_skipped = false;
+  if (world::end_of_mission == 0) {
+    world::end_of_mission = L.CheckMissionResult();
+    if (world::end_of_mission != 0) {
+      L.HandleEndOfMission();
+      return;
+    }
+  }
+
+  L.zpracuj_nove_prikazy();
+
+  if (!world::stop_action) {
+    ++tick;
+    if (tick % 5 == 0) world::regeneruj_travu();
+    L.do_wind();
+    refresh_cursor();
+    L.zpracuj_cinnosti();
+    L.zpracuj_miny();
+    L.zpracuj_utoky();
+    L.zpracuj_umirani();
+    L.zpracuj_mrtvoly();
+    L.draw_newtick();
+    L.kontakt_tick();
+    L.see_tick();
+    L.do_env_sounds();
+    L.OdstranMrtvoly();
+  }
+
+  L.ProcessDebugStrings();
+  L.DoMultiplayerLog();
+  L.DoresChybnyMultiplayerCrc();
+}
+
+void SetGameFloatingPointMode() {
+  // Doubles are computed in their own precision; rounding to nearest is
+  // the mode that nothing in the program changes.
+  platform::mask_fpu_exceptions();
+}
+
+void InitBefore() {
+  GameLinks& L = game_links;
+  L.init_seeing();
+  world::init_side_fog();
+  world::init_techs();
+  world::init_attitudes();
+  world::init_specs();
+  L.init_kontakt();
+  world::nvlajecek = 0;
+  world::nbflags = 0;
+  world::bflagsid = 0;
+  L.clear_SELECTMSG();
+  fogobj_reset_all();
+  L.draw_initbefore();
+  L.clear_campaign_position();
+  L.reset_view_centre();
+  world::end_of_mission = 0;
+  L.create_mission_objectives();
+  world::end_the_mission_allowed = false;
+  L.clear_attacks();
+  L.reset_numbgr();
+  L.StopAll();
+  L.clear_music_track();
+  L.init_mc();
+  L.reset_debriefing();
+  sejvovano = false;
+  write_briefing();
+  L.reset_music_class();
+  L.PrepareToRun();
+}
+
+void reset_tick_and_context() {
+  GameLinks& L = game_links;
+  tick = 0;
+  L.init_kontakt();
+  L.correct_grass_palette();
+  L.init_mc();
+  for (std::int32_t i = 1; i <= world::njednotek; ++i)
+    if (world::jednotky[i] != nullptr) world::jednotky[i]->macro = 0;
+  L.reset_debriefing();
+  write_briefing();
+  const std::int32_t c = world::mission_campaign;
+  L.set_music_nat(c >= 1 && c <= 3 ? c : 0);
+}
+
+void TickClearedAfterLoad() {
+  GameLinks& L = game_links;
+  L.strely_init();
+  L.vybuch_clear();
+  L.lapser_clear();
+  L.laser_clear();
+}
+
+void InitGame() {
+  GameLinks& L = game_links;
+  L.KQOGLMainDrawClear();
+  L.reset_solar_recharge();
+  SetGameFloatingPointMode();
+  L.SetLoadingPhase(kPhaseMissionPrepare);
+  L.clear_load_requests();
+
+  L.ground_set_image_mode();
+  world::NormalizeMvrXY();
+  msg_init();
+  L.clear_mission_result();
+  world::SelectedUnit = nullptr;
+  L.clear_selection_count();
+
+  if (world::map != nullptr) world::uprav_mapu_bez_zmeny_vysek();
+  L.init_mikro();
+  L.init_regjobs();
+  L.mouse_prepare();
+  if (world::map != nullptr) world::nastav_vsechno();
+  L.nastav_infocisla();
+  L.reset_minimap32();
+  L.draw_initmap();
+  L.draw_repaint();
+  L.init_map_sound();
+  L.start_debriefing_log();
+
+  L.clear_global_data(true);
+  L.clear_global_data(false);
+  const std::string input = L.current_input();
+  if (!input.empty()) L.load_global_data(input, false);
+  const std::int32_t c = world::mission_campaign;
+  if (c >= 1 && c < static_cast<std::int32_t>(kCampaignShortNames.size()))
+    L.load_global_data(std::string("Campaigns\\") + kCampaignShortNames[c] + "\\Start.txt", true);
+
+  GameRunning = true;
+}
+
+void CloseGame() {
+  if (world::map == nullptr) return;
+  GameLinks& L = game_links;
+  L.ToLua("FROMKQ_MAP_END();");
+  L.ToLua("FROMKQ_WEATHER_SET(0,0,true);");
+  if (ReplayPlaying)
+    ReplayPlaying = false;
+  else
+    L.save_replay();
+
+  if (music_mute == 0) music_mute = 1;
+  L.StopAll();
+  L.clear_music_play();
+  GameRunning = false;
+
+  L.CloseVELM();
+  L.mouse_destroy_all_structures();
+  L.free_game_structures();
+  L.destroy_coldefs();
+  L.draw_closemap();
+  L.clear_global_data(false);
+  L.clear_global_data(true);
+  L.clear_ground_files();
+  L.destroy_unit_identifiers();
+  world::ingame_video = false;
+
+  L.reset_solar_recharge();
+  SetGameFloatingPointMode();
+  L.reset_autoenemy();
+  L.free_mission_objectives();
+
+  L.destroy_mcs();
+  L.Close_Map_Sound();
+  world::delete_areas();
+  UICloseGame();
+  L.reset_state_zobr();
+  EdCloseGame();
+
+  L.unmount_mission_paks();
+  L.clear_rvypisy();
+  L.KQOGLMainDrawClear();
+}
+
+void UGameInit() {
+  DisableVelmTick = false;
+  music_mute = 0;
+  LastCursorTick = 0;
+  TickWillBeCleared = false;
+  sejvovano = false;
+  UICloseGame = EdCloseGame = EdOpenGame = stop_game = run_game = DummyProc;
+}
+
+}  // namespace simulation

@@ -1,0 +1,122 @@
+// The game tick and the life of one mission (module UGame).
+//
+// A mission is started by one of six routines: a new mission (LoadGame), a
+// multiplayer match (StartMultiplayerGame), a saved campaign position
+// (LoadSavedCampaign, DoOpenCampaignFile), a saved game (LoadSavedGame),
+// and the two restarts (DoRestart, DoQuickRestart).  Each begins with
+// InitBefore, which resets every per-mission table, lets the saves code
+// load what it loads, and ends in InitGame, which prepares the loaded map
+// and sets GameRunning.  A new mission, a match and a campaign start also
+// reset the tick (reset_tick_and_context) and clear the projectiles and
+// explosions (TickClearedAfterLoad); a saved game continues from its tick.
+// CloseGame ends the mission again.
+//
+// DoGameTick is one deterministic simulation step.  Its steps run in a
+// fixed order, so that peers and replays that execute the same order
+// messages at the same ticks stay identical:
+//
+//    1  gameplay options again at ticks 1, 11, ..., 91
+//    2  script tick, then (without stop_action) the AI commanders;
+//       neither with DisableVelmTick
+//    3  path-search time counters cleared
+//    4  music_mute counted down; at 0 the music resumes
+//       (the editor's stopped script debugger ends the tick here)
+//    5  dialogue_skipped cleared once no video and no freeze runs
+//    6  the mission result checked; a result ends the tick at once
+//    7  the due order messages interpreted (also under stop_action)
+//    8  unless stop_action: tick + 1, grass every 5th tick, wind, the
+//       cursor (at most every 50 ms of wall-clock time), unit activities,
+//       mines, attacks, dying, corpses, drawing bookkeeping, battle
+//       contact, sight, environment sounds, removal of destroyed units
+//    9  on-screen script texts, synchronisation log, checksum mismatch
+//
+// The cursor's wall-clock check is the only clock read of the tick and
+// changes no game state.  Calls into parts of the system that live
+// elsewhere go through simulation/ugame_links.h.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "simulation/gameengine.h"
+
+namespace simulation {
+
+// ---- Mission state ---------------------------------------------------------------
+// `tick` is in simulation/gameengine.h; `end_of_mission`, `stop_action`,
+// `dialogue_skipped`, `ingame_video` and `Multiplayer` are the world's
+// (world/udatstr_globals.h); `GameRunning` is in simulation/destroy_seam.h.
+
+// While set, neither the script tick nor the AI commanders run.
+extern bool DisableVelmTick;
+// Ticks until the music resumes; counted down by the tick.
+extern std::int16_t music_mute;
+// Wall-clock milliseconds of the last cursor refresh.
+extern std::uint32_t LastCursorTick;
+// A start routine is loading and the tick will be reset afterwards.
+extern bool TickWillBeCleared;
+// The mission was saved during play.
+extern bool sejvovano;
+
+// ---- Hooks of the front-end and the editor -------------------------------------------
+// Each starts as DummyProc.
+
+void DummyProc();
+extern void (*UICloseGame)();  // the game screen's clean-up, from CloseGame
+extern void (*EdCloseGame)();  // the editor, after a close
+extern void (*EdOpenGame)();   // the editor, after every start
+extern void (*stop_game)();    // the front-end's game loop stopped around a campaign step
+extern void (*run_game)();     // and resumed
+
+// Loading-screen phases.
+inline constexpr std::int32_t kPhaseEngineSounds = 425;
+inline constexpr std::int32_t kPhaseEngineRules = 429;
+inline constexpr std::int32_t kPhaseMissionPrepare = 434;
+inline constexpr std::int32_t kPhaseMissionReady = 435;
+
+// ---- The tick ------------------------------------------------------------------------
+
+void DoGameTick();
+
+// ---- Building blocks of the start routines ------------------------------------------
+
+void InitBefore();
+void reset_tick_and_context();
+void TickClearedAfterLoad();
+// The common last step of every start; GameRunning := true.
+void InitGame();
+// Ends the running mission; nothing without a loaded map.
+void CloseGame();
+// All floating-point exceptions masked, rounding to nearest.
+void SetGameFloatingPointMode();
+
+// ---- Start routines ------------------------------------------------------------------
+
+// A new mission: `name` is the path below the Missions folder.
+void LoadGame(const std::string& name);
+// The match that MultiDef describes; raises "Tak se rozhodni, jestli to je
+// nebo neni multiplayer" when Multiplayer is not set.
+void StartMultiplayerGame();
+// The folder of a match's map name: "\" appended when it holds none, the
+// part before the last "\".
+std::string MultiplayerMapFolder(const std::string& map_name);
+// The match definition written to the multiplayer log (when logs are on).
+void DumpMultiDef();
+// A saved game of the current profile; the tick continues from the save.
+void LoadSavedGame(const std::string& name);
+// The mission that the campaign save `fname` leads to with `answer`.
+void LoadSavedCampaign(const std::string& fname, std::int32_t answer, bool ForceAnswer);
+// The answer a campaign start uses: 1 for 0 or less, else at most the
+// saved mission's branch count `nnext`.
+std::int32_t CampaignAnswer(std::int32_t answer, std::int32_t nnext);
+// LoadSavedCampaign(name + ".txt", answer, false).
+void DoOpenCampaignFile(const std::string& name, std::int32_t answer);
+void DoRestart();
+void DoQuickRestart();
+
+// Module start: the state above and the hooks at their start values.
+void UGameInit();
+
+}  // namespace simulation

@@ -1,0 +1,586 @@
+#include "simulation/usight.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "foundation/plang.h"
+#include "frontend/ingame_calls.h"
+#include "media/exclamation_seam.h"
+#include "simulation/destroy_seam.h"
+#include "simulation/fogobj.h"
+#include "simulation/gameengine.h"
+#include "simulation/umikroactions_place.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/uenv.h"
+#include "world/ugameinit.h"
+#include "world/ugameinit_env.h"
+#include "world/umikrodata_grass.h"
+#include "world/ulookups.h"
+#include "world/upredicates.h"
+
+namespace simulation {
+
+using world::hexes;
+using world::thex;
+using world::TKQUnit;
+
+world::parray<world::parray<std::uint16_t, -100, 100>, -100, 100> rvzd;
+tindring ind1, ind2;
+world::parray<world::parray<std::int8_t, 0, 119>, 1, 100> xind, yind;
+world::parray<std::int8_t, 0, 119> uhly, schovky;
+
+SightLinks sight_links;
+tsee* seeing = nullptr;
+
+namespace {
+
+// Exclamation codes of the discoveries.
+constexpr std::int32_t at_discovery = 6;
+constexpr std::int32_t ex_oil = 24;
+constexpr std::int32_t ex_veverovo = 25;
+constexpr std::int32_t ex_crate = 26;
+constexpr std::int32_t ex_enemy = 27;
+
+constexpr std::int32_t kHidden = -16384;
+// No two hexes of a map lie farther apart than this; larger disc radii are
+// cut to it.
+constexpr std::int32_t kMaxDiscRadius = 1000;
+
+bool tables_ready = false;
+
+bool fog_index_ok(std::int64_t f) { return f >= 0 && f <= 8; }
+
+std::int32_t floor_div(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return static_cast<std::int32_t>(q);
+}
+
+int step_mod(int a) { return ((a % kViewSteps) + kViewSteps) % kViewSteps; }
+
+std::int8_t clamp8(std::int64_t v) { return static_cast<std::int8_t>(std::clamp<std::int64_t>(v, -128, 127)); }
+
+// ind1 = Round((i - 1.5) * 20 / vzd + sm * 20 + 0.501) and
+// ind2 = Round((i - 0.5) * 20 / vzd + sm * 20 - 0.499), exactly: the
+// offsets keep every value at least 1 / (1000 vzd) from a tie, so the
+// rational floor equals the rounded real value.
+void fill_tables() {
+  for (int dx = -100; dx <= 100; ++dx)
+    for (int dy = -100; dy <= 100; ++dy) rvzd[dx][dy] = static_cast<std::uint16_t>(world::real_vzd_dxdy(dx, dy));
+  for (int vzd = 1; vzd <= kSightRings; ++vzd) {
+    std::int32_t cx = -vzd, cy = 0;
+    for (int sm = 0; sm < 6; ++sm)
+      for (int i = 1; i <= vzd; ++i) {
+        const std::int64_t den = 1000LL * vzd;
+        const int a1 = floor_div((20LL * i - 30) * 1000 + 1001LL * vzd, den) + sm * 20;
+        const int a2 = floor_div((20LL * i - 10) * 1000 + 1LL * vzd, den) + sm * 20;
+        ind1[vzd][sm][i] = static_cast<std::int8_t>(a1);
+        ind2[vzd][sm][i] = static_cast<std::int8_t>(a2);
+        for (int a = a1; a <= a2; ++a) {
+          xind[vzd][step_mod(a)] = static_cast<std::int8_t>(cx);
+          yind[vzd][step_mod(a)] = static_cast<std::int8_t>(cy);
+        }
+        cx += world::dxh[sm];
+        cy += world::dyh[sm];
+      }
+  }
+  tables_ready = true;
+}
+
+void ensure_tables() {
+  if (!tables_ready) fill_tables();
+}
+
+bool display_on(std::int32_t cfogu) { return cfogu == world::ktery_fog && world::druh_fogu == 0; }
+
+void set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) {
+  if (sight_links.sectors_set_zobrfog) sight_links.sectors_set_zobrfog(x, y, cls);
+}
+
+// Whether the unit is seen by the fog index of a side.
+bool seen_by_side_fog(const TKQUnit& u, std::int32_t side) {
+  if (side < 0 || side > 8) return false;
+  const std::int32_t f = world::side_fog[side];
+  return fog_index_ok(f) && u.kdokolikvidi[f] > 0;
+}
+
+world::TKQHuman* nearest_human_in_sight(std::int32_t x, std::int32_t y) {
+  if (!sight_links.Get_nearest_human_in_sight) return nullptr;
+  return sight_links.Get_nearest_human_in_sight(x, y, world::ktery_hrac);
+}
+
+bool env_obstacle(const thex& h) {
+  if (h.prek == nullptr) return false;
+  const std::int32_t sada = h.prek->sada;
+  return world::defenviroments.enviroments.in_range(sada) && world::defenviroments.enviroments[sada].obstacle;
+}
+
+world::TKQBuilding* building_on(const thex& h) { return world::as_building(h.jedn); }
+
+bool building_obstacle(const thex& h) {
+  const world::TKQBuilding* b = building_on(h);
+  if (b == nullptr) return false;
+  const world::tdefbuilding* d = world::building_def(b->druh);
+  return d != nullptr && d->obstacle;
+}
+
+// The deposit marker of a hex found by an observer of fog index cfogu.
+void detect_deposit(TKQUnit* obj, std::int32_t x, std::int32_t y, const thex& h, bool under_building,
+                    std::int32_t cfogu, std::int32_t detekce) {
+  const std::int32_t s = h.spec;
+  if (s <= 0 || s > world::maxspecs || obj == nullptr) return;
+  world::tspec& sp = world::specs[s];
+  if (sp.typ <= 0 || detekce < sp.typ || sp.videt[cfogu]) return;
+  if (under_building) {
+    const world::TKQBuilding* b = building_on(h);
+    if (b == nullptr || b->strana > 8 || obj->strana > 8) return;
+    if (world::side_fog[b->strana] != world::side_fog[obj->strana]) return;
+    const std::uint8_t kind = world::get_kind(b->druh);
+    if (kind == 29 || kind == 30) return;
+  }
+  sp.videt[cfogu] = true;
+  if (obj->strana != world::ktery_hrac) return;
+  media::ProcessExclamation(at_discovery, obj, sp.typ == 1 ? ex_oil : ex_veverovo, false, 0);
+  const std::u16string text = foundation::LangGetString(TID_info_deposit_found);
+  if (tick > 0) frontend::AddHint(text, 30000, 1, x, y);
+  DialogLog(nullptr, text, lt_Discovery, y, x, la_CenterOnPlace);
+}
+
+// Walks the rings 1..r round (x0, y0) in ring order, the hexes of the map
+// only; f returns whether the hex changed something, and the walk ends
+// after a ring without a change when stop_unchanged.
+template <typename F>
+void walk_rings(std::int32_t x0, std::int32_t y0, std::int32_t r, bool stop_unchanged, F&& f) {
+  for (std::int32_t vzd = 1; vzd <= r; ++vzd) {
+    bool changed = false;
+    std::int32_t cx = x0 - vzd, cy = y0;
+    for (int sm = 0; sm < 6; ++sm)
+      for (std::int32_t i = 1; i <= vzd; ++i) {
+        if (world::valid_hex(cx, cy) && f(vzd, sm, i, cx, cy)) changed = true;
+        cx += world::dxh[sm];
+        cy += world::dyh[sm];
+      }
+    if (stop_unchanged && !changed) break;
+  }
+}
+
+// Gives (sign +1) or takes back (-1) the sight of an area for fog index f:
+// a plain disc for a timed area, else a line-of-sight pass.
+void area_pass(const tsee& ps, std::int32_t f, std::int32_t sign, std::int32_t r) {
+  if (ps.time > 0) {
+    do_seeing(ps.x, ps.y, r, f, 256 * sign);
+  } else {
+    const std::int64_t inner = (2LL * r + 2) / 3;
+    spocti_dohled(nullptr, ps.x, ps.y, static_cast<std::int32_t>(inner), r, f, sign, 256 * sign, 0);
+  }
+}
+
+bool serves(const tsee& ps, std::int32_t j) { return ps.side < 0 || ps.side == j; }
+
+void area_sight(const tsee& ps, std::int32_t sign) {
+  for (std::int32_t j = 1; j <= 8; ++j)
+    if (serves(ps, j)) area_pass(ps, world::side_fog[j], sign, ps.r);
+}
+
+void grass_to_fog(std::int32_t nx, std::int32_t ny, const bool* decided) {
+  if (world::invalid_node(nx, ny) || nx < 0 || nx >= world::kNodeRowWidth) return;
+  world::tnode& n = world::nodes[ny][nx];
+  n.objektek &= std::uint8_t(~1);
+  if (n.ftrava1 == n.trava1 && (n.ftrava2 & 0xC0) == (n.trava2 & 0xC0) && ((n.objektek ^ n.fobjektek) & 0xFE) == 0)
+    return;
+  bool visible;
+  if (decided != nullptr) {
+    visible = *decided;
+  } else {
+    std::int32_t hx = 0, hy = 0;
+    world::node_to_hex(nx, ny, hx, hy);
+    visible = world::invalid_hex(hx, hy) || world::druh_fogu != 0 ||
+              (fog_index_ok(world::ktery_fog) && hexes[hy][hx].jakvidet[world::ktery_fog] >= 1);
+  }
+  if (!visible) return;
+  n.ftrava1 = n.trava1;
+  n.ftrava2 = n.trava2;
+  n.fobjektek = n.objektek | 1;
+  if (sight_links.ground_grass_change) sight_links.ground_grass_change(nx, ny);
+}
+
+template <typename F>
+void for_each_map_hex(F&& f) {
+  if (world::map == nullptr) return;
+  for (std::int32_t y = world::map->hminy; y <= world::map->hmaxy; ++y)
+    for (std::int32_t x = world::map->hminx[y]; x <= world::map->hmaxx[y]; ++x)
+      if (world::valid_hex(x, y)) f(x, y, hexes[y][x]);
+}
+
+// Steps 2 to 4 of a recount, the final display recompute left out.
+void recount_units_and_areas() {
+  for (std::int32_t n = 1; n <= world::njednotek && n <= world::maxjednotek; ++n)
+    if (TKQUnit* u = world::jednotky[n]; u != nullptr && u->placed) u->kdokolikvidi.fill(0);
+  for (world::tjednabedna* c = world::seznam_beden; c != nullptr; c = c->next)
+    if (c->obj != nullptr) c->obj->kdokolikvidi.fill(0);
+
+  const auto replace = [](TKQUnit* u) {
+    remove_unit_correctly(u, 0);
+    place_unit_correctly(u, 1);
+    if (u->nadvou && world::valid_hex(u->dalsix, u->dalsiy)) hexes[u->dalsiy][u->dalsix].kreslit &= std::uint8_t(~3);
+  };
+  for (std::int32_t n = 1; n <= world::njednotek && n <= world::maxjednotek; ++n) {
+    TKQUnit* u = world::jednotky[n];
+    if (u == nullptr || !u->placed) continue;
+    const world::TKQHuman* h = world::as_human(u);
+    const bool take = (h != nullptr && h->jeuvnitr == nullptr) || u->FTyp == world::typ_vehicle ||
+                      u->FTyp == world::typ_building;
+    if (take) replace(u);
+  }
+  // Crates are counted again too, so that a crate in plain sight is not
+  // left unseen until it is next moved.
+  for (world::tjednabedna* c = world::seznam_beden; c != nullptr; c = c->next)
+    if (c->obj != nullptr && c->obj->placed) replace(c->obj);
+
+  for (tsee* ps = seeing; ps != nullptr; ps = ps->next) see_area(ps);
+}
+
+}  // namespace
+
+void store_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) {
+  if (world::valid_hex(x, y)) hexes[y][x].draw_fog = cls & 0x7F;
+}
+
+std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy) {
+  ensure_tables();
+  if (dx < -100 || dx > 100 || dy < -100 || dy > 100) return rvzd[100][100];
+  return rvzd[dx][dy];
+}
+
+void usight_init() {
+  ensure_tables();
+  world::grass_fog.fog_trava = &fog_trava;
+  world::grass_fog.fog_trava_hex = &fog_trava_hex;
+  world::grass_fog.fog_trava_reset = &fog_trava_reset;
+}
+
+// ---- Unit sight ------------------------------------------------------------------
+
+void rozhledni_se(TKQUnit* obj, std::uint8_t add) {
+  if (obj == nullptr || obj->dohled == -1 || obj->strana > 8) return;
+  std::int32_t detekce = 0;
+  if (add) {
+    const world::TKQHuman* h = world::as_human(obj);
+    if (h != nullptr && h->povolani == 4) detekce = world::techs[tech_SibDet][obj->strana].res ? 2 : 1;
+  }
+  const std::int64_t inner = (std::int64_t(obj->dohled) + 1) * 2 / 3;
+  const std::int32_t sign = add ? 1 : -1;
+  spocti_dohled(obj, obj->xs, obj->ys, static_cast<std::int32_t>(std::clamp<std::int64_t>(inner, INT32_MIN, INT32_MAX)),
+                obj->dohled, world::side_fog[obj->strana], sign, 256 * sign, detekce);
+}
+
+void rozhledni_se_correctly(TKQUnit* obj, std::uint8_t vid) {
+  if (obj == nullptr) return;
+  rozhledni_se(obj, vid);
+  if (!obj->nadvou) return;
+  const std::int32_t x = obj->xs, y = obj->ys;
+  const std::uint8_t s = obj->smer;
+  obj->xs = obj->dalsix;
+  obj->ys = obj->dalsiy;
+  obj->smer = obj->dalsismer;
+  rozhledni_se(obj, vid);
+  obj->xs = x;
+  obj->ys = y;
+  obj->smer = s;
+}
+
+void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t dohl1, std::int32_t dohl2,
+                   std::int32_t cfogu, std::int32_t h1, std::int32_t h2, std::int32_t detekce) {
+  if (!fog_index_ok(cfogu) || world::invalid_hex(xx, yy)) return;
+  ensure_tables();
+  const bool radar = dohl2 < -1;
+  std::int64_t r1 = dohl1, r2 = dohl2;
+  if (radar) {
+    r1 = std::llabs(r1);
+    r2 = std::llabs(r2);
+  }
+  r1 *= 86;
+  r2 *= 86;
+
+  const std::int32_t G = hexes[yy][xx].vyska2;
+  const std::int32_t E = G + 8;
+  zmen_fog(xx, yy, cfogu, h2);
+  uhly.fill(-128);
+
+  walk_rings(xx, yy, kSightRings, true, [&](std::int32_t vzd, int sm, std::int32_t i, std::int32_t x, std::int32_t y) {
+    thex& h = hexes[y][x];
+    const std::int32_t rv = rvzd[x - xx][y - yy];  // ring offsets stay within 100
+    bool under_building = false;
+    bool in_sight = radar;
+    if (!radar) {
+      const std::int32_t T = h.vyska2 < h.hladina ? h.hladina : h.vyska2;
+      const std::int8_t uhel = clamp8(std::int64_t(T + 8 - E) * 1000 / rv);
+      std::int8_t obstacle;
+      if ((vzd > 2 && env_obstacle(h)) || building_obstacle(h))
+        obstacle = 127;
+      else
+        obstacle = clamp8(std::int64_t(h.vyska2 - E) * 1000 / rv);
+      under_building = building_on(h) != nullptr;
+      std::int8_t uhel_max = 127;
+      for (int a = ind1[vzd][sm][i]; a <= ind2[vzd][sm][i]; ++a) {
+        std::int8_t& u = uhly[step_mod(a)];
+        uhel_max = std::min(uhel_max, u);
+        if (u < obstacle) u = obstacle;
+      }
+      in_sight = uhel > uhel_max;
+    }
+    const std::int64_t advantage = std::max(0, G - std::int32_t(h.vyska2));
+    std::int32_t weight = 0;
+    if (advantage * 12 + r1 + 15 >= rv)
+      weight = h2;
+    else if (advantage * 24 + r2 + 30 >= rv)
+      weight = h1;
+    bool changed = false;
+    if (in_sight && weight != 0) {
+      changed = true;
+      zmen_fog(x, y, cfogu, weight);
+    }
+    if (detekce > 0 && weight > 0 && (in_sight || under_building))
+      detect_deposit(obj, x, y, h, under_building, cfogu, detekce);
+    return changed;
+  });
+}
+
+void do_seeing(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cfogu, std::int32_t h) {
+  if (!fog_index_ok(cfogu)) return;
+  zmen_fog(x0, y0, cfogu, h);
+  walk_rings(x0, y0, std::min(r, kMaxDiscRadius), false, [&](std::int32_t, int, std::int32_t, std::int32_t x, std::int32_t y) {
+    zmen_fog(x, y, cfogu, h);
+    return true;
+  });
+}
+
+void zmen_fog(std::int32_t x, std::int32_t y, std::int32_t cfogu, std::int32_t h) {
+  if (!fog_index_ok(cfogu) || world::invalid_hex(x, y)) return;
+  thex& hx = hexes[y][x];
+  const TKQUnit* u = hx.jedn;
+  std::int32_t& w = hx.jakvidet[cfogu];
+  const bool before = u != nullptr && w > u->viditelnost;
+  w = static_cast<std::int32_t>(static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(h));
+  if (w >= 0) hx.fog |= world::bitf[cfogu];
+  bool fog_obj = false;
+  if (display_on(cfogu)) {
+    if (w > 0 && w <= h) {
+      set_zobrfog(x, y, 129);
+      fog_obj = hx.any_fog_obj;
+      if (sight_links.fogobj_hex_je_nove_videt) sight_links.fogobj_hex_je_nove_videt(x, y);
+      fog_trava_hex(x, y);
+    } else if (w == 0) {
+      set_zobrfog(x, y, 130);
+      if (sight_links.fogobj_hex_upadl_do_fogu) sight_links.fogobj_hex_upadl_do_fogu(x, y);
+      fog_trava_hex(x, y);
+    }
+  }
+  const bool after = u != nullptr && w > u->viditelnost;
+  if (after != before) zmen_pocet_viditelnych_poli_objektu(cfogu, x, y, int(after) - int(before), fog_obj);
+  if (w > 0) hx.bylovidet[cfogu] = u != nullptr ? u->FTyp : 0;
+}
+
+void zmen_pocet_viditelnych_poli_objektu(std::int32_t cfogu, std::int32_t xh, std::int32_t yh, std::int32_t zmena,
+                                         bool fog_obj) {
+  if (!fog_index_ok(cfogu) || world::invalid_hex(xh, yh)) return;
+  TKQUnit* u = hexes[yh][xh].jedn;
+  if (u == nullptr) return;
+  if (u->nadvou) {
+    if (u->velikost == 1 && xh == u->xs && yh == u->ys) return;
+    if (u->velikost == 3 || u->velikost == 4)
+      for (int k = 2; k <= 4; ++k) {
+        const int d = (u->smerpoh + k) % 6;
+        if (xh == u->xs + world::dxh[d] && yh == u->ys + world::dyh[d]) return;
+      }
+  }
+  const std::int32_t nw = std::int32_t(u->kdokolikvidi[cfogu]) + zmena;
+  if (nw < 0 || nw > 255) return;
+  u->kdokolikvidi[cfogu] = static_cast<std::uint8_t>(nw);
+  if (!display_on(cfogu) || !(nw == 0 || nw == zmena)) return;
+
+  switch (u->FTyp) {
+    case world::typ_building:
+      if (nw > 0) {
+        if (sight_links.fogobj_budova_je_nove_videt) sight_links.fogobj_budova_je_nove_videt(*u);
+      } else if (sight_links.fogobj_budova_upadla_do_fogu) {
+        sight_links.fogobj_budova_upadla_do_fogu(*u);
+      }
+      break;
+    case world::typ_unit:
+      if (nw == 0) {
+        if (sight_links.fogobj_bedna_upadla_do_fogu) sight_links.fogobj_bedna_upadla_do_fogu(*u);
+      } else if (!fog_obj && seen_by_side_fog(*u, world::ktery_hrac) && u->CrateType != world::mat_artefact) {
+        media::ProcessExclamation(at_discovery, nearest_human_in_sight(xh, yh), ex_crate, false, 0);
+        DialogLog(nullptr, foundation::LangGetString(TID_info_crates_found), lt_Discovery, yh, xh, la_CenterOnPlace);
+      }
+      break;
+    case world::typ_human:
+    case world::typ_vehicle:
+      if (nw > 0 && u->xs == xh && u->ys == yh && u->strana != world::ktery_hrac &&
+          world::unit_is_enemy_of_side(world::ktery_hrac, *u) && seen_by_side_fog(*u, world::ktery_hrac) &&
+          world::unit_ready(*u))
+        media::ProcessExclamation(at_discovery, nearest_human_in_sight(xh, yh), ex_enemy, false, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void reveal_fog(std::int32_t side, std::int32_t x, std::int32_t y) {
+  if (side < 0 || side > 8 || world::invalid_hex(x, y)) return;
+  const std::int32_t f = world::side_fog[side];
+  if (!fog_index_ok(f)) return;
+  thex& h = hexes[y][x];
+  if (h.fog & world::bitf[f]) return;
+  h.fog |= world::bitf[f];
+  if (f == world::ktery_fog) {
+    set_zobrfog(x, y, 130);
+    fog_trava_hex(x, y);
+  }
+  if (world::TKQBuilding* b = building_on(h); b != nullptr && f == world::ktery_fog && b->kdokolikvidi[f] == 0 &&
+                                              world::druh_fogu == 0 && sight_links.fogobj_zviditelni_budovu_do_fogu)
+    sight_links.fogobj_zviditelni_budovu_do_fogu(*b);
+}
+
+// ---- Sight areas -------------------------------------------------------------------
+
+tsee* add_see_area(std::int32_t side, std::int32_t x, std::int32_t y, std::int32_t r, std::int32_t time, bool Fixed) {
+  tsee* ps = new tsee;
+  ps->side = static_cast<std::int8_t>(side);
+  ps->x = x;
+  ps->y = y;
+  ps->r = r;
+  ps->time = time;
+  ps->Fixed = Fixed;
+  ps->next = seeing;
+  seeing = ps;
+  return ps;
+}
+
+tsee* reg_see_area(std::int32_t side, std::int32_t x, std::int32_t y, std::int32_t r, std::int32_t time, bool Fixed) {
+  tsee* ps = add_see_area(side, x, y, r, time, Fixed);
+  see_area(ps);
+  return ps;
+}
+
+void see_area(tsee* ps) {
+  if (ps != nullptr) area_sight(*ps, 1);
+}
+
+void unsee_area(tsee* ps) {
+  if (ps != nullptr) area_sight(*ps, -1);
+}
+
+void see_tick() {
+  tsee** link = &seeing;
+  while (tsee* ps = *link) {
+    if (ps->time > 0 && --ps->time == 0) {
+      for (std::int32_t j = 1; j <= 8; ++j)
+        if (serves(*ps, j)) do_seeing(ps->x, ps->y, ps->r, world::side_fog[j], -256);
+      *link = ps->next;
+      delete ps;
+      continue;
+    }
+    link = &ps->next;
+  }
+}
+
+void unreg_see_area(std::int32_t side, std::int32_t x, std::int32_t y) {
+  tsee** link = &seeing;
+  while (tsee* ps = *link) {
+    if (ps->x == x && ps->y == y && (side < 0 || ps->side == side)) {
+      unsee_area(ps);
+      *link = ps->next;
+      delete ps;
+      continue;
+    }
+    link = &ps->next;
+  }
+}
+
+// A camera serving several sides keeps one radius: its sight is taken back
+// for every side with the old radius before the new one (that of the last
+// side it serves) is given to all, so every side's weights stay balanced.
+void Update_HiddenCameras() {
+  for (tsee* ps = seeing; ps != nullptr; ps = ps->next) {
+    if (ps->time >= 0 || ps->Fixed) continue;
+    std::int32_t last = 0;
+    for (std::int32_t j = 1; j <= 8; ++j)
+      if (serves(*ps, j)) last = j;
+    if (last == 0) continue;
+    unsee_area(ps);
+    ps->r = world::get_upgrade_value(upgr_CameraRange, last);
+    see_area(ps);
+  }
+}
+
+void Seeing_HiddenCameras(std::int32_t x, std::int32_t y, std::int32_t range, std::uint8_t see) {
+  for (tsee* ps = seeing; ps != nullptr; ps = ps->next) {
+    if (ps->time >= 0) continue;
+    const std::int32_t d = world::vzdalenost(ps->x, ps->y, x, y);
+    if (d < 1 || d > range) continue;
+    for (std::int32_t j = 1; j <= 8; ++j)
+      if (serves(*ps, j)) area_pass(*ps, world::side_fog[j], see ? 1 : -1, ps->r);
+  }
+}
+
+void init_seeing() {
+  usight_init();
+  while (tsee* ps = seeing) {
+    seeing = ps->next;
+    delete ps;
+  }
+}
+
+void reset_LOS() {
+  if (destroy_seam_probe) destroy_seam_probe("reset_LOS", nullptr);
+  for_each_map_hex([](std::int32_t, std::int32_t, thex& h) {
+    for (std::int32_t& w : h.jakvidet) w = w < -8192 ? kHidden : 0;
+  });
+  recount_units_and_areas();
+  zmena_zobr_fogu();
+}
+
+void reset_fog() {
+  for_each_map_hex([](std::int32_t, std::int32_t, thex& h) {
+    h.fog = 0;
+    h.jakvidet.fill(0);
+    h.bylovidet.fill(255);
+  });
+  recount_units_and_areas();
+  fogobj_reset_all();
+  zmena_zobr_fogu();
+}
+
+// ---- Grass under fog ---------------------------------------------------------------
+
+void fog_trava(std::int32_t nx, std::int32_t ny) { grass_to_fog(nx, ny, nullptr); }
+
+void fog_trava_hex(std::int32_t hx, std::int32_t hy) {
+  if (world::invalid_hex(hx, hy)) return;
+  const thex& h = hexes[hy][hx];
+  const std::int32_t f = world::ktery_fog;
+  const bool visible = world::druh_fogu != 0 ||
+                       (fog_index_ok(f) && (h.jakvidet[f] > 0 || (h.jedn != nullptr && h.jedn->kdokolikvidi[f] > 0)));
+  std::int32_t nx = 0, ny = 0;
+  world::hex_to_node(hx, hy, nx, ny);
+  for (int d = 0; d <= 6; ++d) grass_to_fog(nx + world::dxn[d], ny + world::dyn[d], &visible);
+}
+
+void fog_trava_reset() {
+  if (world::map != nullptr)
+    for (std::int32_t ny = world::map->nminy; ny <= world::map->nmaxy; ++ny)
+      for (std::int32_t nx = world::map->nminx[ny]; nx <= world::map->nmaxx[ny]; ++nx) {
+        if (!world::valid_node(nx, ny)) continue;
+        world::tnode& n = world::nodes[ny][nx];
+        n.ftrava1 = n.trava1;
+        n.ftrava2 = n.trava2;
+        n.fobjektek = n.objektek;
+      }
+  if (sight_links.minimap_force_redraw) sight_links.minimap_force_redraw();
+}
+
+}  // namespace simulation

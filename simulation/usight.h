@@ -1,0 +1,163 @@
+// Sight and fog of war (module USight).
+//
+// Every hex holds, per fog index 0..8, a sight weight `jakvidet`: each unit
+// that sees the hex from its inner range adds 256, from its outer band 1;
+// a hidden area subtracts 16384.  Positive means seen now.  Sight is purely
+// additive: a unit adds its sight when placed and takes exactly the same
+// amount back when removed (a second identical pass with negated weights),
+// and sight areas do the same, so no weight is ever recounted except by
+// reset_LOS.  A unit of stealth v on a hex is seen by a fog index while the
+// hex's weight exceeds v; `kdokolikvidi` counts the unit's hexes so seen.
+//
+// The line-of-sight pass walks rings 1..100 round the observer.  Ring
+// `vzd`'s hex i of side sm covers the direction steps ind1..ind2 (120 steps
+// per turn); `uhly` keeps per step the highest obstacle elevation met so
+// far, and a hex is seen when its own elevation exceeds the lowest of the
+// obstacles over its steps.  A pass stops after the first ring in which
+// nothing changed.  All of it is integer work on tables built once.
+//
+// Elevations are held in 8 bits: values are clamped to -128..127 and 127
+// blocks fully (an obstacle object or building, or terrain that steep).
+//
+// Everything here is game state except the display side: the displayed
+// fog classes, the grass copies drawn under fog, the fog objects and the
+// discovery messages, which follow only the fog index shown on this machine
+// (`ktery_fog`) and only while the fog display is on (`druh_fogu` 0).
+#pragma once
+
+#include <cstdint>
+
+#include "simulation/fog_display.h"
+#include "simulation/sight_seam.h"
+#include "world/udatstr_types.h"
+
+namespace world {
+class TKQUnit;
+class TKQHuman;
+}  // namespace world
+
+namespace simulation {
+
+// ---- Geometry tables (filled once, shared with line of fire and goals) -------------
+
+inline constexpr std::int32_t kSightRings = 100;
+inline constexpr std::int32_t kViewSteps = 120;  // direction steps per turn
+
+// Real distance of a hex offset; one hex step is 86.
+extern world::parray<world::parray<std::uint16_t, -100, 100>, -100, 100> rvzd;
+// First and last direction step covered by hex i of side sm of ring vzd:
+// [vzd][sm][i]; may lie outside 0..119, every use takes it modulo 120.
+using tindring = world::parray<world::parray<world::parray<std::int8_t, 1, 100>, 0, 5>, 1, 100>;
+extern tindring ind1, ind2;
+// Offset of the hex of ring vzd that covers direction step a: [vzd][a].
+extern world::parray<world::parray<std::int8_t, 0, 119>, 1, 100> xind, yind;
+// Work arrays of one sweep; nothing is kept between passes.
+extern world::parray<std::int8_t, 0, 119> uhly, schovky;
+
+// The real distance of an offset, rvzd[100][100] beyond the table.
+std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy);
+// Fills the tables (once) and connects the grass of the world model to the
+// fog; later calls do nothing.
+void usight_init();
+
+// ---- Links to the drawing and to the fog object memory -----------------------------
+
+// The displayed fog class of a hex (129 seen, 130 explored, 132 never
+// explored) stored without bit 7 as its `draw_fog`; nothing off the map.
+void store_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls);
+
+// Unset entries do nothing.
+struct SightLinks {
+  void (*sectors_set_zobrfog)(std::int32_t x, std::int32_t y, std::uint8_t cls) = &store_zobrfog;
+  void (*ground_grass_change)(std::int32_t nx, std::int32_t ny) = nullptr;
+  void (*minimap_force_redraw)() = nullptr;  // LastDrawMinimap := 0 when forced
+  void (*fogobj_hex_je_nove_videt)(std::int32_t x, std::int32_t y) = nullptr;
+  void (*fogobj_hex_upadl_do_fogu)(std::int32_t x, std::int32_t y) = nullptr;
+  void (*fogobj_budova_je_nove_videt)(world::TKQUnit& building) = nullptr;
+  void (*fogobj_budova_upadla_do_fogu)(world::TKQUnit& building) = nullptr;
+  void (*fogobj_bedna_upadla_do_fogu)(world::TKQUnit& crate) = nullptr;
+  void (*fogobj_zviditelni_budovu_do_fogu)(world::TKQUnit& building) = nullptr;
+  world::TKQHuman* (*Get_nearest_human_in_sight)(std::int32_t x, std::int32_t y, std::int32_t side) = nullptr;
+};
+extern SightLinks sight_links;
+
+// Language texts of the discoveries.
+inline constexpr std::int32_t TID_info_crates_found = 381;
+inline constexpr std::int32_t TID_info_deposit_found = 382;
+inline constexpr std::int32_t tech_SibDet = 20;
+inline constexpr std::int32_t upgr_CameraRange = 35;
+
+// ---- Unit sight ------------------------------------------------------------------
+
+// As rozhledni_se, and for a unit between two hexes again at its second
+// hex and direction (restored afterwards).
+void rozhledni_se_correctly(world::TKQUnit* obj, std::uint8_t vid);
+
+// One line-of-sight pass from (xx, yy) for fog index cfogu: weight h2
+// within dohl1, h1 beyond it within dohl2 (hexes); detekce 1 finds oil, 2
+// also veverovo.  dohl2 < -1 selects radar mode (absolute ranges, terrain
+// ignored).  obj is the observer, nil for an area.
+void spocti_dohled(world::TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t dohl1,
+                   std::int32_t dohl2, std::int32_t cfogu, std::int32_t h1, std::int32_t h2,
+                   std::int32_t detekce);
+// Weight h on every hex within hex distance r, terrain ignored.
+void do_seeing(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cfogu, std::int32_t h);
+// Weight h on one hex, with every consequence of the change.
+void zmen_fog(std::int32_t x, std::int32_t y, std::int32_t cfogu, std::int32_t h);
+// Changes by zmena the seen-by count of the unit on the hex; fog_obj: a
+// remembered fog object covered the hex just before it came into sight.
+void zmen_pocet_viditelnych_poli_objektu(std::int32_t cfogu, std::int32_t xh, std::int32_t yh,
+                                         std::int32_t zmena, bool fog_obj);
+// Marks a hex explored for a side without giving sight.
+void reveal_fog(std::int32_t side, std::int32_t x, std::int32_t y);
+
+// ---- Sight areas -------------------------------------------------------------------
+
+// time > 0: a timed disc of one side; 0: permanent with line of sight;
+// < 0: a hidden camera (radius follows the camera upgrade unless Fixed).
+// A negative side serves every side 1..8.
+struct tsee {
+  std::int8_t side = 0;
+  std::int32_t x = 0, y = 0;
+  std::int32_t r = 0;
+  std::int32_t time = 0;
+  bool Fixed = false;
+  tsee* next = nullptr;
+};
+// Newest first.
+extern tsee* seeing;
+
+tsee* add_see_area(std::int32_t side, std::int32_t x, std::int32_t y, std::int32_t r, std::int32_t time,
+                   bool Fixed);
+tsee* reg_see_area(std::int32_t side, std::int32_t x, std::int32_t y, std::int32_t r, std::int32_t time,
+                   bool Fixed);
+void see_area(tsee* ps);
+void unsee_area(tsee* ps);
+// Per-tick countdown of the timed areas.
+void see_tick();
+// Re-sizes every non-fixed camera to its sides' camera range.
+void Update_HiddenCameras();
+// Frees every area without taking sight back (start of a mission).
+void init_seeing();
+
+// Recounts all sight, keeping exploration and hidden areas (unit
+// destruction reports it to destroy_seam_probe).
+void reset_LOS();
+// Takes back and frees every area at (x, y) of the side (any side when
+// negative).
+void unreg_see_area(std::int32_t side, std::int32_t x, std::int32_t y);
+// Takes back (see 0) or gives again the sight of every camera 1..range
+// hexes from (x, y).
+void Seeing_HiddenCameras(std::int32_t x, std::int32_t y, std::int32_t range, std::uint8_t see);
+
+// The whole map back under fog for everybody, hidden areas ended, all sight
+// recounted.
+void reset_fog();
+
+// ---- Grass under fog ---------------------------------------------------------------
+
+void fog_trava(std::int32_t nx, std::int32_t ny);
+void fog_trava_hex(std::int32_t hx, std::int32_t hy);
+void fog_trava_reset();
+
+}  // namespace simulation
