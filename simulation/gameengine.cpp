@@ -3,9 +3,12 @@
 #include "foundation/globaldec.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/serrorlog.h"
+#include "simulation/fogobj.h"
 #include "simulation/msgqueue.h"
+#include "simulation/ucontact.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
+#include "simulation/uupgrades.h"
 #include "world/u_map.h"
 #include "world/ugameinit.h"
 #include "world/uinfo.h"
@@ -111,6 +114,9 @@ void PrepareGameEngine() {
 void GameEngineInit() {
   tick = 0;
   UGameInit();
+  fogobj_connect();
+  ucontact_start();
+  uupgrades_start();
   foundation::AddErrorLogStateSource(&report_state);
 }
 

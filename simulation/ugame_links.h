@@ -18,6 +18,8 @@
 #include <string>
 
 #include "simulation/ucharges.h"
+#include "simulation/ucontact.h"
+#include "simulation/udebrief.h"
 #include "simulation/usight.h"
 
 namespace simulation {
@@ -59,7 +61,7 @@ struct GameLinks {
   V zpracuj_umirani = links_default::none;
   V zpracuj_mrtvoly = links_default::none;
   V draw_newtick = links_default::none;
-  V kontakt_tick = links_default::none;               // battle contact
+  V kontakt_tick = &simulation::kontakt_tick;         // battle contact
   V see_tick = &simulation::see_tick;                  // timed sight areas
   V do_env_sounds = links_default::none;
   V OdstranMrtvoly = links_default::none;             // destroyed units leave the map
@@ -92,7 +94,7 @@ struct GameLinks {
 
   // ---- Mission start ------------------------------------------------------------------
   V init_seeing = &simulation::init_seeing;           // sight areas freed
-  V init_kontakt = links_default::none;               // battle contact reset
+  V init_kontakt = &simulation::init_kontakt;         // battle contact reset
   V clear_SELECTMSG = links_default::none;
   V draw_initbefore = links_default::none;
   // current_camp_save, current_input and current_output cleared.
@@ -107,7 +109,7 @@ struct GameLinks {
   V clear_music_track = links_default::none;          // LastTrack, MusicID := 0
   V init_mc = links_default::none;
   // The debriefing records and the dialogue log (InitDialogsLog) reset.
-  V reset_debriefing = links_default::none;
+  V reset_debriefing = &simulation::reset_debriefing;
   // MissionBriefing[i], i 0..2, of the loaded mission.
   std::u16string (*MissionBriefing)(std::int32_t i) = links_default::empty_w;
   // music_nat, music_class, music_class_act := 0; StopMusic when
@@ -168,7 +170,7 @@ struct GameLinks {
   V draw_initmap = links_default::none;
   V draw_repaint = links_default::none;
   V init_map_sound = links_default::none;
-  V start_debriefing_log = links_default::none;
+  V start_debriefing_log = &simulation::start_debriefing_log;
   void (*clear_global_data)(bool kind) = links_default::none_b;
   void (*load_global_data)(const std::string& file, bool campaign) = links_default::none_sb;
   std::string (*current_input)() = links_default::empty;

@@ -1,0 +1,619 @@
+// The task executor: validity of the task kinds, dropping invalid tasks,
+// conversions and what each kind starts.
+#include "simulation/utaskexec.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/urandom.h"
+#include "simulation/gameengine.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/utasks.h"
+#include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/ugameinit.h"
+#include "world/ugameinit_behaviour.h"
+#include "world/ugameinit_game.h"
+#include "world/upredicates.h"
+
+namespace {
+
+using namespace world;
+using namespace simulation;
+
+struct T {
+  char kind;
+  TKQUnit* target = nullptr;
+  bool patrol = false;
+  bool operator==(const T&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const T& t) {
+  return os << "{'" << t.kind << "' " << (t.target ? t.target->cislo : 0) << (t.patrol ? " patrol" : "") << "}";
+}
+
+// What the seams were asked to do, in order.
+std::vector<std::string> calls;
+
+void rec(const std::string& s) { calls.push_back(s); }
+
+class TaskExec : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::init_rand(5);
+    UGameInitInit();
+    init_world_globals();
+    init_unit_table();
+    init_attitudes();
+    init_side_fog();
+    init_mikro_params();
+    map_create(30, 24);
+    task_links_sim = {};
+    defml.nerv_base = 17;
+    defhumans.classes[class_engineer].class_type = classtype_engineer;
+    defbuildings.buildings.clear();
+    defbuildings.buildings.resize(50);
+    for (std::int32_t k = 0; k <= 39; ++k) defbuildings.buildings[std::size_t(k + 1)].kind = k;
+    tick = 500;
+    calls.clear();
+    task_exec_links = {};
+    task_exec_links.pln_ukol_v_budove = [](TKQUnit& u) { rec("inside " + std::to_string(u.cislo)); };
+    task_exec_links.jestli_nemas_zadny_ukol_tak_si_neco_vymysli = [](TKQUnit& u) {
+      rec("idle " + std::to_string(u.cislo));
+    };
+    task_exec_links.going_step = [](TKQUnit& u) { rec(std::string("going ") + u.ukol->druh); };
+    task_exec_links.act_in_place = [](TKQUnit& u) { rec(std::string("in place ") + u.ukol->druh); };
+    task_exec_links.production_task = [](TKQBuilding& b) { rec(std::string("production ") + b.ukol->druh); };
+    task_exec_links.VELM_event1 = [](std::int32_t e, std::int32_t p) {
+      rec("event " + std::to_string(e) + " " + std::to_string(p));
+    };
+    task_exec_links.VELM_event5 = [](std::int32_t e, std::int32_t a, std::int32_t b, std::int32_t c,
+                                     std::int32_t d, std::int32_t) {
+      rec("event " + std::to_string(e) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+          std::to_string(c) + " " + std::to_string(d));
+    };
+    task_exec_links.Register_SpecAttack = [](std::int32_t time, std::uint8_t typ, TKQUnit* by, const tdamage& s,
+                                             std::int32_t x, std::int32_t y, std::uint8_t) {
+      rec("attack " + std::to_string(time) + " " + std::to_string(typ) + " by " + std::to_string(by->cislo) +
+          " at " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(s[1]));
+    };
+    task_exec_links.editor_warning = [](const std::string& text) { rec("warning " + text); };
+  }
+  void TearDown() override {
+    for (std::int32_t n = 1; n <= njednotek; ++n)
+      if (TKQUnit* u = jednotky[n]) {
+        if (u->placed) remove_unit(u, 0);
+        destroy_unit_tasks(u);
+        zrus_podane_i_plnene_zadosti(u);
+        delete u;
+        jednotky[n] = nullptr;
+      }
+    njednotek = 0;
+    map_kill(map);
+    task_exec_links = {};
+    defbuildings = tdefbuildings{};
+    tick = 0;
+    UGameInitInit();
+  }
+
+  // A unit in the table; on the map at (x, y) when x is not 0.
+  template <class U = TKQHuman>
+  U* unit(std::int32_t side = 1, std::int32_t x = 0, std::int32_t y = 0) {
+    U* u = new U;
+    const std::int32_t n = ++njednotek;
+    u->cislo = std::int16_t(n);
+    u->strana = std::uint8_t(side);
+    u->health = 1000;
+    u->velikost = 1;
+    u->xs = x;
+    u->ys = y;
+    jednotky[n] = u;
+    if (x != 0) {
+      u->placed = true;
+      place_unit(u, 0);
+    }
+    return u;
+  }
+  TKQHuman* human(std::uint8_t cls, std::int32_t side = 1, std::int32_t x = 0, std::int32_t y = 0) {
+    TKQHuman* h = unit<TKQHuman>(side, x, y);
+    h->povolani = cls;
+    return h;
+  }
+  TKQBuilding* building(std::int32_t kind, std::int32_t side = 1, std::int32_t x = 0, std::int32_t y = 0) {
+    TKQBuilding* b = unit<TKQBuilding>(side, x, y);
+    b->druh = std::uint8_t(kind + 1);
+    return b;
+  }
+  static tukol* set(TKQUnit* u, const std::vector<T>& list) {
+    destroy_unit_tasks(u);
+    for (const T& t : list) {
+      tukol* k = pridej_dalsi_ukol(u, false);
+      k->druh = t.kind;
+      k->cilobj = t.target;
+      k->patrol = t.patrol;
+    }
+    return u->ukol;
+  }
+  static std::vector<T> list(const TKQUnit* u) {
+    std::vector<T> r;
+    for (const tukol* t = u->ukol; t != nullptr; t = t->dalsi) r.push_back({t->druh, t->cilobj, t->patrol});
+    return r;
+  }
+  static void see(std::int32_t x, std::int32_t y) { hexes[y][x].jakvidet[1] = 1; }
+};
+
+TEST_F(TaskExec, ValidityFollowsTheKindTable) {
+  struct Case {
+    const char* what;
+    char kind;
+    std::function<TKQUnit*()> make;
+    bool valid;
+  } cases[] = {
+      {"empty task, human", ' ', [&] { return human(1); }, true},
+      {"empty task, building", ' ', [&] { return building(b_depot); }, false},
+      {"no-action kind, building", 'J', [&] { return building(b_depot); }, false},
+      {"hex attack, class 9", '%', [&] { return human(class_bazooker); }, true},
+      {"hex attack, soldier", '&', [&] { return human(class_soldier); }, false},
+      {"rebuild, breastwork", '2', [&] { return building(b_breastwork); }, true},
+      {"rebuild, depot", '3', [&] { return building(b_depot); }, false},
+      {"artifact, building", '9', [&] { return building(b_lab); }, true},
+      {"artifact, human", '9', [&] { return human(1); }, false},
+      {"attack, human", 'A', [&] { return human(1); }, true},
+      {"attack, radar vehicle", 'A', [&] { auto* v = unit<TKQVehicle>(); v->zbran = 11; return v; }, false},
+      {"attack, gun vehicle", 'A', [&] { auto* v = unit<TKQVehicle>(); v->zbran = 2; return v; }, true},
+      {"leave operator, remote", 'D', [&] { auto* v = unit<TKQVehicle>(); v->controler = controler_radar; return v; }, true},
+      {"leave operator, manual", 'D', [&] { auto* v = unit<TKQVehicle>(); v->controler = controler_human; return v; }, false},
+      {"self-destruct, nation 2", 'K', [&] { auto* v = unit<TKQVehicle>(); v->narod = 2; return v; }, true},
+      {"self-destruct, already", 'K', [&] { auto* v = unit<TKQVehicle>(); v->narod = 2; v->SelfDestruction = true; return v; }, false},
+      {"self-destruct, nation 1", 'K', [&] { auto* v = unit<TKQVehicle>(); v->narod = 1; return v; }, false},
+      {"move, building", 'M', [&] { return building(b_depot); }, false},
+      {"refuel, building", 'O', [&] { return building(b_depot); }, true},
+      {"weapon change, human", 'W', [&] { return human(1); }, false},
+      {"special mode, class 11", 'Z', [&] { return human(class_desert_warior); }, true},
+      {"special mode, soldier", 'z', [&] { return human(class_soldier); }, false},
+      {"dismantle, ape engineer", 'Y', [&] { return human(class_apeman_engineer); }, true},
+      {"sniper attack, sniper", 'n', [&] { return human(class_sniper); }, true},
+      {"leave, building", 'u', [&] { return building(b_depot); }, true},
+      {"leave, human outside", 'u', [&] { return human(1); }, false},
+      {"link, control tower", '7', [&] { return building(b_control_tower); }, true},
+      {"link, tower vehicle", '8', [&] { auto* v = unit<TKQVehicle>(); v->zbran = 31; return v; }, true},
+      {"link, human", '7', [&] { return human(1); }, false},
+      {"delivery, human", '<', [&] { return human(1); }, true},
+      {"take remote, human", ukol_take_remote, [&] { return human(3); }, false},  // no vehicle
+      {"everybody out, human", ukol_everybody_out, [&] { return human(1); }, true},
+      {"everybody out, vehicle", ukol_everybody_out, [&] { return unit<TKQVehicle>(); }, false},
+      {"drop cargo, empty-handed engineer", 'm', [&] { return human(class_engineer); }, false},
+      {"drop cargo, loaded engineer", 'm', [&] { auto* h = human(class_engineer); h->conese = 1; return h; }, true},
+  };
+  for (const Case& c : cases) {
+    TKQUnit* u = c.make();
+    set(u, {{c.kind}});
+    EXPECT_EQ(zkontroluj_aktualnost_ukolu(u), c.valid) << c.what;
+  }
+
+  // Tasks whose validity depends on the target or on the next task.
+  TKQBuilding* depot = building(b_depot);
+  TKQBuilding* store = building(b_warehouse);
+  TKQBuilding* factory = building(b_factory);
+  TKQHuman* h = human(1);
+  TKQVehicle* v = unit<TKQVehicle>();
+  struct Case2 {
+    const char* what;
+    TKQUnit* u;
+    std::vector<T> tasks;
+    std::int32_t plan;
+    bool valid;
+  } cases2[] = {
+      {"depot delivers to a warehouse", depot, {{'<', store}}, 0, true},
+      {"depot without target", depot, {{'<'}}, 0, false},
+      {"factory delivers", factory, {{'<', depot}}, 0, false},
+      {"depot to a factory", depot, {{'<', factory}}, 0, false},
+      {"remote vehicle for a human", h, {{ukol_take_remote, v}}, 0, true},
+      {"remote building for a human", h, {{ukol_take_remote, depot}}, 0, false},
+      {"give to a base, both buildings", depot, {{']', store}}, 0, true},
+      {"give to a base, human target", depot, {{']', h}}, 0, false},
+      {"target search alone", h, {{'^'}}, 0, true},
+      {"target search before an order", h, {{'^'}, {'M'}}, 0, false},
+      {"target search before a patrol", h, {{'~'}, {'M', nullptr, true}}, 0, true},
+      {"flee with a route", h, {{'{'}}, 5, true},
+      {"flee without a route", h, {{'{'}}, 0, false},
+      {"flee before an order", h, {{'{'}, {'M'}}, 5, false},
+      {"hack own side", h, {{'k', v}}, 0, false},
+  };
+  for (const Case2& c : cases2) {
+    set(c.u, c.tasks);
+    c.u->plan = c.plan;
+    EXPECT_EQ(zkontroluj_aktualnost_ukolu(c.u), c.valid) << c.what;
+  }
+  destroy_unit_tasks(h);
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(h));  // no task
+
+  // '[': a mechanic in a working factory, a scientist in a laboratory.
+  TKQBuilding* lab = building(b_lab);
+  TKQHuman* mech = human(class_mechanic);
+  TKQHuman* sci = human(class_scientist);
+  destroy_unit_tasks(factory);
+  struct Case3 {
+    TKQHuman* who;
+    TKQBuilding* in;
+    std::int32_t activity;
+    bool valid;
+  } cases3[] = {
+      {mech, factory, act_factory_construct, true}, {mech, factory, 0, false},
+      {sci, factory, act_factory_construct, false}, {sci, lab, act_research, true},
+      {sci, lab, act_stand_by, true},               {mech, nullptr, 0, false},
+  };
+  for (const Case3& c : cases3) {
+    c.who->jeuvnitr = c.in;
+    if (c.in != nullptr) c.in->activity = c.activity;
+    set(c.who, {{'['}});
+    EXPECT_EQ(zkontroluj_aktualnost_ukolu(c.who), c.valid) << int(c.who->povolani) << " " << c.activity;
+  }
+  set(factory, {{'j'}});  // a queued task also counts as work
+  mech->jeuvnitr = factory;
+  factory->activity = 0;
+  set(mech, {{'['}});
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(mech));
+  mech->jeuvnitr = sci->jeuvnitr = nullptr;
+}
+
+TEST_F(TaskExec, TimedWaitLastsItsTicks) {
+  TKQHuman* h = human(1);
+  tukol* t = set(h, {{'4'}});
+  t->param1 = 100;
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(h));
+  EXPECT_EQ(t->param2, 500);
+  tick = 599;
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(h));
+  tick = 600;
+  EXPECT_FALSE(zkontroluj_aktualnost_ukolu(h));
+
+  t = set(h, {{'4'}, {'M'}});  // param1 0: only while nothing follows
+  EXPECT_FALSE(zkontroluj_aktualnost_ukolu(h));
+  destroy_task(h, t->dalsi);
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(h));
+}
+
+TEST_F(TaskExec, InvalidTasksAreDroppedUntilAValidOneOrAPatrolTask) {
+  TKQBuilding* b = building(b_depot, 1, 5, 5);
+  set(b, {{'M'}, {'E'}, {'+'}});
+  b->plan = 7;
+  b->Expire = 9;
+  pln_ukol(b);
+  EXPECT_TRUE(list(b).empty());
+  EXPECT_EQ(b->plan, 0);
+  EXPECT_EQ(b->Expire, 0);
+
+  // The invalid patrol task leaves the cycle; the next one is not tested now.
+  set(b, {{'M', nullptr, true}, {'E', nullptr, true}, {'x'}});
+  pln_ukol(b);
+  EXPECT_EQ(list(b), (std::vector<T>{{'E', nullptr, true}, {'x'}}));
+  set(b, {{'M'}, {'E'}, {'x'}});
+  pln_ukol(b);  // 'x' is valid for a building and removed at once
+  EXPECT_TRUE(list(b).empty());
+}
+
+TEST_F(TaskExec, HexTasksDependOnWhatTheSideSees) {
+  TKQHuman* eng = human(class_engineer, 1, 5, 5);
+  // '6' at an empty hex: dropped when seen, kept when not.
+  tukol* t = set(eng, {{'6'}});
+  t->cilxs = 10, t->cilys = 10;
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(eng));
+  see(10, 10);
+  EXPECT_FALSE(zkontroluj_aktualnost_ukolu(eng));
+  t->cilxs = -3;  // off the map: never seen
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(eng));
+
+  TKQBuilding* enemy_depot = building(b_depot, 2, 12, 12);
+  TKQVehicle* tank = unit<TKQVehicle>(2, 15, 15);
+  enemy_depot->kdokolikvidi[1] = 1;
+  tank->kdokolikvidi[1] = 1;
+  see(12, 12);
+  see(15, 15);
+  struct Case {
+    char kind;
+    std::int32_t x, y, param1;
+    T after;
+  } cases[] = {
+      {'}', 12, 12, 0, {'e', enemy_depot}},
+      {'}', 15, 15, 0, {'A', tank}},
+      {'6', 15, 15, typ_vehicle, {'A', tank}},
+      {'6', 15, 15, typ_human, {'6'}},  // the wrong class of unit: goes on to the hex
+  };
+  for (const Case& c : cases) {
+    t = set(eng, {{c.kind}});
+    t->cilxs = c.x, t->cilys = c.y, t->param1 = c.param1;
+    calls.clear();
+    pln_ukol(eng);
+    EXPECT_EQ(list(eng), std::vector<T>{c.after}) << c.kind << " at " << c.x;
+    EXPECT_EQ(calls.back(), std::string("going ") + c.after.kind);
+  }
+  tank->kdokolikvidi[1] = 0;  // unseen unit on a seen hex: nothing converts
+  t = set(eng, {{'}'}});
+  t->cilxs = 15, t->cilys = 15;
+  pln_ukol(eng);
+  EXPECT_EQ(list(eng), (std::vector<T>{{'}'}}));
+}
+
+TEST_F(TaskExec, CrateTripFollowsTheCrates) {
+  TKQHuman* eng = human(class_engineer, 1, 5, 5);
+  TKQUnit* crate = unit<TKQUnit>(0, 8, 8);
+  crate->FTyp = typ_unit;
+  see(8, 8);
+  see(6, 6);
+  tukol* t = set(eng, {{'s'}, {'v'}});
+  t->cilxs = 8, t->cilys = 8, t->param1 = 3;
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(eng));
+  EXPECT_EQ(t->param2, 0);  // 3 hexes away
+  pln_ukol(eng);            // a delivery follows: it collects
+  EXPECT_EQ(list(eng).front().kind, 'C');
+
+  // Crates gone from a seen hex: param1 cleared; dropped once the unit has
+  // been near, carries nothing and has more to do.
+  t = set(eng, {{'s'}, {'M'}});
+  t->cilxs = 6, t->cilys = 6, t->param1 = 3;
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(eng));
+  EXPECT_EQ(t->param1, 0);
+  EXPECT_EQ(t->param2, 1);  // within 1 hex
+  EXPECT_FALSE(zkontroluj_aktualnost_ukolu(eng));
+  t = set(eng, {{'s'}});
+  t->cilxs = 6, t->cilys = 6, t->param2 = 1;
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(eng));  // nothing follows
+  TKQBuilding* b = building(b_depot);
+  set(b, {{'s'}});
+  EXPECT_FALSE(zkontroluj_aktualnost_ukolu(b));
+}
+
+TEST_F(TaskExec, KindsThatActAtOnce) {
+  anim_nfazi[3] = 12;
+  TKQHuman* h = human(class_soldier, 1, 5, 5);
+  struct Case {
+    char kind;
+    std::int32_t param1;
+    std::int32_t activity, nfazi;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {'-', 3, 11, 12, {}},
+      {'-', 99, 0, 0, {}},  // no such animation
+      {'S', 0, 9, 35, {}},
+      {'S', 7, 9, 7, {}},
+      {'I', 1, 42, 50, {}},
+      {';', 77, 0, 0, {"event 23 77"}},
+  };
+  for (const Case& c : cases) {
+    h->activity = h->nfazi = 0;
+    tukol* t = set(h, {{c.kind}});
+    t->param1 = c.param1;
+    calls.clear();
+    pln_ukol(h);
+    EXPECT_TRUE(list(h).empty()) << c.kind;
+    EXPECT_EQ(h->activity, c.activity) << c.kind;
+    EXPECT_EQ(h->nfazi, c.nfazi) << c.kind;
+    std::vector<std::string> expected = {"idle 1"};
+    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+    EXPECT_EQ(calls, expected) << c.kind;
+  }
+  EXPECT_EQ(h->typanim, 3);
+  EXPECT_EQ(h->cincilx, 1);
+
+  h->activity = 0;
+  set(h, {{'F'}});
+  ActiveUnit = h;
+  pln_ukol(h);
+  EXPECT_TRUE(h->freemode);
+  EXPECT_EQ(h->zavazeni, 3);
+  EXPECT_TRUE(MikroParams[1].SelectedFree);
+  set(h, {{'H'}});
+  pln_ukol(h);
+  EXPECT_FALSE(h->freemode);
+  EXPECT_EQ(h->zavazeni, 4);
+  EXPECT_EQ(h->domovx, 5);
+  EXPECT_TRUE(MikroParams[1].SelectedHold && !MikroParams[1].SelectedFree);
+  ActiveUnit = nullptr;
+
+  // The remote charge of a soldier of nation 2.
+  h->narod = 2;
+  nspecs = 2;
+  specs[2].typ = -1;
+  h->charge = 2;
+  set(h, {{'*'}});
+  pln_ukol(h);
+  EXPECT_EQ(specs[2].typ, 0);
+  EXPECT_EQ(h->charge, 0);
+  EXPECT_TRUE(list(h).empty());
+
+  // Turning: kept while nothing follows.
+  TKQUnit* mark = unit<TKQUnit>(0, 8, 5);
+  h->smer = 0;
+  set(h, {{'R', mark}});
+  pln_ukol(h);
+  EXPECT_EQ(h->smer, 1);
+  EXPECT_EQ(list(h), (std::vector<T>{{'R', mark}}));
+  EXPECT_EQ(hexes[5][5].jedn, h);
+  set(h, {{'R', mark}, {'J'}});
+  pln_ukol(h);
+  EXPECT_EQ(list(h), (std::vector<T>{{'J'}}));
+}
+
+TEST_F(TaskExec, BuildingKindsThatActAtOnce) {
+  TKQBuilding* lab = building(b_lab, 3);
+  artifact_use[3][4].state = 3;
+  tukol* t = set(lab, {{'9'}});
+  t->param1 = 4, t->cilxs = 7, t->cilys = 8;
+  pln_ukol(lab);
+  artifact_use[3][4].state = 1;  // not ready: no event
+  t = set(lab, {{'9'}});
+  t->param1 = 4;
+  pln_ukol(lab);
+  t = set(lab, {{'9'}});
+  t->param1 = 40;  // no such artefact
+  pln_ukol(lab);
+  EXPECT_EQ(calls, (std::vector<std::string>{"idle 1", "event 41 3 4 7 8", "idle 1", "idle 1"}));
+  EXPECT_TRUE(list(lab).empty());
+
+  TKQBuilding* depot = building(b_depot);
+  TKQBuilding* store = building(b_warehouse);
+  t = set(depot, {{'<', store}, {'M'}});
+  t->param1 = 2;
+  pln_ukol(depot);  // the delivery target is set and the executor ends
+  EXPECT_EQ(depot->transport, store);
+  EXPECT_EQ(depot->transport_mat, 2);
+  EXPECT_EQ(list(depot), (std::vector<T>{{'M'}}));
+  set(depot, {{'y'}});
+  pln_ukol(depot);
+  EXPECT_EQ(depot->transport, nullptr);
+  EXPECT_EQ(depot->transport_mat, 0);
+
+  // 'u' sends out the occupants not already leaving; 131 sends out all.
+  TKQHuman* a = human(1);
+  TKQHuman* b = human(1);
+  depot->nuvnitr = 2;
+  depot->uvnitr[1] = a;
+  depot->uvnitr[2] = b;
+  set(b, {{'u'}});
+  set(depot, {{'u'}});
+  pln_ukol(depot);
+  EXPECT_EQ(list(a), (std::vector<T>{{'u'}}));
+  EXPECT_EQ(list(b), (std::vector<T>{{'u'}}));
+  set(depot, {{ukol_everybody_out}});  // a human's order: dropped for a building
+  pln_ukol(depot);
+  EXPECT_EQ(list(b), (std::vector<T>{{'u'}}));
+  EXPECT_TRUE(list(depot).empty());
+
+  // Self-destruction: a special attack at the vehicle's hex next tick, once.
+  TKQVehicle* v = unit<TKQVehicle>(2, 9, 9);
+  v->narod = 2;
+  v->controler = controler_computer;
+  calls.clear();
+  set(v, {{'K'}});
+  pln_ukol(v);
+  EXPECT_TRUE(v->SelfDestruction);
+  EXPECT_EQ(calls.back(), "attack 501 22 by " + std::to_string(v->cislo) + " at 9,9 " +
+                              std::to_string(SelfDestruction_Damage[1]));
+  calls.clear();
+  set(v, {{'K'}});  // already self-destructing: invalid, dropped
+  pln_ukol(v);
+  EXPECT_TRUE(list(v).empty());
+  EXPECT_EQ(calls, std::vector<std::string>{"idle " + std::to_string(v->cislo)});
+
+  // A remote vehicle leaving its operator lets the active unit be re-chosen.
+  task_exec_links.CheckActiveUnit = [](TKQUnit& u) { rec("check active " + std::to_string(u.cislo)); };
+  v->controler = controler_radar;
+  calls.clear();
+  set(v, {{'D'}});
+  pln_ukol(v);
+  EXPECT_TRUE(list(v).empty());
+  EXPECT_EQ(calls.back(), "check active " + std::to_string(v->cislo));
+}
+
+TEST_F(TaskExec, EveryOtherKindGoesToItsSeam) {
+  TKQHuman* h = human(class_engineer, 1, 5, 5);
+  TKQBuilding* f = building(b_factory, 1, 10, 10);
+  struct Case {
+    TKQUnit* u;
+    char kind;
+    std::string call;  // empty: no seam
+  } cases[] = {
+      {h, 'M', "going M"},     {h, 'E', "going E"},        {h, '/', "going /"},
+      {h, 'a', "going a"},     {h, '+', "going +"},        {h, 'C', "going C"},
+      {h, 'U', "in place U"},  {h, 'J', ""},               {h, ' ', ""},
+      {h, '?', ""},            {f, 'j', "production j"},   {f, 'i', "production i"},
+      {f, 'b', "production b"}, {f, 'W', "production W"},  {f, 'O', ""},  // a building never goes
+  };
+  for (const Case& c : cases) {
+    set(c.u, {{c.kind}});
+    calls.clear();
+    pln_ukol(c.u);
+    std::vector<std::string> expected = {"idle " + std::to_string(c.u->cislo)};
+    if (!c.call.empty()) expected.push_back(c.call);
+    EXPECT_EQ(calls, expected) << c.kind;
+    EXPECT_EQ(list(c.u), (std::vector<T>{{c.kind}})) << c.kind;  // the seams keep the task
+  }
+
+  // An activity running, or no task: nothing acts, the expiry is cleared.
+  set(h, {{'M'}});
+  h->activity = 9;
+  h->Expire = 5;
+  calls.clear();
+  pln_ukol(h);
+  EXPECT_EQ(calls, std::vector<std::string>{"idle 1"});
+  EXPECT_EQ(h->Expire, 0);
+
+  // A human inside a building is the building executor's, whatever his task.
+  h->activity = 0;
+  h->jeuvnitr = f;
+  set(h, {{'M'}});
+  calls.clear();
+  pln_ukol(h);
+  EXPECT_EQ(calls, std::vector<std::string>{"inside 1"});
+  h->jeuvnitr = nullptr;
+}
+
+TEST_F(TaskExec, BackslashLeavesTheVehicleToWorkAndComesBack) {
+  TKQVehicle* v = unit<TKQVehicle>(1, 5, 5);
+  TKQHuman* h = human(class_engineer);
+  h->jeuvnitr = v;
+  v->driver = h;
+  v->controler = controler_human;
+  set(h, {{'\\'}, {'M'}});
+  pln_ukol(h);
+  EXPECT_EQ(list(h), (std::vector<T>{{'U'}, {'/'}, {'E', v}, {'M'}}));
+
+  set(h, {{'\\'}});
+  set(v, {{'\\'}});  // the vehicle's own trip sends him
+  pln_ukol(h);
+  EXPECT_TRUE(list(h).empty());
+  pln_ukol(v);
+  EXPECT_TRUE(list(v).empty());
+  EXPECT_EQ(list(h), (std::vector<T>{{'U'}, {'/'}, {'E', v}}));
+
+  TKQHuman* w = human(class_engineer, 1, 8, 8);  // not in a vehicle
+  set(w, {{'\\'}, {'M'}});
+  pln_ukol(w);
+  EXPECT_EQ(list(w), (std::vector<T>{{'M'}}));
+}
+
+TEST_F(TaskExec, StepAsideLastsWhileTheFilerWaits) {
+  TKQHuman* filer = human(1, 5, 5);
+  TKQHuman* h = human(1, 6, 6);
+  ai::tzadost* r = nova_zadost(filer);
+  r->akceptovana = 2;
+  h->plnena_zadost = r;
+  set(h, {{'>'}});
+  set(filer, {{'M'}});
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(h));
+  destroy_unit_tasks(filer);
+  filer->activity = act_factory_inside;
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(h));
+  filer->activity = 0;
+  EXPECT_FALSE(zkontroluj_aktualnost_ukolu(h));
+  EXPECT_EQ(h->plnena_zadost, nullptr);
+  EXPECT_EQ(r->akceptovana, 1);
+  EXPECT_TRUE(calls.empty());
+
+  calls.clear();
+  pln_ukol(h);  // serving nothing: the editor warns, the task goes
+  EXPECT_EQ(calls.front(), "warning Chyba v ukolUhni: plnena_zadost=nil!");
+  EXPECT_TRUE(list(h).empty());
+  r->akceptovana = 0;  // freed with its filer
+}
+
+TEST_F(TaskExec, AttackGroundNeedsAGroundWeapon) {
+  TKQVehicle* v = unit<TKQVehicle>();
+  v->zbran = 5;
+  set(v, {{'|'}});
+  v->typ_utoku = typutoku_kulomet;
+  EXPECT_FALSE(zkontroluj_aktualnost_ukolu(v));
+  defvehicles.weapons[5].attack.attackGround = true;
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(v));
+  defvehicles.weapons[5].attack.attackGround = false;
+  v->typ_utoku = typutoku_minomet;
+  EXPECT_TRUE(zkontroluj_aktualnost_ukolu(v));
+  v->zbran = 11;  // a radar never fires
+  EXPECT_FALSE(zkontroluj_aktualnost_ukolu(v));
+}
+
+}  // namespace
