@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "simulation/uactivity.h"
 #include "simulation/ucharges.h"
 #include "simulation/ucontact.h"
 #include "simulation/udebrief.h"
@@ -48,14 +49,14 @@ struct GameLinks {
   V Mc_tick = links_default::none;                    // AI commanders
   // The mission editor's script debugger holds a stopped script thread.
   bool (*VELM_thread_stopped)() = links_default::no;
-  V reset_search_times = links_default::none;         // time_search, time_searchinit := 0
+  V reset_search_times = &simulation::reset_search_times;         // time_search, time_searchinit := 0
   void (*MusicTick)(bool force) = links_default::none_b;
   std::int32_t (*CheckMissionResult)() = links_default::zero;
   V HandleEndOfMission = links_default::none;
-  V zpracuj_nove_prikazy = links_default::none;       // the due order messages interpreted
+  V zpracuj_nove_prikazy = &simulation::zpracuj_nove_prikazy;       // the due order messages interpreted
   V do_wind = links_default::none;
   V ProcessCursor = links_default::none;
-  V zpracuj_cinnosti = links_default::none;           // unit activities
+  V zpracuj_cinnosti = &simulation::zpracuj_cinnosti;           // unit activities
   V zpracuj_miny = &simulation::zpracuj_miny;           // charges counted down, set off
   V zpracuj_utoky = links_default::none;
   V zpracuj_umirani = links_default::none;
@@ -162,7 +163,7 @@ struct GameLinks {
   V ground_set_image_mode = links_default::none;      // image mode when ground_bmp_file is set
   V clear_mission_result = links_default::none;       // mission_result := 0
   V clear_selection_count = links_default::none;
-  V init_mikro = links_default::none;
+  V init_mikro = &simulation::init_mikro;
   V init_regjobs = links_default::none;
   V mouse_prepare = links_default::none;
   V nastav_infocisla = links_default::none;           // with info_typ and info_smer
