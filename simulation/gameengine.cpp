@@ -4,6 +4,7 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/serrorlog.h"
 #include "simulation/fogobj.h"
+#include "simulation/uattacks.h"
 #include "simulation/msgqueue.h"
 #include "simulation/ucontact.h"
 #include "simulation/ugame.h"
@@ -115,6 +116,7 @@ void GameEngineInit() {
   tick = 0;
   UGameInit();
   fogobj_connect();
+  install_attack_links();
   ucontact_start();
   uupgrades_start();
   foundation::AddErrorLogStateSource(&report_state);

@@ -40,6 +40,7 @@
 #include <string>
 #include <string_view>
 
+#include "simulation/uorders.h"
 #include "simulation/utaskexec.h"
 #include "world/udatstr_units.h"
 
@@ -74,7 +75,7 @@ extern std::int32_t time_temp, time_search, time_searchinit;
 struct ActivityLinks {
   // ---- Orders ------------------------------------------------------------------
   // The order interpreter: one due message executed.
-  void (*zpracuj_novy_prikaz)(std::string_view message) = nullptr;
+  void (*zpracuj_novy_prikaz)(std::string_view message) = &simulation::zpracuj_novy_prikaz;
 
   // ---- Tasks and activities --------------------------------------------------------
   // The task executor of an idle unit.

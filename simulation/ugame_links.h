@@ -18,6 +18,8 @@
 #include <string>
 
 #include "simulation/uactivity.h"
+#include "simulation/uattacks.h"
+#include "simulation/uwounds.h"
 #include "simulation/ucharges.h"
 #include "simulation/ucontact.h"
 #include "simulation/udebrief.h"
@@ -58,7 +60,7 @@ struct GameLinks {
   V ProcessCursor = links_default::none;
   V zpracuj_cinnosti = &simulation::zpracuj_cinnosti;           // unit activities
   V zpracuj_miny = &simulation::zpracuj_miny;           // charges counted down, set off
-  V zpracuj_utoky = links_default::none;
+  V zpracuj_utoky = &simulation::zpracuj_utoky;
   V zpracuj_umirani = links_default::none;
   V zpracuj_mrtvoly = links_default::none;
   V draw_newtick = links_default::none;
@@ -104,7 +106,7 @@ struct GameLinks {
   V reset_view_centre = links_default::none;
   // New empty MissionObjectives and MissionObjectivesSource.
   V create_mission_objectives = links_default::none;
-  V clear_attacks = links_default::none;              // the attack list `utoky` emptied
+  V clear_attacks = &simulation::clear_attacks;              // the attack list `utoky` emptied
   V reset_numbgr = links_default::none;
   V StopAll = links_default::none;                    // Sound.StopAll
   V clear_music_track = links_default::none;          // LastTrack, MusicID := 0
@@ -189,7 +191,7 @@ struct GameLinks {
   V draw_closemap = links_default::none;
   V clear_ground_files = links_default::none;         // ground_bmp_file, water_image_bin_file
   V destroy_unit_identifiers = links_default::none;
-  V reset_autoenemy = links_default::none;            // autoenemy := true
+  V reset_autoenemy = &simulation::reset_autoenemy;            // autoenemy := true
   // MissionObjectives freed; the parameters attached to MissionObjectivesSource
   // disposed of, the list cleared and freed.
   V free_mission_objectives = links_default::none;

@@ -1,0 +1,367 @@
+// The attack queue: timing in the pass, hit patterns and weights by kind,
+// flames, pictures, payload overrides, attackers that have gone, saving.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "simulation/tests/wounds_fixture.h"
+
+namespace {
+
+using namespace world;
+using namespace simulation;
+using wounds_test::WoundsFixture;
+
+struct Picture {
+  TKQUnit* unit;
+  std::int32_t flight, x, y;
+  std::uint8_t sm;
+  std::int32_t kind;
+};
+std::vector<Picture> g_pictures;
+std::vector<std::int32_t> g_calls;  // kinds resolved through the links
+std::vector<std::pair<std::int32_t, std::int32_t>> g_area;
+
+constexpr std::int32_t X = 25, Y = 15;  // the target hex
+
+class Attacks : public WoundsFixture {
+ protected:
+  void SetUp() override {
+    WoundsFixture::SetUp();
+    g_pictures.clear();
+    g_calls.clear();
+    g_area.clear();
+    attack_effect_links.strely_jednotka_vystrelila = [](TKQUnit* u, std::int32_t f, std::int32_t x, std::int32_t y,
+                                                        std::uint8_t sm, std::int32_t k) {
+      g_pictures.push_back({u, f, x, y, sm, k});
+    };
+    attack_effect_links.DoSpaceShifting = [](std::int32_t x, std::int32_t y, tutok&) { g_area.push_back({x, y}); };
+  }
+  // A due record at the target, run through one pass.
+  void hit(std::uint8_t typ, std::uint8_t sm, TKQUnit* attacker = nullptr, tdamage sila = dmg(100, 200, 300)) {
+    registruj_utok(0, typ, attacker, sila, X, Y, sm);
+    zpracuj_utoky();
+  }
+  static std::size_t count() {
+    std::size_t n = 0;
+    for (tutok* r = utoky; r; r = r->next) ++n;
+    return n;
+  }
+};
+
+TEST_F(Attacks, CountPatternsWeightEachHexOfAUnit) {
+  // Kind 2 on vertex 1: target, neighbour 1 and neighbour 0.
+  TKQBuilding* b = house(b_depot, 2);
+  put(b, {{X, Y}, {X + 1, Y}});
+  TKQHuman* h = man(2);
+  put(h, {{X, Y - 1}});
+  hit(typutoku_delo, 1);
+  EXPECT_EQ(loss(b), 200);  // 2/3 of 300
+  EXPECT_EQ(loss(h), 33);   // 1/3 of 100
+}
+
+TEST_F(Attacks, MortarCountsTheTargetLast) {
+  TKQVehicle* v = tank(2);
+  put(v, {{X, Y}, {X, Y - 1}, {X + 1, Y}});
+  TKQHuman* h = man(2);
+  put(h, {{X - 1, Y}});
+  hit(typutoku_minomet, 6);
+  EXPECT_EQ(loss(v), 100);  // 3/6 of 200
+  EXPECT_EQ(loss(h), 17);   // 1/6 of 100
+}
+
+TEST_F(Attacks, LaserHitsPeopleForAThird) {
+  TKQHuman* h = man(2);
+  put(h, {{X, Y}});
+  hit(typutoku_laser, 6, nullptr, dmg(300, 300, 300));
+  EXPECT_EQ(loss(h), 100);
+  TKQVehicle* v = tank(2);
+  put(v, {{X, Y}});
+  hit(typutoku_laser, 6, nullptr, dmg(300, 300, 300));
+  EXPECT_EQ(loss(v), 300);
+}
+
+TEST_F(Attacks, MissileOnNodeSixCountsTheTargetTwice) {
+  TKQHuman* shooter = man(1, 4);
+  TKQVehicle* v = tank(2);
+  put(v, {{X, Y}});
+  TKQHuman* h = man(2);
+  put(h, {{X - 1, Y - 1}});  // direction 5
+  hit(typutoku_multiarrow, 6, shooter);
+  EXPECT_EQ(loss(v), 133);  // 2/3 of 200
+  EXPECT_EQ(loss(h), 33);
+
+  TKQHuman* on_target = man(2);
+  hexes[Y][X].jedn = on_target;
+  hit(typutoku_multiarrow, 6, shooter);
+  EXPECT_EQ(loss(on_target), 33);  // a person counts once
+
+  hexes[Y][X].jedn = shooter;  // the pattern spares its own shooter
+  const std::int32_t before = h->health;
+  hit(typutoku_multiarrow, 6, shooter);
+  EXPECT_EQ(h->health, before);
+
+  hexes[Y][X].jedn = v;
+  hit(typutoku_multiarrow, 6, nullptr);  // needs an attacker
+  EXPECT_EQ(loss(v), 133);
+}
+
+TEST_F(Attacks, RingWeightsFallWithDistance) {
+  struct Case {
+    std::uint8_t typ;
+    std::int32_t range;           // the rule's range
+    std::vector<std::int32_t> losses;  // of a man at distance 0, 1, 2, ...
+  };
+  const Case cases[] = {
+      {typutoku_raketomet, 3, {100, 67, 33, 0}},
+      {typutoku_raketomet, 1, {100, 0}},
+      {typutoku_mina, 3, {100, 100, 67, 33, 0}},
+  };
+  for (const Case& c : cases) {
+    Rocket_Range = c.range;
+    Mine_Range = c.range;
+    std::vector<TKQHuman*> men;
+    for (std::size_t d = 0; d < c.losses.size(); ++d) {
+      men.push_back(man(2));
+      put(men.back(), {{X - std::int32_t(d), Y}});
+    }
+    hit(c.typ, 6);
+    for (std::size_t d = 0; d < men.size(); ++d) {
+      EXPECT_EQ(loss(men[d]), c.losses[d]) << int(c.typ) << " range " << c.range << " distance " << d;
+      hexes[Y][X - std::int32_t(d)].jedn = nullptr;
+    }
+  }
+}
+
+TEST_F(Attacks, BlowingUpStartsFartherOutForAVehicle) {
+  struct Case {
+    std::uint8_t typ;
+    bool vehicle;
+    std::vector<std::int32_t> losses;  // distance 1, 2, ...
+  };
+  const Case cases[] = {
+      {typutoku_Kamikaze, false, {100, 75, 50, 25, 0}},
+      {typutoku_Kamikaze, true, {0, 100, 75, 50, 25, 0}},
+      {typutoku_SelfDestruction, false, {100, 80, 60, 40, 20, 0}},
+      {typutoku_SelfDestruction, true, {0, 100, 80, 60, 40, 20, 0}},
+  };
+  for (const Case& c : cases) {
+    TKQUnit* self = nullptr;
+    if (c.vehicle) {
+      self = new TKQVehicle;
+    } else {
+      auto* h = new TKQHuman;
+      h->povolani = class_soldier;
+      self = h;
+    }
+    self->strana = 1;
+    self->cislo = 50;
+    self->health = 1000;
+    self->obrana = 10;
+    jednotky[50] = self;
+    njednotek = std::max(njednotek, 50);
+    hexes[Y][X].jedn = self;
+    std::vector<TKQHuman*> men;
+    for (std::size_t d = 1; d <= c.losses.size(); ++d) {
+      men.push_back(man(2));
+      put(men.back(), {{X - std::int32_t(d), Y}});
+    }
+    registruj_utok(0, c.typ, self, dmg(100, 100, 100), X, Y, 6);
+    zpracuj_utoky();
+    for (std::size_t i = 0; i < men.size(); ++i) {
+      EXPECT_EQ(loss(men[i]), c.losses[i]) << int(c.typ) << (c.vehicle ? " vehicle" : " man") << " distance " << i + 1;
+      hexes[Y][X - std::int32_t(i) - 1].jedn = nullptr;
+    }
+    hexes[Y][X].jedn = nullptr;
+    if (c.typ == typutoku_Kamikaze) {
+      EXPECT_EQ(jednotky[50], nullptr);  // destroyed
+    } else {
+      EXPECT_EQ(self->health, 0);
+      jednotky[50] = nullptr;
+      delete self;
+    }
+  }
+}
+
+TEST_F(Attacks, SweepHitsEachUnitOnceAndSparesNoAttacker) {
+  TKQVehicle* dozer = tank(1, 3);
+  TKQVehicle* big = tank(2);
+  put(big, {{X, Y}, {X + 1, Y + 1}});  // target and direction 2
+  put(dozer, {{X - 1, Y}});            // direction 4
+  hit(typutoku_bulldozer, 0, dozer);
+  EXPECT_EQ(loss(big), 200);
+  EXPECT_EQ(loss(dozer), 200);
+}
+
+TEST_F(Attacks, PassResolvesDueRecordsAndKeepsNewOnesForTheNextTick) {
+  static std::vector<std::int32_t>* calls = &g_calls;
+  calls = &g_calls;
+  attack_effect_links.OilBarrelExplosion = [](tutok& r) {
+    calls->push_back(r.cas);
+    registruj_utok(0, typutoku_OilBarrel, nullptr, r.sila, r.xh, r.yh, 0);  // lands in this tick
+  };
+  const tdamage none{};
+  registruj_utok(0, typutoku_OilBarrel, nullptr, none, 1, 1, 0);
+  registruj_utok(2, typutoku_OilBarrel, nullptr, none, 1, 1, 0);
+  AddAttack(tick - 1, typutoku_OilBarrel, nullptr, none, 1, 1, 0, -1, -1);  // already past
+  zpracuj_utoky();
+  EXPECT_EQ(g_calls, std::vector<std::int32_t>{1000});
+  EXPECT_EQ(count(), 3u);  // the new one, the later one, the past one
+  ++tick;
+  zpracuj_utoky();  // the one added during the pass, due at 1000, never runs
+  EXPECT_EQ(g_calls, std::vector<std::int32_t>{1000});
+  ++tick;
+  zpracuj_utoky();
+  EXPECT_EQ(g_calls, (std::vector<std::int32_t>{1000, 1002}));
+  EXPECT_EQ(count(), 3u);  // the stale two and the one the later record added
+}
+
+TEST_F(Attacks, LastingRecordsRunEveryTickUntilCountedDown) {
+  static std::vector<std::int32_t>* calls = &g_calls;
+  calls = &g_calls;
+  Register_SpecAttack(3, typutoku_VeverovoExplosion, nullptr, 5, 5, 0);  // counts itself down by default
+  attack_effect_links.Contamination = [](tutok& r) {
+    calls->push_back(r.cas);
+    r.cas -= 1;
+  };
+  Register_SpecAttack(2, typutoku_Contamination, nullptr, dmg(1, 1, 1), 5, 5, 0);
+  for (int i = 0; i < 4; ++i) {
+    zpracuj_utoky();
+    ++tick;
+  }
+  EXPECT_EQ(g_calls, (std::vector<std::int32_t>{2, 1}));
+  EXPECT_EQ(utoky, nullptr);
+}
+
+TEST_F(Attacks, FlameLandsOnADrawnNeighbour) {
+  for (std::uint8_t sm : {std::uint8_t(2), std::uint8_t(9)}) {
+    for (std::int32_t seed : {3, 4, 5, 6, 7}) {
+      foundation::init_rand(seed);
+      const std::int32_t r = foundation::rand_boj(10);
+      foundation::init_rand(seed);
+      g_pictures.clear();
+      registruj_utok(4, typutoku_flame, nullptr, dmg(1, 1, 1), X, Y, sm);
+      const std::uint8_t dir = sm > 6 ? sm - 7 : sm;
+      const std::uint8_t table[10] = {std::uint8_t(sm > 6 ? 6 : sm), 0, 1, 2, 3, 4, 5, 6, 6, 6};
+      ASSERT_NE(utoky, nullptr);
+      EXPECT_EQ(utoky->xh, X + dxh[table[r]]) << seed;
+      EXPECT_EQ(utoky->yh, Y + dyh[table[r]]) << seed;
+      EXPECT_EQ(utoky->sm, dir);
+      EXPECT_EQ(utoky->cas, tick + 4);
+      ASSERT_EQ(g_pictures.size(), 1u);
+      EXPECT_EQ(g_pictures[0].flight, 5);  // 4 * 5 div 4
+      EXPECT_EQ(g_pictures[0].x, X);
+      EXPECT_EQ(g_pictures[0].sm, dir);
+      EXPECT_EQ(g_pictures[0].kind, -1);
+    }
+  }
+}
+
+TEST_F(Attacks, FlameBurnsItsHexAndSparesItsShooter) {
+  TKQHuman* shooter = man(1, 2);
+  put(shooter, {{X, Y}});
+  // Land on the aimed hex: sm 6 makes every draw land there.
+  registruj_utok(0, typutoku_flame, shooter, dmg(100, 100, 100), X, Y, 6);
+  zpracuj_utoky();
+  EXPECT_EQ(shooter->health, 1000);
+  TKQHuman* other = man(2);
+  hexes[Y][X].jedn = other;
+  registruj_utok(0, typutoku_flame, shooter, dmg(100, 100, 100), X, Y, 6);
+  zpracuj_utoky();
+  EXPECT_EQ(loss(other), 100);
+}
+
+TEST_F(Attacks, ProjectilePicturesByKind) {
+  struct Case {
+    std::uint8_t typ;
+    bool drawn;
+    std::int32_t kind;
+  };
+  const Case cases[] = {{typutoku_bazuka, true, -1},     {typutoku_VeverovoRocket, true, -1},
+                        {typutoku_DoubleLaser2, true, 28}, {typutoku_puskalaser, true, 8},
+                        {typutoku_delo, false, 0},        {typutoku_mina, false, 0}};
+  for (const Case& c : cases) {
+    g_pictures.clear();
+    registruj_utok(7, c.typ, nullptr, dmg(1, 1, 1), X, Y, 3);
+    ASSERT_EQ(g_pictures.size(), c.drawn ? 1u : 0u) << int(c.typ);
+    if (c.drawn) {
+      EXPECT_EQ(g_pictures[0].flight, 7);
+      EXPECT_EQ(g_pictures[0].kind, c.kind) << int(c.typ);
+    }
+  }
+}
+
+TEST_F(Attacks, PayloadOverrideTurnsAHitIntoAnAreaEffect) {
+  TKQHuman* h = man(2);
+  put(h, {{X, Y}});
+  tutok* r = AddAttack(tick, typutoku_laser, nullptr, dmg(300, 300, 300), X, Y, 6, -1, -1);
+  r->payloadoverride = payload_space_shifting;
+  zpracuj_utoky();
+  EXPECT_EQ(h->health, 1000);
+  EXPECT_EQ(g_area.size(), 1u);
+
+  TKQHuman* shooter = man(1, 6);
+  r = AddAttack(tick, typutoku_multiarrow, shooter, dmg(1, 1, 1), X, Y, 6, 6, 1);
+  r->payloadoverride = payload_space_shifting;
+  zpracuj_utoky();
+  EXPECT_EQ(g_area.size(), 4u);  // node 6 applies it on each of its three steps
+
+  r = AddAttack(tick, typutoku_bazuka, nullptr, dmg(1, 1, 1), X, Y, 6, -1, -1);
+  r->payloadoverride = payload_crystal_contamination;
+  zpracuj_utoky();
+  ASSERT_NE(utoky, nullptr);
+  EXPECT_EQ(utoky->typ, typutoku_VeverovoExplosion_Contamination);
+  EXPECT_EQ(utoky->cas, VeverovoExplosion_Contamination_Duration);
+  EXPECT_EQ(utoky->odkoho, nullptr);
+}
+
+TEST_F(Attacks, GoneAttackerStillDealsDamageWithoutCredit) {
+  TKQHuman* shooter = man(1, 8);
+  TKQHuman* h = man(2);
+  put(h, {{X, Y}});
+  registruj_utok(0, typutoku_laser, shooter, dmg(300, 300, 300), X, Y, 6);
+  jednotky[8] = nullptr;  // the shooter has gone
+  zpracuj_utoky();
+  EXPECT_EQ(loss(h), 100);
+  EXPECT_EQ(h->kdo_postrelil, -1);
+}
+
+TEST_F(Attacks, SavedRecordsRestoreInReverseWithoutPayload) {
+  TKQHuman* shooter = man(3, 11);
+  registruj_utok(0, typutoku_raketomet, shooter, dmg(7, 8, 9), 4, 5, 2);
+  utoky->payloadoverride = payload_time_shifting;
+  Register_SpecAttack(40, typutoku_Contamination, nullptr, dmg(1, 2, 3), 6, 7, 0);
+  std::vector<tutok_saved> saved;
+  for (tutok* r = utoky; r; r = r->next) saved.push_back(attack_saved_values(*r));
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[1], (tutok_saved{1000, typutoku_raketomet, 11, 4, 5, 2, 7, 8, 9, 11, 3}));
+  EXPECT_EQ(saved[0], (tutok_saved{40, typutoku_Contamination, 0, 6, 7, 0, 1, 2, 3, -1, -1}));
+
+  clear_attacks();
+  for (const tutok_saved& v : saved) bind_attack_attacker(*restore_attack(v), v[2]);
+  ASSERT_EQ(count(), 2u);
+  EXPECT_EQ(attack_saved_values(*utoky), saved[1]);
+  EXPECT_EQ(utoky->odkoho, shooter);
+  EXPECT_EQ(utoky->payloadoverride, 0);
+  EXPECT_EQ(utoky->next->odkoho, nullptr);
+
+  EXPECT_THROW(restore_attack(tutok_saved{0, 30, 0, 0, 0, 0, 0, 0, 0, -1, -1}), foundation::Exception);
+  EXPECT_THROW(restore_attack(tutok_saved{0, 2, 0, 0, 0, 256, 0, 0, 0, -1, -1}), foundation::Exception);
+}
+
+TEST_F(Attacks, SlowdownViewListsEveryRecordInOrder) {
+  Register_SpecAttack(150, typutoku_TimeSlowDown, man(4, 12), 3, 4, 0);
+  registruj_utok(5, typutoku_laser, nullptr, dmg(1, 1, 1), 8, 9, 6);
+  std::vector<TSlowdownAttack> seen;
+  visit_attacks([](const TSlowdownAttack& a, void* ctx) { static_cast<std::vector<TSlowdownAttack>*>(ctx)->push_back(a); },
+                &seen);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].typ, typutoku_laser);
+  EXPECT_EQ(seen[0].cas, tick + 5);
+  EXPECT_EQ(seen[1].typ, typutoku_TimeSlowDown);
+  EXPECT_EQ(seen[1].cas, 150);
+  EXPECT_EQ(seen[1].xh, 3);
+  EXPECT_EQ(seen[1].odkoho_strana, 4);
+}
+
+}  // namespace
