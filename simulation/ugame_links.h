@@ -22,6 +22,7 @@
 #include "simulation/uwounds.h"
 #include "simulation/ucharges.h"
 #include "simulation/ucontact.h"
+#include "simulation/ucrc.h"
 #include "simulation/udebrief.h"
 #include "simulation/usight.h"
 
@@ -69,7 +70,7 @@ struct GameLinks {
   V do_env_sounds = links_default::none;
   V OdstranMrtvoly = links_default::none;             // destroyed units leave the map
   V ProcessDebugStrings = links_default::none;        // on-screen script texts
-  V DoMultiplayerLog = links_default::none;           // synchronisation log
+  V DoMultiplayerLog = &simulation::DoMultiplayerLog;           // synchronisation log
   V DoresChybnyMultiplayerCrc = links_default::none;  // pending checksum mismatch
 
   // ---- Engine set-up and close ------------------------------------------------------
