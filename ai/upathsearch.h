@@ -57,6 +57,10 @@
 
 #include "world/udatstr_units.h"
 
+namespace simulation {
+char nejlepsi_ukol_druh();  // simulation/ugoing.h
+}
+
 namespace ai {
 
 // ---- Constants -------------------------------------------------------------------
@@ -221,7 +225,7 @@ struct SearchLinks {
   std::int32_t (*commander_kind)(std::int32_t slot) = nullptr;
   // The task kind of the best target the last job search found
   // (`nejlepsi_ukol`); nullptr: ' '.
-  char (*nejlepsi_ukol_druh)() = nullptr;
+  char (*nejlepsi_ukol_druh)() = &simulation::nejlepsi_ukol_druh;
   // The millisecond tick count for `meter_timing` (statistics only, never
   // game state); nullptr leaves it 0.
   std::uint32_t (*tick_count)() = nullptr;

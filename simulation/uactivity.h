@@ -41,6 +41,7 @@
 #include <string_view>
 
 #include "simulation/uorders.h"
+#include "simulation/utargets.h"
 #include "simulation/utaskexec.h"
 #include "world/udatstr_units.h"
 
@@ -107,8 +108,8 @@ struct ActivityLinks {
   // ---- Weapons --------------------------------------------------------------------------
   void (*ProcessBehemoth)(world::TKQVehicle& vehicle, bool flag) = nullptr;
   // Chooses `AttackTarget` (`double_laser` for the beam units).
-  void (*vyber_cil_utoku)(world::TKQUnit& unit, bool double_laser) = nullptr;
-  bool (*jednotka_v_dostrelu)(world::TKQUnit& unit, world::TKQUnit& target) = nullptr;
+  void (*vyber_cil_utoku)(world::TKQUnit& unit, bool double_laser) = &simulation::vyber_cil_utoku;
+  bool (*jednotka_v_dostrelu)(world::TKQUnit& unit, world::TKQUnit& target) = &simulation::jednotka_v_dostrelu;
   void (*vystreli)(world::TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t kind) = nullptr;
   void (*zpracuj_cinnost_pistole)(world::TKQHuman& human) = nullptr;
   void (*zpracuj_cinnost_zbrane)(world::TKQVehicle& vehicle) = nullptr;

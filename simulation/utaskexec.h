@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <string>
 
+#include "simulation/ugoing.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 
@@ -62,7 +63,7 @@ struct TaskExecLinks {
   // The going step of a task with a target: the path credit, the target
   // and route searches, the arrival and adjacency actions and the next
   // step of the route.  Never called for a building.
-  void (*going_step)(world::TKQUnit& unit) = nullptr;
+  void (*going_step)(world::TKQUnit& unit) = &simulation::going_step;
   // The kinds acting in place: 'U' leave the vehicle, 'c' lie down,
   // 'w' stand up.
   void (*act_in_place)(world::TKQUnit& unit) = nullptr;

@@ -1,0 +1,390 @@
+#include "simulation/ufirereach.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "foundation/urandom.h"
+#include "simulation/usight.h"
+#include "world/tests/predicates_fixture.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/uenv.h"
+#include "world/ugameinit_env.h"
+
+namespace {
+
+using namespace world;
+using namespace simulation;
+
+constexpr std::int32_t kTree = 1;       // obstacle, cannot be destroyed
+constexpr std::int32_t kBush = 2;       // no obstacle, destroyable
+constexpr std::int32_t kWallDef = 70;   // obstacle building
+constexpr std::int32_t kShedDef = 71;   // plain building
+
+std::vector<TKQUnit*> g_backed_off;
+
+class FireReach : public predicates_test::PredicatesTest {
+ protected:
+  void SetUp() override {
+    PredicatesTest::SetUp();
+    usight_init();
+    map_create(40, 30);
+    for (int k : {kTree, kBush}) saved_env_.push_back(defenviroments.enviroments[k]);
+    defenviroments.enviroments[kTree].obstacle = true;
+    defenviroments.enviroments[kTree].destroy = false;
+    defenviroments.enviroments[kBush].obstacle = false;
+    defenviroments.enviroments[kBush].destroy = true;
+    defbuildings.buildings[kWallDef].obstacle = true;
+    defbuildings.buildings[kShedDef].obstacle = false;
+    g_backed_off.clear();
+    fire_reach_links.Unit_go_back = [](TKQUnit& u) { g_backed_off.push_back(&u); };
+  }
+  void TearDown() override {
+    fire_reach_links = {};
+    defenviroments.enviroments[kTree] = saved_env_[0];
+    defenviroments.enviroments[kBush] = saved_env_[1];
+    map_kill(map);
+    PredicatesTest::TearDown();
+  }
+
+  // The unit covers the hexes; the first is its position.
+  void put(TKQUnit* u, std::vector<std::pair<std::int32_t, std::int32_t>> cells) {
+    for (auto [x, y] : cells) hexes[y][x].jedn = u;
+    u->xs = cells.front().first;
+    u->ys = cells.front().second;
+    u->placed = true;
+  }
+  void plant(std::int32_t x, std::int32_t y, std::int32_t kind) {
+    objects_.push_back(std::make_unique<tprekazka>());
+    objects_.back()->sada = static_cast<std::uint8_t>(kind);
+    objects_.back()->xs = x;
+    objects_.back()->ys = y;
+    hexes[y][x].prek = objects_.back().get();
+  }
+  // Every hex of ring r round (x, y).
+  static std::vector<std::pair<std::int32_t, std::int32_t>> ring(std::int32_t x, std::int32_t y, std::int32_t r) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> v;
+    for_each_ring_hex(x, y, r, [&](std::int32_t hx, std::int32_t hy) { v.push_back({hx, hy}); });
+    return v;
+  }
+  static void clear_map() {
+    for (thex& h : map->hex_store) {
+      h.prek = nullptr;
+      h.jedn = nullptr;
+      h.vyska2 = 0;
+      h.hladina = 0;
+    }
+  }
+
+  std::vector<tdefenviroment> saved_env_;
+  std::vector<std::unique_ptr<tprekazka>> objects_;
+};
+
+TEST_F(FireReach, RingPositionFollowsTheRingWalk) {
+  for (std::int32_t vzd = 1; vzd <= 100; ++vzd) {
+    std::int32_t x = -vzd, y = 0;
+    for (int side = 0; side < 6; ++side)
+      for (std::int32_t place = 1; place <= vzd; ++place) {
+        int s = -1;
+        std::int32_t p = -1;
+        ASSERT_TRUE(ring_position(x, y, vzd, s, p)) << vzd << " " << x << "," << y;
+        ASSERT_EQ(s, side);
+        ASSERT_EQ(p, place);
+        x += dxh[side];
+        y += dyh[side];
+      }
+  }
+  int s;
+  std::int32_t p;
+  EXPECT_FALSE(ring_position(1, 1, 2, s, p));
+  EXPECT_FALSE(ring_position(0, 0, 0, s, p));
+}
+
+TEST_F(FireReach, IndirectFireKeepsItsMinimumAndGainsReachWithHeight) {
+  TKQUnit* mortar = person(class_mortar, 1);
+  mortar->xs = 20, mortar->ys = 15;
+  struct Case {
+    std::int32_t dx, advantage;
+    bool reached;
+  } cases[] = {
+      {1, 0, false},   // 86 below the minimum 172
+      {2, 0, true},    // 172
+      {4, 0, true},    // 344 within 4 * 86 + 30
+      {5, 0, false},   // 430 beyond 374
+      {5, 2, false},   // 374 + 48
+      {5, 3, true},    // 374 + 72 >= 430
+      {5, -5, false},  // a higher target costs nothing and gives nothing
+  };
+  for (const Case& c : cases) {
+    clear_map();
+    if (c.advantage > 0) hexes[15][20].vyska2 = std::uint8_t(c.advantage);
+    if (c.advantage < 0) hexes[15][20 + c.dx].vyska2 = std::uint8_t(-c.advantage);
+    EXPECT_EQ(v_dosahu_neprime_strelby(mortar, 20 + c.dx, 15, 2, 4), c.reached) << c.dx << " " << c.advantage;
+  }
+  // Offsets beyond the tables use the exact distance.
+  EXPECT_FALSE(v_dosahu_neprime_strelby(mortar, 320, 15, 0, 200));
+  EXPECT_TRUE(v_dosahu_neprime_strelby(mortar, 320, 15, 0, 301));
+  EXPECT_FALSE(v_dosahu_neprime_strelby(nullptr, 20, 15, 0, 4));
+}
+
+TEST_F(FireReach, DirectFireChecksRangeAndClampsTheShooter) {
+  TKQUnit* rifle = person(class_soldier, 1, 1, 1);
+  TKQUnit* target = person(class_soldier, 2, 1, 2);
+  put(rifle, {{20, 15}});
+  put(target, {{21, 15}});
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 1));
+  EXPECT_FALSE(v_dosahu_prime_strelby(rifle, target, 2, 5)) << "minimum range";
+  target->xs = 26;
+  EXPECT_FALSE(v_dosahu_prime_strelby(rifle, target, 0, 5));
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 6));
+  target->xs = 200;  // more than 100 hexes
+  EXPECT_FALSE(v_dosahu_prime_strelby(rifle, target, 0, 255));
+  // A shooter off the map shoots from the nearest hex of its row.
+  rifle->xs = -5;
+  target->xs = map->hminx[15] + 2;
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 2));
+  // The same hex: nothing in between, no division by a zero distance.
+  rifle->xs = target->xs;
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 2));
+  EXPECT_FALSE(v_dosahu_prime_strelby(rifle, nullptr, 0, 2));
+}
+
+TEST_F(FireReach, ObstacleObjectsBlockOnlyAwayFromTheShooter) {
+  TKQUnit* rifle = person(class_soldier, 1, 1, 1);
+  TKQUnit* target = person(class_soldier, 2, 1, 2);
+  put(rifle, {{20, 15}});
+  put(target, {{24, 15}});
+  struct Case {
+    std::int32_t ring;  // round the target
+    bool blocked;
+  } cases[] = {{1, true}, {2, false}, {3, false}};
+  for (const Case& c : cases) {
+    clear_map();
+    put(rifle, {{20, 15}});
+    put(target, {{24, 15}});
+    for (auto [x, y] : ring(24, 15, c.ring)) plant(x, y, kTree);
+    EXPECT_EQ(v_dosahu_prime_strelby(rifle, target, 0, 10), !c.blocked) << "ring " << c.ring;
+  }
+  // One open hex that covers the shooter's direction lets the shot through;
+  // an open hex on the far side does not.
+  clear_map();
+  put(rifle, {{20, 15}});
+  put(target, {{24, 15}});
+  for (auto [x, y] : ring(24, 15, 1)) plant(x, y, kTree);
+  hexes[15][25].prek = nullptr;
+  EXPECT_FALSE(v_dosahu_prime_strelby(rifle, target, 0, 10));
+  hexes[15][23].prek = nullptr;
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 10));
+  // Adjacent units always have a line of fire.
+  clear_map();
+  put(target, {{24, 15}});
+  put(rifle, {{23, 15}});
+  for (auto [x, y] : ring(24, 15, 1)) plant(x, y, kTree);
+  for (auto [x, y] : ring(24, 15, 2)) plant(x, y, kTree);
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 10));
+}
+
+TEST_F(FireReach, OnlyForeignObstacleBuildingsBlock) {
+  TKQUnit* target = person(class_soldier, 2, 1, 2);
+  TKQBuilding* wall = building(0, 3, 10);
+  TKQBuilding* shed = building(0, 3, 11);
+  wall->druh = kWallDef;
+  shed->druh = kShedDef;
+  TKQBuilding* own = building(0, 1, 12);
+  own->druh = kWallDef;
+  TKQBuilding* target_house = building(0, 2, 13);
+  target_house->druh = kWallDef;
+  TKQUnit* rifle = person(class_soldier, 1, 1, 1);
+
+  auto shoot = [&](TKQUnit* shooter, TKQUnit* aim, TKQBuilding* b, std::int32_t ring_r, std::int32_t bx,
+                   std::int32_t by) {
+    clear_map();
+    put(rifle, {{20, 15}});
+    put(target, {{24, 15}});
+    auto cells = ring(24, 15, ring_r);
+    cells.insert(cells.begin(), {bx, by});
+    put(b, cells);
+    return v_dosahu_prime_strelby(shooter, aim, 0, 10);
+  };
+  EXPECT_FALSE(shoot(rifle, target, wall, 1, 30, 5)) << "an obstacle building between";
+  EXPECT_TRUE(shoot(rifle, target, shed, 1, 30, 5)) << "a building that is no obstacle";
+  EXPECT_TRUE(shoot(rifle, target_house, target_house, 1, 24, 15)) << "the target's own building";
+  // The shooter's building, and one standing at the shooter's position.
+  EXPECT_TRUE(shoot(own, target, own, 1, 20, 15));
+  EXPECT_TRUE(shoot(rifle, target, wall, 1, 20, 15));
+}
+
+TEST_F(FireReach, RidgesBlockUnlessOneHexIsLow) {
+  TKQUnit* rifle = person(class_soldier, 1, 1, 1);
+  TKQUnit* target = person(class_soldier, 2, 1, 2);
+  auto setup = [&](std::uint8_t ridge) {
+    clear_map();
+    put(rifle, {{20, 15}});
+    put(target, {{24, 15}});
+    for (auto [x, y] : ring(24, 15, 2)) hexes[y][x].vyska2 = ridge;
+  };
+  setup(9);
+  EXPECT_FALSE(v_dosahu_prime_strelby(rifle, target, 0, 10));
+  hexes[15][22].vyska2 = 0;  // the hex straight between
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 10));
+  setup(8);
+  EXPECT_FALSE(v_dosahu_prime_strelby(rifle, target, 0, 10)) << "level with the line";
+  setup(7);
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 10)) << "below the line";
+  // A target in water is aimed at above the surface.
+  setup(9);
+  hexes[15][24].hladina = 10;
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 10));
+  // A shooter high enough sees over the ridge.
+  setup(9);
+  hexes[15][20].vyska2 = 30;
+  EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 10));
+}
+
+TEST_F(FireReach, CloseCombatReachByUnitKind) {
+  TKQHuman* man = person(class_soldier, 1, 1, 1);
+  TKQHuman* tiger = person(class_tiger, 0, 0, 2);
+  TKQVehicle* dozer = vehicle(controler_computer, 1, 3);
+  TKQVehicle* tank = vehicle(controler_computer, 1, 4);
+  TKQVehicle* mastodon = vehicle(controler_desertrider, 1, 5);
+  mastodon->podvozek = 31;
+  dozer->typ_utoku = typutoku_bulldozer;
+  TKQUnit* victim = person(class_soldier, 2, 1, 6);
+  TKQBuilding* house = building(0, 1, 7);
+
+  struct Case {
+    TKQUnit* who;
+    std::int32_t tx, ty;  // target hex; the victim stands there
+    bool reached;
+    const char* what;
+  } cases[] = {
+      {man, 20, 15, true, "own hex"},
+      {man, 21, 16, true, "a neighbour"},
+      {man, 22, 15, false, "two hexes away"},
+      {tiger, 19, 14, true, "direction 5"},
+      {tiger, 19, 15, true, "direction 4"},
+      {tiger, 20, 14, true, "direction 0"},
+      {tiger, 21, 15, true, "direction 1"},
+      {tiger, 20, 16, false, "direction 3"},
+      {dozer, 20, 15, true, "own hex"},
+      {dozer, 19, 13, true, "two ahead, left"},
+      {dozer, 20, 13, true, "two ahead"},
+      {dozer, 21, 14, true, "two ahead, right"},
+      {dozer, 20, 14, false, "its front hex"},
+      {tank, 20, 14, true, "the front hex"},
+      {tank, 21, 14, true, "next to the front hex"},
+      {tank, 20, 16, false, "behind"},
+      {mastodon, 20, 13, true, "two ahead"},
+      {mastodon, 20, 14, false, "the front hex"},
+      {house, 20, 14, false, "a building"},
+  };
+  for (const Case& c : cases) {
+    clear_map();
+    put(c.who, {{20, 15}});
+    c.who->smer = 0;
+    c.who->activity = 0;
+    if (!(c.tx == 20 && c.ty == 15)) put(victim, {{c.tx, c.ty}});
+    EXPECT_EQ(v_dosahu_utoku_zblizka(c.who, c.tx, c.ty), c.reached) << c.who->cislo << ": " << c.what;
+  }
+  EXPECT_TRUE(g_backed_off.empty());
+}
+
+TEST_F(FireReach, CloseCombatFollowsActivityBodiesAndTheTigersFlank) {
+  TKQHuman* man = person(class_soldier, 1, 1, 1);
+  TKQVehicle* tank = vehicle(controler_computer, 1, 2);
+  TKQUnit* big = vehicle(controler_computer, 2, 3);
+  TKQHuman* tiger = person(class_tiger, 0, 0, 4);
+  put(man, {{20, 15}});
+  EXPECT_TRUE(v_dosahu_utoku_zblizka(man, 21, 15)) << "an empty neighbour hex";
+  for (std::int32_t a : {9, 11, 32, 39, 40, 50}) {
+    man->activity = a;
+    EXPECT_TRUE(v_dosahu_utoku_zblizka(man, 21, 15)) << a;
+  }
+  for (std::int32_t a : {1, 8, 14, 33}) {
+    man->activity = a;
+    EXPECT_FALSE(v_dosahu_utoku_zblizka(man, 21, 15)) << a;
+  }
+  man->activity = 0;
+  // A large unit is reached on any hex of its body.
+  put(big, {{23, 15}, {22, 15}, {21, 15}});
+  EXPECT_TRUE(v_dosahu_utoku_zblizka(man, 23, 15));
+  // A vehicle reaches only a unit round its front hex, not the bare hex.
+  clear_map();
+  put(tank, {{20, 15}});
+  EXPECT_FALSE(v_dosahu_utoku_zblizka(tank, 20, 14));
+  // A tiger backs off from a target at its flank (direction 2) while idle.
+  clear_map();
+  put(tiger, {{20, 15}});
+  put(big, {{21, 16}});
+  tiger->smer = 0;
+  tiger->faze = 7;
+  for (std::int32_t a : {32, 0}) {
+    tiger->activity = a;
+    EXPECT_FALSE(v_dosahu_utoku_zblizka(tiger, 21, 16));
+  }
+  ASSERT_EQ(g_backed_off.size(), 1u);
+  EXPECT_EQ(g_backed_off[0], tiger);
+  EXPECT_EQ(tiger->faze, 1);
+  // Hexes off the map never reach.
+  clear_map();
+  put(man, {{map->hminx[15], 15}});
+  EXPECT_FALSE(v_dosahu_utoku_zblizka(man, map->hminx[15] - 1, 15));
+}
+
+TEST_F(FireReach, BarrierAheadIsTheFirstObjectOfTheThreeHexes) {
+  TKQVehicle* tank = vehicle(controler_computer, 1, 1);
+  TKQHuman* man = person(class_soldier, 1, 1, 2);
+  put(tank, {{20, 15}});
+  tank->smer = 0;
+  EXPECT_EQ(v_dosahu_bariery(tank), nullptr);
+  plant(21, 14, kTree);
+  plant(20, 13, kBush);
+  EXPECT_EQ(v_dosahu_bariery(tank), hexes[13][20].prek);
+  plant(19, 13, kTree);
+  EXPECT_EQ(v_dosahu_bariery(tank), hexes[13][19].prek);
+  tank->smer = 3;  // now facing away
+  EXPECT_EQ(v_dosahu_bariery(tank), nullptr);
+  put(man, {{20, 15}});
+  EXPECT_EQ(v_dosahu_bariery(man), nullptr);
+}
+
+TEST_F(FireReach, RandomBarrierDrawsOncePerDestroyableCandidateInRingOrder) {
+  TKQVehicle* tank = vehicle(controler_computer, 1, 1);
+  put(tank, {{20, 15}});
+  plant(18, 15, kTree);  // first of ring 2, not destroyable: no draw
+  plant(18, 14, kBush);  // ring 2, side 0
+  plant(22, 15, kBush);  // ring 2, side 3
+  plant(17, 15, kBush);  // ring 3, first
+  plant(21, 15, kBush);  // ring 1: never a candidate
+  const std::pair<std::int32_t, std::int32_t> order[] = {{18, 14}, {22, 15}, {17, 15}};
+  int taken_somewhere = 0, none = 0;
+  for (std::int32_t seed = 1; seed <= 40; ++seed) {
+    foundation::init_rand(seed);
+    tprekazka* expected = nullptr;
+    for (auto [x, y] : order)
+      if (foundation::rand_cinnosti(100) > 70) {
+        expected = hexes[y][x].prek;
+        break;
+      }
+    const std::int32_t after_expected = foundation::rand_cinnosti(1000);
+    foundation::init_rand(seed);
+    EXPECT_EQ(vrat_nejakou_barieru_v_dosahu(tank, 3), expected) << seed;
+    EXPECT_EQ(foundation::rand_cinnosti(1000), after_expected) << "draws made, seed " << seed;
+    (expected ? taken_somewhere : none)++;
+  }
+  EXPECT_GT(taken_somewhere, 0);
+  EXPECT_GT(none, 0);
+  // No draw for other units or a distance below 2.
+  foundation::init_rand(3);
+  const std::int32_t first = foundation::rand_cinnosti(1000);
+  foundation::init_rand(3);
+  TKQHuman* man = person(class_soldier, 1, 1, 2);
+  put(man, {{25, 15}});
+  EXPECT_EQ(vrat_nejakou_barieru_v_dosahu(man, 5), nullptr);
+  EXPECT_EQ(vrat_nejakou_barieru_v_dosahu(tank, 1), nullptr);
+  EXPECT_EQ(foundation::rand_cinnosti(1000), first);
+}
+
+}  // namespace
