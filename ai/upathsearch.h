@@ -63,6 +63,9 @@ char nejlepsi_ukol_druh();  // simulation/ugoing.h
 
 namespace ai {
 
+std::int32_t mc_commander_kind(std::int32_t slot);  // ai/umc.h
+
+
 // ---- Constants -------------------------------------------------------------------
 
 inline constexpr std::int32_t maxsearch = 960000;           // open list entries
@@ -222,7 +225,7 @@ struct SearchLinks {
   void (*inisearchSpec)(tsearch& s, world::TKQUnit& unit) = nullptr;
   // The kind of the commander in slot 0..255 of the commander table;
   // nullptr: no commanders (kind 0).  Kind 2 is a move commander.
-  std::int32_t (*commander_kind)(std::int32_t slot) = nullptr;
+  std::int32_t (*commander_kind)(std::int32_t slot) = &ai::mc_commander_kind;
   // The task kind of the best target the last job search found
   // (`nejlepsi_ukol`); nullptr: ' '.
   char (*nejlepsi_ukol_druh)() = &simulation::nejlepsi_ukol_druh;

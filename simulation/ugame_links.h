@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ai/umc.h"
+#include "ai/umcdata.h"
 #include "simulation/uactivity.h"
 #include "simulation/uattacks.h"
 #include "simulation/uwounds.h"
@@ -49,7 +51,7 @@ struct GameLinks {
   // ---- The game tick ------------------------------------------------------------
   V SetGameOptions = links_default::none;             // gameplay options re-applied
   V VELM_tick = links_default::none;                  // script triggers and threads
-  V Mc_tick = links_default::none;                    // AI commanders
+  V Mc_tick = &ai::Mc_tick;                    // AI commanders
   // The mission editor's script debugger holds a stopped script thread.
   bool (*VELM_thread_stopped)() = links_default::no;
   V reset_search_times = &simulation::reset_search_times;         // time_search, time_searchinit := 0
@@ -111,7 +113,7 @@ struct GameLinks {
   V reset_numbgr = links_default::none;
   V StopAll = links_default::none;                    // Sound.StopAll
   V clear_music_track = links_default::none;          // LastTrack, MusicID := 0
-  V init_mc = links_default::none;
+  V init_mc = &ai::init_mc;
   // The debriefing records and the dialogue log (InitDialogsLog) reset.
   V reset_debriefing = &simulation::reset_debriefing;
   // MissionBriefing[i], i 0..2, of the loaded mission.
@@ -167,7 +169,7 @@ struct GameLinks {
   V clear_mission_result = links_default::none;       // mission_result := 0
   V clear_selection_count = links_default::none;
   V init_mikro = &simulation::init_mikro;
-  V init_regjobs = links_default::none;
+  V init_regjobs = &ai::init_regjobs;
   V mouse_prepare = links_default::none;
   V nastav_infocisla = links_default::none;           // with info_typ and info_smer
   V reset_minimap32 = links_default::none;
@@ -196,7 +198,7 @@ struct GameLinks {
   // MissionObjectives freed; the parameters attached to MissionObjectivesSource
   // disposed of, the list cleared and freed.
   V free_mission_objectives = links_default::none;
-  V destroy_mcs = links_default::none;
+  V destroy_mcs = &ai::destroy_mcs;
   V Close_Map_Sound = links_default::none;
   V reset_state_zobr = links_default::none;
   // ReqPak1 unmounted and removed from the sound archives, ReqPak2

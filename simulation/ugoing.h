@@ -36,6 +36,10 @@
 
 #include "world/udatstr_units.h"
 
+namespace ai {
+void Mc_expire(world::TKQUnit& unit);  // ai/umc.h
+}
+
 namespace simulation {
 
 // Limits passed to the path search.
@@ -73,7 +77,7 @@ struct GoingLinks {
   // The unit takes the job the target search found at hand.
   void (*udelej_to_co_sis_nasla_jednotko)(world::TKQUnit& unit) = nullptr;
   // Tells the unit's AI commander that it gives up its first task.
-  void (*Mc_expire)(world::TKQUnit& unit) = nullptr;
+  void (*Mc_expire)(world::TKQUnit& unit) = &ai::Mc_expire;
   // A random remark of a human after a route search.
   void (*zkus_neco_rict)(world::TKQHuman& human) = nullptr;
   // A remark of the unit; `forced` even when remarks are rationed.

@@ -37,6 +37,10 @@
 #include "world/udatstr_types.h"
 #include "world/udatstr_units.h"
 
+namespace ai {
+void reassign_enemy(std::int32_t side, world::TKQUnit* old_unit, world::TKQUnit* new_unit);  // ai/umcdata.h
+}
+
 namespace simulation {
 
 // One task of a unit's list.
@@ -154,7 +158,7 @@ inline constexpr std::int32_t act_teleport = 45;
 // gives the neutral set back.
 struct TaskSimLinks {
   // The enemy registry of the AI commanders follows a replaced unit.
-  void (*reassign_enemy)(std::int32_t side, world::TKQUnit* fromunit, world::TKQUnit* tounit) = nullptr;
+  void (*reassign_enemy)(std::int32_t side, world::TKQUnit* fromunit, world::TKQUnit* tounit) = &ai::reassign_enemy;
   // Picks the hex a vehicle's driver gets out onto.
   bool (*zkus_vystoupit)(world::TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y) = nullptr;
   // The driver gets out onto (x, y).

@@ -1,0 +1,286 @@
+// The AI commander table and its tick (module UMc).
+//
+// Mission scripts hand groups of units to commanders that live in the fixed
+// table `mc` of 256 slots.  A commander id carries its slot in the low 8
+// bits: a slot's first id is its number (slot 0: 256) and each later
+// commander in the slot gets the previous id + 256, so a stale id never
+// names a newer commander.  An id is live while its slot still holds it with
+// a kind above 0 (`exist_mc`).
+//
+// A unit belongs to at most one commander: its `macro` holds that id (0
+// none), its number stands in the holder's `units`.  A commander that wants
+// a unit held by one of equal or higher priority keeps the number in its
+// `susp`; when the holder lets the unit go (`activate_unit_anywhere`) the
+// highest priority among those remembering it wins, ties to the lower slot.
+// Defend, repair and withdraw commanders (kinds 4, 9, 10) keep candidate
+// lists instead and take units afresh in every tick through a take pass
+// (init_get_unit, reg_get_unit, done_get_unit).
+//
+// `Mc_tick` runs the registry commanders first (highest slot first), then
+// the others from the highest priority down, ties from the highest slot
+// down; a commander closed during the tick is skipped, one created during it
+// first runs in the next.
+//
+// The behaviour of each kind lives with the kind: this module reaches it
+// through `mc_links` (tick, destroy, save and load routines, the kind
+// records' unit lists), whose entries start neutral.
+//
+// Save record of one commander (keyword stream; text form, lines as shown):
+//
+//   IMPORTANCE prior            when prior != 0
+//   UNITS n                     when n > 0
+//   u1 u2 ... un                (holes of 0 included)
+//   REMEMBER n                  when n > 0
+//   s1 ... sn
+//   PARAMS n                    n = highest option != 0
+//   o1 ... on
+//   SPECS                       the kind's block (base always, others by data)
+//     ...
+//   END_OF_SPECS
+//   LAST
+//
+// and the table: MC_COMMANDS, then per used slot (registries first)
+// "IDENT id kind" and the record when kind > 0, then END_OF_MC_COMMANDS.
+//
+// Main thread only, inside the game tick or its script threads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ai/umcdata.h"
+#include "world/udatstr_types.h"
+
+namespace world {
+class TKQUnit;
+}
+
+namespace ai {
+
+inline constexpr std::int32_t kMcSlots = 256;
+inline constexpr std::int32_t kMcUnits = 200;  // capacity of every unit array
+
+// Kinds (typ).
+inline constexpr std::uint8_t mc_free = 0;
+inline constexpr std::uint8_t mc_base = 1;
+inline constexpr std::uint8_t mc_move = 2;
+inline constexpr std::uint8_t mc_registry = 3;
+inline constexpr std::uint8_t mc_defend = 4;
+inline constexpr std::uint8_t mc_attack = 5;
+inline constexpr std::uint8_t mc_patrol = 6;
+inline constexpr std::uint8_t mc_skirmish = 7;
+inline constexpr std::uint8_t mc_custom = 8;
+inline constexpr std::uint8_t mc_repair = 9;
+inline constexpr std::uint8_t mc_withdraw = 10;
+
+// Script constants: options by kind.
+inline constexpr std::int32_t mc_base_cont = 1;
+inline constexpr std::int32_t mc_move_wait = 1, mc_move_through = 2, mc_move_waitwp = 3,
+                              mc_move_dontshoot = 4, mc_move_dontcapture = 5, mc_move_agressive = 6,
+                              mc_move_ownstuck = 7;
+inline constexpr std::int32_t mc_def_advantage = 1, mc_area_dont_leave = 2, mc_def_change_to_soldiers = 3,
+                              mc_def_change_to_mechanics = 4, mc_retreat_lives_people = 5,
+                              mc_retreat_lives_vehicles = 6, mc_retreat_area_people = 7,
+                              mc_retreat_area_vehicles = 8, mc_out_of_fuel = 9, mc_no_stop = 10,
+                              mc_pat_aggresive = 11, mc_murder = 12;
+inline constexpr std::int32_t mc_reg_refresh_time = 1, mc_reg_area_to_guard = 2, mc_reg_area_to_protect = 3,
+                              mc_reg_units_to_protect = 4, mc_reg_expire_stops_to_attack = 5,
+                              mc_reg_expire_leaves_area = 6, mc_reg_ignore_fog = 7, mc_reg_only_important = 8,
+                              mc_reg_buildings = 9, mc_reg_units_to_guard = 10;
+// States of the script event McDone.
+inline constexpr std::int32_t mc_done_killed_by_reg = -2, mc_done_killed = -1, mc_done_normal = 0,
+                              mc_done_no_people = 1;
+
+// Script events raised by the commanders.
+inline constexpr std::int32_t SE_McDone = 24;
+inline constexpr std::int32_t SE_McDefendTakesUnit = 33;
+inline constexpr std::int32_t SE_McDefendReturnsUnit = 34;
+inline constexpr std::int32_t SE_McRepairTakesUnit = 51;
+inline constexpr std::int32_t SE_McRepairReturnsUnit = 52;
+inline constexpr std::int32_t SE_McRepairCapturedVehicle = 53;
+inline constexpr std::int32_t SE_McRepairSavedVehicle = 54;
+inline constexpr std::int32_t SE_McWithdrawTakesUnit = 55;
+inline constexpr std::int32_t SE_McWithdrawReturnsUnit = 56;
+
+struct twaypoint {
+  std::int16_t x = 0, y = 0;
+};
+
+// Per-unit state of a move commander, same index as `units`.
+struct tmcunitprop {
+  std::int16_t akt_wp = 0;
+  std::uint8_t status = 0;
+  std::int16_t vzd_dalsi = 0;
+  bool dosla = false;
+};
+
+// Base commander task kinds.
+inline constexpr std::uint8_t tt_build = 0, tt_research = 1, tt_construct = 2, tt_collect = 3;
+
+struct tmctask {
+  std::uint8_t tt = tt_build;
+  world::parray<std::int16_t, 1, 8> uns;  // units working on it, 0 none
+  world::parray<std::int32_t, 1, 8> par;
+  tmctask* nextt = nullptr;
+};
+
+// The kinds' own records.
+struct TMcReg;
+struct TMcDefend;
+struct TMcAttack;
+struct TMcPatrol;
+struct TMcSkirmish;
+struct TMcRepair;
+struct TMcWithdraw;
+
+using tmcunits = std::array<std::int16_t, kMcUnits>;  // 0-based here, entries 0..n-1
+using tmcunitprops = std::array<tmcunitprop, kMcUnits>;
+
+struct tmc {
+  std::int32_t id = 0;  // kept when the slot is freed
+  std::uint8_t typ = mc_free;
+  std::int8_t prior = 0;
+  std::int16_t nunits = 0;
+  std::unique_ptr<tmcunits> units;
+  std::int16_t nsusp = 0;
+  std::unique_ptr<tmcunits> susp;
+  world::parray<std::int8_t, 1, 10> options;
+  std::vector<std::array<std::int16_t, 4>> builds;  // base
+  std::vector<std::uint8_t> researchs;               // base
+  std::vector<twaypoint> waypoints;                  // move
+  std::int16_t nunitprops = 0;                       // move
+  std::unique_ptr<tmcunitprops> unitprops;           // move
+  std::int32_t mczavazi = 0;                         // move
+  std::int16_t wp = 0, waitdist = 0;                 // move
+  std::uint8_t area = 0;
+  tmctask* tasks = nullptr;  // base; freed with the slot
+  TMcReg* reg = nullptr;
+  TMcDefend* def = nullptr;
+  TMcAttack* att = nullptr;
+  TMcPatrol* pat = nullptr;
+  TMcSkirmish* ski = nullptr;
+  TMcRepair* rep = nullptr;
+  TMcWithdraw* wit = nullptr;
+};
+
+extern std::array<tmc, kMcSlots> mc;
+extern std::int32_t nmc;     // one above the highest slot used since init_mc
+extern std::int32_t act_mc;  // slot of the open take pass, -1 none
+
+// ---- The kinds' routines ------------------------------------------------------------------
+
+// Every entry starts neutral (nothing, nil, a reader that skips its block);
+// the kind modules set theirs, tests replace them, `{}` gives the start set.
+struct McLinks {
+  using SlotFn = void (*)(std::int32_t slot);
+
+  // Tick routines, called by Mc_tick.
+  SlotFn McBase, McMove, McRegistry, McDefend, McAttack, McPatrol, McSkirmish, McRepair, McWithdraw;
+  // Destroy routines, called by close_mc after the units are released; each
+  // frees its kind's record.
+  SlotFn DestroyMcMove, DestroyMcRegistry, DestroyMcDefend, DestroyMcAttack, DestroyMcPatrol,
+      DestroyMcSkirmish, DestroyMcRepair, DestroyMcWithdraw;
+  // The kind's block inside SPECS (the frame writes SPECS and END_OF_SPECS).
+  SlotFn Save_McBase, Save_McMove, Save_McRegistry, Save_McDefend, Save_McAttack, Save_McPatrol,
+      Save_McSkirmish, Save_McRepair, Save_McWithdraw;
+  // Readers of the block after SPECS, through END_OF_SPECS.
+  SlotFn Load_McBase, Load_McMove;
+  TMcReg* (*Load_McRegistry)(std::int32_t slot);
+  TMcDefend* (*Load_McDefend)(std::int32_t slot);
+  TMcAttack* (*Load_McAttack)(std::int32_t slot);
+  TMcPatrol* (*Load_McPatrol)(std::int32_t slot);
+  TMcSkirmish* (*Load_McSkirmish)(std::int32_t slot);
+  TMcRepair* (*Load_McRepair)(std::int32_t slot);
+  TMcWithdraw* (*Load_McWithdraw)(std::int32_t slot);
+
+  // A unit joins a move commander at 1-based index: its unitprops entry.
+  // Neutral: waypoint 1, reached, status 0.
+  void (*mc_move_init_props)(std::int32_t slot, std::int32_t index);
+  // The head of a kind record's unit list: the candidate list of defend and
+  // withdraw, repair's units, others, extras for spec 0, 1, 2, the unit copy
+  // of attack and patrol.  Nil when the record (or list) does not exist.
+  tlist** (*kind_list)(std::int32_t slot, std::int32_t spec);
+  // The unit leaves the withdraw record's `oldies`.
+  void (*withdraw_forget)(std::int32_t slot, std::int32_t unit);
+  // The skirmish commander hears that a unit gave up its first task.
+  void (*McS_expire)(std::int32_t slot, world::TKQUnit& unit);
+  // Script event with two parameters.
+  void (*VELM_event2)(std::int32_t event, std::int32_t p1, std::int32_t p2);
+
+  McLinks();
+};
+extern McLinks mc_links;
+
+// ---- Table and ids ---------------------------------------------------------------------
+
+void init_mc();
+// The lowest free slot, cleared (id kept), nmc raised; the new id, or -1
+// when all 256 are in use.  The creator writes id, typ and prior.
+std::int32_t get_new_mc_id();
+void erase_mc(std::int32_t slot);
+void mc_un_new(std::unique_ptr<tmcunits>& array);
+void mc_un_dispose(std::unique_ptr<tmcunits>& array);
+bool exist_mc(std::int32_t id);
+// The kind of a slot (0 for a slot outside the table), for the path search.
+std::int32_t mc_commander_kind(std::int32_t slot);
+
+// ---- Creation helpers ------------------------------------------------------------------
+
+void make_units(std::int32_t slot, const tlist* list, bool drivers);
+void make_builds(std::int32_t slot, const tlist* list);
+void make_researchs(std::int32_t slot, const tlist* list);
+void make_constructs(std::int32_t slot, const tlist* list);
+void make_waypoints(std::int32_t slot, const tlist* list);
+void make_options(std::int32_t slot, const tlist* list);
+
+// ---- Membership --------------------------------------------------------------------
+
+// The new nunits, or 0 when the unit was only remembered in susp (or the
+// commander's units are full).
+std::int32_t set_unit_macro(world::TKQUnit* unit, std::int32_t slot);
+void suspend_unit(world::TKQUnit* unit, std::int32_t slot);
+void activate_unit_anywhere(world::TKQUnit* unit);
+void setrep_units(std::int32_t slot);
+bool is_in_mc(std::int32_t slot, std::int32_t unit);
+bool can_use_unit(std::int32_t id, std::int32_t unit);
+bool can_get_unit(std::int32_t id, const world::TKQUnit* unit);
+void vyrad_z_tasku(std::int32_t unit, tmctask* tasks);
+void zarad_jednotku(tlist*& list, std::int32_t unit);
+void seber_jednotku(tlist*& list, std::int32_t unit);
+bool opatrne_seber_jednotku(tlist*& list, std::int32_t unit);
+
+void init_get_unit(std::int32_t slot);
+void reg_get_unit(world::TKQUnit* unit);
+void done_get_unit(std::int32_t slot);
+
+// ---- Script-facing operations -------------------------------------------------------------
+
+// The unit numbers (at most 200, without the terminating 0); nothing for a
+// kind other than 4, 9, 10 that holds and remembers no unit.
+std::optional<std::vector<std::int32_t>> GetMcUnits(std::int32_t slot, std::int32_t spec);
+bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t spec);
+bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t spec);
+bool close_mc(std::int32_t id);
+void destroy_mcs();
+void Mc_tick();
+
+// ---- Unit events -----------------------------------------------------------------------
+
+void Mc_expire(world::TKQUnit& unit);
+void Mc_capture(world::TKQUnit& unit, world::TKQUnit& vehicle);
+void Mc_goesfromred(world::TKQUnit& mechanic, world::TKQUnit& unit);
+
+// ---- Save and load ------------------------------------------------------------------------
+
+void save_DoDeriz(std::int32_t slot);
+// After the table reader has set id and typ and raised nmc.
+void load_DoDeriz(std::int32_t slot);
+// The whole table, framed by MC_COMMANDS ... END_OF_MC_COMMANDS.
+void save_mc_commands();
+// After the caller has read MC_COMMANDS; through END_OF_MC_COMMANDS.
+void load_mc_commands();
+
+}  // namespace ai

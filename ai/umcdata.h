@@ -1,0 +1,211 @@
+// The AI commanders' toolbox (module UMcData): fixed unit lists, integer
+// lists, area definitions, fighting strengths, their save blocks, and the
+// per-side registered-job lists.
+//
+// Integer lists are script lists: chains of `tlist` nodes, each holding a
+// script value `tvalue` whose kind is 1 (integer).  The commanders keep unit
+// and place numbers in them and share the script machine's value layout:
+//
+//   tvalue   kind (0 none, 1 integer, 2 real, 4 string, 5 list)
+//            i    the integer; the length for a list
+//            r    the real;  s  the string;  l  the first node of a list
+//   tlist    v (a tvalue), next
+//
+// Nodes are owned by the list that links them; plist_destroy and
+// finalize_var free them recursively.
+//
+// Save blocks, in text form of the keyword stream (words, lines as shown):
+//
+//   unit or integer list    count [line when count > 4]
+//                           v1 v2 ... v19 [line] v20 ... v39 [line] v40 ...
+//                           line
+//   optional place          0                 (no place)
+//                           1 place
+//   area definition         type [ar | x y r]            (type 0, 1, 2)
+//   strength                STRENGTH
+//                             REFF
+//                               r11 r12 r13
+//                               r21 r22 r23
+//                               r31 r32 r33
+//                             CEFF c1 c2 c3
+//                             SUM c
+//                           END_OF_DEFINITION
+//
+// Readers check every count before use and raise the stream's load error
+// (text, " at line ", line) for damaged input.  All of it belongs to the main
+// thread; `mckoef` is working storage of one comparison at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "world/udatstr_types.h"
+
+namespace world {
+class TKQUnit;
+}
+
+namespace ai {
+
+// ---- Fixed unit lists -----------------------------------------------------------------
+
+inline constexpr std::int32_t kSeznCapacity = 200;
+
+struct tsezn {
+  std::int32_t n = 0;
+  world::parray<std::int32_t, 1, kSeznCapacity> items;  // 1..n hold unit numbers
+};
+
+// Appends while fewer than 200 entries; a full list drops the number.
+void additem(tsezn& list, std::int32_t number);
+bool is_in_sezn(std::int32_t number, const tsezn& list);
+// Removes the first occurrence and closes the gap; false when absent.
+bool excl_sezn(std::int32_t number, tsezn& list);
+// True when already present; otherwise appends when there is room, false.
+bool incl_sezn(std::int32_t number, tsezn& list);
+bool incl_sezn_full(std::int32_t number, tsezn& list);
+// Removes the entry at 1-based index; false outside 1..n.
+bool excl_sezn_index(std::int32_t index, tsezn& list);
+void empty_sezn(tsezn& list);
+void save_sezn(const tsezn& list);
+void load_sezn(tsezn& list);
+
+// ---- Script values and integer lists ----------------------------------------------------
+
+inline constexpr std::uint8_t vk_none = 0;
+inline constexpr std::uint8_t vk_int = 1;
+inline constexpr std::uint8_t vk_real = 2;
+inline constexpr std::uint8_t vk_string = 4;
+inline constexpr std::uint8_t vk_list = 5;
+
+struct tlist;
+
+struct tvalue {
+  std::uint8_t kind = vk_none;
+  std::int32_t i = 0;  // the integer; a list's length
+  double r = 0;
+  std::string s;
+  tlist* l = nullptr;  // a list's first node, owned
+};
+
+struct tlist {
+  tvalue v;
+  tlist* next = nullptr;
+};
+
+// An integer as-is, a real to the nearest (halves to even), 0 otherwise.
+std::int32_t to_int(const tvalue& value);
+// Frees what the value holds (list nodes recursively); kind none.
+void finalize_var(tvalue& value);
+// A new integer node in front of the list.
+void add_int_at_begin(tlist*& list, std::int32_t number);
+// Appends an integer node; `end` remembers the last node (nil at first).
+void add_int_at_end(tlist*& list, tlist*& end, std::int32_t number);
+
+std::int32_t plist_length(const tlist* list);
+void plist_destroy(tlist*& list);
+bool is_in_plist(std::int32_t number, const tlist* list);
+// Frees the target's nodes, then copies the source's integer values in order.
+void copy_plist(const tlist* source, tlist*& target);
+void save_plist(const tlist* list);
+// The target must be empty.
+void load_plist(tlist*& list);
+
+// ---- Area definitions ---------------------------------------------------------------
+
+inline constexpr std::uint8_t areadef_none = 0;
+inline constexpr std::uint8_t areadef_area = 1;
+inline constexpr std::uint8_t areadef_circle = 2;
+
+struct tareadef {
+  std::uint8_t typ = areadef_none;
+  std::int32_t ar = 0;            // map area 1..nareas (typ 1)
+  std::int32_t x = 0, y = 0, r = 0;  // centre and radius in hexes (typ 2)
+};
+
+// A list [x, y, r] gives a circle, a shorter list typ 0, any other value the
+// map area of its integer value.
+void get_areadef(tareadef& def, const tvalue& value);
+// The unit's hex (for a person inside a building or vehicle, that unit's)
+// inside the definition.  A map area number that names no area is outside.
+bool is_in_areadef(const world::TKQUnit& unit, const tareadef& def);
+void save_areadef0(const tareadef& def);
+void save_areadef(std::int32_t keyword, const tareadef& def);
+// After the caller has read the keyword.
+void load_areadef(tareadef& def);
+void save_area_place(std::int32_t place);
+void load_area_place(std::int32_t& place);
+
+// ---- Strength -----------------------------------------------------------------------
+
+struct tsila {
+  // [class of the units counted][efficiency against targets of class 1..3]
+  world::parray<world::parray<std::int32_t, 1, 3>, 1, 3> reff;
+  world::parray<std::int32_t, 1, 3> ceff;  // row sums
+  std::int32_t c = 0;                        // sum of all
+};
+
+using tsila3 = std::array<std::int32_t, 3>;  // efficiencies 1..3 times the unit's worth
+
+// Working weights of porovnej_sily: [0] mine, [1] theirs, classes 1..3 at 0..2.
+extern std::array<std::array<double, 3>, 2> mckoef;
+
+void resetuj_silu(tsila& s);
+tsila3 spocti_silu_z_vlastnosti(std::int32_t kind, std::int32_t side, std::int32_t health,
+                                 std::int32_t speed, std::int32_t defence, std::int32_t sight,
+                                 std::int32_t range, std::int32_t eff1, std::int32_t eff2,
+                                 std::int32_t eff3);
+tsila3 spocti_silu(const world::TKQUnit& unit);
+// Adds to row `cls` (1..3; another class is a range-check error).
+void pricti_silu(tsila& s, std::int32_t cls, const tsila3& values);
+void pridej_silu_jednotky(tsila& s, const world::TKQUnit& unit);
+// My force against theirs: 1 when both are empty, 0 when mine is, 99999
+// when theirs is; otherwise the ratio of the weighted effects.
+double porovnej_sily(const tsila& mine, const tsila& theirs);
+void save_sila(const tsila& s);
+// After the caller has read "STRENGTH"; through "END_OF_DEFINITION".
+void load_sila(tsila& s);
+
+// ---- Registered jobs -----------------------------------------------------------------
+
+struct tregjob {
+  world::TKQUnit* obj = nullptr;
+  std::int32_t base = 0;
+  std::int32_t value = 0;
+  tregjob* next = nullptr;
+};
+
+extern world::parray<tregjob*, 0, 8> regenemies;
+extern world::parray<tregjob*, 0, 8> regwounded;
+extern world::parray<tregjob*, 0, 8> regdamaged;
+extern world::parray<tregjob*, 0, 8> regdestroyed;
+
+// Side 0's attitudes to sides 1..8 neutral.
+void init_neutral_attacks();
+// init_neutral_attacks, then all 36 lists freed (a game starts).
+void init_regjobs();
+void delete_joblist(tregjob*& list);
+void unregistry_enemy(std::int32_t side, const world::TKQUnit* unit);
+// A unit's tasks pass to a replacement: the side's enemy jobs follow it;
+// with no new unit they are dropped.
+void reassign_enemy(std::int32_t side, world::TKQUnit* old_unit, world::TKQUnit* new_unit);
+
+// Keyword numbers of the commander save blocks.
+inline constexpr int kw_UNITS = 15;
+inline constexpr int kw_END_OF_DEFINITION = 57;
+inline constexpr int kw_PARAMS = 110;
+inline constexpr int kw_SPECS = 123;
+inline constexpr int kw_END_OF_SPECS = 124;
+inline constexpr int kw_IDENT = 126;
+inline constexpr int kw_LAST = 127;
+inline constexpr int kw_IMPORTANCE = 157;
+inline constexpr int kw_REMEMBER = 164;
+inline constexpr int kw_MC_COMMANDS = 200;
+inline constexpr int kw_END_OF_MC_COMMANDS = 201;
+inline constexpr int kw_CEFF = 224;
+inline constexpr int kw_REFF = 225;
+inline constexpr int kw_SUM = 226;
+inline constexpr int kw_STRENGTH = 227;
+
+}  // namespace ai
