@@ -214,13 +214,16 @@ void pridej_kredit_za_tik();
 // the AI commanders, the job search and the platform.  Each entry starts
 // neutral; tests and later modules replace them, `{}` gives the neutral set
 // back.
+// The one-hex goal set-up (ai/ugoals1.h).
+void inisearch1_goals(tsearch& s, world::TKQUnit& unit);
+
 struct SearchLinks {
   // The set-ups: reset the record (except for the job-search kinds), mark
   // the goals of the unit's task, set cilx, cily, bestmvpts and store the
   // start state (store_start1 / 7 / Spec).  nullptr: the reset alone
   // (not for '/', '^', '~' in variant 1 or '^', '~' in 7 and Spec), no goal
   // and no start state, as for a task kind without goals.
-  void (*inisearch1)(tsearch& s, world::TKQUnit& unit) = nullptr;
+  void (*inisearch1)(tsearch& s, world::TKQUnit& unit) = &ai::inisearch1_goals;
   void (*inisearch7)(tsearch& s, world::TKQUnit& unit) = nullptr;
   void (*inisearchSpec)(tsearch& s, world::TKQUnit& unit) = nullptr;
   // The kind of the commander in slot 0..255 of the commander table;

@@ -617,6 +617,7 @@ TEST_F(PathSearch, StepAsideStopsOnceABoundReachesTheBestGoal) {
 
 TEST_F(PathSearch, NeutralSetUpMarksNothing) {
   ai::search_links = {};
+  ai::search_links.inisearch1 = nullptr;  // no goal routine: nothing marked
   TKQHuman* u = person(20, 15);
   u->ukol->cilxs = 25;
   u->ukol->cilys = 15;
