@@ -25,6 +25,7 @@
 #include "simulation/ucharges.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
+#include "simulation/uglobalorders.h"
 #include "simulation/udebrief.h"
 #include "simulation/usight.h"
 
@@ -73,7 +74,7 @@ struct GameLinks {
   V OdstranMrtvoly = links_default::none;             // destroyed units leave the map
   V ProcessDebugStrings = links_default::none;        // on-screen script texts
   V DoMultiplayerLog = &simulation::DoMultiplayerLog;           // synchronisation log
-  V DoresChybnyMultiplayerCrc = links_default::none;  // pending checksum mismatch
+  V DoresChybnyMultiplayerCrc = &simulation::DoresChybnyMultiplayerCrc;  // pending checksum mismatch
 
   // ---- Engine set-up and close ------------------------------------------------------
   V LoadGameOptions = links_default::none;
@@ -138,7 +139,7 @@ struct GameLinks {
   V set_mission_files = links_default::none;
   // The synchronisation state of a match cleared: chybnymultiplayercrc,
   // mcrc, SyncLostCount, SyncLostChance, SyncLostTick -1, DebugLogsDumped.
-  V clear_sync_state = links_default::none;
+  V clear_sync_state = &simulation::clear_sync_state;
   // Mounts the save's archive when the profile holds one, restores the game
   // (load_game), sets mission_subcampaign from a current campaign save.
   void (*load_game)(const std::string& name) = links_default::none_s;

@@ -67,16 +67,27 @@ struct TOrderReader {
 // message and the position after its selector (after 'P' or '&', after the
 // command code, or for the script commands after the unit list).  nullptr
 // does nothing.
+// The global, diplomacy, checksum and script orders (simulation/uglobalorders.h).
+void globalni_prikaz(std::string_view message, std::size_t index);
+void handlePings(std::string_view message, std::size_t index);
+void process_multiplayer_crc(std::string_view message, std::size_t index);
+void diplomacy_change(std::string_view message, std::size_t index);
+void diplomacy_request(std::string_view message, std::size_t index);
+void player_option(std::string_view message, std::size_t index);
+void process_command_custom(std::string_view message, std::size_t index);
+void process_command_luatext(std::string_view message, std::size_t index);
+void process_command_luacustom(std::string_view message, std::size_t index);
+
 struct OrderLinks {
-  void (*globalni_prikaz)(std::string_view message, std::size_t index) = nullptr;  // '&'
-  void (*handlePings)(std::string_view message, std::size_t index) = nullptr;      // 'P'
-  void (*process_multiplayer_crc)(std::string_view message, std::size_t index) = nullptr;  // ':'
-  void (*diplomacy_change)(std::string_view message, std::size_t index) = nullptr;   // '+'
-  void (*diplomacy_request)(std::string_view message, std::size_t index) = nullptr;  // 157
-  void (*player_option)(std::string_view message, std::size_t index) = nullptr;      // 149
-  void (*process_command_custom)(std::string_view message, std::size_t index) = nullptr;    // 155
-  void (*process_command_luatext)(std::string_view message, std::size_t index) = nullptr;   // 158
-  void (*process_command_luacustom)(std::string_view message, std::size_t index) = nullptr;  // 159
+  void (*globalni_prikaz)(std::string_view message, std::size_t index) = &simulation::globalni_prikaz;  // '&'
+  void (*handlePings)(std::string_view message, std::size_t index) = &simulation::handlePings;      // 'P'
+  void (*process_multiplayer_crc)(std::string_view message, std::size_t index) = &simulation::process_multiplayer_crc;  // ':'
+  void (*diplomacy_change)(std::string_view message, std::size_t index) = &simulation::diplomacy_change;   // '+'
+  void (*diplomacy_request)(std::string_view message, std::size_t index) = &simulation::diplomacy_request;  // 157
+  void (*player_option)(std::string_view message, std::size_t index) = &simulation::player_option;      // 149
+  void (*process_command_custom)(std::string_view message, std::size_t index) = &simulation::process_command_custom;    // 155
+  void (*process_command_luatext)(std::string_view message, std::size_t index) = &simulation::process_command_luatext;   // 158
+  void (*process_command_luacustom)(std::string_view message, std::size_t index) = &simulation::process_command_luacustom;  // 159
 
   // The per-side default of unit switch `option` (0..13): entry `option` of
   // side's row of `goptions` := value.
