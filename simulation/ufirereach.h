@@ -44,10 +44,11 @@ namespace simulation {
 
 // What the reach tests use of routines that live elsewhere.  A nil entry
 // does nothing.
+void Unit_go_back(world::TKQUnit& unit);  // simulation/usteps.h
 struct FireReachLinks {
   // The step preparation: the unit backs off one hex (a tiger from a
   // target at its flank).
-  void (*Unit_go_back)(world::TKQUnit& unit) = nullptr;
+  void (*Unit_go_back)(world::TKQUnit& unit) = &simulation::Unit_go_back;
 };
 extern FireReachLinks fire_reach_links;
 

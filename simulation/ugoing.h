@@ -39,6 +39,9 @@
 namespace ai {
 void Mc_expire(world::TKQUnit& unit);  // ai/umc.h
 }
+namespace simulation {
+void priprav_cinnost(world::TKQUnit& unit);  // simulation/usteps.h
+}
 
 namespace simulation {
 
@@ -69,7 +72,7 @@ char nejlepsi_ukol_druh();
 struct GoingLinks {
   // Prepares the step or turn written into `activity`: direction, target
   // hex and phases, or a wait when the way is blocked.
-  void (*priprav_cinnost)(world::TKQUnit& unit) = nullptr;
+  void (*priprav_cinnost)(world::TKQUnit& unit) = &simulation::priprav_cinnost;
   // The adjacency and arrival actions on the first task.
   void (*arrival_actions)(world::TKQUnit& unit) = nullptr;
   // Asks the units in the way of the new route to make way.
