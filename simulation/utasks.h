@@ -156,15 +156,20 @@ inline constexpr std::int32_t act_teleport = 45;
 // commanders and the world drawing.  Every entry starts neutral: no exit
 // hex is found, the other calls do nothing.  Tests may replace them; `{}`
 // gives the neutral set back.
+// Boarding and leaving vehicles (simulation/uboarding.h).
+bool zkus_vystoupit(world::TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y);
+void leave_vehicle(world::TKQHuman& human, std::int32_t x, std::int32_t y);
+void Mastodont_go_up(world::TKQVehicle& mastodon);
+
 struct TaskSimLinks {
   // The enemy registry of the AI commanders follows a replaced unit.
   void (*reassign_enemy)(std::int32_t side, world::TKQUnit* fromunit, world::TKQUnit* tounit) = &ai::reassign_enemy;
   // Picks the hex a vehicle's driver gets out onto.
-  bool (*zkus_vystoupit)(world::TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y) = nullptr;
+  bool (*zkus_vystoupit)(world::TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y) = &simulation::zkus_vystoupit;
   // The driver gets out onto (x, y).
-  void (*leave_vehicle)(world::TKQHuman& human, std::int32_t x, std::int32_t y) = nullptr;
+  void (*leave_vehicle)(world::TKQHuman& human, std::int32_t x, std::int32_t y) = &simulation::leave_vehicle;
   // A ridden mastodon starts rising.
-  void (*Mastodont_go_up)(world::TKQVehicle& mastodon) = nullptr;
+  void (*Mastodont_go_up)(world::TKQVehicle& mastodon) = &simulation::Mastodont_go_up;
   // A teleport flash at (x, y): kind 1 leaving, 2 arriving.
   void (*vybuch_warp)(std::int32_t x, std::int32_t y, std::int32_t kind) = nullptr;
 };

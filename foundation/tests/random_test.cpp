@@ -250,7 +250,9 @@ TEST(RandomStreams, ForeignThreadDrawsLeaveStreamsIntact) {
 
   int mismatches = 0;
   long before_passes = foreign.load();
-  for (int pass = 0; pass < 5; ++pass) {
+  // At least five passes, and on until the other threads have drawn during
+  // them (a loaded machine may not schedule them at once).
+  for (int pass = 0; pass < 5 || (foreign.load() - before_passes < 1000 && pass < 2000); ++pass) {
     init_rand(777);
     if (Snapshot() != seeded) ++mismatches;
     for (int i = 0; i < kRounds; ++i)
