@@ -41,6 +41,7 @@
 #include <string_view>
 
 #include "simulation/uorders.h"
+#include "simulation/ushots.h"
 #include "simulation/utargets.h"
 #include "simulation/utaskexec.h"
 #include "world/udatstr_units.h"
@@ -110,7 +111,7 @@ struct ActivityLinks {
   // Chooses `AttackTarget` (`double_laser` for the beam units).
   void (*vyber_cil_utoku)(world::TKQUnit& unit, bool double_laser) = &simulation::vyber_cil_utoku;
   bool (*jednotka_v_dostrelu)(world::TKQUnit& unit, world::TKQUnit& target) = &simulation::jednotka_v_dostrelu;
-  void (*vystreli)(world::TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t kind) = nullptr;
+  void (*vystreli)(world::TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t kind) = &simulation::vystreli_na_hex;
   void (*zpracuj_cinnost_pistole)(world::TKQHuman& human) = nullptr;
   void (*zpracuj_cinnost_zbrane)(world::TKQVehicle& vehicle) = nullptr;
   void (*zpracuj_fuel)(world::TKQVehicle& vehicle) = nullptr;

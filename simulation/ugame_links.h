@@ -25,6 +25,7 @@
 #include "simulation/ucharges.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
+#include "simulation/udying.h"
 #include "simulation/uglobalorders.h"
 #include "simulation/udebrief.h"
 #include "simulation/usight.h"
@@ -65,8 +66,8 @@ struct GameLinks {
   V zpracuj_cinnosti = &simulation::zpracuj_cinnosti;           // unit activities
   V zpracuj_miny = &simulation::zpracuj_miny;           // charges counted down, set off
   V zpracuj_utoky = &simulation::zpracuj_utoky;
-  V zpracuj_umirani = links_default::none;
-  V zpracuj_mrtvoly = links_default::none;
+  V zpracuj_umirani = &simulation::zpracuj_umirani;
+  V zpracuj_mrtvoly = &simulation::zpracuj_mrtvoly;
   V draw_newtick = links_default::none;
   V kontakt_tick = &simulation::kontakt_tick;         // battle contact
   V see_tick = &simulation::see_tick;                  // timed sight areas

@@ -41,6 +41,7 @@ void Mc_expire(world::TKQUnit& unit);  // ai/umc.h
 }
 namespace simulation {
 void priprav_cinnost(world::TKQUnit& unit);  // simulation/usteps.h
+void arrival_actions(world::TKQUnit& unit);  // simulation/uarrival.h
 }
 
 namespace simulation {
@@ -74,7 +75,7 @@ struct GoingLinks {
   // hex and phases, or a wait when the way is blocked.
   void (*priprav_cinnost)(world::TKQUnit& unit) = &simulation::priprav_cinnost;
   // The adjacency and arrival actions on the first task.
-  void (*arrival_actions)(world::TKQUnit& unit) = nullptr;
+  void (*arrival_actions)(world::TKQUnit& unit) = &simulation::arrival_actions;
   // Asks the units in the way of the new route to make way.
   void (*uhybne_manevry)(world::TKQUnit& unit) = nullptr;
   // The unit takes the job the target search found at hand.

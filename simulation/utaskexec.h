@@ -54,6 +54,7 @@ inline constexpr std::int32_t SE_ArtifactUsed = 41;
 // The special attack of a self-destructing vehicle.
 inline constexpr std::uint8_t typ_selfdestruction = 22;
 
+void act_in_place(world::TKQUnit& unit);  // simulation/uarrival.h
 struct TaskExecLinks {
   // The building executor of a human inside a building; also takes the
   // class change ('!') and the remote vehicle (130) of a human elsewhere.
@@ -66,7 +67,7 @@ struct TaskExecLinks {
   void (*going_step)(world::TKQUnit& unit) = &simulation::going_step;
   // The kinds acting in place: 'U' leave the vehicle, 'c' lie down,
   // 'w' stand up.
-  void (*act_in_place)(world::TKQUnit& unit) = nullptr;
+  void (*act_in_place)(world::TKQUnit& unit) = &simulation::act_in_place;
   // The production, research and building-work kinds of a building:
   // '2', '3', 'W', 'b', 'i', 'j', ']'.
   void (*production_task)(world::TKQBuilding& building) = nullptr;

@@ -1,0 +1,68 @@
+// Dying and corpses (module UWounds).
+//
+// Health alone removes no unit.  Once per tick, after the attacks,
+// `zpracuj_umirani` walks the unit table in number order and moves each
+// placed unit through its dying states, counted in `umira`:
+//
+//   human     0 normal -> >0 lying (asleep above 250 health, else bleeding
+//             2 health every 2 * stamina ticks) -> 0 up again, or -1 dead
+//   vehicle   0 normal -> >0 burning (3 health every defend div 2 + 1
+//             ticks, the crew bails out) -> -1 wreck, or repaired
+//   building  0 normal -> >0 crumbling (activity 29, the old one kept in
+//             `suspend`; 4 health every obrana div 2 + 1 ticks) -> -1 ruin,
+//             or restored when repaired above 250
+//
+// After -1 the counter goes on down (-2, -3, ...) until the removal pass of
+// the tick takes the unit off the game.  `stop_action` holds all bleeding
+// but no other step.  A unit in a running activity starts to die only
+// once the activity has ended.
+//
+// `zpracuj_mrtvoly` ages the corpses and removes the first that reaches
+// 11,000 ticks (one per tick).
+//
+// The calls into scripts, sounds, the interface and the fall of a person
+// go through `dying_links`.
+#pragma once
+
+#include <cstdint>
+
+#include "world/udatstr_units.h"
+
+namespace simulation {
+
+// Script events of the dying pass.
+inline constexpr std::int32_t SE_UnitGoesToRed = 1;
+inline constexpr std::int32_t SE_UnitGoesToSleep = 4;
+inline constexpr std::int32_t SE_SpontaneousTeleported = 45;
+inline constexpr std::int32_t SE_UnitGoesFromRed = 59;
+
+// Corpses are removed at this age in ticks.
+inline constexpr std::int32_t stari_mrtvoly_max = 11000;
+
+void zvol_smer_padu(world::TKQHuman& human);  // simulation/uboarding.h
+struct DyingLinks {
+  // Script events; nil: the script machine's VELM_event1.
+  void (*VELM_event1)(std::int32_t event, std::int32_t p1) = nullptr;
+  // A special sound of the unit by name; nil plays nothing.
+  void (*Zapni_jednotce_spec_zvuk)(world::TKQUnit& unit, const char* sound) = nullptr;
+  // Lays a collapsing person onto the ground; nil: he falls where he stands.
+  void (*zvol_smer_padu)(world::TKQHuman& human) = &simulation::zvol_smer_padu;
+  // The hint of a lost depot, warehouse or fort at the building; nil: the
+  // front-end's AddHint with language text 387.
+  void (*lost_store_hint)(const world::TKQBuilding& building) = nullptr;
+  // The ambient sound of the selected building follows its state.
+  void (*aktualizuj_zvuk_budovy)(world::TKQBuilding& building) = nullptr;
+  // The wall-clock time in ms for the portrait flash; nil: the activity
+  // cycle's clock.
+  std::uint64_t (*tick_count_ms)() = nullptr;
+};
+extern DyingLinks dying_links;
+
+// The dying pass over every placed unit.
+void zpracuj_umirani();
+// A dying mount falls over onto the hex behind it, when it can.
+void upadni_s_mastodontem(world::TKQVehicle& v);
+// The corpse pass.
+void zpracuj_mrtvoly();
+
+}  // namespace simulation
