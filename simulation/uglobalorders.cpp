@@ -229,7 +229,10 @@ void Process_Random_Command(std::string_view arg) {
   for (int k = 1; k <= foundation::kRandomStreams; ++k) {
     std::string_view number;
     if (!before(arg, ';', number)) return;
-    foundation::randomseeds[std::size_t(k)] = foundation::StrToInt(number);
+    // A field that is no number ends the command as a missing one does.
+    const std::optional<std::int32_t> seed = foundation::TryStrToInt(number);
+    if (!seed) return;
+    foundation::randomseeds[std::size_t(k)] = *seed;
     arg.remove_prefix(number.size() + 1);
   }
 }
@@ -486,7 +489,11 @@ void process_command_custom(std::string_view message, std::size_t index) {
   while (c.size() < 6) {
     std::string_view number;
     if (!before(rest, ';', number)) break;
-    c.push_back(foundation::StrToInt(number));
+    // A field that is no number ignores the command: a message from the
+    // network must never stop the tick.
+    const std::optional<std::int32_t> v = foundation::TryStrToInt(number);
+    if (!v) return;
+    c.push_back(*v);
     rest.remove_prefix(number.size() + 1);
   }
   c.resize(6, 0);
