@@ -247,7 +247,10 @@ TEST_F(GlobalOrders, RandomCommandSetsTheStreamsInOrderUntilASemicolonIsMissing)
   EXPECT_EQ(foundation::randomseeds[1], 1);
   EXPECT_EQ(foundation::randomseeds[2], 2);
 
-  EXPECT_THROW(zpracuj_novy_prikaz("000100&R12;x4;"), foundation::Exception);
+  // A field that is no number ends the command there, as a missing one does.
+  EXPECT_NO_THROW(zpracuj_novy_prikaz("000100&R12;x4;"));
+  EXPECT_EQ(foundation::randomseeds[1], 12);
+  EXPECT_EQ(foundation::randomseeds[2], 2);
 }
 
 // ---- Side changes ---------------------------------------------------------------------------
@@ -419,8 +422,10 @@ TEST_F(GlobalOrders, CustomCommandRaisesTheEventOrCallsLua) {
   EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{64, 2, 1, -2, 3, 4, 5}}));
   EXPECT_EQ(lua, (std::vector<std::string>{"FROMKQ_CUSTOMCOMMAND({3,7,8,9,10,11});",
                                            "FROMKQ_CUSTOMCOMMAND({3,7,8,0,0,0});"}));
-  EXPECT_THROW(zpracuj_novy_prikaz("000100>\x9b" "0000 s:0003 c:7;x;"), foundation::Exception);
+  // A field that is no number ignores the command instead of stopping the tick.
   lua.clear();
+  EXPECT_NO_THROW(zpracuj_novy_prikaz("000100>\x9b" "0000 s:0003 c:7;x;"));
+  EXPECT_TRUE(lua.empty());
   zpracuj_novy_prikaz("000100>\x9b" "0000 s:00");  // cut short
   zpracuj_novy_prikaz("000100>\x9b" "0000 c:1;2;");  // no side
   EXPECT_TRUE(lua.empty());
