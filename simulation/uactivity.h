@@ -41,6 +41,7 @@
 #include <string_view>
 
 #include "simulation/uorders.h"
+#include "simulation/uupkeep.h"
 #include "simulation/ushots.h"
 #include "simulation/utargets.h"
 #include "simulation/utaskexec.h"
@@ -94,14 +95,14 @@ struct ActivityLinks {
   // phororhacos).
   void (*animal_reaction)(world::TKQUnit& unit) = nullptr;
   // A cargo vehicle with a combustion engine refuels from its own oil.
-  void (*refuel_from_cargo)(world::TKQVehicle& vehicle) = nullptr;
+  void (*refuel_from_cargo)(world::TKQVehicle& vehicle) = &simulation::refuel_from_cargo;
   // A remote vehicle re-placed with parameters recomputed (reduced without
   // its operator).  Nil: off the map, parameters refreshed, back on.
   void (*replace_remote_vehicle)(world::TKQVehicle& vehicle) = nullptr;
   // The power blackout view redrawn.
   void (*refresh_blackout)() = nullptr;
   // Behemoth weapon parts follow the chassis.
-  void (*UpdateBehemothComponents)(world::TKQVehicle& vehicle) = nullptr;
+  void (*UpdateBehemothComponents)(world::TKQVehicle& vehicle) = &simulation::UpdateBehemothComponents;
   // Smoke of a damaged vehicle: level set, then advanced one tick.
   void (*change_kour_vozidla)(world::TKQVehicle& vehicle, std::int32_t level) = nullptr;
   void (*kour_vozidla)(world::TKQVehicle& vehicle) = nullptr;
@@ -114,7 +115,7 @@ struct ActivityLinks {
   void (*vystreli)(world::TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t kind) = &simulation::vystreli_na_hex;
   void (*zpracuj_cinnost_pistole)(world::TKQHuman& human) = nullptr;
   void (*zpracuj_cinnost_zbrane)(world::TKQVehicle& vehicle) = nullptr;
-  void (*zpracuj_fuel)(world::TKQVehicle& vehicle) = nullptr;
+  void (*zpracuj_fuel)(world::TKQVehicle& vehicle) = &simulation::zpracuj_fuel;
   void (*zpracuj_cinnost_vnitrnich_zbrani)(world::TKQBuilding& building) = nullptr;
   // A pending attack of this type is in the attack list.
   bool (*attack_pending)(std::uint8_t typ) = nullptr;
@@ -129,7 +130,7 @@ struct ActivityLinks {
   // ---- Interface, remarks -----------------------------------------------------------------
   // A remark of the unit; `forced` even when remarks are rationed.
   void (*exclamation)(world::TKQUnit& unit, const std::string& kind, const std::string& name,
-                      bool forced) = nullptr;
+                      bool forced) = &simulation::exclamation;
   // Common hint n shown once.  Starts at the world model's Common_Hint.
   void (*Common_Hint)(std::int32_t n);
   void (*SetSelected)(world::TKQUnit& unit, bool selected) = nullptr;

@@ -27,14 +27,13 @@
 #include <cstdint>
 #include <string>
 
+#include "simulation/uupkeep.h"  // fuel_per_oil
 #include "world/udatstr_units.h"
 
 namespace simulation {
 
 struct tukol;
 
-// Fuel per unit of oil.
-inline constexpr std::int32_t fuel_per_oil = 3334;
 // A carried load and the step of taking crates.
 inline constexpr std::int32_t crate_load = 10;
 // Attempts at clearing a building site before the refusal.

@@ -27,6 +27,7 @@
 #include "simulation/ucrc.h"
 #include "simulation/udying.h"
 #include "simulation/uglobalorders.h"
+#include "simulation/uresult.h"
 #include "simulation/udebrief.h"
 #include "simulation/usight.h"
 
@@ -58,8 +59,8 @@ struct GameLinks {
   bool (*VELM_thread_stopped)() = links_default::no;
   V reset_search_times = &simulation::reset_search_times;         // time_search, time_searchinit := 0
   void (*MusicTick)(bool force) = links_default::none_b;
-  std::int32_t (*CheckMissionResult)() = links_default::zero;
-  V HandleEndOfMission = links_default::none;
+  std::int32_t (*CheckMissionResult)() = &simulation::CheckMissionResult;
+  V HandleEndOfMission = &simulation::HandleEndOfMission;
   V zpracuj_nove_prikazy = &simulation::zpracuj_nove_prikazy;       // the due order messages interpreted
   V do_wind = links_default::none;
   V ProcessCursor = links_default::none;
@@ -73,7 +74,7 @@ struct GameLinks {
   V see_tick = &simulation::see_tick;                  // timed sight areas
   V do_env_sounds = links_default::none;
   V OdstranMrtvoly = links_default::none;             // destroyed units leave the map
-  V ProcessDebugStrings = links_default::none;        // on-screen script texts
+  V ProcessDebugStrings = &simulation::ProcessDebugStrings;        // on-screen script texts
   V DoMultiplayerLog = &simulation::DoMultiplayerLog;           // synchronisation log
   V DoresChybnyMultiplayerCrc = &simulation::DoresChybnyMultiplayerCrc;  // pending checksum mismatch
 
@@ -206,7 +207,7 @@ struct GameLinks {
   // ReqPak1 unmounted and removed from the sound archives, ReqPak2
   // unmounted, both names cleared.
   V unmount_mission_paks = links_default::none;
-  V clear_rvypisy = links_default::none;              // the 15 on-screen script texts
+  V clear_rvypisy = &simulation::clear_rvypisy;              // the 15 on-screen script texts
 };
 
 extern GameLinks game_links;

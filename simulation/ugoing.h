@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <string>
 
+#include "simulation/uupkeep.h"
 #include "world/udatstr_units.h"
 
 namespace ai {
@@ -83,10 +84,10 @@ struct GoingLinks {
   // Tells the unit's AI commander that it gives up its first task.
   void (*Mc_expire)(world::TKQUnit& unit) = &ai::Mc_expire;
   // A random remark of a human after a route search.
-  void (*zkus_neco_rict)(world::TKQHuman& human) = nullptr;
+  void (*zkus_neco_rict)(world::TKQHuman& human) = &simulation::zkus_neco_rict;
   // A remark of the unit; `forced` even when remarks are rationed.
   void (*exclamation)(world::TKQUnit& unit, const std::string& kind, const std::string& name,
-                      bool forced) = nullptr;
+                      bool forced) = &simulation::exclamation;
   // Interface hint by language number for the side.
   void (*SetInterfaceHint)(std::int32_t side, std::int32_t text_number, std::int32_t time,
                            bool to_console);

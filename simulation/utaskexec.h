@@ -33,6 +33,7 @@
 #include <string>
 
 #include "simulation/ugoing.h"
+#include "simulation/uupkeep.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 
@@ -55,10 +56,11 @@ inline constexpr std::int32_t SE_ArtifactUsed = 41;
 inline constexpr std::uint8_t typ_selfdestruction = 22;
 
 void act_in_place(world::TKQUnit& unit);  // simulation/uarrival.h
+void pln_ukol_v_budove(world::TKQUnit& unit);  // simulation/uinside.h
 struct TaskExecLinks {
   // The building executor of a human inside a building; also takes the
   // class change ('!') and the remote vehicle (130) of a human elsewhere.
-  void (*pln_ukol_v_budove)(world::TKQUnit& unit) = nullptr;
+  void (*pln_ukol_v_budove)(world::TKQUnit& unit) = &simulation::pln_ukol_v_budove;
   // An idle unit thinks of something to do.
   void (*jestli_nemas_zadny_ukol_tak_si_neco_vymysli)(world::TKQUnit& unit) = nullptr;
   // The going step of a task with a target: the path credit, the target
@@ -72,7 +74,7 @@ struct TaskExecLinks {
   // '2', '3', 'W', 'b', 'i', 'j', ']'.
   void (*production_task)(world::TKQBuilding& building) = nullptr;
   // Re-chooses the active unit when the unit can no longer be active.
-  void (*CheckActiveUnit)(world::TKQUnit& unit) = nullptr;
+  void (*CheckActiveUnit)(world::TKQUnit& unit) = &simulation::CheckActiveUnit;
   // Makes the unit the active one (its activatetime := tick).
   void (*set_active_unit)(world::TKQUnit& unit) = nullptr;
   // A special sound at the unit (0: becoming invisible).
