@@ -27,6 +27,7 @@
 #include "simulation/ucrc.h"
 #include "simulation/udying.h"
 #include "simulation/uglobalorders.h"
+#include "simulation/uremoval.h"
 #include "simulation/uresult.h"
 #include "simulation/udebrief.h"
 #include "simulation/usight.h"
@@ -73,7 +74,7 @@ struct GameLinks {
   V kontakt_tick = &simulation::kontakt_tick;         // battle contact
   V see_tick = &simulation::see_tick;                  // timed sight areas
   V do_env_sounds = links_default::none;
-  V OdstranMrtvoly = links_default::none;             // destroyed units leave the map
+  V OdstranMrtvoly = &simulation::OdstranMrtvoly;             // destroyed units leave the map
   V ProcessDebugStrings = &simulation::ProcessDebugStrings;        // on-screen script texts
   V DoMultiplayerLog = &simulation::DoMultiplayerLog;           // synchronisation log
   V DoresChybnyMultiplayerCrc = &simulation::DoresChybnyMultiplayerCrc;  // pending checksum mismatch

@@ -1,0 +1,334 @@
+// Removal of the dead at the end of a tick: corpses, wrecks and ruins,
+// explosions and blast, materials, script events, people spawned on a ruin,
+// crates that expire.
+#include "simulation/uremoval.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/globaldec.h"
+#include "foundation/ufiles.h"
+#include "simulation/udebrief.h"
+#include "simulation/uspecial.h"
+#include "world/tests/create_fixture.h"
+#include "world/ucorpses.h"
+#include "world/udestroy.h"
+#include "world/udestroy_links.h"
+#include "world/hexgeom.h"
+#include "world/ugameinit_names.h"
+
+namespace {
+
+using namespace world;
+using namespace simulation;
+using create_test::kCar;
+using create_test::kDepot;
+using create_test::kMastodon;
+using create_test::kSoldier;
+using create_test::kUpgradeSource;
+
+struct Event {
+  std::int32_t id;
+  std::vector<std::int32_t> p;
+  std::int32_t umira;  // the unit's counter as the handler sees it
+};
+std::vector<Event> events;
+std::vector<std::int32_t> explosions;  // types
+std::vector<std::int32_t> blasts;      // unit numbers
+
+class Removal : public create_test::CreateTest {
+ protected:
+  void SetUp() override {
+    CreateTest::SetUp();
+    // A name list for generated names: nation 1 draws from AA.
+    std::string bio = "BIOGRAPHIES\r\nNATIONALITY\r\nAA 1 1 1 1\r\nEND_OF_NATIONALITY\r\nNAMES\r\n"
+                      "MALE_SURNAME\r\nAm AA1\r\nMALE_FIRST\r\nJam AA1\r\nFEMALE_FIRST\r\nMam AA1\r\n"
+                      "END_OF_NAMES\r\nNAMES_PROB\r\nFreq_band 1 10\r\nEND_OF_NAMES_PROB\r\n"
+                      "END_OF_BIOGRAPHIES\r\n";
+    foundation::open_text_buffer(world::f, "bio.txt", bio);
+    foundation::cti_slovo(world::f);
+    read_bio();
+    foundation::zavri_soubor(world::f);
+    init_corpses();
+    destroy_links = {};
+    foundation::HumansKilled.fill(0);
+    foundation::VehiclesKilled.fill(0);
+    foundation::BuildingsKilled.fill(0);
+    events.clear();
+    explosions.clear();
+    blasts.clear();
+    removal_links = {};
+    removal_links.VELM_event = [](std::int32_t e, const std::vector<std::int32_t>& p) {
+      TKQUnit* u = p.empty() ? nullptr : jednotky[p[0]];
+      events.push_back({e, p, u != nullptr ? u->umira : -999});
+    };
+    removal_links.vybuch_generuj = [](std::int32_t, std::int32_t, std::uint8_t node, std::int32_t,
+                                      std::int32_t type) {
+      EXPECT_EQ(node, 6);
+      explosions.push_back(type);
+    };
+    removal_links.ExplosionEffect_on_hexes = [](TKQUnit* u, std::int32_t, std::int32_t) {
+      blasts.push_back(u->cislo);
+    };
+    defbuildings.buildings[kDepot].flek_type = 1;
+    defbuildings.buildings[kUpgradeSource].flek_type = 2;
+    defbuildings.buildings[kUpgradeSource].spawnondeath = kSoldier;
+    defbuildings.buildings[kUpgradeSource].spawnondeathcount = 3;
+  }
+  void TearDown() override {
+    removal_links = {};
+    destroy_links = {};
+    for (std::int32_t i = 1; i <= nbases; ++i) {
+      if (bases[i] != nullptr) delete bases[i]->pool;
+      delete bases[i];
+      bases[i] = nullptr;
+    }
+    nbases = 0;
+    npools = 0;
+    init_corpses();
+    CreateTest::TearDown();
+  }
+
+  static std::int32_t corpses() {
+    std::int32_t n = 0;
+    for (tmrtvoly* c = seznam_mrtvol; c != nullptr; c = c->next) ++n;
+    return n;
+  }
+  static std::int32_t crates() {
+    std::int32_t n = 0;
+    for (tjednabedna* c = seznam_beden; c != nullptr; c = c->next) ++n;
+    return n;
+  }
+  static std::int32_t people_of_side(std::int32_t side) {
+    std::int32_t n = 0;
+    for (std::int32_t i = 1; i <= njednotek; ++i)
+      if (jednotky[i] != nullptr && jednotky[i]->FTyp == typ_human && jednotky[i]->strana == side) ++n;
+    return n;
+  }
+  static const Event* find(std::int32_t id) {
+    for (const Event& e : events)
+      if (e.id == id) return &e;
+    return nullptr;
+  }
+  static void dead(TKQUnit* u, std::int32_t umira, std::int32_t killer = 3) {
+    u->health = 0;
+    u->umira = umira;
+    u->strana_postrelila = std::int8_t(killer);
+  }
+};
+
+TEST_F(Removal, DeadHumanLeavesCorpseOnlyOutsideAndIsReportedAndDestroyed) {
+  TKQHuman* outside = make_human(5, 5);
+  outside->pohlavi = 2;
+  dead(outside, -1);
+  TKQVehicle* car = make_vehicle(10, 10);
+  thumancreate r = human(10, 10);
+  r.njeuvnitr = car;
+  TKQHuman* inside = create_human(r, false);
+  ASSERT_NE(inside, nullptr);
+  ASSERT_EQ(inside->jeuvnitr, car);
+  dead(inside, -1);
+  TKQHuman* dying = make_human(7, 7);
+  dead(dying, -5);  // past -1: not this pass's business
+  const std::int32_t no = outside->cislo, ni = inside->cislo, facing = outside->smer;
+
+  OdstranMrtvoly();
+
+  EXPECT_EQ(corpses(), 1);
+  EXPECT_EQ(jednotky[no], nullptr);
+  EXPECT_EQ(jednotky[ni], nullptr);
+  EXPECT_NE(jednotky[dying->cislo], nullptr);
+  EXPECT_EQ(foundation::HumansKilled[3], 2);
+  const Event* hd = find(SE_HumanDestroyed);
+  ASSERT_NE(hd, nullptr);
+  EXPECT_EQ(hd->p, (std::vector<std::int32_t>{no, 1, 1, 5, 5, facing, 2, kSoldier}));
+  EXPECT_EQ(hd->umira, 37);  // scripts see the counter at 37
+  std::int32_t destroyed = 0;
+  for (const Event& e : events)
+    if (e.id == SE_UnitDestroyed) {
+      EXPECT_EQ(e.umira, 37);
+      ++destroyed;
+    }
+  EXPECT_EQ(destroyed, 2);
+}
+
+TEST_F(Removal, VehicleExplodesWhenDyingEndsAndGoesBelowMinusTwenty) {
+  struct Case {
+    std::int32_t chassis, umira;
+    std::vector<std::int32_t> explosions;
+    bool blast, removed;
+    std::int32_t carcasses;
+  };
+  const Case cases[] = {
+      {kCar, -1, {1}, false, false, 0},
+      {kCar, -20, {}, false, false, 0},
+      {kCar, -21, {}, true, true, 0},
+      {kMastodon, -1, {}, false, true, 1},
+      {kMastodon, -30, {}, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chassis << "/" << c.umira);
+    explosions.clear();
+    blasts.clear();
+    events.clear();
+    init_corpses();
+    TKQVehicle* v = make_vehicle(20, 12, c.chassis);
+    ASSERT_NE(v, nullptr);
+    dead(v, c.umira);
+    const std::int32_t n = v->cislo;
+    const std::int32_t killed = foundation::VehiclesKilled[3];
+    OdstranMrtvoly();
+    EXPECT_EQ(explosions, c.explosions);
+    EXPECT_EQ(blasts.size(), c.blast ? 1u : 0u);
+    EXPECT_EQ(jednotky[n] == nullptr, c.removed);
+    EXPECT_EQ(foundation::VehiclesKilled[3] - killed, c.removed ? 1 : 0);
+    EXPECT_EQ(corpses(), c.carcasses);
+    if (c.removed) {
+      const Event* vd = find(SE_VehicleDestroyed);
+      ASSERT_NE(vd, nullptr);
+      EXPECT_EQ(vd->p.size(), 10u);
+      EXPECT_EQ(vd->p[6], c.chassis);
+      ASSERT_NE(find(SE_UnitDestroyed), nullptr);
+    } else {
+      EXPECT_TRUE(events.empty());
+      TKQUnit* u = jednotky[n];
+      destroy_unit(u);
+    }
+  }
+}
+
+TEST_F(Removal, DestroyedVehicleReportsItsDriverWithUnitDestroyed) {
+  TKQVehicle* car = make_vehicle(10, 10);
+  thumancreate r = human(10, 10);
+  r.njeuvnitr = car;
+  TKQHuman* driver = create_human(r, false);
+  ASSERT_EQ(car->driver, driver);
+  dead(car, -25);
+  const std::int32_t n = car->cislo, d = driver->cislo;
+  OdstranMrtvoly();
+  const Event* ud = find(SE_UnitDestroyed);
+  ASSERT_NE(ud, nullptr);
+  EXPECT_EQ(ud->p, (std::vector<std::int32_t>{n, d}));
+}
+
+TEST_F(Removal, BuildingRuinExplodesThenSpillsSpawnsOrYieldsDismantlingMaterial) {
+  struct Case {
+    const char* what;
+    std::int32_t type, umira;
+    std::uint8_t dismantle;
+    std::int32_t dismantle_life;
+    bool in_base;
+    std::uint8_t suspend;
+    std::vector<std::int32_t> explosions;
+    bool blast, removed, drops;
+    std::int32_t spawned;
+  };
+  const Case cases[] = {
+      {"ruin flek 1", kDepot, -1, 0, 0, false, 0, {10}, false, false, false, 0},
+      {"ruin flek 2", kUpgradeSource, -1, 0, 0, false, 0, {8}, false, false, false, 0},
+      {"not yet", kUpgradeSource, -20, 0, 0, false, 0, {}, false, false, false, 0},
+      {"spawns", kUpgradeSource, -21, 0, 0, false, 0, {}, true, true, false, 3},
+      {"suspend 18", kUpgradeSource, -21, 0, 0, false, 18, {}, false, true, false, 3},
+      {"depot in no base", kDepot, -21, 0, 0, false, 0, {}, true, true, false, 0},
+      {"depot of a base", kDepot, -21, 0, 0, true, 0, {}, true, true, true, 0},
+      {"dismantled whole", kUpgradeSource, -1, 1, 1000, false, 0, {}, false, true, true, 0},
+      {"dismantled damaged", kUpgradeSource, -1, 1, 999, false, 0, {8}, false, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    explosions.clear();
+    blasts.clear();
+    TKQBuilding* b = make_building(20, 15, c.type);
+    ASSERT_NE(b, nullptr);
+    b->strana = 4;
+    dead(b, c.umira);
+    b->Dismantlement = c.dismantle;
+    b->DismantleLife = c.dismantle_life;
+    b->suspend = c.suspend;
+    defbuildings.buildings[std::size_t(c.type)].material[1] = 100;
+    if (c.in_base) {
+      bases[1] = new tbase{4, new tpool{}, b};
+      bases[1]->pool->side = 4;
+      bases[1]->pool->mats[1] = 200;
+      nbases = 1;
+      npools = 1;
+      b->base = 1;
+      destroy_links.remove_base = [](TKQBuilding&) {};
+    }
+    const std::int32_t n = b->cislo;
+    const std::int32_t before = people_of_side(4);
+    OdstranMrtvoly();
+    EXPECT_EQ(explosions, c.explosions);
+    EXPECT_EQ(blasts.size(), c.blast ? 1u : 0u);
+    EXPECT_EQ(jednotky[n] == nullptr, c.removed);
+    EXPECT_EQ(crates() > 0, c.drops);
+    EXPECT_EQ(people_of_side(4) - before, c.spawned);
+    for (std::int32_t i = 1; i <= njednotek; ++i)
+      if (TKQUnit* u = jednotky[i]; u != nullptr && u->FTyp == typ_human) {
+        EXPECT_LE(vzdalenost(u->xs, u->ys, 20, 15), 3);
+        EXPECT_EQ(u->health, 1000);
+        EXPECT_EQ(as_human(u)->povolani, kSoldier);
+        destroy_unit(u);
+      }
+    if (!c.removed) {
+      TKQUnit* u = jednotky[n];
+      destroy_unit(u);
+    }
+    while (seznam_beden != nullptr) {
+      TKQUnit* crate = seznam_beden->obj;
+      destroy_unit(crate);
+    }
+    if (c.in_base) {
+      delete bases[1]->pool;
+      delete bases[1];
+      bases[1] = nullptr;
+      nbases = 0;
+      npools = 0;
+      destroy_links = {};
+    }
+  }
+}
+
+TEST_F(Removal, SpawningWithoutFreeHexMakesFewerPeopleQuietly) {
+  SpawnUnit(kSoldier, 4, -50, -50, 1, 2);  // nothing near lies on the map
+  EXPECT_EQ(people_of_side(2), 0);
+  EXPECT_EQ(create_standard_SpawnUnit(-50, -50, 3, 1, 2, 1, kSoldier), nullptr);
+  SpawnUnit(kSoldier, 4, 12, 12, 1, 2);
+  EXPECT_EQ(people_of_side(2), 4);
+  TKQHuman* anywhere = create_standard_SpawnUnit(0, 0, -1, 1, 2, 1, kSoldier);
+  ASSERT_NE(anywhere, nullptr);
+  EXPECT_TRUE(valid_hex(anywhere->xs, anywhere->ys));
+  EXPECT_EQ(anywhere->Herec, '@');
+  EXPECT_EQ(anywhere->pohlavi, 1);
+}
+
+TEST_F(Removal, ExpiredCratesAgeAndGoBelowMinusFifteen) {
+  const std::int32_t start[] = {0, -1, -15, -16};
+  std::vector<TKQUnit*> made;
+  for (std::int32_t i = 0; i < 4; ++i) {
+    TKQUnit* c = create_crates(crate(5 + 3 * i, 20));
+    ASSERT_NE(c, nullptr);
+    c->umira = start[i];
+    made.push_back(c);
+  }
+  OdstranMrtvoly();
+  EXPECT_EQ(crates(), 3);
+  EXPECT_EQ(made[0]->umira, 0);
+  EXPECT_EQ(made[1]->umira, -2);
+  EXPECT_EQ(made[2]->umira, -16);
+}
+
+TEST(RandomHex, CircleRadiusZeroDrawsOnceAndGivesTheCentre) {
+  foundation::init_rand(7);
+  std::int32_t x = 0, y = 0;
+  select_random_hex_in_circle(10, 11, 0, x, y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 11);
+  for (int i = 0; i < 200; ++i) {
+    select_random_hex_in_circle(10, 11, 3, x, y);
+    EXPECT_LE(vzdalenost(10, 11, x, y), 3);
+  }
+}
+
+}  // namespace

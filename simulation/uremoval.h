@@ -1,0 +1,76 @@
+// Removal of the dead (module UGame) and people spawned by the game.
+//
+// `OdstranMrtvoly` is the last world step of a tick.  It walks the unit
+// numbers 1..njednotek (the count at its start) and takes off the game every
+// placed unit of health 0 whose dying counter `umira` says it is done:
+//
+//   human     at -1: a corpse unless he lies inside a building or vehicle
+//   vehicle   a mastodon at -1: its carcass; any other explodes at -1 and
+//             is removed below -20 with blast on the hexes round it
+//   building  explodes at -1 (unless dismantled whole); removed below -20
+//             or once dismantled: a store or fort of a base spills the
+//             base's stock, a dismantled building its dismantling material;
+//             a destroyed (not dismantled) one may spawn people on its ruin
+//
+// A removed unit is reported to the debriefing and raises the script events
+// HumanDestroyed / VehicleDestroyed and UnitDestroyed, then is destroyed;
+// its materials are scattered and its spawned people made afterwards at the
+// remembered position.  Afterwards the expired crates age and go.
+//
+// Draws: the spawned people take their facing and their hex from the
+// mission stream; MaterialOut and the creation draw from their own streams.
+//
+// Script events, explosion pictures and blast damage go through
+// `removal_links`.  The random-hex pickers of the script services are here
+// until the script built-ins have their own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "world/ucreate.h"
+#include "world/udatstr_units.h"
+
+namespace simulation {
+
+inline constexpr std::int32_t SE_HumanDestroyed = 26;
+inline constexpr std::int32_t SE_VehicleDestroyed = 27;
+
+struct RemovalLinks {
+  // A script event with its values; nil: the script machine's raise of one,
+  // two or five values (any other count raises nothing).
+  void (*VELM_event)(std::int32_t event, const std::vector<std::int32_t>& params) = nullptr;
+  // An explosion picture of `type` at the hex and node; nil: nothing.
+  void (*vybuch_generuj)(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
+                         std::int32_t type) = nullptr;
+  // Blast on the hexes round a unit; nil: simulation::ExplosionEffect_on_hexes.
+  void (*ExplosionEffect_on_hexes)(world::TKQUnit* unit, std::int32_t x, std::int32_t y) = nullptr;
+};
+extern RemovalLinks removal_links;
+
+// The removal pass of the tick (game_links.OdstranMrtvoly).
+void OdstranMrtvoly();
+
+// `count` people of `klass` within 3 hexes of (x, y); those that find no
+// hex are not made.
+void SpawnUnit(std::int32_t klass, std::int32_t count, std::int32_t x, std::int32_t y,
+               std::int32_t nation, std::int32_t side);
+// One person of `klass` within `radius` of (x, y), anywhere on the map for a
+// negative radius; nil after 100 hexes where none may be created.
+world::TKQHuman* create_standard_SpawnUnit(std::int32_t x, std::int32_t y, std::int32_t radius,
+                                           std::int32_t nation, std::int32_t side,
+                                           std::int32_t level, std::int32_t klass);
+// The creation record of a spawned person (the level is not used); draws
+// the facing from the mission stream.
+void standard_SpawnUnit_parametres(world::thumancreate& cr, std::int32_t klass, std::int32_t level,
+                                   std::int32_t nation, std::int32_t side);
+
+// A random hex strictly inside the map bounds (two mission-stream draws);
+// (-1, -1) without a draw when the map has no inner row or column there.
+void select_random_hex(std::int32_t& x, std::int32_t& y);
+// A random hex at distance 0..r of (sx, sy), not tested against the map:
+// the ring first (mission stream), then the corner and the step along it.
+void select_random_hex_in_circle(std::int32_t sx, std::int32_t sy, std::int32_t r, std::int32_t& x,
+                                 std::int32_t& y);
+
+}  // namespace simulation
