@@ -28,6 +28,7 @@
 #include "simulation/udying.h"
 #include "simulation/uglobalorders.h"
 #include "simulation/uremoval.h"
+#include "simulation/ureplay.h"
 #include "simulation/uresult.h"
 #include "simulation/udebrief.h"
 #include "simulation/usight.h"
@@ -188,7 +189,7 @@ struct GameLinks {
   // ---- Mission close --------------------------------------------------------------------
   // TLUA.ToLua of the game's Lua state.
   void (*ToLua)(const std::string& text) = links_default::none_s;
-  V save_replay = links_default::none;                // the recorded replay saved
+  V save_replay = &simulation::ReplaySave;                // the recorded replay saved
   V clear_music_play = links_default::none;           // MusicID, music_class_play := 0
   V CloseVELM = links_default::none;
   V mouse_destroy_all_structures = links_default::none;

@@ -68,6 +68,7 @@ struct TOrderReader {
 // command code, or for the script commands after the unit list).  nullptr
 // does nothing.
 // The global, diplomacy, checksum and script orders (simulation/uglobalorders.h).
+void ReplayAddMessage(std::string_view text, bool with_tick);  // simulation/ureplay.h
 void globalni_prikaz(std::string_view message, std::size_t index);
 void handlePings(std::string_view message, std::size_t index);
 void process_multiplayer_crc(std::string_view message, std::size_t index);
@@ -93,7 +94,7 @@ struct OrderLinks {
   // side's row of `goptions` := value.
   void (*set_goption)(std::int32_t side, std::int32_t option, std::uint8_t value) = nullptr;
   // The replay being recorded takes the executed message (TReplaySystem.AddMessage).
-  void (*AddMessage)(std::string_view text, bool with_tick) = nullptr;
+  void (*AddMessage)(std::string_view text, bool with_tick) = &simulation::ReplayAddMessage;
   // Raises the script event Command (48) with the command code; nullptr
   // raises it through the script machine.
   void (*command_event)(std::int32_t code) = nullptr;

@@ -1,0 +1,283 @@
+// Replay recorder and replay files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "foundation/exception.h"
+#include "foundation/urandom.h"
+#include "platform/fs.h"
+#include "simulation/gameengine.h"
+#include "simulation/msgqueue.h"
+#include "simulation/ureplay.h"
+#include "world/udatstr_globals.h"
+
+namespace fs = std::filesystem;
+
+namespace simulation {
+namespace {
+
+std::string record(std::string_view text) {
+  std::string s;
+  SaveString(s, text);
+  return s;
+}
+
+std::string deflate_raw(std::string_view raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string out(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                      static_cast<uLong>(raw.size()), 9),
+            Z_OK);
+  out.resize(size);
+  return out;
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int n = 0;
+    root_ = fs::temp_directory_path() / ("replay_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    fs::create_directories(root_);
+    old_dir_ = platform::game_dir();
+    platform::set_game_dir(root_.string());
+    reset();
+  }
+  void TearDown() override {
+    reset();
+    platform::set_game_dir(old_dir_);
+    fs::remove_all(root_);
+  }
+  static void reset() {
+    msg_init();
+    tick = 0;
+    ReplayPlaying = false;
+    ReplayEnabled = false;
+    ReplayFilename.clear();
+    MultiMsgAdd = nullptr;
+    ReplaySystem.NewGame(false, "");
+  }
+  static void set_seeds(std::int32_t base) {
+    for (int k = 1; k <= foundation::kRandomStreams; ++k) foundation::randomseeds[std::size_t(k)] = base + k;
+  }
+  static std::string seeds_line(std::int32_t base) {
+    std::string s = "&R";
+    for (int k = 1; k <= foundation::kRandomStreams; ++k) s += std::to_string(base + k) + ";";
+    return s;
+  }
+  static std::vector<std::string> take_due() {
+    std::vector<std::string> out;
+    std::string m;
+    while (msg_get(m, kMaxOrderMessage)) out.push_back(m);
+    return out;
+  }
+  std::string read_host(const std::string& game_path) const {
+    std::ifstream f(platform::host_path(game_path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  void write_replay(const std::string& name, const std::string& bytes) const {
+    fs::create_directories(root_ / "Replays");
+    std::ofstream(root_ / "Replays" / name, std::ios::binary) << bytes;
+  }
+
+  fs::path root_;
+  std::string old_dir_;
+};
+
+TEST_F(ReplayTest, RecordsAFileByteForByteAndPlaysItBack) {
+  set_seeds(-2147483647);  // negative seeds keep their sign
+  world::current_speed = 3;
+  world::game_difficulty = 2;
+  ReplayEnabled = true;
+  ReplayStartMission("Skirmish");
+  EXPECT_FALSE(ReplayPlaying);
+
+  tick = 12;
+  ReplayAddMessage("000012>+0001 0002 ", false);
+  tick = 40;
+  set_seeds(1000);
+  ReplayAddRandoms(false);
+  ReplaySystem.AddMessage("&X", true);
+  tick = 1234567;
+  ReplaySystem.AddMessage("P", true);
+  ReplaySystem.FDT = {2026, 3, 7, 9, 5, 1};
+  const std::string saved = ReplaySystem.Save();
+  EXPECT_EQ(saved, "Replays\\Skirmish\\26 03 07 09 05 01 - 0");
+
+  const std::string file = read_host(saved);
+  ASSERT_GE(file.size(), 2u);
+  EXPECT_EQ(static_cast<unsigned char>(file[0]), 0x78);
+  EXPECT_EQ(static_cast<unsigned char>(file[1]), 0xDA);  // maximum compression
+  const std::string expected = record("E" + seeds_line(-2147483647)) + record("E&S3;") + record("E&D2;") +
+                               record("000012>+0001 0002 ") + record("000040" + seeds_line(1000)) +
+                               record("000040&X") + record("1234567P");
+  EXPECT_EQ(InflateReplay(file, "f"), expected);
+  EXPECT_EQ(expected.substr(0, 2), std::string("\x0B\x01", 2));  // "E&R" + 22 x 12 = 267 bytes, little-endian
+
+  // Playback: the start lines run at once, the rest is queued at its ticks.
+  set_seeds(7);
+  world::current_speed = 0;
+  world::game_difficulty = 0;
+  tick = 0;
+  ReplayFilename = "Skirmish/26 03 07 09 05 01 - 0";
+  ReplayStartMission("Skirmish");
+  EXPECT_TRUE(ReplayPlaying);
+  EXPECT_TRUE(ReplayFilename.empty());
+  EXPECT_FALSE(ReplaySystem.FEnabled);
+  EXPECT_EQ(ReplaySystem.FData.Count(), 0);
+  for (int k = 1; k <= foundation::kRandomStreams; ++k)
+    EXPECT_EQ(foundation::randomseeds[std::size_t(k)], -2147483647 + k) << k;
+  EXPECT_EQ(world::current_speed, 3);
+  EXPECT_EQ(world::game_difficulty, 2);
+
+  EXPECT_TRUE(take_due().empty());
+  tick = 12;
+  EXPECT_EQ(take_due(), std::vector<std::string>{"000012>+0001 0002 "});
+  tick = 40;
+  EXPECT_EQ(take_due(), (std::vector<std::string>{"000040" + seeds_line(1000), "000040&X"}));
+  // Messages from the interface are dropped while the replay plays.
+  msg_add("000040>+0001 0009 ", false);
+  tick = 1234567;
+  EXPECT_EQ(take_due(), std::vector<std::string>{"1234567P"});
+}
+
+TEST_F(ReplayTest, SameSecondGetsNextNumberAndSlashesNestFolders) {
+  ReplaySystem.NewGame(true, "Campaign/Mission 1");
+  ReplaySystem.FDT = {1999, 12, 31, 23, 59, 58};
+  ReplaySystem.AddMessage("000001P", false);
+  EXPECT_EQ(ReplaySystem.Save(), "Replays\\Campaign\\Mission 1\\99 12 31 23 59 58 - 0");
+  EXPECT_EQ(ReplaySystem.Save(), "Replays\\Campaign\\Mission 1\\99 12 31 23 59 58 - 1");
+  EXPECT_TRUE(fs::is_regular_file(root_ / "Replays" / "Campaign" / "Mission 1" / "99 12 31 23 59 58 - 1"));
+  std::size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(root_ / "Replays" / "Campaign" / "Mission 1")) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);  // no temporary file left behind
+}
+
+TEST_F(ReplayTest, RecordingOffWritesNothing) {
+  ReplayEnabled = false;
+  ReplayStartMission("Quiet");
+  ReplaySystem.AddMessage("000001P", false);
+  ReplayAddRandoms(false);
+  EXPECT_EQ(ReplaySystem.FData.Count(), 0);
+  EXPECT_EQ(ReplaySystem.Save(), "");
+  EXPECT_FALSE(fs::exists(root_ / "Replays"));
+}
+
+TEST_F(ReplayTest, PlaybackRecordsNoSeedsOrSpeed) {
+  ReplaySystem.NewGame(true, "x");
+  ReplayPlaying = true;
+  ReplaySystem.AddRandoms(true);
+  ReplaySystem.AddSpeed(4);
+  EXPECT_EQ(ReplaySystem.FData.Count(), 0);
+  ReplaySystem.AddMessage("E&D1;", false);  // messages are the interpreter's to hold back
+  EXPECT_EQ(ReplaySystem.FData.Count(), 1);
+}
+
+TEST_F(ReplayTest, DamagedFilesAreRejectedNamingTheFile) {
+  const std::string good = record("E&S5;") + record("000003P");
+  const std::string packed = deflate_raw(good);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {"notzlib", "plain text, no zlib", "cannot decompress"},
+      {"empty", "", "ends too early"},
+      {"cut", packed.substr(0, packed.size() - 3), "ends too early"},
+      {"trailing", packed + "x", "bytes follow"},
+      {"longrecord", deflate_raw(record("E&S5;") + std::string("\x10\x00" "abc", 5)), "claims 16 bytes, only 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_replay(c.name, c.bytes);
+    world::current_speed = 1;
+    msg_init();
+    try {
+      ReplaySystem.Load(c.name);
+      ADD_FAILURE() << "no error";
+    } catch (const foundation::Exception& e) {
+      EXPECT_NE(e.message().find(c.name), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find(c.what), std::string::npos) << e.message();
+    }
+    EXPECT_EQ(world::current_speed, 1);  // no line ran
+    EXPECT_EQ(queue_b, nullptr);
+  }
+
+  try {
+    ReplaySystem.Load("missing");
+    ADD_FAILURE() << "no error";
+  } catch (const foundation::Exception& e) {
+    EXPECT_NE(e.message().find("missing"), std::string::npos) << e.message();
+  }
+
+  // A broken replay named for the next start is not kept for the one after.
+  ReplayFilename = "cut";
+  EXPECT_THROW(ReplayStartMission("m"), foundation::Exception);
+  EXPECT_TRUE(ReplayFilename.empty());
+  EXPECT_FALSE(ReplayPlaying);
+}
+
+TEST_F(ReplayTest, ReaderSkipsEmptyRecordsAndALoneTrailingByte) {
+  write_replay("odd", deflate_raw(record("") + record("000005P") + record("") + record("E&D3;") + "\x01"));
+  world::game_difficulty = 0;
+  ReplaySystem.Load("odd");
+  EXPECT_EQ(world::game_difficulty, 3);
+  tick = 5;
+  EXPECT_EQ(take_due(), std::vector<std::string>{"000005P"});
+}
+
+TEST_F(ReplayTest, LinesOutOfTickOrderHoldBackLaterLines) {
+  ReplaySystem.NewGame(true, "order");
+  ReplaySystem.AddMessage("000050P", false);
+  ReplaySystem.AddMessage("000010P", false);
+  write_replay("order", BuildReplayFile(ReplaySystem.FData));
+  ReplaySystem.Load("order");
+  tick = 10;
+  EXPECT_TRUE(take_due().empty());
+  tick = 50;
+  EXPECT_EQ(take_due(), (std::vector<std::string>{"000050P", "000010P"}));
+}
+
+TEST_F(ReplayTest, StringListGrowsInStepsOfHundred) {
+  TReplayStringList list;
+  list.Clear(-5);
+  EXPECT_EQ(list.Capacity(), 0);
+  list.Add("a");  // a list of no capacity still takes a line
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Capacity(), 100);
+  list.Clear(2);
+  list.Add("b");
+  EXPECT_EQ(list.Capacity(), 2);
+  list.Add("c");
+  EXPECT_EQ(list.Capacity(), 102);
+  EXPECT_EQ(list[0], "b");
+  EXPECT_EQ(list[1], "c");
+}
+
+TEST_F(ReplayTest, OverlongRecordIsCutToItsLengthField) {
+  std::string s;
+  SaveString(s, std::string(70000, 'z'));
+  ASSERT_EQ(s.size(), 2u + 65535u);
+  std::size_t pos = 0;
+  std::string text;
+  ASSERT_TRUE(LoadString(s, pos, text, "f"));
+  EXPECT_EQ(text.size(), 65535u);
+  EXPECT_EQ(pos, s.size());
+}
+
+TEST(ReplayTimeTest, FormatsTwoDigitFields) {
+  EXPECT_EQ(FormatReplayTime({2005, 1, 2, 3, 4, 5}), "05 01 02 03 04 05");
+  EXPECT_EQ(FormatReplayTime({2100, 11, 30, 23, 59, 59}), "00 11 30 23 59 59");
+}
+
+}  // namespace
+}  // namespace simulation
