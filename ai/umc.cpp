@@ -94,10 +94,10 @@ void free_tasks(tmctask*& t) {
   }
 }
 
-tlist** kind_list(std::int32_t slot, std::int32_t spec) {
+tlist** kind_list(std::int32_t slot, std::int32_t which) {
   const std::uint8_t typ = mc[std::size_t(slot)].typ;
-  if (typ == mc_repair && (spec < 0 || spec > 2)) return nullptr;
-  return mc_links.kind_list(slot, typ == mc_repair ? spec : 0);
+  if (typ == mc_repair && (which < 0 || which > 2)) return nullptr;
+  return mc_links.kind_list(slot, typ == mc_repair ? which : 0);
 }
 
 void raise2(std::int32_t event, std::int32_t p1, std::int32_t p2) { mc_links.VELM_event2(event, p1, p2); }
@@ -491,11 +491,11 @@ void done_get_unit(std::int32_t slot) {
 
 // ---- Script-facing operations -------------------------------------------------------------
 
-std::optional<std::vector<std::int32_t>> GetMcUnits(std::int32_t slot, std::int32_t spec) {
+std::optional<std::vector<std::int32_t>> GetMcUnits(std::int32_t slot, std::int32_t which) {
   const tmc& c = at(slot);
   std::vector<std::int32_t> out;
   if (takes_per_tick(c.typ)) {
-    if (tlist** l = kind_list(slot, spec))
+    if (tlist** l = kind_list(slot, which))
       for (const tlist* p = *l; p != nullptr && std::int32_t(out.size()) < kMcUnits; p = p->next)
         out.push_back(to_int(p->v));
     return out;
@@ -510,7 +510,7 @@ std::optional<std::vector<std::int32_t>> GetMcUnits(std::int32_t slot, std::int3
   return out;
 }
 
-bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t spec) {
+bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which) {
   ZARN_ASSERT(slot <= 255, kModule);
   tmc& c = at(slot);
   checked(unit, 0, world::maxjednotek);
@@ -535,7 +535,7 @@ bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t spec) {
     case mc_defend:
     case mc_withdraw:
     case mc_repair:
-      if (tlist** l = kind_list(slot, spec)) {
+      if (tlist** l = kind_list(slot, which)) {
         opatrne_seber_jednotku(*l, unit);
         zarad_jednotku(*l, unit);
       }
@@ -544,14 +544,14 @@ bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t spec) {
   }
 }
 
-bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t spec) {
+bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which) {
   ZARN_ASSERT(slot <= 255, kModule);
   tmc& c = at(slot);
   checked(unit, 0, world::maxjednotek);
   world::TKQUnit* u = unit_of(unit);
   if (takes_per_tick(c.typ)) {
     if (c.typ == mc_withdraw) mc_links.withdraw_forget(slot, unit);
-    tlist** l = kind_list(slot, spec);
+    tlist** l = kind_list(slot, which);
     if (l == nullptr || !opatrne_seber_jednotku(*l, unit)) return false;
     if (u != nullptr && u->macro == c.id) {
       const std::int32_t i = find_entry(c.units.get(), c.nunits, unit);

@@ -200,9 +200,9 @@ struct McLinks {
   // Neutral: waypoint 1, reached, status 0.
   void (*mc_move_init_props)(std::int32_t slot, std::int32_t index);
   // The head of a kind record's unit list: the candidate list of defend and
-  // withdraw, repair's units, others, extras for spec 0, 1, 2, the unit copy
+  // withdraw, repair's units, others, extras for lists 0, 1, 2, the unit copy
   // of attack and patrol.  Nil when the record (or list) does not exist.
-  tlist** (*kind_list)(std::int32_t slot, std::int32_t spec);
+  tlist** (*kind_list)(std::int32_t slot, std::int32_t which);
   // The unit leaves the withdraw record's `oldies`.
   void (*withdraw_forget)(std::int32_t slot, std::int32_t unit);
   // The skirmish commander hears that a unit gave up its first task.
@@ -260,9 +260,9 @@ void done_get_unit(std::int32_t slot);
 
 // The unit numbers (at most 200, without the terminating 0); nothing for a
 // kind other than 4, 9, 10 that holds and remembers no unit.
-std::optional<std::vector<std::int32_t>> GetMcUnits(std::int32_t slot, std::int32_t spec);
-bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t spec);
-bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t spec);
+std::optional<std::vector<std::int32_t>> GetMcUnits(std::int32_t slot, std::int32_t which);
+bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which);
+bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which);
 bool close_mc(std::int32_t id);
 void destroy_mcs();
 void Mc_tick();

@@ -69,7 +69,7 @@ tvariant variant_of(const TKQUnit& unit) {
   if (unit.velikost >= 3 && unit.velikost <= 5) {
     const TKQVehicle* v = world::as_vehicle(&unit);
     const int t = v != nullptr ? v->typ_pohybu : 0;
-    return t == world::pohyb_specialni_kola || t == world::pohyb_specialni_pasy ? tvariant::spec
+    return t == world::pohyb_specialni_kola || t == world::pohyb_specialni_pasy ? tvariant::special
                                                                                 : tvariant::seven;
   }
   return tvariant::none;
@@ -79,7 +79,7 @@ void run_inisearch(tvariant v, TKQUnit& unit) {
   switch (v) {
     case tvariant::one: inisearch1(search, unit); break;
     case tvariant::seven: inisearch7(search, unit); break;
-    case tvariant::spec: inisearchSpec(search, unit); break;
+    case tvariant::special: inisearchSpec(search, unit); break;
     case tvariant::none: break;
   }
 }
@@ -90,7 +90,7 @@ void run_pass(tvariant v, bool full, TKQUnit& unit, std::int32_t max, bool cilen
     case tvariant::seven:
       full ? zkousej7full(search, unit, max, cilene) : zkousej7(search, unit, max, cilene);
       break;
-    case tvariant::spec:
+    case tvariant::special:
       full ? zkousejSpecfull(search, unit, max, cilene) : zkousejSpec(search, unit, max, cilene);
       break;
     case tvariant::none: break;

@@ -55,15 +55,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/umc.h"
+#include "simulation/ugoing.h"
 #include "world/udatstr_units.h"
 
-namespace simulation {
-char nejlepsi_ukol_druh();  // simulation/ugoing.h
-}
-
 namespace ai {
-
-std::int32_t mc_commander_kind(std::int32_t slot);  // ai/umc.h
 
 
 // ---- Constants -------------------------------------------------------------------

@@ -8,7 +8,7 @@
 
 namespace ai {
 
-enum class tvariant { none, one, seven, spec };
+enum class tvariant { none, one, seven, special };
 
 namespace detail {
 

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 
+#include "simulation/usteps.h"   // activity codes of turning
 #include "simulation/uupkeep.h"  // fuel_per_oil
 #include "world/udatstr_units.h"
 
@@ -42,8 +43,6 @@ inline constexpr std::int32_t max_site_attempts = 35;
 // Activities started here.
 inline constexpr std::int32_t act_lie_down = 17;
 inline constexpr std::int32_t act_stand_up = 16;
-inline constexpr std::int32_t act_turn_left = 7;
-inline constexpr std::int32_t act_turn_right = 8;
 inline constexpr std::int32_t act_lying = 11;
 inline constexpr std::int32_t anim_lying = 12;
 inline constexpr std::int32_t act_attack_close = 32;

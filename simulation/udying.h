@@ -26,6 +26,7 @@
 
 #include <cstdint>
 
+#include "simulation/uboarding.h"
 #include "world/udatstr_units.h"
 
 namespace simulation {
@@ -39,7 +40,6 @@ inline constexpr std::int32_t SE_UnitGoesFromRed = 59;
 // Corpses are removed at this age in ticks.
 inline constexpr std::int32_t stari_mrtvoly_max = 11000;
 
-void zvol_smer_padu(world::TKQHuman& human);  // simulation/uboarding.h
 struct DyingLinks {
   // Script events; nil: the script machine's VELM_event1.
   void (*VELM_event1)(std::int32_t event, std::int32_t p1) = nullptr;

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 
+#include "simulation/usteps.h"
 #include "world/udatstr_units.h"
 
 namespace world {
@@ -44,7 +45,6 @@ namespace simulation {
 
 // What the reach tests use of routines that live elsewhere.  A nil entry
 // does nothing.
-void Unit_go_back(world::TKQUnit& unit);  // simulation/usteps.h
 struct FireReachLinks {
   // The step preparation: the unit backs off one hex (a tiger from a
   // target at its flank).

@@ -34,16 +34,11 @@
 #include <cstdint>
 #include <string>
 
+#include "ai/umc.h"
+#include "simulation/uarrival.h"
+#include "simulation/usteps.h"
 #include "simulation/uupkeep.h"
 #include "world/udatstr_units.h"
-
-namespace ai {
-void Mc_expire(world::TKQUnit& unit);  // ai/umc.h
-}
-namespace simulation {
-void priprav_cinnost(world::TKQUnit& unit);  // simulation/usteps.h
-void arrival_actions(world::TKQUnit& unit);  // simulation/uarrival.h
-}
 
 namespace simulation {
 

@@ -35,6 +35,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "simulation/uglobalorders.h"
+#include "simulation/ureplay.h"
+
 namespace simulation {
 
 inline constexpr std::int32_t max_order_units = 1000;  // units one message may name
@@ -67,18 +70,6 @@ struct TOrderReader {
 // message and the position after its selector (after 'P' or '&', after the
 // command code, or for the script commands after the unit list).  nullptr
 // does nothing.
-// The global, diplomacy, checksum and script orders (simulation/uglobalorders.h).
-void ReplayAddMessage(std::string_view text, bool with_tick);  // simulation/ureplay.h
-void globalni_prikaz(std::string_view message, std::size_t index);
-void handlePings(std::string_view message, std::size_t index);
-void process_multiplayer_crc(std::string_view message, std::size_t index);
-void diplomacy_change(std::string_view message, std::size_t index);
-void diplomacy_request(std::string_view message, std::size_t index);
-void player_option(std::string_view message, std::size_t index);
-void process_command_custom(std::string_view message, std::size_t index);
-void process_command_luatext(std::string_view message, std::size_t index);
-void process_command_luacustom(std::string_view message, std::size_t index);
-
 struct OrderLinks {
   void (*globalni_prikaz)(std::string_view message, std::size_t index) = &simulation::globalni_prikaz;  // '&'
   void (*handlePings)(std::string_view message, std::size_t index) = &simulation::handlePings;      // 'P'

@@ -26,73 +26,12 @@ parray<tcil_balisty, 1, 5> cile_balisty;
 ShotLinks::ShotLinks() : find_hex_and_node(&nearest_hex_and_node) {}
 ShotLinks shot_links;
 
-// ---- Deterministic trigonometry ----------------------------------------------------------
+// ---- Hexes under a point -------------------------------------------------------------------
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalfPi = kPi / 2;
-constexpr double kSqrt3 = 1.7320508075688772935;
-
-// sin on [-pi/2, pi/2]: Taylor series to the 25th power.
-double sin_core(double x) {
-  const double x2 = x * x;
-  double term = x, sum = x;
-  for (int n = 1; n <= 12; ++n) {
-    term = -term * x2 / double((2 * n) * (2 * n + 1));
-    sum += term;
-  }
-  return sum;
-}
-
-// atan on [-tan(pi/12), tan(pi/12)]: Taylor series to the 41st power.
-double atan_core(double t) {
-  const double t2 = t * t;
-  double p = t, sum = t;
-  for (int n = 1; n <= 20; ++n) {
-    p = -p * t2;
-    sum += p / double(2 * n + 1);
-  }
-  return sum;
-}
-
-}  // namespace
-
-double shot_sin(double x) {
-  // Into [-pi, pi], then folded into [-pi/2, pi/2].
-  const double k = double(round_half_even(x / (2 * kPi)));
-  double r = x - k * (2 * kPi);
-  if (r > kHalfPi) r = kPi - r;
-  else if (r < -kHalfPi) r = -kPi - r;
-  return sin_core(r);
-}
-
-double shot_cos(double x) { return shot_sin(x + kHalfPi); }
-
-double shot_atan(double x) {
-  if (x != x) return x;
-  const bool neg = x < 0;
-  double a = neg ? -x : x;
-  double base = 0;
-  bool inverted = false;
-  if (a > 1) {
-    a = 1 / a;
-    inverted = true;
-  }
-  constexpr double kTan15 = 0.26794919243112270647;
-  if (a > kTan15) {
-    // atan a = pi/6 + atan((a sqrt3 - 1) / (a + sqrt3))
-    a = (a * kSqrt3 - 1) / (a + kSqrt3);
-    base = kPi / 6;
-  }
-  double r = base + atan_core(a);
-  if (inverted) r = kHalfPi - r;
-  return neg ? -r : r;
-}
-
-// ---- Hexes under a point -------------------------------------------------------------------
-
-namespace {
 
 void hex_point(std::int32_t hx, std::int32_t hy, std::int32_t& px, std::int32_t& py) {
   if (valid_hex(hx, hy)) {
@@ -165,7 +104,7 @@ void spocti_cile_balisty(std::int32_t xs, std::int32_t ys, std::int32_t xc, std:
   if (dy == 0) {
     a0 = dx >= 0 ? kHalfPi : 3 * kHalfPi;
   } else {
-    a0 = shot_atan(-dx / dy);
+    a0 = det_atan(-dx / dy);
     if (dy > 0) a0 += kPi;
   }
   for (int j = 1; j <= 5; ++j) {
@@ -173,8 +112,8 @@ void spocti_cile_balisty(std::int32_t xs, std::int32_t ys, std::int32_t xc, std:
     const double a = a0 + (double((j - 3) * 10 * (u + 80)) / 100) * (kPi / 180);
     const std::int32_t w = foundation::rand_boj(41);
     const double r = double(w + 80) / 100 * m;
-    const auto px = std::int32_t(round_half_even(double(x1) + shot_sin(a) * r));
-    const auto py = std::int32_t(round_half_even(double(y1) - shot_cos(a) * r * salvo_y_scale));
+    const auto px = std::int32_t(round_half_even(double(x1) + det_sin(a) * r));
+    const auto py = std::int32_t(round_half_even(double(y1) - det_cos(a) * r * salvo_y_scale));
     std::int32_t hx = -1, hy = -1, node = 6;
     shot_links.find_hex_and_node(px, py, hx, hy, node);
     tcil_balisty& p = cile_balisty[j];

@@ -79,9 +79,4 @@ void spocti_cile_balisty(std::int32_t xs, std::int32_t ys, std::int32_t xc, std:
 void nearest_hex_and_node(std::int32_t x, std::int32_t y, std::int32_t& hx, std::int32_t& hy,
                           std::int32_t& node);
 
-// Deterministic sine, cosine and arc tangent (basic double operations only).
-double shot_sin(double x);
-double shot_cos(double x);
-double shot_atan(double x);
-
 }  // namespace simulation

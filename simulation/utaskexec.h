@@ -32,7 +32,9 @@
 #include <cstdint>
 #include <string>
 
+#include "simulation/uarrival.h"
 #include "simulation/ugoing.h"
+#include "simulation/uinside.h"
 #include "simulation/uupkeep.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
@@ -55,8 +57,6 @@ inline constexpr std::int32_t SE_ArtifactUsed = 41;
 // The special attack of a self-destructing vehicle.
 inline constexpr std::uint8_t typ_selfdestruction = 22;
 
-void act_in_place(world::TKQUnit& unit);  // simulation/uarrival.h
-void pln_ukol_v_budove(world::TKQUnit& unit);  // simulation/uinside.h
 struct TaskExecLinks {
   // The building executor of a human inside a building; also takes the
   // class change ('!') and the remote vehicle (130) of a human elsewhere.

@@ -35,11 +35,9 @@
 #include <string_view>
 
 #include "world/udatstr_types.h"
+#include "ai/umcdata.h"
+#include "simulation/uboarding.h"
 #include "world/udatstr_units.h"
-
-namespace ai {
-void reassign_enemy(std::int32_t side, world::TKQUnit* old_unit, world::TKQUnit* new_unit);  // ai/umcdata.h
-}
 
 namespace simulation {
 
@@ -156,11 +154,6 @@ inline constexpr std::int32_t act_teleport = 45;
 // commanders and the world drawing.  Every entry starts neutral: no exit
 // hex is found, the other calls do nothing.  Tests may replace them; `{}`
 // gives the neutral set back.
-// Boarding and leaving vehicles (simulation/uboarding.h).
-bool zkus_vystoupit(world::TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y);
-void leave_vehicle(world::TKQHuman& human, std::int32_t x, std::int32_t y);
-void Mastodont_go_up(world::TKQVehicle& mastodon);
-
 struct TaskSimLinks {
   // The enemy registry of the AI commanders follows a replaced unit.
   void (*reassign_enemy)(std::int32_t side, world::TKQUnit* fromunit, world::TKQUnit* tounit) = &ai::reassign_enemy;

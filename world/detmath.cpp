@@ -164,4 +164,68 @@ std::int64_t round_half_even(double v) {
   return i;
 }
 
+// ---- Trigonometry ---------------------------------------------------------------
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfPi = kPi / 2;
+constexpr double kSqrt3 = 1.7320508075688772935;
+
+// sin on [-pi/2, pi/2]: Taylor series to the 25th power.
+double sin_core(double x) {
+  const double x2 = x * x;
+  double term = x, sum = x;
+  for (int n = 1; n <= 12; ++n) {
+    term = -term * x2 / double((2 * n) * (2 * n + 1));
+    sum += term;
+  }
+  return sum;
+}
+
+// atan on [-tan(pi/12), tan(pi/12)]: Taylor series to the 41st power.
+double atan_core(double t) {
+  const double t2 = t * t;
+  double p = t, sum = t;
+  for (int n = 1; n <= 20; ++n) {
+    p = -p * t2;
+    sum += p / double(2 * n + 1);
+  }
+  return sum;
+}
+
+}  // namespace
+
+double det_sin(double x) {
+  // Into [-pi, pi], then folded into [-pi/2, pi/2].
+  const double k = double(round_half_even(x / (2 * kPi)));
+  double r = x - k * (2 * kPi);
+  if (r > kHalfPi) r = kPi - r;
+  else if (r < -kHalfPi) r = -kPi - r;
+  return sin_core(r);
+}
+
+double det_cos(double x) { return det_sin(x + kHalfPi); }
+
+double det_atan(double x) {
+  if (x != x) return x;
+  const bool neg = x < 0;
+  double a = neg ? -x : x;
+  double base = 0;
+  bool inverted = false;
+  if (a > 1) {
+    a = 1 / a;
+    inverted = true;
+  }
+  constexpr double kTan15 = 0.26794919243112270647;
+  if (a > kTan15) {
+    // atan a = pi/6 + atan((a sqrt3 - 1) / (a + sqrt3))
+    a = (a * kSqrt3 - 1) / (a + kSqrt3);
+    base = kPi / 6;
+  }
+  double r = base + atan_core(a);
+  if (inverted) r = kHalfPi - r;
+  return neg ? -r : r;
+}
+
 }  // namespace world

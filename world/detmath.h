@@ -15,6 +15,9 @@
 //   det_ln, det_exp  natural logarithm and exponential, within a few units
 //                    in the last place, the same result on every machine
 //   det_pow          a ** x as exp(x * ln a), 0 for a = 0
+//   det_sin, det_cos, det_atan
+//                    Taylor series after folding into a small interval,
+//                    within a few units in the last place
 //   round_half_even  a double to the nearest integer, halves to even
 #pragma once
 
@@ -30,6 +33,9 @@ double det_sqrt(double x);
 double det_ln(double x);
 double det_exp(double x);
 double det_pow(double a, double x);
+double det_sin(double x);
+double det_cos(double x);
+double det_atan(double x);
 
 // Nearest integer, halves to even; the value must fit in 64 bits.
 std::int64_t round_half_even(double v);

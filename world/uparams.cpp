@@ -285,6 +285,15 @@ std::int32_t get_crane_building_rate(const TKQVehicle& v) {
   return round32(skilltab(skilltabhumanbuilding, driver_skill(v)) * zaklad_staveni_jerab);
 }
 
+bool is_gun_weapon(std::int32_t base) {
+  switch (base) {
+    case 3: case 5: case 6: case 23: case 27: case 44: case 46: return true;
+    default: return false;
+  }
+}
+
+bool is_laser_weapon(std::int32_t base) { return base == 9 || base == 10; }
+
 namespace {
 
 const tdefweapon* weapon_of(std::int32_t zbran) {
@@ -316,8 +325,8 @@ std::int64_t weapon_bonus(const TKQUnit& u, std::int32_t zbran) {
       else if (in_group(base, {2, 24, 42}))
         p = (f * upgrade(u, upgr_MachineGunFireRate) / 100 + a) * 100 / (a + f) - 100;
     }
-    if (in_group(base, {3, 5, 6, 23, 27, 44, 46})) p += upgrade(u, upgr_GunStrength) - 100;
-    else if (in_group(base, {9, 10})) p += upgrade(u, upgr_LaserDamage) - 100;
+    if (is_gun_weapon(base)) p += upgrade(u, upgr_GunStrength) - 100;
+    else if (is_laser_weapon(base)) p += upgrade(u, upgr_LaserDamage) - 100;
   }
   return p;
 }

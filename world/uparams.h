@@ -117,6 +117,9 @@ std::int32_t get_vehicle_efficiency(const TKQVehicle& v, std::int32_t category);
 // heavy-gun aiming time, machine-gun fire rate, gun and laser strength;
 // 0 for no weapon.  The first steps of the vehicle and building efficiency.
 std::int32_t weapon_upgrade_bonus(const TKQUnit& u, std::int32_t zbran);
+// Weapon groups of the formulas, by base weapon: guns and heavy guns, lasers.
+bool is_gun_weapon(std::int32_t base);
+bool is_laser_weapon(std::int32_t base);
 
 // ---- Buildings -------------------------------------------------------------------
 

@@ -1,7 +1,6 @@
 #include "world/urefresh.h"
 
 #include <array>
-#include <initializer_list>
 
 #include "foundation/exception.h"
 #include "foundation/globaldec.h"
@@ -69,14 +68,7 @@ bool is_rampart(std::int32_t kind) {
   return kind == b_armoury || kind == b_barracks || kind == b_breastwork || kind == b_fort;
 }
 
-bool in_group(std::int32_t v, std::initializer_list<std::int32_t> group) {
-  for (std::int32_t g : group)
-    if (g == v) return true;
-  return false;
-}
-bool is_gun(std::int32_t base) { return in_group(base, {3, 5, 6, 23, 27, 44, 46}); }
-bool is_laser(std::int32_t base) { return base == 9 || base == 10; }
-bool is_rocket_launcher(std::int32_t base) { return in_group(base, {7, 28, 45}); }
+bool is_rocket_launcher(std::int32_t base) { return base == 7 || base == 28 || base == 45; }
 bool is_veverovo_rocket(std::int32_t base) { return base == 8 || base == 48; }
 
 // The weapon's range bonuses shared by vehicles and buildings; a turret
@@ -86,7 +78,7 @@ std::int64_t weapon_max_range(const TKQUnit& u, std::int32_t base, std::int64_t 
   if (is_rocket_launcher(base)) max += upgrade(u, upgr_RocketLauncherRangeBonus);
   if (is_veverovo_rocket(base)) max = upgrade(u, upgr_VeverovoRocketRange) * max / 100;
   if (turret_bonus && max > 0) max += turret_range_bonus[bonus_index()];
-  if (is_laser(base)) max += upgrade(u, upgr_LaserRange);
+  if (is_laser_weapon(base)) max += upgrade(u, upgr_LaserRange);
   return max;
 }
 
@@ -229,8 +221,8 @@ void update_vehicle_parameters(TKQVehicle& v) {
   if (v.typ_utoku == typutoku_Kamikaze || v.typ_utoku == typutoku_SelfDestruction)
     multiply_damage(v, upgrade(v, upgr_ExplosivesStrength));
   if (v.typ_vozidla == typvozidla_behemoth) multiply_damage(v, upgrade(v, upgr_BehemothFirepower));
-  if (is_gun(base)) multiply_damage(v, upgrade(v, upgr_GunStrength));
-  if (is_laser(base)) multiply_damage(v, upgrade(v, upgr_LaserDamage));
+  if (is_gun_weapon(base)) multiply_damage(v, upgrade(v, upgr_GunStrength));
+  if (is_laser_weapon(base)) multiply_damage(v, upgrade(v, upgr_LaserDamage));
 
   if (armed) {
     v.min_dosah_utoku = range_byte(w->attack.minrange);
@@ -295,8 +287,8 @@ void update_building_parameters(TKQBuilding& b) {
 
   const std::int32_t base = getBaseWeapon(b.zbran);
   for (int c = 1; c <= 3; ++c) b.utok[c] = get_building_damage(b, c);
-  if (is_gun(base)) multiply_damage(b, upgrade(b, upgr_GunStrength));
-  if (is_laser(base)) multiply_damage(b, upgrade(b, upgr_LaserDamage));
+  if (is_gun_weapon(base)) multiply_damage(b, upgrade(b, upgr_GunStrength));
+  if (is_laser_weapon(base)) multiply_damage(b, upgrade(b, upgr_LaserDamage));
   b.viditelnost = 0;
 
   if (def != nullptr && def->canattack) {

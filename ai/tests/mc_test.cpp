@@ -28,7 +28,7 @@ class McTest : public ::testing::Test {
     init_mc();
     mc_links = {};
     mc_links.VELM_event2 = [](std::int32_t e, std::int32_t a, std::int32_t b) { g_events.push_back({e, a, b}); };
-    mc_links.kind_list = [](std::int32_t, std::int32_t spec) { return spec == 0 ? &g_list : nullptr; };
+    mc_links.kind_list = [](std::int32_t, std::int32_t which) { return which == 0 ? &g_list : nullptr; };
     g_order.clear();
     g_events.clear();
     for (std::int16_t n = 1; n <= 120; ++n) {
@@ -285,7 +285,7 @@ TEST_F(McTest, UnitEventsReachTheirCommanders) {
   EXPECT_EQ(s_expired, 40);
   const std::int32_t rep = create(mc_repair, 0);
   U(41)->macro = rep;
-  mc_links.kind_list = [](std::int32_t, std::int32_t spec) { return spec == 1 ? &g_list : nullptr; };
+  mc_links.kind_list = [](std::int32_t, std::int32_t which) { return which == 1 ? &g_list : nullptr; };
   add_int_at_begin(g_list, 43);  // in `others`
   Mc_capture(*U(41), *U(50));
   Mc_goesfromred(*U(41), *U(42));

@@ -244,16 +244,6 @@ TEST_F(Shots, HexAndNodeUnderAPoint) {
   }
 }
 
-TEST_F(Shots, TrigonometryMatchesTheLibraryClosely) {
-  for (double x : {0.0, 0.1, -0.5, 1.0, 1.5707963267948966, 2.5, 3.14159, -3.0, 4.7, 6.3, 20.0, -40.0}) {
-    EXPECT_NEAR(shot_sin(x), std::sin(x), 1e-14) << x;
-    EXPECT_NEAR(shot_cos(x), std::cos(x), 1e-14) << x;
-  }
-  for (double x : {0.0, 0.2, -0.26, 0.27, 0.5, -0.99, 1.0, 1.01, 3.7, -12.0, 1e6}) {
-    EXPECT_NEAR(shot_atan(x), std::atan(x), 1e-14) << x;
-  }
-}
-
 TEST_F(Shots, OpeningShotShowsTheShooterAndRecordsContact) {
   struct Case {
     bool opening, with_target, crate;

@@ -388,6 +388,16 @@ TEST(DetMath, SquareRootsAreExact) {
   EXPECT_EQ(det_sqrt(5e-324), std::sqrt(5e-324));
 }
 
+TEST(DetMath, TrigonometryMatchesTheLibraryClosely) {
+  for (double x : {0.0, 0.1, -0.5, 1.0, 1.5707963267948966, 2.5, 3.14159, -3.0, 4.7, 6.3, 20.0, -40.0}) {
+    EXPECT_NEAR(det_sin(x), std::sin(x), 1e-14) << x;
+    EXPECT_NEAR(det_cos(x), std::cos(x), 1e-14) << x;
+  }
+  for (double x : {0.0, 0.2, -0.26, 0.27, 0.5, -0.99, 1.0, 1.01, 3.7, -12.0, 1e6}) {
+    EXPECT_NEAR(det_atan(x), std::atan(x), 1e-14) << x;
+  }
+}
+
 TEST(DetMath, ExpLnAndPower) {
   std::mt19937_64 rng(4);
   std::uniform_real_distribution<double> e(-700, 700), l(-300, 300);
