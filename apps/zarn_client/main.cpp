@@ -21,6 +21,7 @@
 #include "foundation/kte_utils.h"
 #include "foundation/slocallang.h"
 #include "foundation/smodkqpmanager.h"
+#include "frontend/client_view.h"
 #include "frontend/mainwnd.h"
 #include "frontend/slua.h"
 #include "media/psndsys.h"
@@ -48,6 +49,7 @@ void module_initialisation() {
   foundation::SFileHandlerInit();             // the toolkit's file loader
   foundation::KTE_UtilsInit();
   world::UDatStrInit();                       // seeds the random streams
+  world::set_view(&frontend::client_view());  // the core shows the game through the client
   world::init_uexp();                         // experience tables
   simulation::GameEngineInit();
   script::VELMInit();
@@ -72,6 +74,7 @@ void module_finalisation() {
   media::PSndSysDone();
   script::VELMDone();
   simulation::GameEngineDone();
+  world::set_view(nullptr);
   world::UDatStrDone();
   foundation::FinalizePPak();
   foundation::PDebugDone();
