@@ -4,120 +4,26 @@
 
 #include <atomic>
 
-#include "ai/umc.h"
-#include "ai/umcdata.h"
-#include "ai/upathsearch.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "platform/fs.h"
 #include "simulation/destroy_seam.h"
-#include "simulation/fogobj.h"
-#include "simulation/gameengine.h"
+#include "simulation/game_state.h"
 #include "simulation/msgqueue.h"
-#include "simulation/uactivity.h"
-#include "simulation/uattacks.h"
-#include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
-#include "simulation/udebrief.h"
 #include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
-#include "simulation/uglobalorders.h"
 #include "simulation/umikroactions_place.h"
-#include "simulation/ureplay.h"
-#include "simulation/uresult.h"
-#include "simulation/usight.h"
-#include "simulation/uspecial.h"
 #include "simulation/utasks.h"
-#include "simulation/uupgrades.h"
-#include "simulation/uwounds.h"
-#include "world/hexgeom_costs.h"
 #include "world/u_map.h"
-#include "world/ubases.h"
-#include "world/ucaptions.h"
-#include "world/ucorpses.h"
-#include "world/ucreate_services.h"
-#include "world/udatstr.h"
 #include "world/udatstr_globals.h"
-#include "world/udatstr_units.h"
 #include "world/udestroy.h"
-#include "world/uexp.h"
-#include "world/ugameinit.h"
-#include "world/uinfo.h"
 #include "world/umikrodata.h"
-#include "world/upemikrosearch.h"
-#include "world/upredicates.h"
 
 namespace zarn_testing {
 
 using namespace world;
 
 namespace {
-
-// The world model (module UDatStr and the modules started after it).
-void reset_world() {
-  world::UGameInitInit();
-  world::init_unit_table();
-  world::init_world_globals();
-  world::init_side_fog();
-  world::init_techs();
-  world::init_attitudes();
-  world::init_specs();
-  world::MultiCore = true;
-  world::MultiDef = world::TMultiDef{};
-  world::init_mikro_params();
-  world::init_corpses();
-  world::clear_bases();
-  world::init_captions();
-  world::init_uinfo();
-  world::UPEMikroSearchInit();
-  world::reset_unit_services();
-  world::init_uexp();
-  world::movement_costs = world::MovementCosts{};
-}
-
-// The game engine's module start (GameEngineInit) and the per-mission state
-// of the simulation.
-void reset_simulation() {
-  simulation::tick = 0;
-  simulation::UGameInit();
-  simulation::reset_game_links();
-  simulation::msg_init();
-  simulation::MultiMsgAdd = nullptr;
-  simulation::MultiGetMsg = nullptr;
-  simulation::ReplayPlaying = false;
-  simulation::ReplayEnabled = false;
-  simulation::ReplayFilename.clear();
-  simulation::ReplaySystem.NewGame(false, "");
-  simulation::GameRunning = false;
-  simulation::init_mikro();
-  simulation::init_seeing();
-  simulation::init_kontakt();
-  simulation::clear_attacks();
-  simulation::reset_debriefing();
-  simulation::clear_sync_state();
-  simulation::ClearVELMLog();
-  simulation::clear_rvypisy();
-  simulation::reset_autoenemy();
-  simulation::fogobj_reset_all();
-  simulation::fogobj_connect();
-  simulation::install_attack_links();
-  simulation::install_special_links();
-  simulation::ucontact_start();
-  simulation::uupgrades_start();
-}
-
-void reset_ai() {
-  ai::UMikroSearchInit();
-  ai::init_mc();
-  ai::init_regjobs();
-}
-
-// Every module of the game core back at its start, in start-up order.
-void reset_core() {
-  reset_world();
-  reset_simulation();
-  reset_ai();
-}
 
 std::string f4(std::int32_t n) {
   std::string s = std::to_string(n);
@@ -127,7 +33,7 @@ std::string f4(std::int32_t n) {
 }  // namespace
 
 TestWorld::TestWorld(std::int32_t width, std::int32_t height, std::uint32_t seed) {
-  reset_core();
+  simulation::reset_game_state();
   foundation::assertions_enabled = true;
   foundation::init_rand(seed);
   mikrodat_init();
@@ -143,7 +49,7 @@ TestWorld::TestWorld(std::int32_t width, std::int32_t height, std::uint32_t seed
 
 TestWorld::~TestWorld() {
   free_everything();
-  reset_core();
+  simulation::reset_game_state();
 }
 
 void TestWorld::free_everything() {
