@@ -196,8 +196,8 @@ TEST_F(GoldenTick, TheSentriesFallAndTheWalkersLive) {
   EXPECT_EQ(std::pair(jednotky[9]->xs, jednotky[9]->ys), std::pair(15, 12));
   EXPECT_TRUE(jednotky[10]->DeadUnit);
   EXPECT_EQ(std::pair(jednotky[10]->xs, jednotky[10]->ys), std::pair(15, 16));
-  // Walker 2 was caught by the laser after its second order; the lasers and
-  // the other walkers are whole.
+  // Once the sentries fell, the laser of side 2 turned on walker 2, which is
+  // lightly wounded; the lasers and the other walkers are whole.
   ASSERT_NE(jednotky[2], nullptr);
   EXPECT_LT(jednotky[2]->health, 1000);
   EXPECT_GT(jednotky[2]->health, 900);
