@@ -118,7 +118,6 @@ void GameEngineInit() {
   UGameInit();
   fogobj_connect();
   install_attack_links();
-  install_special_links();
   ucontact_start();
   uupgrades_start();
   foundation::AddErrorLogStateSource(&report_state);
