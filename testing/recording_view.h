@@ -52,8 +52,9 @@ class RecordingView : public world::GameView {
 
   // ==== Simulation: combat, dying and effects ================================
 
-  // The answer of spec_sound_playing.
+  // The answers of spec_sound_playing and flash_clock_ms.
   bool spec_sound_still_plays = false;
+  std::uint64_t flash_clock = 4242;
 
   void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
                           std::int32_t param2) override {
@@ -87,7 +88,7 @@ class RecordingView : public world::GameView {
   void cursor_back_to_normal() override { note("cursor_back_to_normal"); }
   std::uint64_t flash_clock_ms() override {
     note("flash_clock_ms");
-    return 4242;
+    return flash_clock;
   }
 
 

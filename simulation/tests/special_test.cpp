@@ -655,12 +655,19 @@ TEST_F(Special, BurningTurnsAnObjectIntoItsBurntKind) {
     auto seeds = foundation::randomseeds;
     const std::int32_t shape = c.shapes > 0 ? foundation::rand_create(c.shapes) + 1 : 1;
     foundation::randomseeds = seeds;
+    view.clear();
     if (c.second)
       BurnEnvironment2(X, Y);
     else
       BurnEnvironment(X, Y);
     EXPECT_EQ(p->sada, c.burnt ? c.burnt : c.sada) << int(c.sada);
     EXPECT_EQ(p->cislo_v_sade, shape) << int(c.sada);
+    // The burnt object's pictures are prepared anew.
+    EXPECT_EQ(view.count("priprav_obrazky_prekazky"), c.burnt ? 1u : 0u) << int(c.sada);
+    if (c.burnt) {
+      EXPECT_TRUE(view.has("priprav_obrazky_prekazky " + std::to_string(X) + " " + std::to_string(Y) + " " +
+                           std::to_string(c.burnt)));
+    }
     if (!c.burnt) {
       EXPECT_EQ(foundation::randomseeds, seeds) << "no draw";
     }
