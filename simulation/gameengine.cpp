@@ -5,7 +5,6 @@
 #include "foundation/serrorlog.h"
 #include "simulation/fogobj.h"
 #include "simulation/uattacks.h"
-#include "simulation/uspecial.h"
 #include "simulation/msgqueue.h"
 #include "simulation/ucontact.h"
 #include "simulation/ugame.h"
