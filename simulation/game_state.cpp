@@ -19,8 +19,6 @@
 #include "simulation/ureplay.h"
 #include "simulation/uresult.h"
 #include "simulation/usight.h"
-#include "simulation/uspecial.h"
-#include "simulation/uupgrades.h"
 #include "simulation/uwounds.h"
 #include "world/hexgeom_costs.h"
 #include "world/ubases.h"
@@ -62,11 +60,9 @@ void reset_world() {
   world::movement_costs = world::MovementCosts{};
 }
 
-// The game engine's module start (GameEngineInit) and the per-mission state
-// of the simulation.
+// The per-mission state of the simulation, then the game engine's module
+// start: tick 0, the mission hooks, the module connections.
 void reset_simulation() {
-  tick = 0;
-  UGameInit();
   reset_game_links();
   msg_init();
   MultiMsgAdd = nullptr;
@@ -86,11 +82,7 @@ void reset_simulation() {
   clear_rvypisy();
   reset_autoenemy();
   fogobj_reset_all();
-  fogobj_connect();
-  install_attack_links();
-  install_special_links();
-  ucontact_start();
-  uupgrades_start();
+  GameEngineInit();
 }
 
 // The script machine (its start, VELMInit, after the engine's).

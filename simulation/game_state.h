@@ -11,12 +11,13 @@
 //               corpses, bases, captions, hints, the free-hex search, the
 //               unit services and the experience tables; the movement-cost
 //               operations of the engine removed
-//   simulation  tick 0; the mission state and hooks, the order queue and
-//               its multiplayer hooks, replay recording, the activity
-//               cycle's credit and first unit, sight areas, battle contact,
-//               the attack list, debriefing and dialogue log, checksum
-//               state and log ring, on-screen script texts, fog memory, and
-//               the module connections made at program start
+//   simulation  the tick table, the order queue and its multiplayer hooks,
+//               replay recording, the activity cycle's credit and first
+//               unit, sight areas, battle contact, the attack list,
+//               debriefing and dialogue log, checksum state and log ring,
+//               on-screen script texts and fog memory; then the engine's
+//               module start (GameEngineInit: tick 0, the mission hooks,
+//               the module connections)
 //   script      the script machine's instruction counter
 //   AI          path-search state, commanders and registered jobs
 //
