@@ -106,7 +106,7 @@ def main():
     for p in problems:
         print(p)
     if problems:
-        print(f"layer check: {len(problems)} include(s) against the layer table")
+        print(f"layer check: {len(problems)} finding(s) against the layer table")
         return 1
     print("layer check: every include follows the layer table")
     return 0
