@@ -1,8 +1,8 @@
 #!/bin/bash
 # Set-up of a fresh Debian 12 machine, run as root or with sudo:
 #   scripts/setup.sh run    install, build the release programs, run zarn_client
-#   scripts/setup.sh test   install, build with assertions, run every test (each alone, then every
-#                           test program whole) and fuzz target briefly
+#   scripts/setup.sh test   install, check the layers, build with assertions, run every test
+#                           (each alone, then every test program whole) and fuzz target briefly
 #   scripts/setup.sh build  install and build the release programs only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -79,6 +79,21 @@ run_whole_programs() {
   done
 }
 
+# The layer check: every include against the table of allowed edges between
+# folders (scripts/layer_check.py).  Sets layer_failed when it finds any.
+layer_failed=0
+layer_summary=""
+run_layer_check() {
+  local out
+  if out=$(python3 scripts/layer_check.py); then
+    layer_summary=$(echo "$out" | tail -1)
+  else
+    echo "$out"
+    layer_summary=$(echo "$out" | tail -1)
+    layer_failed=1
+  fi
+}
+
 # Runs the tests of the debug build and ends with one plain summary line.
 run_tests() {
   local log=build/debug/ctest.log status=0
@@ -89,10 +104,11 @@ run_tests() {
   echo
   run_whole_programs
   echo
+  echo "Layer check: $layer_summary"
   echo "Fuzz targets: $fuzz_targets ran $fuzz_seconds s each, $fuzz_failed failed"
   echo "Tests: $summary"
   echo "Whole test programs: $whole_programs ran, $whole_failed failed"
-  if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ] || [ "$whole_failed" -ne 0 ]; then
+  if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ] || [ "$layer_failed" -ne 0 ] || [ "$whole_failed" -ne 0 ]; then
     echo "RESULT: FAILED"
     exit 1
   fi
@@ -111,6 +127,7 @@ case "${1:-}" in
     ;;
   test)
     install_packages
+    run_layer_check
     cmake --preset debug >/dev/null
     cmake --build --preset debug -j "$jobs"
     cmake --preset release >/dev/null

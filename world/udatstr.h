@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/pmultidatstr.h"
+#include "foundation/winsockaddr.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_types.h"
 #include "world/udatstr_units.h"
@@ -47,7 +47,7 @@ struct TMultiPlayer {
   std::int32_t Color = 0;
   std::int32_t Handicap = 0;
   bool Ready = false;
-  net::TWinsockAddr Addr;
+  foundation::TWinsockAddr Addr;
   bool Locked = false;
   bool Loaded = false;
   bool TeamReady = false;
