@@ -491,7 +491,7 @@ void enter_building(TKQHuman& h, TKQBuilding& b) {
     }
     u.selected = 0;
     if (b.selected != 0 && u.strana != world::ktery_hrac) run(L().select_only, b);
-    run(L().VELM_event2, SE_EnterBuilding, b.cislo, u.cislo);
+    run(L().VELM_event2, script::SE_EnterBuilding, b.cislo, u.cislo);
   }
   if (u.ukol == t && t != nullptr && u.activity != act_capture) drop(u);
 }
@@ -530,7 +530,7 @@ void teleport(TKQUnit& u, TKQBuilding& tp) {
     tp.nfazi = 35 * up + u.nfazi;
     tp.faze = 1;
     tp.novacinnost = true;
-    run(L().VELM_event2, SE_UnitTeleported, tp.cislo, u.cislo);
+    run(L().VELM_event2, script::SE_UnitTeleported, tp.cislo, u.cislo);
   } else {
     hint(u.strana, hint_teleport_failed, 3000);
   }
@@ -655,7 +655,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
       }
       if (!next_to(u, c)) return false;
       if (ask(L().unit_can_gain_first_aid, *c) || (ask(L().unit_can_be_healed, *c) && ask(L().unit_near_lab, c))) {
-        if (u.cilcinnosti != c) run(L().VELM_event2, SE_StartHeal, c->cislo, u.cislo);
+        if (u.cilcinnosti != c) run(L().VELM_event2, script::SE_StartHeal, c->cislo, u.cislo);
         run(L().zacni_lecit, u, *c);
       } else {
         drop(u);
@@ -847,7 +847,7 @@ void build(TKQUnit& u, std::int32_t r) {
     nt->cilxs = b.xs;
     nt->cilys = b.ys;
     run(L().after_building_started, b);
-    run(L().VELM_event2, SE_BuildingStarted, b.cislo, u.cislo);
+    run(L().VELM_event2, script::SE_BuildingStarted, b.cislo, u.cislo);
     return;
   }
   if (!out.checks_failed) {
@@ -903,7 +903,7 @@ void crates(TKQUnit& u) {
       cr->stav1 -= k / crate_load;
       got = k / crate_load;
     }
-    if (artefact) run(L().VELM_event2, SE_ArtifactLoaded, u.cislo, got);
+    if (artefact) run(L().VELM_event2, script::SE_ArtifactLoaded, u.cislo, got);
     if (cr->dluh == 0) run(L().give_collecting_experience, u, 1000);
     else --cr->dluh;
     wait_ticks(u, 10);

@@ -68,13 +68,6 @@ inline constexpr std::int32_t teleport_range = 5;
 inline constexpr std::int32_t upgr_build_speed = 6;
 inline constexpr std::int32_t upgr_teleport_recharge = 41;
 
-// Script events.
-inline constexpr std::int32_t SE_UnitTeleported = 15;
-inline constexpr std::int32_t SE_EnterBuilding = 28;
-inline constexpr std::int32_t SE_BuildingStarted = 39;
-inline constexpr std::int32_t SE_ArtifactLoaded = 42;
-inline constexpr std::int32_t SE_StartHeal = 60;
-
 // Interface hints (language numbers).
 inline constexpr std::int32_t hint_no_teleport_exit = 449;
 inline constexpr std::int32_t hint_teleport_failed = 445;

@@ -291,11 +291,11 @@ void kamikaze(tutok& r) {
   const std::int32_t number = r.odkoho->cislo;
   const bool payload = has_area_payload(r.payloadoverride);
   if (payload) {
-    raise_event1(SE_UnitKamikazed, number);
+    raise_event1(script::SE_UnitKamikazed, number);
     DoAreaAttack(r.xh, r.yh, r.payloadoverride, r);
   } else {
     blow_up_rings(r, world::Kamikaze_Range, true);
-    raise_event1(SE_UnitKamikazed, number);
+    raise_event1(script::SE_UnitKamikazed, number);
   }
   const bool blast = !payload || r.payloadoverride == payload_space_shifting ||
                      r.payloadoverride == payload_time_shifting ||

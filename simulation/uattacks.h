@@ -77,9 +77,6 @@ inline constexpr std::int32_t payload_crystal_explosion = 24;
 inline constexpr std::int32_t payload_crystal_contamination = 25;
 inline constexpr std::int32_t payload_oil_barrel = 27;
 
-// Script event raised when a unit blows itself up.
-inline constexpr std::int32_t SE_UnitKamikazed = 3;
-
 // The calls of the attack code into the special attacks, the burning of
 // environment objects, drawing and scripts.  Nil entries do nothing; the
 // lasting kinds then only count their record down, so it still ends.

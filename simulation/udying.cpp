@@ -89,11 +89,11 @@ void get_up(TKQHuman& h, bool drop_tasks, bool event) {
   update_unit_parameters(h);
   place_unit(&h, 1);
   if (drop_tasks) destroy_unit_tasks(&h);
-  if (event) raise(SE_UnitGoesFromRed, h.cislo);
+  if (event) raise(script::SE_UnitGoesFromRed, h.cislo);
 }
 
 void fall(TKQHuman& h) {
-  raise(h.health <= hranice_umirani ? SE_UnitGoesToRed : SE_UnitGoesToSleep, h.cislo);
+  raise(h.health <= hranice_umirani ? script::SE_UnitGoesToRed : script::SE_UnitGoesToSleep, h.cislo);
   if (Unit_is_Vakomys(&h)) sound(h, "VakomysDeath");
   h.umira = 1;
   destroy_unit_tasks(&h);
@@ -194,13 +194,13 @@ void spontaneous_teleport(TKQVehicle& v) {
   const std::int32_t I = get_upgrade_value(40, v.strana);
   if (best == nullptr || best_d < I / 2) return;
   ShiftUnit(&v, I, urci_smer(v.xs, v.ys, best->xs, best->ys));
-  raise(SE_SpontaneousTeleported, v.cislo);
+  raise(script::SE_SpontaneousTeleported, v.cislo);
   sound(v, "LimTeleportation");
 }
 
 void start_vehicle_dying(TKQVehicle& v) {
   v.umira = 1;
-  raise(SE_UnitGoesToRed, v.cislo);
+  raise(script::SE_UnitGoesToRed, v.cislo);
   destroy_unit_tasks(&v);
   reassign_tasks(&v, nullptr, "k");
   zrus_podane_i_plnene_zadosti(&v);
@@ -276,7 +276,7 @@ void restore(TKQBuilding& b) {
   if (b.umira != 0) {
     b.umira = 0;
     if (get_kind(b.druh) == b_turret) refit(b);
-    raise(SE_UnitGoesFromRed, b.cislo);
+    raise(script::SE_UnitGoesFromRed, b.cislo);
     reform = store;
   }
   if (b.activity == act_suspend) {
@@ -291,7 +291,7 @@ void crumble(TKQBuilding& b) {
   if (b.umira == 0) {
     b.umira = 1;
     if (get_kind(b.druh) == b_turret || b.nuvnitr > 0) refit(b);
-    raise(SE_UnitGoesToRed, b.cislo);
+    raise(script::SE_UnitGoesToRed, b.cislo);
     reassign_tasks(&b, nullptr, "Y");
     if (is_store_kind(get_kind(b.druh))) {
       unlink_base(b.base);

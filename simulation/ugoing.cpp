@@ -137,7 +137,7 @@ void route_search(TKQUnit& u) {
   if (u.plan == -1) {
     if (u.Expire == 0) u.Expire = tick;
     if (kind != 's') {
-      L().VELM_event1(SE_DestinationUnreachable, u.cislo);
+      L().VELM_event1(script::SE_DestinationUnreachable, u.cislo);
       if (u.odhrace) unreachable_notice(u);
     }
     if (std::int64_t{tick} - u.Expire > world::MaxTaskExpireTime) {

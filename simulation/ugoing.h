@@ -54,8 +54,7 @@ inline constexpr std::int32_t act_hover_rise = 12;
 inline constexpr std::int32_t hover_rise_phases = 20;
 inline constexpr std::int32_t no_work_wait_phases = 35;
 
-// Script event and interface hint of an unreachable destination.
-inline constexpr std::int32_t SE_DestinationUnreachable = 16;
+// Interface hint of an unreachable destination.
 inline constexpr std::int32_t hint_unreachable = 457;
 inline constexpr std::int32_t hint_unreachable_ms = 3000;
 

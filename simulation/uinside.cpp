@@ -215,7 +215,7 @@ void leave_building(TKQHuman& h, TKQBuilding& b) {
   }
   run(L().Update_selection);
   world::UpdateRemoteCount(h);
-  run(L().VELM_event2, SE_LeaveBuilding, b.cislo, h.cislo);
+  run(L().VELM_event2, script::SE_LeaveBuilding, b.cislo, h.cislo);
 }
 
 // ---- Other kinds -------------------------------------------------------------------
@@ -313,7 +313,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
       driver->domovx = -1;
       driver->domovy = v->cislo;
       run(L().Update_selection);
-      run(L().VELM_event5, SE_EnterVehicleFromBuilding, v->cislo, driver->cislo, f.cislo, 0, 0);
+      run(L().VELM_event5, script::SE_EnterVehicleFromBuilding, v->cislo, driver->cislo, f.cislo, 0, 0);
     }
   }
 
@@ -326,7 +326,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   v->e_hx = static_cast<std::int16_t>(v->xs);
   v->e_hy = static_cast<std::int16_t>(v->ys);
   v->novacinnost = true;
-  run(L().VELM_event2, SE_VehicleConstructed, v->cislo, f.cislo);
+  run(L().VELM_event2, script::SE_VehicleConstructed, v->cislo, f.cislo);
   run(L().McSkirmish_zaeviduj_vozidlo, *v);
   if (v->strana == world::ktery_hrac) run(L().weapon_hint, *v);
   return true;

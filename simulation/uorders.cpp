@@ -856,7 +856,7 @@ void raise_command(unsigned char code) {
   if (order_links.command_event != nullptr)
     order_links.command_event(code);
   else
-    script::VELM_event1(SE_Command, code);
+    script::VELM_event1(script::SE_Command, code);
 }
 
 Outcome script_command(Order& o, void (*routine)(std::string_view, std::size_t)) {

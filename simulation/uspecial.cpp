@@ -297,7 +297,7 @@ void DoContamination(tutok& r) {
       vyhodnot_zraneni(world::Contamination_ExplosionDamage, &u, -1, double(R - d + 1) / double(R + 1), nullptr, 1);
     });
     world::Destroy_source(r.xh, r.yh, world::spec_dodireza);
-    event2(SE_VeverovoDepositDestroyed, r.xh, r.yh);
+    event2(script::SE_VeverovoDepositDestroyed, r.xh, r.yh);
     if (TKQUnit* u = unit_at(r.xh, r.yh)) u->health = 0;
   }
   if (world::Get_spec_at_pos(r.xh, r.yh, -1) != world::spec_dodireza) r.cas = 0;
@@ -312,7 +312,7 @@ void DoVeverovoRocket(tutok& r) {
   const std::int32_t x = r.xh, y = r.yh;
   Register_SpecAttack(world::VeverovoExplosion_Duration, world::typutoku_VeverovoExplosion, nullptr,
                       world::VeverovoExplosion_Damage, x, y, 0);
-  if (r.odkoho_cislo > 0) event3(SE_VeverovoRocketExploded, r.odkoho_cislo, x, y);
+  if (r.odkoho_cislo > 0) event3(script::SE_VeverovoRocketExploded, r.odkoho_cislo, x, y);
   if (!world::Multiplayer) {
     world::old_speed = world::current_speed;
     world::current_speed = 0;
@@ -412,9 +412,9 @@ void VeverovoRocketEffect_on_units(tutok& record, std::int32_t r) {
       continue;
     }
     LogUnitKilled(u, -1);
-    event1(SE_UnitDestroyed, u->cislo);
+    event1(script::SE_UnitDestroyed, u->cislo);
     if (const world::TKQVehicle* v = world::as_vehicle(u); v != nullptr && v->driver != nullptr)
-      event1(SE_UnitDestroyed, v->driver->cislo);
+      event1(script::SE_UnitDestroyed, v->driver->cislo);
     if (still_there(h)) wipe_out(u);
   }
 }

@@ -168,7 +168,7 @@ void use_artifact(TKQUnit& u, const tukol& t) {
   if (uses.in_range(t.param1)) {
     const std::int32_t state = uses[t.param1].state;
     if (state >= 2 && state <= 15)
-      task_exec_links.VELM_event5(SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
+      task_exec_links.VELM_event5(script::SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
   }
   remove_first_task(&u, false);
 }
@@ -368,7 +368,7 @@ void act_on_first_task(TKQUnit& u) {
       return;
     case '9': use_artifact(u, t); return;
     case ';':
-      task_exec_links.VELM_event1(SE_VelmEvent, t.param1);
+      task_exec_links.VELM_event1(script::SE_VelmEvent, t.param1);
       remove_first_task(&u, false);
       return;
     case 'D': leave_operator(u); return;

@@ -28,8 +28,6 @@ constexpr std::int32_t at_Order_move_in_group = 3;
 constexpr std::int32_t ex_none = 0;
 constexpr std::int32_t ex_other = 1;
 
-constexpr std::int32_t SE_EvacuateVehicle = 61;
-
 bool is_building(const TKQUnit* unit) { return world::as_building(unit) != nullptr; }
 
 bool is_move(char k) { return k == 'M' || k == 'a'; }
@@ -346,7 +344,7 @@ void Vystup_z_vozidla(TKQVehicle* vehicle) {
   if (crawled) pridej_okamzity_ukol(driver, driver->odhrace)->druh = 'c';
   if (world::Unit_is_mastodont(vehicle) && task_links_sim.Mastodont_go_up) task_links_sim.Mastodont_go_up(*vehicle);
   if (driver->RemoteCount > 0) world::UpdateRemoteCount(*driver);
-  if (vehicle->umira != 0) script::VELM_event2(SE_EvacuateVehicle, driver->cislo, vehicle->cislo);
+  if (vehicle->umira != 0) script::VELM_event2(script::SE_EvacuateVehicle, driver->cislo, vehicle->cislo);
 }
 
 }  // namespace simulation

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/exclamation_seam.h"
+#include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
 #include "simulation/usight.h"
 #include "simulation/uspecial.h"
@@ -328,7 +329,7 @@ TEST_F(Special, ContaminatedDepositExplodesWhenItsTimeRunsOut) {
   EXPECT_EQ(loss(inside), 0);
   EXPECT_EQ(loss(far), 0);
   EXPECT_EQ(Get_spec_at_pos(X, Y, -1), -1);
-  EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{SE_VeverovoDepositDestroyed, X, Y}}));
+  EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_VeverovoDepositDestroyed, X, Y}}));
 }
 
 TEST_F(Special, ContaminationWithoutItsDepositEndsQuietly) {
@@ -366,7 +367,7 @@ TEST_F(Special, CrystalRocketStartsTheExplosionAndStopsTheGame) {
     EXPECT_EQ(old_speed, c.multiplayer ? 2 : 4);
     EXPECT_EQ(ingame_video, !c.multiplayer);
     if (c.attacker > 0)
-      EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{SE_VeverovoRocketExploded, 7, X, Y}}));
+      EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_VeverovoRocketExploded, 7, X, Y}}));
     else
       EXPECT_TRUE(g_events.empty());
   }
@@ -413,8 +414,8 @@ TEST_F(Special, CrystalExplosionWipesOutWithinFourAndWeighsBeyond) {
   // The car (ring 3) raised the event for its driver too.
   bool car_event = false, driver_event = false;
   for (const auto& e : g_events) {
-    car_event |= e == std::vector<std::int32_t>{SE_UnitDestroyed, 30};
-    driver_event |= e == std::vector<std::int32_t>{SE_UnitDestroyed, 31};
+    car_event |= e == std::vector<std::int32_t>{script::SE_UnitDestroyed, 30};
+    driver_event |= e == std::vector<std::int32_t>{script::SE_UnitDestroyed, 31};
   }
   EXPECT_TRUE(car_event);
   EXPECT_TRUE(driver_event);
