@@ -40,24 +40,8 @@ inline constexpr std::int32_t crate_load = 10;
 // Attempts at clearing a building site before the refusal.
 inline constexpr std::int32_t max_site_attempts = 35;
 
-// Activities started here.
-inline constexpr std::int32_t act_lie_down = 17;
-inline constexpr std::int32_t act_stand_up = 16;
-inline constexpr std::int32_t act_lying = 11;
+// The animation (`typanim`) of a mastodon lying down in act_animate.
 inline constexpr std::int32_t anim_lying = 12;
-inline constexpr std::int32_t act_attack_close = 32;
-inline constexpr std::int32_t act_tame = 35;
-inline constexpr std::int32_t act_capture = 36;
-inline constexpr std::int32_t act_lay_mine = 41;
-inline constexpr std::int32_t act_hack = 44;
-inline constexpr std::int32_t act_teleporting = 45;
-inline constexpr std::int32_t act_teleport_jump = 46;
-inline constexpr std::int32_t act_contaminate = 47;
-inline constexpr std::int32_t act_teleport_recharge = 48;
-inline constexpr std::int32_t act_dismantle = 50;
-inline constexpr std::int32_t act_drive_in_recycler = 51;
-inline constexpr std::int32_t act_wrong_nation_wait = 54;
-inline constexpr std::int32_t act_eon_enter = 56;
 
 // Sounds (`ArrivalLinks::sound`).
 inline constexpr std::int32_t sound_teleport = 1;

@@ -261,7 +261,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
 
 namespace {
 bool mastodont_kneels(const TKQVehicle& m) {
-  return m.activity == act_mastodont_kneel &&
+  return m.activity == world::act_animate &&
          (m.typanim == anim_mastodont_down || m.typanim == anim_mastodont_lying);
 }
 void start_animation(TKQVehicle& m, std::int32_t anim) {
@@ -274,7 +274,7 @@ void start_animation(TKQVehicle& m, std::int32_t anim) {
 
 void Mastodont_go_down(TKQVehicle& mastodon) {
   if (mastodont_kneels(mastodon)) return;
-  mastodon.activity = act_mastodont_kneel;
+  mastodon.activity = world::act_animate;
   start_animation(mastodon, anim_mastodont_down);
 }
 

@@ -33,9 +33,7 @@
 
 namespace simulation {
 
-
-// The mastodon's kneeling activity and its animations.
-inline constexpr std::int32_t act_mastodont_kneel = 11;
+// The mastodon's kneeling animations (act_animate).
 inline constexpr std::int32_t anim_mastodont_down = 11;
 inline constexpr std::int32_t anim_mastodont_lying = 12;
 inline constexpr std::int32_t anim_mastodont_up = 13;

@@ -39,7 +39,6 @@ constexpr std::uint8_t nation_nature = 0;
 constexpr std::uint8_t nation_russian = 3;
 constexpr std::int32_t tech_TauField = 30;
 constexpr std::int32_t tech_LimTeleport = 37;
-constexpr std::int32_t act_building = 18;  // under construction
 
 void raise(std::int32_t event, std::int32_t p1) {
   if (dying_links.VELM_event1)
@@ -265,7 +264,7 @@ void occupants_leave(TKQBuilding& b) {
 
 bool building_stands(const TKQBuilding& b) {
   if (b.health > hranice_umirani || b.Dismantlement != 0) return true;
-  if (b.activity != act_building || b.health == 0) return false;
+  if (b.activity != act_build || b.health == 0) return false;
   const std::int32_t d = b.druh;
   return d >= 0 && d < std::int32_t(defbuildings.buildings.size()) && defbuildings.buildings[d].upgraded_from == -1;
 }
@@ -314,7 +313,7 @@ void crumble(TKQBuilding& b) {
 
 void building_step(TKQBuilding& b) {
   b.health = std::max(b.health, 0);
-  if (b.nuvnitr > 0 && (b.health <= hranice_umirani || b.activity == act_building)) occupants_leave(b);
+  if (b.nuvnitr > 0 && (b.health <= hranice_umirani || b.activity == act_build)) occupants_leave(b);
   if (b.umira < 0) {
     --b.umira;
     return;

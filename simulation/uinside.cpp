@@ -110,7 +110,7 @@ void change_class(TKQHuman& h, TKQBuilding* b, tukol& t) {
       return;
     }
   }
-  h.activity = act_change_class;
+  h.activity = world::act_change_class;
   h.faze = 0;
   h.nfazi = 100;
   h.cimbude = cls;
@@ -147,7 +147,7 @@ void attack_from_inside(TKQHuman& h, TKQBuilding* b, tukol& t, bool at_unit) {
     return;
   }
   // A breastwork turns its gunner a sixth at a time.
-  h.activity = (d - h.smer + 6) % 6 < 3 ? act_turn_right2 : act_turn_left2;
+  h.activity = (d - h.smer + 6) % 6 < 3 ? world::act_attack_right : world::act_attack_left;
   run(going_links.priprav_cinnost, h);
   h.nfazi = 3;
 }
@@ -318,7 +318,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   }
 
   world::update_vehicle_parameters(*v);
-  v->activity = act_drive_out;
+  v->activity = world::act_drive_out;
   v->faze = 1;
   v->nfazi = 150;
   v->b_hx = static_cast<std::int16_t>(f.xs);

@@ -29,10 +29,6 @@
 
 namespace simulation {
 
-
-// The activity of a vehicle driving out of its factory.
-inline constexpr std::int32_t act_drive_out = 25;
-
 // Texts of the special-class limit (language numbers).
 inline constexpr std::int32_t lang_spec_limit = 415;
 inline constexpr std::int32_t lang_spec_limit_final = 416;

@@ -144,7 +144,7 @@ void fire_charge(TKQUnit& u) {
 void play_animation(TKQUnit& u, const tukol& t) {
   // An animation type outside the table plays nothing.
   if (world::anim_nfazi.in_range(t.param1)) {
-    u.activity = act_animation;
+    u.activity = world::act_animate;
     u.typanim = t.param1;
     u.nfazi = world::anim_nfazi[t.param1];
     u.faze = 0;
@@ -193,7 +193,7 @@ void set_mode(TKQUnit& u, bool free) {
 void become_invisible(TKQUnit& u, const tukol& t) {
   if (world::Unit_can_be_invisible(u)) {
     if (task_exec_links.Zapni_jednotce_spec_zvuk) task_exec_links.Zapni_jednotce_spec_zvuk(u, 0);
-    u.activity = act_make_invisible;
+    u.activity = world::act_make_invisible;
     u.cincilx = t.param1;
     u.faze = 0;
     u.nfazi = world::InvisibleDelay;

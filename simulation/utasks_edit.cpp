@@ -286,7 +286,7 @@ bool Teleport_unit(TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t r
     unit->cincilx = unit->xs;
     unit->cincily = unit->ys;
     unit->cinparam = unit->smer;
-    unit->activity = act_teleport;
+    unit->activity = world::act_teleport;
     unit->novacinnost = true;
     unit->faze = 1;
     unit->nfazi = world::TeleportDelay;
@@ -303,7 +303,7 @@ bool Teleport_unit(TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t r
 }
 
 void ShiftUnit(TKQUnit* unit, std::int32_t intensity, std::int32_t direction) {
-  if (unit == nullptr || is_building(unit) || unit->activity == act_teleport) return;
+  if (unit == nullptr || is_building(unit) || unit->activity == world::act_teleport) return;
   if (const TKQHuman* h = world::as_human(unit); h != nullptr && h->jeuvnitr != nullptr) return;
   if (const TKQVehicle* v = world::as_vehicle(unit); v != nullptr && v->typ_vozidla == world::typvozidla_behemoth)
     return;

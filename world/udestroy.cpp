@@ -34,7 +34,6 @@ void (*ukony_predchazejici_zruseni_jednotky)(TKQUnit* unit) = nullptr;
 namespace {
 
 constexpr const char* kModule = "UUnits";
-constexpr std::int32_t act_moving_on = 45;  // entering the next hex
 constexpr std::int32_t kind_wall = 40;
 constexpr std::int32_t source_teleport_exit = 10;
 
@@ -247,7 +246,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
       destroy_unit(target, false);
     }
 
-    if (u->activity == act_moving_on && u->faze < u->nfazi / 2) {
+    if (u->activity == act_teleport && u->faze < u->nfazi / 2) {
       const std::int32_t x = u->xs, y = u->ys;
       const std::uint8_t s = u->smer;
       u->xs = u->cincilx;

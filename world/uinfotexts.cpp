@@ -19,8 +19,6 @@ using foundation::Vever2Revor;
 
 namespace {
 
-constexpr std::int32_t act_none = 0;
-
 std::u16string num(std::int64_t n) {
   const bool neg = n < 0;
   std::uint64_t m = neg ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);

@@ -25,7 +25,6 @@ namespace world {
 
 namespace {
 
-constexpr std::int32_t act_eon = 56;
 constexpr std::uint8_t velikost7 = 3;
 constexpr std::uint8_t velikost10 = 4;
 constexpr std::uint8_t kSight = 1;  // place and remove with the unit's sight

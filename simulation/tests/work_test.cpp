@@ -221,7 +221,7 @@ TEST_F(Work, FallenSoldierGetsUpUnlessAsleep) {
     p->health = 240;
     p->umira = 12;
     p->Slept = slept;
-    p->activity = act_lying;
+    p->activity = act_animate;
     p->faze = 9;
     tasks(p, "mm");
     vyhodnot_leceni(*doc, p);
