@@ -16,6 +16,7 @@
 #include "world/udestroy.h"
 #include "world/udestroy_links.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
 #include "world/ulasers.h"
@@ -46,8 +47,6 @@ namespace {
 
 ActivityLinks& L() { return activity_links; }
 
-inline constexpr std::int32_t tech_crate_sight = 7;       // crates seen before they land
-inline constexpr std::int32_t tech_crate_prediction = 9;  // crates predicted
 inline constexpr std::int32_t kind_computer_building = 33;
 
 bool is_spec_class(std::int32_t c) { return c == class_sniper || c == class_mortar || c == class_bazooker; }
@@ -76,10 +75,10 @@ void note_selection(TMikroItem& m, const TKQUnit& u) {
 // ---- Crates --------------------------------------------------------------------------
 
 bool local_crate_sight() {
-  return side_has_tech(ktery_hrac, tech_crate_sight) && MikroParams[ktery_hrac].OptoLab;
+  return side_has_tech(ktery_hrac, tech_MatDet) && MikroParams[ktery_hrac].OptoLab;
 }
 bool local_crate_prediction() {
-  return side_has_tech(ktery_hrac, tech_crate_prediction) && MikroParams[ktery_hrac].CompLab;
+  return side_has_tech(ktery_hrac, tech_MatPred) && MikroParams[ktery_hrac].CompLab;
 }
 bool seen_locally(const TKQUnit& u) { return ktery_fog <= 8 && u.kdokolikvidi[ktery_fog] > 0; }
 

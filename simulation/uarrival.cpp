@@ -20,6 +20,7 @@
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/ucargo.h"
+#include "world/ugameinit_tech.h"
 #include "world/uparams.h"
 #include "world/ushapes.h"
 #include "world/udatstr_globals.h"
@@ -89,7 +90,7 @@ BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
     cr.nzednik = &u;
   } else if (v != nullptr) {
     if (v->controler == world::controler_computer) {
-      cr.nlevel = static_cast<std::uint8_t>(world::get_upgrade_value(27, u.strana) / 2);
+      cr.nlevel = static_cast<std::uint8_t>(world::get_upgrade_value(world::upgr_AIskill, u.strana) / 2);
     } else {
       const TKQHuman* d = world::as_human(v->driver);
       if (d == nullptr) d = v->Remote_driver;
@@ -525,7 +526,7 @@ void teleport(TKQUnit& u, TKQBuilding& tp) {
         nt->cilys = tp.ys;
       }
     }
-    const std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(upgr_teleport_recharge, tp.strana) : 0;
+    const std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(world::upgr_teleport_recharge, tp.strana) : 0;
     tp.activity = world::act_teleport_recharge;
     tp.nfazi = 35 * up + u.nfazi;
     tp.faze = 1;
@@ -593,7 +594,7 @@ void set_teleport_exit(TKQUnit& u) {
 void hidden_camera(TKQUnit& u) {
   const tukol& t = *u.ukol;
   if (world::vzdalenost(u.xs, u.ys, t.cilxs, t.cilys) <= 1 && ask(L().hex_allows_camera, t.cilxs, t.cilys)) {
-    const std::int32_t r = L().get_upgrade_value ? L().get_upgrade_value(upgr_CameraRange, u.strana) : 0;
+    const std::int32_t r = L().get_upgrade_value ? L().get_upgrade_value(world::upgr_CameraRange, u.strana) : 0;
     run(L().reg_see_area, u.strana, t.cilxs, t.cilys, r);
   } else {
     hint(u.strana, hint_no_camera, 3000);
@@ -834,7 +835,7 @@ void build(TKQUnit& u, std::int32_t r) {
     b.novacinnost = true;
     b.zavazeni = 4;
     const std::int32_t time = L().building_type_time ? L().building_type_time(t.param1) : 0;
-    std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(upgr_build_speed, u.strana) : 100;
+    std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(world::upgr_build_speed, u.strana) : 100;
     if (up <= 0) up = 100;
     b.nfazi = time * 20 * 100 / up;
     b.faze = 1;

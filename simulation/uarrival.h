@@ -49,8 +49,6 @@ inline constexpr std::int32_t sound_eon = 2;
 // The teleport exit marker's kind and the jump's range.
 inline constexpr std::int8_t spec_teleport_exit = 10;
 inline constexpr std::int32_t teleport_range = 5;
-inline constexpr std::int32_t upgr_build_speed = 6;
-inline constexpr std::int32_t upgr_teleport_recharge = 41;
 
 // Interface hints (language numbers).
 inline constexpr std::int32_t hint_no_teleport_exit = 449;

@@ -15,6 +15,7 @@
 #include "world/udestroy.h"
 #include "world/uenv.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_weapons.h"
 #include "world/ulookups.h"
 #include "world/umikrodata_grass.h"
@@ -28,8 +29,6 @@ std::array<std::uint8_t, 10> plamenomet = {6, 0, 1, 2, 3, 4, 5, 6, 6, 6};
 AttackEffectLinks attack_effect_links;
 
 namespace {
-
-constexpr std::int32_t upgr_MineDamage = 16;
 
 // The hit list: the distinct units met on the covered hexes in the order
 // first met, each with its weight.  Sixty entries live in place; a larger
@@ -145,7 +144,7 @@ void lasting(tutok& r, void (*effect)(tutok&)) {
 }
 
 void strengthen_by_upgrade(tutok& r) {
-  const std::int32_t u = world::get_upgrade_value(upgr_MineDamage, r.odkoho_strana);
+  const std::int32_t u = world::get_upgrade_value(world::upgr_ExplosivesStrength, r.odkoho_strana);
   for (int i = 1; i <= 3; ++i) r.sila[i] = static_cast<std::int32_t>(std::int64_t(r.sila[i]) * u / 100);
 }
 

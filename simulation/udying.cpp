@@ -20,6 +20,7 @@
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulasers.h"
 #include "world/ulookups.h"
@@ -37,8 +38,6 @@ namespace {
 
 constexpr std::uint8_t nation_nature = 0;
 constexpr std::uint8_t nation_russian = 3;
-constexpr std::int32_t tech_TauField = 30;
-constexpr std::int32_t tech_LimTeleport = 37;
 
 void raise(std::int32_t event, std::int32_t p1) {
   if (dying_links.VELM_event1)
@@ -74,7 +73,7 @@ bool bleeds_at(const TKQHuman& h, std::int32_t count) {
   if ((h.narod != nation_nature && h.narod != nation_russian) || h.strana == 0 ||
       !side_has_tech(h.strana, tech_TauField))
     return true;
-  const std::int32_t v = get_upgrade_value(36, h.strana);
+  const std::int32_t v = get_upgrade_value(upgr_TauField, h.strana);
   const std::int32_t q = v > 0 ? std::max<std::int32_t>(100 / v, 1) : 1;
   return count % q == 0;
 }

@@ -20,6 +20,7 @@
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/umikrodata.h"
 #include "world/umikrodata_grass.h"
@@ -224,7 +225,7 @@ void reset_speed_after_explosion(std::int32_t x, std::int32_t y) {
 // ---- Payload effects --------------------------------------------------------------------
 
 void DoSpaceShifting(std::int32_t x, std::int32_t y, tutok& record) {
-  const std::int32_t u = world::get_upgrade_value(upgr_SpaceShifting, record.odkoho_strana);
+  const std::int32_t u = world::get_upgrade_value(world::upgr_SpaceShifting, record.odkoho_strana);
   for (std::int32_t i = 1; i <= world::njednotek && i <= world::maxjednotek; ++i) {
     TKQUnit* unit = world::jednotky[i];
     if (unit == nullptr || !unit->placed || unit->activity == world::act_unplaced || unit == record.odkoho) continue;
@@ -235,7 +236,7 @@ void DoSpaceShifting(std::int32_t x, std::int32_t y, tutok& record) {
 }
 
 void DoTimeShifting(std::int32_t x, std::int32_t y, tutok& record) {
-  const std::int32_t u = world::get_upgrade_value(upgr_TimeShifting, record.odkoho_strana);
+  const std::int32_t u = world::get_upgrade_value(world::upgr_TauRad, record.odkoho_strana);
   const std::int32_t r = u * world::TimeShifting_Range / 100;
   const std::int32_t t = u * world::TimeShifting_Duration / 100;
   tutok* field = Register_SpecAttack(t, world::typutoku_TimeSlowDown, record.odkoho, x, y, 0);

@@ -6,6 +6,7 @@
 #include "world/ucargo.h"
 #include "world/uexp.h"
 #include "world/ugameinit.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
 #include "world/ulookups.h"

@@ -13,6 +13,7 @@
 #include "simulation/utasks.h"
 #include "world/hexgeom.h"
 #include "world/tests/create_fixture.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
 

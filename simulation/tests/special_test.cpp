@@ -15,6 +15,7 @@
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/uchecks.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
@@ -72,7 +73,7 @@ class Special : public WoundsFixture {
     install_special_links();
     env_saved_ = defenviroments.enviroments;
     speed_saved_ = {current_speed, old_speed};
-    defupgrades[upgr_TimeShifting].values[0] = 100;
+    defupgrades[upgr_TauRad].values[0] = 100;
     defupgrades[upgr_SpaceShifting].values[0] = 100;
     for (int d = 0; d <= 5; ++d) SpaceShifitng_Strange[d] = std::array{10, 9, 8, 6, 4, 2}[std::size_t(d)];
     TimeShifting_Range = 5;
@@ -228,7 +229,7 @@ TEST_F(Special, TimeShiftingFieldCoversItsRadiusForItsDuration) {
     std::int32_t upgrade, hexes, radius, duration;
   };
   for (const Case& c : {Case{100, 91, 5, 200}, Case{50, 19, 2, 100}, Case{10, 1, 0, 20}}) {
-    defupgrades[upgr_TimeShifting].values[0] = c.upgrade;
+    defupgrades[upgr_TauRad].values[0] = c.upgrade;
     tutok r = record(typutoku_TimeShifting, 0);
     DoTimeShifting(X, Y, r);
     EXPECT_EQ(field_hexes(1), c.hexes) << c.upgrade;
