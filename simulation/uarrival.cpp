@@ -584,8 +584,9 @@ void set_teleport_exit(TKQUnit& u) {
     hint(u.strana, hint_bad_exit_place, 3000);
     return;
   }
-  if (tp->TeleportExit.x != 0) run(L().Destroy_source, tp->TeleportExit.x, tp->TeleportExit.y, spec_teleport_exit);
-  run(L().Create_spec, t.cilxs, t.cilys, spec_teleport_exit, tp->strana);
+  if (tp->TeleportExit.x != 0)
+    run(L().Destroy_source, tp->TeleportExit.x, tp->TeleportExit.y, world::spec_TeleportExit);
+  run(L().Create_spec, t.cilxs, t.cilys, world::spec_TeleportExit, tp->strana);
   tp->TeleportExit = {t.cilxs, t.cilys};
   run(L().refresh_blackout);
 }

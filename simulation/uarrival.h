@@ -46,8 +46,7 @@ inline constexpr std::int32_t anim_lying = 12;
 // Sounds (`ArrivalLinks::sound`).
 inline constexpr std::int32_t sound_teleport = 1;
 inline constexpr std::int32_t sound_eon = 2;
-// The teleport exit marker's kind and the jump's range.
-inline constexpr std::int8_t spec_teleport_exit = 10;
+// The range of a teleport's jump.
 inline constexpr std::int32_t teleport_range = 5;
 
 // Interface hints (language numbers).
