@@ -1,11 +1,13 @@
 // Script events: the game tells the mission script what happens in the world.
 //
 // Each event has a number 1 to 69 and a fixed list of integer values (the
-// comment beside its number, in raising order).  Raising an event starts the
-// script's enabled handler for it at once and runs it until it waits or ends
-// before the raising code goes on; with no handler nothing happens.
+// comment beside its number, in raising order).  Raising an event tells the
+// event watchers, then starts the script's enabled handler for it at once
+// and runs it until it waits or ends before the raising code goes on; with
+// no handler nothing more happens.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace script {
@@ -87,8 +89,22 @@ inline constexpr std::int32_t SE_CrateSpawn = 68;                 // unit, x, y,
 // factory, vehicle, side, nation, x, y, direction, chassis, control, motor, weapon
 inline constexpr std::int32_t SE_VehicleRecycled = 69;
 
+// Watches every raised event with its values, in raising order, before its
+// handler runs (the script debugger, tests); a watcher changes nothing of
+// the game.
+class EventWatcher {
+ public:
+  virtual ~EventWatcher() = default;
+  virtual void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) = 0;
+};
+// Watchers are told in the order they were added; adding one twice, or
+// removing one that is not there, changes nothing.
+void AddEventWatcher(EventWatcher* watcher);
+void RemoveEventWatcher(EventWatcher* watcher);
+
 void VELM_event1(std::int32_t event, std::int32_t p1);
 void VELM_event2(std::int32_t event, std::int32_t p1, std::int32_t p2);
+void VELM_event3(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3);
 void VELM_event5(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3,
                  std::int32_t p4, std::int32_t p5);
 
