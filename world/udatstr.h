@@ -8,6 +8,7 @@
 //
 //   world/udatstr_units.h    the unit classes TKQUnit, TKQHuman, TKQVehicle,
 //                            TKQBuilding and the unit table `jednotky`
+//   world/udatstr_activities.h  the activity codes of a unit's `activity`
 //   world/udatstr_globals.h  speeds, technologies, attitudes, markers, flags,
 //                            bases, mission state, profile and their queries
 //   world/udatstr_types.h    checked Pascal-style arrays and short strings
