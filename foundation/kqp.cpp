@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -149,7 +150,10 @@ bool KqpMemorySource::read_at(int64_t pos, void* dst, size_t n) {
 
 KqpFileSource::KqpFileSource(const std::string& host_path) {
   f_ = std::fopen(host_path.c_str(), "rb");
-  if (f_ && (std::fseek(f_, 0, SEEK_END) != 0 || (size_ = std::ftell(f_)) < 0)) {
+  if (!f_) {
+    error_ = errno ? errno : EIO;
+  } else if (std::fseek(f_, 0, SEEK_END) != 0 || (size_ = std::ftell(f_)) < 0) {
+    error_ = errno ? errno : EIO;
     std::fclose(f_);
     f_ = nullptr;
   }
@@ -459,6 +463,56 @@ std::vector<uint8_t> EncodeZlibEntry(std::span<const uint8_t> data) {
   out.resize(n);
   ZlibChecksumStep(out);
   return out;
+}
+
+ZlibEntryEncoder::ZlibEntryEncoder(int level) : z_(new z_stream{}), buf_(kZlibPiece) {
+  if (deflateInit(static_cast<z_stream*>(z_), level) != Z_OK) {
+    delete static_cast<z_stream*>(z_);
+    throw Exception("zlib compression failed");
+  }
+}
+
+ZlibEntryEncoder::~ZlibEntryEncoder() {
+  deflateEnd(static_cast<z_stream*>(z_));
+  delete static_cast<z_stream*>(z_);
+}
+
+void ZlibEntryEncoder::Reset() {
+  if (deflateReset(static_cast<z_stream*>(z_)) != Z_OK) throw Exception("zlib compression failed");
+  total_out_ = 0;
+  crc_ = 0xFFFFFFFFu;
+}
+
+void ZlibEntryEncoder::Feed(std::span<const uint8_t> in, bool last, const Sink& out) {
+  z_stream& z = *static_cast<z_stream*>(z_);
+  static const uint8_t kNone = 0;
+  z.next_in = const_cast<Bytef*>(in.empty() ? &kNone : in.data());
+  z.avail_in = uInt(in.size());
+  for (;;) {
+    z.next_out = buf_.data();
+    z.avail_out = uInt(buf_.size());
+    const int r = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) throw Exception("zlib compression failed");
+    const size_t n = buf_.size() - z.avail_out;
+    for (size_t i = 0; i < n; ++i) {
+      const uint64_t at = total_out_ + i;
+      if (at < 4) head_[at] = buf_[i];
+    }
+    if (total_out_ + n > 4) {
+      const size_t skip = total_out_ >= 4 ? 0 : size_t(4 - total_out_);
+      crc_ = UpdateCRC32(crc_, buf_.data() + skip, n - skip);
+    }
+    total_out_ += n;
+    if (n > 0) out(std::span<const uint8_t>(buf_.data(), n));
+    if (r == Z_STREAM_END) return;
+    if (!last && z.avail_in == 0 && z.avail_out != 0) return;
+  }
+}
+
+std::vector<uint8_t> ZlibEntryEncoder::Head() const {
+  std::vector<uint8_t> h(head_, head_ + std::min<uint64_t>(4, total_out_));
+  if (total_out_ > 4) wr32(h.data(), rd32(head_) ^ ~crc_);
+  return h;
 }
 
 const std::array<uint8_t, kXorSeqLength>& XorSeq() {

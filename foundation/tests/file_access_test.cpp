@@ -269,7 +269,8 @@ TEST_F(FileAccessTest, SaveFileToWritesUnpackedBytesWithEntryTime) {
   EXPECT_FALSE(pak.SaveFileTo("missing.txt", PakExeDir + "out\\x.txt"));
   EXPECT_FALSE(fs::exists(root_ / "out/x.txt"));
   EXPECT_FALSE(pak.SaveFileTo("maps\\m.txt", PakExeDir + "no\\such\\folder\\m.txt"));
-  EXPECT_FALSE(fs::exists(root_ / "out/m.txt.tmp~"));
+  for (const auto& e : fs::directory_iterator(root_ / "out"))
+    EXPECT_FALSE(platform::is_temp_name(e.path().filename().string())) << "temp file left: " << e.path();
 }
 
 TEST_F(FileAccessTest, TextBindingHoldsTheDecodedEntry) {
