@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -433,6 +434,36 @@ TEST_F(KqpWriterTest, StreamedEntriesAreTheOneCallForm) {
       EXPECT_EQ(d.Files[0].OrigSize, int32_t(c.size));
     }
   }
+}
+
+TEST_F(KqpWriterTest, PacksAFileFarLargerThanItsMemory) {
+  // A sparse file of 160 MiB takes no disk space; the writer reads and
+  // codes it in pieces.  The build runs in a child whose peak is measured.
+  { std::ofstream(root_ / "src" / "huge.bin"); }
+  fs::resize_file(root_ / "src" / "huge.bin", uintmax_t(160) << 20);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    KqpBuild b = build();
+    try {
+      RebuildKqp(b, false, false);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  rusage use{};
+  wait4(pid, &status, 0, &use);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(use.ru_maxrss, 96 * 1024) << "peak memory in KiB";
+  KqpDirectory d = ReadKqpDirectoryFile(archive().string());
+  ASSERT_EQ(d.Files.size(), 1u);
+  EXPECT_EQ(d.Files[0].OrigSize, 160 << 20);
+  KqpFileSource src(archive().string());
+  Bytes stored;
+  ASSERT_TRUE(ReadStoredBytes(src, d.Files[0], stored));
+  EXPECT_EQ(DecodeEntry(d.Files[0], stored).size(), size_t(160) << 20);
 }
 
 TEST_F(KqpWriterTest, EachRealFolderIsPackedOnce) {
