@@ -21,7 +21,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -755,6 +757,39 @@ TEST_F(LangTest, TextsBinToolRejectsBadSourcesNamingTheLine) {
   ToolRun r = run_tool("dump '" + out.string() + "'");
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.output, testing::HasSubstr("corrupted texts.bin"));
+}
+
+TEST_F(LangTest, TextsBinToolFailsWhenItsOutputCannotBeWritten) {
+  // More text than the output buffer holds, so that the failure comes on a
+  // write before the final flush as well.
+  const fs::path src = root_ / "src.txt", bin = root_ / "t.bin";
+  std::string texts;
+  for (int n = 1; n <= 2000; ++n) texts += std::to_string(n) + "=text number " + std::to_string(n) + "\n";
+  write_file(src, texts);
+  ASSERT_EQ(run_tool("build -o '" + bin.string() + "' '" + src.string() + "'").status, 0);
+  write_file(root_ / "plain", "a file, not a folder");
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      // Standard output on a full disk; stderr goes to the pipe.
+      {"dump '" + bin.string() + "' 2>&1 >/dev/full",
+       "textsbin: standard output: cannot write (" + std::string(std::strerror(ENOSPC)) + ")"},
+      {"dump '" + bin.string() + "' -o '" + (root_ / "plain" / "x.txt").string() + "' 2>&1",
+       (root_ / "plain" / "x.txt").string() + ": cannot write (" + std::strerror(ENOTDIR) + ")"},
+      {"build -o '" + (root_ / "plain" / "x.bin").string() + "' '" + src.string() + "' 2>&1",
+       (root_ / "plain" / "x.bin").string() + ": cannot write (" + std::strerror(ENOTDIR) + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ToolRun r{-1, {}};
+    std::FILE* p = ::popen(("'" + std::string(ZARN_TEXTSBIN) + "' " + c.args).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+    const int st = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+    EXPECT_THAT(r.output, testing::HasSubstr(c.message));
+  }
 }
 #endif
 
