@@ -54,8 +54,17 @@ namespace {
 
 const char* const kCRLF = "\r\n";
 
-std::mutex g_registry_mutex;
-std::multimap<std::string, TPak*> g_open_paks;  // OpenPAKs
+// The registry of live layers (OpenPAKs).  It is never destroyed, so that a
+// layer still held by a global when the program exits can leave it
+// whatever order the program's statics are destroyed in.
+struct Registry {
+  std::mutex mutex;
+  std::multimap<std::string, TPak*> paks;
+};
+Registry& registry() {
+  static Registry* r = new Registry;
+  return *r;
+}
 
 int64_t now_us() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -270,9 +279,9 @@ void PakInit(std::string_view first_param) {
 void FinalizePPak() {
   PakLog("Total: " + std::to_string(Stat_BytesRead.load()) + " bytes read.");
   {
-    std::lock_guard lock(g_registry_mutex);
-    for (const auto& [text, pak] : g_open_paks) PakLog("WARNING: PAK file not closed:" + text);
-    g_open_paks.clear();
+    std::lock_guard lock(registry().mutex);
+    for (const auto& [text, pak] : registry().paks) PakLog("WARNING: PAK file not closed:" + text);
+    registry().paks.clear();
   }
   PakLog("PPAK shutdown.");
 }
@@ -348,8 +357,8 @@ TPak::TPak(std::string APakVarName, std::string_view APakDir, std::string_view A
   DisableXOR = ADisableXOR;
   RegistryKey = std::string(APakName) + " | " + std::string(APakDir);
   {
-    std::lock_guard lock(g_registry_mutex);
-    g_open_paks.emplace(RegistryKey, this);
+    std::lock_guard lock(registry().mutex);
+    registry().paks.emplace(RegistryKey, this);
   }
   try {
     PakLog("Opening: " + RegistryKey);
@@ -374,10 +383,10 @@ TPak::TPak(std::string APakVarName, std::string_view APakDir, std::string_view A
       MountPakFile(false);
     }
   } catch (...) {
-    std::lock_guard lock(g_registry_mutex);
-    for (auto it = g_open_paks.begin(); it != g_open_paks.end(); ++it) {
+    std::lock_guard lock(registry().mutex);
+    for (auto it = registry().paks.begin(); it != registry().paks.end(); ++it) {
       if (it->second == this) {
-        g_open_paks.erase(it);
+        registry().paks.erase(it);
         break;
       }
     }
@@ -394,10 +403,10 @@ TPak::~TPak() {
   Files.Clear();
   SubPaks.clear();
   FH.reset();
-  std::lock_guard lock(g_registry_mutex);
-  for (auto it = g_open_paks.begin(); it != g_open_paks.end(); ++it) {
+  std::lock_guard lock(registry().mutex);
+  for (auto it = registry().paks.begin(); it != registry().paks.end(); ++it) {
     if (it->second == this) {
-      g_open_paks.erase(it);
+      registry().paks.erase(it);
       break;
     }
   }

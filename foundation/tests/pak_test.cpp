@@ -3,10 +3,17 @@
 #include "foundation/exception.h"
 #include "foundation/globaldec.h"
 #include "foundation/kqp.h"
+#include "foundation/global.h"
 #include "foundation/kqp_writer.h"
+#include "foundation/pdebug.h"
 #include "platform/fs.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -444,6 +451,45 @@ TEST_F(PakTest, PathHelpers) {
   EXPECT_EQ(pak.GetAbsoluteName("a.txt"), PakExeDir + "mods\\m\\a.txt");
   EXPECT_EQ(pak.RemoveBasePath(PakExeDir + "MODS\\M\\a.txt"), "a.txt");
   EXPECT_EQ(pak.RemoveBasePath("other\\a.txt"), "other\\a.txt");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PakTest, AProgramMayEndWithArchivesStillOpen) {
+  // The program's exit frees the global layers after every other module's
+  // state: with full logging, with and without the module end, a linked
+  // sub-archive and an entry still handed out.
+  write_kqp("Data1.kqp", {{"a.txt", "a"}});
+  write_kqp("data5.kqp", {{"b.txt", "b"}});
+  struct Case {
+    const char* what;
+    bool finalize;
+  } cases[] = {{"exit without the module end", false}, {"exit after the module end", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      UseLogsInFinal = true;
+      PDebugInit({});
+      GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+      GamePak->AddPakFile("data5", false, -1);
+      GamePak->FindFile("b.txt");
+      FacePak = std::make_unique<TPak>("FacePak", "", "Data1");
+      DebugLog(LOG_UsedFiles, "still open");
+      if (c.finalize) {
+        FinalizePPak();
+        PDebugDone();
+      }
+      std::exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  }
 }
 
 }  // namespace
