@@ -33,8 +33,9 @@ bool is_id(const char* id, const char* want) { return std::memcmp(id, want, 4) =
   throw KqpError("File " + std::string(archive) + " has corrupted header.");
 }
 
-[[noreturn]] void bad_entry(const TPakItem& item) {
-  throw KqpError("Error decompressing " + item.FileName);
+[[noreturn]] void bad_entry(const TPakItem& item, std::string_view archive) {
+  throw KqpError("Error decompressing " + item.FileName +
+                 (archive.empty() ? std::string() : " from " + std::string(archive)));
 }
 
 // zlib cannot expand a stream by more than about 1032:1; a size promised
@@ -377,7 +378,8 @@ bool ReadStoredBytes(KqpSource& src, const TPakItem& item, std::vector<uint8_t>&
   return src.read_at(item.Pos, out.data(), out.size());
 }
 
-std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> stored) {
+std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> stored,
+                                 std::string_view archive) {
   switch (item.CompType) {
     case CT_None:
       return {stored.begin(), stored.end()};
@@ -389,7 +391,7 @@ std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> 
     }
 
     case CT_ZLIB: {
-      if (!plausible_inflated_size(stored.size(), item.OrigSize)) bad_entry(item);
+      if (!plausible_inflated_size(stored.size(), item.OrigSize)) bad_entry(item, archive);
       // The checksum step touches only the first word: undo it in a copy of
       // those four bytes and inflate the rest in place.
       const size_t head_n = std::min<size_t>(4, stored.size());
@@ -400,42 +402,42 @@ std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> 
       std::vector<uint8_t> out(size_t(item.OrigSize));
       if (!inflate_exact(head, head_n, stored.data() + head_n, stored.size() - head_n, out.data(),
                          out.size()))
-        bad_entry(item);
+        bad_entry(item, archive);
       return out;
     }
 
     case CT_ADPCM: {
-      if (stored.size() < size_t(kWavHdrSize)) bad_entry(item);
+      if (stored.size() < size_t(kWavHdrSize)) bad_entry(item, archive);
       TWavHdr h = ReadWavHdr(stored.data());
-      if (h.DtSize < 0) bad_entry(item);
+      if (h.DtSize < 0) bad_entry(item, archive);
       std::span<const uint8_t> payload = stored.subspan(kWavHdrSize);
       const size_t dt = size_t(h.DtSize);
       std::vector<uint8_t> out;
       if (h.IsComp == 0) {
-        if (dt > payload.size()) bad_entry(item);
+        if (dt > payload.size()) bad_entry(item, archive);
         out.resize(kWavFileHdrSize + dt);
         std::memcpy(out.data(), stored.data(), kWavFileHdrSize);
         std::memcpy(out.data() + kWavFileHdrSize, payload.data(), dt);
         return out;
       }
-      if (h.CompDtSize < 0 || (h.WF.nChannels != 1 && h.WF.nChannels != 2)) bad_entry(item);
+      if (h.CompDtSize < 0 || (h.WF.nChannels != 1 && h.WF.nChannels != 2)) bad_entry(item, archive);
       payload = payload.first(std::min(payload.size(), size_t(h.CompDtSize)));
-      if (dt > payload.size() * 4) bad_entry(item);  // each code byte gives 4 PCM bytes
+      if (dt > payload.size() * 4) bad_entry(item, archive);  // each code byte gives 4 PCM bytes
       out.resize(kWavFileHdrSize + dt);
       std::memcpy(out.data(), stored.data(), kWavFileHdrSize);
       if (!AdpcmDecodeBlocks(payload, h.DtSize, h.WF.nChannels, out.data() + kWavFileHdrSize))
-        bad_entry(item);
+        bad_entry(item, archive);
       return out;
     }
   }
-  bad_entry(item);
+  bad_entry(item, archive);
 }
 
 std::vector<uint8_t> ReadKqpEntry(KqpSource& src, const TPakItem& item, std::string_view archive) {
   std::vector<uint8_t> stored;
   if (!ReadStoredBytes(src, item, stored))
     throw KqpError("Cannot read " + item.FileName + " from " + std::string(archive));
-  return DecodeEntry(item, stored);
+  return DecodeEntry(item, stored, archive);
 }
 
 // ---- Entry kinds ------------------------------------------------------------

@@ -293,8 +293,10 @@ KqpDirectory ReadKqpDirectoryFile(const std::string& host_path);
 bool ReadStoredBytes(KqpSource& src, const TPakItem& item, std::vector<uint8_t>& out);
 
 // Undoes the entry's kind.  Raises KqpError "Error decompressing <name>"
-// when the stored bytes do not decode to what the entry promises.
-std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> stored);
+// (followed by " from <archive>" when the archive is named) when the stored
+// bytes do not decode to what the entry promises.
+std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> stored,
+                                 std::string_view archive = {});
 
 // ReadStoredBytes + DecodeEntry; KqpError "Cannot read <name> from <archive>"
 // when the stored bytes lie outside the source.

@@ -7,6 +7,8 @@
 #include "platform/msgbox.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -421,7 +423,13 @@ void TPak::MountPakFile(bool Updating) {
   LastHeaderStart = 0;
   ExtraInfo = TExtraInfo{};
   auto src = std::make_unique<KqpFileSource>(PakHostPath(PakName));
-  if (!src->is_open()) return;  // an unreadable archive has no entries
+  if (!src->is_open()) {
+    // An archive that is there but cannot be read is an error of its own;
+    // a missing one has no entries.
+    if (src->open_error() != ENOENT)
+      throw KqpError("Cannot open " + PakName + " (" + std::strerror(src->open_error()) + ")");
+    return;
+  }
   KqpDirectory d = ReadKqpDirectory(*src, PakName);
   SPakHeader = d.Trailer.SPakHeader;
   SPakHeaderv2 = d.Trailer.SPakHeaderv2;
@@ -737,7 +745,7 @@ ReadResult read_whole(TPak& pak, std::string_view name, TPakItem* info,
   if (item.CompType == CT_None) {
     out = std::move(stored);
   } else {
-    out = DecodeEntry(item, stored);
+    out = DecodeEntry(item, stored, item.PakFile ? item.PakFile->PakName : pak.PakName);
   }
   if (info) {
     if (item.CompType == CT_ADPCM) info->Size = int32_t(out.size());

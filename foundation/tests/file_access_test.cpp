@@ -248,7 +248,7 @@ TEST_F(FileAccessTest, DamagedZlibEntryRaisesNamingIt) {
     pak.GetMemAndReadFile("bad.txt");
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Error decompressing bad.txt");
+    EXPECT_EQ(e.message(), "Error decompressing bad.txt from " + pak.PakName);
   }
   EXPECT_TRUE(pak.ActivePPI.empty());
   EXPECT_EQ(pak.VFS.OpenCount(), 0u);

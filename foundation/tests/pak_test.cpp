@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -490,6 +492,48 @@ TEST_F(PakTest, AProgramMayEndWithArchivesStillOpen) {
     EXPECT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `body` in a child without the privileges of root (a file's
+// permissions then count); the message of the error it raised.
+std::string error_unprivileged(const std::function<void()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "<no pipe>";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string message = "<no error>";
+    if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
+      try {
+        body();
+      } catch (const Exception& e) {
+        message = e.message();
+      }
+    } else {
+      message = "<cannot drop privileges>";
+    }
+    (void)!write(fds[1], message.data(), message.size());
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string message;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) message.append(buf, size_t(n));
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  return message;
+}
+
+TEST_F(PakTest, AnArchiveThatCannotBeReadIsNamedWithTheReason) {
+  write_kqp("Data1.kqp", {{"Texts\\texts.bin", "texts"}});
+  fs::permissions(root_ / "Data1.kqp", fs::perms::owner_write);
+  fs::permissions(root_, fs::perms::all);
+  const std::string message = error_unprivileged([] { TPak pak("GamePak", "", "Data1"); });
+  EXPECT_EQ(message, "Cannot open " + PakExeDir + "Data1.KQP (" + std::strerror(EACCES) + ")");
 }
 
 }  // namespace
