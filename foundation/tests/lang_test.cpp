@@ -554,6 +554,46 @@ TEST_F(LangTest, InstalledLanguageComesFromLanguageDatOrTheArchives) {
   EXPECT_EQ(VideosDir, "Videos.FRA\\");
 }
 
+TEST_F(LangTest, LanguageCodesThatAreNoPlainNameAreRefused) {
+  mount();
+  enum Source { Text, Speech, LanguageDat };
+  struct Case {
+    Source source;
+    std::string code;
+    bool taken;
+  } cases[] = {{Text, "GER", true},          {Text, "/../../x", false}, {Text, "..", false},
+               {Text, "a\\b", false},        {Text, "c:x", false},      {Text, "x\ty", false},
+               {Speech, "FRA", true},        {Speech, "../x", false},   {LanguageDat, "POL", true},
+               {LanguageDat, "../", false},  {LanguageDat, "..\\", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ForceInstLang.clear();
+    ForceDubbingLang.clear();
+    DefaultInstLang.clear();
+    if (c.source == Text) ForceInstLang = c.code;
+    if (c.source == Speech) ForceDubbingLang = c.code;
+    testing::internal::CaptureStderr();
+    if (c.source == LanguageDat) {
+      write_file(root_ / "language.dat", c.code);
+      LoadForcedInstLang();
+    }
+    FindInstalledLang();
+    const std::string warning = testing::internal::GetCapturedStderr();
+    fs::remove(root_ / "language.dat");
+    EXPECT_EQ(warning.find("refused: only a plain language code is accepted") == std::string::npos, c.taken)
+        << warning;
+    std::string upper_code = c.code;
+    for (char& ch : upper_code) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    const bool in_names = LangSignature.find(upper_code) != std::string::npos ||
+                          LangSignature.find(c.code) != std::string::npos ||
+                          LangDirExt.find(c.code) != std::string::npos || VideosDir.find(c.code) != std::string::npos;
+    EXPECT_EQ(in_names, c.taken) << LangSignature << " " << LangDirExt << " " << VideosDir;
+    if (!c.taken) {
+      EXPECT_EQ(LangCode(), "ENG");
+    }
+  }
+}
+
 // ---- String lists -----------------------------------------------------------------------
 
 TEST_F(LangTest, WriFilesSplitAtCrAndDropWhatStandsBeforeALoneLf) {
