@@ -26,6 +26,8 @@
 #include "frontend/slua.h"
 #include "media/psndsys.h"
 #include "net/multi.h"
+#include "platform/fs.h"
+#include "platform/process.h"
 #include "script/velmvm.h"
 #include "simulation/gameengine.h"
 #include "world/udatstr.h"
@@ -87,6 +89,8 @@ void module_finalisation() {
 
 int main() {
   foundation::assertions_enabled = ZARN_CLIENT_ASSERTIONS != 0;
+  // A game folder named by ZARN_HOME that is not there is refused, not made.
+  if (const std::string problem = platform::game_dir_problem(); !problem.empty()) platform::fatal_exit(problem);
   module_initialisation();
   foundation::ProgramBody();
   module_finalisation();
