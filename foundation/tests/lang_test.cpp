@@ -726,6 +726,28 @@ TEST_F(LangTest, MissionTextsKeepNumbersZeroTo40000) {
   EXPECT_EQ(GetLocalLang(1), u"");
 }
 
+TEST_F(LangTest, EachLoadOfMissionTextsStartsFromAnEmptyTable) {
+  // Texts set every way, emptied, set again and replaced: a load leaves
+  // only its own texts, whatever came before.
+  InitLocalLang();
+  SetLocalLangs(3, u"");
+  SetLocalLangs(3, u"three");
+  SetLocalLangs(3, u"again");
+  SetLocalLangs(9, u"nine");
+  std::istringstream first(wri_bytes(u"9=file nine\r\n20=twenty\r\n20=twenty twice\r\n"));
+  LoadLocalLang(first);
+  EXPECT_EQ(GetLocalLang(3), u"");
+  EXPECT_EQ(GetLocalLang(9), u"file nine");
+  EXPECT_EQ(GetLocalLang(20), u"twenty twice");
+  SetLocalLangs(30, u"thirty");
+  std::istringstream second(wri_bytes(u"40000=last"));
+  LoadLocalLang(second);
+  for (int32_t n : {3, 9, 20, 30}) EXPECT_EQ(GetLocalLang(n), u"") << n;
+  EXPECT_EQ(GetLocalLang(40000), u"last");
+  for (int32_t n = 0; n < 40000; ++n) ASSERT_TRUE(LocalLangs[size_t(n)].empty()) << n;
+  EXPECT_EQ(LocalLangs.size(), 40001u);
+}
+
 // ---- The texts.bin tool -----------------------------------------------------------------------
 
 #ifdef ZARN_TEXTSBIN
