@@ -1,5 +1,11 @@
 #include "frontend/client_view.h"
 
+#include "foundation/sgettickcount64.h"
+#include "frontend/ingame_calls.h"
+#include "frontend/selection_seam.h"
+#include "media/exclamation_seam.h"
+#include "pictures/objpics_seam.h"
+
 namespace frontend {
 
 // ==== World model ==========================================================
@@ -15,6 +21,25 @@ namespace frontend {
 
 
 // ==== Simulation: combat, dying and effects ================================
+
+void ClientView::ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                                    std::int32_t param2) {
+  media::ProcessExclamation(kind, unit, param1, flag, param2);
+}
+
+void ClientView::priprav_obrazky_prekazky(world::tprekazka& object) { pictures::priprav_obrazky_prekazky(object); }
+
+void ClientView::AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+                         std::int32_t y) {
+  frontend::AddHint(text, expire, type, x, y);
+}
+
+void ClientView::cursor_back_to_normal() {
+  SetCursorState(CursorState_Normal);
+  akt_command = 0;
+}
+
+std::uint64_t ClientView::flash_clock_ms() { return foundation::GetTickCount64(); }
 
 
 ClientView& client_view() {
