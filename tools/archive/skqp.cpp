@@ -304,7 +304,8 @@ std::vector<int> TKQP::SplitShares(int count, int workers) {
 
 void TKQP::Open(const std::string& file) {
   foundation::KqpFileSource src(file);
-  if (!src.is_open()) throw Exception("Cannot open " + foundation::utf8_to_cp1252(file));
+  if (!src.is_open())
+    throw Exception("Cannot open " + foundation::utf8_to_cp1252(file) + " (" + reason(src.open_error()) + ")");
   std::string name = foundation::utf8_to_cp1252(file);
   Trailer = foundation::ReadKqpTrailer(src, name);
   Password = Trailer.ExtraInfo.Password;
