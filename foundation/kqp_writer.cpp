@@ -323,8 +323,10 @@ struct Builder {
   }
 
   [[noreturn]] void unreadable(const std::string& game, int err) const {
-    throw Exception("Cannot read " + game + " (" + std::strerror(err ? err : EIO) + "); " + b.PakName +
-                    " has not been changed.");
+    unreadable(game, std::string(std::strerror(err ? err : EIO)));
+  }
+  [[noreturn]] void unreadable(const std::string& game, const std::string& reason) const {
+    throw Exception("Cannot read " + game + " (" + reason + "); " + b.PakName + " has not been changed.");
   }
 
   // Reads the next piece of the source into `buf`; false at its end.
@@ -414,7 +416,7 @@ struct Builder {
     w.BeginEntry();
     const uint64_t read = stream_file(f.get(), game, item.CompType);
     f.reset();
-    if (read != size) unreadable(game, EIO);  // the file changed while it was read
+    if (read != size) unreadable(game, std::string("it changed while it was read"));
     w.EndEntry(std::move(item));
   }
 };
