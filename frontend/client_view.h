@@ -19,6 +19,14 @@ class ClientView : public world::GameView {
 
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
+  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                          std::int32_t param2) override;
+  void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;
+  void release_face(world::TKQHuman& human) override;
+  void rebuild_pictures(world::TKQHuman& human) override;
+  void TransferFace(std::int32_t from, std::int32_t to, bool copy) override;
+  void prebarvi_vozidlo(world::TKQVehicle& vehicle) override;
+  void prebarvi_jednotku(world::TKQUnit* unit) override;
 
 
   // ==== Simulation: combat, dying and effects ================================
