@@ -1,6 +1,8 @@
 #include "frontend/client_view.h"
 
 #include "drawing/objdraw_seam.h"
+#include "foundation/sgettickcount64.h"
+#include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
 #include "media/exclamation_seam.h"
 #include "pictures/objpics_seam.h"
@@ -20,11 +22,6 @@ namespace frontend {
 
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
-
-void ClientView::ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                                    std::int32_t param2) {
-  media::ProcessExclamation(kind, unit, param1, flag, param2);
-}
 
 void ClientView::Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) {
   frontend::Update_selection(unit, with_inside, shift);
@@ -54,6 +51,25 @@ void ClientView::prebarvi_jednotku(world::TKQUnit* unit) { pictures::prebarvi_je
 
 
 // ==== Simulation: combat, dying and effects ================================
+
+void ClientView::ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                                    std::int32_t param2) {
+  media::ProcessExclamation(kind, unit, param1, flag, param2);
+}
+
+void ClientView::priprav_obrazky_prekazky(world::tprekazka& object) { pictures::priprav_obrazky_prekazky(object); }
+
+void ClientView::AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+                         std::int32_t y) {
+  frontend::AddHint(text, expire, type, x, y);
+}
+
+void ClientView::cursor_back_to_normal() {
+  SetCursorState(CursorState_Normal);
+  akt_command = 0;
+}
+
+std::uint64_t ClientView::flash_clock_ms() { return foundation::GetTickCount64(); }
 
 
 ClientView& client_view() {

@@ -19,8 +19,6 @@ class ClientView : public world::GameView {
 
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
-  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                          std::int32_t param2) override;
   void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;
   void release_face(world::TKQHuman& human) override;
   void rebuild_pictures(world::TKQHuman& human) override;
@@ -30,6 +28,14 @@ class ClientView : public world::GameView {
 
 
   // ==== Simulation: combat, dying and effects ================================
+
+  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                          std::int32_t param2) override;
+  void priprav_obrazky_prekazky(world::tprekazka& object) override;
+  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+               std::int32_t y) override;
+  void cursor_back_to_normal() override;
+  std::uint64_t flash_clock_ms() override;
 
 
 };

@@ -30,6 +30,7 @@
 #include "simulation/usteps.h"   // activity codes of turning
 #include "simulation/uupkeep.h"  // fuel_per_oil
 #include "world/udatstr_units.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -60,8 +61,8 @@ inline constexpr std::int32_t act_wrong_nation_wait = 54;
 inline constexpr std::int32_t act_eon_enter = 56;
 
 // Special sounds of the teleport jump and of entering an eon building.
-inline constexpr std::int32_t sound_teleport = 1;
-inline constexpr std::int32_t sound_eon = 2;
+inline constexpr std::int32_t sound_teleport = world::GameView::Teleportation;
+inline constexpr std::int32_t sound_eon = world::GameView::LimTeleportation;
 // The teleport exit marker's kind and the jump's range.
 inline constexpr std::int8_t spec_teleport_exit = 10;
 inline constexpr std::int32_t teleport_range = 5;

@@ -188,7 +188,7 @@ void set_mode(TKQUnit& u, bool free) {
 
 void become_invisible(TKQUnit& u, const tukol& t) {
   if (world::Unit_can_be_invisible(u)) {
-    world::view().Zapni_jednotce_spec_zvuk(u, 0);
+    world::view().Zapni_jednotce_spec_zvuk(u, world::GameView::MakeInvisible);
     u.activity = act_make_invisible;
     u.cincilx = t.param1;
     u.faze = 0;

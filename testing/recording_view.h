@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "world/udatstr.h"
+#include "world/uenv.h"
 #include "world/uview.h"
 
 namespace zarn_testing {
@@ -47,13 +48,6 @@ class RecordingView : public world::GameView {
 
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
-  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                          std::int32_t param2) override {
-    note("ProcessExclamation", kind, unit, param1, flag, param2);
-  }
-  void Zapni_jednotce_spec_zvuk(world::TKQUnit& unit, std::int32_t kind) override {
-    note("Zapni_jednotce_spec_zvuk", unit, kind);
-  }
   void editor_warning(const std::string& text) override { note("editor_warning", text); }
   void vybuch_warp(std::int32_t x, std::int32_t y, std::int32_t kind) override { note("vybuch_warp", x, y, kind); }
   void flash(world::TKQUnit& unit, std::int32_t ms) override { note("flash", unit, ms); }
@@ -73,6 +67,45 @@ class RecordingView : public world::GameView {
 
 
   // ==== Simulation: combat, dying and effects ================================
+
+  // The answers of spec_sound_playing and flash_clock_ms.
+  bool spec_sound_still_plays = false;
+  std::uint64_t flash_clock = 4242;
+
+  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                          std::int32_t param2) override {
+    note("ProcessExclamation", kind, unit, param1, flag, param2);
+  }
+  void Zapni_jednotce_spec_zvuk(world::TKQUnit& unit, std::int32_t kind) override {
+    note("Zapni_jednotce_spec_zvuk", unit, kind);
+  }
+  bool spec_sound_playing(const world::TKQUnit& unit) override {
+    note("spec_sound_playing", unit);
+    return spec_sound_still_plays;
+  }
+  void aktualizuj_zvuk_budovy(world::TKQBuilding& building) override { note("aktualizuj_zvuk_budovy", building); }
+  void strely_jednotka_vystrelila(world::TKQUnit* unit, std::int32_t flight_time, std::int32_t x, std::int32_t y,
+                                  std::uint8_t sm, std::int32_t picture_kind) override {
+    note("strely_jednotka_vystrelila", unit, flight_time, x, y, sm, picture_kind);
+  }
+  void vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
+                      std::int32_t type) override {
+    note("vybuch_generuj", x, y, node, flag, type);
+  }
+  void priprav_obrazky_prekazky(world::tprekazka& object) override {
+    note("priprav_obrazky_prekazky", object.xs, object.ys, object.sada);
+  }
+  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+               std::int32_t y) override {
+    std::string t;  // the text in ASCII, other characters as '?'
+    for (char16_t c : text) t += c < 128 ? char(c) : '?';
+    note("AddHint", expire, type, x, y, t);
+  }
+  void cursor_back_to_normal() override { note("cursor_back_to_normal"); }
+  std::uint64_t flash_clock_ms() override {
+    note("flash_clock_ms");
+    return flash_clock;
+  }
 
 
  protected:

@@ -41,12 +41,6 @@ class GameView {
 
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
-  // A unit's voice remark: action kind, parameter, forced, and the command
-  // letter of an order remark.
-  virtual void ProcessExclamation(std::int32_t /*kind*/, TKQUnit* /*unit*/, std::int32_t /*param1*/, bool /*flag*/,
-                                  std::int32_t /*param2*/) {}
-  // A special sound at the unit (0 becoming invisible, 1 and 2 teleporting).
-  virtual void Zapni_jednotce_spec_zvuk(TKQUnit& /*unit*/, std::int32_t /*kind*/) {}
   // The editor build's warning dialog with one OK button.
   virtual void editor_warning(const std::string& /*text*/) {}
   // The teleport glow at a hex: kind 1 where the unit leaves, 2 where it arrives.
@@ -75,6 +69,37 @@ class GameView {
 
 
   // ==== Simulation: combat, dying and effects ================================
+
+  // Kinds of the special sounds of a unit (Zapni_jednotce_spec_zvuk).
+  enum TSpecSound : std::int32_t {
+    MakeInvisible, Teleportation, LimTeleportation, ApemanAttack, TigerSelect, TigerAttack,
+    VakomysSelect, VakomysDeath, MastodontAttack, EonSelect, EonWork, NobleAttack,
+  };
+
+  // A unit's voice remark: action kind, exclamation, forced, and a parameter.
+  virtual void ProcessExclamation(std::int32_t /*kind*/, TKQUnit* /*unit*/, std::int32_t /*param1*/, bool /*flag*/,
+                                  std::int32_t /*param2*/) {}
+  // A special sound at the unit, of a kind of TSpecSound.
+  virtual void Zapni_jednotce_spec_zvuk(TKQUnit& /*unit*/, std::int32_t /*kind*/) {}
+  // Whether the unit's special sound (`zvukSpec`) still plays.
+  virtual bool spec_sound_playing(const TKQUnit& /*unit*/) { return false; }
+  // The work sound of a building follows its changed activity.
+  virtual void aktualizuj_zvuk_budovy(TKQBuilding& /*building*/) {}
+  // The projectile or beam picture of one shot; picture kind -1: the unit's own attack kind.
+  virtual void strely_jednotka_vystrelila(TKQUnit* /*unit*/, std::int32_t /*flight_time*/, std::int32_t /*x*/,
+                                          std::int32_t /*y*/, std::uint8_t /*sm*/, std::int32_t /*picture_kind*/) {}
+  // An explosion picture of `type` at the hex and node.
+  virtual void vybuch_generuj(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*node*/, std::int32_t /*flag*/,
+                              std::int32_t /*type*/) {}
+  // The pictures of an environment object whose kind or shape changed.
+  virtual void priprav_obrazky_prekazky(struct tprekazka& /*object*/) {}
+  // A hint of the in-game interface at hex (x, y) for `expire` ms.
+  virtual void AddHint(const std::u16string& /*text*/, std::int32_t /*expire*/, std::int32_t /*type*/,
+                       std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The pointer back to normal and the pending command of the selection cleared.
+  virtual void cursor_back_to_normal() {}
+  // Wall-clock milliseconds of the interface's flash clocks (hit flash, lost store).
+  virtual std::uint64_t flash_clock_ms() { return 0; }
 
 
 };
