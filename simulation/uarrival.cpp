@@ -8,7 +8,7 @@
 #include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
 #include "simulation/sight_seam.h"
-#include "simulation/uanimals.h"
+#include "simulation/uanimals_taming.h"
 #include "simulation/uattacks.h"
 #include "simulation/uboarding.h"
 #include "simulation/udebrief.h"

@@ -317,7 +317,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   v->novacinnost = true;
   script::VELM_event2(SE_VehicleConstructed, v->cislo, f.cislo);
   ai::McSkirmish_zaeviduj_vozidlo(*v);
-  if (v->strana == world::ktery_hrac) world::Weapon_Hint(v->zbran);
+  if (v->strana == world::ktery_hrac && v->zbran >= 1) world::Weapon_Hint(v->zbran);
   return true;
 }
 

@@ -520,6 +520,7 @@ TEST_F(Arrival, HumanEntersOwnBuildingAsLastOccupant) {
   EXPECT_EQ(kinds(*h), "");
   EXPECT_EQ(hexes[10][10].jedn, lab);
   EXPECT_EQ(hexes[11][10].jedn, nullptr);
+  EXPECT_EQ(lab->dohled, 7) << "his parameters renewed with the building's: it sees with its occupant";
   EXPECT_EQ(events.raised.back(), (std::vector<std::int32_t>{SE_EnterBuilding, lab->cislo, h->cislo}));
 }
 

@@ -1,4 +1,4 @@
-#include "simulation/uanimals.h"
+#include "simulation/uanimals_taming.h"
 
 namespace simulation {
 
