@@ -556,6 +556,21 @@ TEST_F(Arrival, BoardingARiddenMastodonMakesItKneel) {
   EXPECT_EQ(kinds(*h), "E");
 }
 
+TEST_F(Arrival, RiddenMastodonKneelsForItsRiderToGetOff) {
+  TKQVehicle* m = make_vehicle(10, 10, create_test::kChassis31);
+  TKQHuman* rider = make_human(20, 20);
+  remove_unit(rider, 1);
+  rider->jeuvnitr = m;
+  m->driver = rider;
+  give(*m, 'U');
+  act_in_place(*m);
+  EXPECT_EQ(m->activity, 11);
+  EXPECT_EQ(m->typanim, 11) << "it goes down";
+  EXPECT_EQ(kinds(*m), "U") << "the rider gets off once it lies";
+  m->driver = nullptr;
+  rider->jeuvnitr = nullptr;
+}
+
 TEST_F(Arrival, VehicleDrivesIntoFreeRecyclerOnlyWhenFacingIt) {
   TKQBuilding* recycler = make_building(10, 10, create_test::kLab);
   recycler->smer = 0;
