@@ -140,7 +140,7 @@ void fire_charge(TKQUnit& u) {
 void play_animation(TKQUnit& u, const tukol& t) {
   // An animation type outside the table plays nothing.
   if (world::anim_nfazi.in_range(t.param1)) {
-    u.activity = act_animation;
+    u.activity = world::act_animate;
     u.typanim = t.param1;
     u.nfazi = world::anim_nfazi[t.param1];
     u.faze = 0;
@@ -164,7 +164,7 @@ void use_artifact(TKQUnit& u, const tukol& t) {
   if (uses.in_range(t.param1)) {
     const std::int32_t state = uses[t.param1].state;
     if (state >= 2 && state <= 15)
-      script::VELM_event5(SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
+      script::VELM_event5(script::SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
   }
   remove_first_task(&u, false);
 }
@@ -189,7 +189,7 @@ void set_mode(TKQUnit& u, bool free) {
 void become_invisible(TKQUnit& u, const tukol& t) {
   if (world::Unit_can_be_invisible(u)) {
     world::view().Zapni_jednotce_spec_zvuk(u, world::GameView::MakeInvisible);
-    u.activity = act_make_invisible;
+    u.activity = world::act_make_invisible;
     u.cincilx = t.param1;
     u.faze = 0;
     u.nfazi = world::InvisibleDelay;
@@ -361,7 +361,7 @@ void act_on_first_task(TKQUnit& u) {
       return;
     case '9': use_artifact(u, t); return;
     case ';':
-      script::VELM_event1(SE_VelmEvent, t.param1);
+      script::VELM_event1(script::SE_VelmEvent, t.param1);
       remove_first_task(&u, false);
       return;
     case 'D': leave_operator(u); return;

@@ -146,7 +146,5 @@ bool Teleport_unit(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::in
 void ShiftUnit(world::TKQUnit* unit, std::int32_t intensity, std::int32_t direction);
 void Vystup_z_vozidla(world::TKQVehicle* vehicle);
 
-// The activity of a teleporting unit.
-inline constexpr std::int32_t act_teleport = 45;
 
 }  // namespace simulation

@@ -155,7 +155,7 @@ void vyhodnot_opravovani(TKQUnit& mechanic, TKQUnit* vehicle) {
     revive(*v);
     update_unit_parameters(*v);
     put_back(*v);
-    script::VELM_event1(SE_UnitGoesFromRed, v->cislo);
+    script::VELM_event1(script::SE_UnitGoesFromRed, v->cislo);
     if (mechanic.macro > 0) ai::Mc_goesfromred(mechanic, *v);
   }
 

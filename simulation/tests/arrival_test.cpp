@@ -16,6 +16,7 @@
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
+#include "script/velm_events.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/hexgeom.h"
@@ -147,7 +148,7 @@ TEST_F(Arrival, TaskKindsStartTheirWork) {
     std::vector<std::vector<std::int32_t>> events;
   };
   const Case cases[] = {
-      {'l', wounded, 0, "l", 0, {{SE_StartHeal, wounded->cislo, h->cislo}}},
+      {'l', wounded, 0, "l", 0, {{script::SE_StartHeal, wounded->cislo, h->cislo}}},
       {'l', far, 0, "", 0, {}},  // arrived but not next to it
       {'h', site, act_build, "h", 0, {}},
       {'h', site, 0, "", 0, {}},  // nothing to help with
@@ -372,7 +373,7 @@ TEST_F(Arrival, TeleportJumpsOrRefusesWithoutExit) {
   EXPECT_TRUE(hints.empty());
   EXPECT_TRUE(view.has("vybuch_warp 20 21 2"));
   EXPECT_TRUE(view.has("Zapni_jednotce_spec_zvuk " + std::to_string(h->cislo) + " 1"));
-  EXPECT_EQ(events.raised.back(), (std::vector<std::int32_t>{SE_UnitTeleported, tp->cislo, h->cislo}));
+  EXPECT_EQ(events.raised.back(), (std::vector<std::int32_t>{script::SE_UnitTeleported, tp->cislo, h->cislo}));
 
   // A recharging teleport does nothing and keeps the task.
   events.clear();
@@ -464,7 +465,7 @@ TEST_F(Arrival, StartedBuildingReplacesTaskWithHelping) {
   EXPECT_EQ(b->health, 1);
   ASSERT_EQ(kinds(*h), "h");
   EXPECT_EQ(h->ukol->cilobj, b);
-  EXPECT_EQ(events.raised.back(), (std::vector<std::int32_t>{SE_BuildingStarted, b->cislo, h->cislo}));
+  EXPECT_EQ(events.raised.back(), (std::vector<std::int32_t>{script::SE_BuildingStarted, b->cislo, h->cislo}));
   EXPECT_EQ(nodes[cy][cx].trava1, 0) << "the grass under it is destroyed";
   ASSERT_EQ(nfogobj, 1) << "seen by the shown fog index: entered into the fog memory";
   EXPECT_EQ(std::make_pair(fogobjs[0]->x, fogobjs[0]->y), std::make_pair(20, 10));
@@ -521,7 +522,7 @@ TEST_F(Arrival, HumanEntersOwnBuildingAsLastOccupant) {
   EXPECT_EQ(hexes[10][10].jedn, lab);
   EXPECT_EQ(hexes[11][10].jedn, nullptr);
   EXPECT_EQ(lab->dohled, 7) << "his parameters renewed with the building's: it sees with its occupant";
-  EXPECT_EQ(events.raised.back(), (std::vector<std::int32_t>{SE_EnterBuilding, lab->cislo, h->cislo}));
+  EXPECT_EQ(events.raised.back(), (std::vector<std::int32_t>{script::SE_EnterBuilding, lab->cislo, h->cislo}));
 }
 
 TEST_F(Arrival, ForeignHumanEnteringASelectedBuildingLeavesItSelectedAlone) {

@@ -16,6 +16,7 @@
 #include "simulation/uactivity.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
+#include "script/velm_events.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/hexgeom.h"
@@ -306,7 +307,7 @@ TEST_F(Going, ReportsAnUnreachableTargetAndArrivesAsCloseAsItCan) {
     task(u, c.kind, 14, 10, c.player);
     going_step(*u);
     std::vector<std::vector<std::int32_t>> raised;
-    if (c.reported) raised.push_back({SE_DestinationUnreachable, u->cislo});
+    if (c.reported) raised.push_back({script::SE_DestinationUnreachable, u->cislo});
     EXPECT_EQ(events.raised, raised);
     std::vector<std::string> told_hints, told_remarks;
     if (c.told) {
@@ -363,7 +364,7 @@ TEST_F(Going, GivesUpATargetThatStaysUnreachablePastTheExpiryTime) {
     EXPECT_EQ(kinds(*u), c.left);
     EXPECT_EQ(u->Expire, 0);
     EXPECT_EQ(u->plan, 0);
-    EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{SE_DestinationUnreachable, u->cislo}}));
+    EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{script::SE_DestinationUnreachable, u->cislo}}));
     const std::string remark = "ProcessExclamation 8 " + std::to_string(u->cislo) + " 0 0 0";
     // A player is told every failed tick and once more when the task is given up.
     const std::vector<std::string> none;

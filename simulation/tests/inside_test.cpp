@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "script/velm_events.h"
 #include "simulation/uactivity.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
@@ -14,6 +15,7 @@
 #include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/tests/create_fixture.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
 
@@ -136,14 +138,14 @@ TEST_F(Inside, FactoryExitPicksTheDriverAndDistanceByChassis) {
       EXPECT_EQ(f->nuvnitr, c.occupants.size() - 1);
       ASSERT_EQ(raised.size(), 2u);
       EXPECT_EQ(raised[0],
-                (std::vector<std::int32_t>{SE_EnterVehicleFromBuilding, v->cislo, d->cislo, f->cislo, 0, 0}));
+                (std::vector<std::int32_t>{script::SE_EnterVehicleFromBuilding, v->cislo, d->cislo, f->cislo, 0, 0}));
       EXPECT_TRUE(view.has("Update_selection " + std::to_string(d->cislo)));
     } else {
       EXPECT_EQ(v->driver, nullptr);
       ASSERT_EQ(raised.size(), 1u);
       EXPECT_FALSE(view.has("Update_selection"));
     }
-    EXPECT_EQ(raised.back(), (std::vector<std::int32_t>{SE_VehicleConstructed, v->cislo, f->cislo}));
+    EXPECT_EQ(raised.back(), (std::vector<std::int32_t>{script::SE_VehicleConstructed, v->cislo, f->cislo}));
   }
 }
 
@@ -194,7 +196,7 @@ TEST_F(Inside, LeavingHumanStandsOnTheEntrance) {
     if (crawling) {
       EXPECT_EQ(h->smer, urci_smer(b->xs, b->ys, h->xs, h->ys)) << "facing away";
     }
-    EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{SE_LeaveBuilding, b->cislo, h->cislo}}));
+    EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{script::SE_LeaveBuilding, b->cislo, h->cislo}}));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "simulation/uactivity.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
+#include "script/velm_events.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/u_map.h"
@@ -129,7 +130,7 @@ class TaskExec : public ::testing::Test {
   // Whether the going step ran for the unit: with the credit spent it waits
   // one tick and starts the next tick's pass.
   static bool went(TKQUnit* u) {
-    const bool w = u->activity == act_waiting && u->nfazi == 1 && new_first_unit == u->cislo;
+    const bool w = u->activity == act_wait && u->nfazi == 1 && new_first_unit == u->cislo;
     u->activity = 0;
     u->nfazi = 0;
     new_first_unit = 0;
@@ -378,7 +379,7 @@ TEST_F(TaskExec, KindsThatActAtOnce) {
       {'S', 0, 9, 35, {}, {}},
       {'S', 7, 9, 7, {}, {}},
       {'I', 1, 42, 50, {}, {"Zapni_jednotce_spec_zvuk 1 0"}},  // the invisibility sound
-      {';', 77, 0, 0, {{SE_VelmEvent, 77}}, {}},
+      {';', 77, 0, 0, {{script::SE_VelmEvent, 77}}, {}},
   };
   for (const Case& c : cases) {
     h->activity = h->nfazi = 0;
@@ -448,7 +449,7 @@ TEST_F(TaskExec, BuildingKindsThatActAtOnce) {
   t = set(lab, {{'9'}});
   t->param1 = 40;  // no such artefact
   pln_ukol(lab);
-  EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{SE_ArtifactUsed, 3, 4, 7, 8, 0}}));
+  EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{script::SE_ArtifactUsed, 3, 4, 7, 8, 0}}));
   EXPECT_TRUE(list(lab).empty());
 
   TKQBuilding* depot = building(b_depot);

@@ -639,7 +639,7 @@ TEST_F(Tasks, DriverGetsOutAndFindsHisHome) {
   board();
   v->odhrace = true;
   v->podvozek = 31;
-  v->activity = act_mastodont_kneel;
+  v->activity = act_animate;
   v->typanim = anim_mastodont_lying;
   Vystup_z_vozidla(v);
   EXPECT_EQ(std::make_pair(d->domovx, d->domovy), std::make_pair(ex, ey));

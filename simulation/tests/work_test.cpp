@@ -11,6 +11,7 @@
 #include "simulation/uwork.h"
 #include "simulation/tests/wounds_fixture.h"
 #include "ai/umc.h"
+#include "script/velm_events.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/uparams.h"
@@ -215,7 +216,7 @@ TEST_F(Work, FallenSoldierGetsUpUnlessAsleep) {
     p->health = 240;
     p->umira = 12;
     p->Slept = slept;
-    p->activity = act_lying;
+    p->activity = act_animate;
     p->faze = 9;
     tasks(p, "mm");
     vyhodnot_leceni(*doc, p);
@@ -308,8 +309,8 @@ TEST_F(Work, RepairedVehicleLeavesTheDyingState) {
     EXPECT_EQ(v->umira, 0);
     EXPECT_EQ(v->ukol, nullptr);
     EXPECT_EQ(hexes[10][10 + macro].jedn, v);
-    std::vector<std::vector<std::int32_t>> expected = {{SE_UnitGoesFromRed, 321}};
-    if (macro > 0) expected.push_back({ai::SE_McRepairSavedVehicle, 3, 321});
+    std::vector<std::vector<std::int32_t>> expected = {{script::SE_UnitGoesFromRed, 321}};
+    if (macro > 0) expected.push_back({script::SE_McRepairSavedVehicle, 3, 321});
     EXPECT_EQ(events_.raised, expected);
     ai::mc[3].typ = ai::mc_free;
     ai::mc[3].id = 0;
@@ -340,9 +341,9 @@ TEST_F(Work, MechanicCapturesAnUnfriendlyEmptyManualVehicle) {
     place(v, 12 + static_cast<std::int32_t>(placed_.size()), 14);
     const std::int32_t old = v->cislo;
     vyhodnot_opravovani(*mech, v);
-    EXPECT_EQ(events_.count(SE_VehicleCaptured), c.captured ? 1u : 0u);
+    EXPECT_EQ(events_.count(script::SE_VehicleCaptured), c.captured ? 1u : 0u);
     if (c.captured) {
-      EXPECT_TRUE(events_.has({SE_VehicleCaptured, v->cislo, old, mech->cislo, c.side, 0}));
+      EXPECT_TRUE(events_.has({script::SE_VehicleCaptured, v->cislo, old, mech->cislo, c.side, 0}));
     }
     EXPECT_EQ(v->strana, c.captured ? 1 : c.side);
     EXPECT_EQ(hexes[v->ys][v->xs].jedn, v);
