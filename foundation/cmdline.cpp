@@ -31,6 +31,13 @@ std::string_view word_at(std::span<const std::string> words, size_t i) {
   return i < words.size() ? std::string_view(words[i]) : std::string_view();
 }
 
+// The strict number of a switch's argument: the conversion error names the
+// switch.
+std::int32_t switch_number(std::string_view sw, std::string_view text) {
+  if (auto v = TryStrToInt(text)) return *v;
+  throw Exception(std::string(sw) + ": '" + std::string(text) + "' is not a valid integer value");
+}
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -159,7 +166,7 @@ constexpr Switch kPass2[] = {
     {"NOLISTING", 0, [](const SwitchArgs&) { MSNoListing = true; }},
     {"KQLINK", 1,
      [](const SwitchArgs& a) {
-       StrToInt(CleanNumStr(a.next));
+       switch_number(a.word, CleanNumStr(a.next));
        GameMSDoJoin = true;
      }},
     {"MPJOIN", 1, [](const SwitchArgs& a) { ProcessMPJoin(a.next, a.line); }},
@@ -169,10 +176,11 @@ constexpr Switch kPass2[] = {
     {"CODEPAGE", 0, [](const SwitchArgs& a) { ForceCodePage = StrToIntDef(a.next, -1); }},
     {"CUSTOMRES", 2,
      [](const SwitchArgs& a) {
-       a.line.width = StrToInt(a.next);
-       a.line.height = StrToInt(a.after_next);
+       a.line.width = switch_number(a.word, a.next);
+       a.line.height = switch_number(a.word, a.after_next);
      }},
-    {"MULTISAMPLE", 1, [](const SwitchArgs& a) { KQ_MultiSample = static_cast<std::uint8_t>(StrToInt(a.next)); }},
+    {"MULTISAMPLE", 1,
+     [](const SwitchArgs& a) { KQ_MultiSample = static_cast<std::uint8_t>(switch_number(a.word, a.next)); }},
     {"CENTERWINDOW", 0, [](const SwitchArgs&) { CenterWindow = true; }},
     {"LIMITMOUSE2", 0, [](const SwitchArgs&) { LimitMouse2 = true; }},
     {"LIMITMOUSE3", 0,
@@ -181,7 +189,7 @@ constexpr Switch kPass2[] = {
        LimitWithClipRect = true;
      }},
     {"MASKEXCEPTIONS", 0, [](const SwitchArgs&) { platform::mask_fpu_exceptions(); }},
-    {"CUSTOMBPP", 1, [](const SwitchArgs& a) { StrToInt(a.next); }},
+    {"CUSTOMBPP", 1, [](const SwitchArgs& a) { switch_number(a.word, a.next); }},
     {"FORCEINSTLANG", 1, [](const SwitchArgs& a) { ForceInstLang = upper(a.next); }},
     {"FORCEDUBBINGLANG", 1, [](const SwitchArgs& a) { ForceDubbingLang = upper(a.next); }},
     {"ENABLEFPSCOUNTER", 0, [](const SwitchArgs&) { EnableFPSCounter = true; }},

@@ -19,6 +19,12 @@ class ClientView : public world::GameView {
 
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
+  void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;
+  void release_face(world::TKQHuman& human) override;
+  void rebuild_pictures(world::TKQHuman& human) override;
+  void TransferFace(std::int32_t from, std::int32_t to, bool copy) override;
+  void prebarvi_vozidlo(world::TKQVehicle& vehicle) override;
+  void prebarvi_jednotku(world::TKQUnit* unit) override;
 
 
   // ==== Simulation: combat, dying and effects ================================
