@@ -6,7 +6,7 @@
 #include "ai/umc.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
-#include "simulation/sight_seam.h"
+#include "simulation/usight.h"
 #include "simulation/udebrief.h"
 #include "simulation/usight.h"
 #include "simulation/umikroactions_place.h"

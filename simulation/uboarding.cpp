@@ -5,7 +5,7 @@
 #include "foundation/urandom.h"
 #include "pictures/objpics_seam.h"
 #include "script/velm_events.h"
-#include "simulation/sight_seam.h"
+#include "simulation/usight.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/usight.h"

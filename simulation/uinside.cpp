@@ -19,7 +19,6 @@
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/udatstr_globals.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit.h"
 #include "world/ulookups.h"
 #include "world/upower.h"
@@ -198,7 +197,7 @@ void leave_building(TKQHuman& h, TKQBuilding& b) {
   h.activity = 0;
   h.faze = 0;
   h.novacinnost = true;
-  world::call_Remove_human_from_building(b, h);
+  world::Remove_human_from_building(b, h);
   remove_first_task(&h, false);
   replace_building(b);
   world::update_human_parameters(h);
@@ -306,7 +305,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
     }
     if (driver == nullptr) driver = mechanic;
     if (driver != nullptr) {
-      world::call_Remove_human_from_building(f, *driver);
+      world::Remove_human_from_building(f, *driver);
       replace_building(f);
       enter_vehicle_from_building(*driver, *v);
       destroy_unit_tasks(driver);

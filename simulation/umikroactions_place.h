@@ -30,7 +30,7 @@
 #include <cstdint>
 
 #include "world/udatstr_units.h"
-#include "world/udestroy_links.h"
+#include "world/upredicates.h"
 #include "world/ulasers.h"
 
 namespace world {
