@@ -52,7 +52,6 @@ void ClientView::prebarvi_tigra(world::TKQHuman& tiger) { pictures::prebarvi_tig
 
 pictures::TRegPic* ClientView::new_regpic(const std::string& label) { return new pictures::TRegPic(label); }
 void ClientView::FreeRegPic(pictures::TRegPic*& rp) { pictures::FreeRegPic(rp); }
-void ClientView::priprav_obrazky_prekazky(world::tprekazka& object) { pictures::priprav_obrazky_prekazky(object); }
 void ClientView::priprav_obrazky_mrtvoly(world::tmrtvola& corpse) { pictures::priprav_obrazky_mrtvoly(corpse); }
 void ClientView::priprav_paletu_pro_mrtvolu(world::tmrtvola& corpse) { pictures::priprav_paletu_pro_mrtvolu(corpse); }
 void ClientView::zrus_paletu_mrtvoly(world::tmrtvola& corpse) { pictures::zrus_paletu_mrtvoly(corpse); }
@@ -141,26 +140,13 @@ bool ClientView::portrait_traits(world::TKQHuman& human, world::GameView::Portra
 }
 
 void ClientView::zrus_zvuky_jednotky(world::TKQUnit* unit) { media::zrus_zvuky_jednotky(unit); }
-void ClientView::ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                                    std::int32_t param2) {
-  media::ProcessExclamation(kind, unit, param1, flag, param2);
-}
 bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
 
-void ClientView::AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
-                         std::int32_t y) {
-  frontend::AddHint(text, expire, type, x, y);
-}
-void ClientView::cancel_command() {
-  SetCursorState(CursorState_Normal);
-  akt_command = 0;
-}
 void ClientView::Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) {
   frontend::Update_selection(unit, with_inside, shift);
 }
 std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }
-std::uint32_t ClientView::flash_clock_ms() { return static_cast<std::uint32_t>(foundation::GetTickCount64()); }
 
 // ==== AI ===================================================================
 
@@ -172,6 +158,25 @@ std::uint32_t ClientView::flash_clock_ms() { return static_cast<std::uint32_t>(f
 
 
 // ==== Simulation: combat, dying and effects ================================
+
+void ClientView::ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                                    std::int32_t param2) {
+  media::ProcessExclamation(kind, unit, param1, flag, param2);
+}
+
+void ClientView::priprav_obrazky_prekazky(world::tprekazka& object) { pictures::priprav_obrazky_prekazky(object); }
+
+void ClientView::AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+                         std::int32_t y) {
+  frontend::AddHint(text, expire, type, x, y);
+}
+
+void ClientView::cursor_back_to_normal() {
+  SetCursorState(CursorState_Normal);
+  akt_command = 0;
+}
+
+std::uint64_t ClientView::flash_clock_ms() { return foundation::GetTickCount64(); }
 
 
 ClientView& client_view() {

@@ -31,7 +31,6 @@ class ClientView : public world::GameView {
   // -- Environment objects, corpses and battle flags
   pictures::TRegPic* new_regpic(const std::string& label) override;
   void FreeRegPic(pictures::TRegPic*& rp) override;
-  void priprav_obrazky_prekazky(world::tprekazka& object) override;
   void priprav_obrazky_mrtvoly(world::tmrtvola& corpse) override;
   void priprav_paletu_pro_mrtvolu(world::tmrtvola& corpse) override;
   void zrus_paletu_mrtvoly(world::tmrtvola& corpse) override;
@@ -63,19 +62,13 @@ class ClientView : public world::GameView {
   pictures::TXichtPortret* dead_portrait(const world::TKQHuman& person) override;
   void free_portrait(world::TKQHuman& human) override;
   bool portrait_traits(world::TKQHuman& human, world::GameView::PortraitTraits& traits) override;
-  // -- Sounds, exclamations and the speaking face
+  // -- Sounds and the speaking face
   void zrus_zvuky_jednotky(world::TKQUnit* unit) override;
-  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                          std::int32_t param2) override;
   bool Sound_Playing(std::int32_t ident) override;
   void FROMKQ_XICHT_SAY(const std::u16string& text) override;
   // -- In-game interface
-  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
-               std::int32_t y) override;
-  void cancel_command() override;
   void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;
   std::int32_t ArtefactIcon() override;
-  std::uint32_t flash_clock_ms() override;
 
   // ==== AI ===================================================================
 
@@ -87,6 +80,14 @@ class ClientView : public world::GameView {
 
 
   // ==== Simulation: combat, dying and effects ================================
+
+  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                          std::int32_t param2) override;
+  void priprav_obrazky_prekazky(world::tprekazka& object) override;
+  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+               std::int32_t y) override;
+  void cursor_back_to_normal() override;
+  std::uint64_t flash_clock_ms() override;
 
 
 };

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "foundation/plang.h"
-#include "frontend/ingame_calls.h"
-#include "frontend/selection_seam.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
-#include "simulation/uactivity.h"
+#include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/ushots.h"
 #include "simulation/utasks.h"
@@ -26,12 +24,11 @@
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 using namespace world;
-
-DyingLinks dying_links;
 
 namespace {
 
@@ -41,26 +38,12 @@ constexpr std::int32_t tech_TauField = 30;
 constexpr std::int32_t tech_LimTeleport = 37;
 constexpr std::int32_t act_building = 18;  // under construction
 
-void raise(std::int32_t event, std::int32_t p1) {
-  if (dying_links.VELM_event1)
-    dying_links.VELM_event1(event, p1);
-  else
-    script::VELM_event1(event, p1);
-}
+void raise(std::int32_t event, std::int32_t p1) { script::VELM_event1(event, p1); }
 
-void sound(TKQUnit& u, const char* name) {
-  if (dying_links.Zapni_jednotce_spec_zvuk) dying_links.Zapni_jednotce_spec_zvuk(u, name);
-}
+void sound(TKQUnit& u, GameView::TSpecSound kind) { view().Zapni_jednotce_spec_zvuk(u, kind); }
 
 void cursor_back_if_active(const TKQUnit& u) {
-  if (ActiveUnit != &u) return;
-  frontend::SetCursorState(frontend::CursorState_Normal);
-  frontend::akt_command = 0;
-}
-
-std::uint64_t wall_clock_ms() {
-  if (dying_links.tick_count_ms) return dying_links.tick_count_ms();
-  return activity_links.tick_count_ms ? activity_links.tick_count_ms() : 0;
+  if (ActiveUnit == &u) view().cursor_back_to_normal();
 }
 
 // ---- People ------------------------------------------------------------------------------
@@ -94,13 +77,13 @@ void get_up(TKQHuman& h, bool drop_tasks, bool event) {
 
 void fall(TKQHuman& h) {
   raise(h.health <= hranice_umirani ? SE_UnitGoesToRed : SE_UnitGoesToSleep, h.cislo);
-  if (Unit_is_Vakomys(&h)) sound(h, "VakomysDeath");
+  if (Unit_is_Vakomys(&h)) sound(h, GameView::VakomysDeath);
   h.umira = 1;
   destroy_unit_tasks(&h);
   reassign_tasks(&h, nullptr, "l");
   zrus_podane_i_plnene_zadosti(&h);
   UnloadCargo(h);
-  if (dying_links.zvol_smer_padu) dying_links.zvol_smer_padu(h);
+  zvol_smer_padu(h);
   if (ActiveUnit == &h) {
     cursor_back_if_active(h);
     ActiveUnit = nullptr;
@@ -195,7 +178,7 @@ void spontaneous_teleport(TKQVehicle& v) {
   if (best == nullptr || best_d < I / 2) return;
   ShiftUnit(&v, I, urci_smer(v.xs, v.ys, best->xs, best->ys));
   raise(SE_SpontaneousTeleported, v.cislo);
-  sound(v, "LimTeleportation");
+  sound(v, GameView::LimTeleportation);
 }
 
 void start_vehicle_dying(TKQVehicle& v) {
@@ -235,7 +218,7 @@ void refresh_base_links(TKQBuilding& b) {
   const std::int32_t kind = get_kind(b.druh);
   if (kind == 2 || kind == 3 || (kind >= 16 && kind <= 25)) update_extensions(b.strana);
   resolve_power(b.base);
-  if (b.selected && dying_links.aktualizuj_zvuk_budovy) dying_links.aktualizuj_zvuk_budovy(b);
+  if (b.selected) view().aktualizuj_zvuk_budovy(b);
 }
 
 void refit(TKQBuilding& b) {
@@ -244,13 +227,7 @@ void refit(TKQBuilding& b) {
   place_unit(&b, 1);
 }
 
-void lost_store_hint(const TKQBuilding& b) {
-  if (dying_links.lost_store_hint) {
-    dying_links.lost_store_hint(b);
-    return;
-  }
-  frontend::AddHint(foundation::LangGetString(387), 30000, 2, b.xs, b.ys);
-}
+void lost_store_hint(const TKQBuilding& b) { view().AddHint(foundation::LangGetString(387), 30000, 2, b.xs, b.ys); }
 
 void occupants_leave(TKQBuilding& b) {
   const std::int32_t n = std::min<std::int32_t>(b.nuvnitr, decltype(b.uvnitr)::high);
@@ -297,7 +274,7 @@ void crumble(TKQBuilding& b) {
       unlink_base(b.base);
       if (b.strana == ktery_hrac) {
         lost_store_hint(b);
-        b.FlashState[3] = std::uint32_t(wall_clock_ms());
+        b.FlashState[3] = std::uint32_t(view().flash_clock_ms());
       }
     }
   }

@@ -4,6 +4,7 @@
 
 #include "foundation/urandom.h"
 #include "simulation/usight.h"
+#include "simulation/usteps.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uenv.h"
@@ -17,8 +18,6 @@ using world::hexes;
 using world::thex;
 using world::TKQUnit;
 using world::tprekazka;
-
-FireReachLinks fire_reach_links;
 
 namespace {
 
@@ -116,7 +115,7 @@ bool tiger_reach(TKQUnit& obj, const CloseTarget& t) {
   const int back = dir_mod(obj.smer + 2);
   if (t.reaches_on_map(obj.xs + world::dxh[back], obj.ys + world::dyh[back]) &&
       (obj.activity == act_none || obj.activity == act_wait)) {
-    if (fire_reach_links.Unit_go_back) fire_reach_links.Unit_go_back(obj);
+    Unit_go_back(obj);
     obj.faze = 1;
   }
   return false;

@@ -1,5 +1,6 @@
 #include "simulation/utargets.h"
 
+#include "ai/upathsearch_jobs.h"
 #include "simulation/gameengine.h"
 #include "simulation/ufirereach.h"
 #include "simulation/utaskexec.h"
@@ -18,8 +19,6 @@ namespace simulation {
 using world::TKQHuman;
 using world::TKQUnit;
 using world::TKQVehicle;
-
-TargetLinks target_links;
 
 namespace {
 
@@ -119,10 +118,6 @@ bool within_mastodon_arc(const TKQHuman& h, const TKQUnit& cil) {
 TKQHuman* rider_of_mastodon(TKQUnit& obj) {
   TKQHuman* h = world::as_human(&obj);
   return h != nullptr && world::Unit_is_mastodont(h->jeuvnitr) ? h : nullptr;
-}
-
-std::int32_t rating(TKQUnit& obj, TKQUnit& cil) {
-  return target_links.nevhodnost_cile ? target_links.nevhodnost_cile(obj, cil) : 0;
 }
 
 bool usable_target(TKQUnit& obj, TKQUnit* t) {
@@ -259,6 +254,12 @@ void choose_by_default(TKQUnit& obj, bool Force) {
 
 }  // namespace
 
+void TargetChoice::offer(TKQUnit* candidate, std::int32_t r) {
+  if (r < 0 || r >= rating) return;
+  rating = r;
+  best = candidate;
+}
+
 std::int32_t GetWeaponRadius(std::int32_t Weapon) {
   if (Weapon == 56 || Weapon == 57) return 10;
   if (Weapon == 58) return 12;
@@ -297,8 +298,7 @@ TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
   if (obj.strana > 8) return nullptr;
   const std::int32_t f = world::side_fog[obj.strana];
   if (f < 0 || f > 8) return nullptr;
-  TKQUnit* best = nullptr;
-  std::int32_t best_rating = kUnsuitableTarget;
+  TargetChoice choice;
   for (std::int32_t n = 1; n <= world::njednotek; ++n) {
     TKQUnit* u = world::jednotky[n];
     if (u == nullptr || u == &obj || !u->placed || u->kdokolikvidi[f] == 0 || u->xs < 0) continue;
@@ -306,14 +306,9 @@ TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
     if (!world::unit_is_enemy(obj, *u) && u->Nevhodnost_cile[obj.strana] < 0) continue;
     if (world::vzdalenost(obj.xs, obj.ys, u->xs, u->ys) > world::MaxAttackRange) continue;
     if (world::Unit_is_invisible(*u) || !jednotka_v_dostrelu(&obj, u)) continue;
-    const std::int32_t r = rating(obj, *u);
-    if (r < 0) continue;
-    if (r < best_rating) {
-      best_rating = r;
-      best = u;
-    }
+    choice.offer(u, ai::nevhodnost_cile(obj, *u));
   }
-  return best;
+  return choice.best;
 }
 
 void vyber_cil_utoku(TKQUnit& obj, bool Force) {

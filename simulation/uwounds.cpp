@@ -4,9 +4,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/globaldec.h"
-#include "foundation/sgettickcount64.h"
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
 #include "simulation/gameengine.h"
 #include "simulation/uattacks.h"
 #include "simulation/utasks.h"
@@ -14,12 +12,14 @@
 #include "world/hexgeom.h"
 #include "world/ucargo.h"
 #include "world/udatstr_globals.h"
+#include "world/ubases.h"
 #include "world/udestroy.h"
 #include "world/uexp.h"
 #include "world/ugameinit_game.h"
 #include "world/ulookups.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -30,7 +30,6 @@ using world::TKQVehicle;
 
 bool autoenemy = true;
 bool hitpointy_zmeneny = false;
-WoundLinks wound_links;
 
 namespace {
 
@@ -197,24 +196,22 @@ void strip_cargo(TKQUnit& target) {
     world::Update_cargo(*v);
   } else if (TKQBuilding* b = world::as_building(&target)) {
     const std::int32_t kind = world::get_kind(b->druh);
-    if ((kind == world::b_depot || kind == world::b_warehouse || kind == world::b_fort) && b->base > 0 &&
-        wound_links.mark_stock_changed)
-      wound_links.mark_stock_changed(b->base);
+    if (kind == world::b_depot || kind == world::b_warehouse || kind == world::b_fort)
+      if (world::tpool* p = b->base > 0 ? world::base_pool(b->base) : nullptr) p->mats_changed.fill(world::MatDiff);
   }
 }
 
 void say(TKQUnit& unit, std::int32_t ex, bool force) {
-  media::ProcessExclamation(at_under_attack, &unit, ex, force, 0);
+  world::view().ProcessExclamation(at_under_attack, &unit, ex, force, 0);
 }
 
 void remark(TKQUnit& unit, std::int32_t amount) {
   const std::int32_t h = unit.health;
   if (h < hranice_umirani && h + amount >= hranice_umirani) {
-    bool* spec = wound_links.SpecEnableExclamations;
-    const bool old = spec ? *spec : false;
-    if (spec) *spec = true;
+    const bool old = world::SpecEnableExclamations;
+    world::SpecEnableExclamations = true;
     say(unit, ex_hit75, true);
-    if (spec) *spec = old;
+    world::SpecEnableExclamations = old;
     return;
   }
   if (!(h + amount > hranice_umirani || world::Unit_is_Stimulated(&unit)) || amount < 10) return;
@@ -369,7 +366,7 @@ void ubliz(TKQUnit& unit, std::int32_t amount, std::int32_t attacker_side, bool 
   TKQBuilding* b = world::as_building(&unit);
   if (b != nullptr && b->Dismantlement == 0) b->DismantleLife = b->health;
   if (!(b != nullptr && b->Dismantlement > 0 && b->strana == world::ktery_hrac)) {
-    const auto now = static_cast<std::uint32_t>(foundation::GetTickCount64());
+    const auto now = static_cast<std::uint32_t>(world::view().flash_clock_ms());
     unit.Flash = static_cast<std::int32_t>(now);
     unit.FlashState[1] = now;
   }

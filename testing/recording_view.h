@@ -43,9 +43,8 @@ class RecordingView : public world::GameView {
 
   // ==== World model ==========================================================
 
-  // What the answering methods give (the null view's answers by default).
+  // What ArtefactIcon answers (the null view's answer by default).
   std::int32_t artefact_icon = 1;
-  std::uint32_t flash_clock = 0;
 
   void priprav_obrazky_cloveka(world::TKQHuman* h) override { note("priprav_obrazky_cloveka", h); }
   void priprav_paletu_pro_cloveka(world::TKQHuman* h) override { note("priprav_paletu_pro_cloveka", h); }
@@ -77,7 +76,6 @@ class RecordingView : public world::GameView {
     rp = nullptr;
   }
   // Environment objects, corpses and battle flags are noted by their hex.
-  void priprav_obrazky_prekazky(world::tprekazka& o) override { note("priprav_obrazky_prekazky", o.xs, o.ys); }
   void priprav_obrazky_mrtvoly(world::tmrtvola& m) override { note("priprav_obrazky_mrtvoly", m.hex_x, m.hex_y); }
   void priprav_paletu_pro_mrtvolu(world::tmrtvola& m) override {
     note("priprav_paletu_pro_mrtvolu", m.hex_x, m.hex_y);
@@ -145,10 +143,6 @@ class RecordingView : public world::GameView {
   }
 
   void zrus_zvuky_jednotky(world::TKQUnit* u) override { note("zrus_zvuky_jednotky", u); }
-  void ProcessExclamation(std::int32_t kind, world::TKQUnit* u, std::int32_t param1, bool flag,
-                          std::int32_t param2) override {
-    note("ProcessExclamation", kind, u, param1, flag, param2);
-  }
   bool Sound_Playing(std::int32_t ident) override {
     note("Sound_Playing", ident);
     return false;
@@ -157,16 +151,10 @@ class RecordingView : public world::GameView {
     note("FROMKQ_XICHT_SAY", foundation::utf16_to_utf8(text));
   }
 
-  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
-               std::int32_t y) override {
-    note("AddHint", foundation::utf16_to_utf8(text), expire, type, x, y);
-  }
-  void cancel_command() override { note("cancel_command"); }
   void Update_selection(world::TKQUnit* u, bool with_inside, bool shift) override {
     note("Update_selection", u, with_inside, shift);
   }
   std::int32_t ArtefactIcon() override { return artefact_icon; }
-  std::uint32_t flash_clock_ms() override { return flash_clock; }
   std::int32_t sectors_get_zobrfog_old(std::int32_t x, std::int32_t y) override {
     note("sectors_get_zobrfog_old", x, y);
     return 0;
@@ -182,6 +170,45 @@ class RecordingView : public world::GameView {
 
 
   // ==== Simulation: combat, dying and effects ================================
+
+  // The answers of spec_sound_playing and flash_clock_ms.
+  bool spec_sound_still_plays = false;
+  std::uint64_t flash_clock = 4242;
+
+  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                          std::int32_t param2) override {
+    note("ProcessExclamation", kind, unit, param1, flag, param2);
+  }
+  void Zapni_jednotce_spec_zvuk(world::TKQUnit& unit, std::int32_t kind) override {
+    note("Zapni_jednotce_spec_zvuk", unit, kind);
+  }
+  bool spec_sound_playing(const world::TKQUnit& unit) override {
+    note("spec_sound_playing", unit);
+    return spec_sound_still_plays;
+  }
+  void aktualizuj_zvuk_budovy(world::TKQBuilding& building) override { note("aktualizuj_zvuk_budovy", building); }
+  void strely_jednotka_vystrelila(world::TKQUnit* unit, std::int32_t flight_time, std::int32_t x, std::int32_t y,
+                                  std::uint8_t sm, std::int32_t picture_kind) override {
+    note("strely_jednotka_vystrelila", unit, flight_time, x, y, sm, picture_kind);
+  }
+  void vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
+                      std::int32_t type) override {
+    note("vybuch_generuj", x, y, node, flag, type);
+  }
+  void priprav_obrazky_prekazky(world::tprekazka& object) override {
+    note("priprav_obrazky_prekazky", object.xs, object.ys, object.sada);
+  }
+  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+               std::int32_t y) override {
+    std::string t;  // the text in ASCII, other characters as '?'
+    for (char16_t c : text) t += c < 128 ? char(c) : '?';
+    note("AddHint", expire, type, x, y, t);
+  }
+  void cursor_back_to_normal() override { note("cursor_back_to_normal"); }
+  std::uint64_t flash_clock_ms() override {
+    note("flash_clock_ms");
+    return flash_clock;
+  }
 
 
  protected:

@@ -260,7 +260,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     }
 
     if (u == ActiveUnit) {
-      view().cancel_command();
+      view().cursor_back_to_normal();
       if (SelectedUnit == u) {
         SelectedUnit = nullptr;
         u->SelectedCount = 0;
@@ -268,7 +268,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
       ActiveUnit = nullptr;
     }
     if (u == SelectedUnit) {
-      view().cancel_command();
+      view().cursor_back_to_normal();
       SelectedUnit = nullptr;
     }
 

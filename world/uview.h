@@ -72,8 +72,6 @@ class GameView {
   virtual pictures::TRegPic* new_regpic(const std::string& /*label*/) { return nullptr; }
   // Frees a registration (nullptr does nothing); the reference becomes nullptr.
   virtual void FreeRegPic(pictures::TRegPic*& /*rp*/) {}
-  // Sprites of an environment object.
-  virtual void priprav_obrazky_prekazky(tprekazka& /*object*/) {}
   // Sprites and palette of a corpse; its palette released.
   virtual void priprav_obrazky_mrtvoly(tmrtvola& /*corpse*/) {}
   virtual void priprav_paletu_pro_mrtvolu(tmrtvola& /*corpse*/) {}
@@ -142,29 +140,19 @@ class GameView {
   // `traits` from the portrait (signature made first); false without one.  Game state follows it.
   virtual bool portrait_traits(TKQHuman& /*human*/, PortraitTraits& /*traits*/) { return false; }
 
-  // -- Sounds, exclamations and the speaking face
+  // -- Sounds and the speaking face
   // Every sound of the unit stopped.
   virtual void zrus_zvuky_jednotky(TKQUnit* /*unit*/) {}
-  // A voice exclamation of the unit (kind, code, flag, parameter).
-  virtual void ProcessExclamation(std::int32_t /*kind*/, TKQUnit* /*unit*/, std::int32_t /*param1*/,
-                                  bool /*flag*/, std::int32_t /*param2*/) {}
   // Whether sound `ident` still plays (false in the null view); the caption's face follows it.
   virtual bool Sound_Playing(std::int32_t /*ident*/) { return false; }
   // The interface's speaking face shows the caption text.
   virtual void FROMKQ_XICHT_SAY(const std::u16string& /*text*/) {}
 
   // -- In-game interface
-  // A hint shown for `expire` (0: default) at hex (x, y) (-1: none).
-  virtual void AddHint(const std::u16string& /*text*/, std::int32_t /*expire*/, std::int32_t /*type*/,
-                       std::int32_t /*x*/, std::int32_t /*y*/) {}
-  // The pointer back to normal and the pending command dropped.
-  virtual void cancel_command() {}
   // A unit's selection kept consistent with its container; the active unit picked.
   virtual void Update_selection(TKQUnit* /*unit*/, bool /*with_inside*/, bool /*shift*/) {}
   // The artefact use the player picked (1..15; 1 in the null view); artefact commands follow it.
   virtual std::int32_t ArtefactIcon() { return 1; }
-  // The interface's flash clock in milliseconds (0 in the null view); health bars follow it.
-  virtual std::uint32_t flash_clock_ms() { return 0; }
   // The drawing's previous fog class of a hex (map info mode 16); 0 in the null view.
   virtual std::int32_t sectors_get_zobrfog_old(std::int32_t /*x*/, std::int32_t /*y*/) { return 0; }
 
@@ -178,6 +166,37 @@ class GameView {
 
 
   // ==== Simulation: combat, dying and effects ================================
+
+  // Kinds of the special sounds of a unit (Zapni_jednotce_spec_zvuk).
+  enum TSpecSound : std::int32_t {
+    MakeInvisible, Teleportation, LimTeleportation, ApemanAttack, TigerSelect, TigerAttack,
+    VakomysSelect, VakomysDeath, MastodontAttack, EonSelect, EonWork, NobleAttack,
+  };
+
+  // A unit's voice remark: action kind, exclamation, forced, and a parameter.
+  virtual void ProcessExclamation(std::int32_t /*kind*/, TKQUnit* /*unit*/, std::int32_t /*param1*/, bool /*flag*/,
+                                  std::int32_t /*param2*/) {}
+  // A special sound at the unit, of a kind of TSpecSound.
+  virtual void Zapni_jednotce_spec_zvuk(TKQUnit& /*unit*/, std::int32_t /*kind*/) {}
+  // Whether the unit's special sound (`zvukSpec`) still plays.
+  virtual bool spec_sound_playing(const TKQUnit& /*unit*/) { return false; }
+  // The work sound of a building follows its changed activity.
+  virtual void aktualizuj_zvuk_budovy(TKQBuilding& /*building*/) {}
+  // The projectile or beam picture of one shot; picture kind -1: the unit's own attack kind.
+  virtual void strely_jednotka_vystrelila(TKQUnit* /*unit*/, std::int32_t /*flight_time*/, std::int32_t /*x*/,
+                                          std::int32_t /*y*/, std::uint8_t /*sm*/, std::int32_t /*picture_kind*/) {}
+  // An explosion picture of `type` at the hex and node.
+  virtual void vybuch_generuj(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*node*/, std::int32_t /*flag*/,
+                              std::int32_t /*type*/) {}
+  // The pictures of an environment object whose kind or shape changed.
+  virtual void priprav_obrazky_prekazky(struct tprekazka& /*object*/) {}
+  // A hint of the in-game interface at hex (x, y) for `expire` ms.
+  virtual void AddHint(const std::u16string& /*text*/, std::int32_t /*expire*/, std::int32_t /*type*/,
+                       std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The pointer back to normal and the pending command of the selection cleared.
+  virtual void cursor_back_to_normal() {}
+  // Wall-clock milliseconds of the interface's flash clocks (hit flash, lost store).
+  virtual std::uint64_t flash_clock_ms() { return 0; }
 
 
 };

@@ -10,6 +10,8 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "testing/recording_events.h"
+#include "testing/recording_view.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
@@ -26,8 +28,6 @@ namespace {
 
 using namespace world;
 using namespace simulation;
-
-std::vector<std::pair<std::int32_t, std::int32_t>> events;
 
 constexpr std::int32_t kChassis = 5;  // defence 10
 constexpr std::int32_t kMount = 31;   // a mastodon's chassis
@@ -56,11 +56,6 @@ class Dying : public ::testing::Test {
     tick = 1;
     stop_action = false;
     ktery_hrac = 1;
-    events.clear();
-    dying_links = {};
-    dying_links.VELM_event1 = [](std::int32_t e, std::int32_t p) { events.push_back({e, p}); };
-    dying_links.lost_store_hint = [](const TKQBuilding& b) { events.push_back({387, b.cislo}); };
-    dying_links.tick_count_ms = [] { return std::uint64_t(4242); };
   }
   void TearDown() override {
     for (std::int32_t n = 1; n <= njednotek; ++n)
@@ -74,7 +69,6 @@ class Dying : public ::testing::Test {
     on_map.clear();
     init_corpses();
     map_kill(map);
-    dying_links = {};
     stop_action = false;
     ktery_hrac = 0;
     defbuildings = tdefbuildings{};
@@ -134,13 +128,11 @@ class Dying : public ::testing::Test {
       ++tick;
     }
   }
-  static bool raised(std::int32_t event, std::int32_t unit) {
-    for (auto [e, u] : events)
-      if (e == event && u == unit) return true;
-    return false;
-  }
+  bool raised(std::int32_t event, std::int32_t unit) const { return events.has({event, unit}); }
 
   std::set<TKQUnit*> on_map;
+  zarn_testing::RecordingEvents events;
+  zarn_testing::RecordingView view;
 };
 
 TEST_F(Dying, FallenPersonBleedsByStaminaAndDiesAfterThirtySixTicks) {
@@ -361,14 +353,48 @@ TEST_F(Dying, IdleBuildingCrumblesIntoTwoPhasesAndRuinsAtZero) {
 
 TEST_F(Dying, LostStoreOfTheLocalSideShowsTheHint) {
   for (std::int32_t side : {1, 2}) {
-    events.clear();
+    view.clear();
     TKQBuilding* b = house(b_depot, 100, 16 + side);
     b->strana = std::uint8_t(side);
     passes(1);
-    EXPECT_EQ(raised(387, b->cislo), side == 1) << side;
-    EXPECT_EQ(b->FlashState[3], side == 1 ? 4242u : 0u);
+    const std::string hint = "AddHint 30000 2 " + std::to_string(b->xs) + " 15";
+    EXPECT_EQ(view.count(hint), side == 1 ? 1u : 0u) << side;
+    EXPECT_EQ(b->FlashState[3], side == 1 ? 4242u : 0u);  // the view's flash clock
     b->placed = false;
   }
+}
+
+TEST_F(Dying, SelectedBuildingRenewsItsWorkSoundWhenItStopsAndResumes) {
+  for (bool selected : {false, true}) {
+    view.clear();
+    TKQBuilding* b = house(b_factory, 200, selected ? 24 : 20);
+    b->selected = selected;
+    b->activity = 7;
+    passes(1);  // crumbles: activity suspended
+    b->health = 600;
+    passes(1);  // restored: activity resumed
+    const std::string renewed = "aktualizuj_zvuk_budovy " + std::to_string(b->cislo);
+    EXPECT_EQ(view.count(renewed), selected ? 2u : 0u) << selected;
+    b->placed = false;
+  }
+}
+
+TEST_F(Dying, FallingBaggieCriesAndTheActiveUnitGivesThePointerBack) {
+  TKQHuman* baggie = man(5, 200);
+  baggie->povolani = class_baggie;
+  ActiveUnit = baggie;
+  passes(1);
+  EXPECT_TRUE(view.has("Zapni_jednotce_spec_zvuk " + std::to_string(baggie->cislo) + " " +
+                       std::to_string(GameView::VakomysDeath)));
+  EXPECT_TRUE(view.has("cursor_back_to_normal"));
+  EXPECT_EQ(ActiveUnit, nullptr);
+
+  view.clear();
+  TKQHuman* soldier = man(5, 200, 14, 14);
+  passes(1);
+  EXPECT_EQ(soldier->umira, 1);
+  EXPECT_FALSE(view.has("Zapni_jednotce_spec_zvuk"));
+  EXPECT_FALSE(view.has("cursor_back_to_normal"));  // not the active unit
 }
 
 TEST_F(Dying, OccupantsOfAFallingBuildingAreSentOutAndHurtAtZero) {

@@ -287,7 +287,7 @@ TEST_F(Destroy, StepsRunInOrder) {
   EXPECT_EQ(nvlajecek, 0);
   EXPECT_TRUE(ikony_zmeneny);
   EXPECT_TRUE(jednotky_zmeneny);
-  EXPECT_EQ(view_.calls, (std::vector<std::string>{"cancel_command", "zrus_podane_i_plnene_zadosti", "hook",
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"cursor_back_to_normal", "zrus_podane_i_plnene_zadosti", "hook",
                                                    "reassign_tasks", "zrus_zvuky_jednotky 3", "destroy_unit_tasks",
                                                    "zrus_paletu_vozidla 3", "obj_draw_jednotka_opustila_mapu 3",
                                                    "DestroyFaceList"}));
@@ -334,7 +334,7 @@ TEST_F(Destroy, DoubleLaserLeavesItsBeamsFirst) {
   kill(v);
   ASSERT_GE(view_.calls.size(), 2u);
   EXPECT_EQ(view_.calls[0], "DrawDoubleLaser_Delete 3 8");
-  EXPECT_EQ(view_.calls[1], "cancel_command");
+  EXPECT_EQ(view_.calls[1], "cursor_back_to_normal");
   EXPECT_EQ(hexes[10][11].LasersCount, 0);
   EXPECT_EQ(hexes[10][12].LasersCount, 0);
 }
