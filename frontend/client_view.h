@@ -72,6 +72,8 @@ class ClientView : public world::GameView {
 
   // ==== AI ===================================================================
 
+  std::uint32_t search_meter_clock_ms() override;
+
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
 

@@ -162,6 +162,9 @@ class RecordingView : public world::GameView {
 
   // ==== AI ===================================================================
 
+  std::uint32_t search_meter_clock = 0;  // what search_meter_clock_ms answers
+  std::uint32_t search_meter_clock_ms() override { return search_meter_clock; }
+
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
 

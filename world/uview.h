@@ -158,6 +158,10 @@ class GameView {
 
   // ==== AI ===================================================================
 
+  // The clock (ms) of the path search's timing meter (meter_timing); 0 in the
+  // null view.  Only the meter shows it.
+  virtual std::uint32_t search_meter_clock_ms() { return 0; }
+
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
 
