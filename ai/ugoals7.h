@@ -13,8 +13,8 @@
 
 namespace ai {
 
-// The set-ups of the 7 and the Spec search (the search_links of
-// upathsearch): the record reset for every kind but '^' and '~'; no goal
+// The set-ups of the 7 and the Spec search (called by inisearch7 and
+// inisearchSpec): the record reset for every kind but '^' and '~'; no goal
 // and no start state.
 void inisearch7_goals(tsearch& s, world::TKQUnit& unit);
 void inisearchSpec_goals(tsearch& s, world::TKQUnit& unit);

@@ -16,6 +16,7 @@
 #include "world/udestroy.h"
 #include "world/uenv.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_weapons.h"
 #include "world/ulookups.h"
 #include "world/umikrodata_grass.h"
@@ -29,8 +30,6 @@ tutok* utoky = nullptr;
 std::array<std::uint8_t, 10> plamenomet = {6, 0, 1, 2, 3, 4, 5, 6, 6, 6};
 
 namespace {
-
-constexpr std::int32_t upgr_MineDamage = 16;
 
 // The hit list: the distinct units met on the covered hexes in the order
 // first met, each with its weight.  Sixty entries live in place; a larger
@@ -126,7 +125,7 @@ bool has_area_payload(std::int32_t p) {
 }
 
 void strengthen_by_upgrade(tutok& r) {
-  const std::int32_t u = world::get_upgrade_value(upgr_MineDamage, r.odkoho_strana);
+  const std::int32_t u = world::get_upgrade_value(world::upgr_ExplosivesStrength, r.odkoho_strana);
   for (int i = 1; i <= 3; ++i) r.sila[i] = static_cast<std::int32_t>(std::int64_t(r.sila[i]) * u / 100);
 }
 
@@ -272,11 +271,11 @@ void kamikaze(tutok& r) {
   const std::int32_t number = r.odkoho->cislo;
   const bool payload = has_area_payload(r.payloadoverride);
   if (payload) {
-    script::VELM_event1(SE_UnitKamikazed, number);
+    script::VELM_event1(script::SE_UnitKamikazed, number);
     DoAreaAttack(r.xh, r.yh, r.payloadoverride, r);
   } else {
     blow_up_rings(r, world::Kamikaze_Range, true);
-    script::VELM_event1(SE_UnitKamikazed, number);
+    script::VELM_event1(script::SE_UnitKamikazed, number);
   }
   const bool blast = !payload || r.payloadoverride == payload_space_shifting ||
                      r.payloadoverride == payload_time_shifting ||

@@ -77,9 +77,6 @@ inline constexpr std::int32_t payload_crystal_explosion = 24;
 inline constexpr std::int32_t payload_crystal_contamination = 25;
 inline constexpr std::int32_t payload_oil_barrel = 27;
 
-// Script event raised when a unit blows itself up.
-inline constexpr std::int32_t SE_UnitKamikazed = 3;
-
 // ---- Registration -------------------------------------------------------------------
 
 // A new record of these values pushed at the head of `utoky`; its payload

@@ -16,7 +16,7 @@ tsidetableb battle;
 
 namespace {
 
-void raise_event(std::int32_t lo, std::int32_t hi) { script::VELM_event2(SE_Contact, lo, hi); }
+void raise_event(std::int32_t lo, std::int32_t hi) { script::VELM_event2(script::SE_Contact, lo, hi); }
 
 bool side_ok(std::int32_t s) { return s >= 0 && s <= 8; }
 

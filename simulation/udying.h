@@ -30,12 +30,6 @@
 
 namespace simulation {
 
-// Script events of the dying pass.
-inline constexpr std::int32_t SE_UnitGoesToRed = 1;
-inline constexpr std::int32_t SE_UnitGoesToSleep = 4;
-inline constexpr std::int32_t SE_SpontaneousTeleported = 45;
-inline constexpr std::int32_t SE_UnitGoesFromRed = 59;
-
 // Corpses are removed at this age in ticks.
 inline constexpr std::int32_t stari_mrtvoly_max = 11000;
 

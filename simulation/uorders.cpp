@@ -70,10 +70,6 @@ using world::as_vehicle;
 
 constexpr char kModule[] = "UMikroTasks";
 
-// Activities that a stop order ends at once ('$' and '+').
-constexpr std::int32_t act_stop_dollar = '$';
-constexpr std::int32_t act_stop_plus = '+';
-
 TKQUnit* slot(std::int32_t n) { return n >= 1 && n <= world::maxjednotek ? world::jednotky[n] : nullptr; }
 
 TKQUnit* on_hex(std::int32_t x, std::int32_t y) {
@@ -241,7 +237,8 @@ void cmd_stop(Order& o) {  // 'S'
     u->freemode = true;
     if (as_building(u) == nullptr) u->zavazeni = 3;
     world::info_zmeneno_test(u, false);
-    if (u->activity == act_stop_dollar || u->activity == act_stop_plus) {
+    // Capturing and staying invisible end at once.
+    if (u->activity == world::act_capture || u->activity == world::act_invisible) {
       u->activity = 0;
       u->faze = 1;
       u->nfazi = 2;
@@ -856,7 +853,7 @@ void raise_command(unsigned char code) {
   if (order_links.command_event != nullptr)
     order_links.command_event(code);
   else
-    script::VELM_event1(SE_Command, code);
+    script::VELM_event1(script::SE_Command, code);
 }
 
 Outcome script_command(Order& o, void (*routine)(std::string_view, std::size_t)) {

@@ -33,9 +33,6 @@
 
 namespace simulation {
 
-inline constexpr std::int32_t SE_HumanDestroyed = 26;
-inline constexpr std::int32_t SE_VehicleDestroyed = 27;
-
 struct RemovalLinks {
   // A script event with its values; nil: the script machine's raise of one,
   // two or five values (any other count raises nothing).

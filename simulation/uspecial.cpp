@@ -18,6 +18,7 @@
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/umikrodata.h"
 #include "world/umikrodata_grass.h"
@@ -180,7 +181,7 @@ void reset_speed_after_explosion(std::int32_t x, std::int32_t y) {
 // ---- Payload effects --------------------------------------------------------------------
 
 void DoSpaceShifting(std::int32_t x, std::int32_t y, tutok& record) {
-  const std::int32_t u = world::get_upgrade_value(upgr_SpaceShifting, record.odkoho_strana);
+  const std::int32_t u = world::get_upgrade_value(world::upgr_SpaceShifting, record.odkoho_strana);
   for (std::int32_t i = 1; i <= world::njednotek && i <= world::maxjednotek; ++i) {
     TKQUnit* unit = world::jednotky[i];
     if (unit == nullptr || !unit->placed || unit->activity == world::act_unplaced || unit == record.odkoho) continue;
@@ -191,7 +192,7 @@ void DoSpaceShifting(std::int32_t x, std::int32_t y, tutok& record) {
 }
 
 void DoTimeShifting(std::int32_t x, std::int32_t y, tutok& record) {
-  const std::int32_t u = world::get_upgrade_value(upgr_TimeShifting, record.odkoho_strana);
+  const std::int32_t u = world::get_upgrade_value(world::upgr_TauRad, record.odkoho_strana);
   const std::int32_t r = u * world::TimeShifting_Range / 100;
   const std::int32_t t = u * world::TimeShifting_Duration / 100;
   tutok* field = Register_SpecAttack(t, world::typutoku_TimeSlowDown, record.odkoho, x, y, 0);
@@ -253,7 +254,7 @@ void DoContamination(tutok& r) {
       vyhodnot_zraneni(world::Contamination_ExplosionDamage, &u, -1, double(R - d + 1) / double(R + 1), nullptr, 1);
     });
     world::Destroy_source(r.xh, r.yh, world::spec_dodireza);
-    script::VELM_event2(SE_VeverovoDepositDestroyed, r.xh, r.yh);
+    script::VELM_event2(script::SE_VeverovoDepositDestroyed, r.xh, r.yh);
     if (TKQUnit* u = unit_at(r.xh, r.yh)) u->health = 0;
   }
   if (world::Get_spec_at_pos(r.xh, r.yh, -1) != world::spec_dodireza) r.cas = 0;
@@ -268,7 +269,7 @@ void DoVeverovoRocket(tutok& r) {
   const std::int32_t x = r.xh, y = r.yh;
   Register_SpecAttack(world::VeverovoExplosion_Duration, world::typutoku_VeverovoExplosion, nullptr,
                       world::VeverovoExplosion_Damage, x, y, 0);
-  if (r.odkoho_cislo > 0) script::VELM_event3(SE_VeverovoRocketExploded, r.odkoho_cislo, x, y);
+  if (r.odkoho_cislo > 0) script::VELM_event3(script::SE_VeverovoRocketExploded, r.odkoho_cislo, x, y);
   if (!world::Multiplayer) {
     world::old_speed = world::current_speed;
     world::current_speed = 0;
@@ -368,9 +369,9 @@ void VeverovoRocketEffect_on_units(tutok& record, std::int32_t r) {
       continue;
     }
     LogUnitKilled(u, -1);
-    script::VELM_event1(SE_UnitDestroyed, u->cislo);
+    script::VELM_event1(script::SE_UnitDestroyed, u->cislo);
     if (const world::TKQVehicle* v = world::as_vehicle(u); v != nullptr && v->driver != nullptr)
-      script::VELM_event1(SE_UnitDestroyed, v->driver->cislo);
+      script::VELM_event1(script::SE_UnitDestroyed, v->driver->cislo);
     if (still_there(h)) world::destroy_unit(u, true, false);
   }
 }

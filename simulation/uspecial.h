@@ -41,15 +41,6 @@ struct tprekazka;
 
 namespace simulation {
 
-// Upgrades that scale the effects (percent).
-inline constexpr std::int32_t upgr_TimeShifting = 37;
-inline constexpr std::int32_t upgr_SpaceShifting = 39;
-
-// Script events raised here.
-inline constexpr std::int32_t SE_UnitDestroyed = 2;
-inline constexpr std::int32_t SE_VeverovoRocketExploded = 12;
-inline constexpr std::int32_t SE_VeverovoDepositDestroyed = 20;
-
 // Remark of a unit poisoned by a contamination.
 inline constexpr std::int32_t at_others = 9;
 inline constexpr std::int32_t ex_deposit_contaminated = 31;

@@ -30,7 +30,6 @@ constexpr char ukolTimeShifting = '&';
 constexpr char ukolSoporific = 'n';
 constexpr char ukolDismantle = 'Y';
 
-constexpr std::int32_t act_attack = 32;
 constexpr std::uint8_t chassis_behemoth_weapon = 26;
 constexpr std::uint8_t turret_fixed = 2;  // druh_otaceni: the gun points along the hull
 
@@ -150,7 +149,7 @@ void follow_behemoth(TKQVehicle& c) {
       return;
     }
   }
-  if (b->activity == act_attack && usable_target(c, b->cilcinnosti)) c.AttackTarget = b->cilcinnosti;
+  if (b->activity == world::act_attack && usable_target(c, b->cilcinnosti)) c.AttackTarget = b->cilcinnosti;
 }
 
 // The choice by the first task; true when it is made.
@@ -229,7 +228,7 @@ bool choose_by_task(TKQUnit& obj) {
 }
 
 void choose_by_default(TKQUnit& obj, bool Force) {
-  if (obj.activity == act_attack && usable_target(obj, obj.cilcinnosti)) {
+  if (obj.activity == world::act_attack && usable_target(obj, obj.cilcinnosti)) {
     obj.AttackTarget = obj.cilcinnosti;
     return;
   }

@@ -93,7 +93,7 @@ void remove_tasks_of_kinds(world::TKQUnit& unit, char a, char b);
 // alone from the first such task whose kind is in `kept_kinds` on.
 void reassign_tasks(world::TKQUnit* fromunit, world::TKQUnit* tounit, std::string_view kept_kinds);
 
-// The readers the world model's task_links point at.
+// The readers of a task the world model's predicates use (world/upredicates.h).
 char task_link_kind(const tukol& task);
 std::int32_t task_link_param1(const tukol& task);
 std::int32_t task_link_param2(const tukol& task);
@@ -146,9 +146,6 @@ void Utec_kdo_muze(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::in
 bool Teleport_unit(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t range);
 void ShiftUnit(world::TKQUnit* unit, std::int32_t intensity, std::int32_t direction);
 void Vystup_z_vozidla(world::TKQVehicle* vehicle);
-
-// The activity of a teleporting unit.
-inline constexpr std::int32_t act_teleport = 45;
 
 // What the task module uses of later parts of the simulation, the AI
 // commanders and the world drawing.  Every entry starts neutral: no exit

@@ -25,10 +25,6 @@ class TKQHuman;
 
 namespace simulation {
 
-// The upgrade whose level sets the reach of the time lapsers (the camera
-// range upgrade upgr_CameraRange is declared with the sight module).
-inline constexpr std::int32_t upgr_TimeLapserRange = 38;
-
 // The calls of process_tech_upgrade into placement, the parameter refresh,
 // the hidden cameras and the time lapsers.  They start as the real
 // routines; tests may replace them.  A nil entry is skipped.

@@ -16,6 +16,7 @@
 #include "world/udestroy.h"
 #include "world/uexp.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
@@ -35,9 +36,6 @@ namespace {
 
 constexpr const char* kModule = "UWounds";
 
-constexpr std::int32_t tech_TauField = 30;
-constexpr std::int32_t upgr_TauField = 36;
-constexpr std::int32_t upgr_Sleep = 47;
 constexpr std::int32_t nation_nature = 0;
 constexpr std::int32_t nation_russian = 3;
 constexpr std::int32_t heavy_hit = 1000;
@@ -314,9 +312,9 @@ void vyhodnot_zraneni(const world::tdamage& sila, TKQUnit* target, std::int32_t 
     const double divisor = h != nullptr && h->plizi ? 1.5 * double(u.obrana) : double(u.obrana);
     d = rnd(double(d) / divisor);
   }
-  if (u.FTyp == world::typ_human && u.umira > 0 && world::side_has_tech(u.strana, tech_TauField) &&
+  if (u.FTyp == world::typ_human && u.umira > 0 && world::side_has_tech(u.strana, world::tech_TauField) &&
       (u.narod == nation_nature || u.narod == nation_russian))
-    d = static_cast<std::int32_t>(std::int64_t(d) * world::get_upgrade_value(upgr_TauField, u.strana) / 100);
+    d = static_cast<std::int32_t>(std::int64_t(d) * world::get_upgrade_value(world::upgr_TauField, u.strana) / 100);
 
   if (u.FTyp == world::typ_unit && !foundation::GodMode) {
     hit_crate(u, d, attacker);
@@ -354,7 +352,8 @@ void ubliz(TKQUnit& unit, std::int32_t amount, std::int32_t attacker_side, bool 
       sleeps = rnd((1.0 - q * q) * 1000.0) >= g;
     }
     if (sleeps)
-      if (TKQHuman* h = world::as_human(&unit)) h->Slept = world::get_upgrade_value(upgr_Sleep, attacker_side) * 35;
+      if (TKQHuman* h = world::as_human(&unit))
+        h->Slept = world::get_upgrade_value(world::upgr_Sleep, attacker_side) * 35;
   }
   if (!foundation::GodMode && !Soporofic) unit.health -= amount;
   unit.health = std::max(unit.health, 0);

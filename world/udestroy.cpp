@@ -39,9 +39,7 @@ void (*ukony_predchazejici_zruseni_jednotky)(TKQUnit* unit) = nullptr;
 namespace {
 
 constexpr const char* kModule = "UUnits";
-constexpr std::int32_t act_moving_on = 45;  // entering the next hex
 constexpr std::int32_t kind_wall = 40;
-constexpr std::int32_t source_teleport_exit = 10;
 
 void clear_slot(std::int32_t n, const TKQUnit* u) {
   if (decltype(jednotky)::in_range(n) && n > 0 && jednotky[n] == u) jednotky[n] = nullptr;
@@ -237,7 +235,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     } else if (human != nullptr && human->RemoteCount > 0) {
       UnlinkVehiclesFromHuman(human);
     } else if (building != nullptr && Unit_is_Teleport(*u) && building->TeleportExit.x != 0) {
-      Destroy_source(building->TeleportExit.x, building->TeleportExit.y, source_teleport_exit);
+      Destroy_source(building->TeleportExit.x, building->TeleportExit.y, spec_TeleportExit);
     } else if ((u->activity == act_recycle ||
                 (building != nullptr && u->activity == act_suspend && building->suspend == act_recycle)) &&
                u->cilcinnosti != nullptr && u->cilcinnosti != u) {
@@ -247,7 +245,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
       destroy_unit(target, false);
     }
 
-    if (u->activity == act_moving_on && u->faze < u->nfazi / 2) {
+    if (u->activity == act_teleport && u->faze < u->nfazi / 2) {
       const std::int32_t x = u->xs, y = u->ys;
       const std::uint8_t s = u->smer;
       u->xs = u->cincilx;

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
 #include "simulation/uspecial.h"
+#include "world/ugameinit_tech.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ class Attacks : public WoundsFixture {
  protected:
   void SetUp() override {
     WoundsFixture::SetUp();
-    defupgrades[upgr_TimeShifting].values[0] = 100;
+    defupgrades[upgr_TauRad].values[0] = 100;
     TimeShifting_Range = 1;
     TimeShifting_Duration = 50;
   }
@@ -172,7 +174,7 @@ TEST_F(Attacks, BlowingUpStartsFartherOutForAVehicle) {
     hexes[Y][X].jedn = nullptr;
     if (c.typ == typutoku_Kamikaze) {
       EXPECT_EQ(jednotky[50], nullptr);  // destroyed
-      EXPECT_TRUE(events.has({SE_UnitKamikazed, 50}));
+      EXPECT_TRUE(events.has({script::SE_UnitKamikazed, 50}));
       EXPECT_TRUE(view.has("vybuch_generuj " + std::to_string(X) + " " + std::to_string(Y) + " 6 0 5"));
       events.clear();
       view.clear();

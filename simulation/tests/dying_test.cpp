@@ -10,6 +10,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "script/velm_events.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "simulation/gameengine.h"
@@ -157,7 +158,7 @@ TEST_F(Dying, FallenPersonBleedsByStaminaAndDiesAfterThirtySixTicks) {
     passes(c.passes);
     EXPECT_EQ(h->health, c.health_after) << c.stamina << "/" << c.health << "/" << c.passes;
     EXPECT_EQ(h->umira, c.umira_after) << c.stamina << "/" << c.health << "/" << c.passes;
-    EXPECT_TRUE(raised(SE_UnitGoesToRed, h->cislo));
+    EXPECT_TRUE(raised(script::SE_UnitGoesToRed, h->cislo));
     remove_unit(h, 0);
     on_map.erase(h);
     h->placed = false;
@@ -178,11 +179,11 @@ TEST_F(Dying, SleepingSoldierGetsUpWhenSleepRunsOut) {
   pridej_dalsi_ukol(h, false)->druh = 'M';
   passes(1);
   EXPECT_EQ(h->umira, 1);
-  EXPECT_TRUE(raised(SE_UnitGoesToSleep, h->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesToSleep, h->cislo));
   EXPECT_EQ(h->ukol, nullptr);  // his tasks dropped as he fell
   passes(5);
   EXPECT_EQ(h->umira, 6);
-  EXPECT_FALSE(raised(SE_UnitGoesFromRed, h->cislo));
+  EXPECT_FALSE(raised(script::SE_UnitGoesFromRed, h->cislo));
   h->Slept = 0;
   pridej_dalsi_ukol(h, false)->druh = 'M';
   passes(1);
@@ -190,7 +191,7 @@ TEST_F(Dying, SleepingSoldierGetsUpWhenSleepRunsOut) {
   EXPECT_EQ(h->activity, 0);
   EXPECT_TRUE(h->novacinnost);
   EXPECT_EQ(h->ukol, nullptr);
-  EXPECT_TRUE(raised(SE_UnitGoesFromRed, h->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesFromRed, h->cislo));
 }
 
 TEST_F(Dying, HealthyPersonHealsSlowlyEveryTwentiethTick) {
@@ -259,7 +260,7 @@ TEST_F(Dying, BurningVehicleLosesThreeEveryDefendHalfPlusOneTicks) {
   pridej_dalsi_ukol(v, false)->druh = 'M';
   passes(1);
   EXPECT_EQ(v->umira, 1);
-  EXPECT_TRUE(raised(SE_UnitGoesToRed, v->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesToRed, v->cislo));
   EXPECT_EQ(v->ukol, nullptr);
   passes(4);
   EXPECT_EQ(v->health, 250);  // umira 5
@@ -328,14 +329,14 @@ TEST_F(Dying, BuildingCrumblesAtTwoHundredFiftyAndResumesWhenRepaired) {
   EXPECT_EQ(b->umira, 2);  // started and bled once
   EXPECT_EQ(b->activity, act_suspend);
   EXPECT_EQ(b->suspend, 7);
-  EXPECT_TRUE(raised(SE_UnitGoesToRed, b->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesToRed, b->cislo));
   passes(4);
   EXPECT_EQ(b->health, 246);  // umira 6: e = 10 div 2 + 1
   b->health = 300;
   passes(1);
   EXPECT_EQ(b->umira, 0);
   EXPECT_EQ(b->activity, 7);
-  EXPECT_TRUE(raised(SE_UnitGoesFromRed, b->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesFromRed, b->cislo));
 }
 
 TEST_F(Dying, IdleBuildingCrumblesIntoTwoPhasesAndRuinsAtZero) {

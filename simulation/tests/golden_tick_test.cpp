@@ -13,38 +13,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "ai/umcdata.h"
-#include "ai/upathsearch.h"
-#include "foundation/exception.h"
-#include "foundation/urandom.h"
-#include "simulation/destroy_seam.h"
 #include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
-#include "simulation/uactivity.h"
-#include "simulation/uattacks.h"
-#include "simulation/ucontact.h"
-#include "simulation/ucrc.h"
-#include "simulation/udebrief.h"
-#include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "simulation/utasks.h"
-#include "world/hexgeom_costs.h"
-#include "world/u_map.h"
-#include "world/ucorpses.h"
+#include "testing/test_world.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
-#include "world/uexp.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
-#include "world/ugameinit_game.h"
 #include "world/ugameinit_vehicles.h"
-#include "world/umikrodata.h"
 #include "world/upredicates.h"
 
 namespace {
@@ -83,34 +64,18 @@ const UnitRow kUnits[] = {
     {Kind::laser, 2, 22, 13, 10},     // 8
 };
 
-// A 4-character number field of an order message.
-std::string f4(std::int32_t n) {
-  std::string s = std::to_string(n);
-  return std::string(4 - s.size(), '0') + s;
-}
+using zarn_testing::TestWorld;
 
-// One order message as the interface writes it: due at `tick`, type '>'
-// (replace the tasks) or '+' (append), the command code, the units and the
-// command's tail.
+// One order message as the interface writes it (TestWorld::order).
 struct Order {
   std::int32_t tick;
-  char type;
+  char type;  // '>' replaces the tasks, '+' appends
   char code;
   std::vector<std::int32_t> units;
   std::string tail;
-
-  std::string text() const {
-    const std::string t = std::to_string(tick);
-    std::string m = std::string(6 - t.size(), '0') + t;
-    m += type;
-    m += code;
-    m += f4(std::int32_t(units.size()));
-    for (std::size_t i = 0; i < units.size(); ++i) m += (i == 0 ? ":" : ",") + f4(units[i]);
-    return m + tail;
-  }
 };
-std::string to_hex(std::int32_t x, std::int32_t y) { return " to:" + f4(x) + "," + f4(y); }
-std::string on_unit(std::int32_t n) { return " unit:" + f4(n); }
+std::string to_hex(std::int32_t x, std::int32_t y) { return TestWorld::to_hex(x, y); }
+std::string on_unit(std::int32_t n) { return TestWorld::on_unit(n); }
 
 // In tick order: the queue holds back every message behind one not yet due.
 const std::vector<Order> kOrders = {
@@ -124,82 +89,23 @@ const std::vector<Order> kOrders = {
     {240, '>', 'M', {7}, to_hex(30, 24)},
 };
 
-// ---- The world ----------------------------------------------------------------------
+// ---- The run ------------------------------------------------------------------------
 
 class GoldenTick : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
-  void TearDown() override { finish(); }
+  void TearDown() override { world_.reset(); }
 
-  // A running mission of the scene, at tick 0, the orders not yet queued.
-  static void start() {
-    foundation::assertions_enabled = true;
-    foundation::init_rand(kSeed);
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_side_fog();
-    init_techs();
-    init_attitudes();
-    init_specs();
-    init_mikro_params();
-    init_uexp();
-    init_corpses();
-    reset_game_links();
-    GameEngineInit();
-    mikrodat_init();
-    msg_init();
+  // A running mission of the scene at tick 0, the player on side 1, the
+  // orders not yet queued.
+  void start() {
+    world_.emplace(40, 30, kSeed);
     rules();
-    map_create(40, 30);
-    for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
-      for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
-        nodes[ny][nx].trava1 = 0;
-        nodes[ny][nx].trava2 = 0;
-      }
-    nastav_vsechno();
-    ai::UMikroSearchInit();
-    ai::init_regjobs();
-    init_mikro();
-    init_seeing();
-    init_kontakt();
-    clear_attacks();
-    reset_debriefing();
     ktery_hrac = 1;
-    Multiplayer = false;
-    ReplayPlaying = false;
-    GameRunning = true;
-    tick = 0;
     for (const UnitRow& r : kUnits) make(r);
   }
 
-  // Every unit, corpse, queued order and the map freed.
-  static void finish() {
-    for (std::int32_t n = 1; n <= maxjednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        if (u->placed) remove_unit_correctly(u, 0);
-        destroy_unit_tasks(u);
-        zrus_podane_i_plnene_zadosti(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
-    init_corpses();
-    clear_attacks();
-    init_seeing();
-    init_kontakt();
-    reset_debriefing();
-    msg_init();
-    map_kill(map);
-    movement_costs = MovementCosts{};
-    GameRunning = false;
-    ktery_hrac = 0;
-    tick = 0;
-    GameEngineDone();
-    reset_game_links();
-    UGameInitInit();
-  }
-
-  // The rules records the scene uses, filled by hand; the behaviour values
+  // The rules records the scene uses, filled by hand; the micrologic values
   // are those of the game's own rules.
   static void rules() {
     defhumans.classes[kSoldier].class_type = 1;
@@ -215,49 +121,26 @@ class GoldenTick : public ::testing::Test {
     defml.waiting_follow = 10;
   }
 
-  static void make(const UnitRow& r) {
+  void make(const UnitRow& r) {
     TKQUnit* u = nullptr;
     if (r.kind == Kind::soldier) {
-      auto* h = new TKQHuman;
-      h->povolani = kSoldier;
-      u = h;
+      u = world_->human(r.side, 0, 0, kSoldier);
     } else {
-      auto* v = new TKQVehicle;
-      v->controler = controler_computer;
-      v->motor = motor_solarni;
-      v->typ_vozidla = typvozidla_kombinovane;
-      v->zbran = kLaserWeapon;
+      TKQVehicle* v = world_->vehicle(r.side, 0, 0, kLaserWeapon);
       v->typ_utoku = typutoku_laser;
       v->utok = tdamage{{2000, 2000, 2000}};
       v->max_dosah_utoku = 9;
       u = v;
     }
-    const std::int32_t n = ++njednotek;
-    u->cislo = std::int16_t(n);
-    u->strana = r.side;
-    u->narod = 1;
-    u->health = 1000;
-    u->maxhealth = 1000;
     u->obrana = r.defence;
     u->dohled = 10;
-    u->velikost = 1;
-    u->xs = r.x;
-    u->ys = r.y;
-    u->smer = r.side == 1 ? 0 : 3;  // facing the other side
-    u->placed = true;
-    jednotky[n] = u;
-    place_unit(u, 1);
+    TestWorld::place(u, r.x, r.y, r.side == 1 ? 0 : 3);  // facing the other side
   }
 
   // Queues the orders and runs the ticks; the checksum after every tick.
   static std::vector<std::uint32_t> run() {
-    for (const Order& o : kOrders) msg_add(o.text(), true);
-    std::vector<std::uint32_t> sums;
-    for (std::int32_t i = 0; i < kTicks; ++i) {
-      DoGameTick();
-      sums.push_back(std::uint32_t(DebugCRC()));
-    }
-    return sums;
+    for (const Order& o : kOrders) TestWorld::queue(TestWorld::order(o.tick, o.type, o.code, o.units, o.tail));
+    return TestWorld::run(kTicks);
   }
 
   static std::vector<std::uint32_t> read_table() {
@@ -273,6 +156,8 @@ class GoldenTick : public ::testing::Test {
     for (std::uint32_t s : sums) f << s << '\n';
     ASSERT_TRUE(f.good()) << "cannot write " << golden_path();
   }
+
+  std::optional<TestWorld> world_;
 };
 
 TEST_F(GoldenTick, ChecksumOfEveryTickMatchesTheTable) {
@@ -292,7 +177,7 @@ TEST_F(GoldenTick, ChecksumOfEveryTickMatchesTheTable) {
 
 TEST_F(GoldenTick, TwoRunsInOneProcessAgreeAndTheChecksumMoves) {
   const std::vector<std::uint32_t> first = run();
-  finish();
+  world_.reset();
   start();
   const std::vector<std::uint32_t> second = run();
   EXPECT_EQ(first, second);
@@ -311,8 +196,8 @@ TEST_F(GoldenTick, TheSentriesFallAndTheWalkersLive) {
   EXPECT_EQ(std::pair(jednotky[9]->xs, jednotky[9]->ys), std::pair(15, 12));
   EXPECT_TRUE(jednotky[10]->DeadUnit);
   EXPECT_EQ(std::pair(jednotky[10]->xs, jednotky[10]->ys), std::pair(15, 16));
-  // Walker 2 was caught by the laser after its second order; the lasers and
-  // the other walkers are whole.
+  // Once the sentries fell, the laser of side 2 turned on walker 2, which is
+  // lightly wounded; the lasers and the other walkers are whole.
   ASSERT_NE(jednotky[2], nullptr);
   EXPECT_LT(jednotky[2]->health, 1000);
   EXPECT_GT(jednotky[2]->health, 900);

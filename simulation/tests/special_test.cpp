@@ -8,12 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
 #include "simulation/usight.h"
 #include "simulation/uspecial.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/uchecks.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
@@ -38,7 +40,7 @@ class Special : public WoundsFixture {
     init_specs();
     env_saved_ = defenviroments.enviroments;
     speed_saved_ = {current_speed, old_speed};
-    defupgrades[upgr_TimeShifting].values[0] = 100;
+    defupgrades[upgr_TauRad].values[0] = 100;
     defupgrades[upgr_SpaceShifting].values[0] = 100;
     for (int d = 0; d <= 5; ++d) SpaceShifitng_Strange[d] = std::array{10, 9, 8, 6, 4, 2}[std::size_t(d)];
     TimeShifting_Range = 5;
@@ -221,7 +223,7 @@ TEST_F(Special, TimeShiftingFieldCoversItsRadiusForItsDuration) {
     std::int32_t upgrade, hexes, radius, duration;
   };
   for (const Case& c : {Case{100, 91, 5, 200}, Case{50, 19, 2, 100}, Case{10, 1, 0, 20}}) {
-    defupgrades[upgr_TimeShifting].values[0] = c.upgrade;
+    defupgrades[upgr_TauRad].values[0] = c.upgrade;
     tutok r = record(typutoku_TimeShifting, 0);
     DoTimeShifting(X, Y, r);
     EXPECT_EQ(field_hexes(1), c.hexes) << c.upgrade;
@@ -326,7 +328,7 @@ TEST_F(Special, ContaminatedDepositExplodesWhenItsTimeRunsOut) {
   EXPECT_EQ(loss(inside), 0);
   EXPECT_EQ(loss(far), 0);
   EXPECT_EQ(Get_spec_at_pos(X, Y, -1), -1);
-  EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{SE_VeverovoDepositDestroyed, X, Y}}));
+  EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{script::SE_VeverovoDepositDestroyed, X, Y}}));
 }
 
 TEST_F(Special, ContaminationWithoutItsDepositEndsQuietly) {
@@ -364,7 +366,7 @@ TEST_F(Special, CrystalRocketStartsTheExplosionAndStopsTheGame) {
     EXPECT_EQ(old_speed, c.multiplayer ? 2 : 4);
     EXPECT_EQ(ingame_video, !c.multiplayer);
     if (c.attacker > 0)
-      EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{SE_VeverovoRocketExploded, 7, X, Y}}));
+      EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{script::SE_VeverovoRocketExploded, 7, X, Y}}));
     else
       EXPECT_TRUE(events.raised.empty());
   }
@@ -424,8 +426,8 @@ TEST_F(Special, CrystalExplosionWipesOutWithinFourAndWeighsBeyond) {
   EXPECT_EQ(jednotky[31], driver);     // not its driver
   EXPECT_EQ(loss(crate), expected(100, 20.0 / 25));
   for (std::int32_t n : {10, 11, 12, 13, 14, 30, 31})  // the car raised the event for its driver too
-    EXPECT_TRUE(events.has({SE_UnitDestroyed, n})) << n;
-  EXPECT_EQ(events.count(SE_UnitDestroyed), 7u);
+    EXPECT_TRUE(events.has({script::SE_UnitDestroyed, n})) << n;
+  EXPECT_EQ(events.count(script::SE_UnitDestroyed), 7u);
   for (std::int32_t d = 5; d <= 8; ++d) {
     hexes[Y][X - d].jedn = nullptr;
     jednotky[10 + d] = nullptr;

@@ -190,7 +190,7 @@ TEST_F(Upgrades, CameraAndLapserUpgradesRenewTheirFields) {
     std::int32_t upgrade;
     std::vector<std::string> calls;
   };
-  const Case cases[] = {{upgr_CameraRange, {"cameras"}}, {upgr_TimeLapserRange, {"lapsers"}}, {34, {}}};
+  const Case cases[] = {{upgr_CameraRange, {"cameras"}}, {upgr_Lapser, {"lapsers"}}, {34, {}}};
   for (const Case& c : cases) {
     defupgrades = {};
     g_calls.clear();
@@ -207,7 +207,6 @@ TEST_F(Upgrades, CameraAndLapserUpgradesRenewTheirFields) {
 
 TEST_F(Upgrades, SightUpgradeRegistersTheNewRangeOnTheMap) {
   // The people's sight upgrade: 3 hexes, 6 with the research.
-  constexpr std::int32_t upgr_HumanSight = 30;
   upgrade(upgr_HumanSight, 3, 6, true, false, false, true);
   TKQHuman* h = make(30, 20, 1, 0);
   h->povolani = 1;

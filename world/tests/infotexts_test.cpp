@@ -10,6 +10,7 @@
 #include "simulation/utasks.h"
 #include "world/namelists.h"
 #include "world/uexp.h"
+#include "world/ugameinit_tech.h"
 #include "world/uinfo.h"
 #include "world/uinfotexts.h"
 #include "world/uparams.h"

@@ -4,6 +4,7 @@
 
 #include "simulation/utasks.h"
 #include "world/tests/predicates_fixture.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 
 namespace predicates_test {

@@ -4,6 +4,7 @@
 #include "world/u_map.h"
 #include "simulation/uattacks.h"
 #include "simulation/utasks.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 
 namespace predicates_test {
