@@ -150,7 +150,9 @@ std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }
 
 // ==== AI ===================================================================
 
-std::uint32_t ClientView::search_meter_clock_ms() { return static_cast<std::uint32_t>(foundation::GetTickCount64()); }
+std::uint32_t ClientView::search_meter_clock_ms() {
+  return static_cast<std::uint32_t>(foundation::GetTickCount64());
+}
 
 
 // ==== Simulation: game tick, mission start and close, orders, sight ========

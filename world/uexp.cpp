@@ -55,7 +55,8 @@ TKQHuman* as_person(TKQUnit* unit) {
 void refresh_after_level(TKQHuman& human) {
   update_human_parameters(human);
   TKQUnit* c = human.jeuvnitr;
-  if (c != nullptr && (c->FTyp == typ_vehicle || c->FTyp == typ_building)) update_unit_parameters_simple(*c);
+  if (c != nullptr && (c->FTyp == typ_vehicle || c->FTyp == typ_building))
+    update_unit_parameters_simple(*c);
 }
 
 void reward_step(TKQHuman& human, std::int32_t et, std::int32_t c) {

@@ -7,6 +7,8 @@
 #include "testing/recording_view.h"
 #include "world/ubases.h"
 #include "world/uexp.h"
+#include "world/hexgeom.h"
+#include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
 #include "world/ugameinit_names.h"
 
@@ -510,6 +512,23 @@ TEST_F(Create, AnimalsAreRiddenByTheirNatureAndTheDriverTakesHisSide) {
   EXPECT_EQ(v->driver, h);
   EXPECT_EQ(v->strana, 4);
   EXPECT_EQ(h->jeuvnitr, v);
+}
+
+TEST_F(Create, NewBehemothTramplesTheGrassUnderIt) {
+  for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+    for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
+      nodes[ny][nx].trava1 = 10;
+      nodes[ny][nx].trava2 = 255;  // tall and upright
+    }
+  tdefchassis& ch = defvehicles.chassis[kBehemoth];
+  ch.trample_type = trampletype_small;
+  ch.trample_sizeA = {{1, 2}};
+  ch.trample_sizeB = {{3, 4}};
+  std::int32_t nx = 0, ny = 0;
+  hex_to_node(20, 15, nx, ny);
+  ASSERT_EQ(grass_uprightness(nx, ny), 31);
+  ASSERT_NE(CreateBehemoth(20, 15, 1, 2), nullptr) << errormesg;
+  EXPECT_LT(grass_uprightness(nx, ny), 31);
 }
 
 TEST_F(Create, BehemothGetsNineWeaponPartsTurnedToItsFacing) {
