@@ -10,6 +10,7 @@
 #include "media/psndsys.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/objpics_seam.h"
+#include "pictures/recolour_seam.h"
 #include "pictures/regpic.h"
 #include "pictures/unit_pictures.h"
 #include "pictures/xichtportret.h"
@@ -47,7 +48,6 @@ void ClientView::zrus_paletu_budovy(world::TKQBuilding& building) { pictures::zr
 void ClientView::zrus_paletu_zbrane_pro_budovu(world::TKQBuilding& building) {
   pictures::zrus_paletu_zbrane_pro_budovu(building);
 }
-void ClientView::prebarvi_vozidlo(world::TKQVehicle& vehicle) { pictures::prebarvi_vozidlo(vehicle); }
 void ClientView::prebarvi_tigra(world::TKQHuman& tiger) { pictures::prebarvi_tigra(tiger); }
 
 pictures::TRegPic* ClientView::new_regpic(const std::string& label) { return new pictures::TRegPic(label); }
@@ -143,9 +143,6 @@ void ClientView::zrus_zvuky_jednotky(world::TKQUnit* unit) { media::zrus_zvuky_j
 bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
 
-void ClientView::Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) {
-  frontend::Update_selection(unit, with_inside, shift);
-}
 std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }
 
 // ==== AI ===================================================================
@@ -159,6 +156,32 @@ std::uint32_t ClientView::search_meter_clock_ms() {
 
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
+
+void ClientView::Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) {
+  frontend::Update_selection(unit, with_inside, shift);
+}
+
+void ClientView::release_face(world::TKQHuman& human) {
+  if (decltype(world::UnitFaces)::in_range(human.cislo)) drawing::DestroyFaceList(world::UnitFaces[human.cislo]);
+}
+
+void ClientView::rebuild_pictures(world::TKQHuman& human) {
+  pictures::priprav_obrazky_cloveka(&human);
+  pictures::priprav_paletu_pro_cloveka(&human);
+}
+
+// The faces of a unit number move with it; a copy keeps them where they are.
+void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
+  using Faces = decltype(world::UnitFaces);
+  if (copy || from == to || !Faces::in_range(from) || !Faces::in_range(to)) return;
+  if (world::UnitFaces[to] != nullptr) drawing::DestroyFaceList(world::UnitFaces[to]);
+  world::UnitFaces[to] = world::UnitFaces[from];
+  world::UnitFaces[from] = nullptr;
+}
+
+void ClientView::prebarvi_vozidlo(world::TKQVehicle& vehicle) { pictures::prebarvi_vozidlo(vehicle); }
+
+void ClientView::prebarvi_jednotku(world::TKQUnit* unit) { pictures::prebarvi_jednotku(unit); }
 
 
 // ==== Simulation: combat, dying and effects ================================

@@ -26,7 +26,6 @@ class ClientView : public world::GameView {
   void zrus_paletu_vozidla(world::TKQVehicle& vehicle) override;
   void zrus_paletu_budovy(world::TKQBuilding& building) override;
   void zrus_paletu_zbrane_pro_budovu(world::TKQBuilding& building) override;
-  void prebarvi_vozidlo(world::TKQVehicle& vehicle) override;
   void prebarvi_tigra(world::TKQHuman& tiger) override;
   // -- Environment objects, corpses and battle flags
   pictures::TRegPic* new_regpic(const std::string& label) override;
@@ -67,7 +66,6 @@ class ClientView : public world::GameView {
   bool Sound_Playing(std::int32_t ident) override;
   void FROMKQ_XICHT_SAY(const std::u16string& text) override;
   // -- In-game interface
-  void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;
   std::int32_t ArtefactIcon() override;
 
   // ==== AI ===================================================================
@@ -79,6 +77,12 @@ class ClientView : public world::GameView {
 
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
+  void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;
+  void release_face(world::TKQHuman& human) override;
+  void rebuild_pictures(world::TKQHuman& human) override;
+  void TransferFace(std::int32_t from, std::int32_t to, bool copy) override;
+  void prebarvi_vozidlo(world::TKQVehicle& vehicle) override;
+  void prebarvi_jednotku(world::TKQUnit* unit) override;
 
 
   // ==== Simulation: combat, dying and effects ================================

@@ -64,7 +64,6 @@ class RecordingView : public world::GameView {
   void zrus_paletu_vozidla(world::TKQVehicle& v) override { note("zrus_paletu_vozidla", v); }
   void zrus_paletu_budovy(world::TKQBuilding& b) override { note("zrus_paletu_budovy", b); }
   void zrus_paletu_zbrane_pro_budovu(world::TKQBuilding& b) override { note("zrus_paletu_zbrane_pro_budovu", b); }
-  void prebarvi_vozidlo(world::TKQVehicle& v) override { note("prebarvi_vozidlo", v); }
   void prebarvi_tigra(world::TKQHuman& h) override { note("prebarvi_tigra", h); }
 
   pictures::TRegPic* new_regpic(const std::string& label) override {
@@ -151,9 +150,6 @@ class RecordingView : public world::GameView {
     note("FROMKQ_XICHT_SAY", foundation::utf16_to_utf8(text));
   }
 
-  void Update_selection(world::TKQUnit* u, bool with_inside, bool shift) override {
-    note("Update_selection", u, with_inside, shift);
-  }
   std::int32_t ArtefactIcon() override { return artefact_icon; }
   std::int32_t sectors_get_zobrfog_old(std::int32_t x, std::int32_t y) override {
     note("sectors_get_zobrfog_old", x, y);
@@ -170,6 +166,22 @@ class RecordingView : public world::GameView {
 
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
+  void editor_warning(const std::string& text) override { note("editor_warning", text); }
+  void vybuch_warp(std::int32_t x, std::int32_t y, std::int32_t kind) override { note("vybuch_warp", x, y, kind); }
+  void flash(world::TKQUnit& unit, std::int32_t ms) override { note("flash", unit, ms); }
+  void show_text(std::int32_t text_number, std::int32_t param, std::int32_t text_ms, std::int32_t hint_ms) override {
+    note("show_text", text_number, param, text_ms, hint_ms);
+  }
+  void set_active_unit(world::TKQUnit& unit) override { note("set_active_unit", unit); }
+  void find_and_set_active_unit() override { note("find_and_set_active_unit"); }
+  void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override {
+    note("Update_selection", unit, with_inside, shift);
+  }
+  void release_face(world::TKQHuman& human) override { note("release_face", human); }
+  void rebuild_pictures(world::TKQHuman& human) override { note("rebuild_pictures", human); }
+  void TransferFace(std::int32_t from, std::int32_t to, bool copy) override { note("TransferFace", from, to, copy); }
+  void prebarvi_vozidlo(world::TKQVehicle& vehicle) override { note("prebarvi_vozidlo", vehicle); }
+  void prebarvi_jednotku(world::TKQUnit* unit) override { note("prebarvi_jednotku", unit); }
 
 
   // ==== Simulation: combat, dying and effects ================================

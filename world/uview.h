@@ -62,8 +62,6 @@ class GameView {
   virtual void zrus_paletu_budovy(TKQBuilding& /*building*/) {}
   // A building's weapon palette released.
   virtual void zrus_paletu_zbrane_pro_budovu(TKQBuilding& /*building*/) {}
-  // A vehicle's palettes rebuilt in its side's colour.
-  virtual void prebarvi_vozidlo(TKQVehicle& /*vehicle*/) {}
   // A tamed tiger's palette rebuilt in its tamer's colour.
   virtual void prebarvi_tigra(TKQHuman& /*tiger*/) {}
 
@@ -149,8 +147,6 @@ class GameView {
   virtual void FROMKQ_XICHT_SAY(const std::u16string& /*text*/) {}
 
   // -- In-game interface
-  // A unit's selection kept consistent with its container; the active unit picked.
-  virtual void Update_selection(TKQUnit* /*unit*/, bool /*with_inside*/, bool /*shift*/) {}
   // The artefact use the player picked (1..15; 1 in the null view); artefact commands follow it.
   virtual std::int32_t ArtefactIcon() { return 1; }
   // The drawing's previous fog class of a hex (map info mode 16); 0 in the null view.
@@ -167,6 +163,31 @@ class GameView {
 
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
+  // The editor build's warning dialog with one OK button.
+  virtual void editor_warning(const std::string& /*text*/) {}
+  // The teleport glow at a hex: kind 1 where the unit leaves, 2 where it arrives.
+  virtual void vybuch_warp(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*kind*/) {}
+  // The unit flashes on the panel for the milliseconds.
+  virtual void flash(TKQUnit& /*unit*/, std::int32_t /*ms*/) {}
+  // The local player's language text with one number, shown as text and as interface hint.
+  virtual void show_text(std::int32_t /*text_number*/, std::int32_t /*param*/, std::int32_t /*text_ms*/,
+                         std::int32_t /*hint_ms*/) {}
+  // The unit becomes the active one of the interface.
+  virtual void set_active_unit(TKQUnit& /*unit*/) {}
+  // The interface chooses another active unit among the selected ones.
+  virtual void find_and_set_active_unit() {}
+  // The selection follows a human who entered or left a vehicle or building.
+  virtual void Update_selection(TKQUnit* /*unit*/, bool /*with_inside*/, bool /*shift*/) {}
+  // A human's face pictures released before he changes class.
+  virtual void release_face(TKQHuman& /*human*/) {}
+  // A human's pictures and palette rebuilt for his new class.
+  virtual void rebuild_pictures(TKQHuman& /*human*/) {}
+  // The face portrait of a unit number moves (copy false) or is copied to another number.
+  virtual void TransferFace(std::int32_t /*from*/, std::int32_t /*to*/, bool /*copy*/) {}
+  // A vehicle's palettes rebuilt in its side's colour.
+  virtual void prebarvi_vozidlo(TKQVehicle& /*vehicle*/) {}
+  // A unit's palettes rebuilt in its side's colour.
+  virtual void prebarvi_jednotku(TKQUnit* /*unit*/) {}
 
 
   // ==== Simulation: combat, dying and effects ================================

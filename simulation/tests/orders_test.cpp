@@ -12,6 +12,7 @@
 #include "foundation/urandom.h"
 #include "frontend/ingame_calls.h"
 #include "media/exclamation_seam.h"
+#include "testing/recording_view.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
 #include "simulation/umikroactions_place.h"
@@ -88,7 +89,6 @@ class Orders : public ::testing::Test {
     init_attitudes();
     init_side_fog();
     map_create(40, 30);
-    task_links_sim = {};
     order_links = {};
     events.clear();
     handed.clear();
@@ -536,9 +536,11 @@ TEST_F(Orders, FormationReadsOneTargetPerUnit) {
 TEST_F(Orders, MoveOfTwoUnitsReplacesBothListsWithTheGroupVoice) {
   static std::vector<std::int32_t> voices;
   voices.clear();
-  media::exclamation_seam_probe = [](std::int32_t kind, TKQUnit*, std::int32_t, bool, std::int32_t) {
-    voices.push_back(kind);
-  };
+  struct Voices : zarn_testing::RecordingView {
+    void ProcessExclamation(std::int32_t kind, TKQUnit*, std::int32_t, bool, std::int32_t) override {
+      voices.push_back(kind);
+    }
+  } view;
   TKQUnit* a = unit(1, 0, 0, 12);
   TKQUnit* b = unit(1, 0, 0, 34);
   for (int i = 0; i < 10; ++i) {
