@@ -84,9 +84,6 @@ void seen_shape_at(const world::TKQUnit& obj) {
   }
 }
 
-std::int32_t fog_count() { return nfogobj; }
-const world::tfogobj* fog_at(std::int32_t i) { return in_table(i) && fogobjs[i] ? &fogobjs[i]->view : nullptr; }
-
 void link_budova_je_nove_videt(world::TKQUnit& b) { fogobj_budova_je_nove_videt(&b); }
 
 }  // namespace
@@ -105,8 +102,6 @@ void fogobj_connect() {
   sight_links.fogobj_budova_upadla_do_fogu = &fogobj_budova_upadla_do_fogu;
   sight_links.fogobj_bedna_upadla_do_fogu = &fogobj_bedna_upadla_do_fogu;
   sight_links.fogobj_zviditelni_budovu_do_fogu = &fogobj_zviditelni_budovu_do_fogu;
-  world::fogobj_links.count = &fog_count;
-  world::fogobj_links.at = &fog_at;
 }
 
 // ---- Table ------------------------------------------------------------------------------
@@ -182,8 +177,8 @@ void zrus_fogobj(std::int32_t i) {
 // ---- Frozen copies of buildings -----------------------------------------------------------
 
 namespace {
-pictures::tpal* copy_pal(const pictures::tpal* pal) { return pal ? new pictures::tpal(*pal) : nullptr; }
-void free_pal(pictures::tpal*& pal) {
+world::tpal* copy_pal(const world::tpal* pal) { return pal ? new world::tpal(*pal) : nullptr; }
+void free_pal(world::tpal*& pal) {
   delete pal;
   pal = nullptr;
 }

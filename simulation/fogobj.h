@@ -82,8 +82,7 @@ struct FogObjDrawLinks {
 };
 extern FogObjDrawLinks fogobj_draw_links;
 
-// Points the sight module's fog-object entries (sight_links) and the command
-// module's reading of the table (world::fogobj_links) at this module.
+// Points the sight module's fog-object entries (sight_links) at this module.
 void fogobj_connect();
 
 // ---- Recording and forgetting -------------------------------------------------------

@@ -11,15 +11,14 @@
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
-#include "world/ucreate_services.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
 #include "world/ulasers.h"
+#include "world/umikrodata_grass.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
@@ -58,7 +57,7 @@ constexpr std::string_view kinds_without_readiness = "DKUdmu";
 bool in_window(std::int32_t when) { return when >= tick && when <= tick + Prediction_Duration; }
 
 void trample(TKQUnit* u) {
-  if (unit_services.slapni_na_travu) unit_services.slapni_na_travu(u, u->xs, u->ys, u->smer);
+  slapni_na_travu(u, u->xs, u->ys, u->smer);
 }
 
 void count_control(TMikroItem& m, std::int32_t control) {
@@ -223,7 +222,7 @@ void idle_step(TKQUnit& u) {
   const bool forced = u.IdleTime == MaxUnitIdleTime + 100 * u.cislo;
   if (L().exclamation) L().exclamation(u, "at_others", "ex_idle", forced);
   if (forced)
-    DialogLog(&u, foundation::LangGetString(380) + u": " + call_Get_jmeno(h->jmeno.str()), lt_Idle, 0, 0,
+    DialogLog(&u, foundation::LangGetString(380) + u": " + Get_jmeno(h->jmeno.str()), lt_Idle, 0, 0,
               la_SelectUnit);
 }
 

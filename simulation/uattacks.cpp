@@ -558,7 +558,6 @@ void visit_attacks(world::SlowdownVisitor visitor, void* context) {
 
 void install_attack_links() {
   charge_links.registruj_utok = &registruj_utok;
-  world::attack_links.visit_attacks = &visit_attacks;
 }
 
 }  // namespace simulation

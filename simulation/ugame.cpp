@@ -4,7 +4,6 @@
 
 #include "platform/fpu.h"
 #include "platform/time.h"
-#include "simulation/destroy_seam.h"
 #include "simulation/fogobj.h"
 #include "simulation/msgqueue.h"
 #include "simulation/ugame_links.h"
@@ -18,6 +17,7 @@
 
 namespace simulation {
 
+bool GameRunning = false;
 bool DisableVelmTick = false;
 std::int16_t music_mute = 0;
 std::uint32_t LastCursorTick = 0;

@@ -7,6 +7,7 @@
 #include "frontend/ingame_calls.h"
 #include "media/exclamation_seam.h"
 #include "simulation/destroy_seam.h"
+#include "simulation/udebrief.h"
 #include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
@@ -257,9 +258,6 @@ std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy) {
 
 void usight_init() {
   ensure_tables();
-  world::grass_fog.fog_trava = &fog_trava;
-  world::grass_fog.fog_trava_hex = &fog_trava_hex;
-  world::grass_fog.fog_trava_reset = &fog_trava_reset;
 }
 
 // ---- Unit sight ------------------------------------------------------------------

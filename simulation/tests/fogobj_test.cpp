@@ -47,7 +47,6 @@ class FogObj : public ::testing::Test {
     fogobj_reset_all();
     fogobj_server_mode = false;
     sight_links = SightLinks{};
-    fogobj_links = FogObjLinks{};
     for (auto& b : buildings_) {
       destroy_shape(b->tvar);
       delete b->budpal;
@@ -64,9 +63,9 @@ class FogObj : public ::testing::Test {
     b->strana = 2;
     b->health = 600;
     b->tvar = new thexshape{3, {{0, 0}, {1, 0}, {0, 1}}};
-    b->budpal = new pictures::tpal{};
+    b->budpal = new world::tpal{};
     (*b->budpal)[7] = 0x1234;
-    b->budpalanim[2] = new pictures::tpal{};
+    b->budpalanim[2] = new world::tpal{};
     buildings_.push_back(std::move(b));
     return buildings_.back().get();
   }
@@ -291,7 +290,7 @@ TEST_F(FogObj, FullTableDropsALoadedBuildingWithoutLeaking) {
   t.typ = fogobj_building;
   t.fogobj = new TKQBuilding;
   t.fogobj->tvar = new thexshape{1, {{h[1001].x, h[1001].y}}};
-  t.fogobj->budpal = new pictures::tpal{};
+  t.fogobj->budpal = new world::tpal{};
   fogobj_load_store(t);
   EXPECT_EQ(t.fogobj, nullptr);
   EXPECT_EQ(nfogobj, 1000);
