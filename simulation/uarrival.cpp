@@ -281,9 +281,6 @@ std::int32_t stock(std::int32_t base, std::int32_t m) {
   return s != nullptr ? *s : 0;
 }
 
-TKQUnit* unit_at_hex(std::int32_t x, std::int32_t y) {
-  return world::valid_hex(x, y) ? world::hexes[y][x].jedn : nullptr;
-}
 bool is_crates(const TKQUnit* u) { return u != nullptr && u->Typ() == world::typ_unit; }
 
 bool next_to(const TKQUnit& u, const TKQUnit* t) { return t != nullptr && world::je_vedle(u, t); }
@@ -815,7 +812,7 @@ void build(TKQUnit& u, std::int32_t r) {
     return;
   }
   {
-    TKQBuilding* there = world::as_building(unit_at_hex(t.cilxs, t.cilys));
+    TKQBuilding* there = world::as_building(world::unit_at(t.cilxs, t.cilys));
     if (there != nullptr && there->strana == u.strana) {
       drop(u);
       tukol* nt = pridej_okamzity_ukol(&u, u.odhrace);
@@ -957,7 +954,7 @@ void crates(TKQUnit& u) {
     if (t->druh != '<' && t->druh != 's') {
       drop(u);
     } else if (t->druh == 's') {
-      if (!is_crates(unit_at_hex(t->cilxs, t->cilys))) drop(u);
+      if (!is_crates(world::unit_at(t->cilxs, t->cilys))) drop(u);
     } else if (t->cilobj == b->transport && b->transport_mat != 5) {
       t->cilobj = b;
       t->cilxs = b->xs;
@@ -1078,106 +1075,103 @@ void attack_ground(TKQUnit& u) {
   if (world::as_human(&u) != nullptr) zacni_utocit_na_misto(u, t.cilxs, t.cilys);
   const std::uint8_t k = u.typ_utoku;
   const bool no_ground = k == 1 || k == 2 || k == 3 || k == 5 || k == 8 || k == 29;
-  if (no_ground && unit_at_hex(t.cilxs, t.cilys) == nullptr && !HasAttackGround(u) && u.ukol == &t)
+  if (no_ground && world::unit_at(t.cilxs, t.cilys) == nullptr && !HasAttackGround(u) && u.ukol == &t)
     drop(u);
 }
 
-void arrival(TKQUnit& u, std::int32_t r) {
+void move_arrived(TKQUnit& u, std::int32_t) {
   tukol& t = *u.ukol;
-  switch (t.druh) {
-    case 'B':
-    case 'f':
-      build(u, r);
-      return;
-    case 'C':
-    case 'N':
-    case 'V':
-    case 's':
-    case 'v':
-      crates(u);
-      return;
-    case '5':
-      hand_over(u);
-      return;
-    case 'M':
-    case 'a':
-      if (t.druh == 'M' && t.cilobj != nullptr) {
-        if (t.dalsi != nullptr || (world::as_building(t.cilobj) != nullptr && next_to(u, t.cilobj))) drop(u);
-        else wait_pause(u, world::defml.waiting_follow);
-        return;
-      }
-      {
-        const bool player = u.odhrace;
-        const char next = t.dalsi != nullptr ? t.dalsi->druh : ' ';
-        drop(u);
-        if (player && next != 'M' && next != 'a')
-          exclamation(u, "at_Order_completed", "ex_MovementCompleted", false);
-      }
-      return;
-    case 'A':
-      attack_unit_wait(u);
-      return;
-    case 'E':
-      board(u);
-      return;
-    case '>':
-      drop(u);
-      vyhoveno_zadosti(&u);
-      return;
-    case 'p': {
-      const TKQHuman* h = world::as_human(&u);
-      if (h == nullptr || h->povolani != 1 || world::get_class_type(*h) == world::classtype_apeman) {
-        u.activity = 0;
-        drop(u);
-        return;
-      }
-      u.zavazeni = 2;
-      u.activity = world::act_lay_mine;
-      world::as_human(&u)->cil_lezi = true;
-      u.nfazi = 60;
-      u.faze = 0;
-      return;
-    }
-    case 'T':
-      tame(u);
-      return;
-    case '&':
-    case '%':
-    case 'n':
-      wait_pause(u, world::defml.waiting_cannot);
-      u.novacinnost = true;
-      if (t.druh == 'n') {
-        if (t.cilobj != nullptr && jednotka_v_dostrelu(&u, t.cilobj)) zacni_utocit(u, *t.cilobj);
-      } else if (misto_v_dostrelu(&u, t.cilxs, t.cilys)) {
-        zacni_utocit_na_misto(u, t.cilxs, t.cilys);
-      }
-      return;
-    case 'Y':
-      dismantle(u);
-      return;
-    case 'Q':
-      drive_into_recycler(u);
-      return;
-    case 'L':
-      wait_pause(u, world::defml.waiting_cannot);
-      set_teleport_exit(u);
-      if (u.ukol == &t) drop(u);
-      return;
-    case 'g':
-      wait_pause(u, world::defml.waiting_cannot);
-      hidden_camera(u);
-      if (u.ukol == &t) drop(u);
-      return;
-    case 'G':
-      contaminate(u);
-      return;
-    case '|':
-      attack_ground(u);
-      return;
-    default:  // '+', '~', '^' and every kind without an arrival action
-      drop(u);
-      return;
+  if (t.druh == 'M' && t.cilobj != nullptr) {
+    if (t.dalsi != nullptr || (world::as_building(t.cilobj) != nullptr && next_to(u, t.cilobj))) drop(u);
+    else wait_pause(u, world::defml.waiting_follow);
+    return;
   }
+  const bool player = u.odhrace;
+  const char next = t.dalsi != nullptr ? t.dalsi->druh : ' ';
+  drop(u);
+  if (player && next != 'M' && next != 'a') exclamation(u, "at_Order_completed", "ex_MovementCompleted", false);
+}
+
+void lay_mine(TKQUnit& u, std::int32_t) {
+  const TKQHuman* h = world::as_human(&u);
+  if (h == nullptr || h->povolani != 1 || world::get_class_type(*h) == world::classtype_apeman) {
+    u.activity = 0;
+    drop(u);
+    return;
+  }
+  u.zavazeni = 2;
+  u.activity = world::act_lay_mine;
+  world::as_human(&u)->cil_lezi = true;
+  u.nfazi = 60;
+  u.faze = 0;
+}
+
+void fire_when_in_range(TKQUnit& u, std::int32_t) {
+  tukol& t = *u.ukol;
+  wait_pause(u, world::defml.waiting_cannot);
+  u.novacinnost = true;
+  if (t.druh == 'n') {
+    if (t.cilobj != nullptr && jednotka_v_dostrelu(&u, t.cilobj)) zacni_utocit(u, *t.cilobj);
+  } else if (misto_v_dostrelu(&u, t.cilxs, t.cilys)) {
+    zacni_utocit_na_misto(u, t.cilxs, t.cilys);
+  }
+}
+
+void crates_arrived(TKQUnit& u, std::int32_t) { crates(u); }
+
+// The arrival action of each task kind; a kind not listed ('+', '~', '^' and
+// every kind without an arrival action) drops its task.
+constexpr struct {
+  char kind;
+  void (*act)(TKQUnit& u, std::int32_t r);
+} kArrivals[] = {
+    {'B', build},
+    {'f', build},
+    {'C', crates_arrived},
+    {'N', crates_arrived},
+    {'V', crates_arrived},
+    {'s', crates_arrived},
+    {'v', crates_arrived},
+    {'5', [](TKQUnit& u, std::int32_t) { hand_over(u); }},
+    {'M', move_arrived},
+    {'a', move_arrived},
+    {'A', [](TKQUnit& u, std::int32_t) { attack_unit_wait(u); }},
+    {'E', [](TKQUnit& u, std::int32_t) { board(u); }},
+    {'>',
+     [](TKQUnit& u, std::int32_t) {
+       drop(u);
+       vyhoveno_zadosti(&u);
+     }},
+    {'p', lay_mine},
+    {'T', [](TKQUnit& u, std::int32_t) { tame(u); }},
+    {'&', fire_when_in_range},
+    {'%', fire_when_in_range},
+    {'n', fire_when_in_range},
+    {'Y', [](TKQUnit& u, std::int32_t) { dismantle(u); }},
+    {'Q', [](TKQUnit& u, std::int32_t) { drive_into_recycler(u); }},
+    {'L',
+     [](TKQUnit& u, std::int32_t) {
+       const tukol* t = u.ukol;
+       wait_pause(u, world::defml.waiting_cannot);
+       set_teleport_exit(u);
+       if (u.ukol == t) drop(u);
+     }},
+    {'g',
+     [](TKQUnit& u, std::int32_t) {
+       const tukol* t = u.ukol;
+       wait_pause(u, world::defml.waiting_cannot);
+       hidden_camera(u);
+       if (u.ukol == t) drop(u);
+     }},
+    {'G', [](TKQUnit& u, std::int32_t) { contaminate(u); }},
+    {'|', [](TKQUnit& u, std::int32_t) { attack_ground(u); }},
+};
+
+void arrival(TKQUnit& u, std::int32_t r) {
+  const char kind = u.ukol->druh;
+  for (const auto& row : kArrivals)
+    if (row.kind == kind) return row.act(u, r);
+  drop(u);
 }
 
 }  // namespace
