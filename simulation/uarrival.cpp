@@ -623,171 +623,224 @@ void contaminate(TKQUnit& u) {
   u.trvaninapadu = 0;
 }
 
-// The adjacency actions; true when handled.
-bool adjacency(TKQUnit& u, std::int32_t r) {
+bool unload_beside(TKQUnit& u, std::int32_t r) {
+  if (u.odhrace && r == -1) {
+    drop(u);
+    TryUnloadCargo(&u, true);
+  }
+  return false;
+}
+
+bool collect_beside(TKQUnit& u, std::int32_t r) {
+  if (u.odhrace) give_up_collecting(u, r);
+  return false;
+}
+
+bool crates_beside(TKQUnit& u, std::int32_t r) {
+  if (u.odhrace && r == -1) drop(u);
+  return false;
+}
+
+bool push_or_board(TKQUnit& u, std::int32_t) {
   tukol* t = u.ukol;
   TKQUnit* c = t->cilobj;
-  switch (t->druh) {
-    case 'A':
-      if (const TKQHuman* h = world::as_human(&u);
-          h != nullptr && r == -1 && (h->povolani == world::class_tiger || h->povolani == world::class_prakun))
-        drop(u);
-      return false;
-    case 'C':
-    case 'N':
-      if (u.odhrace && r == -1) {
-        drop(u);
-        TryUnloadCargo(&u, true);
-      }
-      return false;
-    case 'P':
-    case 's':
-      if (u.odhrace) give_up_collecting(u, r);
-      return false;
-    case 'V':
-    case 'v':
-      if (u.odhrace && r == -1) drop(u);
-      return false;
-    case 'l':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (world::unit_can_gain_first_aid(*c) || (world::unit_can_be_healed(*c) && world::unit_near_lab(c))) {
-        if (u.cilcinnosti != c) script::VELM_event2(script::SE_StartHeal, c->cislo, u.cislo);
-        zacni_lecit(u, *c);
-      } else {
-        drop(u);
-        u.cilcinnosti = nullptr;
-      }
-      return true;
-    case 'r':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (world::unit_can_be_repaired(*c) || world::unit_near_workshop(c)) zacni_opravovat(u, *c);
-      else drop(u);
-      return true;
-    case 'k':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (world::unitCanBeHackedBy(*c, u)) {
-        u.trvaninapadu = 0;
-        u.smer = static_cast<std::uint8_t>(world::urci_smer(u.xs, u.ys, c->xs, c->ys));
-        u.activity = world::act_hack;
-        u.novacinnost = true;
-        u.cilcinnosti = c;
-        if (TKQHuman* h = world::as_human(&u)) h->cil_lezi = false;
-        u.faze = 0;
-        u.nfazi = 10;
-        u.zavazeni = 4;
-      } else {
-        drop(u);
-      }
-      return true;
-    case ',':
-    case 't': {
-      TKQVehicle* v = world::as_vehicle(c);
-      if (v == nullptr || world::as_human(&u) == nullptr) {
-        drop(u);
-        return true;
-      }
-      if (v->out_of_fuel) {
-        if (!world::je_za(u, *v)) return false;
-        zacni_tlacit(u, *v);
-        if (world::ActiveUnit == &u && t->druh == 't' && v->strana == u.strana) {
-          u.selected = 0;
-          v->selected = 1;
-          world::ActiveUnit = v;
-        }
-        if (u.ukol != nullptr) u.ukol->druh = ',';
-        return true;
-      }
-      const bool manual = v->controler == 1;
-      if (!manual || v->driver != nullptr) {
-        drop(u);
-        return true;
-      }
-      t->druh = 'E';
-      return false;
-    }
-    case 'O': {
-      if (!next_to(u, c)) return false;
-      if (TKQVehicle* v = world::as_vehicle(c)) refuel_from_load(u, *v);
-      else drop(u);
-      return true;
-    }
-    case 'X': {
-      TKQVehicle* self = world::as_vehicle(&u);
-      const TKQBuilding* b = world::as_building(c);
-      if (self == nullptr || c == nullptr || (world::as_vehicle(c) == nullptr && (b == nullptr || b->base == 0))) {
-        drop(u);
-        return false;
-      }
-      if (!world::vozidlo_je_vedle(u, c)) return false;
-      refuel_from_source(*self, *c);
-      return true;
-    }
-    case '<': {
-      TKQBuilding* b = world::as_building(c);
-      if (b == nullptr || !world::je_ve_vchodu(u, *b)) return false;
-      exchange_goods(u, *b);
-      return true;
-    }
-    case 'e': {
-      TKQBuilding* b = world::as_building(c);
-      if (b == nullptr || world::as_human(&u) == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!world::je_ve_vchodu(u, *b)) return false;
-      if (b->strana == u.strana || world::building_kind(*b) == world::b_eon) {
-        enter_building(*world::as_human(&u), *b);
-        return true;
-      }
-      const TKQHuman* h = world::as_human(&u);
-      if (b->nuvnitr == 0 && b->zednik == nullptr && (b->base == 0 || is_store(*b)) && h->povolani == 2)
-        zacni_obsazovat(u, *b);
-      if (u.activity != world::act_capture) drop(u);
-      return true;
-    }
-    case 'q': {
-      const TKQBuilding* b = world::as_building(c);
-      if (b == nullptr || world::building_kind(*b) != world::b_teleport) {
-        drop(u);
-        return false;
-      }
-      if (b->activity == world::act_teleport_recharge || b->health <= 250) return true;
-      teleport(u, *world::as_building(c));
-      return true;
-    }
-    case 'o':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (world::unit_can_be_repaired_building(*c, u)) zacni_opravovat_stavbu(u, *c);
-      else drop(u);
-      return true;
-    case 'h':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (c->activity == world::act_build) zacni_pomahat_stavet(u, *c);
-      else drop(u);
-      return true;
-    default:
-      return false;
+  TKQVehicle* v = world::as_vehicle(c);
+  if (v == nullptr || world::as_human(&u) == nullptr) {
+    drop(u);
+    return true;
   }
+  if (v->out_of_fuel) {
+    if (!world::je_za(u, *v)) return false;
+    zacni_tlacit(u, *v);
+    if (world::ActiveUnit == &u && t->druh == 't' && v->strana == u.strana) {
+      u.selected = 0;
+      v->selected = 1;
+      world::ActiveUnit = v;
+    }
+    if (u.ukol != nullptr) u.ukol->druh = ',';
+    return true;
+  }
+  const bool manual = v->controler == 1;
+  if (!manual || v->driver != nullptr) {
+    drop(u);
+    return true;
+  }
+  t->druh = 'E';
+  return false;
+}
+
+// The actions taken beside the target, by task kind; true when handled.
+constexpr struct {
+  char kind;
+  bool (*act)(TKQUnit& u, std::int32_t r);
+} kAdjacency[] = {
+    {'A',
+     [](TKQUnit& u, std::int32_t r) {
+       if (const TKQHuman* h = world::as_human(&u);
+           h != nullptr && r == -1 && (h->povolani == world::class_tiger || h->povolani == world::class_prakun))
+         drop(u);
+       return false;
+     }},
+    {'C', unload_beside},
+    {'N', unload_beside},
+    {'P', collect_beside},
+    {'s', collect_beside},
+    {'V', crates_beside},
+    {'v', crates_beside},
+    {'l',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (world::unit_can_gain_first_aid(*c) || (world::unit_can_be_healed(*c) && world::unit_near_lab(c))) {
+         if (u.cilcinnosti != c) script::VELM_event2(script::SE_StartHeal, c->cislo, u.cislo);
+         zacni_lecit(u, *c);
+       } else {
+         drop(u);
+         u.cilcinnosti = nullptr;
+       }
+       return true;
+     }},
+    {'r',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (world::unit_can_be_repaired(*c) || world::unit_near_workshop(c))
+         zacni_opravovat(u, *c);
+       else
+         drop(u);
+       return true;
+     }},
+    {'k',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (world::unitCanBeHackedBy(*c, u)) {
+         u.trvaninapadu = 0;
+         u.smer = static_cast<std::uint8_t>(world::urci_smer(u.xs, u.ys, c->xs, c->ys));
+         u.activity = world::act_hack;
+         u.novacinnost = true;
+         u.cilcinnosti = c;
+         if (TKQHuman* h = world::as_human(&u)) h->cil_lezi = false;
+         u.faze = 0;
+         u.nfazi = 10;
+         u.zavazeni = 4;
+       } else {
+         drop(u);
+       }
+       return true;
+     }},
+    {',', push_or_board},
+    {'t', push_or_board},
+    {'O',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (!next_to(u, c)) return false;
+       if (TKQVehicle* v = world::as_vehicle(c))
+         refuel_from_load(u, *v);
+       else
+         drop(u);
+       return true;
+     }},
+    {'X',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       TKQVehicle* self = world::as_vehicle(&u);
+       const TKQBuilding* b = world::as_building(c);
+       if (self == nullptr || c == nullptr || (world::as_vehicle(c) == nullptr && (b == nullptr || b->base == 0))) {
+         drop(u);
+         return false;
+       }
+       if (!world::vozidlo_je_vedle(u, c)) return false;
+       refuel_from_source(*self, *c);
+       return true;
+     }},
+    {'<',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       TKQBuilding* b = world::as_building(c);
+       if (b == nullptr || !world::je_ve_vchodu(u, *b)) return false;
+       exchange_goods(u, *b);
+       return true;
+     }},
+    {'e',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       TKQBuilding* b = world::as_building(c);
+       if (b == nullptr || world::as_human(&u) == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!world::je_ve_vchodu(u, *b)) return false;
+       if (b->strana == u.strana || world::building_kind(*b) == world::b_eon) {
+         enter_building(*world::as_human(&u), *b);
+         return true;
+       }
+       const TKQHuman* h = world::as_human(&u);
+       if (b->nuvnitr == 0 && b->zednik == nullptr && (b->base == 0 || is_store(*b)) && h->povolani == 2)
+         zacni_obsazovat(u, *b);
+       if (u.activity != world::act_capture) drop(u);
+       return true;
+     }},
+    {'q',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       const TKQBuilding* b = world::as_building(c);
+       if (b == nullptr || world::building_kind(*b) != world::b_teleport) {
+         drop(u);
+         return false;
+       }
+       if (b->activity == world::act_teleport_recharge || b->health <= 250) return true;
+       teleport(u, *world::as_building(c));
+       return true;
+     }},
+    {'o',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (world::unit_can_be_repaired_building(*c, u))
+         zacni_opravovat_stavbu(u, *c);
+       else
+         drop(u);
+       return true;
+     }},
+    {'h',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (c->activity == world::act_build)
+         zacni_pomahat_stavet(u, *c);
+       else
+         drop(u);
+       return true;
+     }},
+};
+
+// The adjacency actions; true when handled.
+bool adjacency(TKQUnit& u, std::int32_t r) {
+  const char kind = u.ukol->druh;
+  for (const auto& row : kAdjacency)
+    if (row.kind == kind) return row.act(u, r);
+  return false;
 }
 
 // ---- Arrival actions ---------------------------------------------------------------
