@@ -1,5 +1,14 @@
 #include "frontend/client_view.h"
 
+#include "drawing/objdraw_seam.h"
+#include "foundation/sgettickcount64.h"
+#include "frontend/ingame_calls.h"
+#include "frontend/slua.h"
+#include "media/exclamation_seam.h"
+#include "pictures/recolour_seam.h"
+#include "pictures/regpic.h"
+#include "simulation/usight.h"
+
 namespace frontend {
 
 // ==== World model ==========================================================
@@ -9,7 +18,43 @@ namespace frontend {
 
 
 // ==== Simulation: game tick, mission start and close, orders, sight ========
+void ClientView::ToLua(const std::string& text) {
+  if (frontend::LUAScript != nullptr) frontend::LUAScript->ToLua(text);
+}
 
+void ClientView::prebarvi_jednotku(world::TKQUnit* unit) {
+  pictures::prebarvi_jednotku(unit);
+}
+
+void ClientView::DestroyFaceList(drawing::TFaceList*& list) {
+  drawing::DestroyFaceList(list);
+}
+
+void ClientView::AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+                         std::int32_t y) {
+  frontend::AddHint(text, expire, type, x, y);
+}
+
+std::uint32_t ClientView::flash_clock_ms() {
+  return static_cast<std::uint32_t>(foundation::GetTickCount64());
+}
+
+void ClientView::sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) {
+  simulation::store_zobrfog(x, y, cls);
+}
+
+void ClientView::ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                                    std::int32_t param2) {
+  media::ProcessExclamation(kind, unit, param1, flag, param2);
+}
+
+pictures::TRegPic* ClientView::new_regpic(const std::string& label) {
+  return new pictures::TRegPic(label);
+}
+
+void ClientView::FreeRegPic(pictures::TRegPic*& rp) {
+  pictures::FreeRegPic(rp);
+}
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
 

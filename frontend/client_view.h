@@ -16,7 +16,17 @@ class ClientView : public world::GameView {
 
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
-
+  void ToLua(const std::string& text) override;
+  void prebarvi_jednotku(world::TKQUnit* unit) override;
+  void DestroyFaceList(drawing::TFaceList*& list) override;
+  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+               std::int32_t y) override;
+  std::uint32_t flash_clock_ms() override;
+  void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
+  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                          std::int32_t param2) override;
+  pictures::TRegPic* new_regpic(const std::string& label) override;
+  void FreeRegPic(pictures::TRegPic*& rp) override;
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
 

@@ -10,12 +10,12 @@
 #include "simulation/ucontact.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
-#include "simulation/uupgrades.h"
 #include "world/u_map.h"
 #include "world/ugameinit.h"
 #include "world/uinfo.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -39,10 +39,11 @@ bool GameEngineInitialised() { return g_initialised; }
 
 void InitGameEngine() {
   GameLinks& L = game_links;
+  world::GameView& view = world::view();
   world::GameInit_LastMode = world::GameInit_CurrentMode();
   L.LoadGameOptions();
 
-  L.SetLoadingPhase(kPhaseEngineRules);
+  view.SetLoadingPhase(kPhaseEngineRules);
   world::read_gameinit();
   L.read_campaign("Am");
   L.read_save_tree();
@@ -56,24 +57,24 @@ void InitGameEngine() {
     load_list(world::CharFemaleNames, "Texts\\AllFemaleName.wri");
   }
 
-  L.init_minimap32();
-  L.sound_init();
-  L.SetLoadingPhase(kPhaseEngineSounds);
-  L.init_gr();
+  view.init_minimap32();
+  view.sound_init();
+  view.SetLoadingPhase(kPhaseEngineSounds);
+  view.init_gr();
   world::mikrodat_init();
   msg_init();
-  L.mouse_init();
+  view.mouse_init();
 
   world::mvr = world::tmapviewrect{};
   world::mvr.dx = world::mvr.idx = kWorkWindowSize;
   world::mvr.dy = world::mvr.idy = kWorkWindowSize;
   world::mvr.zoom = 1;
-  L.create_memwin(kWorkWindowSize, kWorkWindowSize);
+  view.create_memwin(kWorkWindowSize, kWorkWindowSize);
 
   L.InitVELM();
-  L.draw_load_engineoptions();
-  L.draw_init();
-  L.InitVybuchy();
+  view.draw_load_engineoptions();
+  view.draw_init();
+  view.InitVybuchy();
 
   for (std::int32_t side = 0; side <= 8; ++side) {
     world::HoldFreeMode[side] = true;
@@ -87,12 +88,12 @@ void InitGameEngine() {
 void CloseGameEngine() {
   if (!g_initialised) return;
   g_initialised = false;
-  GameLinks& L = game_links;
-  L.sound_close();
-  L.draw_close();
-  L.mouse_close();
-  L.close_gr();
-  L.close_minimap32();
+  world::GameView& view = world::view();
+  view.sound_close();
+  view.draw_close();
+  view.mouse_close();
+  view.close_gr();
+  view.close_minimap32();
   world::free_gameinit();
   CounterTexts.Clear();
   world::BNames.Clear();
@@ -103,8 +104,8 @@ void CloseGameEngine() {
     world::CharFemaleNames.Clear();
   }
   world::MultiDescWri.reset();
-  L.CloseVybuchy();
-  L.kill_memwin();
+  view.CloseVybuchy();
+  view.kill_memwin();
 }
 
 void PrepareGameEngine() {
@@ -120,7 +121,6 @@ void GameEngineInit() {
   install_attack_links();
   install_special_links();
   ucontact_start();
-  uupgrades_start();
   foundation::AddErrorLogStateSource(&report_state);
 }
 

@@ -579,7 +579,6 @@ void visit_attacks(world::SlowdownVisitor visitor, void* context) {
 }
 
 void install_attack_links() {
-  charge_links.registruj_utok = &registruj_utok;
   world::attack_links.visit_attacks = &visit_attacks;
   task_exec_links.Register_SpecAttack = [](std::int32_t time, std::uint8_t typ, TKQUnit* attacker,
                                            const world::tdamage& sila, std::int32_t x, std::int32_t y,

@@ -9,6 +9,7 @@
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uinfo.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -21,7 +22,6 @@ const std::array<const char*, kEventTypeCount> EventTypeStr = {
 
 std::array<std::vector<TDebriefingItem>, 9> Debriefing;
 std::vector<TDialogLog> DialogsLog;
-DebriefLinks debrief_links;
 
 namespace {
 
@@ -159,10 +159,10 @@ void center_view_on_hex(std::int32_t x, std::int32_t y) {
 void ProcessDialogLogDblClick(std::int32_t Index) {
   if (Index < 0 || static_cast<std::size_t>(Index) >= DialogsLog.size()) return;
   const TDialogLog e = DialogsLog[static_cast<std::size_t>(Index)];
-  if (e.LogType == lt_Hint && debrief_links.game_dialog) {
+  if (e.LogType == lt_Hint) {
     const std::size_t colon = e.Text.find(u':');
     const std::u16string rest = colon == std::u16string::npos ? e.Text : e.Text.substr(colon + 1);
-    debrief_links.game_dialog(u"\n" + rest);
+    world::view().GameDialogOK(u"\n" + rest);
   }
   switch (e.LogAction) {
     case la_CenterOnUnit:
@@ -174,8 +174,8 @@ void ProcessDialogLogDblClick(std::int32_t Index) {
     case la_SelectUnit:
       if (world::TKQUnit* u = placed_unit(e.Param2)) {
         center_view_on_hex(u->xs, u->ys);
-        if (debrief_links.clear_selection) debrief_links.clear_selection();
-        if (debrief_links.select_unit) debrief_links.select_unit(*u);
+        world::view().deselect_all();
+        world::view().select_unit(*u);
       }
       break;
     default: break;

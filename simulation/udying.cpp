@@ -26,6 +26,7 @@
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -60,7 +61,7 @@ void cursor_back_if_active(const TKQUnit& u) {
 
 std::uint64_t wall_clock_ms() {
   if (dying_links.tick_count_ms) return dying_links.tick_count_ms();
-  return activity_links.tick_count_ms ? activity_links.tick_count_ms() : 0;
+  return world::view().flash_clock_ms();
 }
 
 // ---- People ------------------------------------------------------------------------------
