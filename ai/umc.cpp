@@ -442,9 +442,9 @@ void reg_get_unit(world::TKQUnit* unit) {
   }
   std::int32_t event = 0;
   switch (c.typ) {
-    case mc_defend: event = SE_McDefendTakesUnit; break;
-    case mc_repair: event = SE_McRepairTakesUnit; break;
-    case mc_withdraw: event = SE_McWithdrawTakesUnit; break;
+    case mc_defend: event = script::SE_McDefendTakesUnit; break;
+    case mc_repair: event = script::SE_McRepairTakesUnit; break;
+    case mc_withdraw: event = script::SE_McWithdrawTakesUnit; break;
     default: MC_CHECK(false, "Mc - internal error 18.");
   }
   if (event != 0) raise2(event, id, unit->cislo);
@@ -477,9 +477,9 @@ void done_get_unit(std::int32_t slot) {
   c.nunits = k;
   std::int32_t event = 0;
   switch (c.typ) {
-    case mc_defend: event = SE_McDefendReturnsUnit; break;
-    case mc_repair: event = SE_McRepairReturnsUnit; break;
-    case mc_withdraw: event = SE_McWithdrawReturnsUnit; break;
+    case mc_defend: event = script::SE_McDefendReturnsUnit; break;
+    case mc_repair: event = script::SE_McRepairReturnsUnit; break;
+    case mc_withdraw: event = script::SE_McWithdrawReturnsUnit; break;
     default: if (!released.empty()) MC_CHECK(false, "Mc - internal error 21.");
   }
   for (world::TKQUnit* u : released) {
@@ -681,7 +681,7 @@ void Mc_capture(world::TKQUnit& unit, world::TKQUnit& vehicle) {
   ZARN_ASSERT(unit.macro > 0, kModule);
   if (unit.macro <= 0) return;
   const tmc& c = mc[std::size_t(slot_of(unit.macro))];
-  if (c.typ == mc_repair) raise2(SE_McRepairCapturedVehicle, c.id, vehicle.cislo);
+  if (c.typ == mc_repair) raise2(script::SE_McRepairCapturedVehicle, c.id, vehicle.cislo);
 }
 
 void Mc_goesfromred(world::TKQUnit& mechanic, world::TKQUnit& unit) {
@@ -691,7 +691,7 @@ void Mc_goesfromred(world::TKQUnit& mechanic, world::TKQUnit& unit) {
   const tmc& c = mc[std::size_t(s)];
   if (c.typ != mc_repair) return;
   tlist** others = kind_list(s, 1);
-  if (others == nullptr || !is_in_plist(unit.cislo, *others)) raise2(SE_McRepairSavedVehicle, c.id, unit.cislo);
+  if (others == nullptr || !is_in_plist(unit.cislo, *others)) raise2(script::SE_McRepairSavedVehicle, c.id, unit.cislo);
 }
 
 // ---- Save and load ------------------------------------------------------------------------

@@ -94,17 +94,6 @@ inline constexpr std::int32_t mc_reg_refresh_time = 1, mc_reg_area_to_guard = 2,
 inline constexpr std::int32_t mc_done_killed_by_reg = -2, mc_done_killed = -1, mc_done_normal = 0,
                               mc_done_no_people = 1;
 
-// Script events raised by the commanders.
-inline constexpr std::int32_t SE_McDone = 24;
-inline constexpr std::int32_t SE_McDefendTakesUnit = 33;
-inline constexpr std::int32_t SE_McDefendReturnsUnit = 34;
-inline constexpr std::int32_t SE_McRepairTakesUnit = 51;
-inline constexpr std::int32_t SE_McRepairReturnsUnit = 52;
-inline constexpr std::int32_t SE_McRepairCapturedVehicle = 53;
-inline constexpr std::int32_t SE_McRepairSavedVehicle = 54;
-inline constexpr std::int32_t SE_McWithdrawTakesUnit = 55;
-inline constexpr std::int32_t SE_McWithdrawReturnsUnit = 56;
-
 struct twaypoint {
   std::int16_t x = 0, y = 0;
 };

@@ -83,17 +83,6 @@ inline constexpr std::int16_t no_cost = 32767;              // cost grid: no way
 inline constexpr std::uint8_t no_goal = 255;                // goal grid: not a goal
 inline constexpr std::int32_t no_result = 32767;            // bestres: nothing found
 
-// Move codes of the 7 and Spec variants (activity codes).
-inline constexpr std::uint8_t act_forward_left = 1;
-inline constexpr std::uint8_t act_forward = 2;
-inline constexpr std::uint8_t act_forward_right = 3;
-inline constexpr std::uint8_t act_back_right = 4;
-inline constexpr std::uint8_t act_back = 5;
-inline constexpr std::uint8_t act_back_left = 6;
-inline constexpr std::uint8_t act_left = 7;
-inline constexpr std::uint8_t act_right = 8;
-inline constexpr std::uint8_t act_change_tracks = 10;
-
 // Obstruction classes (`zavazeni`) as the price rules read them.
 inline constexpr std::int32_t zavazeni_several = -1;  // zavazeji7: more than one unit
 inline constexpr std::int32_t price_blocked = -1;     // cena7: blocked by units

@@ -106,11 +106,11 @@ bool krok_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
 
   for (int i = 1; i <= 6; ++i) {
     const int m = world::cinnosti[i];
-    if (forward_only && m != act_forward) continue;
-    if (no_reverse && m >= act_back_right) continue;
+    if (forward_only && m != world::act_forward) continue;
+    if (no_reverse && m >= world::act_back_right) continue;
     const int k = detailed ? (sm + world::smercinnosti[m]) % 6 : world::smercinnosti[m];
     std::int32_t nx, ny, h;
-    if (unit.velikost == 4 && detailed && m >= act_back_right) {
+    if (unit.velikost == 4 && detailed && m >= world::act_back_right) {
       nx = x - world::dxh[sm];  // rear first, one hex back along the axis
       ny = y - world::dyh[sm];
       if (!tsearch::in_grid(nx, ny)) continue;
@@ -129,13 +129,13 @@ bool krok_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
     if (h <= 0) continue;
     std::int32_t facing = 6;
     if (detailed) {
-      if (m >= act_back_right) {
+      if (m >= world::act_back_right) {
         h *= 2;
         facing = (k + 3) % 6;
       } else {
         facing = k;
       }
-      if (m != act_forward && m != act_back) h += 10;
+      if (m != world::act_forward && m != world::act_back) h += 10;
     }
     std::int32_t f = cost + h;
     if (cilene) f += world::vzdalenost(nx, ny, s.cilx, s.cily) * s.bestmvpts;
@@ -146,15 +146,15 @@ bool krok_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
     const std::int32_t h = cena7(unit, x, y, 6);
     if (h > 0) {
       const std::int32_t f = cost + h + est_here;
-      store<Spec, Full>(s, x, y, f <= max, cost + h, act_left, plan, p, (sm + 5) % 6);
-      store<Spec, Full>(s, x, y, f <= max, cost + h, act_right, plan, p, (sm + 1) % 6);
+      store<Spec, Full>(s, x, y, f <= max, cost + h, world::act_left, plan, p, (sm + 5) % 6);
+      store<Spec, Full>(s, x, y, f <= max, cost + h, world::act_right, plan, p, (sm + 1) % 6);
     }
   }
 
   if constexpr (Spec) {
     if (Full || detailed) {
       const std::int32_t f = cost + 30 + est_here;
-      store<Spec, Full>(s, x, y, f <= max, cost + 30, act_change_tracks, plan, 3 - p, sm);
+      store<Spec, Full>(s, x, y, f <= max, cost + 30, world::act_change_tracks, plan, 3 - p, sm);
     }
   }
   return true;
@@ -342,7 +342,7 @@ std::int32_t cena7(TKQUnit& unit, std::int32_t x, std::int32_t y, int k) {
 std::int32_t cena10(TKQUnit& unit, std::int32_t x, std::int32_t y, int m, int k, int s) {
   const std::int32_t bx = x - world::dxh[s], by = y - world::dyh[s];
   std::int32_t r1, r2;
-  if (m >= act_forward_left && m <= act_forward_right) {
+  if (m >= world::act_forward_left && m <= world::act_forward_right) {
     r1 = cena7(unit, x, y, k);
     r2 = cena7(unit, bx, by, s);
   } else {

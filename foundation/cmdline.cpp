@@ -7,10 +7,8 @@
 #include "foundation/pglobal.h"
 #include "foundation/ssinglecore.h"
 #include "foundation/text.h"
-#include "frontend/commpanelbuttons.h"
 #include "platform/fpu.h"
 #include "platform/process.h"
-#include "world/udatstr.h"
 
 #include <cstdio>
 
@@ -95,7 +93,7 @@ std::string CleanNumStr(std::string_view text) {
 
 // ---- First pass ------------------------------------------------------------------
 
-void CommandLinePass1(std::span<const std::string> words) {
+void CommandLinePass1(std::span<const std::string> words, TCommandLine& line) {
   int skip = 0;
   for (size_t i = 0; i < words.size(); ++i) {
     if (skip > 0) {
@@ -104,9 +102,9 @@ void CommandLinePass1(std::span<const std::string> words) {
     }
     const std::string w = lower(words[i]);
     if (w == "singlecore") {
-      world::MultiCore = false;
+      line.multi_core = false;
     } else if (w == "multicore") {
-      world::MultiCore = true;
+      line.multi_core = true;
     } else if (w == "core") {
       SingleCore_Core = StrToIntDef(word_at(words, i + 1), 1);
       skip = 1;
@@ -116,7 +114,7 @@ void CommandLinePass1(std::span<const std::string> words) {
 
 // ---- Second pass ------------------------------------------------------------------
 
-void CommandLinePass2(std::span<const std::string> words, std::int32_t& width, std::int32_t& height) {
+void CommandLinePass2(std::span<const std::string> words, TCommandLine& line) {
   int skip = 0;
   for (size_t i = 0; i < words.size(); ++i) {
     if (skip > 0) {
@@ -149,11 +147,13 @@ void CommandLinePass2(std::span<const std::string> words, std::int32_t& width, s
     } else if (w == "DEVMODE") {
       DeveloperMode = true;
     } else if (w == "/H") {
-      net::GameZoneDoHost = true;
+      line.do_host = true;
       ExternalHost = true;
     } else if (w == "/J") {
-      net::GameZoneDoJoin = true;
-      ParseZoneIP(after_next);
+      line.do_join = true;
+      TWinsockAddr addr;
+      ParseZoneIP(after_next, addr);
+      line.join_address = addr;
       skip = 2;
     } else if (w == "NOLISTING") {
       MSNoListing = true;
@@ -162,7 +162,7 @@ void CommandLinePass2(std::span<const std::string> words, std::int32_t& width, s
       GameMSDoJoin = true;
       skip = 1;
     } else if (w == "MPJOIN") {
-      ProcessMPJoin(next);
+      ProcessMPJoin(next, line);
       skip = 1;
     } else if (w == "CBTEST") {
       CBTESTMODE = true;
@@ -174,8 +174,8 @@ void CommandLinePass2(std::span<const std::string> words, std::int32_t& width, s
     } else if (w == "CODEPAGE") {
       ForceCodePage = StrToIntDef(next, -1);
     } else if (w == "CUSTOMRES") {
-      width = StrToInt(next);
-      height = StrToInt(after_next);
+      line.width = StrToInt(next);
+      line.height = StrToInt(after_next);
       skip = 2;
     } else if (w == "MULTISAMPLE") {
       KQ_MultiSample = static_cast<std::uint8_t>(StrToInt(next));
@@ -209,18 +209,18 @@ void CommandLinePass2(std::span<const std::string> words, std::int32_t& width, s
     } else if (w == "GLOBALBCAST") {
       skip = 1;
     } else if (w == "COMMPANELFORCESHORTCUTS") {
-      frontend::CommPanelForceShortcuts = true;
+      line.comm_panel_force_shortcuts = true;
     }
   }
 }
 
 // ---- Helpers ------------------------------------------------------------------------
 
-TZoneIP ReadZoneIP(std::string_view text, net::TWinsockAddr& addr) {
-  addr = net::TWinsockAddr{};
+TZoneIP ReadZoneIP(std::string_view text, TWinsockAddr& addr) {
+  addr = TWinsockAddr{};
   if (text.empty()) return TZoneIP::Empty;
   addr.ip_family = 2;
-  addr.ip_port = net::to_network_port(net::kStandardPort);
+  addr.ip_port = to_network_port(kStandardPort);
 
   std::string_view rest = text;
   for (int k = 0; k < 3; ++k) {
@@ -235,20 +235,20 @@ TZoneIP ReadZoneIP(std::string_view text, net::TWinsockAddr& addr) {
     addr.ip_addr[3] = static_cast<std::uint8_t>(StrToIntDef(rest, 0));
   } else {
     addr.ip_addr[3] = static_cast<std::uint8_t>(StrToIntDef(rest.substr(0, colon), 0));
-    const auto port = static_cast<std::uint16_t>(StrToIntDef(rest.substr(colon + 1), net::kStandardPort));
-    addr.ip_port = net::to_network_port(port);
+    const auto port = static_cast<std::uint16_t>(StrToIntDef(rest.substr(colon + 1), kStandardPort));
+    addr.ip_port = to_network_port(port);
   }
 
   char plain[24], with_port[32];
   std::snprintf(plain, sizeof plain, "%u.%u.%u.%u", addr.ip_addr[0], addr.ip_addr[1], addr.ip_addr[2],
                 addr.ip_addr[3]);
   std::snprintf(with_port, sizeof with_port, "%s:%u", plain,
-                static_cast<unsigned>(net::from_network_port(addr.ip_port)));
+                static_cast<unsigned>(from_network_port(addr.ip_port)));
   return text == plain || text == with_port ? TZoneIP::Valid : TZoneIP::Invalid;
 }
 
-bool ParseZoneIP(std::string_view text) {
-  switch (ReadZoneIP(text, net::GameZoneHostIP)) {
+bool ParseZoneIP(std::string_view text, TWinsockAddr& addr) {
+  switch (ReadZoneIP(text, addr)) {
     case TZoneIP::Empty: return false;
     case TZoneIP::Invalid: ShowFatalErr(std::string(text) + " is not valid IP address");
     case TZoneIP::Valid: break;
@@ -256,15 +256,15 @@ bool ParseZoneIP(std::string_view text) {
   return true;
 }
 
-void ProcessMPJoin(std::string_view text) {
+void ProcessMPJoin(std::string_view text, TCommandLine& line) {
   const size_t dash = text.find('-');
   if (dash == std::string_view::npos || dash == 0) {
     MSMPJOIN = false;
     return;
   }
-  world::MultiDef.KQNGameID = static_cast<std::uint32_t>(StrToIntDef(text.substr(0, dash), 0));
-  world::MultiDef.KQSGameID = static_cast<std::uint32_t>(StrToIntDef(text.substr(dash + 1), 0));
-  MSMPJOIN = world::MultiDef.KQNGameID > 0 || world::MultiDef.KQSGameID > 0;
+  line.kqn_game_id = static_cast<std::uint32_t>(StrToIntDef(text.substr(0, dash), 0));
+  line.kqs_game_id = static_cast<std::uint32_t>(StrToIntDef(text.substr(dash + 1), 0));
+  MSMPJOIN = *line.kqn_game_id > 0 || *line.kqs_game_id > 0;
 }
 
 void ExtractKQResolution(std::int32_t& width, std::int32_t& height) {

@@ -26,9 +26,15 @@
 // the parts of a /J address and the MPJOIN numbers fall back to defaults.
 // An address after /J must be in canonical form ("10.0.0.5", "10.0.0.5:28000"),
 // else the program ends with "<address> is not valid IP address".
+//
+// The switches set the foundation's own globals directly; what belongs to
+// the game and its presentation (the processor count, the join requests
+// and address, the master-server game numbers, the command panel's
+// shortcuts, the window size) goes into a TCommandLine record, which the
+// client's start-up hands on.
 #pragma once
 
-#include "net/pmultidatstr.h"
+#include "foundation/winsockaddr.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,11 +57,26 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t def);
 // Raises "'<text>' is not a valid integer value".
 std::int32_t StrToInt(std::string_view text);
 
-// The processor switches (world::MultiCore, SingleCore_Core).
-void CommandLinePass1(std::span<const std::string> words);
+// What the command line asks of the layers above the foundation.  A field
+// keeps its value when no switch names it; the last switch that names it
+// wins.
+struct TCommandLine {
+  bool multi_core = true;                  // singlecore, multicore
+  std::optional<std::int32_t> width;       // CUSTOMRES <w> <h>
+  std::optional<std::int32_t> height;
+  bool do_host = false;                    // /H
+  bool do_join = false;                    // /J
+  std::optional<TWinsockAddr> join_address;  // /J: the address read, all zero for none
+  std::optional<std::uint32_t> kqn_game_id;  // MPJOIN <n>-<n>: the first master server's game
+  std::optional<std::uint32_t> kqs_game_id;  // and the second's
+  bool comm_panel_force_shortcuts = false;   // COMMPANELFORCESHORTCUTS
+};
 
-// All other switches; CUSTOMRES sets the requested window size.
-void CommandLinePass2(std::span<const std::string> words, std::int32_t& width, std::int32_t& height);
+// The processor switches: multi_core and SingleCore_Core.
+void CommandLinePass1(std::span<const std::string> words, TCommandLine& line);
+
+// All other switches.
+void CommandLinePass2(std::span<const std::string> words, TCommandLine& line);
 
 // Result of reading an address text.
 enum class TZoneIP { Empty, Invalid, Valid };
@@ -63,16 +84,18 @@ enum class TZoneIP { Empty, Invalid, Valid };
 // Fills addr from four dotted decimal bytes, optionally followed by ':' and
 // a port (27963 when it is not a number), and tells whether the text is the
 // canonical form of what it filled.  addr is cleared first.
-TZoneIP ReadZoneIP(std::string_view text, net::TWinsockAddr& addr);
+TZoneIP ReadZoneIP(std::string_view text, TWinsockAddr& addr);
 
-// Fills GameZoneHostIP; false only for an empty text.  A text that is not in
-// canonical form ends the program with "<text> is not valid IP address".
-bool ParseZoneIP(std::string_view text);
+// Fills addr as ReadZoneIP does; false only for an empty text.  A text that
+// is not in canonical form ends the program with "<text> is not valid IP
+// address".
+bool ParseZoneIP(std::string_view text, TWinsockAddr& addr);
 
-// Two numbers joined by '-' into MultiDef's KQNGameID and KQSGameID (each 0
-// when not a number); MSMPJOIN when either is above 0.  Without a '-' (or
-// with one in front) MSMPJOIN becomes false and nothing else changes.
-void ProcessMPJoin(std::string_view text);
+// Two numbers joined by '-' into the record's kqn_game_id and kqs_game_id
+// (each 0 when not a number); MSMPJOIN when either is above 0.  Without a
+// '-' (or with one in front) MSMPJOIN becomes false and nothing else
+// changes.
+void ProcessMPJoin(std::string_view text, TCommandLine& line);
 
 // Width and height from KQResolution: 1024 by 768 by default; the text
 // before the first blank and the text after it when it holds one.

@@ -8,8 +8,6 @@
 #include "foundation/plang.h"
 #include "foundation/pmod.h"
 #include "foundation/text.h"
-#include "media/psndsys.h"
-#include "pictures/textout.h"
 #include "platform/config.h"
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -301,7 +299,7 @@ void load_ladder_content_lists() { LoadLadderContentLists(); }  // AllowList_CB,
 void select_and_load_language() {
   FindInstalledLang();
   FindLang();
-  pictures::textout_loadfnt();
+  LanguageChanged();
   InitLang();
 }
 void read_crystal_names() { ReadMultiLangSib(); }
@@ -311,7 +309,7 @@ void init_command_panel() {}                          // CommPanelInit
 
 }  // namespace
 
-void GlobalInitialization() {
+void GlobalInitialization(const TGlobalInitSteps& steps) {
   std::vector<std::string> params = platform::command_line_args();
   create_memory_statistics();
   PakInit(params.empty() ? std::string_view() : std::string_view(params[0]));
@@ -333,7 +331,7 @@ void GlobalInitialization() {
   select_profile();
   init_dialogs();
   PGlobalInit();
-  media::PSndSysInit();
+  if (steps.start_sound) steps.start_sound();
   InitRegTree(EditorOpt, u"Editor");
   ProfilesPath = PakExeDir + "UserProfiles\\";
   VideosDir = "Videos" + LangDirExt;

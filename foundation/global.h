@@ -110,9 +110,16 @@ void LoadZarnIni();
 
 // ---- Global initialisation ---------------------------------------------------------------
 
+// The steps of the global initialisation that belong to the program's
+// presentation; a step left nullptr is passed over.  The text font follows
+// the language through LanguageChanged (foundation/plang.h).
+struct TGlobalInitSteps {
+  void (*start_sound)() = nullptr;  // after the game options, before the editor options
+};
+
 // The start-up steps from the memory statistics to the command panel, in
 // their fixed order.  Called once by ZarnInit.
-void GlobalInitialization();
+void GlobalInitialization(const TGlobalInitSteps& steps = {});
 
 // Links patch<name>.kqp into GamePak with rule 7 when it exists beside the
 // program and is official.

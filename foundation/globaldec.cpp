@@ -43,6 +43,7 @@ bool DeveloperMode = false;
 bool TXTBINTOWRI = false;
 bool JapMode = false;
 bool GodMode = false;
+bool DisableFpsCounter = true;
 std::string ForceInstLang, DefaultInstLang, ForceDubbingLang;
 
 std::string ClanbaseURL;

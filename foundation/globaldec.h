@@ -154,7 +154,7 @@ void GlobalDecReset();
 
 }  // namespace foundation
 
-// ---- Set by the start-up sequence (foundation/pzarninit.cpp) ----------------------------
+// ---- Set by the client's start-up (apps/client/pzarninit.cpp) ------------------------------
 
 namespace foundation {
 

@@ -1,8 +1,10 @@
 #include "foundation/pglobal.h"
 
 #include "foundation/global.h"
+#include "foundation/hooklist.h"
 #include "foundation/pak.h"
 #include "foundation/pgameopt.h"
+#include "foundation/s_autoshutdowntimer.h"
 #include "foundation/text.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
@@ -58,6 +60,18 @@ void _NotFoundDialog(const std::string& archive) {
   // OK goes on without the archive; Cancel ends the program.
   if (!platform::ask_ok_cancel("Information", cp1252_to_utf8(missing_archive_text(archive))))
     platform::terminate_self(1);
+}
+
+namespace {
+HookList<AppExitHook> g_exit_hooks;
+}  // namespace
+
+void AddAppExitHook(AppExitHook hook) { g_exit_hooks.add(hook); }
+void RemoveAppExitHook(AppExitHook hook) { g_exit_hooks.remove(hook); }
+
+void SignalAppExit() {
+  BeginAutoShutdown();
+  g_exit_hooks.run();
 }
 
 void PGlobalDone() { GameOpt.reset(); }

@@ -50,9 +50,13 @@ void PGlobalInit();
 // Cancel; Cancel ends the program with exit code 1.
 void _NotFoundDialog(const std::string& archive);
 
-// Asks the client to leave: starts the shutdown watchdog and posts a close
-// message to the main window.  Defined with the start-up sequence.
+// Asks the client to leave: starts the shutdown watchdog, then runs the
+// exit hooks in the order they were added (the client writes the time-demo
+// averages and posts a close message to its main window).
 void SignalAppExit();
+using AppExitHook = void (*)();
+void AddAppExitHook(AppExitHook hook);
+void RemoveAppExitHook(AppExitHook hook);
 
 // Module end: frees GameOpt.
 void PGlobalDone();

@@ -4,12 +4,12 @@
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/globaldec.h"
+#include "foundation/hooklist.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/pdebug.h"
 #include "foundation/text.h"
 #include "foundation/unicodestringlist.h"
-#include "pictures/textout.h"
 #include "platform/config.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
@@ -28,6 +28,7 @@ TGetMissCampProc GetMissCamp = nullptr;
 namespace {
 
 TTextsBin g_texts;
+HookList<LanguageChangeHook> g_language_hooks;
 
 bool ask_platform(const std::string& caption, const std::string& text) {
   return platform::ask_yes_no(cp1252_to_utf8(caption), cp1252_to_utf8(text),
@@ -371,8 +372,12 @@ void FindInstalledLang() {
   if (!ForceDubbingLang.empty()) LangDirExt = LangDirExt2 = "." + ForceDubbingLang + "\\";
 
   VideosDir = "Videos" + LangDirExt;
-  pictures::textout_loadfnt();
+  LanguageChanged();
 }
+
+void AddLanguageChangeHook(LanguageChangeHook hook) { g_language_hooks.add(hook); }
+void RemoveLanguageChangeHook(LanguageChangeHook hook) { g_language_hooks.remove(hook); }
+void LanguageChanged() { g_language_hooks.run(); }
 
 void FindLang() {
   const std::vector<std::string>& words = ParamWords();

@@ -193,10 +193,19 @@ void ReadMultiLangSib();
 void LoadForcedInstLang();
 // The installed and the text language from DefaultInstLang, the languages
 // the archive layers hold, ForceInstLang and ForceDubbingLang; then
-// VideosDir and the text font.
+// VideosDir and LanguageChanged.
 void FindInstalledLang();
 // The language words of the command line (#GER ..., #ENG last).
 void FindLang();
+
+// What follows a change of the selected language in the layers above: the
+// client loads the text font of the language (the Japanese texts need a
+// Unicode font).  LanguageChanged runs the hooks in the order they were
+// added.
+using LanguageChangeHook = void (*)();
+void AddLanguageChangeHook(LanguageChangeHook hook);
+void RemoveLanguageChangeHook(LanguageChangeHook hook);
+void LanguageChanged();
 
 // Writes texts 1 to 1016 of texts.bin to LangBinTxt<LNG>.txt in the game
 // folder ("n=text" lines joined by CR, UTF-16LE after the mark FEFF), with

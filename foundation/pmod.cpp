@@ -6,26 +6,16 @@
 #include "foundation/dirlist.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
+#include "foundation/hooklist.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/pdebug.h"
 #include "foundation/pgameopt.h"
 #include "foundation/plang.h"
 #include "foundation/smodkqpmanager.h"
-#include "foundation/ssleep.h"
 #include "foundation/text.h"
-#include "frontend/commpanelbuttons.h"
-#include "frontend/customsettings.h"
-#include "frontend/mainwnd.h"
-#include "frontend/pdialogui.h"
-#include "media/psndsys.h"
-#include "net/clanbase.h"
 #include "platform/config.h"
-#include "render/panx.h"
-#include "simulation/gameengine.h"
-#include "world/udatstr_globals.h"
 
-#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -86,32 +76,7 @@ void make_mod_layer() {
     GamePak_Dir = std::make_unique<TPak>("GamePak", folder, "");
 }
 
-// Tells the sound thread to drop every sound and waits until it has, at
-// most kSoundClearWaitMs: a thread that does not answer must not hold the
-// switch up for ever.
-void clear_sounds() {
-  if (media::nosound || !media::Sound || !media::Sound->ThreadRunning()) return;
-  media::Sound->ClearSoundNow = true;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSoundClearWaitMs);
-  while (media::Sound->ClearSoundNow && std::chrono::steady_clock::now() < deadline) MySleep();
-  if (media::Sound->ClearSoundNow) {
-    media::Sound->ClearSoundNow = false;
-    log_mod("StartMod: the sound thread did not drop its sounds in time");
-  }
-}
-
-// The language, the crystal names, the profile remembered for the current
-// mod (language text 419 when none is) and the dialog answers.
-void reload_language_and_profile() {
-  FindInstalledLang();
-  FindLang();
-  InitLang();
-  ReadMultiLangSib();
-  std::u16string profile = LangGetString(419);
-  if (CommonOpt) profile = CommonOpt->ReadWideString(world::ProfileModDir() + "profile", profile);
-  world::SwitchProfile(profile);
-  frontend::InitDialogs();
-}
+HookList<ModSwitchHooks> g_switch_hooks;
 
 }  // namespace
 
@@ -244,15 +209,12 @@ void StartModN(std::string_view dir) {
   StartMod();
 }
 
-void StartModNJoin(std::string_view dir) {
-  StartModN(dir);
-  frontend::LoadCustomSettings(true);
-  render::PANX_Restart();
-  JOINROOM_AFTER_PANX_RESTART = true;
-}
+void AddModSwitchHooks(ModSwitchHooks hooks) { g_switch_hooks.add(hooks); }
+void RemoveModSwitchHooks(ModSwitchHooks hooks) { g_switch_hooks.remove(hooks); }
 
 void StartMod() {
-  clear_sounds();
+  for (const ModSwitchHooks& h : g_switch_hooks.snapshot())
+    if (h.release) h.release();
 
   // The old layers go; the sound layer's owner thread is kept.
   if (GamePak_Dir) {
@@ -264,7 +226,6 @@ void StartMod() {
   SoundPak_Dir.reset();
 
   BuildModCRC();
-  net::GotCBList = false;
 
   if (UseMod) {
     make_mod_layer();
@@ -285,13 +246,14 @@ void StartMod() {
 
   if (sound_owner) SoundPak_Dir->SetNewOwnerThread(*sound_owner);
 
-  reload_language_and_profile();
+  // The language and the crystal names of the new layers.
+  FindInstalledLang();
+  FindLang();
+  InitLang();
+  ReadMultiLangSib();
 
-  // The engine's rules are the old mod's; the command panel is the new one's.
-  frontend::InitMouses();
-  simulation::CloseGameEngine();
-  frontend::CommPanelFree();
-  frontend::CommPanelInit();
+  for (const ModSwitchHooks& h : g_switch_hooks.snapshot())
+    if (h.restart) h.restart();
 }
 
 // ---- Checksum and layers ------------------------------------------------------------------

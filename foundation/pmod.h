@@ -53,12 +53,9 @@ namespace foundation {
 // (read by the game-rules reader); true for the game without a mod.
 extern bool GameInit_Separate_Files;
 
-// Set by StartModNJoin: the interface repeats its join-room call once PANX
-// has restarted, and clears the request.
+// Set by the client's StartModNJoin: the interface repeats its join-room
+// call once PANX has restarted, and clears the request.
 extern bool JOINROOM_AFTER_PANX_RESTART;
-
-// How long StartMod waits for the sound thread to drop its sounds.
-inline constexpr int kSoundClearWaitMs = 2000;
 
 // One mod settings file as read.
 struct TModInfo {
@@ -99,13 +96,24 @@ void FindAndLoadMod(std::string_view name);
 // refused folder name raises "Mod folder name "<dir>" refused: ..." and
 // changes nothing.
 void StartModN(std::string_view dir);
-// StartModN, then the profile's custom settings with the Lua notification,
-// a PANX restart and JOINROOM_AFTER_PANX_RESTART.
-void StartModNJoin(std::string_view dir);
-
-// Makes the archive layers, lists, language, profile and interface data
-// follow the current mod state.
+// Makes the archive layers, lists and language follow the current mod
+// state, and lets the program's hooks follow it too: `release` runs first
+// (the client's sound thread drops its sounds), `restart` after the
+// language is loaded again (the client's profile, dialogs, cursors, game
+// engine and command panel).  The client's StartModNJoin
+// (apps/client/pmod_restart.h) adds its PANX restart.
 void StartMod();
+
+// The program's part of StartMod; either function may be nullptr.  Hooks
+// run in the order they were added.
+struct ModSwitchHooks {
+  void (*release)() = nullptr;
+  void (*restart)() = nullptr;
+  bool operator==(const ModSwitchHooks&) const = default;
+  explicit operator bool() const { return release || restart; }
+};
+void AddModSwitchHooks(ModSwitchHooks hooks);
+void RemoveModSwitchHooks(ModSwitchHooks hooks);
 
 // ModCRC: the CRC-32 of mods\<dir>\mod.kqp with an active mod whose folder
 // has one; otherwise 0.

@@ -1,9 +1,9 @@
 #include "foundation/s_autoshutdowntimer.h"
 
 #include "foundation/globaldec.h"
+#include "foundation/hooklist.h"
 #include "foundation/serrorlog.h"
 #include "platform/process.h"
-#include "render/ogl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +17,11 @@ std::atomic<TAutoShutdown*> AutoShutdown{nullptr};
 namespace {
 std::atomic<double> g_limit{5.0};
 std::mutex g_start_lock;  // BeginAutoShutdown and AbortAutoShutdown
+HookList<DisplayRestoreHook> g_display_restore;
 }  // namespace
+
+void AddDisplayRestoreHook(DisplayRestoreHook hook) { g_display_restore.add(hook); }
+void RemoveDisplayRestoreHook(DisplayRestoreHook hook) { g_display_restore.remove(hook); }
 
 void SetAutoShutdownLimit(double seconds) { g_limit = seconds; }
 double AutoShutdownLimit() { return g_limit; }
@@ -50,7 +54,7 @@ void TAutoShutdown::Execute() {
     LastShutdownThread.set(last_thread);
   }
   try {
-    render::SetBPPEnd();
+    g_display_restore.run();
     GenerateErrorLog(kAutoShutdownMessage + last_thread, false);
   } catch (...) {
     // The process ends below whatever the report did.

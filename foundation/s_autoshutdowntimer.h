@@ -45,6 +45,13 @@ void AbortAutoShutdown();
 void SetAutoShutdownLimit(double seconds);
 double AutoShutdownLimit();
 
+// What the watchdog does before its report: the client restores the
+// display mode.  The hooks run on the watchdog's thread, in the order they
+// were added.
+using DisplayRestoreHook = void (*)();
+void AddDisplayRestoreHook(DisplayRestoreHook hook);
+void RemoveDisplayRestoreHook(DisplayRestoreHook hook);
+
 // The report text of a hung shutdown.
 inline constexpr const char* kAutoShutdownMessage = "AutoShutdown: Zarnfall has taken too long to shutdown. ";
 

@@ -3,8 +3,10 @@
 #include "drawing/objdraw_seam.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/ingame_calls.h"
+#include "frontend/selection_seam.h"
 #include "frontend/slua.h"
 #include "media/exclamation_seam.h"
+#include "pictures/objpics_seam.h"
 #include "pictures/recolour_seam.h"
 #include "pictures/regpic.h"
 #include "simulation/usight.h"
@@ -30,22 +32,8 @@ void ClientView::DestroyFaceList(drawing::TFaceList*& list) {
   drawing::DestroyFaceList(list);
 }
 
-void ClientView::AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
-                         std::int32_t y) {
-  frontend::AddHint(text, expire, type, x, y);
-}
-
-std::uint32_t ClientView::flash_clock_ms() {
-  return static_cast<std::uint32_t>(foundation::GetTickCount64());
-}
-
 void ClientView::sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) {
   simulation::store_zobrfog(x, y, cls);
-}
-
-void ClientView::ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                                    std::int32_t param2) {
-  media::ProcessExclamation(kind, unit, param1, flag, param2);
 }
 
 pictures::TRegPic* ClientView::new_regpic(const std::string& label) {
@@ -60,6 +48,25 @@ void ClientView::FreeRegPic(pictures::TRegPic*& rp) {
 
 
 // ==== Simulation: combat, dying and effects ================================
+
+void ClientView::ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                                    std::int32_t param2) {
+  media::ProcessExclamation(kind, unit, param1, flag, param2);
+}
+
+void ClientView::priprav_obrazky_prekazky(world::tprekazka& object) { pictures::priprav_obrazky_prekazky(object); }
+
+void ClientView::AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+                         std::int32_t y) {
+  frontend::AddHint(text, expire, type, x, y);
+}
+
+void ClientView::cursor_back_to_normal() {
+  SetCursorState(CursorState_Normal);
+  akt_command = 0;
+}
+
+std::uint64_t ClientView::flash_clock_ms() { return foundation::GetTickCount64(); }
 
 
 ClientView& client_view() {

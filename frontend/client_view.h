@@ -19,12 +19,7 @@ class ClientView : public world::GameView {
   void ToLua(const std::string& text) override;
   void prebarvi_jednotku(world::TKQUnit* unit) override;
   void DestroyFaceList(drawing::TFaceList*& list) override;
-  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
-               std::int32_t y) override;
-  std::uint32_t flash_clock_ms() override;
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
-  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                          std::int32_t param2) override;
   pictures::TRegPic* new_regpic(const std::string& label) override;
   void FreeRegPic(pictures::TRegPic*& rp) override;
 
@@ -32,6 +27,14 @@ class ClientView : public world::GameView {
 
 
   // ==== Simulation: combat, dying and effects ================================
+
+  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                          std::int32_t param2) override;
+  void priprav_obrazky_prekazky(world::tprekazka& object) override;
+  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+               std::int32_t y) override;
+  void cursor_back_to_normal() override;
+  std::uint64_t flash_clock_ms() override;
 
 
 };

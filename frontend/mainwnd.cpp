@@ -4,7 +4,6 @@
 #include "frontend/dxcontrols.h"
 #include "frontend/waitfor.h"
 #include "media/psndsys.h"
-#include "net/masterserver.h"
 
 #include <string>
 
@@ -37,7 +36,6 @@ void InitDirectDraw() {
     Desktop->Show();
   }
   InitMouses();
-  if (!net::MSThread) net::MSThread = std::make_unique<net::TMasterServerThread>();
 }
 
 void InitMouses() {}
@@ -60,7 +58,6 @@ void MainWndDone() {
   if (foundation::UIDrawTickProc == &UIDrawTick) foundation::UIDrawTickProc = nullptr;
   ConnLostForm.reset();
   if (Desktop) Desktop->Free();
-  net::MSThread.reset();
   FPSTimer.reset();
 }
 

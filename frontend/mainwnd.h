@@ -2,8 +2,8 @@
 //
 // The client has one window: an OpenGL window that covers the screen or sits
 // on the desktop.  InitDirectDraw creates it with its renderer, the desktop
-// form of the form framework, the mouse cursors and the master-server
-// thread; its window procedure turns input into PANX and form events, and
+// form of the form framework and the mouse cursors (the client's start-up
+// then starts the master-server thread); its window procedure turns input into PANX and form events, and
 // UIDrawTick, run by the message loop whenever no message waits, draws one
 // frame.  The game posts window messages to it (a close request, keys).
 //
@@ -61,8 +61,7 @@ void Uklid(bool normal_exit);
 extern std::unique_ptr<foundation::THiRes_Timer> FPSTimer;
 
 // Module start (UIDrawTickProc becomes UIDrawTick, the tick timer) and end
-// (frees the desktop, the wait-for list, the master-server thread and the
-// timer).
+// (frees the desktop, the wait-for list and the timer).
 void MainWndInit();
 void MainWndDone();
 

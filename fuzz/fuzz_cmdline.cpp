@@ -50,14 +50,14 @@ void number(const std::string& w) {
 }
 
 void address(const std::string& w) {
-  net::TWinsockAddr addr;
+  TWinsockAddr addr;
   TZoneIP r = ReadZoneIP(w, addr);
   check((r == TZoneIP::Empty) == w.empty());
   if (r != TZoneIP::Valid) return;
   std::string plain = std::to_string(addr.ip_addr[0]) + "." + std::to_string(addr.ip_addr[1]) + "." +
                       std::to_string(addr.ip_addr[2]) + "." + std::to_string(addr.ip_addr[3]);
-  check(w == plain || w == plain + ":" + std::to_string(net::from_network_port(addr.ip_port)));
-  net::TWinsockAddr again;
+  check(w == plain || w == plain + ":" + std::to_string(from_network_port(addr.ip_port)));
+  TWinsockAddr again;
   check(ReadZoneIP(plain, again) == TZoneIP::Valid && again.ip_addr == addr.ip_addr);
 }
 
@@ -73,24 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pos = end + 1;
   }
 
+  TCommandLine line;
   for (const std::string& w : words) {
     number(w);
     address(w);
     check(CleanNumStr(w).find_first_not_of("0123456789") == std::string::npos);
-    ProcessMPJoin(w);
+    ProcessMPJoin(w, line);
     KQResolution = NormalizeKQResolution(w);
     std::int32_t width = 0, height = 0;
     ExtractKQResolution(width, height);
     if (KQResolution.find(' ') == std::string::npos) check(width == 1024 && height == 768);
   }
 
-  CommandLinePass1(words);
+  CommandLinePass1(words, line);
   std::vector<std::string> pass2;
   for (const std::string& w : words)
     if (!equals_nocase(w, "/J")) pass2.push_back(w);
-  std::int32_t width = -1, height = -1;
   try {
-    CommandLinePass2(pass2, width, height);
+    CommandLinePass2(pass2, line);
   } catch (const Exception& e) {
     const std::string& m = e.message();
     static constexpr std::string_view kTail = "' is not a valid integer value";

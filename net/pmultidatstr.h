@@ -8,38 +8,20 @@
 // line asks to host (/H), to join a server by address (/J) or to join a game
 // that the master servers know (MPJOIN); the lobby reads these requests.
 //
-// TWinsockAddr, 16 bytes, as the socket layer stores an IPv4 address:
-//
-//   offset  size  field
-//   0       2     ip_family   2 for IPv4 (host order)
-//   2       2     ip_port     network byte order
-//   4       4     ip_addr     the four address bytes in their written order
-//   8       8     ip_zero     0
+// The address record is the foundation's (foundation/winsockaddr.h).
 #pragma once
 
-#include <array>
+#include "foundation/winsockaddr.h"
+
 #include <cstdint>
 #include <string>
 
 namespace net {
 
-struct TWinsockAddr {
-  std::uint16_t ip_family = 0;
-  std::uint16_t ip_port = 0;  // network byte order
-  std::array<std::uint8_t, 4> ip_addr{};
-  std::array<std::uint8_t, 8> ip_zero{};
-
-  // The 16 bytes as a socket stores them.
-  std::array<std::uint8_t, 16> bytes() const;
-  bool operator==(const TWinsockAddr&) const = default;
-};
-
-// The standard port of the game.
-constexpr std::uint16_t kStandardPort = 27963;
-
-// Port in host order <-> the stored network byte order.
-std::uint16_t to_network_port(std::uint16_t port);
-std::uint16_t from_network_port(std::uint16_t stored);
+using foundation::TWinsockAddr;
+using foundation::kStandardPort;
+using foundation::to_network_port;
+using foundation::from_network_port;
 
 // The server address to join, and the host and join requests.
 extern TWinsockAddr GameZoneHostIP;

@@ -1,9 +1,10 @@
-// Script events raised by the world model.
+// Script events: the game tells the mission script what happens in the world.
 //
-// A script event (1 to 69) runs the enabled trigger of its handler at once,
-// with one, two, three or five integer parameters.  Until the scripting
-// language runs missions no handler is armed, so raising an event does
-// nothing but tell the event watchers.
+// Each event has a number 1 to 69 and a fixed list of integer values (the
+// comment beside its number, in raising order).  Raising an event tells the
+// event watchers, then starts the script's enabled handler for it at once
+// and runs it until it waits or ends before the raising code goes on; with
+// no handler nothing more happens.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +13,82 @@
 
 namespace script {
 
-// Event numbers raised by the world model.
-inline constexpr std::int32_t SE_ArtifactUnloaded = 43;  // unit, amount in crate units
-inline constexpr std::int32_t SE_UnitBury = 63;          // dead-person record's number
-inline constexpr std::int32_t SE_CrateSpawn = 68;        // crate, x, y, amount, 1 material crate
+inline constexpr std::int32_t velm_event_count = 69;  // events are numbered 1 to 69
+
+inline constexpr std::int32_t SE_UnitGoesToRed = 1;               // unit
+inline constexpr std::int32_t SE_UnitDestroyed = 2;               // unit
+inline constexpr std::int32_t SE_UnitKamikazed = 3;               // unit
+inline constexpr std::int32_t SE_UnitGoesToSleep = 4;             // unit
+inline constexpr std::int32_t SE_VehicleConstructed = 5;          // vehicle, building
+inline constexpr std::int32_t SE_VehicleConstructionStarted = 6;  // building, chasis, engine, control, weapon
+inline constexpr std::int32_t SE_WeaponPlaced = 7;                // building, factory
+inline constexpr std::int32_t SE_BuildingComplete = 8;            // building
+inline constexpr std::int32_t SE_UpgradeComplete = 9;             // building
+inline constexpr std::int32_t SE_ResearchComplete = 10;           // research, building
+inline constexpr std::int32_t SE_SibDepositContaminated = 11;     // unit, x, y
+inline constexpr std::int32_t SE_VeverovoRocketExploded = 12;     // unit, x, y
+// new_vehicle, old_vehicle, original_side, human
+inline constexpr std::int32_t SE_VehicleCaptured = 13;
+inline constexpr std::int32_t SE_BuildingCaptured = 14;           // building, side, human
+inline constexpr std::int32_t SE_UnitTeleported = 15;             // building, unit
+inline constexpr std::int32_t SE_DestinationUnreachable = 16;     // unit
+inline constexpr std::int32_t SE_ApemanTamed = 17;                // apeman, human
+inline constexpr std::int32_t SE_MastodonTamed = 18;              // mastodon, human
+inline constexpr std::int32_t SE_TigerTamed = 19;                 // tiger, human
+inline constexpr std::int32_t SE_VeverovoDepositDestroyed = 20;   // x, y
+inline constexpr std::int32_t SE_EndTheMissionRaised = 21;        // no values
+inline constexpr std::int32_t SE_DialogueSkipped = 22;            // dummy
+inline constexpr std::int32_t SE_VelmEvent = 23;                  // id
+inline constexpr std::int32_t SE_McDone = 24;                     // id, state
+inline constexpr std::int32_t SE_Deinvisibled = 25;               // unit
+// human, side, nation, x, y, direction, sex, class
+inline constexpr std::int32_t SE_HumanDestroyed = 26;
+// vehicle, side, nation, x, y, direction, chassis, control, motor, weapon
+inline constexpr std::int32_t SE_VehicleDestroyed = 27;
+inline constexpr std::int32_t SE_EnterBuilding = 28;              // building, human
+inline constexpr std::int32_t SE_LeaveBuilding = 29;              // building, human
+inline constexpr std::int32_t SE_Contact = 30;                    // side1, side2
+inline constexpr std::int32_t SE_ActiveUnitChanged = 31;          // unit
+inline constexpr std::int32_t SE_McRegistryResultChanges = 32;    // id, nregunits, strength_coef
+inline constexpr std::int32_t SE_McDefendTakesUnit = 33;          // id, unit
+inline constexpr std::int32_t SE_McDefendReturnsUnit = 34;        // id, unit
+inline constexpr std::int32_t SE_McAttackOutOfFuel = 35;          // id, unit
+inline constexpr std::int32_t SE_McAttackDone = 36;               // id, number
+inline constexpr std::int32_t SE_McPatrolOutOfFuel = 37;          // id, unit
+inline constexpr std::int32_t SE_McPatrolSeesEnemy = 38;          // id, unit
+inline constexpr std::int32_t SE_BuildingStarted = 39;            // building, unit
+inline constexpr std::int32_t SE_ArtifactResearchComplete = 40;   // building
+inline constexpr std::int32_t SE_ArtifactUsed = 41;               // side, param1, x, y
+inline constexpr std::int32_t SE_ArtifactLoaded = 42;             // unit, size
+inline constexpr std::int32_t SE_ArtifactUnloaded = 43;           // unit, size (in crate units)
+inline constexpr std::int32_t SE_BehemothConstructed = 44;        // vehicle
+inline constexpr std::int32_t SE_SpontaneousTeleported = 45;      // unit
+inline constexpr std::int32_t SE_SpecResearchComplete = 46;       // building
+inline constexpr std::int32_t SE_SpecResearchCancel = 47;         // building, progress
+inline constexpr std::int32_t SE_Command = 48;                    // comandid (every unit command)
+inline constexpr std::int32_t SE_McSVehicleAdded = 49;            // vehicle, id, vehiclegroup, number
+inline constexpr std::int32_t SE_McSNeedCrates = 50;              // id, recommended
+inline constexpr std::int32_t SE_McRepairTakesUnit = 51;          // id, unit
+inline constexpr std::int32_t SE_McRepairReturnsUnit = 52;        // id, unit
+inline constexpr std::int32_t SE_McRepairCapturedVehicle = 53;    // macro, target
+inline constexpr std::int32_t SE_McRepairSavedVehicle = 54;       // macro, target
+inline constexpr std::int32_t SE_McWithdrawTakesUnit = 55;        // id, unit
+inline constexpr std::int32_t SE_McWithdrawReturnsUnit = 56;      // id, unit
+inline constexpr std::int32_t SE_ResearchStarted = 57;            // research, building
+inline constexpr std::int32_t SE_ResearchCancel = 58;             // research, building
+inline constexpr std::int32_t SE_UnitGoesFromRed = 59;            // unit
+inline constexpr std::int32_t SE_StartHeal = 60;                  // target, healer
+inline constexpr std::int32_t SE_EvacuateVehicle = 61;            // driver, vehicle
+inline constexpr std::int32_t SE_DiplomacyChanged = 62;           // side1, side2, attitude
+inline constexpr std::int32_t SE_UnitBury = 63;                   // unit (the dead-person record's number)
+// side, value1, value2, value3, value4, value5
+inline constexpr std::int32_t SE_CustomCommand = 64;
+inline constexpr std::int32_t SE_EnterVehicle = 65;               // vehicle, human
+inline constexpr std::int32_t SE_LeaveVehicle = 66;               // vehicle, human
+inline constexpr std::int32_t SE_EnterVehicleFromBuilding = 67;   // vehicle, human, building
+inline constexpr std::int32_t SE_CrateSpawn = 68;                 // unit, x, y, amount, mode (1 a material crate)
+// factory, vehicle, side, nation, x, y, direction, chassis, control, motor, weapon
+inline constexpr std::int32_t SE_VehicleRecycled = 69;
 
 // Watches every raised event with its values, in raising order, before its
 // handler runs (the script debugger, tests); a watcher changes nothing of

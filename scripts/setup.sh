@@ -1,7 +1,8 @@
 #!/bin/bash
 # Set-up of a fresh Debian 12 machine, run as root or with sudo:
 #   scripts/setup.sh run    install, build the release programs, run zarn_client
-#   scripts/setup.sh test   install, build with assertions, run every test and fuzz target briefly
+#   scripts/setup.sh test   install, check the layers, build with assertions, run every test
+#                           (each alone, then every test program whole) and fuzz target briefly
 #   scripts/setup.sh build  install and build the release programs only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,6 +56,44 @@ run_fuzzers() {
   done
 }
 
+# Runs every test program of the debug build once whole, all its tests in
+# one process with no filter, so that a test leaving state behind makes a
+# later one fail (CTest runs each test in a process of its own).  Sets
+# whole_programs and whole_failed.
+whole_programs=0
+whole_failed=0
+run_whole_programs() {
+  local dir=build/debug/whole t name
+  mkdir -p "$dir"
+  for t in build/debug/tests/*_tests; do
+    [ -x "$t" ] || continue
+    name=$(basename "$t")
+    whole_programs=$((whole_programs + 1))
+    if ALSOFT_DRIVERS=null QT_QPA_PLATFORM=offscreen SDL_VIDEODRIVER=offscreen "$t" >"$dir/$name.log" 2>&1; then
+      echo "whole: $name passed"
+    else
+      grep -E '^\[  FAILED  \]' "$dir/$name.log" || tail -30 "$dir/$name.log"
+      echo "whole: $name FAILED when run whole (log $dir/$name.log)"
+      whole_failed=$((whole_failed + 1))
+    fi
+  done
+}
+
+# The layer check: every include against the table of allowed edges between
+# folders (scripts/layer_check.py).  Sets layer_failed when it finds any.
+layer_failed=0
+layer_summary=""
+run_layer_check() {
+  local out
+  if out=$(python3 scripts/layer_check.py); then
+    layer_summary=$(echo "$out" | tail -1)
+  else
+    echo "$out"
+    layer_summary=$(echo "$out" | tail -1)
+    layer_failed=1
+  fi
+}
+
 # Runs the tests of the debug build and ends with one plain summary line.
 run_tests() {
   local log=build/debug/ctest.log status=0
@@ -63,9 +102,13 @@ run_tests() {
   summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
   [ -n "$summary" ] || summary="ctest ended with status $status before its summary"
   echo
+  run_whole_programs
+  echo
+  echo "Layer check: $layer_summary"
   echo "Fuzz targets: $fuzz_targets ran $fuzz_seconds s each, $fuzz_failed failed"
   echo "Tests: $summary"
-  if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ]; then
+  echo "Whole test programs: $whole_programs ran, $whole_failed failed"
+  if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ] || [ "$layer_failed" -ne 0 ] || [ "$whole_failed" -ne 0 ]; then
     echo "RESULT: FAILED"
     exit 1
   fi
@@ -84,6 +127,7 @@ case "${1:-}" in
     ;;
   test)
     install_packages
+    run_layer_check
     cmake --preset debug >/dev/null
     cmake --build --preset debug -j "$jobs"
     cmake --preset release >/dev/null

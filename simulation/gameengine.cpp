@@ -5,7 +5,6 @@
 #include "foundation/serrorlog.h"
 #include "simulation/fogobj.h"
 #include "simulation/uattacks.h"
-#include "simulation/uspecial.h"
 #include "simulation/msgqueue.h"
 #include "simulation/ucontact.h"
 #include "simulation/ugame.h"
@@ -119,7 +118,6 @@ void GameEngineInit() {
   UGameInit();
   fogobj_connect();
   install_attack_links();
-  install_special_links();
   ucontact_start();
   foundation::AddErrorLogStateSource(&report_state);
 }

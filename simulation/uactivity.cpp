@@ -20,6 +20,7 @@
 #include "world/udestroy.h"
 #include "world/udestroy_links.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
 #include "world/ulasers.h"
@@ -39,8 +40,6 @@ std::int32_t time_temp = 0, time_search = 0, time_searchinit = 0;
 
 namespace {
 
-inline constexpr std::int32_t tech_crate_sight = 7;       // crates seen before they land
-inline constexpr std::int32_t tech_crate_prediction = 9;  // crates predicted
 inline constexpr std::int32_t kind_computer_building = 33;
 
 bool is_spec_class(std::int32_t c) { return c == class_sniper || c == class_mortar || c == class_bazooker; }
@@ -76,10 +75,10 @@ void note_selection(TMikroItem& m, const TKQUnit& u) {
 // ---- Crates --------------------------------------------------------------------------
 
 bool local_crate_sight() {
-  return side_has_tech(ktery_hrac, tech_crate_sight) && MikroParams[ktery_hrac].OptoLab;
+  return side_has_tech(ktery_hrac, tech_MatDet) && MikroParams[ktery_hrac].OptoLab;
 }
 bool local_crate_prediction() {
-  return side_has_tech(ktery_hrac, tech_crate_prediction) && MikroParams[ktery_hrac].CompLab;
+  return side_has_tech(ktery_hrac, tech_MatPred) && MikroParams[ktery_hrac].CompLab;
 }
 bool seen_locally(const TKQUnit& u) { return ktery_fog <= 8 && u.kdokolikvidi[ktery_fog] > 0; }
 
@@ -227,7 +226,7 @@ void idle_step(TKQUnit& u) {
 void upkeep_step(TKQUnit& u) {
   if (TKQVehicle* v = as_vehicle(&u)) {
     if (v->motor == motor_spalovaci && is_cargo_weapon(v->zbran)) refuel_from_cargo(*v);
-    if (v->typ_pohybu == movement_Hover && v->stav2 != 0 && v->activity == act_idle && !unit_ready(*v)) {
+    if (v->typ_pohybu == movement_Hover && v->stav2 != 0 && v->activity == act_none && !unit_ready(*v)) {
       v->activity = act_hover_settle;
       v->faze = 0;
       v->nfazi = 20;
@@ -291,7 +290,7 @@ void replace_remote(TKQVehicle& v) {
 
 void remote_step(TKQVehicle& v) {
   if (v.controler != controler_radar) return;
-  if (Remote_wehicle_can_be_active(v) || v.activity != act_idle) {
+  if (Remote_wehicle_can_be_active(v) || v.activity != act_none) {
     if (v.stav3 != -1) {
       replace_remote(v);
       v.stav3 = -1;
@@ -309,7 +308,7 @@ void remote_step(TKQVehicle& v) {
 }
 
 void task_step(TKQUnit& u) {
-  if (u.activity != act_idle) return;
+  if (u.activity != act_none) return;
   if (unit_ready_plus(u) || (u.ukol != nullptr && one_of(current_task_kind(u), kinds_without_readiness))) {
     pln_ukol(&u);
     return;
@@ -325,10 +324,10 @@ void task_step(TKQUnit& u) {
 
 void close_activity(TKQUnit& u) {
   if (u.activity > max_activity) {
-    u.activity = act_idle;
+    u.activity = act_none;
     u.faze = 0;
   }
-  if (u.activity <= act_idle || u.faze != u.nfazi) return;
+  if (u.activity <= act_none || u.faze != u.nfazi) return;
   dokonci_cinnost(u);
 }
 
@@ -444,7 +443,8 @@ void zpracuj_cinnost_jednotky(TKQUnit* unit) {
   selection_step(u);
 
   if (TKQHuman* h = as_human(&u); h && h->Slept > 0) --h->Slept;
-  if (u.Flash != 0 && world::view().flash_clock_ms() - std::uint32_t(u.Flash) > std::uint32_t(flash_duration_ms))
+  if (u.Flash != 0 &&
+      std::uint32_t(world::view().flash_clock_ms()) - std::uint32_t(u.Flash) > std::uint32_t(flash_duration_ms))
     u.Flash = 0;
   u.Sleep = !Unit_can_process_tick(&u, true);
   if (u.Sleep) {

@@ -50,19 +50,12 @@
 
 namespace simulation {
 
-inline constexpr std::int32_t max_activity = 60;
 inline constexpr std::int32_t debriefing_period = 350;   // ticks between debriefing samples
 inline constexpr std::int32_t shooter_memory = 350;      // ticks `kdo_postrelil` is kept
 inline constexpr std::int32_t remote_orders_keep = 140;  // ticks a remote vehicle keeps its orders
 inline constexpr std::int32_t hint_bunker_weapon = 15;   // common hint: a bunker or turret without weapon
 inline constexpr std::int32_t flash_duration_ms = 2000;
 inline constexpr std::int32_t double_laser_recharge_weapon = 10;
-
-// Activities the cycle itself starts or tests.
-inline constexpr std::int32_t act_idle = 0;
-inline constexpr std::int32_t act_hover_settle = 13;
-inline constexpr std::int32_t act_change_class = 22;
-inline constexpr std::int32_t act_behemoth_done = 53;
 
 // Number of the unit stepped first; 1 at start.
 extern std::int32_t first_unit;

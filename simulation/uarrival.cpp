@@ -20,6 +20,7 @@
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/ucargo.h"
+#include "world/ugameinit_tech.h"
 #include "world/uparams.h"
 #include "world/ushapes.h"
 #include "world/udatstr_globals.h"
@@ -89,7 +90,7 @@ BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
     cr.nzednik = &u;
   } else if (v != nullptr) {
     if (v->controler == world::controler_computer) {
-      cr.nlevel = static_cast<std::uint8_t>(world::get_upgrade_value(27, u.strana) / 2);
+      cr.nlevel = static_cast<std::uint8_t>(world::get_upgrade_value(world::upgr_AIskill, u.strana) / 2);
     } else {
       const TKQHuman* d = world::as_human(v->driver);
       if (d == nullptr) d = v->Remote_driver;
@@ -460,7 +461,7 @@ void enter_building(TKQHuman& h, TKQBuilding& b) {
     // Leaving the map: the sight goes with the unit.
     run(L().rozhledni_se, &u, 0);
     if (kind == world::b_eon) {
-      u.activity = act_eon_enter;
+      u.activity = world::act_eon;
       u.faze = 0;
       u.nfazi = 50;
       u.novacinnost = true;
@@ -491,9 +492,9 @@ void enter_building(TKQHuman& h, TKQBuilding& b) {
     }
     u.selected = 0;
     if (b.selected != 0 && u.strana != world::ktery_hrac) run(L().select_only, b);
-    run(L().VELM_event2, SE_EnterBuilding, b.cislo, u.cislo);
+    run(L().VELM_event2, script::SE_EnterBuilding, b.cislo, u.cislo);
   }
-  if (u.ukol == t && t != nullptr && u.activity != act_capture) drop(u);
+  if (u.ukol == t && t != nullptr && u.activity != world::act_capture) drop(u);
 }
 
 // 'q' at a ready teleport.
@@ -509,7 +510,7 @@ void teleport(TKQUnit& u, TKQBuilding& tp) {
     hint(u.strana, hint_no_teleport_exit, 3000);
     run(L().flash, tp, 1000);
   } else if (ask(L().Teleport_unit, &u, tp.TeleportExit.x, tp.TeleportExit.y, teleport_range)) {
-    u.activity = act_teleport_jump;
+    u.activity = world::act_teleport_jump;
     u.novacinnost = true;
     run(L().sound, u, sound_teleport);
     reassign_tasks(&u, nullptr, v != nullptr ? "t" : "");
@@ -525,12 +526,12 @@ void teleport(TKQUnit& u, TKQBuilding& tp) {
         nt->cilys = tp.ys;
       }
     }
-    const std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(upgr_teleport_recharge, tp.strana) : 0;
-    tp.activity = act_teleport_recharge;
+    const std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(world::upgr_teleport_recharge, tp.strana) : 0;
+    tp.activity = world::act_teleport_recharge;
     tp.nfazi = 35 * up + u.nfazi;
     tp.faze = 1;
     tp.novacinnost = true;
-    run(L().VELM_event2, SE_UnitTeleported, tp.cislo, u.cislo);
+    run(L().VELM_event2, script::SE_UnitTeleported, tp.cislo, u.cislo);
   } else {
     hint(u.strana, hint_teleport_failed, 3000);
   }
@@ -553,7 +554,7 @@ void drive_into_recycler(TKQUnit& u) {
     u.novacinnost = true;
     return;
   }
-  u.activity = act_drive_in_recycler;
+  u.activity = world::act_drive_in_recycler;
   u.cilcinnosti = b;
   u.faze = 0;
   u.nfazi = 150;
@@ -583,8 +584,9 @@ void set_teleport_exit(TKQUnit& u) {
     hint(u.strana, hint_bad_exit_place, 3000);
     return;
   }
-  if (tp->TeleportExit.x != 0) run(L().Destroy_source, tp->TeleportExit.x, tp->TeleportExit.y, spec_teleport_exit);
-  run(L().Create_spec, t.cilxs, t.cilys, spec_teleport_exit, tp->strana);
+  if (tp->TeleportExit.x != 0)
+    run(L().Destroy_source, tp->TeleportExit.x, tp->TeleportExit.y, world::spec_TeleportExit);
+  run(L().Create_spec, t.cilxs, t.cilys, world::spec_TeleportExit, tp->strana);
   tp->TeleportExit = {t.cilxs, t.cilys};
   run(L().refresh_blackout);
 }
@@ -593,7 +595,7 @@ void set_teleport_exit(TKQUnit& u) {
 void hidden_camera(TKQUnit& u) {
   const tukol& t = *u.ukol;
   if (world::vzdalenost(u.xs, u.ys, t.cilxs, t.cilys) <= 1 && ask(L().hex_allows_camera, t.cilxs, t.cilys)) {
-    const std::int32_t r = L().get_upgrade_value ? L().get_upgrade_value(upgr_CameraRange, u.strana) : 0;
+    const std::int32_t r = L().get_upgrade_value ? L().get_upgrade_value(world::upgr_CameraRange, u.strana) : 0;
     run(L().reg_see_area, u.strana, t.cilxs, t.cilys, r);
   } else {
     hint(u.strana, hint_no_camera, 3000);
@@ -615,7 +617,7 @@ void contaminate(TKQUnit& u) {
   }
   u.smer = static_cast<std::uint8_t>(world::urci_smer(u.xs, u.ys, t.cilxs, t.cilys));
   u.zavazeni = 4;
-  u.activity = act_contaminate;
+  u.activity = world::act_contaminate;
   if (TKQHuman* h = world::as_human(&u)) h->cil_lezi = true;
   u.faze = 0;
   u.nfazi = 20;
@@ -655,7 +657,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
       }
       if (!next_to(u, c)) return false;
       if (ask(L().unit_can_gain_first_aid, *c) || (ask(L().unit_can_be_healed, *c) && ask(L().unit_near_lab, c))) {
-        if (u.cilcinnosti != c) run(L().VELM_event2, SE_StartHeal, c->cislo, u.cislo);
+        if (u.cilcinnosti != c) run(L().VELM_event2, script::SE_StartHeal, c->cislo, u.cislo);
         run(L().zacni_lecit, u, *c);
       } else {
         drop(u);
@@ -680,7 +682,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
       if (ask(L().unitCanBeHackedBy, *c, u)) {
         u.trvaninapadu = 0;
         u.smer = static_cast<std::uint8_t>(world::urci_smer(u.xs, u.ys, c->xs, c->ys));
-        u.activity = act_hack;
+        u.activity = world::act_hack;
         u.novacinnost = true;
         u.cilcinnosti = c;
         if (TKQHuman* h = world::as_human(&u)) h->cil_lezi = false;
@@ -754,7 +756,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
       const TKQHuman* h = world::as_human(&u);
       if (b->nuvnitr == 0 && b->zednik == nullptr && (b->base == 0 || is_store(*b)) && h->povolani == 2)
         run(L().zacni_obsazovat, u, *b);
-      if (u.activity != act_capture) drop(u);
+      if (u.activity != world::act_capture) drop(u);
       return true;
     }
     case 'q': {
@@ -763,7 +765,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
         drop(u);
         return false;
       }
-      if (b->activity == act_teleport_recharge || b->health <= 250) return true;
+      if (b->activity == world::act_teleport_recharge || b->health <= 250) return true;
       teleport(u, *world::as_building(c));
       return true;
     }
@@ -803,7 +805,7 @@ void build(TKQUnit& u, std::int32_t r) {
   }
   const std::int32_t nat = L().building_type_nation ? L().building_type_nation(t.param1) : -1;
   if (nat >= 0 && nat != u.narod) {
-    u.activity = act_wrong_nation_wait;
+    u.activity = world::act_wrong_nation_wait;
     u.cinparam = 0;
     u.faze = 0;
     u.nfazi = 20;
@@ -834,7 +836,7 @@ void build(TKQUnit& u, std::int32_t r) {
     b.novacinnost = true;
     b.zavazeni = 4;
     const std::int32_t time = L().building_type_time ? L().building_type_time(t.param1) : 0;
-    std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(upgr_build_speed, u.strana) : 100;
+    std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(world::upgr_build_speed, u.strana) : 100;
     if (up <= 0) up = 100;
     b.nfazi = time * 20 * 100 / up;
     b.faze = 1;
@@ -847,7 +849,7 @@ void build(TKQUnit& u, std::int32_t r) {
     nt->cilxs = b.xs;
     nt->cilys = b.ys;
     run(L().after_building_started, b);
-    run(L().VELM_event2, SE_BuildingStarted, b.cislo, u.cislo);
+    run(L().VELM_event2, script::SE_BuildingStarted, b.cislo, u.cislo);
     return;
   }
   if (!out.checks_failed) {
@@ -903,7 +905,7 @@ void crates(TKQUnit& u) {
       cr->stav1 -= k / crate_load;
       got = k / crate_load;
     }
-    if (artefact) run(L().VELM_event2, SE_ArtifactLoaded, u.cislo, got);
+    if (artefact) run(L().VELM_event2, script::SE_ArtifactLoaded, u.cislo, got);
     if (cr->dluh == 0) run(L().give_collecting_experience, u, 1000);
     else --cr->dluh;
     wait_ticks(u, 10);
@@ -1014,7 +1016,7 @@ void board(TKQUnit& u) {
     wait_pause(u, world::defml.waiting_cannot);
     return;
   }
-  if (ask(L().Unit_is_mastodont, c) && !(c->activity == act_lying && c->typanim == anim_lying)) {
+  if (ask(L().Unit_is_mastodont, c) && !(c->activity == world::act_animate && c->typanim == anim_lying)) {
     if (c->ukol == nullptr) run(L().Mastodont_go_down, *c);
     wait_pause(u, world::defml.waiting_cannot);
     return;
@@ -1033,15 +1035,15 @@ void tame(TKQUnit& u) {
   const std::int32_t d = world::urci_smer(u.xs, u.ys, a->xs, a->ys);
   if (d != u.smer) {
     if ((d - u.smer + 6) % 6 >= 3) {
-      u.activity = act_turn_left;
+      u.activity = world::act_left;
       u.smerpoh = static_cast<std::uint8_t>((u.smer + 5) % 6);
     } else {
-      u.activity = act_turn_right;
+      u.activity = world::act_right;
       u.smerpoh = static_cast<std::uint8_t>((u.smer + 1) % 6);
     }
     u.nfazi = 5;
   } else {
-    u.activity = act_tame;
+    u.activity = world::act_tame;
     u.cilcinnosti = a;
     u.nfazi = 40;
   }
@@ -1055,8 +1057,8 @@ void dismantle(TKQUnit& u) {
   const std::int32_t x = t.cilobj ? t.cilobj->xs : t.cilxs, y = t.cilobj ? t.cilobj->ys : t.cilys;
   if (!ask(L().v_dosahu_utoku_zblizka, &u, x, y)) return;
   if (t.cilobj != nullptr) run(L().zacni_utocit, u, *t.cilobj);
-  if (u.activity == act_attack_close && b != nullptr) {
-    u.activity = act_dismantle;
+  if (u.activity == world::act_attack && b != nullptr) {
+    u.activity = world::act_dismantle;
     u.nfazi = 30;
     u.cilcinnosti = b;
     ++b->Dismantlement;
@@ -1129,7 +1131,7 @@ void arrival(TKQUnit& u, std::int32_t r) {
         return;
       }
       u.zavazeni = 2;
-      u.activity = act_lay_mine;
+      u.activity = world::act_lay_mine;
       world::as_human(&u)->cil_lezi = true;
       u.nfazi = 60;
       u.faze = 0;
@@ -1200,9 +1202,9 @@ void act_in_place(TKQUnit& u) {
   TKQHuman* h = world::as_human(&u);
   switch (u.ukol->druh) {
     case 'U': {
-      if (u.activity == act_teleporting) return;
+      if (u.activity == world::act_teleport) return;
       TKQVehicle* ride = h != nullptr ? world::as_vehicle(h->jeuvnitr) : nullptr;
-      auto lying = [](const TKQUnit& m) { return m.activity == act_lying && m.typanim == anim_lying; };
+      auto lying = [](const TKQUnit& m) { return m.activity == world::act_animate && m.typanim == anim_lying; };
       if (ask(L().unit_can_be_leaved, u)) {
         if (ask(L().Unit_is_mastodont, &u)) {
           if (u.activity == 0 && !lying(u)) run(L().Mastodont_go_down, u);
@@ -1232,7 +1234,7 @@ void act_in_place(TKQUnit& u) {
       }
       const bool on_map = u.placed;
       if (on_map) run(L().remove_unit, &u, 0);
-      u.activity = act_lie_down;
+      u.activity = world::act_lie_down;
       u.novacinnost = true;
       u.nfazi = 10;
       u.faze = 0;
@@ -1260,7 +1262,7 @@ void act_in_place(TKQUnit& u) {
     }
     case 'w':
       if (h != nullptr && ask(L().unit_can_crawl, u) && h->plizi) {
-        u.activity = act_stand_up;
+        u.activity = world::act_stand_up;
         u.novacinnost = true;
         u.nfazi = 15;
         u.faze = 0;

@@ -40,40 +40,14 @@ inline constexpr std::int32_t crate_load = 10;
 // Attempts at clearing a building site before the refusal.
 inline constexpr std::int32_t max_site_attempts = 35;
 
-// Activities started here.
-inline constexpr std::int32_t act_lie_down = 17;
-inline constexpr std::int32_t act_stand_up = 16;
-inline constexpr std::int32_t act_lying = 11;
+// The animation (`typanim`) of a mastodon lying down in act_animate.
 inline constexpr std::int32_t anim_lying = 12;
-inline constexpr std::int32_t act_attack_close = 32;
-inline constexpr std::int32_t act_tame = 35;
-inline constexpr std::int32_t act_capture = 36;
-inline constexpr std::int32_t act_lay_mine = 41;
-inline constexpr std::int32_t act_hack = 44;
-inline constexpr std::int32_t act_teleporting = 45;
-inline constexpr std::int32_t act_teleport_jump = 46;
-inline constexpr std::int32_t act_contaminate = 47;
-inline constexpr std::int32_t act_teleport_recharge = 48;
-inline constexpr std::int32_t act_dismantle = 50;
-inline constexpr std::int32_t act_drive_in_recycler = 51;
-inline constexpr std::int32_t act_wrong_nation_wait = 54;
-inline constexpr std::int32_t act_eon_enter = 56;
 
 // Sounds (`ArrivalLinks::sound`).
 inline constexpr std::int32_t sound_teleport = 1;
 inline constexpr std::int32_t sound_eon = 2;
-// The teleport exit marker's kind and the jump's range.
-inline constexpr std::int8_t spec_teleport_exit = 10;
+// The range of a teleport's jump.
 inline constexpr std::int32_t teleport_range = 5;
-inline constexpr std::int32_t upgr_build_speed = 6;
-inline constexpr std::int32_t upgr_teleport_recharge = 41;
-
-// Script events.
-inline constexpr std::int32_t SE_UnitTeleported = 15;
-inline constexpr std::int32_t SE_EnterBuilding = 28;
-inline constexpr std::int32_t SE_BuildingStarted = 39;
-inline constexpr std::int32_t SE_ArtifactLoaded = 42;
-inline constexpr std::int32_t SE_StartHeal = 60;
 
 // Interface hints (language numbers).
 inline constexpr std::int32_t hint_no_teleport_exit = 449;

@@ -8,6 +8,7 @@
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/ucharges.h"
+#include "simulation/uspecial.h"
 #include "simulation/utaskexec.h"
 #include "simulation/uwounds.h"
 #include "world/detmath.h"
@@ -15,9 +16,11 @@
 #include "world/udestroy.h"
 #include "world/uenv.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_weapons.h"
 #include "world/ulookups.h"
 #include "world/umikrodata_grass.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -25,11 +28,8 @@ using world::TKQUnit;
 
 tutok* utoky = nullptr;
 std::array<std::uint8_t, 10> plamenomet = {6, 0, 1, 2, 3, 4, 5, 6, 6, 6};
-AttackEffectLinks attack_effect_links;
 
 namespace {
-
-constexpr std::int32_t upgr_MineDamage = 16;
 
 // The hit list: the distinct units met on the covered hexes in the order
 // first met, each with its weight.  Sixty entries live in place; a larger
@@ -112,23 +112,11 @@ std::int32_t ring_weight(std::int32_t numerator, std::int32_t range) {
 }
 
 void picture(TKQUnit* unit, std::int32_t flight, std::int32_t x, std::int32_t y, std::uint8_t sm, std::int32_t kind) {
-  if (attack_effect_links.strely_jednotka_vystrelila)
-    attack_effect_links.strely_jednotka_vystrelila(unit, flight, x, y, sm, kind);
+  world::view().strely_jednotka_vystrelila(unit, flight, x, y, sm, kind);
 }
 
 void explosion(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t type) {
-  if (attack_effect_links.vybuch_generuj) attack_effect_links.vybuch_generuj(x, y, node, 0, type);
-}
-
-void explosion_effect(TKQUnit* unit, std::int32_t x, std::int32_t y) {
-  if (attack_effect_links.ExplosionEffect_on_hexes) attack_effect_links.ExplosionEffect_on_hexes(unit, x, y);
-}
-
-void raise_event1(std::int32_t event, std::int32_t p1) {
-  if (attack_effect_links.VELM_event1)
-    attack_effect_links.VELM_event1(event, p1);
-  else
-    script::VELM_event1(event, p1);
+  world::view().vybuch_generuj(x, y, node, 0, type);
 }
 
 bool has_area_payload(std::int32_t p) {
@@ -136,16 +124,8 @@ bool has_area_payload(std::int32_t p) {
          p == payload_crystal_contamination || p == payload_oil_barrel;
 }
 
-// A lasting kind's own step; without one the record only counts down.
-void lasting(tutok& r, void (*effect)(tutok&)) {
-  if (effect)
-    effect(r);
-  else
-    --r.cas;
-}
-
 void strengthen_by_upgrade(tutok& r) {
-  const std::int32_t u = world::get_upgrade_value(upgr_MineDamage, r.odkoho_strana);
+  const std::int32_t u = world::get_upgrade_value(world::upgr_ExplosivesStrength, r.odkoho_strana);
   for (int i = 1; i <= 3; ++i) r.sila[i] = static_cast<std::int32_t>(std::int64_t(r.sila[i]) * u / 100);
 }
 
@@ -217,8 +197,8 @@ void flame(tutok& r) {
   if (world::invalid_hex(r.xh, r.yh)) return;
   TKQUnit* u = world::hexes[r.yh][r.xh].jedn;
   if (u != nullptr && u != r.odkoho) vyhodnot_zraneni(r.sila, u, r.odkoho_strana, 1, r.odkoho, 1);
-  if (attack_effect_links.CanBeBurned && attack_effect_links.CanBeBurned(r.xh, r.yh)) {
-    if (attack_effect_links.BurnEnvironment2) attack_effect_links.BurnEnvironment2(r.xh, r.yh);
+  if (CanBeBurned(r.xh, r.yh)) {
+    BurnEnvironment2(r.xh, r.yh);
   } else {
     world::DestroyEnvironment(r.xh, r.yh);
   }
@@ -250,7 +230,7 @@ void mine(tutok& r) {
   }
   hits.deal(r, 100, 1.0 / 3.0);
   explosion(r.xh, r.yh, 6, 5);
-  explosion_effect(nullptr, r.xh, r.yh);
+  ExplosionEffect_on_hexes(nullptr, r.xh, r.yh);
 }
 
 // Kamikaze (19) and self-destruction (22): rings round the attacker's
@@ -265,8 +245,8 @@ void blow_up_rings(tutok& r, std::int32_t range, bool kamikaze) {
         if (N == 1) {
           if (P <= 3)
             world::DestroyEnvironment(x, y);
-          else if (attack_effect_links.BurnEnvironment && world::valid_hex(x, y))
-            attack_effect_links.BurnEnvironment(x, y);
+          else if (world::valid_hex(x, y))
+            BurnEnvironment(x, y);
         }
       } else if (P <= 3) {
         world::DestroyEnvironment(x, y);
@@ -291,18 +271,18 @@ void kamikaze(tutok& r) {
   const std::int32_t number = r.odkoho->cislo;
   const bool payload = has_area_payload(r.payloadoverride);
   if (payload) {
-    raise_event1(SE_UnitKamikazed, number);
+    script::VELM_event1(script::SE_UnitKamikazed, number);
     DoAreaAttack(r.xh, r.yh, r.payloadoverride, r);
   } else {
     blow_up_rings(r, world::Kamikaze_Range, true);
-    raise_event1(SE_UnitKamikazed, number);
+    script::VELM_event1(script::SE_UnitKamikazed, number);
   }
   const bool blast = !payload || r.payloadoverride == payload_space_shifting ||
                      r.payloadoverride == payload_time_shifting ||
                      r.payloadoverride == payload_crystal_contamination;
   const bool there = attacker_still_there(r);
   if (blast) {
-    if (there) explosion_effect(r.odkoho, 0, 0);
+    if (there) ExplosionEffect_on_hexes(r.odkoho, 0, 0);
     explosion(r.xh, r.yh, 6, 5);
   }
   if (there) world::destroy_unit(r.odkoho, true, false);
@@ -446,7 +426,6 @@ void zpracuj_utok(tutok& r) {
     DoAreaAttack(r.xh, r.yh, r.payloadoverride, r);
     return;
   }
-  const AttackEffectLinks& L = attack_effect_links;
   switch (r.typ) {
     case world::typutoku_delo:
       vertex_pattern(r);
@@ -480,34 +459,34 @@ void zpracuj_utok(tutok& r) {
       mine(r);
       break;
     case world::typutoku_SpaceShifting:
-      if (L.DoSpaceShifting) L.DoSpaceShifting(r.xh, r.yh, r);
+      DoSpaceShifting(r.xh, r.yh, r);
       break;
     case world::typutoku_TimeShifting:
-      if (L.DoTimeShifting) L.DoTimeShifting(r.xh, r.yh, r);
+      DoTimeShifting(r.xh, r.yh, r);
       break;
     case world::typutoku_Kamikaze:
       kamikaze(r);
       break;
     case world::typutoku_Contamination:
-      lasting(r, L.Contamination);
+      DoContamination(r);
       break;
     case world::typutoku_TimeSlowDown:
-      lasting(r, L.TimeShiftingEnd);
+      DoTimeShiftingEnd(r);
       break;
     case world::typutoku_SelfDestruction:
       self_destruction(r);
       break;
     case world::typutoku_VeverovoRocket:
-      if (L.VeverovoRocketImpact) L.VeverovoRocketImpact(r);
+      DoVeverovoRocket(r);
       break;
     case world::typutoku_VeverovoExplosion:
-      lasting(r, L.VeverovoExplosion);
+      DoVeverovoExplosion(r);
       break;
     case world::typutoku_VeverovoExplosion_Contamination:
-      lasting(r, L.VeverovoContamination);
+      DoVeverovoContamination(r);
       break;
     case world::typutoku_OilBarrel:
-      if (L.OilBarrelExplosion) L.OilBarrelExplosion(r);
+      DoOilBarrelExplosion(r);
       break;
     default:  // 0, 1, 3, 5, 11, 14, 18, 26 act when fired
       break;
@@ -515,13 +494,12 @@ void zpracuj_utok(tutok& r) {
 }
 
 void DoAreaAttack(std::int32_t x, std::int32_t y, std::int32_t payload, tutok& record) {
-  const AttackEffectLinks& L = attack_effect_links;
   switch (payload) {
     case payload_space_shifting:
-      if (L.DoSpaceShifting) L.DoSpaceShifting(x, y, record);
+      DoSpaceShifting(x, y, record);
       break;
     case payload_time_shifting:
-      if (L.DoTimeShifting) L.DoTimeShifting(x, y, record);
+      DoTimeShifting(x, y, record);
       break;
     case payload_crystal_explosion:
       Register_SpecAttack(world::VeverovoExplosion_Duration, world::typutoku_VeverovoExplosion, nullptr,
@@ -533,7 +511,7 @@ void DoAreaAttack(std::int32_t x, std::int32_t y, std::int32_t payload, tutok& r
                           world::VeverovoExplosion_Contamination_Damage, x, y, 0);
       break;
     case payload_oil_barrel:
-      if (L.DoOilBarrelAttack) L.DoOilBarrelAttack(x, y, record);
+      DoOilBarrelAttack(x, y, record);
       break;
     default:
       break;

@@ -30,9 +30,9 @@
 // on, and a larger non-human unit adds the weight of each further hex.
 //
 // The only draws are the flame's landing hex from the combat stream.
-// The effects of the special kinds (15, 16, 20, 21, 23, 24, 25, 27), the
-// burning of environment objects, explosion and projectile pictures and
-// script events go through `attack_effect_links`, whose entries start neutral.
+// The effects of the special kinds (15, 16, 20, 21, 23, 24, 25, 27) and the
+// burning of environment objects are simulation/uspecial.h's; projectile
+// and explosion pictures are the view's (world/uview.h).
 #pragma once
 
 #include <array>
@@ -76,42 +76,6 @@ inline constexpr std::int32_t payload_time_shifting = 16;
 inline constexpr std::int32_t payload_crystal_explosion = 24;
 inline constexpr std::int32_t payload_crystal_contamination = 25;
 inline constexpr std::int32_t payload_oil_barrel = 27;
-
-// Script event raised when a unit blows itself up.
-inline constexpr std::int32_t SE_UnitKamikazed = 3;
-
-// The calls of the attack code into the special attacks, the burning of
-// environment objects, drawing and scripts.  Nil entries do nothing; the
-// lasting kinds then only count their record down, so it still ends.
-struct AttackEffectLinks {
-  // Payload effects at a hex.
-  void (*DoSpaceShifting)(std::int32_t x, std::int32_t y, tutok& record) = nullptr;
-  void (*DoTimeShifting)(std::int32_t x, std::int32_t y, tutok& record) = nullptr;
-  void (*DoOilBarrelAttack)(std::int32_t x, std::int32_t y, tutok& record) = nullptr;
-  // The per-kind resolutions of the special kinds.  A lasting kind's entry
-  // counts `cas` down itself.
-  void (*Contamination)(tutok& record) = nullptr;              // kind 20, lasting
-  void (*TimeShiftingEnd)(tutok& record) = nullptr;            // kind 21, lasting
-  void (*VeverovoRocketImpact)(tutok& record) = nullptr;       // kind 23, no payload
-  void (*VeverovoExplosion)(tutok& record) = nullptr;          // kind 24, lasting
-  void (*VeverovoContamination)(tutok& record) = nullptr;      // kind 25, lasting
-  void (*OilBarrelExplosion)(tutok& record) = nullptr;         // kind 27
-  // Scorch and blast round an exploding unit (x, y 0) or hex.
-  void (*ExplosionEffect_on_hexes)(world::TKQUnit* unit, std::int32_t x, std::int32_t y) = nullptr;
-  // Burning of the environment object on a hex (called for hexes on the map).
-  void (*BurnEnvironment)(std::int32_t x, std::int32_t y) = nullptr;
-  void (*BurnEnvironment2)(std::int32_t x, std::int32_t y) = nullptr;
-  bool (*CanBeBurned)(std::int32_t x, std::int32_t y) = nullptr;  // nil: false
-  // The projectile or beam picture of one shot; kind -1: the unit's own.
-  void (*strely_jednotka_vystrelila)(world::TKQUnit* unit, std::int32_t flight_time, std::int32_t x,
-                                     std::int32_t y, std::uint8_t sm, std::int32_t picture_kind) = nullptr;
-  // An explosion picture of `type` at the hex and node.
-  void (*vybuch_generuj)(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
-                         std::int32_t type) = nullptr;
-  // Script events; nil: the script machine's VELM_event1.
-  void (*VELM_event1)(std::int32_t event, std::int32_t p1) = nullptr;
-};
-extern AttackEffectLinks attack_effect_links;
 
 // ---- Registration -------------------------------------------------------------------
 

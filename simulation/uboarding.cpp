@@ -131,7 +131,7 @@ void enter_vehicle(TKQHuman& human, TKQVehicle& vehicle) {
     L().deselect_all();
     L().SelectUnit(vehicle, 0, 0);
   }
-  L().VELM_event2(SE_EnterVehicle, vehicle.cislo, human.cislo);
+  L().VELM_event2(script::SE_EnterVehicle, vehicle.cislo, human.cislo);
 }
 
 void enter_vehicle_from_building(TKQHuman& human, TKQVehicle& vehicle) {
@@ -193,7 +193,7 @@ void leave_vehicle(TKQHuman& human, std::int32_t x, std::int32_t y) {
 
   L().prebarvi_vozidlo(vehicle);
   rozhledni_se_correctly(&vehicle, 1);
-  L().VELM_event2(SE_LeaveVehicle, vehicle.cislo, human.cislo);
+  L().VELM_event2(script::SE_LeaveVehicle, vehicle.cislo, human.cislo);
 }
 
 bool zkus_vystoupit(TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y) {
@@ -251,7 +251,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
   vehicle.macro = 0;
   reassign_tasks(&vehicle, nullptr, "");
   destroy_unit_tasks(&vehicle);
-  L().VELM_event5(SE_VehicleCaptured, vehicle.cislo, old_number, human.cislo, old_side, 0);
+  L().VELM_event5(script::SE_VehicleCaptured, vehicle.cislo, old_number, human.cislo, old_side, 0);
   vehicle.Nevhodnost_cile.fill(-1);
   if (human.macro > 0) ai::Mc_capture(human, vehicle);
   L().prebarvi_vozidlo(vehicle);
@@ -261,7 +261,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
 
 namespace {
 bool mastodont_kneels(const TKQVehicle& m) {
-  return m.activity == act_mastodont_kneel &&
+  return m.activity == world::act_animate &&
          (m.typanim == anim_mastodont_down || m.typanim == anim_mastodont_lying);
 }
 void start_animation(TKQVehicle& m, std::int32_t anim) {
@@ -274,7 +274,7 @@ void start_animation(TKQVehicle& m, std::int32_t anim) {
 
 void Mastodont_go_down(TKQVehicle& mastodon) {
   if (mastodont_kneels(mastodon)) return;
-  mastodon.activity = act_mastodont_kneel;
+  mastodon.activity = world::act_animate;
   start_animation(mastodon, anim_mastodont_down);
 }
 

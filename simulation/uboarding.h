@@ -33,14 +33,7 @@
 
 namespace simulation {
 
-// Script events raised here: (new number, old number, human, old side),
-// and (vehicle, human) for the other two.
-inline constexpr std::int32_t SE_VehicleCaptured = 13;
-inline constexpr std::int32_t SE_EnterVehicle = 65;
-inline constexpr std::int32_t SE_LeaveVehicle = 66;
-
-// The mastodon's kneeling activity and its animations.
-inline constexpr std::int32_t act_mastodont_kneel = 11;
+// The mastodon's kneeling animations (act_animate).
 inline constexpr std::int32_t anim_mastodont_down = 11;
 inline constexpr std::int32_t anim_mastodont_lying = 12;
 inline constexpr std::int32_t anim_mastodont_up = 13;

@@ -15,6 +15,8 @@
 // in battle both intensities fall by one in the ticks 10, 50..54, 100..104
 // and 150..200 after the last contact, and the battle ends when their
 // product falls to 1 or less, at the latest 200 ticks after the last shot.
+// A pair's first contact, and one after 1000 quiet ticks, raises the script
+// event Contact with the two sides in increasing order.
 //
 // Nothing here is saved: init_kontakt clears it at every mission start or
 // load.  Main thread, inside the game tick.
@@ -26,9 +28,6 @@
 
 namespace simulation {
 
-// The script event of a first contact and of one after 1000 quiet ticks
-// (the two sides in increasing order).
-inline constexpr std::int32_t SE_Contact = 30;
 // ContactTime of a pair that never had contact.
 inline constexpr std::int32_t kNoContact = 100000;
 

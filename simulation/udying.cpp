@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "foundation/plang.h"
-#include "frontend/ingame_calls.h"
-#include "frontend/selection_seam.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
-#include "simulation/uactivity.h"
+#include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/ushots.h"
 #include "simulation/utasks.h"
@@ -20,6 +18,7 @@
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulasers.h"
 #include "world/ulookups.h"
@@ -32,36 +31,17 @@ namespace simulation {
 
 using namespace world;
 
-DyingLinks dying_links;
-
 namespace {
 
 constexpr std::uint8_t nation_nature = 0;
 constexpr std::uint8_t nation_russian = 3;
-constexpr std::int32_t tech_TauField = 30;
-constexpr std::int32_t tech_LimTeleport = 37;
-constexpr std::int32_t act_building = 18;  // under construction
 
-void raise(std::int32_t event, std::int32_t p1) {
-  if (dying_links.VELM_event1)
-    dying_links.VELM_event1(event, p1);
-  else
-    script::VELM_event1(event, p1);
-}
+void raise(std::int32_t event, std::int32_t p1) { script::VELM_event1(event, p1); }
 
-void sound(TKQUnit& u, const char* name) {
-  if (dying_links.Zapni_jednotce_spec_zvuk) dying_links.Zapni_jednotce_spec_zvuk(u, name);
-}
+void sound(TKQUnit& u, GameView::TSpecSound kind) { view().Zapni_jednotce_spec_zvuk(u, kind); }
 
 void cursor_back_if_active(const TKQUnit& u) {
-  if (ActiveUnit != &u) return;
-  frontend::SetCursorState(frontend::CursorState_Normal);
-  frontend::akt_command = 0;
-}
-
-std::uint64_t wall_clock_ms() {
-  if (dying_links.tick_count_ms) return dying_links.tick_count_ms();
-  return world::view().flash_clock_ms();
+  if (ActiveUnit == &u) view().cursor_back_to_normal();
 }
 
 // ---- People ------------------------------------------------------------------------------
@@ -76,7 +56,7 @@ bool bleeds_at(const TKQHuman& h, std::int32_t count) {
   if ((h.narod != nation_nature && h.narod != nation_russian) || h.strana == 0 ||
       !side_has_tech(h.strana, tech_TauField))
     return true;
-  const std::int32_t v = get_upgrade_value(36, h.strana);
+  const std::int32_t v = get_upgrade_value(upgr_TauField, h.strana);
   const std::int32_t q = v > 0 ? std::max<std::int32_t>(100 / v, 1) : 1;
   return count % q == 0;
 }
@@ -90,18 +70,18 @@ void get_up(TKQHuman& h, bool drop_tasks, bool event) {
   update_unit_parameters(h);
   place_unit(&h, 1);
   if (drop_tasks) destroy_unit_tasks(&h);
-  if (event) raise(SE_UnitGoesFromRed, h.cislo);
+  if (event) raise(script::SE_UnitGoesFromRed, h.cislo);
 }
 
 void fall(TKQHuman& h) {
-  raise(h.health <= hranice_umirani ? SE_UnitGoesToRed : SE_UnitGoesToSleep, h.cislo);
-  if (Unit_is_Vakomys(&h)) sound(h, "VakomysDeath");
+  raise(h.health <= hranice_umirani ? script::SE_UnitGoesToRed : script::SE_UnitGoesToSleep, h.cislo);
+  if (Unit_is_Vakomys(&h)) sound(h, GameView::VakomysDeath);
   h.umira = 1;
   destroy_unit_tasks(&h);
   reassign_tasks(&h, nullptr, "l");
   zrus_podane_i_plnene_zadosti(&h);
   UnloadCargo(h);
-  if (dying_links.zvol_smer_padu) dying_links.zvol_smer_padu(h);
+  zvol_smer_padu(h);
   if (ActiveUnit == &h) {
     cursor_back_if_active(h);
     ActiveUnit = nullptr;
@@ -195,13 +175,13 @@ void spontaneous_teleport(TKQVehicle& v) {
   const std::int32_t I = get_upgrade_value(40, v.strana);
   if (best == nullptr || best_d < I / 2) return;
   ShiftUnit(&v, I, urci_smer(v.xs, v.ys, best->xs, best->ys));
-  raise(SE_SpontaneousTeleported, v.cislo);
-  sound(v, "LimTeleportation");
+  raise(script::SE_SpontaneousTeleported, v.cislo);
+  sound(v, GameView::LimTeleportation);
 }
 
 void start_vehicle_dying(TKQVehicle& v) {
   v.umira = 1;
-  raise(SE_UnitGoesToRed, v.cislo);
+  raise(script::SE_UnitGoesToRed, v.cislo);
   destroy_unit_tasks(&v);
   reassign_tasks(&v, nullptr, "k");
   zrus_podane_i_plnene_zadosti(&v);
@@ -236,7 +216,7 @@ void refresh_base_links(TKQBuilding& b) {
   const std::int32_t kind = get_kind(b.druh);
   if (kind == 2 || kind == 3 || (kind >= 16 && kind <= 25)) update_extensions(b.strana);
   resolve_power(b.base);
-  if (b.selected && dying_links.aktualizuj_zvuk_budovy) dying_links.aktualizuj_zvuk_budovy(b);
+  if (b.selected) view().aktualizuj_zvuk_budovy(b);
 }
 
 void refit(TKQBuilding& b) {
@@ -245,13 +225,7 @@ void refit(TKQBuilding& b) {
   place_unit(&b, 1);
 }
 
-void lost_store_hint(const TKQBuilding& b) {
-  if (dying_links.lost_store_hint) {
-    dying_links.lost_store_hint(b);
-    return;
-  }
-  frontend::AddHint(foundation::LangGetString(387), 30000, 2, b.xs, b.ys);
-}
+void lost_store_hint(const TKQBuilding& b) { view().AddHint(foundation::LangGetString(387), 30000, 2, b.xs, b.ys); }
 
 void occupants_leave(TKQBuilding& b) {
   const std::int32_t n = std::min<std::int32_t>(b.nuvnitr, decltype(b.uvnitr)::high);
@@ -266,7 +240,7 @@ void occupants_leave(TKQBuilding& b) {
 
 bool building_stands(const TKQBuilding& b) {
   if (b.health > hranice_umirani || b.Dismantlement != 0) return true;
-  if (b.activity != act_building || b.health == 0) return false;
+  if (b.activity != act_build || b.health == 0) return false;
   const std::int32_t d = b.druh;
   return d >= 0 && d < std::int32_t(defbuildings.buildings.size()) && defbuildings.buildings[d].upgraded_from == -1;
 }
@@ -277,7 +251,7 @@ void restore(TKQBuilding& b) {
   if (b.umira != 0) {
     b.umira = 0;
     if (get_kind(b.druh) == b_turret) refit(b);
-    raise(SE_UnitGoesFromRed, b.cislo);
+    raise(script::SE_UnitGoesFromRed, b.cislo);
     reform = store;
   }
   if (b.activity == act_suspend) {
@@ -292,13 +266,13 @@ void crumble(TKQBuilding& b) {
   if (b.umira == 0) {
     b.umira = 1;
     if (get_kind(b.druh) == b_turret || b.nuvnitr > 0) refit(b);
-    raise(SE_UnitGoesToRed, b.cislo);
+    raise(script::SE_UnitGoesToRed, b.cislo);
     reassign_tasks(&b, nullptr, "Y");
     if (is_store_kind(get_kind(b.druh))) {
       unlink_base(b.base);
       if (b.strana == ktery_hrac) {
         lost_store_hint(b);
-        b.FlashState[3] = std::uint32_t(wall_clock_ms());
+        b.FlashState[3] = std::uint32_t(view().flash_clock_ms());
       }
     }
   }
@@ -315,7 +289,7 @@ void crumble(TKQBuilding& b) {
 
 void building_step(TKQBuilding& b) {
   b.health = std::max(b.health, 0);
-  if (b.nuvnitr > 0 && (b.health <= hranice_umirani || b.activity == act_building)) occupants_leave(b);
+  if (b.nuvnitr > 0 && (b.health <= hranice_umirani || b.activity == act_build)) occupants_leave(b);
   if (b.umira < 0) {
     --b.umira;
     return;

@@ -20,43 +20,18 @@
 // `zpracuj_mrtvoly` ages the corpses and removes the first that reaches
 // 11,000 ticks (one per tick).
 //
-// The calls into scripts, sounds, the interface and the fall of a person
-// go through `dying_links`.
+// The sounds, the hint of a lost store, the pointer and the flash clock
+// are the view's (world/uview.h).
 #pragma once
 
 #include <cstdint>
 
-#include "simulation/uboarding.h"
 #include "world/udatstr_units.h"
 
 namespace simulation {
 
-// Script events of the dying pass.
-inline constexpr std::int32_t SE_UnitGoesToRed = 1;
-inline constexpr std::int32_t SE_UnitGoesToSleep = 4;
-inline constexpr std::int32_t SE_SpontaneousTeleported = 45;
-inline constexpr std::int32_t SE_UnitGoesFromRed = 59;
-
 // Corpses are removed at this age in ticks.
 inline constexpr std::int32_t stari_mrtvoly_max = 11000;
-
-struct DyingLinks {
-  // Script events; nil: the script machine's VELM_event1.
-  void (*VELM_event1)(std::int32_t event, std::int32_t p1) = nullptr;
-  // A special sound of the unit by name; nil plays nothing.
-  void (*Zapni_jednotce_spec_zvuk)(world::TKQUnit& unit, const char* sound) = nullptr;
-  // Lays a collapsing person onto the ground; nil: he falls where he stands.
-  void (*zvol_smer_padu)(world::TKQHuman& human) = &simulation::zvol_smer_padu;
-  // The hint of a lost depot, warehouse or fort at the building; nil: the
-  // front-end's AddHint with language text 387.
-  void (*lost_store_hint)(const world::TKQBuilding& building) = nullptr;
-  // The ambient sound of the selected building follows its state.
-  void (*aktualizuj_zvuk_budovy)(world::TKQBuilding& building) = nullptr;
-  // The wall-clock time in ms for the portrait flash; nil: the activity
-  // cycle's clock.
-  std::uint64_t (*tick_count_ms)() = nullptr;
-};
-extern DyingLinks dying_links;
 
 // The dying pass over every placed unit.
 void zpracuj_umirani();

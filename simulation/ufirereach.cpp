@@ -4,6 +4,7 @@
 
 #include "foundation/urandom.h"
 #include "simulation/usight.h"
+#include "simulation/usteps.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uenv.h"
@@ -18,8 +19,6 @@ using world::thex;
 using world::TKQUnit;
 using world::tprekazka;
 
-FireReachLinks fire_reach_links;
-
 namespace {
 
 constexpr std::int32_t kRangeUnit = 86;   // real distance of one hex of range
@@ -28,14 +27,6 @@ constexpr std::int32_t kRangeSlack = 30;
 constexpr std::int32_t kMaxFireRings = 100;
 constexpr std::int32_t kBlocked = 127;  // elevation of an obstacle
 constexpr std::int32_t kMaxMapSpan = 1000;  // no two hexes of a map lie farther apart
-
-constexpr std::int32_t act_none = 0;
-constexpr std::int32_t act_wait = 9;
-constexpr std::int32_t act_animate = 11;
-constexpr std::int32_t act_attack = 32;
-constexpr std::int32_t act_bulldozer_forward = 39;
-constexpr std::int32_t act_bulldozer_backwards = 40;
-constexpr std::int32_t act_dismantle = 50;
 
 void ensure_geometry() {
   if (rvzd[1][0] == 0) usight_init();
@@ -104,8 +95,8 @@ struct CloseTarget {
 };
 
 bool close_combat_activity(std::int32_t a) {
-  return a == act_none || a == act_wait || a == act_animate || a == act_attack ||
-         a == act_bulldozer_forward || a == act_bulldozer_backwards || a == act_dismantle;
+  return a == world::act_none || a == world::act_wait || a == world::act_animate || a == world::act_attack ||
+         a == world::act_bulldozer_forward || a == world::act_bulldozer_backwards || a == world::act_dismantle;
 }
 
 bool tiger_reach(TKQUnit& obj, const CloseTarget& t) {
@@ -115,8 +106,8 @@ bool tiger_reach(TKQUnit& obj, const CloseTarget& t) {
   }
   const int back = dir_mod(obj.smer + 2);
   if (t.reaches_on_map(obj.xs + world::dxh[back], obj.ys + world::dyh[back]) &&
-      (obj.activity == act_none || obj.activity == act_wait)) {
-    if (fire_reach_links.Unit_go_back) fire_reach_links.Unit_go_back(obj);
+      (obj.activity == world::act_none || obj.activity == world::act_wait)) {
+    Unit_go_back(obj);
     obj.faze = 1;
   }
   return false;

@@ -34,7 +34,6 @@
 
 #include <cstdint>
 
-#include "simulation/usteps.h"
 #include "world/udatstr_units.h"
 
 namespace world {
@@ -42,15 +41,6 @@ struct tprekazka;
 }
 
 namespace simulation {
-
-// What the reach tests use of routines that live elsewhere.  A nil entry
-// does nothing.
-struct FireReachLinks {
-  // The step preparation: the unit backs off one hex (a tiger from a
-  // target at its flank).
-  void (*Unit_go_back)(world::TKQUnit& unit) = &simulation::Unit_go_back;
-};
-extern FireReachLinks fire_reach_links;
 
 // Indirect fire of obj reaches hex (xcil, ycil).  False for nil.
 bool v_dosahu_neprime_strelby(const world::TKQUnit* obj, std::int32_t xcil, std::int32_t ycil,

@@ -434,7 +434,7 @@ void diplomacy_change(std::string_view message, std::size_t index) {
   else
     world::attitudes[d.side1][d.side2] = std::uint8_t(d.state);
   world::view().Diplomacy_SetState();
-  raise_event(SE_DiplomacyChanged, {d.side1, d.side2, d.state});
+  raise_event(script::SE_DiplomacyChanged, {d.side1, d.side2, d.state});
   run_lua("FROMKQ_DIPLOMACY_CHANGED({SIDE1=" + std::to_string(d.side1) + ",SIDE2=" + std::to_string(d.side2) +
           ",STATE=" + std::to_string(d.state) + "})");
 }
@@ -482,7 +482,7 @@ void process_command_custom(std::string_view message, std::size_t index) {
   }
   c.resize(6, 0);
   if (c[5] == 1) {
-    raise_event(SE_CustomCommand, {side, c[0], c[1], c[2], c[3], c[4]});
+    raise_event(script::SE_CustomCommand, {side, c[0], c[1], c[2], c[3], c[4]});
     return;
   }
   std::string lua = "FROMKQ_CUSTOMCOMMAND({" + std::to_string(side);

@@ -58,8 +58,6 @@ inline constexpr std::int32_t kSyncResolveDelay = 100;     // ticks before the m
 inline constexpr std::int32_t kSyncLostResult = 10;        // mission result of a lost game
 inline constexpr std::int32_t kMaxSpeed = 7;               // highest game speed
 inline constexpr std::int32_t kMaxSpeedEditor = 10;        // in the mission editor
-inline constexpr std::int32_t SE_DiplomacyChanged = 62;    // side1, side2, state
-inline constexpr std::int32_t SE_CustomCommand = 64;       // side, five numbers
 
 // Player-option sub-codes (code 149).
 inline constexpr unsigned char kOptHoldFree = 150;

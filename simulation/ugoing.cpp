@@ -137,7 +137,7 @@ void route_search(TKQUnit& u) {
   if (u.plan == -1) {
     if (u.Expire == 0) u.Expire = tick;
     if (kind != 's') {
-      L().VELM_event1(SE_DestinationUnreachable, u.cislo);
+      L().VELM_event1(script::SE_DestinationUnreachable, u.cislo);
       if (u.odhrace) unreachable_notice(u);
     }
     if (std::int64_t{tick} - u.Expire > world::MaxTaskExpireTime) {
@@ -178,7 +178,7 @@ bool search_route(TKQUnit& u) {
 void next_step(TKQUnit& u) {
   if (u.activity != 0 || u.plan < 1) return;
   if (TKQVehicle* v = world::as_vehicle(&u); v != nullptr && v->typ_pohybu == world::movement_Hover && u.stav2 == 0) {
-    u.activity = act_hover_rise;
+    u.activity = world::act_hover_rise;
     u.faze = 0;
     u.nfazi = hover_rise_phases;
     u.novacinnost = true;
@@ -196,7 +196,7 @@ void next_step(TKQUnit& u) {
   if (h->Bezi == 1) {
     h->Bezi = 2;
     u.nfazi /= 2;
-  } else if (h->Bezi == 0 && u.activity == ai::act_forward && (u.plan & 15) == taken) {
+  } else if (h->Bezi == 0 && u.activity == world::act_forward && (u.plan & 15) == taken) {
     h->Bezi = 1;
     u.nfazi /= 2;
   }

@@ -49,13 +49,11 @@ inline constexpr std::int32_t going_step_aside_limit = 250;  // zkousej_uhnout
 // The attack kind of units that never look for jobs themselves.
 inline constexpr std::uint8_t typ_no_job_search = world::typutoku_VeverovoRocket;
 
-// Activities the going step starts.
-inline constexpr std::int32_t act_hover_rise = 12;
+// Phases of a hovering vehicle's rise and of a wait for work.
 inline constexpr std::int32_t hover_rise_phases = 20;
 inline constexpr std::int32_t no_work_wait_phases = 35;
 
-// Script event and interface hint of an unreachable destination.
-inline constexpr std::int32_t SE_DestinationUnreachable = 16;
+// Interface hint of an unreachable destination.
 inline constexpr std::int32_t hint_unreachable = 457;
 inline constexpr std::int32_t hint_unreachable_ms = 3000;
 

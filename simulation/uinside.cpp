@@ -110,7 +110,7 @@ void change_class(TKQHuman& h, TKQBuilding* b, tukol& t) {
       return;
     }
   }
-  h.activity = act_change_class;
+  h.activity = world::act_change_class;
   h.faze = 0;
   h.nfazi = 100;
   h.cimbude = cls;
@@ -147,7 +147,7 @@ void attack_from_inside(TKQHuman& h, TKQBuilding* b, tukol& t, bool at_unit) {
     return;
   }
   // A breastwork turns its gunner a sixth at a time.
-  h.activity = (d - h.smer + 6) % 6 < 3 ? act_turn_right2 : act_turn_left2;
+  h.activity = (d - h.smer + 6) % 6 < 3 ? world::act_attack_right : world::act_attack_left;
   run(going_links.priprav_cinnost, h);
   h.nfazi = 3;
 }
@@ -215,7 +215,7 @@ void leave_building(TKQHuman& h, TKQBuilding& b) {
   }
   run(L().Update_selection);
   world::UpdateRemoteCount(h);
-  run(L().VELM_event2, SE_LeaveBuilding, b.cislo, h.cislo);
+  run(L().VELM_event2, script::SE_LeaveBuilding, b.cislo, h.cislo);
 }
 
 // ---- Other kinds -------------------------------------------------------------------
@@ -313,12 +313,12 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
       driver->domovx = -1;
       driver->domovy = v->cislo;
       run(L().Update_selection);
-      run(L().VELM_event5, SE_EnterVehicleFromBuilding, v->cislo, driver->cislo, f.cislo, 0, 0);
+      run(L().VELM_event5, script::SE_EnterVehicleFromBuilding, v->cislo, driver->cislo, f.cislo, 0, 0);
     }
   }
 
   world::update_vehicle_parameters(*v);
-  v->activity = act_drive_out;
+  v->activity = world::act_drive_out;
   v->faze = 1;
   v->nfazi = 150;
   v->b_hx = static_cast<std::int16_t>(f.xs);
@@ -326,7 +326,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   v->e_hx = static_cast<std::int16_t>(v->xs);
   v->e_hy = static_cast<std::int16_t>(v->ys);
   v->novacinnost = true;
-  run(L().VELM_event2, SE_VehicleConstructed, v->cislo, f.cislo);
+  run(L().VELM_event2, script::SE_VehicleConstructed, v->cislo, f.cislo);
   run(L().McSkirmish_zaeviduj_vozidlo, *v);
   if (v->strana == world::ktery_hrac) run(L().weapon_hint, *v);
   return true;

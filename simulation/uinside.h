@@ -29,14 +29,6 @@
 
 namespace simulation {
 
-// Script events raised here.
-inline constexpr std::int32_t SE_VehicleConstructed = 5;
-inline constexpr std::int32_t SE_LeaveBuilding = 29;
-inline constexpr std::int32_t SE_EnterVehicleFromBuilding = 67;
-
-// The activity of a vehicle driving out of its factory.
-inline constexpr std::int32_t act_drive_out = 25;
-
 // Texts of the special-class limit (language numbers).
 inline constexpr std::int32_t lang_spec_limit = 415;
 inline constexpr std::int32_t lang_spec_limit_final = 416;

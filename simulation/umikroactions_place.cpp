@@ -200,7 +200,7 @@ void at_second_hex(TKQUnit& u, F&& f) {
 }  // namespace
 
 void place_unit(TKQUnit* unit, std::uint8_t sight) {
-  if (unit == nullptr || unit->activity == act_unplaced) return;
+  if (unit == nullptr || unit->activity == world::act_unplaced) return;
   TKQUnit& u = *unit;
   ++u.Testovaci;
   if (sight) rozhledni_se(unit, 1);
@@ -226,7 +226,7 @@ void place_unit(TKQUnit* unit, std::uint8_t sight) {
 }
 
 void remove_unit(TKQUnit* unit, std::uint8_t sight) {
-  if (unit == nullptr || unit->activity == act_unplaced) return;
+  if (unit == nullptr || unit->activity == world::act_unplaced) return;
   TKQUnit& u = *unit;
   --u.Testovaci;
   if (thex* a = writable({u.xs, u.ys}, false)) {

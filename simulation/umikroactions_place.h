@@ -39,10 +39,6 @@ struct tprekazka;
 
 namespace simulation {
 
-// The activity of a unit inside a recycling plant: its marks stay as they
-// are until the activity changes.
-inline constexpr std::int32_t act_unplaced = 59;
-
 // Puts the unit's body and marks onto the map; with the sight flag its
 // sight is registered first.
 void place_unit(world::TKQUnit* unit, std::uint8_t sight);

@@ -68,10 +68,6 @@ using world::as_vehicle;
 
 constexpr char kModule[] = "UMikroTasks";
 
-// Activities that a stop order ends at once ('$' and '+').
-constexpr std::int32_t act_stop_dollar = '$';
-constexpr std::int32_t act_stop_plus = '+';
-
 TKQUnit* slot(std::int32_t n) { return n >= 1 && n <= world::maxjednotek ? world::jednotky[n] : nullptr; }
 
 TKQUnit* on_hex(std::int32_t x, std::int32_t y) {
@@ -239,7 +235,8 @@ void cmd_stop(Order& o) {  // 'S'
     u->freemode = true;
     if (as_building(u) == nullptr) u->zavazeni = 3;
     world::info_zmeneno_test(u, false);
-    if (u->activity == act_stop_dollar || u->activity == act_stop_plus) {
+    // Capturing and staying invisible end at once.
+    if (u->activity == world::act_capture || u->activity == world::act_invisible) {
       u->activity = 0;
       u->faze = 1;
       u->nfazi = 2;
@@ -706,7 +703,7 @@ void tell_no_material(TKQBuilding& b) {
   if (b.strana != world::ktery_hrac) return;
   world::view().AddHint(foundation::LangGetString(455), 10000, 0, b.xs, b.ys);
   world::SetInterfaceHint(b.strana, 455, 3000, false);
-  b.FlashState[4] = world::view().flash_clock_ms() + 1000u;
+  b.FlashState[4] = std::uint32_t(world::view().flash_clock_ms()) + 1000u;
 }
 
 Outcome cmd_construct(Order& o) {  // 'j'
@@ -850,7 +847,7 @@ bool read_unit_list(Order& o, std::int32_t n) {
   return true;
 }
 
-void raise_command(unsigned char code) { script::VELM_event1(SE_Command, code); }
+void raise_command(unsigned char code) { script::VELM_event1(script::SE_Command, code); }
 
 Outcome script_command(Order& o, void (*routine)(std::string_view, std::size_t)) {
   routine(o.r.text, o.r.index);

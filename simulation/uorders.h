@@ -42,7 +42,6 @@
 namespace simulation {
 
 inline constexpr std::int32_t max_order_units = 1000;  // units one message may name
-inline constexpr std::int32_t SE_Command = 48;         // script event of every unit command
 
 // Reads the fields of one order message.  Positions are 0-based; a read
 // that would pass the end of the text fails, and the message is malformed.

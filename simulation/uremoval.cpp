@@ -128,16 +128,16 @@ void remove_unit_now(TKQUnit*& u, const Remains& r) {
   std::int32_t driver = 0;
   if (TKQHuman* h = as_human(u)) {
     h->umira = 37;
-    raise(SE_HumanDestroyed, {n, side, nation, x, y, h->smer, h->pohlavi, h->povolani});
+    raise(script::SE_HumanDestroyed, {n, side, nation, x, y, h->smer, h->pohlavi, h->povolani});
   } else if (TKQVehicle* v = as_vehicle(u)) {
-    raise(SE_VehicleDestroyed,
+    raise(script::SE_VehicleDestroyed,
           {n, side, nation, x, y, v->smer, v->podvozek, v->controler, v->motor, v->zbran});
     if (v->driver != nullptr) driver = v->driver->cislo;
   }
   if (driver != 0)
-    raise(SE_UnitDestroyed, {n, driver});
+    raise(script::SE_UnitDestroyed, {n, driver});
   else
-    raise(SE_UnitDestroyed, {n});
+    raise(script::SE_UnitDestroyed, {n});
   // A script may have destroyed the unit meanwhile.
   if (jednotky[n] == u) {
     if (TKQHuman* h = as_human(u)) h->umira = -1;

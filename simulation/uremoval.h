@@ -32,9 +32,6 @@
 
 namespace simulation {
 
-inline constexpr std::int32_t SE_HumanDestroyed = 26;
-inline constexpr std::int32_t SE_VehicleDestroyed = 27;
-
 // The removal pass of the tick.
 void OdstranMrtvoly();
 

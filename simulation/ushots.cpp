@@ -16,15 +16,13 @@
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 using namespace world;
 
 parray<tcil_balisty, 1, 5> cile_balisty;
-
-ShotLinks::ShotLinks() : find_hex_and_node(&nearest_hex_and_node) {}
-ShotLinks shot_links;
 
 // ---- Hexes under a point -------------------------------------------------------------------
 
@@ -115,7 +113,7 @@ void spocti_cile_balisty(std::int32_t xs, std::int32_t ys, std::int32_t xc, std:
     const auto px = std::int32_t(round_half_even(double(x1) + det_sin(a) * r));
     const auto py = std::int32_t(round_half_even(double(y1) - det_cos(a) * r * salvo_y_scale));
     std::int32_t hx = -1, hy = -1, node = 6;
-    shot_links.find_hex_and_node(px, py, hx, hy, node);
+    nearest_hex_and_node(px, py, hx, hy, node);
     tcil_balisty& p = cile_balisty[j];
     if (hx < 0 || hy < 0 || !valid_hex(hx, hy)) {
       p = tcil_balisty{};
@@ -146,10 +144,9 @@ const tdefattack* class_attack(const TKQUnit& u) {
 
 std::int32_t full_time(const tdefattack* a) { return a ? a->firing_time + a->aiming_time : 0; }
 
-void spec_sound(TKQUnit& u, const char* name, bool unless_playing) {
-  if (unless_playing && u.zvukSpec != 0 && shot_links.spec_sound_playing && shot_links.spec_sound_playing(u))
-    return;
-  if (shot_links.Zapni_jednotce_spec_zvuk) shot_links.Zapni_jednotce_spec_zvuk(u, name);
+void spec_sound(TKQUnit& u, GameView::TSpecSound kind, bool unless_playing) {
+  if (unless_playing && u.zvukSpec != 0 && view().spec_sound_playing(u)) return;
+  view().Zapni_jednotce_spec_zvuk(u, kind);
 }
 
 void start_blow(TKQUnit& u, std::int32_t typanim, std::int32_t nfazi) {
@@ -164,7 +161,7 @@ void start_blow(TKQUnit& u, std::int32_t typanim, std::int32_t nfazi) {
 void close_combat_animation(TKQUnit& u, std::int32_t cilx, std::int32_t cily) {
   if (Unit_is_mastodont(&u)) {
     start_blow(u, 14, full_time(weapon_attack(u)));
-    spec_sound(u, "MastodontAttack", true);
+    spec_sound(u, GameView::MastodontAttack, true);
     return;
   }
   if (Unit_is_tiger(&u)) {
@@ -173,17 +170,17 @@ void close_combat_animation(TKQUnit& u, std::int32_t cilx, std::int32_t cily) {
     if (s > 1) s -= 6;
     if (s < -2) s = 0;
     u.zbran_smer = std::int8_t(s);
-    spec_sound(u, "TigerAttack", false);
+    spec_sound(u, GameView::TigerAttack, false);
     return;
   }
   if (u.FTyp != 1) return;
   const std::uint8_t cls = get_class(u);
   if (cls == class_apeman || cls == class_apeman_engineer) {
     start_blow(u, 15, full_time(class_attack(u)));
-    spec_sound(u, "ApemanAttack", false);
+    spec_sound(u, GameView::ApemanAttack, false);
   } else if (cls == class_desert_warior) {
     start_blow(u, 22 + foundation::rand_cinnosti(4), 20);
-    spec_sound(u, "NobleAttack", false);
+    spec_sound(u, GameView::NobleAttack, false);
   }
 }
 

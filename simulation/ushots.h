@@ -47,27 +47,12 @@ extern world::parray<tcil_balisty, 1, 5> cile_balisty;
 // Screen y is divided by this for the salvo's plane.
 inline constexpr double salvo_y_scale = 0.7414285714285714;
 
-// The calls of the shot code into the interface and the sounds.
-struct ShotLinks {
-  // The hex under a map-pixel point and the nearest of its seven nodes;
-  // (-1, -1) off the map.  Starts as `nearest_hex_and_node`.
-  void (*find_hex_and_node)(std::int32_t x, std::int32_t y, std::int32_t& hx, std::int32_t& hy,
-                            std::int32_t& node);
-  // A special sound of the unit by name; nil plays nothing.
-  void (*Zapni_jednotce_spec_zvuk)(world::TKQUnit& unit, const char* sound) = nullptr;
-  // Whether the unit's special sound (`zvukSpec`) still plays; nil: no.
-  bool (*spec_sound_playing)(const world::TKQUnit& unit) = nullptr;
-  ShotLinks();
-};
-extern ShotLinks shot_links;
-
 // One shot of `kdo` at the unit `nakoho` (nil for a hex) standing at
 // (cilx, cily).  `prvni` marks the opening shot of a burst; TypUtoku 0
 // fires the shooter's own attack kind.
 void vystreli(world::TKQUnit* kdo, world::TKQUnit* nakoho, std::int32_t cilx, std::int32_t cily, bool prvni,
               std::int32_t TypUtoku);
-// The single shot of the activity cycle: no target unit, an opening shot
-// (activity_links.vystreli).
+// The single shot of the activity cycle: no target unit, an opening shot.
 void vystreli_na_hex(world::TKQUnit& kdo, std::int32_t cilx, std::int32_t cily, std::int32_t TypUtoku);
 
 // Fills `cile_balisty` for a salvo from hex (xs, ys) at hex (xc, yc).

@@ -15,6 +15,7 @@
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
+#include "world/ugameinit_tech.h"
 #include "world/umikrodata_grass.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
@@ -264,7 +265,7 @@ void rozhledni_se(TKQUnit* obj, std::uint8_t add) {
   std::int32_t detekce = 0;
   if (add) {
     const world::TKQHuman* h = world::as_human(obj);
-    if (h != nullptr && h->povolani == 4) detekce = world::techs[tech_SibDet][obj->strana].res ? 2 : 1;
+    if (h != nullptr && h->povolani == 4) detekce = world::techs[world::tech_SibDet][obj->strana].res ? 2 : 1;
   }
   const std::int64_t inner = (std::int64_t(obj->dohled) + 1) * 2 / 3;
   const std::int32_t sign = add ? 1 : -1;
@@ -507,7 +508,7 @@ void Update_HiddenCameras() {
       if (serves(*ps, j)) last = j;
     if (last == 0) continue;
     unsee_area(ps);
-    ps->r = world::get_upgrade_value(upgr_CameraRange, last);
+    ps->r = world::get_upgrade_value(world::upgr_CameraRange, last);
     see_area(ps);
   }
 }

@@ -73,8 +73,6 @@ void store_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls);
 // Language texts of the discoveries.
 inline constexpr std::int32_t TID_info_crates_found = 381;
 inline constexpr std::int32_t TID_info_deposit_found = 382;
-inline constexpr std::int32_t tech_SibDet = 20;
-inline constexpr std::int32_t upgr_CameraRange = 35;
 
 // ---- Unit sight ------------------------------------------------------------------
 

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
-#include "pictures/objpics_seam.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/udebrief.h"
@@ -20,65 +18,24 @@
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/umikrodata.h"
 #include "world/umikrodata_grass.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 using world::TKQUnit;
 
-SpecialLinks special_links;
-
 namespace {
 
 constexpr std::int32_t kStep = 86;  // real distance of one hex step
 
-// ---- Services through the seam --------------------------------------------------------
-
-void shift_unit(TKQUnit* unit, std::int32_t intensity, std::int32_t direction) {
-  if (special_links.ShiftUnit)
-    special_links.ShiftUnit(unit, intensity, direction);
-  else
-    ShiftUnit(unit, intensity, direction);
-}
-
-void wipe_out(TKQUnit*& unit) {
-  if (special_links.destroy_unit)
-    special_links.destroy_unit(unit, true, false);
-  else
-    world::destroy_unit(unit, true, false);
-}
-
 void explosion_picture(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag, std::int32_t type) {
-  if (special_links.vybuch_generuj) special_links.vybuch_generuj(x, y, node, flag, type);
-}
-
-void event1(std::int32_t e, std::int32_t p1) {
-  if (special_links.VELM_event1)
-    special_links.VELM_event1(e, p1);
-  else
-    script::VELM_event1(e, p1);
-}
-
-void event2(std::int32_t e, std::int32_t p1, std::int32_t p2) {
-  if (special_links.VELM_event2)
-    special_links.VELM_event2(e, p1, p2);
-  else
-    script::VELM_event2(e, p1, p2);
-}
-
-void event3(std::int32_t e, std::int32_t p1, std::int32_t p2, std::int32_t p3) {
-  if (special_links.VELM_event3) special_links.VELM_event3(e, p1, p2, p3);
-}
-
-void prepare_pictures(world::tprekazka& object) {
-  if (special_links.priprav_obrazky_prekazky)
-    special_links.priprav_obrazky_prekazky(object);
-  else
-    pictures::priprav_obrazky_prekazky(object);
+  world::view().vybuch_generuj(x, y, node, flag, type);
 }
 
 // ---- Geometry ------------------------------------------------------------------------
@@ -122,7 +79,7 @@ void poison(const world::tdamage& sila, TKQUnit& unit, double factor) {
   world::DisableExclamations = true;
   vyhodnot_zraneni(sila, &unit, -1, factor, nullptr, 1);
   world::DisableExclamations = was;
-  media::ProcessExclamation(at_others, &unit, ex_deposit_contaminated, false, 0);
+  world::view().ProcessExclamation(at_others, &unit, ex_deposit_contaminated, false, 0);
 }
 
 void hit_for_barrel(const tutok& r, std::int32_t x, std::int32_t y) {
@@ -173,7 +130,7 @@ void burn(std::int32_t x, std::int32_t y, bool generic_nine) {
       generic_nine && c == env_burnt_generic ? 9 : world::defenviroments.enviroments[c].count;
   p->sada = c;
   p->cislo_v_sade = static_cast<std::uint8_t>(foundation::rand_create(shapes) + 1);
-  prepare_pictures(*p);
+  world::view().priprav_obrazky_prekazky(*p);
   unreg_see_area(-1, p->xs, p->ys);
 }
 
@@ -224,18 +181,18 @@ void reset_speed_after_explosion(std::int32_t x, std::int32_t y) {
 // ---- Payload effects --------------------------------------------------------------------
 
 void DoSpaceShifting(std::int32_t x, std::int32_t y, tutok& record) {
-  const std::int32_t u = world::get_upgrade_value(upgr_SpaceShifting, record.odkoho_strana);
+  const std::int32_t u = world::get_upgrade_value(world::upgr_SpaceShifting, record.odkoho_strana);
   for (std::int32_t i = 1; i <= world::njednotek && i <= world::maxjednotek; ++i) {
     TKQUnit* unit = world::jednotky[i];
     if (unit == nullptr || !unit->placed || unit->activity == world::act_unplaced || unit == record.odkoho) continue;
     const std::int32_t d = world::vzdalenost(x, y, unit->xs, unit->ys);
     const std::int32_t dir = d > 0 ? world::urci_smer(x, y, unit->xs, unit->ys) : foundation::rand_cinnosti(6);
-    if (d <= 5) shift_unit(unit, u * world::SpaceShifitng_Strange[d] / 100, dir);
+    if (d <= 5) ShiftUnit(unit, u * world::SpaceShifitng_Strange[d] / 100, dir);
   }
 }
 
 void DoTimeShifting(std::int32_t x, std::int32_t y, tutok& record) {
-  const std::int32_t u = world::get_upgrade_value(upgr_TimeShifting, record.odkoho_strana);
+  const std::int32_t u = world::get_upgrade_value(world::upgr_TauRad, record.odkoho_strana);
   const std::int32_t r = u * world::TimeShifting_Range / 100;
   const std::int32_t t = u * world::TimeShifting_Duration / 100;
   tutok* field = Register_SpecAttack(t, world::typutoku_TimeSlowDown, record.odkoho, x, y, 0);
@@ -297,7 +254,7 @@ void DoContamination(tutok& r) {
       vyhodnot_zraneni(world::Contamination_ExplosionDamage, &u, -1, double(R - d + 1) / double(R + 1), nullptr, 1);
     });
     world::Destroy_source(r.xh, r.yh, world::spec_dodireza);
-    event2(SE_VeverovoDepositDestroyed, r.xh, r.yh);
+    script::VELM_event2(script::SE_VeverovoDepositDestroyed, r.xh, r.yh);
     if (TKQUnit* u = unit_at(r.xh, r.yh)) u->health = 0;
   }
   if (world::Get_spec_at_pos(r.xh, r.yh, -1) != world::spec_dodireza) r.cas = 0;
@@ -312,7 +269,7 @@ void DoVeverovoRocket(tutok& r) {
   const std::int32_t x = r.xh, y = r.yh;
   Register_SpecAttack(world::VeverovoExplosion_Duration, world::typutoku_VeverovoExplosion, nullptr,
                       world::VeverovoExplosion_Damage, x, y, 0);
-  if (r.odkoho_cislo > 0) event3(SE_VeverovoRocketExploded, r.odkoho_cislo, x, y);
+  if (r.odkoho_cislo > 0) script::VELM_event3(script::SE_VeverovoRocketExploded, r.odkoho_cislo, x, y);
   if (!world::Multiplayer) {
     world::old_speed = world::current_speed;
     world::current_speed = 0;
@@ -412,10 +369,10 @@ void VeverovoRocketEffect_on_units(tutok& record, std::int32_t r) {
       continue;
     }
     LogUnitKilled(u, -1);
-    event1(SE_UnitDestroyed, u->cislo);
+    script::VELM_event1(script::SE_UnitDestroyed, u->cislo);
     if (const world::TKQVehicle* v = world::as_vehicle(u); v != nullptr && v->driver != nullptr)
-      event1(SE_UnitDestroyed, v->driver->cislo);
-    if (still_there(h)) wipe_out(u);
+      script::VELM_event1(script::SE_UnitDestroyed, v->driver->cislo);
+    if (still_there(h)) world::destroy_unit(u, true, false);
   }
 }
 
@@ -501,23 +458,6 @@ bool CanBeBurned(std::int32_t x, std::int32_t y) {
     case 5: case 23: case 25: case 31: case env_burnt_generic: return false;
     default: return true;
   }
-}
-
-void install_special_links() {
-  AttackEffectLinks& L = attack_effect_links;
-  L.DoSpaceShifting = &DoSpaceShifting;
-  L.DoTimeShifting = &DoTimeShifting;
-  L.DoOilBarrelAttack = &DoOilBarrelAttack;
-  L.Contamination = &DoContamination;
-  L.TimeShiftingEnd = &DoTimeShiftingEnd;
-  L.VeverovoRocketImpact = &DoVeverovoRocket;
-  L.VeverovoExplosion = &DoVeverovoExplosion;
-  L.VeverovoContamination = &DoVeverovoContamination;
-  L.OilBarrelExplosion = &DoOilBarrelExplosion;
-  L.ExplosionEffect_on_hexes = &ExplosionEffect_on_hexes;
-  L.BurnEnvironment = &BurnEnvironment;
-  L.BurnEnvironment2 = &BurnEnvironment2;
-  L.CanBeBurned = &CanBeBurned;
 }
 
 }  // namespace simulation

@@ -25,9 +25,9 @@
 // activities stream (ShiftUnit draws more there); a burnt object's shape
 // comes from the creation stream.  Nothing else here draws.
 //
-// The attack pass reaches these routines through `attack_effect_links`
-// (install_special_links fills it).  Drawing, script events and the unit
-// services that tests must watch go through `special_links`.
+// The attack pass (simulation/uattacks.h) calls these routines; explosion
+// pictures, the pictures of burnt objects and the remarks of poisoned units
+// are the view's (world/uview.h).
 #pragma once
 
 #include <cstdint>
@@ -41,39 +41,12 @@ struct tprekazka;
 
 namespace simulation {
 
-// Upgrades that scale the effects (percent).
-inline constexpr std::int32_t upgr_TimeShifting = 37;
-inline constexpr std::int32_t upgr_SpaceShifting = 39;
-
-// Script events raised here.
-inline constexpr std::int32_t SE_UnitDestroyed = 2;
-inline constexpr std::int32_t SE_VeverovoRocketExploded = 12;
-inline constexpr std::int32_t SE_VeverovoDepositDestroyed = 20;
-
 // Remark of a unit poisoned by a contamination.
 inline constexpr std::int32_t at_others = 9;
 inline constexpr std::int32_t ex_deposit_contaminated = 31;
 
 // Burnt environment kinds.
 inline constexpr std::uint8_t env_burnt_generic = 45;
-
-struct SpecialLinks {
-  // A push of the unit by `intensity` in `direction` 0..5.
-  void (*ShiftUnit)(world::TKQUnit* unit, std::int32_t intensity, std::int32_t direction) = nullptr;  // nil: simulation::ShiftUnit
-  // Destruction of a unit wiped out by a crystal explosion.
-  void (*destroy_unit)(world::TKQUnit*& unit, bool CreateDeadUnit, bool Force) = nullptr;  // nil: world::destroy_unit
-  // An explosion picture of `type` at the hex and node; nil: nothing.
-  void (*vybuch_generuj)(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
-                         std::int32_t type) = nullptr;
-  // Script events; nil one- and two-value raises go to the script machine,
-  // a nil three-value raise does nothing.
-  void (*VELM_event1)(std::int32_t event, std::int32_t p1) = nullptr;
-  void (*VELM_event2)(std::int32_t event, std::int32_t p1, std::int32_t p2) = nullptr;
-  void (*VELM_event3)(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3) = nullptr;
-  // The pictures of a burnt object; nil: pictures::priprav_obrazky_prekazky.
-  void (*priprav_obrazky_prekazky)(world::tprekazka& object) = nullptr;
-};
-extern SpecialLinks special_links;
 
 // ---- Payload effects (also kinds 15, 16) ----------------------------------------------
 
@@ -115,8 +88,5 @@ void BurnEnvironment(std::int32_t x, std::int32_t y);
 void BurnEnvironment2(std::int32_t x, std::int32_t y);
 // A destroyable object that is not burnt yet.
 bool CanBeBurned(std::int32_t x, std::int32_t y);
-
-// Points the special entries of attack_effect_links at this module.
-void install_special_links();
 
 }  // namespace simulation

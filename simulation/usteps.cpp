@@ -101,7 +101,7 @@ void wait_for_unit(TKQUnit& u) {
   }
   u.zavazeni = 2;
   u.plan = 0;
-  u.activity = act_waiting;
+  u.activity = world::act_wait;
   u.nfazi = world::defml.waiting_someone;
   u.faze = 0;
 }
@@ -110,7 +110,7 @@ void wait_for_unit(TKQUnit& u) {
 void cannot_pass(TKQUnit& u) {
   u.plan = 0;
   if (!world::Unit_is_buldozer(&u)) {
-    u.activity = act_waiting;
+    u.activity = world::act_wait;
     u.nfazi = world::defml.waiting_cannot;
     u.faze = 0;
     return;
@@ -262,15 +262,15 @@ void priprav_cinnost(TKQUnit& u) {
     case 1: case 2: case 3: case 4: case 5: case 6:
       prepare_step(u);
       break;
-    case act_turn_left:
-    case act_turn_left2:
+    case world::act_left:
+    case world::act_attack_left:
       prepare_turn(u, true);
       break;
-    case act_turn_right:
-    case act_turn_right2:
+    case world::act_right:
+    case world::act_attack_right:
       prepare_turn(u, false);
       break;
-    case act_switch_movement:
+    case world::act_change_tracks:
       prepare_switch_movement(u);
       break;
     default:
@@ -286,7 +286,7 @@ bool Change_direction(TKQUnit& u, const TKQUnit& target, std::int32_t PocetFazi)
     if (world::Unit_is_tiger(&u))
       u.activity = (u.smer + (left ? 5 : 1)) % 6 + 1;
     else
-      u.activity = left ? act_turn_left : act_turn_right;
+      u.activity = left ? world::act_left : world::act_right;
     priprav_cinnost(u);
     u.nfazi = PocetFazi;
     u.faze = 0;

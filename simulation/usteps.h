@@ -41,12 +41,6 @@
 
 namespace simulation {
 
-// Activity codes of this module.
-inline constexpr std::int32_t act_turn_left = 7, act_turn_left2 = 33;
-inline constexpr std::int32_t act_turn_right = 8, act_turn_right2 = 34;
-inline constexpr std::int32_t act_waiting = 9;
-inline constexpr std::int32_t act_switch_movement = 10;
-
 // Costs of boarding the vehicle on the next hex and of a fish's water hex.
 inline constexpr std::int32_t step_cost_board1 = 25;
 inline constexpr std::int32_t step_cost_board2 = 75;

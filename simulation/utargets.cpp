@@ -1,5 +1,6 @@
 #include "simulation/utargets.h"
 
+#include "ai/upathsearch_jobs.h"
 #include "simulation/gameengine.h"
 #include "simulation/ufirereach.h"
 #include "simulation/utaskexec.h"
@@ -19,8 +20,6 @@ using world::TKQHuman;
 using world::TKQUnit;
 using world::TKQVehicle;
 
-TargetLinks target_links;
-
 namespace {
 
 // Task kinds the choice reads.
@@ -31,7 +30,6 @@ constexpr char ukolTimeShifting = '&';
 constexpr char ukolSoporific = 'n';
 constexpr char ukolDismantle = 'Y';
 
-constexpr std::int32_t act_attack = 32;
 constexpr std::uint8_t chassis_behemoth_weapon = 26;
 constexpr std::uint8_t turret_fixed = 2;  // druh_otaceni: the gun points along the hull
 
@@ -121,10 +119,6 @@ TKQHuman* rider_of_mastodon(TKQUnit& obj) {
   return h != nullptr && world::Unit_is_mastodont(h->jeuvnitr) ? h : nullptr;
 }
 
-std::int32_t rating(TKQUnit& obj, TKQUnit& cil) {
-  return target_links.nevhodnost_cile ? target_links.nevhodnost_cile(obj, cil) : 0;
-}
-
 bool usable_target(TKQUnit& obj, TKQUnit* t) {
   return t != nullptr && t->placed && !world::Unit_is_invisible(*t) && jednotka_v_dostrelu(&obj, t);
 }
@@ -155,7 +149,7 @@ void follow_behemoth(TKQVehicle& c) {
       return;
     }
   }
-  if (b->activity == act_attack && usable_target(c, b->cilcinnosti)) c.AttackTarget = b->cilcinnosti;
+  if (b->activity == world::act_attack && usable_target(c, b->cilcinnosti)) c.AttackTarget = b->cilcinnosti;
 }
 
 // The choice by the first task; true when it is made.
@@ -234,7 +228,7 @@ bool choose_by_task(TKQUnit& obj) {
 }
 
 void choose_by_default(TKQUnit& obj, bool Force) {
-  if (obj.activity == act_attack && usable_target(obj, obj.cilcinnosti)) {
+  if (obj.activity == world::act_attack && usable_target(obj, obj.cilcinnosti)) {
     obj.AttackTarget = obj.cilcinnosti;
     return;
   }
@@ -258,6 +252,12 @@ void choose_by_default(TKQUnit& obj, bool Force) {
 }
 
 }  // namespace
+
+void TargetChoice::offer(TKQUnit* candidate, std::int32_t r) {
+  if (r < 0 || r >= rating) return;
+  rating = r;
+  best = candidate;
+}
 
 std::int32_t GetWeaponRadius(std::int32_t Weapon) {
   if (Weapon == 56 || Weapon == 57) return 10;
@@ -297,8 +297,7 @@ TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
   if (obj.strana > 8) return nullptr;
   const std::int32_t f = world::side_fog[obj.strana];
   if (f < 0 || f > 8) return nullptr;
-  TKQUnit* best = nullptr;
-  std::int32_t best_rating = kUnsuitableTarget;
+  TargetChoice choice;
   for (std::int32_t n = 1; n <= world::njednotek; ++n) {
     TKQUnit* u = world::jednotky[n];
     if (u == nullptr || u == &obj || !u->placed || u->kdokolikvidi[f] == 0 || u->xs < 0) continue;
@@ -306,14 +305,9 @@ TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
     if (!world::unit_is_enemy(obj, *u) && u->Nevhodnost_cile[obj.strana] < 0) continue;
     if (world::vzdalenost(obj.xs, obj.ys, u->xs, u->ys) > world::MaxAttackRange) continue;
     if (world::Unit_is_invisible(*u) || !jednotka_v_dostrelu(&obj, u)) continue;
-    const std::int32_t r = rating(obj, *u);
-    if (r < 0) continue;
-    if (r < best_rating) {
-      best_rating = r;
-      best = u;
-    }
+    choice.offer(u, ai::nevhodnost_cile(obj, *u));
   }
-  return best;
+  return choice.best;
 }
 
 void vyber_cil_utoku(TKQUnit& obj, bool Force) {

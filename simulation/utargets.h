@@ -13,8 +13,9 @@
 //   4  a kept target (`AttackTargetID`, the only memory between ticks),
 //      re-checked by a fresh search at every tenth tick of the unit;
 //   5  without one, a search of all visible enemies in reach at every
-//      eighth tick, rated by `nevhodnost_cile` (lowest wins, ties to the
-//      lower unit number, 100000 and above never).
+//      eighth tick, rated by the path search's `nevhodnost_cile`
+//      (ai/upathsearch_jobs.h; lowest wins, ties to the lower unit number,
+//      100000 and above never).
 //
 // The ticks of a unit are those where (`cislo` + tick) is a multiple of 10
 // or 8, so the searches of all units spread over the ticks.
@@ -39,13 +40,14 @@ namespace simulation {
 // Rating of a candidate at or above which it is never chosen.
 inline constexpr std::int32_t kUnsuitableTarget = 100000;
 
-// What the target choice uses of routines that live elsewhere.
-struct TargetLinks {
-  // The path search's rating of target cil for obj: lower is better,
-  // negative skips it.  Nil: every candidate rates 0.
-  std::int32_t (*nevhodnost_cile)(world::TKQUnit& obj, world::TKQUnit& cil) = nullptr;
+// The search's choice among candidates offered in unit number order, each
+// with its rating: the lowest rating below kUnsuitableTarget wins, the
+// first offered of equal ones; negative ratings are skipped.
+struct TargetChoice {
+  world::TKQUnit* best = nullptr;
+  std::int32_t rating = kUnsuitableTarget;
+  void offer(world::TKQUnit* candidate, std::int32_t r);
 };
-extern TargetLinks target_links;
 
 // Arc width in 10-degree steps of a behemoth weapon: 10 for weapons 56 and
 // 57, 12 for 58, else 4.

@@ -144,7 +144,7 @@ void fire_charge(TKQUnit& u) {
 void play_animation(TKQUnit& u, const tukol& t) {
   // An animation type outside the table plays nothing.
   if (world::anim_nfazi.in_range(t.param1)) {
-    u.activity = act_animation;
+    u.activity = world::act_animate;
     u.typanim = t.param1;
     u.nfazi = world::anim_nfazi[t.param1];
     u.faze = 0;
@@ -168,7 +168,7 @@ void use_artifact(TKQUnit& u, const tukol& t) {
   if (uses.in_range(t.param1)) {
     const std::int32_t state = uses[t.param1].state;
     if (state >= 2 && state <= 15)
-      task_exec_links.VELM_event5(SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
+      task_exec_links.VELM_event5(script::SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
   }
   remove_first_task(&u, false);
 }
@@ -193,7 +193,7 @@ void set_mode(TKQUnit& u, bool free) {
 void become_invisible(TKQUnit& u, const tukol& t) {
   if (world::Unit_can_be_invisible(u)) {
     if (task_exec_links.Zapni_jednotce_spec_zvuk) task_exec_links.Zapni_jednotce_spec_zvuk(u, 0);
-    u.activity = act_make_invisible;
+    u.activity = world::act_make_invisible;
     u.cincilx = t.param1;
     u.faze = 0;
     u.nfazi = world::InvisibleDelay;
@@ -368,7 +368,7 @@ void act_on_first_task(TKQUnit& u) {
       return;
     case '9': use_artifact(u, t); return;
     case ';':
-      task_exec_links.VELM_event1(SE_VelmEvent, t.param1);
+      task_exec_links.VELM_event1(script::SE_VelmEvent, t.param1);
       remove_first_task(&u, false);
       return;
     case 'D': leave_operator(u); return;

@@ -46,14 +46,6 @@ struct tukol;
 inline constexpr char ukol_take_remote = static_cast<char>(130);
 inline constexpr char ukol_everybody_out = static_cast<char>(131);
 
-// The activities the executor starts.
-inline constexpr std::int32_t act_animation = 11;
-inline constexpr std::int32_t act_make_invisible = 42;
-
-// Script events raised here.
-inline constexpr std::int32_t SE_VelmEvent = 23;
-inline constexpr std::int32_t SE_ArtifactUsed = 41;
-
 // The special attack of a self-destructing vehicle.
 inline constexpr std::uint8_t typ_selfdestruction = 22;
 

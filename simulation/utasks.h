@@ -147,9 +147,6 @@ bool Teleport_unit(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::in
 void ShiftUnit(world::TKQUnit* unit, std::int32_t intensity, std::int32_t direction);
 void Vystup_z_vozidla(world::TKQVehicle* vehicle);
 
-// The activity of a teleporting unit.
-inline constexpr std::int32_t act_teleport = 45;
-
 // What the task module uses of later parts of the simulation, the AI
 // commanders and the world drawing.  Every entry starts neutral: no exit
 // hex is found, the other calls do nothing.  Tests may replace them; `{}`

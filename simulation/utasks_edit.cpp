@@ -28,8 +28,6 @@ constexpr std::int32_t at_Order_move_in_group = 3;
 constexpr std::int32_t ex_none = 0;
 constexpr std::int32_t ex_other = 1;
 
-constexpr std::int32_t SE_EvacuateVehicle = 61;
-
 bool is_building(const TKQUnit* unit) { return world::as_building(unit) != nullptr; }
 
 bool is_move(char k) { return k == 'M' || k == 'a'; }
@@ -288,7 +286,7 @@ bool Teleport_unit(TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t r
     unit->cincilx = unit->xs;
     unit->cincily = unit->ys;
     unit->cinparam = unit->smer;
-    unit->activity = act_teleport;
+    unit->activity = world::act_teleport;
     unit->novacinnost = true;
     unit->faze = 1;
     unit->nfazi = world::TeleportDelay;
@@ -305,7 +303,7 @@ bool Teleport_unit(TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t r
 }
 
 void ShiftUnit(TKQUnit* unit, std::int32_t intensity, std::int32_t direction) {
-  if (unit == nullptr || is_building(unit) || unit->activity == act_teleport) return;
+  if (unit == nullptr || is_building(unit) || unit->activity == world::act_teleport) return;
   if (const TKQHuman* h = world::as_human(unit); h != nullptr && h->jeuvnitr != nullptr) return;
   if (const TKQVehicle* v = world::as_vehicle(unit); v != nullptr && v->typ_vozidla == world::typvozidla_behemoth)
     return;
@@ -346,7 +344,7 @@ void Vystup_z_vozidla(TKQVehicle* vehicle) {
   if (crawled) pridej_okamzity_ukol(driver, driver->odhrace)->druh = 'c';
   if (world::Unit_is_mastodont(vehicle) && task_links_sim.Mastodont_go_up) task_links_sim.Mastodont_go_up(*vehicle);
   if (driver->RemoteCount > 0) world::UpdateRemoteCount(*driver);
-  if (vehicle->umira != 0) script::VELM_event2(SE_EvacuateVehicle, driver->cislo, vehicle->cislo);
+  if (vehicle->umira != 0) script::VELM_event2(script::SE_EvacuateVehicle, driver->cislo, vehicle->cislo);
 }
 
 }  // namespace simulation

@@ -54,8 +54,8 @@ void process_tech_upgrade(std::int32_t research, std::int32_t side) {
     for (int k = 1; k <= 3; ++k) {
       if (up.tech[k] != research) continue;
       if (up.values[k - 1] == up.values[k] && researched) continue;
-      if (j == upgr_CameraRange) cameras = true;
-      if (j == upgr_TimeLapserRange) lapsers = true;
+      if (j == world::upgr_CameraRange) cameras = true;
+      if (j == world::upgr_Lapser) lapsers = true;
       kinds.humans |= up.uhp;
       kinds.vehicles |= up.uvp;
       kinds.buildings |= up.ubp;

@@ -25,10 +25,6 @@ class TKQHuman;
 
 namespace simulation {
 
-// The upgrade whose level sets the reach of the time lapsers (the camera
-// range upgrade upgr_CameraRange is declared with the sight module).
-inline constexpr std::int32_t upgr_TimeLapserRange = 38;
-
 // Updates the placed units of `side` after `research` became available:
 // those of the kinds the research's upgrades name are recomputed, and
 // taken off and put back with their sight where the upgrade changes sight

@@ -17,6 +17,7 @@
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ugameinit_weapons.h"
 #include "world/uinfo.h"
@@ -120,9 +121,9 @@ void zpracuj_fuel(TKQVehicle& v) {
     if (v.fuel > 0) {
       std::int32_t use = 0;
       if (v.motor == world::motor_spalovaci)
-        use = world::get_upgrade_value(upgr_combustion_fuel_use, v.strana);
+        use = world::get_upgrade_value(world::upgr_OilEngineConsumption, v.strana);
       else if (v.motor == world::motor_solarni)
-        use = world::get_upgrade_value(upgr_solar_fuel_use, v.strana);
+        use = world::get_upgrade_value(world::upgr_solar_fuel_use, v.strana);
       const std::int64_t left = std::int64_t(v.fuel) - use;
       v.fuel = left < 0 ? 0 : std::int32_t(std::min<std::int64_t>(left, INT32_MAX));
       if (v.fuel == 0) ran_dry(v);

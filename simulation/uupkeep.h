@@ -24,9 +24,6 @@ inline constexpr std::int32_t hint_out_of_fuel = 10;
 inline constexpr std::int32_t fuel_per_oil = 3334;
 // Above this fuel a solar vehicle that ran dry drives again.
 inline constexpr std::int32_t solar_restart_fuel = 1000;
-// Upgrades giving the fuel use per tick of a solar and a combustion engine.
-inline constexpr std::int32_t upgr_solar_fuel_use = 2;
-inline constexpr std::int32_t upgr_combustion_fuel_use = 3;
 
 struct UpkeepLinks {
   // A unit's derived values recomputed.  Starts at: off the map,

@@ -164,7 +164,7 @@ void vyhodnot_opravovani(TKQUnit& mechanic, TKQUnit* vehicle) {
     revive(*v);
     update_unit_parameters(*v);
     put_back(*v);
-    raise(SE_UnitGoesFromRed, v->cislo);
+    raise(script::SE_UnitGoesFromRed, v->cislo);
     if (mechanic.macro > 0) {
       if (work_links.Mc_goesfromred)
         work_links.Mc_goesfromred(mechanic, *v);

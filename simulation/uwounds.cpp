@@ -4,9 +4,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/globaldec.h"
-#include "foundation/sgettickcount64.h"
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
 #include "simulation/gameengine.h"
 #include "simulation/uattacks.h"
 #include "simulation/utasks.h"
@@ -14,12 +12,15 @@
 #include "world/hexgeom.h"
 #include "world/ucargo.h"
 #include "world/udatstr_globals.h"
+#include "world/ubases.h"
 #include "world/udestroy.h"
 #include "world/uexp.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -30,15 +31,11 @@ using world::TKQVehicle;
 
 bool autoenemy = true;
 bool hitpointy_zmeneny = false;
-WoundLinks wound_links;
 
 namespace {
 
 constexpr const char* kModule = "UWounds";
 
-constexpr std::int32_t tech_TauField = 30;
-constexpr std::int32_t upgr_TauField = 36;
-constexpr std::int32_t upgr_Sleep = 47;
 constexpr std::int32_t nation_nature = 0;
 constexpr std::int32_t nation_russian = 3;
 constexpr std::int32_t heavy_hit = 1000;
@@ -197,24 +194,22 @@ void strip_cargo(TKQUnit& target) {
     world::Update_cargo(*v);
   } else if (TKQBuilding* b = world::as_building(&target)) {
     const std::int32_t kind = world::get_kind(b->druh);
-    if ((kind == world::b_depot || kind == world::b_warehouse || kind == world::b_fort) && b->base > 0 &&
-        wound_links.mark_stock_changed)
-      wound_links.mark_stock_changed(b->base);
+    if (kind == world::b_depot || kind == world::b_warehouse || kind == world::b_fort)
+      if (world::tpool* p = b->base > 0 ? world::base_pool(b->base) : nullptr) p->mats_changed.fill(world::MatDiff);
   }
 }
 
 void say(TKQUnit& unit, std::int32_t ex, bool force) {
-  media::ProcessExclamation(at_under_attack, &unit, ex, force, 0);
+  world::view().ProcessExclamation(at_under_attack, &unit, ex, force, 0);
 }
 
 void remark(TKQUnit& unit, std::int32_t amount) {
   const std::int32_t h = unit.health;
   if (h < hranice_umirani && h + amount >= hranice_umirani) {
-    bool* spec = wound_links.SpecEnableExclamations;
-    const bool old = spec ? *spec : false;
-    if (spec) *spec = true;
+    const bool old = world::SpecEnableExclamations;
+    world::SpecEnableExclamations = true;
     say(unit, ex_hit75, true);
-    if (spec) *spec = old;
+    world::SpecEnableExclamations = old;
     return;
   }
   if (!(h + amount > hranice_umirani || world::Unit_is_Stimulated(&unit)) || amount < 10) return;
@@ -317,9 +312,9 @@ void vyhodnot_zraneni(const world::tdamage& sila, TKQUnit* target, std::int32_t 
     const double divisor = h != nullptr && h->plizi ? 1.5 * double(u.obrana) : double(u.obrana);
     d = rnd(double(d) / divisor);
   }
-  if (u.FTyp == world::typ_human && u.umira > 0 && world::side_has_tech(u.strana, tech_TauField) &&
+  if (u.FTyp == world::typ_human && u.umira > 0 && world::side_has_tech(u.strana, world::tech_TauField) &&
       (u.narod == nation_nature || u.narod == nation_russian))
-    d = static_cast<std::int32_t>(std::int64_t(d) * world::get_upgrade_value(upgr_TauField, u.strana) / 100);
+    d = static_cast<std::int32_t>(std::int64_t(d) * world::get_upgrade_value(world::upgr_TauField, u.strana) / 100);
 
   if (u.FTyp == world::typ_unit && !foundation::GodMode) {
     hit_crate(u, d, attacker);
@@ -357,7 +352,8 @@ void ubliz(TKQUnit& unit, std::int32_t amount, std::int32_t attacker_side, bool 
       sleeps = rnd((1.0 - q * q) * 1000.0) >= g;
     }
     if (sleeps)
-      if (TKQHuman* h = world::as_human(&unit)) h->Slept = world::get_upgrade_value(upgr_Sleep, attacker_side) * 35;
+      if (TKQHuman* h = world::as_human(&unit))
+        h->Slept = world::get_upgrade_value(world::upgr_Sleep, attacker_side) * 35;
   }
   if (!foundation::GodMode && !Soporofic) unit.health -= amount;
   unit.health = std::max(unit.health, 0);
@@ -369,7 +365,7 @@ void ubliz(TKQUnit& unit, std::int32_t amount, std::int32_t attacker_side, bool 
   TKQBuilding* b = world::as_building(&unit);
   if (b != nullptr && b->Dismantlement == 0) b->DismantleLife = b->health;
   if (!(b != nullptr && b->Dismantlement > 0 && b->strana == world::ktery_hrac)) {
-    const auto now = static_cast<std::uint32_t>(foundation::GetTickCount64());
+    const auto now = static_cast<std::uint32_t>(world::view().flash_clock_ms());
     unit.Flash = static_cast<std::int32_t>(now);
     unit.FlashState[1] = now;
   }

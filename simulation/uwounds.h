@@ -40,17 +40,6 @@ extern bool autoenemy;
 // Health changed: the interface renews its health bars.
 extern bool hitpointy_zmeneny;
 
-// The calls of the wound code into parts that live elsewhere.
-struct WoundLinks {
-  // A depot's, warehouse's or fort's heavy hit: the three material-change
-  // marks of its base's stock are set to MatDiff.  Nil: nothing.
-  void (*mark_stock_changed)(std::int32_t base) = nullptr;
-  // The remark switch that lets a forced remark through while remarks are
-  // off; nil: none to set.
-  bool* SpecEnableExclamations = nullptr;
-};
-extern WoundLinks wound_links;
-
 // The damage type of a unit: 1 people, living mounts and any other unit, 2
 // other vehicles, 3 buildings and crates.
 std::int32_t wound_damage_type(const world::TKQUnit& unit);

@@ -14,6 +14,7 @@
 
 #include "foundation/text.h"
 #include "world/udatstr.h"
+#include "world/uenv.h"
 #include "world/uview.h"
 
 namespace zarn_testing {
@@ -45,9 +46,6 @@ class RecordingView : public world::GameView {
 
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
-  // What the answering methods give (the null view's answers by default).
-  std::uint32_t flash_clock = 0;
-
   void MusicTick(bool force) override { note("MusicTick", force); }
   void do_wind() override { note("do_wind"); }
   void ProcessCursor() override { note("ProcessCursor"); }
@@ -121,30 +119,17 @@ class RecordingView : public world::GameView {
   void SetSelected(world::TKQUnit& unit, bool selected) override { note("SetSelected", unit, selected); }
   void find_and_set_active_unit() override { note("find_and_set_active_unit"); }
   void set_active_unit(world::TKQUnit& unit) override { note("set_active_unit", unit); }
-  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
-               std::int32_t y) override {
-    note("AddHint", foundation::utf16_to_utf8(text), expire, type, x, y);
-  }
-  std::uint32_t flash_clock_ms() override { note("flash_clock_ms"); return flash_clock; }
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override {
     note("sectors_set_zobrfog", x, y, cls);
   }
   void ground_grass_change(std::int32_t nx, std::int32_t ny) override { note("ground_grass_change", nx, ny); }
   void minimap_force_redraw() override { note("minimap_force_redraw"); }
-  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                          std::int32_t param2) override {
-    note("ProcessExclamation", kind, unit, param1, flag, param2);
-  }
   pictures::TRegPic* new_regpic(const std::string& label) override { note("new_regpic", label); return nullptr; }
   void FreeRegPic(pictures::TRegPic*& rp) override { note("FreeRegPic"); rp = nullptr; }
   void fleky_hex_je_nove_videt(std::int32_t x, std::int32_t y) override { note("fleky_hex_je_nove_videt", x, y); }
   void fleky_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) override { note("fleky_hex_upadl_do_fogu", x, y); }
   void fleky_reset_fog() override { note("fleky_reset_fog"); }
   void vyrvi_travu_kolem_nodu(std::int32_t nx, std::int32_t ny) override { note("vyrvi_travu_kolem_nodu", nx, ny); }
-  void vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
-                      std::int32_t type) override {
-    note("vybuch_generuj", x, y, node, flag, type);
-  }
   void change_kour_vozidla(world::TKQVehicle& vehicle, std::int32_t level) override {
     note("change_kour_vozidla", vehicle, level);
   }
@@ -158,6 +143,45 @@ class RecordingView : public world::GameView {
 
 
   // ==== Simulation: combat, dying and effects ================================
+
+  // The answers of spec_sound_playing and flash_clock_ms.
+  bool spec_sound_still_plays = false;
+  std::uint64_t flash_clock = 4242;
+
+  void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
+                          std::int32_t param2) override {
+    note("ProcessExclamation", kind, unit, param1, flag, param2);
+  }
+  void Zapni_jednotce_spec_zvuk(world::TKQUnit& unit, std::int32_t kind) override {
+    note("Zapni_jednotce_spec_zvuk", unit, kind);
+  }
+  bool spec_sound_playing(const world::TKQUnit& unit) override {
+    note("spec_sound_playing", unit);
+    return spec_sound_still_plays;
+  }
+  void aktualizuj_zvuk_budovy(world::TKQBuilding& building) override { note("aktualizuj_zvuk_budovy", building); }
+  void strely_jednotka_vystrelila(world::TKQUnit* unit, std::int32_t flight_time, std::int32_t x, std::int32_t y,
+                                  std::uint8_t sm, std::int32_t picture_kind) override {
+    note("strely_jednotka_vystrelila", unit, flight_time, x, y, sm, picture_kind);
+  }
+  void vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
+                      std::int32_t type) override {
+    note("vybuch_generuj", x, y, node, flag, type);
+  }
+  void priprav_obrazky_prekazky(world::tprekazka& object) override {
+    note("priprav_obrazky_prekazky", object.xs, object.ys, object.sada);
+  }
+  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+               std::int32_t y) override {
+    std::string t;  // the text in ASCII, other characters as '?'
+    for (char16_t c : text) t += c < 128 ? char(c) : '?';
+    note("AddHint", expire, type, x, y, t);
+  }
+  void cursor_back_to_normal() override { note("cursor_back_to_normal"); }
+  std::uint64_t flash_clock_ms() override {
+    note("flash_clock_ms");
+    return flash_clock;
+  }
 
 
  protected:

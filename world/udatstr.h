@@ -8,6 +8,7 @@
 //
 //   world/udatstr_units.h    the unit classes TKQUnit, TKQHuman, TKQVehicle,
 //                            TKQBuilding and the unit table `jednotky`
+//   world/udatstr_activities.h  the activity codes of a unit's `activity`
 //   world/udatstr_globals.h  speeds, technologies, attitudes, markers, flags,
 //                            bases, mission state, profile and their queries
 //   world/udatstr_types.h    checked Pascal-style arrays and short strings
@@ -22,7 +23,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/pmultidatstr.h"
+#include "foundation/winsockaddr.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_types.h"
 #include "world/udatstr_units.h"
@@ -47,7 +48,7 @@ struct TMultiPlayer {
   std::int32_t Color = 0;
   std::int32_t Handicap = 0;
   bool Ready = false;
-  net::TWinsockAddr Addr;
+  foundation::TWinsockAddr Addr;
   bool Locked = false;
   bool Loaded = false;
   bool TeamReady = false;

@@ -85,6 +85,7 @@ bool jednotky_zmeneny = false;
 bool loading = false;
 bool ignore_linking = false;
 bool DisableExclamations = false;
+bool SpecEnableExclamations = false;
 
 TKQHuman* fictive_human = nullptr;
 TKQVehicle* fictive_vehicle = nullptr;

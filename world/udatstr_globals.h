@@ -139,6 +139,9 @@ struct tpool {
   std::uint8_t side = 0;
   parray<std::int32_t, 1, nmats> mats;  // 1 crates, 2 oil, 3 veverovo
   tpower power;
+  // Material-change marks of the stock: set to MatDiff when a store of the
+  // pool's base takes a heavy hit.
+  parray<std::int32_t, 1, nmats> mats_changed;
 };
 struct tbase {
   std::uint8_t side = 0;
@@ -181,6 +184,8 @@ extern bool jednotky_zmeneny;
 extern bool loading;            // a map or saved game is loading
 extern bool ignore_linking;     // extensions are not linked to factories
 extern bool DisableExclamations;
+// Lets a forced remark through while DisableExclamations is set.
+extern bool SpecEnableExclamations;
 
 // The scratch units: the interface copies a unit into the one of its kind
 // to try a change out.  Number 0, never in the table.

@@ -26,6 +26,7 @@
 
 #include "drawing/units_drawing.h"
 #include "pictures/palettes_units.h"
+#include "world/udatstr_activities.h"
 #include "world/udatstr_types.h"
 #include "world/ugameinit.h"
 
@@ -149,22 +150,6 @@ inline constexpr std::uint8_t rotatetype_rotate = 7;
 inline constexpr std::uint8_t dischargetype_r2 = 1;
 inline constexpr std::uint8_t dischargetype_r3 = 2;
 inline constexpr std::uint8_t dischargetype_k6 = 3;
-
-// Activity codes (activity); 0 to 8 are movement.
-inline constexpr std::int32_t act_wait = 9;
-inline constexpr std::int32_t act_heal = 14;
-inline constexpr std::int32_t act_build = 18;  // a building under construction
-inline constexpr std::int32_t act_factory_construct = 23;
-inline constexpr std::int32_t act_factory_inside = 24;
-inline constexpr std::int32_t act_research = 26;
-inline constexpr std::int32_t act_make_power = 28;
-inline constexpr std::int32_t act_suspend = 29;
-inline constexpr std::int32_t act_stand_by = 30;
-inline constexpr std::int32_t act_on_hold = 31;
-inline constexpr std::int32_t act_push_vehicle = 38;
-inline constexpr std::int32_t act_invisible = 43;
-inline constexpr std::int32_t act_recycle = 52;
-inline constexpr std::int32_t act_unplaced = 59;
 
 // Material numbers (CrateType, conese, Kolik_ceho_veze).
 inline constexpr int mat_none = 0;

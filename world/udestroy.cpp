@@ -25,6 +25,7 @@
 #include "world/udatstr_globals.h"
 #include "world/udestroy_links.h"
 #include "world/uenv.h"
+#include "world/upower.h"
 #include "world/ushapes.h"
 
 namespace world {
@@ -34,9 +35,7 @@ void (*ukony_predchazejici_zruseni_jednotky)(TKQUnit* unit) = nullptr;
 namespace {
 
 constexpr const char* kModule = "UUnits";
-constexpr std::int32_t act_moving_on = 45;  // entering the next hex
 constexpr std::int32_t kind_wall = 40;
-constexpr std::int32_t source_teleport_exit = 10;
 
 void clear_slot(std::int32_t n, const TKQUnit* u) {
   if (decltype(jednotky)::in_range(n) && n > 0 && jednotky[n] == u) jednotky[n] = nullptr;
@@ -237,7 +236,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     } else if (human != nullptr && human->RemoteCount > 0) {
       UnlinkVehiclesFromHuman(human);
     } else if (building != nullptr && call_Unit_is_Teleport(*u) && building->TeleportExit.x != 0) {
-      call_Destroy_source(building->TeleportExit.x, building->TeleportExit.y, source_teleport_exit);
+      call_Destroy_source(building->TeleportExit.x, building->TeleportExit.y, spec_TeleportExit);
     } else if ((u->activity == act_recycle ||
                 (building != nullptr && u->activity == act_suspend && building->suspend == act_recycle)) &&
                u->cilcinnosti != nullptr && u->cilcinnosti != u) {
@@ -247,7 +246,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
       destroy_unit(target, false);
     }
 
-    if (u->activity == act_moving_on && u->faze < u->nfazi / 2) {
+    if (u->activity == act_teleport && u->faze < u->nfazi / 2) {
       const std::int32_t x = u->xs, y = u->ys;
       const std::uint8_t s = u->smer;
       u->xs = u->cincilx;

@@ -13,6 +13,7 @@
 #include "world/ucargo.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
 #include "world/uparams.h"
@@ -31,13 +32,6 @@ parray<std::int16_t, 0, 3> odecet_hum = {{240, 240, 240, 240}};
 parray<std::int16_t, 0, 3> odecet_veh = {{240, 240, 240, 240}};
 
 namespace {
-
-constexpr std::int32_t tech_Soporific = 13;
-constexpr std::int32_t tech_RemCharge = 18;
-constexpr std::int32_t tech_TauField = 30;
-constexpr std::int32_t tech_LimTeleport = 37;
-constexpr std::int32_t tech_Explos = 42;
-constexpr std::int32_t tech_SelfDest = 43;
 
 constexpr std::int32_t nat_ar = 2;
 constexpr std::int32_t nat_ru = 3;

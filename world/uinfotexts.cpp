@@ -6,6 +6,7 @@
 #include "world/ucargo.h"
 #include "world/uexp.h"
 #include "world/ugameinit.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
 #include "world/ulookups.h"
@@ -18,8 +19,6 @@ using foundation::LangGetString;
 using foundation::Vever2Revor;
 
 namespace {
-
-constexpr std::int32_t act_none = 0;
 
 std::u16string num(std::int64_t n) {
   const bool neg = n < 0;

@@ -10,6 +10,7 @@
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
@@ -19,7 +20,6 @@ namespace world {
 
 namespace {
 
-constexpr std::int32_t upgr_Lapser = 38;
 constexpr std::int32_t shape_vehicle3 = 4;  // standard shapes of large vehicles
 constexpr std::int32_t shape_vehicle4 = 5;
 // No two hexes of a map lie farther apart than this (520 columns plus 399

@@ -31,12 +31,6 @@ inline constexpr std::int32_t skilltabhumantame = 4;
 inline constexpr std::int32_t skilltabhumancharge = 2;
 inline constexpr std::int32_t RemotePenaltyPerVehicle = -2;
 
-inline constexpr std::int32_t upgr_HumanSight = 30;
-inline constexpr std::int32_t upgr_SniperRangeSight = 20;
-inline constexpr std::int32_t upgr_BazookerRangeSight = 18;
-inline constexpr std::int32_t upgr_HandWeaponStrengthVsArmor = 10;
-inline constexpr std::int32_t upgr_StimDrugs = 44;
-
 inline constexpr std::int32_t zaklad_leceni = 12;
 inline constexpr std::int32_t zaklad_opravovani = 245;
 inline constexpr std::int32_t zaklad_staveni = 10;
@@ -82,15 +76,6 @@ std::int32_t get_h_eff_extra(std::int8_t cls, std::int8_t combat_skill);
 
 // ---- Vehicles --------------------------------------------------------------------
 
-inline constexpr std::int32_t upgr_OilEngineSpeed = 5;
-inline constexpr std::int32_t upgr_SolarEngineSpeed = 4;
-inline constexpr std::int32_t upgr_VeverovoEngineSpeed = 21;
-inline constexpr std::int32_t upgr_MorphlingSpeed = 28;
-inline constexpr std::int32_t upgr_AdvancedChassisArmor = 17;
-inline constexpr std::int32_t upgr_AIskill = 27;
-inline constexpr std::int32_t upgr_RemoteControlSkill = 32;
-inline constexpr std::int32_t upgr_ApemanDriverSkill = 43;
-
 // The skill level of whoever controls the vehicle; 0 without one.
 std::int32_t driver_skill(const TKQVehicle& v);
 std::int32_t get_basic_vehicle_speed(const TKQVehicle& v);
@@ -98,15 +83,6 @@ std::int32_t get_vehicle_speed(const TKQVehicle& v);
 std::int32_t get_basic_vehicle_defend(const TKQVehicle& v);
 std::int32_t get_vehicle_defend(const TKQVehicle& v);
 std::int32_t get_crane_building_rate(const TKQVehicle& v);
-
-inline constexpr std::int32_t upgr_MachineGunFireRate = 11;
-inline constexpr std::int32_t upgr_GunStrength = 12;
-inline constexpr std::int32_t upgr_HeavyGunAimingTime = 14;
-inline constexpr std::int32_t upgr_BehemothFirepower = 15;
-inline constexpr std::int32_t upgr_ComputerVehicleSight = 26;
-inline constexpr std::int32_t upgr_RadarRange = 31;
-inline constexpr std::int32_t upgr_RemoteControlSight = 33;
-inline constexpr std::int32_t upgr_LaserDamage = 34;
 
 std::int32_t get_vehicle_sight(const TKQVehicle& v);
 std::int32_t get_basic_vehicle_damage(const TKQVehicle& v, std::int32_t category);
@@ -122,10 +98,6 @@ bool is_gun_weapon(std::int32_t base);
 bool is_laser_weapon(std::int32_t base);
 
 // ---- Buildings -------------------------------------------------------------------
-
-inline constexpr std::int32_t upgr_OilMiningSpeed = 1;
-inline constexpr std::int32_t upgr_OilEngineConsumption = 3;
-inline constexpr std::int32_t upgr_VeverovoMiningSpeed = 22;
 
 std::int32_t get_basic_building_defend(const TKQBuilding& b);
 std::int32_t get_building_defend(const TKQBuilding& b);

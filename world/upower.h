@@ -36,9 +36,6 @@ inline constexpr std::int8_t spec_TeleportExitNoPlaced = 11;
 inline constexpr std::int8_t spec_VehicleInside = 12;
 inline constexpr std::int8_t spec_NeedApeman = 13;
 
-inline constexpr std::int32_t upgr_VeverovoPlantPower = 23;
-inline constexpr std::int32_t upgr_SolarPlantPower = 50;
-
 void UpdateRemoteVehicles(TKQHuman& human);  // world/urefresh.h
 void Place_TimeLapser(TKQUnit& obj);         // world/ulasers.h
 void Common_Hint(std::int32_t n);            // world/uinfo.h

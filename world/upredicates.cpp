@@ -7,6 +7,7 @@
 #include "world/udestroy_links.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
 

@@ -105,27 +105,6 @@ inline constexpr std::int32_t ru_cargo_bay = 51;
 inline constexpr std::int32_t ru_crane = 52;
 inline constexpr std::int32_t ru_dodireza_rocket_remainder = 55;
 
-inline constexpr std::int32_t tech_ApeLang = 1;
-inline constexpr std::int32_t tech_ApePsych = 2;
-inline constexpr std::int32_t tech_ApeBrain = 4;
-inline constexpr std::int32_t tech_StimDrugs = 5;
-inline constexpr std::int32_t tech_ApeAgres = 11;
-inline constexpr std::int32_t tech_LasSight = 12;
-inline constexpr std::int32_t tech_PartInvis = 16;
-inline constexpr std::int32_t tech_HidCam = 17;
-inline constexpr std::int32_t tech_Virus = 33;
-inline constexpr std::int32_t tech_Mortar = 41;
-inline constexpr std::int32_t tech_Bazooka = 44;
-inline constexpr std::int32_t tech_Weap1 = 51;
-inline constexpr std::int32_t tech_Weap2 = 52;
-inline constexpr std::int32_t tech_Weap3 = 53;
-inline constexpr std::int32_t tech_Comp1 = 57;
-inline constexpr std::int32_t tech_Comp2 = 58;
-inline constexpr std::int32_t tech_Comp3 = 59;
-inline constexpr std::int32_t tech_Opto1 = 60;
-inline constexpr std::int32_t tech_Opto2 = 61;
-inline constexpr std::int32_t tech_Opto3 = 62;
-
 // A vehicle or building with one of these base weapons never fires.
 bool is_nonfiring_base_weapon(std::int32_t base_weapon);
 

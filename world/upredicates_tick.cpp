@@ -2,6 +2,7 @@
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
 
@@ -10,10 +11,6 @@ namespace world {
 AttackListLinks attack_links;
 
 namespace {
-
-constexpr std::int32_t tech_TauRad = 28;
-constexpr std::int32_t tech_Lapser = 31;
-constexpr std::int32_t upgr_TauRad = 37;
 
 struct SlowdownScan {
   std::int32_t x = 0, y = 0;

@@ -14,6 +14,7 @@
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulasers.h"
 #include "world/ulookups.h"
@@ -25,7 +26,6 @@ namespace world {
 
 namespace {
 
-constexpr std::int32_t act_eon = 56;
 constexpr std::uint8_t velikost7 = 3;
 constexpr std::uint8_t velikost10 = 4;
 constexpr std::uint8_t kSight = 1;  // place and remove with the unit's sight

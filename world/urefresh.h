@@ -14,14 +14,6 @@
 
 namespace world {
 
-// Upgrades of the refresh beyond those of the formulas (world/uparams.h).
-inline constexpr std::int32_t upgr_BuildingsQuality = 7;
-inline constexpr std::int32_t upgr_HandWeaponRangeBonus = 9;
-inline constexpr std::int32_t upgr_RocketLauncherRangeBonus = 13;
-inline constexpr std::int32_t upgr_ExplosivesStrength = 16;
-inline constexpr std::int32_t upgr_VeverovoRocketRange = 48;
-inline constexpr std::int32_t upgr_LaserRange = 49;
-
 void update_human_parameters(TKQHuman& human);
 void update_vehicle_parameters(TKQVehicle& vehicle);
 void update_building_parameters(TKQBuilding& building);

@@ -190,11 +190,6 @@ class GameView {
   virtual void find_and_set_active_unit() {}
   // The unit made the active unit when it can be.
   virtual void set_active_unit(world::TKQUnit& /*unit*/) {}
-  // A hint shown for `expire` (0: default) at hex (x, y) (-1: none).
-  virtual void AddHint(const std::u16string& /*text*/, std::int32_t /*expire*/, std::int32_t /*type*/,
-                       std::int32_t /*x*/, std::int32_t /*y*/) {}
-  // The interface's flash clock in milliseconds (0 in the null view); flash marks follow it.
-  virtual std::uint32_t flash_clock_ms() { return 0; }
   // -- Sight and fog
   // The displayed fog class of a hex: 129 seen, 130 explored, 132 never explored.
   virtual void sectors_set_zobrfog(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*cls*/) {}
@@ -202,9 +197,6 @@ class GameView {
   virtual void ground_grass_change(std::int32_t /*nx*/, std::int32_t /*ny*/) {}
   // The minimap redrawn at once.
   virtual void minimap_force_redraw() {}
-  // A voice exclamation of the unit (kind, code, flag, parameter).
-  virtual void ProcessExclamation(std::int32_t /*kind*/, world::TKQUnit* /*unit*/, std::int32_t /*param1*/,
-                                  bool /*flag*/, std::int32_t /*param2*/) {}
   // -- Fog object memory
   // A new drawing registration with a label; nullptr in the null view.
   virtual pictures::TRegPic* new_regpic(const std::string& /*label*/) { return {}; }
@@ -219,9 +211,6 @@ class GameView {
   // -- Charges and removal of the dead
   // Tears out the grass round map node (nx, ny) after a charge went off.
   virtual void vyrvi_travu_kolem_nodu(std::int32_t /*nx*/, std::int32_t /*ny*/) {}
-  // Starts an explosion picture of `type` at the hex and node.
-  virtual void vybuch_generuj(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*node*/, std::int32_t /*flag*/,
-                              std::int32_t /*type*/) {}
   // -- Unit activity cycle
   // The density of a vehicle's smoke set.
   virtual void change_kour_vozidla(world::TKQVehicle& /*vehicle*/, std::int32_t /*level*/) {}
@@ -236,6 +225,37 @@ class GameView {
 
 
   // ==== Simulation: combat, dying and effects ================================
+
+  // Kinds of the special sounds of a unit (Zapni_jednotce_spec_zvuk).
+  enum TSpecSound : std::int32_t {
+    MakeInvisible, Teleportation, LimTeleportation, ApemanAttack, TigerSelect, TigerAttack,
+    VakomysSelect, VakomysDeath, MastodontAttack, EonSelect, EonWork, NobleAttack,
+  };
+
+  // A unit's voice remark: action kind, exclamation, forced, and a parameter.
+  virtual void ProcessExclamation(std::int32_t /*kind*/, TKQUnit* /*unit*/, std::int32_t /*param1*/, bool /*flag*/,
+                                  std::int32_t /*param2*/) {}
+  // A special sound at the unit, of a kind of TSpecSound.
+  virtual void Zapni_jednotce_spec_zvuk(TKQUnit& /*unit*/, std::int32_t /*kind*/) {}
+  // Whether the unit's special sound (`zvukSpec`) still plays.
+  virtual bool spec_sound_playing(const TKQUnit& /*unit*/) { return false; }
+  // The work sound of a building follows its changed activity.
+  virtual void aktualizuj_zvuk_budovy(TKQBuilding& /*building*/) {}
+  // The projectile or beam picture of one shot; picture kind -1: the unit's own attack kind.
+  virtual void strely_jednotka_vystrelila(TKQUnit* /*unit*/, std::int32_t /*flight_time*/, std::int32_t /*x*/,
+                                          std::int32_t /*y*/, std::uint8_t /*sm*/, std::int32_t /*picture_kind*/) {}
+  // An explosion picture of `type` at the hex and node.
+  virtual void vybuch_generuj(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*node*/, std::int32_t /*flag*/,
+                              std::int32_t /*type*/) {}
+  // The pictures of an environment object whose kind or shape changed.
+  virtual void priprav_obrazky_prekazky(struct tprekazka& /*object*/) {}
+  // A hint of the in-game interface at hex (x, y) for `expire` ms.
+  virtual void AddHint(const std::u16string& /*text*/, std::int32_t /*expire*/, std::int32_t /*type*/,
+                       std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The pointer back to normal and the pending command of the selection cleared.
+  virtual void cursor_back_to_normal() {}
+  // Wall-clock milliseconds of the interface's flash clocks (hit flash, lost store).
+  virtual std::uint64_t flash_clock_ms() { return 0; }
 
 
 };

@@ -9,6 +9,7 @@
 #include "ai/umc.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
+#include "script/velm_events.h"
 #include "simulation/utasks.h"
 #include "world/udatstr_units.h"
 
@@ -248,7 +249,7 @@ TEST_F(McTest, TakePassTakesFromWeakerAndReturnsUnused) {
   reg_get_unit(U(12));
   done_get_unit(1);
   EXPECT_EQ(U(10)->macro, base);
-  EXPECT_EQ(g_events, (std::vector<std::array<std::int32_t, 3>>{{SE_McDefendReturnsUnit, def, 10}}));
+  EXPECT_EQ(g_events, (std::vector<std::array<std::int32_t, 3>>{{script::SE_McDefendReturnsUnit, def, 10}}));
 
   // A stronger holder cannot be robbed; opening twice is an internal error.
   const std::int32_t strong = create(mc_custom, 50, {20});
@@ -290,8 +291,8 @@ TEST_F(McTest, UnitEventsReachTheirCommanders) {
   Mc_capture(*U(41), *U(50));
   Mc_goesfromred(*U(41), *U(42));
   Mc_goesfromred(*U(41), *U(43));
-  EXPECT_EQ(g_events, (std::vector<std::array<std::int32_t, 3>>{{SE_McRepairCapturedVehicle, rep, 50},
-                                                                 {SE_McRepairSavedVehicle, rep, 42}}));
+  EXPECT_EQ(g_events, (std::vector<std::array<std::int32_t, 3>>{{script::SE_McRepairCapturedVehicle, rep, 50},
+                                                                 {script::SE_McRepairSavedVehicle, rep, 42}}));
   U(41)->macro = 0;
   EXPECT_THROW(Mc_expire(*U(41)), foundation::Exception);
 }

@@ -198,12 +198,12 @@ class PathSearch : public ::testing::Test {
       for (; plan != 0; plan >>= 4) {
         const int m = plan & 15;
         moves.push_back(m);
-        if (m == ai::act_change_tracks) {
+        if (m == world::act_change_tracks) {
           u.typ_pohybu = std::uint8_t(u.typ_pohybu == 5 ? 6 : 5);
           continue;
         }
-        if (m == ai::act_left || m == ai::act_right) {
-          u.smer = std::uint8_t((u.smer + (m == ai::act_left ? 5 : 1)) % 6);
+        if (m == world::act_left || m == world::act_right) {
+          u.smer = std::uint8_t((u.smer + (m == world::act_left ? 5 : 1)) % 6);
           continue;
         }
         const int k = (u.smer + smercinnosti[m]) % 6;
@@ -420,10 +420,10 @@ TEST_F(PathSearch, LargeVehiclesPlanWithMoveCodes) {
       {5, 1, 1, 23, 15, -1, 0x222},
       {3, 5, 1, 23, 15, -1, 0x222},  // chassis-switching vehicle on its wheels
       // One hex behind, keeping the facing: straight back.
-      {3, 1, 1, 19, 15, 1, ai::act_back},
-      {4, 1, 1, 19, 15, 1, ai::act_back},
+      {3, 1, 1, 19, 15, 1, world::act_back},
+      {4, 1, 1, 19, 15, 1, world::act_back},
       // Forward and to the right, ending in that direction.
-      {3, 1, 0, 21, 15, 1, ai::act_forward_right},
+      {3, 1, 0, 21, 15, 1, world::act_forward_right},
   };
   for (const Case& c : cases) {
     g_goals.clear();
@@ -472,7 +472,7 @@ TEST_F(PathSearch, SpecVehicleSwitchesChassisForGroundOnlyTracksCross) {
   const std::vector<int> moves = walk7(*v);
   ASSERT_FALSE(moves.empty());
   EXPECT_GT(moves.back(), 0);
-  EXPECT_NE(std::find(moves.begin(), moves.end(), int(ai::act_change_tracks)), moves.end());
+  EXPECT_NE(std::find(moves.begin(), moves.end(), int(world::act_change_tracks)), moves.end());
   EXPECT_EQ(v->xs, 28);
   EXPECT_EQ(v->ys, 15);
 }

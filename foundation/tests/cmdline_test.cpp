@@ -6,12 +6,9 @@
 #include "foundation/pdebug.h"
 #include "foundation/pglobal.h"
 #include "foundation/ssinglecore.h"
-#include "frontend/commpanelbuttons.h"
-#include "net/pmultidatstr.h"
 #include "platform/fpu.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
-#include "world/udatstr.h"
 
 #include <gtest/gtest.h>
 
@@ -32,28 +29,22 @@ void reset_switch_state() {
   PGlobalReset();
   UseLogsInFinal = false;
   UseTickLog = false;
-  net::GameZoneDoHost = false;
-  net::GameZoneDoJoin = false;
-  net::GameZoneHostIP = net::TWinsockAddr{};
-  world::MultiDef = world::TMultiDef{};
-  world::MultiCore = true;
   SingleCore_Core = 1;
-  frontend::CommPanelForceShortcuts = false;
   VOkne = true;
   WindowFullScreen = true;
 }
 
-net::TWinsockAddr address(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint16_t port) {
-  net::TWinsockAddr addr;
+TWinsockAddr address(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint16_t port) {
+  TWinsockAddr addr;
   addr.ip_family = 2;
-  addr.ip_port = net::to_network_port(port);
+  addr.ip_port = to_network_port(port);
   addr.ip_addr = {a, b, c, d};
   return addr;
 }
 
 struct Pass2Case {
   std::vector<std::string> words;
-  std::function<void(std::int32_t width, std::int32_t height)> check;
+  std::function<void(const TCommandLine& line)> check;
 };
 
 class CommandLine : public ::testing::Test {
@@ -68,88 +59,89 @@ class CommandLine : public ::testing::Test {
 TEST_F(CommandLine, SecondPassSwitchesSetTheirValues) {
   const std::string default_ladder = ClanbaseURL;
   const std::vector<Pass2Case> cases = {
-      {{"LOG"}, [](auto, auto) { EXPECT_TRUE(UseLogsInFinal); }},
-      {{"ticklog"}, [](auto, auto) { EXPECT_TRUE(UseTickLog); }},
-      {{"Skip"}, [](auto, auto) { EXPECT_TRUE(SkipLogo); }},
-      {{"window"}, [](auto, auto) { EXPECT_TRUE(VOkne); EXPECT_FALSE(WindowFullScreen); }},
-      {{"WiNdOw"}, [](auto, auto) { EXPECT_FALSE(WindowFullScreen); }},
-      {{"WINDOWFULL"}, [](auto, auto) { EXPECT_TRUE(VOkne); EXPECT_TRUE(WindowFullScreen); }},
+      {{"LOG"}, [](auto&) { EXPECT_TRUE(UseLogsInFinal); }},
+      {{"ticklog"}, [](auto&) { EXPECT_TRUE(UseTickLog); }},
+      {{"Skip"}, [](auto&) { EXPECT_TRUE(SkipLogo); }},
+      {{"window"}, [](auto&) { EXPECT_TRUE(VOkne); EXPECT_FALSE(WindowFullScreen); }},
+      {{"WiNdOw"}, [](auto&) { EXPECT_FALSE(WindowFullScreen); }},
+      {{"WINDOWFULL"}, [](auto&) { EXPECT_TRUE(VOkne); EXPECT_TRUE(WindowFullScreen); }},
       {{"WINDOWEX"},
-       [](auto, auto) { EXPECT_TRUE(VOkne); EXPECT_TRUE(WindowBorder); EXPECT_FALSE(WindowFullScreen); }},
-      {{"BORDER"}, [](auto, auto) { EXPECT_TRUE(WindowBorder); EXPECT_TRUE(WindowFullScreen); }},
-      {{"TIMEDEMO", "WINDOW"}, [](auto, auto) { EXPECT_TRUE(Timedemo); EXPECT_FALSE(WindowFullScreen); }},
-      {{"DEVMODE"}, [](auto, auto) { EXPECT_TRUE(DeveloperMode); }},
-      {{"/h"}, [](auto, auto) { EXPECT_TRUE(net::GameZoneDoHost); EXPECT_TRUE(ExternalHost); }},
+       [](auto&) { EXPECT_TRUE(VOkne); EXPECT_TRUE(WindowBorder); EXPECT_FALSE(WindowFullScreen); }},
+      {{"BORDER"}, [](auto&) { EXPECT_TRUE(WindowBorder); EXPECT_TRUE(WindowFullScreen); }},
+      {{"TIMEDEMO", "WINDOW"}, [](auto&) { EXPECT_TRUE(Timedemo); EXPECT_FALSE(WindowFullScreen); }},
+      {{"DEVMODE"}, [](auto&) { EXPECT_TRUE(DeveloperMode); }},
+      {{"/h"}, [](auto& l) { EXPECT_TRUE(l.do_host); EXPECT_TRUE(ExternalHost); EXPECT_FALSE(l.do_join); }},
       {{"/J", "any", "10.0.0.5"},
-       [](auto, auto) {
-         EXPECT_TRUE(net::GameZoneDoJoin);
-         EXPECT_EQ(net::GameZoneHostIP, address(10, 0, 0, 5, 27963));
+       [](auto& l) {
+         EXPECT_TRUE(l.do_join);
+         EXPECT_FALSE(l.do_host);
+         EXPECT_EQ(l.join_address, address(10, 0, 0, 5, 27963));
        }},
       {{"/J", "x", "10.0.0.5:28000"},
-       [](auto, auto) { EXPECT_EQ(net::GameZoneHostIP, address(10, 0, 0, 5, 28000)); }},
+       [](auto& l) { EXPECT_EQ(l.join_address, address(10, 0, 0, 5, 28000)); }},
       // Directly followed by the address, /J takes the word after it; none
       // leaves the all-zero address and the join request.
       {{"/J", "10.0.0.5"},
-       [](auto, auto) { EXPECT_TRUE(net::GameZoneDoJoin); EXPECT_EQ(net::GameZoneHostIP, net::TWinsockAddr{}); }},
-      {{"/J", "LOG", "10.0.0.5"}, [](auto, auto) { EXPECT_FALSE(UseLogsInFinal); }},
-      {{"NOLISTING"}, [](auto, auto) { EXPECT_TRUE(MSNoListing); }},
-      {{"KQLINK", "link123", "LOG"}, [](auto, auto) { EXPECT_TRUE(GameMSDoJoin); EXPECT_TRUE(UseLogsInFinal); }},
+       [](auto& l) { EXPECT_TRUE(l.do_join); EXPECT_EQ(l.join_address, TWinsockAddr{}); }},
+      {{"/J", "LOG", "10.0.0.5"}, [](auto&) { EXPECT_FALSE(UseLogsInFinal); }},
+      {{"NOLISTING"}, [](auto&) { EXPECT_TRUE(MSNoListing); }},
+      {{"KQLINK", "link123", "LOG"}, [](auto&) { EXPECT_TRUE(GameMSDoJoin); EXPECT_TRUE(UseLogsInFinal); }},
       {{"MPJOIN", "12-7"},
-       [](auto, auto) {
+       [](auto& l) {
          EXPECT_TRUE(MSMPJOIN);
-         EXPECT_EQ(world::MultiDef.KQNGameID, 12u);
-         EXPECT_EQ(world::MultiDef.KQSGameID, 7u);
+         EXPECT_EQ(l.kqn_game_id, 12u);
+         EXPECT_EQ(l.kqs_game_id, 7u);
        }},
-      {{"MPJOIN", "0-0"}, [](auto, auto) { EXPECT_FALSE(MSMPJOIN); }},
-      {{"CBTEST"}, [](auto, auto) { EXPECT_TRUE(CBTESTMODE); }},
-      {{"TXTBINTOTXT"}, [](auto, auto) { EXPECT_TRUE(TXTBINTOWRI); }},
-      {{"CLANBASEURL", "LOG"}, [](auto, auto) { EXPECT_EQ(ClanbaseURL, "LOG"); EXPECT_FALSE(UseLogsInFinal); }},
-      {{"CLANBASEURL"}, [](auto, auto) { EXPECT_EQ(ClanbaseURL, ""); }},
+      {{"MPJOIN", "0-0"}, [](auto&) { EXPECT_FALSE(MSMPJOIN); }},
+      {{"CBTEST"}, [](auto&) { EXPECT_TRUE(CBTESTMODE); }},
+      {{"TXTBINTOTXT"}, [](auto&) { EXPECT_TRUE(TXTBINTOWRI); }},
+      {{"CLANBASEURL", "LOG"}, [](auto&) { EXPECT_EQ(ClanbaseURL, "LOG"); EXPECT_FALSE(UseLogsInFinal); }},
+      {{"CLANBASEURL"}, [](auto&) { EXPECT_EQ(ClanbaseURL, ""); }},
       // CODEPAGE skips no word: the number is seen (and ignored) again.
-      {{"CODEPAGE", "1250"}, [](auto, auto) { EXPECT_EQ(ForceCodePage, 1250); }},
-      {{"CODEPAGE", "LOG"}, [](auto, auto) { EXPECT_EQ(ForceCodePage, -1); EXPECT_TRUE(UseLogsInFinal); }},
-      {{"CUSTOMRES", "800", "600"}, [](auto w, auto h) { EXPECT_EQ(w, 800); EXPECT_EQ(h, 600); }},
-      {{"MULTISAMPLE", "4"}, [](auto, auto) { EXPECT_EQ(KQ_MultiSample, 4); }},
-      {{"CENTERWINDOW"}, [](auto, auto) { EXPECT_TRUE(CenterWindow); }},
-      {{"LIMITMOUSE2"}, [](auto, auto) { EXPECT_TRUE(LimitMouse2); EXPECT_FALSE(LimitWithClipRect); }},
-      {{"LIMITMOUSE3"}, [](auto, auto) { EXPECT_TRUE(LimitMouse2); EXPECT_TRUE(LimitWithClipRect); }},
-      {{"CUSTOMBPP", "16", "LOG"}, [](auto w, auto) { EXPECT_EQ(w, 640); EXPECT_TRUE(UseLogsInFinal); }},
-      {{"FORCEINSTLANG", "ger"}, [](auto, auto) { EXPECT_EQ(ForceInstLang, "GER"); }},
-      {{"FORCEDUBBINGLANG", "cze"}, [](auto, auto) { EXPECT_EQ(ForceDubbingLang, "CZE"); }},
-      {{"ENABLEFPSCOUNTER"}, [](auto, auto) { EXPECT_TRUE(EnableFPSCounter); }},
-      {{"ENABLEFPSCOUNTER", "DISABLEFPSCOUNTER"}, [](auto, auto) { EXPECT_FALSE(EnableFPSCounter); }},
-      {{"DISABLEVSYNC"}, [](auto, auto) { EXPECT_TRUE(EnableNOVSYNC); }},
-      {{"DISABLEVSYNC", "ENABLEVSYNC"}, [](auto, auto) { EXPECT_FALSE(EnableNOVSYNC); }},
-      {{"GLOBALBCAST", "LOG"}, [](auto, auto) { EXPECT_FALSE(UseLogsInFinal); }},
-      {{"COMMPANELFORCESHORTCUTS"}, [](auto, auto) { EXPECT_TRUE(frontend::CommPanelForceShortcuts); }},
+      {{"CODEPAGE", "1250"}, [](auto&) { EXPECT_EQ(ForceCodePage, 1250); }},
+      {{"CODEPAGE", "LOG"}, [](auto&) { EXPECT_EQ(ForceCodePage, -1); EXPECT_TRUE(UseLogsInFinal); }},
+      {{"CUSTOMRES", "800", "600"}, [](auto& l) { EXPECT_EQ(l.width, 800); EXPECT_EQ(l.height, 600); }},
+      {{"MULTISAMPLE", "4"}, [](auto&) { EXPECT_EQ(KQ_MultiSample, 4); }},
+      {{"CENTERWINDOW"}, [](auto&) { EXPECT_TRUE(CenterWindow); }},
+      {{"LIMITMOUSE2"}, [](auto&) { EXPECT_TRUE(LimitMouse2); EXPECT_FALSE(LimitWithClipRect); }},
+      {{"LIMITMOUSE3"}, [](auto&) { EXPECT_TRUE(LimitMouse2); EXPECT_TRUE(LimitWithClipRect); }},
+      {{"CUSTOMBPP", "16", "LOG"}, [](auto& l) { EXPECT_EQ(l.width, std::nullopt); EXPECT_TRUE(UseLogsInFinal); }},
+      {{"FORCEINSTLANG", "ger"}, [](auto&) { EXPECT_EQ(ForceInstLang, "GER"); }},
+      {{"FORCEDUBBINGLANG", "cze"}, [](auto&) { EXPECT_EQ(ForceDubbingLang, "CZE"); }},
+      {{"ENABLEFPSCOUNTER"}, [](auto&) { EXPECT_TRUE(EnableFPSCounter); }},
+      {{"ENABLEFPSCOUNTER", "DISABLEFPSCOUNTER"}, [](auto&) { EXPECT_FALSE(EnableFPSCounter); }},
+      {{"DISABLEVSYNC"}, [](auto&) { EXPECT_TRUE(EnableNOVSYNC); }},
+      {{"DISABLEVSYNC", "ENABLEVSYNC"}, [](auto&) { EXPECT_FALSE(EnableNOVSYNC); }},
+      {{"GLOBALBCAST", "LOG"}, [](auto&) { EXPECT_FALSE(UseLogsInFinal); }},
+      {{"COMMPANELFORCESHORTCUTS"}, [](auto& l) { EXPECT_TRUE(l.comm_panel_force_shortcuts); }},
       // Later switches override earlier ones; unknown and first-pass words
       // are ignored.
-      {{"WINDOWFULL", "WINDOW"}, [](auto, auto) { EXPECT_FALSE(WindowFullScreen); }},
-      {{"WINDOW", "WINDOWFULL"}, [](auto, auto) { EXPECT_TRUE(WindowFullScreen); }},
+      {{"WINDOWFULL", "WINDOW"}, [](auto&) { EXPECT_FALSE(WindowFullScreen); }},
+      {{"WINDOW", "WINDOWFULL"}, [](auto&) { EXPECT_TRUE(WindowFullScreen); }},
       {{"core", "2", "singlecore", "nonsense"},
-       [&](auto w, auto h) {
-         EXPECT_EQ(w, 640);
-         EXPECT_EQ(h, 480);
+       [&](auto& l) {
+         EXPECT_EQ(l.width, std::nullopt);
+         EXPECT_EQ(l.height, std::nullopt);
          EXPECT_EQ(ClanbaseURL, default_ladder);
-         EXPECT_TRUE(world::MultiCore);
+         EXPECT_TRUE(l.multi_core);
        }},
   };
   for (const Pass2Case& c : cases) {
-    std::string line;
-    for (const std::string& w : c.words) line += w + " ";
-    SCOPED_TRACE(line);
+    std::string text;
+    for (const std::string& w : c.words) text += w + " ";
+    SCOPED_TRACE(text);
     reset_switch_state();
-    std::int32_t width = 640, height = 480;
-    CommandLinePass2(c.words, width, height);
-    c.check(width, height);
+    TCommandLine line;
+    CommandLinePass2(c.words, line);
+    c.check(line);
   }
 }
 
 TEST_F(CommandLine, MaskExceptionsMasksTheFloatingPointFaults) {
   feenableexcept(FE_DIVBYZERO | FE_INVALID);
   ASSERT_TRUE(platform::fpu_exceptions_unmasked());
-  std::int32_t w = 0, h = 0;
-  CommandLinePass2(std::vector<std::string>{"maskexceptions"}, w, h);
+  TCommandLine line;
+  CommandLinePass2(std::vector<std::string>{"maskexceptions"}, line);
   EXPECT_FALSE(platform::fpu_exceptions_unmasked());
 }
 
@@ -172,8 +164,9 @@ TEST_F(CommandLine, FirstPassReadsTheProcessorSwitches) {
   };
   for (const Case& c : cases) {
     reset_switch_state();
-    CommandLinePass1(c.words);
-    EXPECT_EQ(world::MultiCore, c.multi_core) << testing::PrintToString(c.words);
+    TCommandLine line;
+    CommandLinePass1(c.words, line);
+    EXPECT_EQ(line.multi_core, c.multi_core) << testing::PrintToString(c.words);
     EXPECT_EQ(SingleCore_Core, c.core) << testing::PrintToString(c.words);
   }
 }
@@ -193,9 +186,9 @@ TEST_F(CommandLine, StrictNumberSwitchesRaiseTheConversionError) {
   };
   for (const Case& c : cases) {
     reset_switch_state();
-    std::int32_t w = 0, h = 0;
+    TCommandLine line;
     try {
-      CommandLinePass2(c.words, w, h);
+      CommandLinePass2(c.words, line);
       ADD_FAILURE() << "no error for " << testing::PrintToString(c.words);
     } catch (const Exception& e) {
       EXPECT_EQ(e.message(), c.message);
@@ -206,9 +199,8 @@ TEST_F(CommandLine, StrictNumberSwitchesRaiseTheConversionError) {
 TEST_F(CommandLine, JoinAddressOutOfCanonicalFormEndsTheProgram) {
   for (const char* bad : {"10.000.0.5", "256.1.1.1", "10.0.0.5:99999", "1.2.3.4:0x10", "host.example"}) {
     auto join = [bad] {
-      std::int32_t w = 0;
-      std::int32_t h = 0;
-      CommandLinePass2(std::vector<std::string>({"/J", "x", bad}), w, h);
+      TCommandLine line;
+      CommandLinePass2(std::vector<std::string>({"/J", "x", bad}), line);
       std::_Exit(0);
     };
     EXPECT_EXIT(join(), ::testing::ExitedWithCode(platform::kExitFatal),
@@ -221,7 +213,7 @@ TEST_F(CommandLine, ZoneAddressesReadOnlyInCanonicalForm) {
   struct Case {
     const char* text;
     TZoneIP result;
-    net::TWinsockAddr addr;
+    TWinsockAddr addr;
   };
   const std::vector<Case> cases = {
       {"", TZoneIP::Empty, {}},
@@ -236,14 +228,16 @@ TEST_F(CommandLine, ZoneAddressesReadOnlyInCanonicalForm) {
       {"1.2.3", TZoneIP::Invalid, address(1, 2, 0, 3, 27963)},
   };
   for (const Case& c : cases) {
-    net::TWinsockAddr addr = address(9, 9, 9, 9, 9);
+    TWinsockAddr addr = address(9, 9, 9, 9, 9);
     EXPECT_EQ(ReadZoneIP(c.text, addr), c.result) << c.text;
     EXPECT_EQ(addr, c.addr) << c.text;
   }
-  EXPECT_FALSE(ParseZoneIP(""));
-  EXPECT_TRUE(ParseZoneIP("192.168.1.20:1234"));
-  EXPECT_EQ(net::GameZoneHostIP, address(192, 168, 1, 20, 1234));
-  const auto bytes = net::GameZoneHostIP.bytes();
+  TWinsockAddr parsed = address(9, 9, 9, 9, 9);
+  EXPECT_FALSE(ParseZoneIP("", parsed));
+  EXPECT_EQ(parsed, TWinsockAddr{});
+  EXPECT_TRUE(ParseZoneIP("192.168.1.20:1234", parsed));
+  EXPECT_EQ(parsed, address(192, 168, 1, 20, 1234));
+  const auto bytes = parsed.bytes();
   EXPECT_EQ(bytes[0], 2);
   EXPECT_EQ(bytes[2], 0x04);  // 1234 = 0x04D2, high byte first
   EXPECT_EQ(bytes[3], 0xD2);
@@ -261,13 +255,14 @@ TEST_F(CommandLine, MPJoinNeedsTwoNumbersJoinedByADash) {
       {"-5", false, 77, 88}, {"a-7", true, 0, 7},   {"3-b", true, 3, 0}, {"4-5-6", true, 4, 0},
   };
   for (const Case& c : cases) {
-    world::MultiDef.KQNGameID = 77;
-    world::MultiDef.KQSGameID = 88;
+    TCommandLine line;
+    line.kqn_game_id = 77;
+    line.kqs_game_id = 88;
     MSMPJOIN = true;
-    ProcessMPJoin(c.text);
+    ProcessMPJoin(c.text, line);
     EXPECT_EQ(MSMPJOIN, c.join) << c.text;
-    EXPECT_EQ(world::MultiDef.KQNGameID, c.n) << c.text;
-    EXPECT_EQ(world::MultiDef.KQSGameID, c.s) << c.text;
+    EXPECT_EQ(line.kqn_game_id, c.n) << c.text;
+    EXPECT_EQ(line.kqs_game_id, c.s) << c.text;
   }
 }
 

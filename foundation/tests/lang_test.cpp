@@ -10,7 +10,6 @@
 #include "foundation/slocallang.h"
 #include "foundation/text.h"
 #include "foundation/unicodestringlist.h"
-#include "pictures/textout.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "testing/files.h"
@@ -62,6 +61,10 @@ void set32(std::string& b, size_t at, uint32_t v) {
 int32_t campaign = 0;
 int32_t current_campaign() { return campaign; }
 
+// JapMode as each language-change hook call saw it.
+std::vector<bool> changes;
+void record_change() { changes.push_back(JapMode); }
+
 std::vector<std::pair<std::string, std::string>> asked;
 bool answer = false;
 bool record_question(const std::string& caption, const std::string& text) {
@@ -87,6 +90,7 @@ class LangTest : public ::testing::Test {
     GetMissCamp = &current_campaign;
   }
   void TearDown() override {
+    RemoveLanguageChangeHook(&record_change);
     FreeLang();
     FreeLocalLangs();
     GamePak.reset();
@@ -494,13 +498,15 @@ TEST_F(LangTest, LanguageWordsPickTheLastCodeInTableOrderAndEngWins) {
 }
 
 TEST_F(LangTest, InstalledLanguageComesFromLanguageDatOrTheArchives) {
+  changes.clear();
+  AddLanguageChangeHook(&record_change);
   mount();
   FindInstalledLang();
   EXPECT_EQ(LangSignature, "");
   EXPECT_EQ(LangSignature2, "");
   EXPECT_EQ(LangDirExt, "\\");
   EXPECT_EQ(VideosDir, "Videos\\");
-  EXPECT_EQ(pictures::textout_fontname(), "fonts\\ADMUI3Lg10x10");
+  EXPECT_EQ(changes, std::vector<bool>{false});  // the hooks see the finished selection
 
   // The first code of the table whose texts the archives hold.
   main_file("Texts\\#RUS\\Texts.bin", "x");
@@ -520,7 +526,7 @@ TEST_F(LangTest, InstalledLanguageComesFromLanguageDatOrTheArchives) {
   EXPECT_EQ(LangSignature, "#JAP");
   EXPECT_EQ(LangSignature2, "#JAP");
   EXPECT_TRUE(JapMode);
-  EXPECT_EQ(pictures::textout_fontname(), "fonts\\Arial Unicode MS 12,0");
+  EXPECT_EQ(changes, (std::vector<bool>{false, false, true}));
 
   // A forced text language keeps the installed one as the second choice,
   // and becomes the installed one when there is none.
@@ -550,6 +556,12 @@ TEST_F(LangTest, InstalledLanguageComesFromLanguageDatOrTheArchives) {
   EXPECT_EQ(LangDirExt, ".FRA\\");
   EXPECT_EQ(LangDirExt2, ".FRA\\");
   EXPECT_EQ(VideosDir, "Videos.FRA\\");
+  EXPECT_EQ(changes.size(), 6u);
+
+  // A hook taken back is not called again.
+  RemoveLanguageChangeHook(&record_change);
+  FindInstalledLang();
+  EXPECT_EQ(changes.size(), 6u);
 }
 
 // ---- String lists -----------------------------------------------------------------------

@@ -14,11 +14,9 @@
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
 #include "foundation/smodkqpmanager.h"
-#include "media/psndsys.h"
-#include "net/clanbase.h"
+#include "foundation/text.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
-#include "world/udatstr_globals.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -71,7 +69,6 @@ class Mods : public testing::Test {
     SetParamWords({});
     PakInit();
     NotFoundDialog = [](const std::string&) {};
-    media::nosound = true;
     std::vector<std::u16string> texts(1100, u"text");
     std::vector<uint8_t> bin = BuildTextsBin(VersionOfThisFile, texts);
     write_kqp("Data1.kqp", {{"Texts\\texts.bin", std::string(bin.begin(), bin.end())},
@@ -85,7 +82,6 @@ class Mods : public testing::Test {
     GlobalDecReset();
     PModReset();
     FreeLang();
-    media::nosound = false;
     NotFoundDialog = nullptr;
     GameOpt.reset();
     PGameOptDone();
@@ -394,13 +390,11 @@ TEST_F(Mods, ChecksumAndOfficialFlagComeFromModKqp) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const int32_t expected = int32_t(~UpdateCRC32(0xFFFFFFFFu, bytes.data(), bytes.size()));
 
-  net::GotCBList = true;
   StartModN("off");
   EXPECT_EQ(ModCRC, expected);
   EXPECT_NE(ModCRC, 0);
   EXPECT_TRUE(OfficialMod);
   EXPECT_TRUE(ModCBMode);
-  EXPECT_FALSE(net::GotCBList);
 
   StartModN("loose");
   EXPECT_EQ(ModCRC, 0);
@@ -452,61 +446,34 @@ TEST_F(Mods, SwitchLoadsTheLanguageTextsOfTheNewLayers) {
   EXPECT_EQ(LangGetString(5, false), u"text");
 }
 
-TEST_F(Mods, SwitchMakesTheProfileRememberedForTheModCurrent) {
-  write("mods/m.ini", "[Main]\r\nMod=M\r\n");
-  CommonOpt->WriteWideString("m\\profile", u"Hero");
-  StartModN("m");
-  EXPECT_EQ(world::Profile(), u"m\\Hero");
-  ASSERT_TRUE(GameOpt);
-  EXPECT_EQ(GameOpt->SubKey, CommonOpt->SubKey + u"\\m\\Hero");
+// ---- The program's hooks --------------------------------------------------------------
+
+// What the hooks saw: the stage, whether a mod layer was mounted and (on
+// restart) a text of the language loaded.
+std::vector<std::string> seen;
+std::string layer_name() { return GamePak_Dir ? "mod layer" : "no mod layer"; }
+void release_hook() { seen.push_back("release " + layer_name()); }
+void restart_hook() { seen.push_back("restart " + layer_name() + " " + utf16_to_cp1252(LangGetString(5, false))); }
+
+TEST_F(Mods, SwitchRunsTheProgramsHooksAroundTheLayers) {
+  write("mods/t.ini", "[Main]\r\nMod=T\r\n");
+  std::vector<std::u16string> texts(1100, u"mod text");
+  std::vector<uint8_t> bin = BuildTextsBin(VersionOfThisFile, texts);
+  write_kqp("mods/t/mod.kqp", {{"Texts\\texts.bin", std::string(bin.begin(), bin.end())}});
+  seen.clear();
+  const ModSwitchHooks hooks{&release_hook, &restart_hook};
+  AddModSwitchHooks(hooks);
+  AddModSwitchHooks(hooks);  // once only
+  StartModN("t");
   StartModN("");
-  EXPECT_EQ(world::Profile(), u"normal\\text");  // none remembered: language text 419
-  EXPECT_EQ(CommonOpt->ReadWideString("normal\\profile", u""), u"text");
-}
-
-// ---- Sound ------------------------------------------------------------------------------------
-
-TEST_F(Mods, SwitchWaitsForTheSoundThreadAndChoosesTheSoundSource) {
-  write("mods/s.ini", "[Main]\r\nMod=S\r\n");
-  write_kqp("mods/s/sound.kqp", {{"Vehicles\\engine.wav.txt", "mod sound"}});
-  write("sound/Vehicles/engine.wav.txt", "game sound");
-
-  media::nosound = false;
-  struct ThreadedSound : media::TSoundSystem {
-    bool ThreadRunning() const override { return true; }
-  };
-  media::Sound = std::make_unique<ThreadedSound>();
-  std::atomic<bool> stop{false}, cleared{false};
-  std::thread sound_thread([&] {
-    while (!stop) {
-      if (media::Sound->ClearSoundNow) {
-        cleared = true;
-        media::Sound->ClearSoundNow = false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
-  std::thread::id owner = sound_thread.get_id();
-
+  AddModSwitchHooks(ModSwitchHooks{nullptr, &restart_hook});  // a second program part, restart only
+  RemoveModSwitchHooks(hooks);
+  StartModN("t");
+  RemoveModSwitchHooks(ModSwitchHooks{nullptr, &restart_hook});
   StartModN("");
-  ASSERT_TRUE(SoundPak_Dir);
-  EXPECT_TRUE(cleared);
-  int32_t size = 0;
-  EXPECT_EQ(text_of(SoundPakGetMemAndReadFile_RS("vehicles\\engine.wav.txt", size)), "game sound");
-  SoundPak_Dir->SetNewOwnerThread(owner);
-
-  cleared = false;
-  StartModN("s");
-  EXPECT_TRUE(cleared);
-  EXPECT_FALSE(media::Sound->ClearSoundNow);
-  ASSERT_TRUE(SoundPak_Dir);
-  EXPECT_TRUE(SoundPak_Dir->ReadOnly);
-  EXPECT_EQ(SoundPak_Dir->PakThreadID, owner);
-  EXPECT_EQ(text_of(SoundPakGetMemAndReadFile_RS("vehicles\\engine.wav.txt", size)), "mod sound");
-
-  stop = true;
-  sound_thread.join();
-  media::Sound.reset();
+  // release sees the old layers, restart the new layers and their language.
+  EXPECT_THAT(seen, ElementsAre("release no mod layer", "restart mod layer mod text", "release mod layer",
+                                "restart no mod layer text", "restart mod layer mod text"));
 }
 
 }  // namespace

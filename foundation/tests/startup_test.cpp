@@ -1,5 +1,3 @@
-#include "foundation/pzarninit.h"
-
 #include "foundation/cmdline.h"
 #include "foundation/decimalpoint.h"
 #include "foundation/exception.h"
@@ -8,13 +6,10 @@
 #include "foundation/pglobal.h"
 #include "foundation/s_autoshutdowntimer.h"
 #include "foundation/ssinglecore.h"
-#include "net/multi.h"
-#include "net/pmultidatstr.h"
 #include "platform/affinity.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
-#include "world/udatstr.h"
 #include "testing/files.h"
 
 #include <gmock/gmock.h>
@@ -158,37 +153,44 @@ TEST(DecimalPoint, StripTurnsOtherCharactersIntoTheirCodes) {
   EXPECT_DOUBLE_EQ(StrToFloat_DOT_Strip("\xE9"), 233);
 }
 
-// ---- Writable test -------------------------------------------------------------------
-
-TEST_F(GameFolder, WritableTestLeavesNoFileBehind) {
-  EXPECT_TRUE(GameFolderWritable());
-  EXPECT_FALSE(fs::exists(dir_ / "testlog.txt"));
-  WritableTest();  // returns
-}
-
-TEST_F(GameFolder, ReadOnlyFolderEndsTheProgramWithTheMessage) {
-  // Something in the way of testlog.txt makes it as unwritable as a
-  // read-only folder, for any user.
-  fs::create_directories(dir_ / "testlog.txt");
-  EXPECT_FALSE(GameFolderWritable());
-  EXPECT_EXIT(WritableTest(), testing::ExitedWithCode(1),
-              "Information.*This program cannot be run directly from CD or from read-only network "
-              "location\\. Please copy content of CD to any empty directory on your hard drive and run "
-              "it from there\\.");
-}
-
 // ---- Shutdown watchdog ---------------------------------------------------------------------
 
-TEST_F(GameFolder, HungShutdownEndsWithAReport) {
+// The display hook leaves a file, so that the parent sees it ran and ran
+// before the report.
+void restore_display() {
+  const bool report_written = platform::file_exists("Error_Logs\\ErrorLog0000.txt");
+  zarn_testing::write_file(platform::host_path("display_restored.txt"), report_written ? "after" : "before");
+}
+
+TEST_F(GameFolder, HungShutdownRestoresTheDisplayAndEndsWithAReport) {
   auto hang = [] {
     SetAutoShutdownLimit(0.2);
     LastShutdownThread.set("MSThread");
+    AddDisplayRestoreHook(&restore_display);
     SignalAppExit();
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   };
   EXPECT_EXIT(hang(), testing::ExitedWithCode(platform::kExitFatal), "");
   const std::string report = read_file(dir_ / "Error_Logs" / "ErrorLog0000.txt");
   EXPECT_THAT(report, HasSubstr("AutoShutdown: Zarnfall has taken too long to shutdown. Last thread was MSThread"));
+  EXPECT_EQ(read_file(dir_ / "display_restored.txt"), "before");
+}
+
+std::vector<bool> exit_requests;  // whether the watchdog ran at each exit hook call
+void record_exit_request() { exit_requests.push_back(AutoShutdown.load() != nullptr); }
+
+TEST_F(GameFolder, ExitRequestStartsTheWatchdogThenRunsTheExitHooks) {
+  SetAutoShutdownLimit(60);
+  exit_requests.clear();
+  AddAppExitHook(&record_exit_request);
+  AddAppExitHook(&record_exit_request);  // once only
+  SignalAppExit();
+  AbortAutoShutdown();
+  RemoveAppExitHook(&record_exit_request);
+  SignalAppExit();
+  AbortAutoShutdown();
+  SetAutoShutdownLimit(5.0);
+  EXPECT_EQ(exit_requests, std::vector<bool>{true});
 }
 
 TEST_F(GameFolder, StoppedWatchdogLetsTheProcessLive) {
@@ -207,124 +209,6 @@ TEST_F(GameFolder, StoppedWatchdogLetsTheProcessLive) {
   };
   EXPECT_EXIT(survive(), testing::ExitedWithCode(0), "");
   EXPECT_FALSE(fs::exists(dir_ / "Error_Logs"));
-}
-
-// ---- The first Lua call ----------------------------------------------------------------------
-
-class FirstLuaCall : public testing::Test {
- protected:
-  void SetUp() override {
-    platform::set_headless(true);
-    reset();
-  }
-  void TearDown() override { reset(); }
-  static void reset() {
-    GlobalDecReset();
-    GlobalReset();
-    net::GameZoneDoHost = net::GameZoneDoJoin = false;
-    net::GameZoneHostIP = net::Multi_ServerToJoin = net::TWinsockAddr{};
-    world::MultiDef = world::TMultiDef{};
-  }
-
-  // A master server that answers from a table and records what it was asked.
-  TMasterServerLookup lookup(std::vector<std::string> replies) {
-    replies_ = std::move(replies);
-    return [this](std::uint32_t game_number) {
-      asked_.emplace_back(CurrMasterServer, game_number);
-      const size_t i = asked_.size() - 1;
-      return i < replies_.size() ? replies_[i] : std::string();
-    };
-  }
-
-  std::vector<std::string> replies_;
-  std::vector<std::pair<int, std::uint32_t>> asked_;
-};
-
-const char* const kJoinRoom = R"(FROMKQ_MULTIPLAYER_DOJOINROOM\(\[\[[0-9A-F]{20}\]\],\[\[.*\]\]\);)";
-
-TEST_F(FirstLuaCall, LogoCallFollowsTheWaitUnlessSkipped) {
-  TFirstLuaCall call = ChooseFirstLuaCall(lookup({}));
-  EXPECT_EQ(call.text, "FROMKQ_DOLOGOS()");
-  EXPECT_TRUE(call.logo_wait);
-  SkipLogo = true;
-  call = ChooseFirstLuaCall(lookup({}));
-  EXPECT_EQ(call.text, "");
-  EXPECT_TRUE(call.logo_wait);
-  EXPECT_TRUE(asked_.empty());
-}
-
-TEST_F(FirstLuaCall, HostWinsOverEveryJoinRequest) {
-  net::GameZoneDoHost = true;
-  net::GameZoneDoJoin = true;
-  GameMSDoJoin = true;
-  MSMPJOIN = true;
-  world::MultiDef.KQNGameID = 5;
-  const TFirstLuaCall call = ChooseFirstLuaCall(lookup({"10.0.0.1"}));
-  EXPECT_EQ(call.text, "FROMKQ_MULTIPLAYER_HOSTGAME();");
-  EXPECT_FALSE(call.logo_wait);
-  EXPECT_TRUE(asked_.empty());
-}
-
-TEST_F(FirstLuaCall, LinkAndAddressJoins) {
-  GameMSDoJoin = true;
-  net::GameZoneDoJoin = true;
-  EXPECT_EQ(ChooseFirstLuaCall(lookup({})).text, "FROMKQ_MULTIPLAYER_OPEN();");
-  GameMSDoJoin = false;
-  MyPassword = "pass]";
-  ASSERT_TRUE(ParseZoneIP("10.0.0.5"));
-  const std::string text = ChooseFirstLuaCall(lookup({})).text;
-  EXPECT_THAT(text, MatchesRegex(R"(FROMKQ_MULTIPLAYER_DOJOINROOM\(\[\[3B6D[0-9A-F]{2}0500000A[0-9A-F]{2}0002\]\],)"
-                                 R"(\[=\[pass\]\]=\]\);)"));
-}
-
-TEST_F(FirstLuaCall, MasterServerJoinAsksTheFirstThenTheSecondServer) {
-  struct Case {
-    std::uint32_t n, s;
-    std::vector<std::string> replies;
-    std::vector<std::pair<int, std::uint32_t>> asked;
-    bool joins;
-  };
-  const std::vector<Case> cases = {
-      {12, 34, {"10.0.0.7"}, {{0, 12}}, true},
-      {12, 34, {"", "10.0.0.8:28000"}, {{0, 12}, {1, 34}}, true},
-      {12, 0, {""}, {{0, 12}}, false},
-      {0, 34, {"10.0.0.9"}, {{1, 34}}, true},
-      {12, 34, {"", ""}, {{0, 12}, {1, 34}}, false},
-      // An error reply or a malformed address is no address: the second
-      // server is asked, and without an address the program goes on.
-      {12, 34, {"ERROR", "10.0.0.8"}, {{0, 12}, {1, 34}}, true},
-      {12, 34, {"ERROR", "010.0.0.8"}, {{0, 12}, {1, 34}}, false},
-  };
-  for (const Case& c : cases) {
-    reset();
-    asked_.clear();
-    world::MultiDef.KQNGameID = c.n;
-    world::MultiDef.KQSGameID = c.s;
-    MSMPJOIN = true;
-    const TFirstLuaCall call = ChooseFirstLuaCall(lookup(c.replies));
-    SCOPED_TRACE(testing::PrintToString(c.replies));
-    EXPECT_EQ(asked_, c.asked);
-    EXPECT_EQ(CurrMasterServer, 0);
-    EXPECT_FALSE(call.logo_wait);
-    if (c.joins) {
-      EXPECT_THAT(call.text, MatchesRegex(kJoinRoom));
-      EXPECT_EQ(net::Multi_ServerToJoin, net::GameZoneHostIP);
-      EXPECT_NE(net::Multi_ServerToJoin, net::TWinsockAddr{});
-      EXPECT_TRUE(MSMPJOIN);
-    } else {
-      EXPECT_EQ(call.text, "");  // not even the logo call
-      EXPECT_FALSE(MSMPJOIN);
-      EXPECT_EQ(net::GameZoneHostIP, net::TWinsockAddr{});
-    }
-  }
-}
-
-TEST(ServerIdentifier, HoldsPortRandomAddressRandomFamily) {
-  net::TWinsockAddr addr;
-  ASSERT_EQ(ReadZoneIP("10.0.0.5", addr), TZoneIP::Valid);
-  EXPECT_EQ(net::GetWSAID(addr, 0xAB, 0xCD), "3B6DAB0500000ACD0002");
-  ASSERT_EQ(ReadZoneIP("192.168.1.2:1", addr), TZoneIP::Valid);
-  EXPECT_EQ(net::GetWSAID(addr, 0, 0xFF), "0100000201A8C0FF0002");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/upredicates.h"
 
 namespace {

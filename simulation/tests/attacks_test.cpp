@@ -2,9 +2,13 @@
 // flames, pictures, payload overrides, attackers that have gone, saving.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
+#include "simulation/uspecial.h"
+#include "world/ugameinit_tech.h"
 
 namespace {
 
@@ -12,30 +16,24 @@ using namespace world;
 using namespace simulation;
 using wounds_test::WoundsFixture;
 
-struct Picture {
-  TKQUnit* unit;
-  std::int32_t flight, x, y;
-  std::uint8_t sm;
-  std::int32_t kind;
-};
-std::vector<Picture> g_pictures;
-std::vector<std::int32_t> g_calls;  // kinds resolved through the links
-std::vector<std::pair<std::int32_t, std::int32_t>> g_area;
-
 constexpr std::int32_t X = 25, Y = 15;  // the target hex
 
 class Attacks : public WoundsFixture {
  protected:
   void SetUp() override {
     WoundsFixture::SetUp();
-    g_pictures.clear();
-    g_calls.clear();
-    g_area.clear();
-    attack_effect_links.strely_jednotka_vystrelila = [](TKQUnit* u, std::int32_t f, std::int32_t x, std::int32_t y,
-                                                        std::uint8_t sm, std::int32_t k) {
-      g_pictures.push_back({u, f, x, y, sm, k});
-    };
-    attack_effect_links.DoSpaceShifting = [](std::int32_t x, std::int32_t y, tutok&) { g_area.push_back({x, y}); };
+    defupgrades[upgr_TauRad].values[0] = 100;
+    TimeShifting_Range = 1;
+    TimeShifting_Duration = 50;
+  }
+  // The text the view records for a projectile picture of no unit.
+  static std::string picture(std::int32_t flight, std::int32_t x, std::int32_t y, std::int32_t sm,
+                             std::int32_t kind) {
+    return "strely_jednotka_vystrelila 0 " + std::to_string(flight) + " " + std::to_string(x) + " " +
+           std::to_string(y) + " " + std::to_string(sm) + " " + std::to_string(kind);
+  }
+  static std::string barrel_blast(std::int32_t x, std::int32_t y) {
+    return "vybuch_generuj " + std::to_string(x) + " " + std::to_string(y) + " 6 0 12";
   }
   // A due record at the target, run through one pass.
   void hit(std::uint8_t typ, std::uint8_t sm, TKQUnit* attacker = nullptr, tdamage sila = dmg(100, 200, 300)) {
@@ -145,6 +143,7 @@ TEST_F(Attacks, BlowingUpStartsFartherOutForAVehicle) {
       {typutoku_SelfDestruction, false, {100, 80, 60, 40, 20, 0}},
       {typutoku_SelfDestruction, true, {0, 100, 80, 60, 40, 20, 0}},
   };
+  Explosion_Damage = tdamage{};  // the blast round an exploding vehicle is ExplosionEffect_on_hexes's
   for (const Case& c : cases) {
     TKQUnit* self = nullptr;
     if (c.vehicle) {
@@ -175,6 +174,10 @@ TEST_F(Attacks, BlowingUpStartsFartherOutForAVehicle) {
     hexes[Y][X].jedn = nullptr;
     if (c.typ == typutoku_Kamikaze) {
       EXPECT_EQ(jednotky[50], nullptr);  // destroyed
+      EXPECT_TRUE(events.has({script::SE_UnitKamikazed, 50}));
+      EXPECT_TRUE(view.has("vybuch_generuj " + std::to_string(X) + " " + std::to_string(Y) + " 6 0 5"));
+      events.clear();
+      view.clear();
     } else {
       EXPECT_EQ(self->health, 0);
       jednotky[50] = nullptr;
@@ -194,43 +197,47 @@ TEST_F(Attacks, SweepHitsEachUnitOnceAndSparesNoAttacker) {
 }
 
 TEST_F(Attacks, PassResolvesDueRecordsAndKeepsNewOnesForTheNextTick) {
-  static std::vector<std::int32_t>* calls = &g_calls;
-  calls = &g_calls;
-  attack_effect_links.OilBarrelExplosion = [](tutok& r) {
-    calls->push_back(r.cas);
-    registruj_utok(0, typutoku_OilBarrel, nullptr, r.sila, r.xh, r.yh, 0);  // lands in this tick
-  };
   const tdamage none{};
-  registruj_utok(0, typutoku_OilBarrel, nullptr, none, 1, 1, 0);
-  registruj_utok(2, typutoku_OilBarrel, nullptr, none, 1, 1, 0);
-  AddAttack(tick - 1, typutoku_OilBarrel, nullptr, none, 1, 1, 0, -1, -1);  // already past
+  registruj_utok(0, typutoku_OilBarrel, nullptr, none, 10, 10, 0);
+  registruj_utok(2, typutoku_OilBarrel, nullptr, none, 12, 10, 0);
+  AddAttack(tick - 1, typutoku_OilBarrel, nullptr, none, 14, 10, 0, -1, -1);  // already past
+  // Time shifting adds its lasting field record while the pass runs.
+  AddAttack(tick, typutoku_TimeShifting, nullptr, none, X, Y, 0, -1, -1);
   zpracuj_utoky();
-  EXPECT_EQ(g_calls, std::vector<std::int32_t>{1000});
-  EXPECT_EQ(count(), 3u);  // the new one, the later one, the past one
-  ++tick;
-  zpracuj_utoky();  // the one added during the pass, due at 1000, never runs
-  EXPECT_EQ(g_calls, std::vector<std::int32_t>{1000});
+  EXPECT_EQ(view.count("vybuch_generuj"), 1u);
+  EXPECT_TRUE(view.has(barrel_blast(10, 10)));
+  ASSERT_EQ(count(), 3u);  // the field, the later one, the past one
+  EXPECT_EQ(utoky->typ, typutoku_TimeSlowDown);
+  EXPECT_EQ(utoky->cas, 50);  // not run in the pass that added it
   ++tick;
   zpracuj_utoky();
-  EXPECT_EQ(g_calls, (std::vector<std::int32_t>{1000, 1002}));
-  EXPECT_EQ(count(), 3u);  // the stale two and the one the later record added
+  EXPECT_EQ(utoky->cas, 49);
+  EXPECT_EQ(view.count("vybuch_generuj"), 1u);
+  ++tick;
+  zpracuj_utoky();
+  EXPECT_EQ(view.count("vybuch_generuj"), 2u);
+  EXPECT_TRUE(view.has(barrel_blast(12, 10)));
+  EXPECT_FALSE(view.has(barrel_blast(14, 10)));  // a record past its tick never runs
+  EXPECT_EQ(count(), 2u);                        // the field and the stale one
 }
 
 TEST_F(Attacks, LastingRecordsRunEveryTickUntilCountedDown) {
-  static std::vector<std::int32_t>* calls = &g_calls;
-  calls = &g_calls;
-  Register_SpecAttack(3, typutoku_VeverovoExplosion, nullptr, 5, 5, 0);  // counts itself down by default
-  attack_effect_links.Contamination = [](tutok& r) {
-    calls->push_back(r.cas);
-    r.cas -= 1;
-  };
-  Register_SpecAttack(2, typutoku_Contamination, nullptr, dmg(1, 1, 1), 5, 5, 0);
-  for (int i = 0; i < 4; ++i) {
-    zpracuj_utoky();
-    ++tick;
-  }
-  EXPECT_EQ(g_calls, (std::vector<std::int32_t>{2, 1}));
+  Register_TimeShifting(X, Y, 0);
+  tutok* field = Register_SpecAttack(3, typutoku_TimeSlowDown, nullptr, X, Y, 0);  // radius 0 in sila[1]
+  Register_SpecAttack(2, typutoku_VeverovoExplosion_Contamination, nullptr, dmg(1, 1, 1), 5, 5, 0);
+  zpracuj_utoky();
+  EXPECT_EQ(count(), 2u);
+  EXPECT_EQ(field->cas, 2);
+  ++tick;
+  zpracuj_utoky();
+  ASSERT_EQ(count(), 1u);  // the contamination counted down to 0 and is freed
+  EXPECT_EQ(utoky, field);
+  EXPECT_EQ(field->cas, 1);
+  EXPECT_EQ(hexes[Y][X].TimeShiftingCount, 1);
+  ++tick;
+  zpracuj_utoky();
   EXPECT_EQ(utoky, nullptr);
+  EXPECT_EQ(hexes[Y][X].TimeShiftingCount, 0);  // the field is taken off as it ends
 }
 
 TEST_F(Attacks, FlameLandsOnADrawnNeighbour) {
@@ -239,7 +246,7 @@ TEST_F(Attacks, FlameLandsOnADrawnNeighbour) {
       foundation::init_rand(seed);
       const std::int32_t r = foundation::rand_boj(10);
       foundation::init_rand(seed);
-      g_pictures.clear();
+      view.clear();
       registruj_utok(4, typutoku_flame, nullptr, dmg(1, 1, 1), X, Y, sm);
       const std::uint8_t dir = sm > 6 ? sm - 7 : sm;
       const std::uint8_t table[10] = {std::uint8_t(sm > 6 ? 6 : sm), 0, 1, 2, 3, 4, 5, 6, 6, 6};
@@ -248,11 +255,8 @@ TEST_F(Attacks, FlameLandsOnADrawnNeighbour) {
       EXPECT_EQ(utoky->yh, Y + dyh[table[r]]) << seed;
       EXPECT_EQ(utoky->sm, dir);
       EXPECT_EQ(utoky->cas, tick + 4);
-      ASSERT_EQ(g_pictures.size(), 1u);
-      EXPECT_EQ(g_pictures[0].flight, 5);  // 4 * 5 div 4
-      EXPECT_EQ(g_pictures[0].x, X);
-      EXPECT_EQ(g_pictures[0].sm, dir);
-      EXPECT_EQ(g_pictures[0].kind, -1);
+      ASSERT_EQ(view.count("strely_jednotka_vystrelila"), 1u);
+      EXPECT_TRUE(view.has(picture(5, X, Y, dir, -1))) << view.calls[0];  // flight 4 * 5 div 4, the aimed hex
     }
   }
 }
@@ -281,12 +285,11 @@ TEST_F(Attacks, ProjectilePicturesByKind) {
                         {typutoku_DoubleLaser2, true, 28}, {typutoku_puskalaser, true, 8},
                         {typutoku_delo, false, 0},        {typutoku_mina, false, 0}};
   for (const Case& c : cases) {
-    g_pictures.clear();
+    view.clear();
     registruj_utok(7, c.typ, nullptr, dmg(1, 1, 1), X, Y, 3);
-    ASSERT_EQ(g_pictures.size(), c.drawn ? 1u : 0u) << int(c.typ);
+    ASSERT_EQ(view.count("strely_jednotka_vystrelila"), c.drawn ? 1u : 0u) << int(c.typ);
     if (c.drawn) {
-      EXPECT_EQ(g_pictures[0].flight, 7);
-      EXPECT_EQ(g_pictures[0].kind, c.kind) << int(c.typ);
+      EXPECT_TRUE(view.has(picture(7, X, Y, 3, c.kind))) << int(c.typ);
     }
   }
 }
@@ -294,17 +297,18 @@ TEST_F(Attacks, ProjectilePicturesByKind) {
 TEST_F(Attacks, PayloadOverrideTurnsAHitIntoAnAreaEffect) {
   TKQHuman* h = man(2);
   put(h, {{X, Y}});
+  // Each application of the time-shifting payload lays one field on the hex.
   tutok* r = AddAttack(tick, typutoku_laser, nullptr, dmg(300, 300, 300), X, Y, 6, -1, -1);
-  r->payloadoverride = payload_space_shifting;
+  r->payloadoverride = payload_time_shifting;
   zpracuj_utoky();
   EXPECT_EQ(h->health, 1000);
-  EXPECT_EQ(g_area.size(), 1u);
+  EXPECT_EQ(hexes[Y][X].TimeShiftingCount, 1);
 
   TKQHuman* shooter = man(1, 6);
   r = AddAttack(tick, typutoku_multiarrow, shooter, dmg(1, 1, 1), X, Y, 6, 6, 1);
-  r->payloadoverride = payload_space_shifting;
+  r->payloadoverride = payload_time_shifting;
   zpracuj_utoky();
-  EXPECT_EQ(g_area.size(), 4u);  // node 6 applies it on each of its three steps
+  EXPECT_EQ(hexes[Y][X].TimeShiftingCount, 4);  // node 6 applies it on each of its three steps
 
   r = AddAttack(tick, typutoku_bazuka, nullptr, dmg(1, 1, 1), X, Y, 6, -1, -1);
   r->payloadoverride = payload_crystal_contamination;

@@ -10,6 +10,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "script/velm_events.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
@@ -204,7 +205,7 @@ TEST_F(Boarding, OwnVehicleBoardedAndLeftKeepsItsNumber) {
   EXPECT_EQ(list_of(enemy).front().second, v);
   EXPECT_EQ(ActiveUnit, v);
   EXPECT_EQ(v->selected, 1);
-  EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{SE_EnterVehicle, v->cislo, h->cislo}}))
+  EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_EnterVehicle, v->cislo, h->cislo}}))
       << "no capture event";
   EXPECT_TRUE(selekce_zmeneny);
 
@@ -224,7 +225,7 @@ TEST_F(Boarding, OwnVehicleBoardedAndLeftKeepsItsNumber) {
   EXPECT_EQ(ActiveUnit, h);
   EXPECT_EQ(h->selected, 1);
   EXPECT_EQ(v->selected, 0);
-  EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{SE_LeaveVehicle, v->cislo, h->cislo}}));
+  EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_LeaveVehicle, v->cislo, h->cislo}}));
 }
 
 TEST_F(Boarding, LeavingDriverTakesOnlyALeadingServiceOfTheVehicle) {
@@ -313,8 +314,8 @@ TEST_F(Boarding, EnemyCaptureRenumbersTheVehicle) {
     EXPECT_EQ(watcher->AttackTarget, nullptr);
     EXPECT_EQ(list_of(watcher), (std::vector<std::pair<char, TKQUnit*>>{{'m', nullptr}}));
     EXPECT_EQ(list_of(v), (std::vector<std::pair<char, TKQUnit*>>{{'m', nullptr}}));
-    EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{SE_VehicleCaptured, now, old, h->cislo, 1},
-                                                                 {SE_EnterVehicle, now, h->cislo}}));
+    EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_VehicleCaptured, now, old, h->cislo, 1},
+                                                                 {script::SE_EnterVehicle, now, h->cislo}}));
     EXPECT_EQ(h->experiences[3] > exp_before, c.experience) << int(c.attitude);
     EXPECT_EQ(Debriefing[1].back().Events, (std::vector<TEventItem>{{ev_vehicle_captured, 2}}));
     EXPECT_EQ(Debriefing[2].back().Events, (std::vector<TEventItem>{{ev_capture_vehicle, 1}}));

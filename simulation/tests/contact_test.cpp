@@ -37,7 +37,7 @@ class Contact : public ::testing::Test {
   std::vector<std::pair<std::int32_t, std::int32_t>> contact_events() const {
     std::vector<std::pair<std::int32_t, std::int32_t>> out;
     for (const auto& e : events_.raised)
-      if (e.size() == 3 && e[0] == SE_Contact) out.push_back({e[1], e[2]});
+      if (e.size() == 3 && e[0] == script::SE_Contact) out.push_back({e[1], e[2]});
     return out;
   }
   zarn_testing::RecordingEvents events_;

@@ -10,6 +10,9 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "script/velm_events.h"
+#include "testing/recording_events.h"
+#include "testing/recording_view.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
@@ -26,8 +29,6 @@ namespace {
 
 using namespace world;
 using namespace simulation;
-
-std::vector<std::pair<std::int32_t, std::int32_t>> events;
 
 constexpr std::int32_t kChassis = 5;  // defence 10
 constexpr std::int32_t kMount = 31;   // a mastodon's chassis
@@ -56,11 +57,6 @@ class Dying : public ::testing::Test {
     tick = 1;
     stop_action = false;
     ktery_hrac = 1;
-    events.clear();
-    dying_links = {};
-    dying_links.VELM_event1 = [](std::int32_t e, std::int32_t p) { events.push_back({e, p}); };
-    dying_links.lost_store_hint = [](const TKQBuilding& b) { events.push_back({387, b.cislo}); };
-    dying_links.tick_count_ms = [] { return std::uint64_t(4242); };
   }
   void TearDown() override {
     for (std::int32_t n = 1; n <= njednotek; ++n)
@@ -74,7 +70,6 @@ class Dying : public ::testing::Test {
     on_map.clear();
     init_corpses();
     map_kill(map);
-    dying_links = {};
     stop_action = false;
     ktery_hrac = 0;
     defbuildings = tdefbuildings{};
@@ -134,13 +129,11 @@ class Dying : public ::testing::Test {
       ++tick;
     }
   }
-  static bool raised(std::int32_t event, std::int32_t unit) {
-    for (auto [e, u] : events)
-      if (e == event && u == unit) return true;
-    return false;
-  }
+  bool raised(std::int32_t event, std::int32_t unit) const { return events.has({event, unit}); }
 
   std::set<TKQUnit*> on_map;
+  zarn_testing::RecordingEvents events;
+  zarn_testing::RecordingView view;
 };
 
 TEST_F(Dying, FallenPersonBleedsByStaminaAndDiesAfterThirtySixTicks) {
@@ -165,7 +158,7 @@ TEST_F(Dying, FallenPersonBleedsByStaminaAndDiesAfterThirtySixTicks) {
     passes(c.passes);
     EXPECT_EQ(h->health, c.health_after) << c.stamina << "/" << c.health << "/" << c.passes;
     EXPECT_EQ(h->umira, c.umira_after) << c.stamina << "/" << c.health << "/" << c.passes;
-    EXPECT_TRUE(raised(SE_UnitGoesToRed, h->cislo));
+    EXPECT_TRUE(raised(script::SE_UnitGoesToRed, h->cislo));
     remove_unit(h, 0);
     on_map.erase(h);
     h->placed = false;
@@ -186,11 +179,11 @@ TEST_F(Dying, SleepingSoldierGetsUpWhenSleepRunsOut) {
   pridej_dalsi_ukol(h, false)->druh = 'M';
   passes(1);
   EXPECT_EQ(h->umira, 1);
-  EXPECT_TRUE(raised(SE_UnitGoesToSleep, h->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesToSleep, h->cislo));
   EXPECT_EQ(h->ukol, nullptr);  // his tasks dropped as he fell
   passes(5);
   EXPECT_EQ(h->umira, 6);
-  EXPECT_FALSE(raised(SE_UnitGoesFromRed, h->cislo));
+  EXPECT_FALSE(raised(script::SE_UnitGoesFromRed, h->cislo));
   h->Slept = 0;
   pridej_dalsi_ukol(h, false)->druh = 'M';
   passes(1);
@@ -198,7 +191,7 @@ TEST_F(Dying, SleepingSoldierGetsUpWhenSleepRunsOut) {
   EXPECT_EQ(h->activity, 0);
   EXPECT_TRUE(h->novacinnost);
   EXPECT_EQ(h->ukol, nullptr);
-  EXPECT_TRUE(raised(SE_UnitGoesFromRed, h->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesFromRed, h->cislo));
 }
 
 TEST_F(Dying, HealthyPersonHealsSlowlyEveryTwentiethTick) {
@@ -267,7 +260,7 @@ TEST_F(Dying, BurningVehicleLosesThreeEveryDefendHalfPlusOneTicks) {
   pridej_dalsi_ukol(v, false)->druh = 'M';
   passes(1);
   EXPECT_EQ(v->umira, 1);
-  EXPECT_TRUE(raised(SE_UnitGoesToRed, v->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesToRed, v->cislo));
   EXPECT_EQ(v->ukol, nullptr);
   passes(4);
   EXPECT_EQ(v->health, 250);  // umira 5
@@ -336,14 +329,14 @@ TEST_F(Dying, BuildingCrumblesAtTwoHundredFiftyAndResumesWhenRepaired) {
   EXPECT_EQ(b->umira, 2);  // started and bled once
   EXPECT_EQ(b->activity, act_suspend);
   EXPECT_EQ(b->suspend, 7);
-  EXPECT_TRUE(raised(SE_UnitGoesToRed, b->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesToRed, b->cislo));
   passes(4);
   EXPECT_EQ(b->health, 246);  // umira 6: e = 10 div 2 + 1
   b->health = 300;
   passes(1);
   EXPECT_EQ(b->umira, 0);
   EXPECT_EQ(b->activity, 7);
-  EXPECT_TRUE(raised(SE_UnitGoesFromRed, b->cislo));
+  EXPECT_TRUE(raised(script::SE_UnitGoesFromRed, b->cislo));
 }
 
 TEST_F(Dying, IdleBuildingCrumblesIntoTwoPhasesAndRuinsAtZero) {
@@ -361,14 +354,48 @@ TEST_F(Dying, IdleBuildingCrumblesIntoTwoPhasesAndRuinsAtZero) {
 
 TEST_F(Dying, LostStoreOfTheLocalSideShowsTheHint) {
   for (std::int32_t side : {1, 2}) {
-    events.clear();
+    view.clear();
     TKQBuilding* b = house(b_depot, 100, 16 + side);
     b->strana = std::uint8_t(side);
     passes(1);
-    EXPECT_EQ(raised(387, b->cislo), side == 1) << side;
-    EXPECT_EQ(b->FlashState[3], side == 1 ? 4242u : 0u);
+    const std::string hint = "AddHint 30000 2 " + std::to_string(b->xs) + " 15";
+    EXPECT_EQ(view.count(hint), side == 1 ? 1u : 0u) << side;
+    EXPECT_EQ(b->FlashState[3], side == 1 ? 4242u : 0u);  // the view's flash clock
     b->placed = false;
   }
+}
+
+TEST_F(Dying, SelectedBuildingRenewsItsWorkSoundWhenItStopsAndResumes) {
+  for (bool selected : {false, true}) {
+    view.clear();
+    TKQBuilding* b = house(b_factory, 200, selected ? 24 : 20);
+    b->selected = selected;
+    b->activity = 7;
+    passes(1);  // crumbles: activity suspended
+    b->health = 600;
+    passes(1);  // restored: activity resumed
+    const std::string renewed = "aktualizuj_zvuk_budovy " + std::to_string(b->cislo);
+    EXPECT_EQ(view.count(renewed), selected ? 2u : 0u) << selected;
+    b->placed = false;
+  }
+}
+
+TEST_F(Dying, FallingBaggieCriesAndTheActiveUnitGivesThePointerBack) {
+  TKQHuman* baggie = man(5, 200);
+  baggie->povolani = class_baggie;
+  ActiveUnit = baggie;
+  passes(1);
+  EXPECT_TRUE(view.has("Zapni_jednotce_spec_zvuk " + std::to_string(baggie->cislo) + " " +
+                       std::to_string(GameView::VakomysDeath)));
+  EXPECT_TRUE(view.has("cursor_back_to_normal"));
+  EXPECT_EQ(ActiveUnit, nullptr);
+
+  view.clear();
+  TKQHuman* soldier = man(5, 200, 14, 14);
+  passes(1);
+  EXPECT_EQ(soldier->umira, 1);
+  EXPECT_FALSE(view.has("Zapni_jednotce_spec_zvuk"));
+  EXPECT_FALSE(view.has("cursor_back_to_normal"));  // not the active unit
 }
 
 TEST_F(Dying, OccupantsOfAFallingBuildingAreSentOutAndHurtAtZero) {

@@ -23,8 +23,6 @@ constexpr std::int32_t kBush = 2;       // no obstacle, destroyable
 constexpr std::int32_t kWallDef = 70;   // obstacle building
 constexpr std::int32_t kShedDef = 71;   // plain building
 
-std::vector<TKQUnit*> g_backed_off;
-
 class FireReach : public predicates_test::PredicatesTest {
  protected:
   void SetUp() override {
@@ -38,11 +36,8 @@ class FireReach : public predicates_test::PredicatesTest {
     defenviroments.enviroments[kBush].destroy = true;
     defbuildings.buildings[kWallDef].obstacle = true;
     defbuildings.buildings[kShedDef].obstacle = false;
-    g_backed_off.clear();
-    fire_reach_links.Unit_go_back = [](TKQUnit& u) { g_backed_off.push_back(&u); };
   }
   void TearDown() override {
-    fire_reach_links = {};
     defenviroments.enviroments[kTree] = saved_env_[0];
     defenviroments.enviroments[kBush] = saved_env_[1];
     map_kill(map);
@@ -285,10 +280,11 @@ TEST_F(FireReach, CloseCombatReachByUnitKind) {
     put(c.who, {{20, 15}});
     c.who->smer = 0;
     c.who->activity = 0;
+    c.who->dalsix = -1;
     if (!(c.tx == 20 && c.ty == 15)) put(victim, {{c.tx, c.ty}});
     EXPECT_EQ(v_dosahu_utoku_zblizka(c.who, c.tx, c.ty), c.reached) << c.who->cislo << ": " << c.what;
+    EXPECT_EQ(c.who->dalsix, -1) << c.who->cislo << ": " << c.what << " backed off";
   }
-  EXPECT_TRUE(g_backed_off.empty());
 }
 
 TEST_F(FireReach, CloseCombatFollowsActivityBodiesAndTheTigersFlank) {
@@ -320,12 +316,17 @@ TEST_F(FireReach, CloseCombatFollowsActivityBodiesAndTheTigersFlank) {
   put(big, {{21, 16}});
   tiger->smer = 0;
   tiger->faze = 7;
-  for (std::int32_t a : {32, 0}) {
-    tiger->activity = a;
-    EXPECT_FALSE(v_dosahu_utoku_zblizka(tiger, 21, 16));
-  }
-  ASSERT_EQ(g_backed_off.size(), 1u);
-  EXPECT_EQ(g_backed_off[0], tiger);
+  tiger->velikost = 1;
+  tiger->dalsix = tiger->dalsiy = -1;
+  tiger->activity = 32;  // attacking: stays
+  EXPECT_FALSE(v_dosahu_utoku_zblizka(tiger, 21, 16));
+  EXPECT_EQ(tiger->dalsix, -1);
+  EXPECT_EQ(tiger->faze, 7);
+  tiger->activity = 0;  // idle: prepares a step back, away from its facing
+  EXPECT_FALSE(v_dosahu_utoku_zblizka(tiger, 21, 16));
+  EXPECT_EQ(tiger->smerpoh, 3);
+  EXPECT_EQ(tiger->dalsix, 20 + dxh[3]);
+  EXPECT_EQ(tiger->dalsiy, 15 + dyh[3]);
   EXPECT_EQ(tiger->faze, 1);
   // Hexes off the map never reach.
   clear_map();

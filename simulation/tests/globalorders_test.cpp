@@ -181,7 +181,7 @@ class GlobalOrders : public ::testing::Test {
   std::vector<std::vector<std::int32_t>> raised() const {
     std::vector<std::vector<std::int32_t>> out;
     for (const auto& e : events_.raised)
-      if (e[0] != SE_Command) out.push_back(e);
+      if (e[0] != script::SE_Command) out.push_back(e);
     return out;
   }
   zarn_testing::RecordingView view_;

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "script/velm_events.h"
 #include "simulation/uactivity.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
 #include "world/hexgeom.h"
 #include "world/tests/create_fixture.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
 
@@ -156,12 +158,13 @@ TEST_F(Inside, FactoryExitPicksTheDriverAndDistanceByChassis) {
       EXPECT_EQ(d->domovy, v->cislo);
       EXPECT_EQ(f->nuvnitr, c.occupants.size() - 1);
       ASSERT_EQ(g_events.size(), 2u);
-      EXPECT_EQ(g_events[0], (std::vector<std::int32_t>{SE_EnterVehicleFromBuilding, v->cislo, d->cislo, f->cislo}));
+      EXPECT_EQ(g_events[0],
+                (std::vector<std::int32_t>{script::SE_EnterVehicleFromBuilding, v->cislo, d->cislo, f->cislo}));
     } else {
       EXPECT_EQ(v->driver, nullptr);
       ASSERT_EQ(g_events.size(), 1u);
     }
-    EXPECT_EQ(g_events.back(), (std::vector<std::int32_t>{SE_VehicleConstructed, v->cislo, f->cislo}));
+    EXPECT_EQ(g_events.back(), (std::vector<std::int32_t>{script::SE_VehicleConstructed, v->cislo, f->cislo}));
   }
 }
 
@@ -209,7 +212,7 @@ TEST_F(Inside, LeavingHumanStandsOnTheEntrance) {
     if (crawling) {
       EXPECT_EQ(h->smer, urci_smer(b->xs, b->ys, h->xs, h->ys)) << "facing away";
     }
-    EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{SE_LeaveBuilding, b->cislo, h->cislo}}));
+    EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_LeaveBuilding, b->cislo, h->cislo}}));
   }
 }
 

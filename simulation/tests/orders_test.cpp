@@ -85,7 +85,7 @@ class CommandEvents : public script::EventWatcher {
   CommandEvents() { script::AddEventWatcher(this); }
   ~CommandEvents() override { script::RemoveEventWatcher(this); }
   void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) override {
-    if (event == SE_Command && count == 1) events.push_back(values[0]);
+    if (event == script::SE_Command && count == 1) events.push_back(values[0]);
   }
 };
 
@@ -477,8 +477,7 @@ TEST_F(Orders, FactoryThatCannotPayKeepsItsList) {
   view_.flash_clock = 5000;
   zpracuj_novy_prikaz(order('>', 'j', {f->cislo}, tail));  // no base
   EXPECT_EQ(kinds(f), std::vector<char>{'b'});
-  EXPECT_TRUE(view_.has("AddHint " + foundation::utf16_to_utf8(foundation::LangGetString(455)) + " 10000 0 9 9"))
-      << testing::PrintToString(view_.calls);
+  EXPECT_TRUE(view_.has("AddHint 10000 0 9 9")) << testing::PrintToString(view_.calls);
   EXPECT_EQ(f->FlashState[4], 5000u + 1000u);  // flashes for a second of the interface clock
   // With a base that pays, the order replaces the list.
   pools[1] = new tpool{};

@@ -171,7 +171,7 @@ TEST_F(Placement, VisibilityCountsAtPlacement) {
 
 TEST_F(Placement, RecycledUnitsAndSecondHexes) {
   TKQUnit* u = make(10, 10, 1, 1);
-  u->activity = simulation::act_unplaced;
+  u->activity = world::act_unplaced;
   place_unit(u, 1);
   EXPECT_TRUE(map_is(empty_));
   EXPECT_EQ(u->Testovaci, 0);

@@ -12,6 +12,7 @@
 
 #include "foundation/globaldec.h"
 #include "foundation/ufiles.h"
+#include "script/velm_events.h"
 #include "simulation/udebrief.h"
 #include "script/velm_events.h"
 #include "simulation/uspecial.h"
@@ -174,13 +175,13 @@ TEST_F(Removal, DeadHumanLeavesCorpseOnlyOutsideAndIsReportedAndDestroyed) {
   EXPECT_EQ(jednotky[ni], nullptr);
   EXPECT_NE(jednotky[dying->cislo], nullptr);
   EXPECT_EQ(foundation::HumansKilled[3], 2);
-  const Event* hd = find(SE_HumanDestroyed);
+  const Event* hd = find(script::SE_HumanDestroyed);
   ASSERT_NE(hd, nullptr);
   EXPECT_EQ(hd->p, (std::vector<std::int32_t>{no, 1, 1, 5, 5, facing, 2, kSoldier}));
   EXPECT_EQ(hd->umira, 37);  // scripts see the counter at 37
   std::int32_t destroyed = 0;
   for (const Event& e : events)
-    if (e.id == SE_UnitDestroyed) {
+    if (e.id == script::SE_UnitDestroyed) {
       EXPECT_EQ(e.umira, 37);
       ++destroyed;
     }
@@ -220,11 +221,11 @@ TEST_F(Removal, VehicleExplodesWhenDyingEndsAndGoesBelowMinusTwenty) {
     EXPECT_EQ(foundation::VehiclesKilled[3] - killed, c.removed ? 1 : 0);
     EXPECT_EQ(corpses(), c.carcasses);
     if (c.removed) {
-      const Event* vd = find(SE_VehicleDestroyed);
+      const Event* vd = find(script::SE_VehicleDestroyed);
       ASSERT_NE(vd, nullptr);
       EXPECT_EQ(vd->p.size(), 10u);
       EXPECT_EQ(vd->p[6], c.chassis);
-      ASSERT_NE(find(SE_UnitDestroyed), nullptr);
+      ASSERT_NE(find(script::SE_UnitDestroyed), nullptr);
     } else {
       EXPECT_TRUE(events.empty());
       TKQUnit* u = jednotky[n];
@@ -242,7 +243,7 @@ TEST_F(Removal, DestroyedVehicleReportsItsDriverWithUnitDestroyed) {
   dead(car, -25);
   const std::int32_t n = car->cislo, d = driver->cislo;
   OdstranMrtvoly();
-  const Event* ud = find(SE_UnitDestroyed);
+  const Event* ud = find(script::SE_UnitDestroyed);
   ASSERT_NE(ud, nullptr);
   EXPECT_EQ(ud->p, (std::vector<std::int32_t>{n, d}));
 }

@@ -20,8 +20,6 @@ using namespace world;
 using namespace simulation;
 using wounds_test::WoundsFixture;
 
-std::vector<std::string> g_sounds;
-
 constexpr std::int32_t SX = 10, SY = 10;  // the shooter
 constexpr std::int32_t TX = 15, TY = 10;  // the target, 5 hexes away
 
@@ -31,13 +29,9 @@ class Shots : public WoundsFixture {
     WoundsFixture::SetUp();
     init_kontakt();
     init_seeing();
-    g_sounds.clear();
-    shot_links = ShotLinks{};
-    shot_links.Zapni_jednotce_spec_zvuk = [](TKQUnit&, const char* s) { g_sounds.push_back(s); };
     for (int i = 1; i <= 5; ++i) cile_balisty[i] = {};
   }
   void TearDown() override {
-    shot_links = ShotLinks{};
     init_seeing();
     init_kontakt();
     defvehicles.weapons[12].attack = {};
@@ -294,21 +288,26 @@ TEST_F(Shots, CloseCombatBlowStartsTheAnimationOfItsKind) {
     std::uint8_t smer;
     std::int32_t tx, ty;
     std::int32_t typanim, nfazi;
-    const char* sound;
+    std::int32_t sound;  // -1: no animation and no sound
     std::int32_t zbran_smer;
+    bool still_plays = false;  // the unit's special sound
+    bool sounds = true;
   };
   const Case cases[] = {
-      {0, 0, SX + 1, SY, 14, 8, "MastodontAttack", 0},
-      {class_tiger, 0, SX + 1, SY, 19, 6, "TigerAttack", 1},
-      {class_tiger, 0, SX - 1, SY - 1, 19, 6, "TigerAttack", -1},
-      {class_tiger, 4, SX + 1, SY, 19, 6, "TigerAttack", 0},
-      {class_apeman, 0, SX + 1, SY, 15, 6, "ApemanAttack", 0},
-      {class_apeman_engineer, 0, SX + 1, SY, 15, 6, "ApemanAttack", 0},
-      {class_desert_warior, 0, SX + 1, SY, -1, 20, "NobleAttack", 0},
-      {1, 0, SX + 1, SY, 0, 0, nullptr, 0},  // a soldier: no animation
+      {0, 0, SX + 1, SY, 14, 8, GameView::MastodontAttack, 0},
+      {0, 0, SX + 1, SY, 14, 8, GameView::MastodontAttack, 0, true, false},  // not over its own sound
+      {class_tiger, 0, SX + 1, SY, 19, 6, GameView::TigerAttack, 1},
+      {class_tiger, 0, SX - 1, SY - 1, 19, 6, GameView::TigerAttack, -1},
+      {class_tiger, 4, SX + 1, SY, 19, 6, GameView::TigerAttack, 0},
+      {class_tiger, 0, SX + 1, SY, 19, 6, GameView::TigerAttack, 1, true, true},
+      {class_apeman, 0, SX + 1, SY, 15, 6, GameView::ApemanAttack, 0},
+      {class_apeman_engineer, 0, SX + 1, SY, 15, 6, GameView::ApemanAttack, 0},
+      {class_desert_warior, 0, SX + 1, SY, -1, 20, GameView::NobleAttack, 0},
+      {1, 0, SX + 1, SY, 0, 0, -1, 0},  // a soldier: no animation
   };
   for (const Case& c : cases) {
-    g_sounds.clear();
+    view.clear();
+    view.spec_sound_still_plays = c.still_plays;
     TKQUnit* u = nullptr;
     if (c.cls == 0) {
       TKQVehicle* m = tank(1);
@@ -323,13 +322,14 @@ TEST_F(Shots, CloseCombatBlowStartsTheAnimationOfItsKind) {
     put(u, {{SX, SY}});
     u->smer = c.smer;
     u->utok = dmg(10, 10, 10);
+    u->zvukSpec = 3;  // a sound handle
     TKQHuman* victim = man(2);
     put(victim, {{c.tx, c.ty}});
     foundation::init_rand(9);
     vystreli(u, victim, c.tx, c.ty, true, typutoku_close);
-    if (c.sound == nullptr) {
+    if (c.sound < 0) {
       EXPECT_EQ(u->activity, 0);
-      EXPECT_TRUE(g_sounds.empty());
+      EXPECT_FALSE(view.has("Zapni_jednotce_spec_zvuk"));
       continue;
     }
     EXPECT_EQ(u->activity, 11) << c.cls;
@@ -341,13 +341,17 @@ TEST_F(Shots, CloseCombatBlowStartsTheAnimationOfItsKind) {
     EXPECT_EQ(u->faze, 1);
     EXPECT_TRUE(u->novacinnost);
     EXPECT_EQ(u->zbran_smer, c.zbran_smer) << c.cls << " " << int(c.smer);
-    ASSERT_EQ(g_sounds.size(), 1u);
-    EXPECT_EQ(g_sounds[0], c.sound);
+    EXPECT_EQ(view.count("Zapni_jednotce_spec_zvuk"), c.sounds ? 1u : 0u) << c.cls;
+    if (c.sounds) {
+      EXPECT_TRUE(view.has("Zapni_jednotce_spec_zvuk 0 " + std::to_string(c.sound))) << c.cls;
+    }
     EXPECT_GT(loss(victim), 0);
     // A later blow of the burst starts nothing.
     u->activity = 0;
+    view.clear();
     vystreli(u, victim, c.tx, c.ty, false, typutoku_close);
     EXPECT_EQ(u->activity, 0);
+    EXPECT_FALSE(view.has("Zapni_jednotce_spec_zvuk"));
     hexes[SY][SX].jedn = nullptr;
     hexes[c.ty][c.tx].jedn = nullptr;
   }

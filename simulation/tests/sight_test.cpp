@@ -395,8 +395,7 @@ TEST_F(Sight, ScientistsDiscoverDepositsOncePerFogIndex) {
   EXPECT_TRUE(specs[1].videt[1]);
   EXPECT_FALSE(specs[2].videt[1]) << "veverovo needs the detection technology";
   EXPECT_EQ(discoveries(), 1u);
-  EXPECT_TRUE(view_.has("AddHint " + foundation::utf16_to_utf8(foundation::LangGetString(TID_info_deposit_found)) +
-                        " 30000 1 14 15"));
+  EXPECT_TRUE(view_.has("AddHint 30000 1 14 15")) << testing::PrintToString(view_.calls);
   EXPECT_EQ(exclamations(), std::vector<std::int32_t>{24});
   remove_unit(sci, 1);
   techs[tech_SibDet][1].res = true;

@@ -4,16 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "media/exclamation_seam.h"
+#include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
 #include "simulation/usight.h"
 #include "simulation/uspecial.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/uchecks.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
@@ -29,16 +31,6 @@ using wounds_test::WoundsFixture;
 
 constexpr std::int32_t X = 20, Y = 15;  // the centre
 
-struct Shift {
-  TKQUnit* unit;
-  std::int32_t intensity, direction;
-};
-std::vector<Shift> g_shifts;
-std::vector<TKQUnit*> g_destroyed;
-std::vector<std::vector<std::int32_t>> g_events;  // event, parameters
-std::vector<std::int32_t> g_pictures;             // explosion picture types
-std::vector<std::int32_t> g_remarks;              // exclamation codes
-
 class Special : public WoundsFixture {
  protected:
   void SetUp() override {
@@ -46,32 +38,9 @@ class Special : public WoundsFixture {
     usight_init();
     init_seeing();
     init_specs();
-    g_shifts.clear();
-    g_destroyed.clear();
-    g_events.clear();
-    g_pictures.clear();
-    g_remarks.clear();
-    special_links.ShiftUnit = [](TKQUnit* u, std::int32_t i, std::int32_t d) { g_shifts.push_back({u, i, d}); };
-    special_links.destroy_unit = [](TKQUnit*& u, bool, bool) {
-      g_destroyed.push_back(u);
-      jednotky[u->cislo] = nullptr;
-      u = nullptr;
-    };
-    special_links.VELM_event1 = [](std::int32_t e, std::int32_t a) { g_events.push_back({e, a}); };
-    special_links.VELM_event2 = [](std::int32_t e, std::int32_t a, std::int32_t b) { g_events.push_back({e, a, b}); };
-    special_links.VELM_event3 = [](std::int32_t e, std::int32_t a, std::int32_t b, std::int32_t c) {
-      g_events.push_back({e, a, b, c});
-    };
-    special_links.vybuch_generuj = [](std::int32_t, std::int32_t, std::uint8_t, std::int32_t, std::int32_t t) {
-      g_pictures.push_back(t);
-    };
-    media::exclamation_seam_probe = [](std::int32_t, TKQUnit*, std::int32_t code, bool, std::int32_t) {
-      g_remarks.push_back(code);
-    };
-    install_special_links();
     env_saved_ = defenviroments.enviroments;
     speed_saved_ = {current_speed, old_speed};
-    defupgrades[upgr_TimeShifting].values[0] = 100;
+    defupgrades[upgr_TauRad].values[0] = 100;
     defupgrades[upgr_SpaceShifting].values[0] = 100;
     for (int d = 0; d <= 5; ++d) SpaceShifitng_Strange[d] = std::array{10, 9, 8, 6, 4, 2}[std::size_t(d)];
     TimeShifting_Range = 5;
@@ -107,8 +76,6 @@ class Special : public WoundsFixture {
       seznam_beden = b->next;
       delete b;
     }
-    special_links = {};
-    media::exclamation_seam_probe = nullptr;
     init_seeing();
     init_specs();
     defenviroments.enviroments = env_saved_;
@@ -183,6 +150,14 @@ class Special : public WoundsFixture {
     return n;
   }
 
+  // The explosion picture types the view was asked for, in order.
+  std::vector<std::int32_t> explosion_pictures() const {
+    std::vector<std::int32_t> types;
+    for (const std::string& c : view.calls)
+      if (c.rfind("vybuch_generuj ", 0) == 0) types.push_back(std::stoi(c.substr(c.rfind(' ') + 1)));
+    return types;
+  }
+
   decltype(defenviroments.enviroments) env_saved_;
   std::pair<std::int32_t, std::int32_t> speed_saved_;
 };
@@ -200,24 +175,45 @@ TEST_F(Special, SpaceShiftingPushesByDistanceAndSparesTheAttacker) {
   TKQHuman* unplaced = man(2, 30);
   put(unplaced, {{X, Y - 1}});
   unplaced->activity = act_unplaced;
+  for (TKQHuman* h : men) h->velikost = 1;
+  attacker->velikost = unplaced->velikost = 1;
 
-  auto seeds = foundation::randomseeds;
-  const std::int32_t drawn = foundation::rand_cinnosti(6);
-  foundation::randomseeds = seeds;
+  struct Push {
+    std::int32_t activity, x, y;
+    bool operator==(const Push&) const = default;
+  };
+  auto pushes = [&] {
+    std::vector<Push> v;
+    for (TKQHuman* h : men) v.push_back({h->activity, h->cincilx, h->cincily});
+    return v;
+  };
+  const auto seeds = foundation::randomseeds;
 
   tutok r = record(typutoku_SpaceShifting, 0);
   r.odkoho = attacker;
   r.odkoho_strana = 1;
   defupgrades[upgr_SpaceShifting].values[0] = 50;
   DoSpaceShifting(X, Y, r);
-  ASSERT_EQ(g_shifts.size(), 6u);  // distances 0..5; the attacker and the unplaced left out
-  const std::int32_t strengths[] = {5, 4, 4, 3, 2, 1};  // 50 % of 10, 9, 8, 6, 4, 2
-  for (std::size_t d = 0; d < 6; ++d) {
-    EXPECT_EQ(g_shifts[d].unit, men[d]) << d;
-    EXPECT_EQ(g_shifts[d].intensity, strengths[d]) << d;
-    EXPECT_EQ(g_shifts[d].direction, d == 0 ? drawn : 1) << d;
+  const std::vector<Push> shifted = pushes();
+  const auto seeds_after = foundation::randomseeds;
+  for (std::size_t d = 0; d < men.size(); ++d)
+    EXPECT_EQ(shifted[d].activity, d <= 5 ? act_teleport : 0) << d;  // within 5 hexes
+  EXPECT_EQ(attacker->activity, 0);
+  EXPECT_EQ(unplaced->activity, act_unplaced);
+
+  // The same pushes, one by one: 50 % of 10, 9, 8, 6, 4, 2, away from the
+  // centre, and a direction drawn from the activities stream on the centre.
+  for (TKQHuman* h : men) {
+    if (h->activity == act_teleport && hexes[h->cincily][h->cincilx].jedn == h)
+      hexes[h->cincily][h->cincilx].jedn = nullptr;  // the hex held for the arrival
+    h->activity = h->cincilx = h->cincily = 0;
   }
-  EXPECT_NE(foundation::randomseeds[6], seeds[6]);  // distance 0 drew from the activities stream
+  foundation::randomseeds = seeds;
+  const std::int32_t strengths[] = {5, 4, 4, 3, 2, 1};
+  for (std::size_t d = 0; d < 6; ++d)
+    ShiftUnit(men[d], strengths[d], d == 0 ? foundation::rand_cinnosti(6) : 1);
+  EXPECT_EQ(pushes(), shifted);
+  EXPECT_EQ(foundation::randomseeds, seeds_after);
 }
 
 // ---- Time shifting ----------------------------------------------------------------------------
@@ -227,7 +223,7 @@ TEST_F(Special, TimeShiftingFieldCoversItsRadiusForItsDuration) {
     std::int32_t upgrade, hexes, radius, duration;
   };
   for (const Case& c : {Case{100, 91, 5, 200}, Case{50, 19, 2, 100}, Case{10, 1, 0, 20}}) {
-    defupgrades[upgr_TimeShifting].values[0] = c.upgrade;
+    defupgrades[upgr_TauRad].values[0] = c.upgrade;
     tutok r = record(typutoku_TimeShifting, 0);
     DoTimeShifting(X, Y, r);
     EXPECT_EQ(field_hexes(1), c.hexes) << c.upgrade;
@@ -299,7 +295,11 @@ TEST_F(Special, ContaminationPoisonsTheLivingByDistanceOnTheirTicks) {
   for (std::size_t i = 0; i < men.size(); ++i)
     EXPECT_EQ(loss(men[i]), cases[i].factor == 0 ? 0 : expected(100, cases[i].factor)) << cases[i].dx;
   EXPECT_EQ(loss(car), 0);
-  EXPECT_EQ(std::count(g_remarks.begin(), g_remarks.end(), ex_deposit_contaminated), 4);
+  EXPECT_EQ(view.count("ProcessExclamation " + std::to_string(at_others)), 4u);
+  for (std::size_t i = 0; i < 4; ++i)  // the poisoned four, each with its remark
+    EXPECT_TRUE(view.has("ProcessExclamation 9 " + std::to_string(cases[i].number) + " " +
+                         std::to_string(ex_deposit_contaminated) + " 0 0"))
+        << cases[i].dx;
   EXPECT_FALSE(DisableExclamations);
 }
 
@@ -328,7 +328,7 @@ TEST_F(Special, ContaminatedDepositExplodesWhenItsTimeRunsOut) {
   EXPECT_EQ(loss(inside), 0);
   EXPECT_EQ(loss(far), 0);
   EXPECT_EQ(Get_spec_at_pos(X, Y, -1), -1);
-  EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{SE_VeverovoDepositDestroyed, X, Y}}));
+  EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{script::SE_VeverovoDepositDestroyed, X, Y}}));
 }
 
 TEST_F(Special, ContaminationWithoutItsDepositEndsQuietly) {
@@ -338,7 +338,7 @@ TEST_F(Special, ContaminationWithoutItsDepositEndsQuietly) {
   DoContamination(r);
   EXPECT_EQ(r.cas, 0);
   EXPECT_EQ(loss(h), expected(100, 9.0 / 11));  // this tick's dose still given
-  EXPECT_TRUE(g_events.empty());
+  EXPECT_TRUE(events.raised.empty());
 }
 
 // ---- The crystal rocket and explosion ------------------------------------------------------------
@@ -350,7 +350,7 @@ TEST_F(Special, CrystalRocketStartsTheExplosionAndStopsTheGame) {
   };
   for (const Case& c : {Case{false, 7}, Case{true, -1}}) {
     clear_attacks();
-    g_events.clear();
+    events.clear();
     Multiplayer = c.multiplayer;
     current_speed = 4;
     old_speed = 2;
@@ -366,21 +366,35 @@ TEST_F(Special, CrystalRocketStartsTheExplosionAndStopsTheGame) {
     EXPECT_EQ(old_speed, c.multiplayer ? 2 : 4);
     EXPECT_EQ(ingame_video, !c.multiplayer);
     if (c.attacker > 0)
-      EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{SE_VeverovoRocketExploded, 7, X, Y}}));
+      EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{script::SE_VeverovoRocketExploded, 7, X, Y}}));
     else
-      EXPECT_TRUE(g_events.empty());
+      EXPECT_TRUE(events.raised.empty());
   }
   Multiplayer = false;
 }
 
 TEST_F(Special, CrystalExplosionWipesOutWithinFourAndWeighsBeyond) {
+  // The units the explosion may destroy belong to the unit table: the
+  // destruction frees them.
+  auto loose = [&](TKQUnit* u, std::int32_t number, std::int32_t x, std::int32_t y) {
+    u->cislo = std::int16_t(number);
+    u->strana = 2;
+    u->health = u->maxhealth = 1000;
+    u->obrana = 10;
+    u->velikost = 1;
+    jednotky[number] = u;
+    njednotek = std::max(njednotek, number);
+    put(u, {{x, y}});
+  };
   std::vector<TKQHuman*> men;
   for (std::int32_t d = 0; d <= 8; ++d) {
-    men.push_back(man(2, 10 + d));
-    put(men.back(), {{X - d, Y}});
+    auto* h = new TKQHuman;
+    h->povolani = class_soldier;
+    loose(h, 10 + d, X - d, Y);
+    men.push_back(h);
   }
-  TKQVehicle* car = tank(2, 30);
-  put(car, {{X, Y - 3}});
+  auto* car = new TKQVehicle;
+  loose(car, 30, X, Y - 3);
   TKQHuman* driver = man(2, 31);
   driver->xs = X;
   driver->ys = Y - 3;
@@ -402,22 +416,23 @@ TEST_F(Special, CrystalExplosionWipesOutWithinFourAndWeighsBeyond) {
 
   for (std::int32_t d = 0; d <= 8; ++d) {
     if (d <= 4) {
-      EXPECT_EQ(jednotky[10 + d], nullptr) << d;
+      EXPECT_EQ(jednotky[10 + d], nullptr) << d;  // destroyed
     } else {
+      ASSERT_EQ(jednotky[10 + d], men[std::size_t(d)]) << d;
       EXPECT_EQ(loss(men[std::size_t(d)]), expected(100, (26.0 - d) / 25)) << d;
     }
   }
-  EXPECT_EQ(g_destroyed.size(), 6u);  // five men and the car, not its driver
-  EXPECT_EQ(jednotky[31], driver);
+  EXPECT_EQ(jednotky[30], nullptr);    // the car (ring 3) as well,
+  EXPECT_EQ(jednotky[31], driver);     // not its driver
   EXPECT_EQ(loss(crate), expected(100, 20.0 / 25));
-  // The car (ring 3) raised the event for its driver too.
-  bool car_event = false, driver_event = false;
-  for (const auto& e : g_events) {
-    car_event |= e == std::vector<std::int32_t>{SE_UnitDestroyed, 30};
-    driver_event |= e == std::vector<std::int32_t>{SE_UnitDestroyed, 31};
+  for (std::int32_t n : {10, 11, 12, 13, 14, 30, 31})  // the car raised the event for its driver too
+    EXPECT_TRUE(events.has({script::SE_UnitDestroyed, n})) << n;
+  EXPECT_EQ(events.count(script::SE_UnitDestroyed), 7u);
+  for (std::int32_t d = 5; d <= 8; ++d) {
+    hexes[Y][X - d].jedn = nullptr;
+    jednotky[10 + d] = nullptr;
+    delete men[std::size_t(d)];
   }
-  EXPECT_TRUE(car_event);
-  EXPECT_TRUE(driver_event);
 }
 
 TEST_F(Special, CrystalExplosionRunsItsTimeline) {
@@ -439,7 +454,7 @@ TEST_F(Special, CrystalExplosionRunsItsTimeline) {
       EXPECT_EQ(loss(ring6), 0) << "ring 6 comes at tick 95";
     }
   }
-  EXPECT_EQ(g_pictures, std::vector<std::int32_t>{7});
+  EXPECT_EQ(explosion_pictures(), std::vector<std::int32_t>{7});
   EXPECT_EQ(sight_radii, (std::vector<std::int32_t>{-7, -14, -20}));
   EXPECT_EQ(seeing, nullptr);
   EXPECT_EQ(contamination_at, 62);
@@ -545,7 +560,7 @@ TEST_F(Special, BarrelExplosionSparesItsOwnHexButThePayloadHitsIt) {
     artefact->health = 1000;
     artefact->obrana = 10;
     put(artefact, {{X - 1, Y}});
-    g_pictures.clear();
+    view.clear();
     tutok r = record(typutoku_OilBarrel, 0, dmg(400, 300, 300));
     if (c.payload)
       DoOilBarrelAttack(X, Y, r);
@@ -554,7 +569,7 @@ TEST_F(Special, BarrelExplosionSparesItsOwnHexButThePayloadHitsIt) {
     EXPECT_EQ(loss(centre), c.centre_loss);
     EXPECT_EQ(loss(neighbour), 400);
     EXPECT_EQ(loss(artefact), 0);
-    EXPECT_EQ(g_pictures, std::vector<std::int32_t>{12});
+    EXPECT_EQ(explosion_pictures(), std::vector<std::int32_t>{12});
   }
 }
 
@@ -642,12 +657,19 @@ TEST_F(Special, BurningTurnsAnObjectIntoItsBurntKind) {
     auto seeds = foundation::randomseeds;
     const std::int32_t shape = c.shapes > 0 ? foundation::rand_create(c.shapes) + 1 : 1;
     foundation::randomseeds = seeds;
+    view.clear();
     if (c.second)
       BurnEnvironment2(X, Y);
     else
       BurnEnvironment(X, Y);
     EXPECT_EQ(p->sada, c.burnt ? c.burnt : c.sada) << int(c.sada);
     EXPECT_EQ(p->cislo_v_sade, shape) << int(c.sada);
+    // The burnt object's pictures are prepared anew.
+    EXPECT_EQ(view.count("priprav_obrazky_prekazky"), c.burnt ? 1u : 0u) << int(c.sada);
+    if (c.burnt) {
+      EXPECT_TRUE(view.has("priprav_obrazky_prekazky " + std::to_string(X) + " " + std::to_string(Y) + " " +
+                           std::to_string(c.burnt)));
+    }
     if (!c.burnt) {
       EXPECT_EQ(foundation::randomseeds, seeds) << "no draw";
     }

@@ -176,7 +176,7 @@ TEST_F(Steps, OtherSizeClassesCannotStep) {
     v->activity = 2;
     priprav_cinnost(*v);
     EXPECT_EQ(v->smerpoh, 2);
-    EXPECT_EQ(v->activity, act_waiting);
+    EXPECT_EQ(v->activity, act_wait);
     EXPECT_EQ(v->nfazi, kCannot);
     EXPECT_FALSE(v->nadvou);
   }
@@ -243,7 +243,7 @@ TEST_F(Steps, FishStepsOnlyOntoFreeWater) {
     if (c.passes) {
       expect_reserved_step(*fish, x, y, dir, step_cost_fish);
     } else {
-      EXPECT_EQ(fish->activity, act_waiting);  // impassable, even with a unit on it
+      EXPECT_EQ(fish->activity, act_wait);  // impassable, even with a unit on it
       EXPECT_EQ(fish->nfazi, kCannot);
       EXPECT_EQ(next.jedn, other);
     }
@@ -297,7 +297,7 @@ TEST_F(Steps, BlockedUnitWithATaskWaits) {
     h->faze = 5;
     h->activity = 2;
     priprav_cinnost(*h);
-    EXPECT_EQ(h->activity, act_waiting);
+    EXPECT_EQ(h->activity, act_wait);
     EXPECT_EQ(h->nfazi, c.want_nfazi);
     EXPECT_EQ(h->faze, 0);
     EXPECT_EQ(h->plan, 0);
@@ -330,7 +330,7 @@ TEST_F(Steps, LongBlockedUnitGivesUpItsTaskUnlessItIsQ) {
     priprav_cinnost(*h);
     EXPECT_EQ(h->nervozita, kBase);
     EXPECT_EQ(kinds(*h), kind == 'Q' ? "QG" : "G");
-    EXPECT_EQ(h->activity, act_waiting);
+    EXPECT_EQ(h->activity, act_wait);
     EXPECT_EQ(h->nfazi, kSomeone);
     remove_unit(h, 0);
     remove_unit(other, 0);
@@ -451,7 +451,7 @@ TEST_F(Steps, BoardingTheTargetVehicleCostsAFixedStepWithoutReserving) {
       EXPECT_EQ(h->activity, 2);
       EXPECT_EQ(car->nastup_vystup, c.size == 1 ? 777 : 0);  // only a walker marks the boarding
     } else {
-      EXPECT_EQ(h->activity, act_waiting);
+      EXPECT_EQ(h->activity, act_wait);
       EXPECT_EQ(car->nastup_vystup, 0);
     }
     EXPECT_FALSE(h->nadvou);
@@ -506,11 +506,11 @@ TEST_F(Steps, TurnsOneDirectionOnTheSpot) {
     int want_smerpoh;
     std::int32_t want_nfazi;
   } cases[] = {
-      {typ_human, act_turn_left, 0, 5, human_turn_phases},
-      {typ_human, act_turn_right, 5, 0, human_turn_phases},
-      {typ_vehicle, act_turn_left2, 3, 2, 12},   // the vehicle's fazi_otaceni
-      {typ_vehicle, act_turn_right2, 3, 4, 12},
-      {typ_building, act_turn_right, 2, 3, 99},  // buildings keep their phases
+      {typ_human, act_left, 0, 5, human_turn_phases},
+      {typ_human, act_right, 5, 0, human_turn_phases},
+      {typ_vehicle, act_attack_left, 3, 2, 12},   // the vehicle's fazi_otaceni
+      {typ_vehicle, act_attack_right, 3, 4, 12},
+      {typ_building, act_right, 2, 3, 99},  // buildings keep their phases
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.kind) << " act " << c.act);
@@ -546,7 +546,7 @@ TEST_F(Steps, SwitchesTheMovementKind) {
     SCOPED_TRACE(before);
     TKQVehicle* v = vehicle(2, 3);
     v->typ_pohybu = std::uint8_t(before);
-    v->activity = act_switch_movement;
+    v->activity = act_change_tracks;
     priprav_cinnost(*v);
     EXPECT_EQ(v->typ_pohybu, after);
     EXPECT_EQ(v->nfazi, switch_movement_phases);
@@ -585,10 +585,10 @@ TEST_F(Steps, ChangeDirectionTurnsAnIdleUnitTheShortWay) {
     int want_act, want_smerpoh;
   } cases[] = {
       {1, 0, 1, true, 0, -1},     // already facing: nothing starts
-      {1, 0, 2, false, act_turn_right, 2},
-      {1, 0, 3, false, act_turn_right, 2},
-      {1, 0, 4, false, act_turn_left, 0},  // r = 3 turns left
-      {1, 0, 0, false, act_turn_left, 0},
+      {1, 0, 2, false, act_right, 2},
+      {1, 0, 3, false, act_right, 2},
+      {1, 0, 4, false, act_left, 0},  // r = 3 turns left
+      {1, 0, 0, false, act_left, 0},
       {1, 5, 2, false, 5, -1},    // busy: left alone
       {14, 0, 2, false, 3, 2},    // a tiger steps forward-right
       {14, 0, 5, false, 1, 0},    // and forward-left
@@ -637,7 +637,7 @@ TEST_F(Steps, GoBackIntoAWallWaitsWhereItStands) {
   task(tiger, 'A');
   hexes[Y][X - 1].blokovano |= 12;
   Unit_go_back(*tiger);
-  EXPECT_EQ(tiger->activity, act_waiting);
+  EXPECT_EQ(tiger->activity, act_wait);
   EXPECT_EQ(tiger->nfazi, kCannot);
   EXPECT_FALSE(tiger->nadvou);
   EXPECT_EQ(hexes[Y][X].jedn, tiger);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "simulation/gameengine.h"
@@ -22,8 +22,6 @@ namespace {
 using namespace world;
 using namespace simulation;
 
-std::map<std::int32_t, std::int32_t> g_rating;  // by unit number; 0 when absent
-
 constexpr std::int32_t kGroundGun = 90;  // a weapon that attacks the ground
 
 class Targets : public predicates_test::PredicatesTest {
@@ -39,16 +37,10 @@ class Targets : public predicates_test::PredicatesTest {
     saved_range_ = MaxAttackRange;
     saved_env_ = defenviroments.enviroments[1];
     defvehicles.weapons[kGroundGun].attack.attackGround = true;
-    g_rating.clear();
-    target_links.nevhodnost_cile = [](TKQUnit&, TKQUnit& c) {
-      auto it = g_rating.find(c.cislo);
-      return it == g_rating.end() ? 0 : it->second;
-    };
     simulation::tick = 1;  // (1 + 1) is neither a tenth nor an eighth tick of unit 1
   }
   void TearDown() override {
     for (auto& u : owned_) destroy_unit_tasks(u.get());
-    target_links = {};
     noble_mastodont_angle = saved_angle_;
     MaxAttackRange = saved_range_;
     defenviroments.enviroments[1] = saved_env_;
@@ -243,18 +235,37 @@ TEST_F(Targets, DesertWarriorsShootWithinTheMastodonsArc) {
   EXPECT_TRUE(jednotka_v_dostrelu(rider, flank));
 }
 
-TEST_F(Targets, SearchTakesTheLowestRatingAndTheLowerNumberOnTies) {
+TEST(TargetChoice, TakesTheLowestRatingTheFirstOnTiesAndNeverTheUnsuitable) {
+  TKQHuman a, b, c, d;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<TKQUnit*, std::int32_t>> offers;  // in unit number order
+    TKQUnit* chosen;
+  };
+  const Case cases[] = {
+      {"lowest", {{&a, 50}, {&b, 20}, {&c, 30}}, &b},
+      {"first of equal", {{&a, 50}, {&b, 20}, {&c, 20}}, &b},
+      {"negative skipped", {{&a, 50}, {&d, -1}}, &a},
+      {"unsuitable never", {{&a, kUnsuitableTarget}, {&b, kUnsuitableTarget + 1}}, nullptr},
+      {"just suitable", {{&a, kUnsuitableTarget}, {&b, kUnsuitableTarget - 1}}, &b},
+      {"zero", {{&d, -5}, {&c, 0}, {&a, 0}}, &c},
+      {"none", {}, nullptr},
+  };
+  for (const Case& k : cases) {
+    TargetChoice choice;
+    for (auto [u, r] : k.offers) choice.offer(u, r);
+    EXPECT_EQ(choice.best, k.chosen) << k.what;
+  }
+}
+
+TEST_F(Targets, SearchTakesTheLowerNumberOfEquallyRatedTargets) {
   TKQHuman* me = soldier(1, 1, 20, 15);
-  soldier(2, 2, 22, 15);
-  soldier(2, 3, 23, 15);
-  soldier(2, 4, 24, 15);
+  soldier(2, 4, 22, 15);
+  soldier(2, 3, 24, 15);  // farther, but the lower number
   soldier(2, 5, 21, 15);
-  g_rating = {{2, 50}, {3, 20}, {4, 20}, {5, -1}};
   EXPECT_EQ(zkus_nekam_utocit(*me), jednotky[3]);
-  g_rating[3] = kUnsuitableTarget;
+  jednotky[3]->placed = false;
   EXPECT_EQ(zkus_nekam_utocit(*me), jednotky[4]);
-  g_rating = {{2, kUnsuitableTarget}, {3, kUnsuitableTarget + 1}, {4, kUnsuitableTarget}, {5, -1}};
-  EXPECT_EQ(zkus_nekam_utocit(*me), nullptr);
 }
 
 TEST_F(Targets, SearchSkipsWhatCannotBeATarget) {
@@ -294,20 +305,19 @@ TEST_F(Targets, SearchSkipsWhatCannotBeATarget) {
 
 TEST_F(Targets, KeptTargetsAreRecheckedEveryTenthTickOfTheUnit) {
   TKQHuman* me = soldier(1, 1, 20, 15);
-  TKQHuman* old_target = soldier(2, 2, 23, 15);
-  TKQHuman* better = soldier(2, 3, 22, 15);
-  g_rating = {{2, 50}, {3, 10}};
+  TKQHuman* better = soldier(2, 2, 22, 15);  // a fresh search takes the lower number
+  TKQHuman* old_target = soldier(2, 3, 23, 15);
   struct Step {
     std::int32_t tick;
     bool force;
     std::int32_t kept_id;
     std::int32_t expected;
   } steps[] = {
-      {1, false, 2, 2},   // kept between searches
-      {9, false, 2, 3},   // (1 + 9) mod 10 = 0: searched afresh
+      {1, false, 3, 3},   // kept between searches
+      {9, false, 3, 2},   // (1 + 9) mod 10 = 0: searched afresh
       {6, false, 0, 0},   // no kept target and not an eighth tick
-      {7, false, 0, 3},   // (1 + 7) mod 8 = 0
-      {6, true, 0, 3},    // forced
+      {7, false, 0, 2},   // (1 + 7) mod 8 = 0
+      {6, true, 0, 2},    // forced
       {6, false, 99, 0},  // a kept number without a unit
   };
   for (const Step& s : steps) {
@@ -319,20 +329,25 @@ TEST_F(Targets, KeptTargetsAreRecheckedEveryTenthTickOfTheUnit) {
     EXPECT_EQ(me->MistoUtokuX, 0);
     EXPECT_EQ(me->UseAttack, 1);
   }
-  // A re-check that finds nothing suitable drops the kept target.
-  g_rating = {{2, kUnsuitableTarget}, {3, kUnsuitableTarget}};
+  // A re-check that finds nothing suitable drops the kept target: a unit
+  // of no enemy side is kept while in reach, but no search takes it.
+  better->placed = false;
+  old_target->strana = 1;
+  simulation::tick = 1;
+  me->AttackTargetID = 3;
+  vyber_cil_utoku(*me, false);
+  EXPECT_EQ(me->AttackTargetID, 3);
   simulation::tick = 19;
-  me->AttackTargetID = 2;
   vyber_cil_utoku(*me, false);
   EXPECT_EQ(me->AttackTarget, nullptr);
   EXPECT_EQ(me->AttackTargetID, 0);
   // A kept target out of reach is not kept.
+  old_target->strana = 2;
   simulation::tick = 1;
   old_target->xs = 35;
-  me->AttackTargetID = 2;
+  me->AttackTargetID = 3;
   vyber_cil_utoku(*me, false);
   EXPECT_EQ(me->AttackTargetID, 0);
-  (void)better;
 }
 
 TEST_F(Targets, AttackOrdersChooseTheirTargetWhileInReach) {

@@ -208,7 +208,7 @@ TEST_F(Upgrades, CameraUpgradeRenewsTheHiddenCameras) {
     std::int32_t upgrade;
     std::int32_t radius;
   };
-  const Case cases[] = {{upgr_CameraRange, 4}, {upgr_TimeLapserRange, 2}, {34, 2}};
+  const Case cases[] = {{upgr_CameraRange, 4}, {upgr_Lapser, 2}, {34, 2}};
   for (const Case& c : cases) {
     defupgrades = {};
     camera->r = 2;
@@ -226,7 +226,6 @@ TEST_F(Upgrades, CameraUpgradeRenewsTheHiddenCameras) {
 
 TEST_F(Upgrades, SightUpgradeRegistersTheNewRangeOnTheMap) {
   // The people's sight upgrade: 3 hexes, 6 with the research.
-  constexpr std::int32_t upgr_HumanSight = 30;
   upgrade(upgr_HumanSight, 3, 6, true, false, false, true);
   TKQHuman* h = make(30, 20, 1, 0);
   h->povolani = 1;

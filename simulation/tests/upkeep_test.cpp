@@ -51,7 +51,7 @@ class Upkeep : public ::testing::Test {
     media::exclamation_seam_probe = &probe;
     for (std::int32_t l = 0; l <= 3; ++l) {
       defupgrades[upgr_solar_fuel_use].values[l] = 2;
-      defupgrades[upgr_combustion_fuel_use].values[l] = 7;
+      defupgrades[upgr_OilEngineConsumption].values[l] = 7;
     }
     defhumans.classes[3].class_type = classtype_mechanic;
     defhumans.classes[1].class_type = classtype_soldier;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/exclamation_seam.h"
+#include "script/velm_events.h"
 #include "simulation/uarrival.h"
 #include "simulation/udebrief.h"
 #include "simulation/udying.h"
@@ -220,7 +221,7 @@ TEST_F(Work, FallenSoldierGetsUpUnlessAsleep) {
     p->health = 240;
     p->umira = 12;
     p->Slept = slept;
-    p->activity = act_lying;
+    p->activity = act_animate;
     p->faze = 9;
     tasks(p, "mm");
     vyhodnot_leceni(*doc, p);
@@ -311,7 +312,7 @@ TEST_F(Work, RepairedVehicleLeavesTheDyingState) {
     EXPECT_EQ(v->umira, 0);
     EXPECT_EQ(v->ukol, nullptr);
     EXPECT_EQ(hexes[10][10 + macro].jedn, v);
-    EXPECT_EQ(g_events, (std::vector<std::pair<std::int32_t, std::int32_t>>{{SE_UnitGoesFromRed, 321}}));
+    EXPECT_EQ(g_events, (std::vector<std::pair<std::int32_t, std::int32_t>>{{script::SE_UnitGoesFromRed, 321}}));
     EXPECT_EQ(g_goesfromred.size(), macro > 0 ? 1u : 0u);
   }
 }

@@ -1,5 +1,6 @@
 // Fixture of the attack and wound tests: the predicate fixture's rules
-// records, a small map, and units put straight onto its hexes.
+// records, a small map, units put straight onto its hexes, and the view
+// and script events recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "simulation/uattacks.h"
 #include "simulation/utasks.h"
 #include "simulation/uwounds.h"
+#include "testing/recording_events.h"
+#include "testing/recording_view.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
 #include "world/ugameinit_tech.h"
@@ -50,8 +53,6 @@ class WoundsFixture : public predicates_test::PredicatesTest {
   }
   void TearDown() override {
     simulation::clear_attacks();
-    simulation::attack_effect_links = {};
-    simulation::wound_links = {};
     for (TKQUnit* u : tasked_) simulation::destroy_unit_tasks(u);
     for (auto [x, y] : covered_)
       if (valid_hex(x, y)) hexes[y][x].jedn = nullptr;
@@ -110,6 +111,8 @@ class WoundsFixture : public predicates_test::PredicatesTest {
 
   std::vector<std::pair<std::int32_t, std::int32_t>> covered_;
   std::vector<TKQUnit*> tasked_;
+  zarn_testing::RecordingView view;      // what the player is shown
+  zarn_testing::RecordingEvents events;  // the script events raised
 };
 
 }  // namespace wounds_test

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "media/exclamation_seam.h"
 #include "simulation/tests/wounds_fixture.h"
 
 namespace {
@@ -14,24 +13,16 @@ using namespace world;
 using namespace simulation;
 using wounds_test::WoundsFixture;
 
-struct Remark {
-  std::int32_t kind, ex;
-  bool force;
-};
-std::vector<Remark> g_remarks;
+using Wounds = WoundsFixture;
 
-class Wounds : public WoundsFixture {
- protected:
-  void SetUp() override {
-    WoundsFixture::SetUp();
-    g_remarks.clear();
-    media::exclamation_seam_probe = [](std::int32_t kind, TKQUnit*, std::int32_t ex, bool force, std::int32_t) {
-      g_remarks.push_back({kind, ex, force});
-    };
-  }
-  void TearDown() override {
-    media::exclamation_seam_probe = nullptr;
-    WoundsFixture::TearDown();
+// A recording view that also notes the forced-remark switch at each remark.
+class SwitchWatchingView : public zarn_testing::RecordingView {
+ public:
+  std::vector<bool> switch_at_remark;
+  void ProcessExclamation(std::int32_t kind, TKQUnit* unit, std::int32_t param1, bool flag,
+                          std::int32_t param2) override {
+    switch_at_remark.push_back(SpecEnableExclamations);
+    RecordingView::ProcessExclamation(kind, unit, param1, flag, param2);
   }
 };
 
@@ -163,17 +154,21 @@ TEST_F(Wounds, HeavyHitAboveThousandStripsCargo) {
   EXPECT_EQ(v->Kolik_ceho_veze[0], 0);
   EXPECT_EQ(v->Kolik_ceho_veze[2], 0);
 
-  std::vector<std::int32_t> marked;
-  static std::vector<std::int32_t>* sink = nullptr;
-  sink = &marked;
-  wound_links.mark_stock_changed = [](std::int32_t base) { sink->push_back(base); };
-  TKQBuilding* depot = house(b_depot, 2);
-  depot->base = 3;
-  vyhodnot_zraneni(dmg(0, 0, 20000), depot, -1, 1, nullptr, 1);
+  // A store's heavy hit sets the material-change marks of its base's stock.
+  base1(100, 10);
+  MatDiff = 7;
   TKQBuilding* lab = house(b_lab, 2);
-  lab->base = 3;
+  lab->base = 1;
   vyhodnot_zraneni(dmg(0, 0, 20000), lab, -1, 1, nullptr, 1);
-  EXPECT_EQ(marked, std::vector<std::int32_t>{3});
+  EXPECT_EQ(pool_.mats_changed, (parray<std::int32_t, 1, nmats>{}));
+  TKQBuilding* depot = house(b_depot, 2);
+  depot->base = 1;
+  vyhodnot_zraneni(dmg(0, 0, 1000), depot, -1, 1, nullptr, 1);  // not heavy enough
+  EXPECT_EQ(pool_.mats_changed[1], 0);
+  vyhodnot_zraneni(dmg(0, 0, 20000), depot, -1, 1, nullptr, 1);
+  for (int m = 1; m <= nmats; ++m) EXPECT_EQ(pool_.mats_changed[m], 7) << m;
+  TKQBuilding* lone = house(b_depot, 2);  // no base: nothing to mark
+  vyhodnot_zraneni(dmg(0, 0, 20000), lone, -1, 1, nullptr, 1);
 }
 
 class Crates : public Wounds {
@@ -353,33 +348,47 @@ TEST_F(Wounds, WoundedUnitThatRunsAwayDropsAnAttackOnlyList) {
 }
 
 TEST_F(Wounds, FallingBelowTwoFiftyCallsTheForcedRemark) {
-  bool spec = false;
-  static bool* spec_seen = nullptr;
-  static bool spec_at_call = false;
-  spec_seen = &spec;
-  wound_links.SpecEnableExclamations = &spec;
-  media::exclamation_seam_probe = [](std::int32_t kind, TKQUnit*, std::int32_t ex, bool force, std::int32_t) {
-    g_remarks.push_back({kind, ex, force});
-    spec_at_call = *spec_seen;
-  };
+  SwitchWatchingView remarks;
   TKQHuman* h = man(2);
   h->health = 300;
   ubliz(*h, 60, 2, false);
-  ASSERT_EQ(g_remarks.size(), 1u);
-  EXPECT_EQ(g_remarks[0].kind, 7);
-  EXPECT_EQ(g_remarks[0].ex, 18);
-  EXPECT_TRUE(g_remarks[0].force);
-  EXPECT_TRUE(spec_at_call);
-  EXPECT_FALSE(spec);
+  ASSERT_EQ(remarks.count("ProcessExclamation"), 1u);
+  EXPECT_TRUE(remarks.has("ProcessExclamation 7 0 18 1 0"));  // under attack, hit75, forced
+  EXPECT_EQ(remarks.switch_at_remark, std::vector<bool>{true});
+  EXPECT_FALSE(SpecEnableExclamations);
 
   // Small hits say nothing and draw nothing from the voice stream.
-  g_remarks.clear();
+  remarks.clear();
   foundation::init_rand(77);
   const std::int32_t expected = foundation::rand_hlasky(1000);
   foundation::init_rand(77);
   ubliz(*man(2), 9, 2, false);
   EXPECT_EQ(foundation::rand_hlasky(1000), expected);
-  EXPECT_TRUE(g_remarks.empty());
+  EXPECT_FALSE(remarks.has("ProcessExclamation"));
+}
+
+TEST_F(Wounds, HitFlashTakesTheViewsClockExceptForOwnDismantling) {
+  ktery_hrac = 1;
+  struct Case {
+    const char* what;
+    TKQUnit* unit;
+    bool flashes;
+  };
+  TKQBuilding* own_dismantled = house(b_lab, 1);
+  own_dismantled->Dismantlement = 3;
+  TKQBuilding* their_dismantled = house(b_lab, 2);
+  their_dismantled->Dismantlement = 3;
+  const Case cases[] = {
+      {"person", man(2), true},
+      {"vehicle", tank(2), true},
+      {"dismantled by the local side", own_dismantled, false},
+      {"dismantled by another side", their_dismantled, true},
+  };
+  for (const Case& c : cases) {
+    ubliz(*c.unit, 5, 0, false);
+    EXPECT_EQ(c.unit->Flash, c.flashes ? 4242 : 0) << c.what;
+    EXPECT_EQ(c.unit->FlashState[1], c.flashes ? 4242u : 0u) << c.what;
+  }
 }
 
 TEST_F(Wounds, DangerFactorByTargetKind) {

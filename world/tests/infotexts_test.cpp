@@ -9,6 +9,7 @@
 #include "predicates_fixture.h"
 #include "world/namelists.h"
 #include "world/uexp.h"
+#include "world/ugameinit_tech.h"
 #include "world/uinfo.h"
 #include "world/uinfotexts.h"
 #include "world/uparams.h"

@@ -2,6 +2,7 @@
 
 #include "world/tests/predicates_fixture.h"
 #include "world/udestroy_links.h"
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 
 namespace predicates_test {

@@ -1,3 +1,4 @@
+#include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/tests/bases_fixture.h"
 

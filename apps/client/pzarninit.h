@@ -1,9 +1,11 @@
-// The life of the game client (module PZarnInit).
+// The life of the game client (module PZarnInit), shared by zarn_client and
+// zarn_debug.
 //
-// Module initialisation runs first, explicitly and in a fixed order, from
-// the program's main (apps/zarn_client/main.cpp).  The program body then
-// sets '.' as decimal separator, waits actively two seconds and runs
-// ZarnInit, which holds the whole life of the client:
+// The program's main runs ModuleInitialisation (the modules' starts in
+// their fixed order, the client's view and hooks installed), ProgramBody
+// and ModuleFinalisation (the modules' ends in the reverse order).  The
+// program body sets '.' as decimal separator, waits actively two seconds
+// and runs ZarnInit, which holds the whole life of the client:
 //
 //    1  global initialisation: settings, archives, languages, profile, sound
 //    2  the writable test of the game folder
@@ -11,7 +13,7 @@
 //    4  the start-up flags reset
 //    5  language.dat; the zarn.ini Windowed setting
 //    6  the requested window size: eset.ini Resolution or the screen
-//    7  second command-line pass
+//    7  second command-line pass; the record handed on (TakeCommandLine)
 //    8  a forced text language selected and loaded again
 //    9  the ladder-compatible mode; the text conversion
 //   10  in one exception frame: sound and frame-counter options, the window,
@@ -24,17 +26,40 @@
 //   13  the display mode restored, the shutdown watchdog stopped
 //   14  after a normal exit the fog objects forgotten and return; otherwise
 //       the process ends with the fatal exit code
-//
-// Module finalisation runs in the reverse order after ZarnInit returns.
 #pragma once
 
+#include "foundation/cmdline.h"
 #include "net/pmultidatstr.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-namespace foundation {
+namespace client {
+
+// The modules' starts in their fixed order, with the client's view of the
+// game and its hooks into the lower layers (RegisterClientHooks); the
+// modules' ends in the reverse order.
+void ModuleInitialisation();
+void ModuleFinalisation();
+
+// What the client does where the lower layers call their hooks: the text
+// font on a language change, the display mode before the watchdog's
+// report, the time-demo averages and the window's close message on an exit
+// request, and the restart half of a mod switch (apps/client/pmod_restart.h).
+// UnregisterClientHooks takes them back.
+void RegisterClientHooks();
+void UnregisterClientHooks();
+
+// The global initialisation with the client's sound step.
+void ClientGlobalInitialization();
+
+// Hands the command line's record to the layers it belongs to: the
+// processor count and the master-server game numbers to the world, the
+// host and join requests and the address to the network layer, the
+// shortcuts switch to the command panel, and a CUSTOMRES size to the
+// requested window size.
+void TakeCommandLine(const foundation::TCommandLine& line, std::int32_t& width, std::int32_t& height);
 
 // The program body: '.' separator, at least 2000 ms of the tick counter,
 // ZarnInit.
@@ -94,4 +119,4 @@ struct TFirstLuaCall {
 };
 TFirstLuaCall ChooseFirstLuaCall(const TMasterServerLookup& lookup);
 
-}  // namespace foundation
+}  // namespace client

@@ -1,5 +1,6 @@
-#include "foundation/pzarninit.h"
+#include "apps/client/pzarninit.h"
 
+#include "apps/client/pmod_restart.h"
 #include "drawing/timedemo.h"
 #include "foundation/cmdline.h"
 #include "foundation/decimalpoint.h"
@@ -8,6 +9,7 @@
 #include "foundation/pdebug.h"
 #include "foundation/pgameopt.h"
 #include "foundation/plang.h"
+#include "foundation/pmod.h"
 #include "foundation/pglobal.h"
 #include "foundation/s_autoshutdowntimer.h"
 #include "foundation/serrorhelper.h"
@@ -15,6 +17,7 @@
 #include "foundation/sgettickcount64.h"
 #include "foundation/ssinglecore.h"
 #include "foundation/text.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
 #include "frontend/dxcontrols.h"
@@ -30,6 +33,7 @@
 #include "net/multi.h"
 #include "net/statistics.h"
 #include "net/steam.h"
+#include "pictures/textout.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
@@ -44,9 +48,9 @@
 #include <exception>
 #include <thread>
 
-namespace foundation {
+namespace client {
 
-bool DisableFpsCounter = true;
+using namespace foundation;
 
 // ---- Small services --------------------------------------------------------------
 
@@ -81,10 +85,50 @@ void UpdateStaticScreen() {
     if (TUIDrawTickProc proc = UIDrawTickProc) proc();
 }
 
-void SignalAppExit() {
-  BeginAutoShutdown();
+// ---- Hooks into the lower layers --------------------------------------------------------
+
+namespace {
+
+// SignalAppExit's part of the client, after the watchdog has started.
+void request_window_close() {
   if (Timedemo) drawing::timedemo_finaldump();
   frontend::PostWindowMessage(HlavniOknoHW, frontend::WM_CLOSE, 0, 0);
+}
+
+constexpr ModSwitchHooks kModSwitchHooks{&ModSwitchRelease, &ModSwitchRestart};
+
+}  // namespace
+
+void RegisterClientHooks() {
+  AddLanguageChangeHook(&pictures::textout_loadfnt);
+  AddDisplayRestoreHook(&render::SetBPPEnd);
+  AddAppExitHook(&request_window_close);
+  AddModSwitchHooks(kModSwitchHooks);
+}
+
+void UnregisterClientHooks() {
+  RemoveModSwitchHooks(kModSwitchHooks);
+  RemoveAppExitHook(&request_window_close);
+  RemoveDisplayRestoreHook(&render::SetBPPEnd);
+  RemoveLanguageChangeHook(&pictures::textout_loadfnt);
+}
+
+void ClientGlobalInitialization() {
+  TGlobalInitSteps steps;
+  steps.start_sound = &media::PSndSysInit;
+  GlobalInitialization(steps);
+}
+
+void TakeCommandLine(const TCommandLine& line, std::int32_t& width, std::int32_t& height) {
+  world::MultiCore = line.multi_core;
+  if (line.width) width = *line.width;
+  if (line.height) height = *line.height;
+  if (line.do_host) net::GameZoneDoHost = true;
+  if (line.do_join) net::GameZoneDoJoin = true;
+  if (line.join_address) net::GameZoneHostIP = *line.join_address;
+  if (line.kqn_game_id) world::MultiDef.KQNGameID = *line.kqn_game_id;
+  if (line.kqs_game_id) world::MultiDef.KQSGameID = *line.kqs_game_id;
+  if (line.comm_panel_force_shortcuts) frontend::CommPanelForceShortcuts = true;
 }
 
 // ---- The first Lua call --------------------------------------------------------------
@@ -172,6 +216,7 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
   ScrHeight = window_height;
 
   frontend::InitDirectDraw();
+  if (!net::MSThread) net::MSThread = std::make_unique<net::TMasterServerThread>();
   frontend::ShowSystemCursor(false);
   frontend::ConnLostForm = std::make_unique<frontend::TWaitFor>();
   media::DisableMenuMusic = false;
@@ -232,11 +277,12 @@ void teardown(bool normal_exit) {
 }  // namespace
 
 void ZarnInit() {
-  GlobalInitialization();
+  ClientGlobalInitialization();
   WritableTest();
 
-  world::MultiCore = true;
-  CommandLinePass1(ParamWords());
+  TCommandLine line;
+  CommandLinePass1(ParamWords(), line);
+  world::MultiCore = line.multi_core;
   if (!world::MultiCore) ForceSingleCore();
 
   bool exit_flag = false;
@@ -259,7 +305,8 @@ void ZarnInit() {
     ExtractKQResolution(window_width, window_height);  // no screen: the default size
   }
 
-  CommandLinePass2(ParamWords(), window_width, window_height);
+  CommandLinePass2(ParamWords(), line);
+  TakeCommandLine(line, window_width, window_height);
 
   if (!ForceInstLang.empty()) {
     FindInstalledLang();
@@ -311,4 +358,4 @@ void ZarnInit() {
   platform::terminate_self(platform::kExitFatal);
 }
 
-}  // namespace foundation
+}  // namespace client

@@ -1,0 +1,80 @@
+// The modules' starts and ends around the client's program body.
+#include "apps/client/pzarninit.h"
+
+#include "foundation/cmdline.h"
+#include "foundation/decimalpoint.h"
+#include "foundation/global.h"
+#include "foundation/globaldec.h"
+#include "foundation/kte_utils.h"
+#include "foundation/pak.h"
+#include "foundation/pdebug.h"
+#include "foundation/pgameopt.h"
+#include "foundation/pglobal.h"
+#include "foundation/serrorhelper.h"
+#include "foundation/serrorlog.h"
+#include "foundation/sfilehandler.h"
+#include "foundation/slocallang.h"
+#include "foundation/smodkqpmanager.h"
+#include "frontend/client_view.h"
+#include "frontend/mainwnd.h"
+#include "frontend/slua.h"
+#include "media/psndsys.h"
+#include "net/masterserver.h"
+#include "net/multi.h"
+#include "script/velmvm.h"
+#include "simulation/gameengine.h"
+#include "world/udatstr.h"
+#include "world/uexp.h"
+
+namespace client {
+
+void ModuleInitialisation() {
+  const std::vector<std::string>& params = foundation::ParamWords();
+  RegisterClientHooks();
+  // The thread locale and DPI awareness have no counterpart here: no text
+  // conversion reads the process locale, and the window layer scales itself.
+  foundation::SErrorHelperInit(params);
+  foundation::SetDotSeparators();             // S_DecimalSeperator
+  foundation::GlobalDecInit();
+  foundation::PGameOptInit();
+  foundation::PDebugInit(params);
+  foundation::SFileHandlerInit();             // the toolkit's file loader
+  foundation::KTE_UtilsInit();
+  world::UDatStrInit();                       // seeds the random streams
+  world::set_view(&frontend::client_view());  // the core shows the game through the client
+  world::init_uexp();                         // experience tables
+  simulation::GameEngineInit();
+  script::VELMInit();
+  frontend::MainWndInit();
+  frontend::SLuaInit();
+  net::MultiInit();
+  foundation::SModKQPManagerInit();
+  foundation::InitLocalLang();
+  foundation::SetDotSeparators();             // DecimalPoint
+  foundation::GlobalInit();                   // BackupData
+  foundation::SErrorLogInit();
+}
+
+void ModuleFinalisation() {
+  foundation::GlobalDone();
+  foundation::PGlobalDone();
+  foundation::FreeLocalLangs();
+  foundation::SModKQPManagerDone();
+  net::MultiDone();
+  frontend::SLuaDone();
+  frontend::MainWndDone();
+  net::MSThread.reset();
+  media::PSndSysDone();
+  script::VELMDone();
+  simulation::GameEngineDone();
+  world::set_view(nullptr);
+  world::UDatStrDone();
+  foundation::FinalizePPak();
+  foundation::PDebugDone();
+  foundation::PGameOptDone();
+  foundation::GlobalDecDone();
+  foundation::SErrorHelperDone();
+  UnregisterClientHooks();
+}
+
+}  // namespace client

@@ -1,0 +1,106 @@
+#include "simulation/game_state.h"
+
+#include "ai/umc.h"
+#include "ai/umcdata.h"
+#include "ai/upathsearch.h"
+#include "script/velmvm.h"
+#include "simulation/destroy_seam.h"
+#include "simulation/fogobj.h"
+#include "simulation/gameengine.h"
+#include "simulation/msgqueue.h"
+#include "simulation/uactivity.h"
+#include "simulation/uattacks.h"
+#include "simulation/ucontact.h"
+#include "simulation/ucrc.h"
+#include "simulation/udebrief.h"
+#include "simulation/ugame.h"
+#include "simulation/ugame_links.h"
+#include "simulation/uglobalorders.h"
+#include "simulation/ureplay.h"
+#include "simulation/uresult.h"
+#include "simulation/usight.h"
+#include "simulation/uwounds.h"
+#include "world/hexgeom_costs.h"
+#include "world/ubases.h"
+#include "world/ucaptions.h"
+#include "world/ucorpses.h"
+#include "world/ucreate_services.h"
+#include "world/udatstr.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
+#include "world/uexp.h"
+#include "world/ugameinit.h"
+#include "world/uinfo.h"
+#include "world/upemikrosearch.h"
+#include "world/upredicates.h"
+
+namespace simulation {
+
+namespace {
+
+// The world model (module UDatStr and the modules started after it).
+void reset_world() {
+  world::UGameInitInit();
+  world::init_unit_table();
+  world::init_world_globals();
+  world::init_side_fog();
+  world::init_techs();
+  world::init_attitudes();
+  world::init_specs();
+  world::MultiCore = true;
+  world::MultiDef = world::TMultiDef{};
+  world::init_mikro_params();
+  world::init_corpses();
+  world::clear_bases();
+  world::init_captions();
+  world::init_uinfo();
+  world::UPEMikroSearchInit();
+  world::reset_unit_services();
+  world::init_uexp();
+  world::movement_costs = world::MovementCosts{};
+}
+
+// The per-mission state of the simulation, then the game engine's module
+// start: tick 0, the mission hooks, the module connections.
+void reset_simulation() {
+  reset_game_links();
+  msg_init();
+  MultiMsgAdd = nullptr;
+  MultiGetMsg = nullptr;
+  ReplayPlaying = false;
+  ReplayEnabled = false;
+  ReplayFilename.clear();
+  ReplaySystem.NewGame(false, "");
+  GameRunning = false;
+  init_mikro();
+  init_seeing();
+  init_kontakt();
+  clear_attacks();
+  reset_debriefing();
+  clear_sync_state();
+  ClearVELMLog();
+  clear_rvypisy();
+  reset_autoenemy();
+  fogobj_reset_all();
+  GameEngineInit();
+}
+
+// The script machine (its start, VELMInit, after the engine's).
+void reset_script() { script::lastVELM = 0; }
+
+void reset_ai() {
+  ai::UMikroSearchInit();
+  ai::init_mc();
+  ai::init_regjobs();
+}
+
+}  // namespace
+
+void reset_game_state() {
+  reset_world();
+  reset_simulation();
+  reset_script();
+  reset_ai();
+}
+
+}  // namespace simulation

@@ -1,0 +1,174 @@
+#include "testing/test_world.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "foundation/exception.h"
+#include "foundation/urandom.h"
+#include "platform/fs.h"
+#include "simulation/destroy_seam.h"
+#include "simulation/game_state.h"
+#include "simulation/msgqueue.h"
+#include "simulation/ucrc.h"
+#include "simulation/ugame.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/utasks.h"
+#include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/udestroy.h"
+#include "world/umikrodata.h"
+
+namespace zarn_testing {
+
+using namespace world;
+
+namespace {
+
+std::string f4(std::int32_t n) {
+  std::string s = std::to_string(n);
+  return s.size() >= 4 ? s : std::string(4 - s.size(), '0') + s;
+}
+
+}  // namespace
+
+TestWorld::TestWorld(std::int32_t width, std::int32_t height, std::uint32_t seed) {
+  simulation::reset_game_state();
+  foundation::assertions_enabled = true;
+  foundation::init_rand(seed);
+  mikrodat_init();
+  map_create(width, height);
+  for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+    for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
+      nodes[ny][nx].trava1 = 0;
+      nodes[ny][nx].trava2 = 0;
+    }
+  nastav_vsechno();
+  simulation::GameRunning = true;
+}
+
+TestWorld::~TestWorld() {
+  free_everything();
+  simulation::reset_game_state();
+}
+
+void TestWorld::free_everything() {
+  while (seznam_beden != nullptr) {
+    TKQUnit* crate = seznam_beden->obj;
+    if (crate == nullptr) {
+      tjednabedna* n = seznam_beden;
+      seznam_beden = n->next;
+      delete n;
+      continue;
+    }
+    destroy_crates(crate);
+  }
+  // Tasks and path requests first: a request may name another unit.
+  for (std::int32_t n = 1; n <= maxjednotek; ++n)
+    if (TKQUnit* u = jednotky[n]) {
+      simulation::destroy_unit_tasks(u);
+      simulation::zrus_podane_i_plnene_zadosti(u);
+    }
+  for (std::int32_t n = 1; n <= maxjednotek; ++n) {
+    delete jednotky[n];
+    jednotky[n] = nullptr;
+  }
+  njednotek = 0;
+  if (map != nullptr) map_kill(map);
+}
+
+void TestWorld::enter(TKQUnit* u, std::uint8_t side, std::int32_t x, std::int32_t y, std::uint8_t facing,
+                      bool sight) {
+  const std::int32_t n = ++njednotek;
+  u->cislo = std::int16_t(n);
+  u->strana = side;
+  u->narod = 1;
+  u->health = 1000;
+  u->maxhealth = 1000;
+  u->velikost = 1;
+  jednotky[n] = u;
+  if (x != 0) place(u, x, y, facing, sight);
+}
+
+void TestWorld::place(TKQUnit* u, std::int32_t x, std::int32_t y, std::uint8_t facing, bool sight) {
+  u->xs = x;
+  u->ys = y;
+  u->smer = facing;
+  u->placed = true;
+  simulation::place_unit(u, sight ? 1 : 0);
+}
+
+TKQHuman* TestWorld::human(std::uint8_t side, std::int32_t x, std::int32_t y, std::uint8_t cls, std::uint8_t facing,
+                           bool sight) {
+  auto* h = new TKQHuman;
+  h->povolani = cls;
+  enter(h, side, x, y, facing, sight);
+  return h;
+}
+
+TKQVehicle* TestWorld::vehicle(std::uint8_t side, std::int32_t x, std::int32_t y, std::uint8_t weapon,
+                               std::uint8_t facing, bool sight) {
+  auto* v = new TKQVehicle;
+  v->controler = controler_computer;
+  v->motor = motor_solarni;
+  v->typ_vozidla = typvozidla_kombinovane;
+  v->zbran = weapon;
+  enter(v, side, x, y, facing, sight);
+  return v;
+}
+
+TKQBuilding* TestWorld::building(std::int32_t type, std::uint8_t side) {
+  auto* b = new TKQBuilding;
+  b->druh = std::uint8_t(type);
+  enter(b, side, 0, 0, 0, false);
+  return b;
+}
+
+std::string TestWorld::order(std::int32_t tick, char type, unsigned char code, const std::vector<std::int32_t>& units,
+                             std::string_view tail) {
+  const std::string t = std::to_string(tick);
+  std::string m = t.size() >= 6 ? t : std::string(6 - t.size(), '0') + t;
+  m += type;
+  m += char(code);
+  m += f4(std::int32_t(units.size()));
+  for (std::size_t i = 0; i < units.size(); ++i) m += (i == 0 ? ":" : ",") + f4(units[i]);
+  m += tail;
+  return m;
+}
+
+std::string TestWorld::to_hex(std::int32_t x, std::int32_t y) { return " to:" + f4(x) + "," + f4(y); }
+
+std::string TestWorld::on_unit(std::int32_t number) { return " unit:" + f4(number); }
+
+void TestWorld::queue(std::string_view message) { simulation::msg_add(message, true); }
+
+std::vector<std::uint32_t> TestWorld::run(std::int32_t ticks) {
+  std::vector<std::uint32_t> sums;
+  sums.reserve(std::size_t(ticks > 0 ? ticks : 0));
+  for (std::int32_t i = 0; i < ticks; ++i) {
+    simulation::DoGameTick();
+    sums.push_back(checksum());
+  }
+  return sums;
+}
+
+std::uint32_t TestWorld::checksum() { return std::uint32_t(simulation::DebugCRC()); }
+
+// ---- The game folder ---------------------------------------------------------------
+
+TempGameFolder::TempGameFolder() : previous_(platform::game_dir()) {
+  static std::atomic<int> count{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("zarn_game_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+  platform::set_game_dir(path_.string());
+}
+
+TempGameFolder::~TempGameFolder() {
+  platform::set_game_dir(previous_);
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace zarn_testing
