@@ -174,22 +174,22 @@ class GameView {
   // Every unit deselected.
   virtual void deselect_all() {}
   // The unit selected as a click selects it.
-  virtual void select_unit(world::TKQUnit& /*unit*/) {}
+  virtual void select_unit(TKQUnit& /*unit*/) {}
   // -- Orders
   // The diplomacy screen shows the new state.
   virtual void Diplomacy_SetState() {}
   // The diplomacy screen shows a request of another side.
   virtual void DiplomacyRequestState(std::int32_t /*side1*/, std::int32_t /*side2*/, std::int32_t /*state*/) {}
   // A unit recoloured in its side colour.
-  virtual void prebarvi_jednotku(world::TKQUnit* /*unit*/) {}
+  virtual void prebarvi_jednotku(TKQUnit* /*unit*/) {}
   // The face textures of a unit number freed; the reference becomes nullptr.
   virtual void DestroyFaceList(drawing::TFaceList*& /*list*/) {}
   // A unit selected or deselected.
-  virtual void SetSelected(world::TKQUnit& /*unit*/, bool /*selected*/) {}
+  virtual void SetSelected(TKQUnit& /*unit*/, bool /*selected*/) {}
   // Another active unit chosen.
   virtual void find_and_set_active_unit() {}
   // The unit made the active unit when it can be.
-  virtual void set_active_unit(world::TKQUnit& /*unit*/) {}
+  virtual void set_active_unit(TKQUnit& /*unit*/) {}
   // -- Sight and fog
   // The displayed fog class of a hex: 129 seen, 130 explored, 132 never explored.
   virtual void sectors_set_zobrfog(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*cls*/) {}
@@ -213,13 +213,13 @@ class GameView {
   virtual void vyrvi_travu_kolem_nodu(std::int32_t /*nx*/, std::int32_t /*ny*/) {}
   // -- Unit activity cycle
   // The density of a vehicle's smoke set.
-  virtual void change_kour_vozidla(world::TKQVehicle& /*vehicle*/, std::int32_t /*level*/) {}
+  virtual void change_kour_vozidla(TKQVehicle& /*vehicle*/, std::int32_t /*level*/) {}
   // A vehicle's smoke advanced one tick.
-  virtual void kour_vozidla(world::TKQVehicle& /*vehicle*/) {}
+  virtual void kour_vozidla(TKQVehicle& /*vehicle*/) {}
   // The materialisation effect of a crate at a hex (drawn in fog when in_fog).
   virtual void vybuch_materializace(std::int32_t /*x*/, std::int32_t /*y*/, bool /*in_fog*/) {}
   // The sound of a predicted crate.
-  virtual void prediction_sound(const world::TKQUnit& /*crate*/) {}
+  virtual void prediction_sound(const TKQUnit& /*crate*/) {}
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
 

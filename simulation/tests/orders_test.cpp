@@ -539,11 +539,17 @@ TEST_F(Orders, FormationReadsOneTargetPerUnit) {
 // ---- Grammar -------------------------------------------------------------------------------
 
 TEST_F(Orders, MoveOfTwoUnitsReplacesBothListsWithTheGroupVoice) {
+  // The voices, told to the view or to the voice layer's probe.
   static std::vector<std::int32_t> voices;
   voices.clear();
   media::exclamation_seam_probe = [](std::int32_t kind, TKQUnit*, std::int32_t, bool, std::int32_t) {
     voices.push_back(kind);
   };
+  struct VoiceView : zarn_testing::RecordingView {
+    void ProcessExclamation(std::int32_t kind, world::TKQUnit*, std::int32_t, bool, std::int32_t) override {
+      voices.push_back(kind);
+    }
+  } voice_view;
   TKQUnit* a = unit(1, 0, 0, 12);
   TKQUnit* b = unit(1, 0, 0, 34);
   for (int i = 0; i < 10; ++i) {
