@@ -1,8 +1,11 @@
 # zarn_library(NAME [DEPS lib...] [SYSTEM lib...])
 # One static library per subsystem folder: every .cpp of the folder (not of
 # tests/) is a source; headers are included as "folder/file.h" from the root.
-# A tests/ folder beside it becomes the program NAME_tests, run by CTest and
-# linked with the shared test world (testing/).
+# A tests/ folder beside it becomes the program NAME_tests, run by CTest;
+# the tests of the game core and above also link the shared test world
+# (testing/), those of the layers below it do not.
+set(ZARN_BELOW_CORE platform foundation archive_tools)
+
 function(zarn_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -14,7 +17,10 @@ function(zarn_library name)
     if(tsrcs)
       add_executable(${name}_tests ${tsrcs})
       set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-      target_link_libraries(${name}_tests PRIVATE ${name} zarn_testing GTest::gtest_main GTest::gmock)
+      target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main GTest::gmock)
+      if(NOT name IN_LIST ZARN_BELOW_CORE)
+        target_link_libraries(${name}_tests PRIVATE zarn_testing)
+      endif()
       target_compile_definitions(${name}_tests PRIVATE
         ZARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZARN_BINARY_DIR="${CMAKE_BINARY_DIR}")
       gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST

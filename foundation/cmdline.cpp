@@ -30,6 +30,13 @@ std::string_view word_at(std::span<const std::string> words, size_t i) {
   return i < words.size() ? std::string_view(words[i]) : std::string_view();
 }
 
+// The strict number of a switch's argument: the conversion error names the
+// switch.
+std::int32_t switch_number(std::string_view sw, std::string_view text) {
+  if (auto v = TryStrToInt(text)) return *v;
+  throw Exception(std::string(sw) + ": '" + std::string(text) + "' is not a valid integer value");
+}
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -158,7 +165,7 @@ void CommandLinePass2(std::span<const std::string> words, TCommandLine& line) {
     } else if (w == "NOLISTING") {
       MSNoListing = true;
     } else if (w == "KQLINK") {
-      StrToInt(CleanNumStr(next));
+      switch_number(w, CleanNumStr(next));
       GameMSDoJoin = true;
       skip = 1;
     } else if (w == "MPJOIN") {
@@ -174,11 +181,11 @@ void CommandLinePass2(std::span<const std::string> words, TCommandLine& line) {
     } else if (w == "CODEPAGE") {
       ForceCodePage = StrToIntDef(next, -1);
     } else if (w == "CUSTOMRES") {
-      line.width = StrToInt(next);
-      line.height = StrToInt(after_next);
+      line.width = switch_number(w, next);
+      line.height = switch_number(w, after_next);
       skip = 2;
     } else if (w == "MULTISAMPLE") {
-      KQ_MultiSample = static_cast<std::uint8_t>(StrToInt(next));
+      KQ_MultiSample = static_cast<std::uint8_t>(switch_number(w, next));
       skip = 1;
     } else if (w == "CENTERWINDOW") {
       CenterWindow = true;
@@ -190,7 +197,7 @@ void CommandLinePass2(std::span<const std::string> words, TCommandLine& line) {
     } else if (w == "MASKEXCEPTIONS") {
       platform::mask_fpu_exceptions();
     } else if (w == "CUSTOMBPP") {
-      StrToInt(next);
+      switch_number(w, next);
       skip = 1;
     } else if (w == "FORCEINSTLANG") {
       ForceInstLang = upper(next);

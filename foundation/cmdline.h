@@ -22,7 +22,7 @@
 //
 // TIMEDEMO and CODEPAGE skip no word.  The numbers of CUSTOMRES, MULTISAMPLE
 // and CUSTOMBPP and the digits of KQLINK must read, else the conversion
-// error "'<word>' is not a valid integer value" is raised; core, CODEPAGE,
+// error "<SWITCH>: '<word>' is not a valid integer value" is raised; core, CODEPAGE,
 // the parts of a /J address and the MPJOIN numbers fall back to defaults.
 // An address after /J must be in canonical form ("10.0.0.5", "10.0.0.5:28000"),
 // else the program ends with "<address> is not valid IP address".

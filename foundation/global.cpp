@@ -7,6 +7,7 @@
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
 #include "foundation/pmod.h"
+#include "foundation/serrorhelper.h"
 #include "foundation/text.h"
 #include "platform/config.h"
 #include "platform/fs.h"
@@ -276,11 +277,20 @@ std::vector<std::string> GetCommunityMapKQPs(std::string_view folder) {
 void AddCommunityMaps(std::string_view folder) {
   ForceDirectories(folder);
   std::vector<std::string> kqps = GetCommunityMapKQPs(folder);
-  for (size_t i = 0; i < kqps.size(); ++i) {
-    if (i == 0)
-      CommunityMapPak = std::make_unique<TPak>("CommunityMapPak", "", "|" + PakExeDir + kqps[0]);
-    else
-      CommunityMapPak->AddPakFile(kqps[i], false, 3);
+  for (const std::string& kqp : kqps) {
+    // Maps come from other players: a damaged archive is left out with a
+    // warning, never a reason not to start.
+    try {
+      HandledRaises handled;
+      if (!CommunityMapPak)
+        CommunityMapPak = std::make_unique<TPak>("CommunityMapPak", "", "|" + PakExeDir + kqp);
+      else
+        CommunityMapPak->AddPakFile(kqp, false, 3);
+    } catch (const Exception& e) {
+      const std::string text = "Community map " + kqp + ".kqp skipped: " + e.message();
+      log_settings(text);
+      DebugWarning(true, text);
+    }
   }
 }
 

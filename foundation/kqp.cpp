@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -32,8 +33,9 @@ bool is_id(const char* id, const char* want) { return std::memcmp(id, want, 4) =
   throw KqpError("File " + std::string(archive) + " has corrupted header.");
 }
 
-[[noreturn]] void bad_entry(const TPakItem& item) {
-  throw KqpError("Error decompressing " + item.FileName);
+[[noreturn]] void bad_entry(const TPakItem& item, std::string_view archive) {
+  throw KqpError("Error decompressing " + item.FileName +
+                 (archive.empty() ? std::string() : " from " + std::string(archive)));
 }
 
 // zlib cannot expand a stream by more than about 1032:1; a size promised
@@ -149,7 +151,10 @@ bool KqpMemorySource::read_at(int64_t pos, void* dst, size_t n) {
 
 KqpFileSource::KqpFileSource(const std::string& host_path) {
   f_ = std::fopen(host_path.c_str(), "rb");
-  if (f_ && (std::fseek(f_, 0, SEEK_END) != 0 || (size_ = std::ftell(f_)) < 0)) {
+  if (!f_) {
+    error_ = errno ? errno : EIO;
+  } else if (std::fseek(f_, 0, SEEK_END) != 0 || (size_ = std::ftell(f_)) < 0) {
+    error_ = errno ? errno : EIO;
     std::fclose(f_);
     f_ = nullptr;
   }
@@ -373,7 +378,8 @@ bool ReadStoredBytes(KqpSource& src, const TPakItem& item, std::vector<uint8_t>&
   return src.read_at(item.Pos, out.data(), out.size());
 }
 
-std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> stored) {
+std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> stored,
+                                 std::string_view archive) {
   switch (item.CompType) {
     case CT_None:
       return {stored.begin(), stored.end()};
@@ -385,7 +391,7 @@ std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> 
     }
 
     case CT_ZLIB: {
-      if (!plausible_inflated_size(stored.size(), item.OrigSize)) bad_entry(item);
+      if (!plausible_inflated_size(stored.size(), item.OrigSize)) bad_entry(item, archive);
       // The checksum step touches only the first word: undo it in a copy of
       // those four bytes and inflate the rest in place.
       const size_t head_n = std::min<size_t>(4, stored.size());
@@ -396,42 +402,42 @@ std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> 
       std::vector<uint8_t> out(size_t(item.OrigSize));
       if (!inflate_exact(head, head_n, stored.data() + head_n, stored.size() - head_n, out.data(),
                          out.size()))
-        bad_entry(item);
+        bad_entry(item, archive);
       return out;
     }
 
     case CT_ADPCM: {
-      if (stored.size() < size_t(kWavHdrSize)) bad_entry(item);
+      if (stored.size() < size_t(kWavHdrSize)) bad_entry(item, archive);
       TWavHdr h = ReadWavHdr(stored.data());
-      if (h.DtSize < 0) bad_entry(item);
+      if (h.DtSize < 0) bad_entry(item, archive);
       std::span<const uint8_t> payload = stored.subspan(kWavHdrSize);
       const size_t dt = size_t(h.DtSize);
       std::vector<uint8_t> out;
       if (h.IsComp == 0) {
-        if (dt > payload.size()) bad_entry(item);
+        if (dt > payload.size()) bad_entry(item, archive);
         out.resize(kWavFileHdrSize + dt);
         std::memcpy(out.data(), stored.data(), kWavFileHdrSize);
         std::memcpy(out.data() + kWavFileHdrSize, payload.data(), dt);
         return out;
       }
-      if (h.CompDtSize < 0 || (h.WF.nChannels != 1 && h.WF.nChannels != 2)) bad_entry(item);
+      if (h.CompDtSize < 0 || (h.WF.nChannels != 1 && h.WF.nChannels != 2)) bad_entry(item, archive);
       payload = payload.first(std::min(payload.size(), size_t(h.CompDtSize)));
-      if (dt > payload.size() * 4) bad_entry(item);  // each code byte gives 4 PCM bytes
+      if (dt > payload.size() * 4) bad_entry(item, archive);  // each code byte gives 4 PCM bytes
       out.resize(kWavFileHdrSize + dt);
       std::memcpy(out.data(), stored.data(), kWavFileHdrSize);
       if (!AdpcmDecodeBlocks(payload, h.DtSize, h.WF.nChannels, out.data() + kWavFileHdrSize))
-        bad_entry(item);
+        bad_entry(item, archive);
       return out;
     }
   }
-  bad_entry(item);
+  bad_entry(item, archive);
 }
 
 std::vector<uint8_t> ReadKqpEntry(KqpSource& src, const TPakItem& item, std::string_view archive) {
   std::vector<uint8_t> stored;
   if (!ReadStoredBytes(src, item, stored))
     throw KqpError("Cannot read " + item.FileName + " from " + std::string(archive));
-  return DecodeEntry(item, stored);
+  return DecodeEntry(item, stored, archive);
 }
 
 // ---- Entry kinds ------------------------------------------------------------
@@ -459,6 +465,56 @@ std::vector<uint8_t> EncodeZlibEntry(std::span<const uint8_t> data) {
   out.resize(n);
   ZlibChecksumStep(out);
   return out;
+}
+
+ZlibEntryEncoder::ZlibEntryEncoder(int level) : z_(new z_stream{}), buf_(kZlibPiece) {
+  if (deflateInit(static_cast<z_stream*>(z_), level) != Z_OK) {
+    delete static_cast<z_stream*>(z_);
+    throw Exception("zlib compression failed");
+  }
+}
+
+ZlibEntryEncoder::~ZlibEntryEncoder() {
+  deflateEnd(static_cast<z_stream*>(z_));
+  delete static_cast<z_stream*>(z_);
+}
+
+void ZlibEntryEncoder::Reset() {
+  if (deflateReset(static_cast<z_stream*>(z_)) != Z_OK) throw Exception("zlib compression failed");
+  total_out_ = 0;
+  crc_ = 0xFFFFFFFFu;
+}
+
+void ZlibEntryEncoder::Feed(std::span<const uint8_t> in, bool last, const Sink& out) {
+  z_stream& z = *static_cast<z_stream*>(z_);
+  static const uint8_t kNone = 0;
+  z.next_in = const_cast<Bytef*>(in.empty() ? &kNone : in.data());
+  z.avail_in = uInt(in.size());
+  for (;;) {
+    z.next_out = buf_.data();
+    z.avail_out = uInt(buf_.size());
+    const int r = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) throw Exception("zlib compression failed");
+    const size_t n = buf_.size() - z.avail_out;
+    for (size_t i = 0; i < n; ++i) {
+      const uint64_t at = total_out_ + i;
+      if (at < 4) head_[at] = buf_[i];
+    }
+    if (total_out_ + n > 4) {
+      const size_t skip = total_out_ >= 4 ? 0 : size_t(4 - total_out_);
+      crc_ = UpdateCRC32(crc_, buf_.data() + skip, n - skip);
+    }
+    total_out_ += n;
+    if (n > 0) out(std::span<const uint8_t>(buf_.data(), n));
+    if (r == Z_STREAM_END) return;
+    if (!last && z.avail_in == 0 && z.avail_out != 0) return;
+  }
+}
+
+std::vector<uint8_t> ZlibEntryEncoder::Head() const {
+  std::vector<uint8_t> h(head_, head_ + std::min<uint64_t>(4, total_out_));
+  if (total_out_ > 4) wr32(h.data(), rd32(head_) ^ ~crc_);
+  return h;
 }
 
 const std::array<uint8_t, kXorSeqLength>& XorSeq() {

@@ -93,6 +93,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -249,12 +250,15 @@ class KqpFileSource : public KqpSource {
   KqpFileSource(const KqpFileSource&) = delete;
   KqpFileSource& operator=(const KqpFileSource&) = delete;
   bool is_open() const { return f_ != nullptr; }
+  // errno of a failed open; 0 when open.
+  int open_error() const { return error_; }
   int64_t size() override;
   bool read_at(int64_t pos, void* dst, size_t n) override;
 
  private:
   std::FILE* f_ = nullptr;
   int64_t size_ = -1;
+  int error_ = 0;
 };
 
 // ---- Records ----------------------------------------------------------------
@@ -289,8 +293,10 @@ KqpDirectory ReadKqpDirectoryFile(const std::string& host_path);
 bool ReadStoredBytes(KqpSource& src, const TPakItem& item, std::vector<uint8_t>& out);
 
 // Undoes the entry's kind.  Raises KqpError "Error decompressing <name>"
-// when the stored bytes do not decode to what the entry promises.
-std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> stored);
+// (followed by " from <archive>" when the archive is named) when the stored
+// bytes do not decode to what the entry promises.
+std::vector<uint8_t> DecodeEntry(const TPakItem& item, std::span<const uint8_t> stored,
+                                 std::string_view archive = {});
 
 // ReadStoredBytes + DecodeEntry; KqpError "Cannot read <name> from <archive>"
 // when the stored bytes lie outside the source.
@@ -308,6 +314,39 @@ void ZlibChecksumStep(std::span<uint8_t> stream);
 
 // zlib (default level) + checksum step.
 std::vector<uint8_t> EncodeZlibEntry(std::span<const uint8_t> data);
+
+// The zlib entry form made piece by piece, in bounded memory: the file is
+// fed in pieces of any size and the stream leaves in pieces of at most
+// kZlibPiece bytes.  The stream is the one the one-call compressors make
+// at the same level, byte for byte.  The checksum step covers the whole
+// stream, so the first four bytes go out unchanged and Head() gives them
+// as they must be stored once the input has ended.
+class ZlibEntryEncoder {
+ public:
+  static constexpr size_t kZlibPiece = size_t(1) << 18;
+  using Sink = std::function<void(std::span<const uint8_t>)>;
+
+  explicit ZlibEntryEncoder(int level);
+  ~ZlibEntryEncoder();
+  ZlibEntryEncoder(const ZlibEntryEncoder&) = delete;
+  ZlibEntryEncoder& operator=(const ZlibEntryEncoder&) = delete;
+
+  // Starts a new stream at the same level.
+  void Reset();
+  // Compresses the next piece of the input; `last` ends the stream.
+  void Feed(std::span<const uint8_t> in, bool last, const Sink& out);
+  uint64_t TotalOut() const { return total_out_; }
+  // The first four stored bytes (fewer for a stream that short) after the
+  // checksum step; valid once the input has ended.
+  std::vector<uint8_t> Head() const;
+
+ private:
+  void* z_;  // z_stream
+  std::vector<uint8_t> buf_;
+  uint64_t total_out_ = 0;
+  uint8_t head_[4] = {};
+  uint32_t crc_ = 0xFFFFFFFFu;  // of the stream's bytes 4..end so far
+};
 
 // The key stream of CT_XOR entries, built once.
 const std::array<uint8_t, kXorSeqLength>& XorSeq();

@@ -2,12 +2,14 @@
 
 #include "foundation/text.h"
 #include "foundation/vorn_encryption.h"
+#include "platform/config.h"
 #include "platform/fs.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 
 namespace foundation {
 
@@ -141,12 +144,13 @@ std::string KqpEntryName(std::string_view path, std::string_view base) {
 // ---- KqpWriter --------------------------------------------------------------
 
 KqpWriter::KqpWriter(const std::string& host_path, std::string name)
-    : host_(host_path), temp_(host_path + ".tmp~"), name_(std::move(name)) {
+    : host_(host_path), name_(std::move(name)) {
   try {
     out_.open(host_, name_);
   } catch (const Exception&) {
     throw Exception("Unable to create file:\"" + name_ +
-                    "\", file may be in use or drive is write protected...");
+                    "\", file may be in use or drive is write protected... (" +
+                    std::strerror(out_.last_error()) + ")");
   }
 }
 
@@ -160,40 +164,66 @@ void KqpWriter::write(const void* data, size_t n, const std::string& what) {
   if (pos_ + int64_t(n) > kMaxArchive)
     throw Exception("Cannot add " + what + " to " + name_ + ": the archive would pass 2 GiB");
   if (out_.write(data, n) != n) {
+    const int err = out_.last_error();
     out_.abandon();
-    throw Exception("Disk full, cannot add " + what + " to " + name_ + "\r\n" +
-                    "The archive has not been changed.");
+    throw Exception("Disk full, cannot add " + what + " to " + name_ + " (" + std::strerror(err) +
+                    ")\r\nThe archive has not been changed.");
   }
   pos_ += int64_t(n);
 }
 
-void KqpWriter::KeepOldData(int32_t data_end) {
+void KqpWriter::KeepOldData(KqpSource& old, int32_t data_end) {
   ZARN_ASSERT(!started_ && pos_ == 0, "KqpWriter");
   started_ = true;
   if (data_end <= 0) return;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> old(std::fopen(host_.c_str(), "rb"),
-                                                      &std::fclose);
-  if (!old) throw Exception("Cannot open file " + name_);
   std::vector<uint8_t> buf(1 << 20);
-  int64_t left = data_end;
-  while (left > 0) {
-    size_t n = size_t(std::min<int64_t>(left, int64_t(buf.size())));
-    if (std::fread(buf.data(), 1, n, old.get()) != n) {
+  int64_t done = 0;
+  while (done < data_end) {
+    size_t n = size_t(std::min<int64_t>(data_end - done, int64_t(buf.size())));
+    if (!old.read_at(done, buf.data(), n)) {
       out_.abandon();
-      throw Exception("Cannot read file " + name_);
+      throw Exception("Cannot read file " + name_ + " (" + std::strerror(errno ? errno : EIO) + ")");
     }
     write(buf.data(), n, "the old data");
-    left -= int64_t(n);
+    done += int64_t(n);
   }
 }
 
 void KqpWriter::Add(TPakItem item, std::span<const uint8_t> stored) {
+  BeginEntry();
+  AppendEntry(stored, item.FileName);
+  EndEntry(std::move(item));
+}
+
+void KqpWriter::BeginEntry() {
+  ZARN_ASSERT(entry_start_ < 0, "KqpWriter");
   started_ = true;
-  item.Pos = int32_t(pos_);
-  write(stored.data(), stored.size(), item.FileName);
-  item.Size = int32_t(stored.size());
+  entry_start_ = pos_;
+}
+
+void KqpWriter::AppendEntry(std::span<const uint8_t> bytes, const std::string& what) {
+  ZARN_ASSERT(entry_start_ >= 0, "KqpWriter");
+  write(bytes.data(), bytes.size(), what);
+}
+
+void KqpWriter::PatchEntry(int64_t offset, std::span<const uint8_t> bytes, const std::string& what) {
+  ZARN_ASSERT(entry_start_ >= 0 && offset >= 0 && entry_start_ + offset + int64_t(bytes.size()) <= pos_,
+              "KqpWriter");
+  if (!out_.write_at(entry_start_ + offset, bytes.data(), bytes.size())) {
+    const int err = out_.last_error();
+    out_.abandon();
+    throw Exception("Disk full, cannot add " + what + " to " + name_ + " (" + std::strerror(err) +
+                    ")\r\nThe archive has not been changed.");
+  }
+}
+
+void KqpWriter::EndEntry(TPakItem item) {
+  ZARN_ASSERT(entry_start_ >= 0, "KqpWriter");
+  item.Pos = int32_t(entry_start_);
+  item.Size = int32_t(pos_ - entry_start_);
   item.PakFile = nullptr;
   items_.push_back(std::move(item));
+  entry_start_ = -1;
 }
 
 void KqpWriter::Keep(TPakItem item) {
@@ -210,8 +240,10 @@ void KqpWriter::Finish(const TExtraInfo& info, const KqpTrailerParams& p) {
   if (pos_ + kMaxKQP3Trailer > kMaxArchive)
     throw Exception("Cannot write " + name_ + ": the archive would pass 2 GiB");
   if (WriteKQP3(out_, info, p)) {
+    const int err = out_.last_error();
     out_.abandon();
-    throw Exception("Disk full, cannot write " + name_ + "\r\nThe archive has not been changed.");
+    throw Exception("Disk full, cannot write " + name_ + " (" + std::strerror(err) +
+                    ")\r\nThe archive has not been changed.");
   }
   out_.commit();
 }
@@ -220,13 +252,28 @@ void KqpWriter::Finish(const TExtraInfo& info, const KqpTrailerParams& p) {
 
 namespace {
 
+constexpr size_t kReadPiece = size_t(1) << 20;  // bytes read from a source file at a time
+
+bool is_wav_path(std::string_view path) {
+  size_t cut = path.find_last_of("\\/");
+  std::string_view leaf = cut == std::string_view::npos ? path : path.substr(cut + 1);
+  size_t dot = leaf.rfind('.');
+  return dot != std::string_view::npos && upper(leaf.substr(dot)) == ".WAV";
+}
+
 struct Builder {
+  Builder(KqpBuild& build, KqpWriter& writer, std::string archive)
+      : b(build), w(writer), host_archive(std::move(archive)) {}
+
   KqpBuild& b;
   KqpWriter& w;
   std::string host_archive;
   std::map<std::string, const TPakItem*> old;  // upper-case name -> newest entry
   int64_t old_data_end = 0;
   std::chrono::steady_clock::time_point last_report{};
+  std::set<std::pair<uint64_t, uint64_t>> walked;  // (device, inode) of each folder entered
+  std::unique_ptr<ZlibEntryEncoder> zlib;
+  std::vector<uint8_t> piece, ahead;
 
   void report(const std::string& text) {
     if (b.Report) b.Report(text);
@@ -240,6 +287,9 @@ struct Builder {
 
   void add_folder(const std::string& game, const fs::path& host) {
     if (skipped_folder(game)) return;
+    // Each real folder once, however many links lead to it.
+    platform::FileStamp id = platform::host_file_stamp(host.string());
+    if (id.exists && !walked.emplace(id.device, id.inode).second) return;
     auto now = std::chrono::steady_clock::now();
     if (now - last_report >= std::chrono::milliseconds(100)) {
       last_report = now;
@@ -254,7 +304,9 @@ struct Builder {
     for (fs::directory_iterator it(host, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
       std::error_code ec2;
-      Found f{utf8_to_cp1252(it->path().filename().string()), it->path()};
+      const std::string leaf = it->path().filename().string();
+      if (platform::is_temp_name(leaf)) continue;  // a file being written, never data
+      Found f{utf8_to_cp1252(leaf), it->path()};
       if (it->is_directory(ec2))
         dirs.push_back(std::move(f));
       else if (it->is_regular_file(ec2))
@@ -270,9 +322,55 @@ struct Builder {
     for (const Found& d : dirs) add_folder(game + d.name + "\\", d.host);
   }
 
+  [[noreturn]] void unreadable(const std::string& game, int err) const {
+    unreadable(game, std::string(std::strerror(err ? err : EIO)));
+  }
+  [[noreturn]] void unreadable(const std::string& game, const std::string& reason) const {
+    throw Exception("Cannot read " + game + " (" + reason + "); " + b.PakName + " has not been changed.");
+  }
+
+  // Reads the next piece of the source into `buf`; false at its end.
+  bool read_piece(std::FILE* f, const std::string& game, std::vector<uint8_t>& buf) {
+    buf.resize(kReadPiece);
+    size_t n = std::fread(buf.data(), 1, buf.size(), f);
+    if (n < buf.size() && std::ferror(f)) unreadable(game, errno);
+    buf.resize(n);
+    return n > 0;
+  }
+
+  // Codes the open source file piece by piece into the entry being written;
+  // the bytes read.
+  uint64_t stream_file(std::FILE* f, const std::string& game, TPakFileCompType kind) {
+    uint64_t done = 0;
+    if (kind == CT_ZLIB) {
+      if (!zlib)
+        zlib = std::make_unique<ZlibEntryEncoder>(Z_DEFAULT_COMPRESSION);
+      else
+        zlib->Reset();
+      auto sink = [&](std::span<const uint8_t> out) { w.AppendEntry(out, game); };
+      read_piece(f, game, piece);
+      for (;;) {
+        // One piece ahead, so that the last one is fed as the end.
+        const bool more = !piece.empty() && read_piece(f, game, ahead);
+        done += piece.size();
+        zlib->Feed(piece, !more, sink);
+        if (!more) break;
+        piece.swap(ahead);
+      }
+      w.PatchEntry(0, zlib->Head(), game);
+      return done;
+    }
+    while (read_piece(f, game, piece)) {
+      if (kind == CT_XOR) XorWithSeq(piece, size_t(done % kXorSeqLength));
+      w.AppendEntry(piece, game);
+      done += piece.size();
+    }
+    return done;
+  }
+
   void add_file(const std::string& game, const fs::path& host) {
     std::error_code ec;
-    if (fs::equivalent(host, host_archive, ec) || fs::equivalent(host, w.temp_path(), ec)) return;
+    if (fs::equivalent(host, host_archive, ec)) return;
     auto size = fs::file_size(host, ec);
     if (ec) return;
     auto mtime = fs::last_write_time(host, ec);
@@ -296,20 +394,30 @@ struct Builder {
     if (!f) return;  // an unopenable file is skipped
     if (size > uint64_t(kMaxArchive)) throw Exception("Cannot add " + game + ": file too large");
     report("Adding: " + game);
-    std::vector<uint8_t> data(size);
-    if (size && std::fread(data.data(), 1, data.size(), f.get()) != data.size())
-      throw Exception("Cannot read " + game + "; " + b.PakName + " has not been changed.");
-    f.reset();
 
-    KqpStored s = EncodeKqpFile(game, data, b.DisableZLIB, b.DisableXOR);
-    if (s.PlainSound) b.PlainSounds.push_back(game);
     TPakItem item;
     item.Sign = kPakItemSign;
-    item.CompType = s.CompType;
     item.Time = time;
     item.OrigSize = int32_t(size);
     item.FileName = name;
-    w.Add(std::move(item), s.Bytes);
+    if (is_wav_path(game)) {
+      // A sound is coded from its whole image.
+      std::vector<uint8_t> data(size);
+      if (size && std::fread(data.data(), 1, data.size(), f.get()) != data.size())
+        unreadable(game, std::ferror(f.get()) ? errno : EIO);
+      f.reset();
+      KqpStored s = EncodeKqpFile(game, data, b.DisableZLIB, b.DisableXOR);
+      if (s.PlainSound) b.PlainSounds.push_back(game);
+      item.CompType = s.CompType;
+      w.Add(std::move(item), s.Bytes);
+      return;
+    }
+    item.CompType = !b.DisableZLIB ? CT_ZLIB : !b.DisableXOR ? CT_XOR : CT_None;
+    w.BeginEntry();
+    const uint64_t read = stream_file(f.get(), game, item.CompType);
+    f.reset();
+    if (read != size) unreadable(game, std::string("it changed while it was read"));
+    w.EndEntry(std::move(item));
   }
 };
 
@@ -317,13 +425,22 @@ struct Builder {
 
 std::vector<TPakItem> RebuildKqp(KqpBuild& b, bool MakeEmpty, bool Update) {
   const std::string host = host_of(b.PakName);
+  // The old directory and the old data come from one open file, whatever
+  // other writers put at the archive's path meanwhile.
   KqpDirectory old_dir;
-  if (Update) old_dir = ReadKqpDirectoryFile(host);
+  std::unique_ptr<KqpFileSource> old_file;
+  if (Update) {
+    old_file = std::make_unique<KqpFileSource>(host);
+    if (old_file->is_open()) {
+      old_dir = ReadKqpDirectory(*old_file, b.PakName);
+      old_dir.Opened = true;
+    }
+  }
 
   KqpWriter w(host, b.PakName);
-  Builder builder{b, w, host, {}, 0, {}};
+  Builder builder(b, w, host);
   if (Update && old_dir.Opened) {
-    w.KeepOldData(old_dir.LastHeaderStart);
+    w.KeepOldData(*old_file, old_dir.LastHeaderStart);
     builder.old_data_end = old_dir.LastHeaderStart;
     for (const TPakItem& it : old_dir.Files) builder.old[upper(it.FileName)] = &it;
   }

@@ -15,11 +15,18 @@
 // trailer with "EIH3" extra information.
 //
 // Nothing is written over an existing archive until the new one is whole:
-// KqpWriter writes a temporary file beside the target ("<name>.tmp~") and
-// renames it over the target only after a complete, flushed write.  An
-// update starts the temporary file as a copy of the old data area.  Any
-// failure raises an error naming the file and keeps the old archive as it
-// was.
+// KqpWriter writes a temporary file of its own beside the target (an
+// OutFile, foundation/ufiles.h) and renames it over the target only after
+// a complete write that is on the disk.  Two writers of one archive thus
+// leave one of their two archives, whole.  An update reads the old
+// directory and copies the old data area from one open file, so that the
+// two always belong together.  Any failure raises an error naming the file
+// and the reason and keeps the old archive as it was.
+//
+// Files are packed as streams: the zlib, XOR and plain kinds read and code
+// a file in pieces (foundation/kqp.h, ZlibEntryEncoder), so memory stays
+// bounded whatever the file's size.  Sound files are read whole: their
+// markers follow the samples.
 //
 // Folders are walked in a fixed order: the files of a folder first, then
 // its sub-folders, each sorted by name without regard to letter case, so
@@ -90,15 +97,24 @@ class KqpWriter {
   KqpWriter& operator=(const KqpWriter&) = delete;
 
   const std::string& host_path() const { return host_; }
-  const std::string& temp_path() const { return temp_; }
+  const std::string& temp_path() const { return out_.temp_path(); }
 
-  // Starts from the first `data_end` bytes of the existing archive, so that
-  // its entries can be kept (update).  Only before anything else is added.
-  void KeepOldData(int32_t data_end);
+  // Starts from the first `data_end` bytes of the existing archive `old`,
+  // so that its entries can be kept (update).  Only before anything else
+  // is added.
+  void KeepOldData(KqpSource& old, int32_t data_end);
 
   // Appends the stored bytes of an entry; sets its Pos and Size (Sign,
   // CompType, Time, OrigSize and FileName as given).
   void Add(TPakItem item, std::span<const uint8_t> stored);
+
+  // An entry written piece by piece: BeginEntry, AppendEntry for each
+  // piece, PatchEntry to replace bytes already appended, EndEntry.  `what`
+  // names the entry in messages.
+  void BeginEntry();
+  void AppendEntry(std::span<const uint8_t> bytes, const std::string& what);
+  void PatchEntry(int64_t offset, std::span<const uint8_t> bytes, const std::string& what);
+  void EndEntry(TPakItem item);
   // Lists an entry whose bytes already are in the kept data area.
   void Keep(TPakItem item);
 
@@ -114,9 +130,10 @@ class KqpWriter {
  private:
   void write(const void* data, size_t n, const std::string& what);
 
-  std::string host_, temp_, name_;
+  std::string host_, name_;
   OutFile out_;
   int64_t pos_ = 0;
+  int64_t entry_start_ = -1;  // of the entry being written piece by piece
   std::vector<TPakItem> items_;
   bool started_ = false;
 };

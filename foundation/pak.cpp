@@ -7,6 +7,8 @@
 #include "platform/msgbox.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -54,8 +56,17 @@ namespace {
 
 const char* const kCRLF = "\r\n";
 
-std::mutex g_registry_mutex;
-std::multimap<std::string, TPak*> g_open_paks;  // OpenPAKs
+// The registry of live layers (OpenPAKs).  It is never destroyed, so that a
+// layer still held by a global when the program exits can leave it
+// whatever order the program's statics are destroyed in.
+struct Registry {
+  std::mutex mutex;
+  std::multimap<std::string, TPak*> paks;
+};
+Registry& registry() {
+  static Registry* r = new Registry;
+  return *r;
+}
 
 int64_t now_us() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -270,9 +281,9 @@ void PakInit(std::string_view first_param) {
 void FinalizePPak() {
   PakLog("Total: " + std::to_string(Stat_BytesRead.load()) + " bytes read.");
   {
-    std::lock_guard lock(g_registry_mutex);
-    for (const auto& [text, pak] : g_open_paks) PakLog("WARNING: PAK file not closed:" + text);
-    g_open_paks.clear();
+    std::lock_guard lock(registry().mutex);
+    for (const auto& [text, pak] : registry().paks) PakLog("WARNING: PAK file not closed:" + text);
+    registry().paks.clear();
   }
   PakLog("PPAK shutdown.");
 }
@@ -348,8 +359,8 @@ TPak::TPak(std::string APakVarName, std::string_view APakDir, std::string_view A
   DisableXOR = ADisableXOR;
   RegistryKey = std::string(APakName) + " | " + std::string(APakDir);
   {
-    std::lock_guard lock(g_registry_mutex);
-    g_open_paks.emplace(RegistryKey, this);
+    std::lock_guard lock(registry().mutex);
+    registry().paks.emplace(RegistryKey, this);
   }
   try {
     PakLog("Opening: " + RegistryKey);
@@ -374,10 +385,10 @@ TPak::TPak(std::string APakVarName, std::string_view APakDir, std::string_view A
       MountPakFile(false);
     }
   } catch (...) {
-    std::lock_guard lock(g_registry_mutex);
-    for (auto it = g_open_paks.begin(); it != g_open_paks.end(); ++it) {
+    std::lock_guard lock(registry().mutex);
+    for (auto it = registry().paks.begin(); it != registry().paks.end(); ++it) {
       if (it->second == this) {
-        g_open_paks.erase(it);
+        registry().paks.erase(it);
         break;
       }
     }
@@ -394,10 +405,10 @@ TPak::~TPak() {
   Files.Clear();
   SubPaks.clear();
   FH.reset();
-  std::lock_guard lock(g_registry_mutex);
-  for (auto it = g_open_paks.begin(); it != g_open_paks.end(); ++it) {
+  std::lock_guard lock(registry().mutex);
+  for (auto it = registry().paks.begin(); it != registry().paks.end(); ++it) {
     if (it->second == this) {
-      g_open_paks.erase(it);
+      registry().paks.erase(it);
       break;
     }
   }
@@ -412,7 +423,13 @@ void TPak::MountPakFile(bool Updating) {
   LastHeaderStart = 0;
   ExtraInfo = TExtraInfo{};
   auto src = std::make_unique<KqpFileSource>(PakHostPath(PakName));
-  if (!src->is_open()) return;  // an unreadable archive has no entries
+  if (!src->is_open()) {
+    // An archive that is there but cannot be read is an error of its own;
+    // a missing one has no entries.
+    if (src->open_error() != ENOENT)
+      throw KqpError("Cannot open " + PakName + " (" + std::strerror(src->open_error()) + ")");
+    return;
+  }
   KqpDirectory d = ReadKqpDirectory(*src, PakName);
   SPakHeader = d.Trailer.SPakHeader;
   SPakHeaderv2 = d.Trailer.SPakHeaderv2;
@@ -728,7 +745,7 @@ ReadResult read_whole(TPak& pak, std::string_view name, TPakItem* info,
   if (item.CompType == CT_None) {
     out = std::move(stored);
   } else {
-    out = DecodeEntry(item, stored);
+    out = DecodeEntry(item, stored, item.PakFile ? item.PakFile->PakName : pak.PakName);
   }
   if (info) {
     if (item.CompType == CT_ADPCM) info->Size = int32_t(out.size());

@@ -34,10 +34,22 @@ struct Channel {
   std::string buffer;  // pending text
 };
 
-std::mutex DLMutex;
-Channel g_channels[kChannels];
-std::string g_computer_name;
-std::string g_exe_dir;
+// The channels are never destroyed: a module freed during the program's
+// exit (an archive layer still held by a global) may still log.
+struct LogState {
+  std::mutex DLMutex;
+  Channel channels[kChannels];
+  std::string computer_name;
+  std::string exe_dir;
+};
+LogState& log_state() {
+  static LogState* s = new LogState;
+  return *s;
+}
+std::mutex& DLMutex = log_state().DLMutex;
+Channel (&g_channels)[kChannels] = log_state().channels;
+std::string& g_computer_name = log_state().computer_name;
+std::string& g_exe_dir = log_state().exe_dir;
 std::atomic<KQSGameIDSource> g_kqs_game_id{nullptr};
 
 const char* const kChannelNames[kChannels] = {

@@ -8,6 +8,7 @@
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/pdebug.h"
+#include "foundation/pmod.h"
 #include "foundation/text.h"
 #include "foundation/unicodestringlist.h"
 #include "platform/config.h"
@@ -16,7 +17,9 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace foundation {
@@ -323,6 +326,22 @@ void ReadMultiLangSib() {
 
 // ---- Language selection ----------------------------------------------------------------
 
+namespace {
+
+// A language code becomes part of folder and file names ("Texts\#<code>\",
+// "Videos.<code>\", "LangBinTxt<code>.txt"): only a plain name is taken, as
+// for mod folders; any other is refused with a warning and dropped.
+void keep_plain_lang_code(std::string& code, std::string_view source) {
+  if (code.empty() || IsPlainModDir(code)) return;
+  const std::string text = "Language code \"" + code + "\" of " + std::string(source) +
+                           " refused: only a plain language code is accepted";
+  DebugLog(LOG_UsedFiles, text);
+  DebugWarning(true, text);
+  code.clear();
+}
+
+}  // namespace
+
 void LoadForcedInstLang() {
   DefaultInstLang.clear();
   std::optional<std::string> content = platform::read_host_file(platform::host_path("language.dat"));
@@ -331,9 +350,12 @@ void LoadForcedInstLang() {
   while (!s.empty() && uint8_t(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && uint8_t(s.back()) <= ' ') s.remove_suffix(1);
   if (s.size() == 3) DefaultInstLang = upper(s);
+  keep_plain_lang_code(DefaultInstLang, "language.dat");
 }
 
 void FindInstalledLang() {
+  keep_plain_lang_code(ForceInstLang, "the text language (FORCEINSTLANG, zarn.ini Language)");
+  keep_plain_lang_code(ForceDubbingLang, "the speech language (FORCEDUBBINGLANG, zarn.ini Language_Dubbing)");
   LangSignature.clear();
   LangSignature2.clear();
   LangDirExt = "\\";
@@ -416,7 +438,7 @@ void BuildTextBinWri() {
   }
   const std::string name = PakExeDir + "LangBinTxt" + LangCode() + ".txt";
   if (!platform::write_host_file_atomic(PakHostPath(name), bytes))
-    throw Exception("Cannot create file \"" + name + "\"");
+    throw Exception("Cannot create file \"" + name + "\" (" + std::strerror(errno) + ")");
 }
 
 void FreeLang() {

@@ -12,6 +12,7 @@
 #include "foundation/pdebug.h"
 #include "foundation/pgameopt.h"
 #include "foundation/plang.h"
+#include "foundation/serrorhelper.h"
 #include "foundation/smodkqpmanager.h"
 #include "foundation/text.h"
 #include "platform/config.h"
@@ -91,6 +92,7 @@ TModInfo ReadModInfo(std::string_view settings_file) {
   constexpr std::string_view M = "Main";
   info.VerS = ini.ReadString(M, "Mod_Ver", "1");
   try {
+    HandledRaises handled;  // the error raised below names the file and the key
     info.VerE = StrToFloat_DOT_Strip(info.VerS);
   } catch (const Exception& e) {
     throw Exception(std::string(settings_file) + ": Mod_Ver: " + e.message());

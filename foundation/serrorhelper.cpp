@@ -32,6 +32,7 @@ std::terminate_handler g_previous_terminate = nullptr;
 bool g_installed = false;
 
 thread_local bool t_in_hook = false;
+thread_local int t_handled = 0;  // HandledRaises alive on this thread
 
 std::string utf8(std::string_view cp1252) { return cp1252_to_utf8(cp1252); }
 
@@ -180,11 +181,14 @@ __attribute__((noinline)) void ErrorRaiseHook(const Exception& e) {
     }
   }
   SetSErrorMessage(e.message());
-  if (StrictErrorSystem.load() || ForceStrictErrorSystem.load()) {
+  if ((StrictErrorSystem.load() && t_handled == 0) || ForceStrictErrorSystem.load()) {
     report(SErrorMessage());
     ForceClose();
   }
 }
+
+HandledRaises::HandledRaises() { ++t_handled; }
+HandledRaises::~HandledRaises() { --t_handled; }
 
 void ForceClose() { platform::terminate_self(platform::kExitFatal); }
 

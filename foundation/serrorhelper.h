@@ -58,6 +58,19 @@ void SErrorHelperDone();
 // The raise hook itself (installed by SErrorHelperInit).
 void ErrorRaiseHook(const Exception& e);
 
+// While one is alive on a thread, the errors raised there are handled by
+// its owner (input from outside that may be damaged, a conversion whose
+// message the owner completes): the hook records them but does not end the
+// process in the strict mode of start-up and shutdown.  The
+// forcestricterrorsystem switch still ends it at every raise.
+class HandledRaises {
+ public:
+  HandledRaises();
+  ~HandledRaises();
+  HandledRaises(const HandledRaises&) = delete;
+  HandledRaises& operator=(const HandledRaises&) = delete;
+};
+
 // Ends the process at once with the fatal exit code; no finalisation.
 [[noreturn]] void ForceClose();
 

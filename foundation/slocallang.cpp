@@ -12,15 +12,29 @@ std::vector<std::u16string> LocalLangs(size_t(kLocalLangMax) + 1);
 
 namespace {
 
+// The entries given a text since the table was last emptied: a mission's
+// file holds a few of the 40,001, so emptying goes through those only.
+std::vector<uint32_t> g_filled;
+
 void empty_all() {
-  LocalLangs.assign(size_t(kLocalLangMax) + 1, std::u16string());
+  if (LocalLangs.size() != size_t(kLocalLangMax) + 1) {
+    LocalLangs.assign(size_t(kLocalLangMax) + 1, std::u16string());
+  } else {
+    for (uint32_t id : g_filled) std::u16string().swap(LocalLangs[id]);
+  }
+  g_filled.clear();
+}
+
+void store(uint32_t id, std::u16string text) {
+  if (LocalLangs[id].empty() && !text.empty()) g_filled.push_back(id);
+  LocalLangs[id] = std::move(text);
 }
 
 void process_line(std::u16string_view line) {
   uint32_t id = 0;
   std::u16string text;
   if (!ParseLangLine(WideTrim(line), id, text)) return;
-  if (id <= uint32_t(kLocalLangMax)) LocalLangs[id] = std::move(text);
+  if (id <= uint32_t(kLocalLangMax)) store(id, std::move(text));
 }
 
 }  // namespace
@@ -32,7 +46,7 @@ void FreeLocalLangs() { empty_all(); }
 void SetLocalLangs(int32_t number, std::u16string_view text) {
   if (number < 0 || number > kLocalLangMax) return;
   if (LocalLangs.size() != size_t(kLocalLangMax) + 1) empty_all();
-  LocalLangs[size_t(number)] = std::u16string(text);
+  store(uint32_t(number), std::u16string(text));
 }
 
 std::u16string GetLocalLang(int32_t number) {

@@ -113,6 +113,7 @@ OutFile& OutFile::operator=(OutFile&& other) noexcept {
     open_ = std::exchange(other.open_, false);
     in_memory_ = other.in_memory_;
     failed_ = other.failed_;
+    error_ = other.error_;
   }
   return *this;
 }
@@ -121,12 +122,16 @@ void OutFile::open(const std::string& host, std::string name) {
   abandon();
   name_ = std::move(name);
   target_ = host;
-  temp_ = host + ".tmp~";
+  temp_.clear();
   memory_.clear();
   in_memory_ = false;
   failed_ = false;
-  file_ = std::fopen(temp_.c_str(), "wb");
-  if (!file_) throw Exception("Cannot create file " + name_ + " (" + std::strerror(errno) + ")");
+  error_ = 0;
+  file_ = platform::create_temp_beside(host, temp_);
+  if (!file_) {
+    error_ = errno ? errno : EIO;
+    throw Exception("Cannot create file " + name_ + " (" + std::strerror(error_) + ")");
+  }
   open_ = true;
 }
 
@@ -136,6 +141,7 @@ void OutFile::open_memory(std::string name) {
   memory_.clear();
   in_memory_ = true;
   failed_ = false;
+  error_ = 0;
   open_ = true;
 }
 
@@ -146,30 +152,68 @@ size_t OutFile::write(const void* data, size_t n) {
     return n;
   }
   size_t done = std::fwrite(data, 1, n, file_);
-  if (done < n) failed_ = true;
+  if (done < n && !failed_) {
+    failed_ = true;
+    error_ = errno ? errno : EIO;
+  }
   return done;
+}
+
+bool OutFile::write_at(int64_t pos, const void* data, size_t n) {
+  if (!open_ || pos < 0) return false;
+  if (in_memory_) {
+    if (uint64_t(pos) + n > memory_.size()) return false;
+    memory_.replace(size_t(pos), n, static_cast<const char*>(data), n);
+    return true;
+  }
+  const bool ok = std::fseek(file_, long(pos), SEEK_SET) == 0 && std::fwrite(data, 1, n, file_) == n;
+  if (!ok && !failed_) {
+    failed_ = true;
+    error_ = errno ? errno : EIO;
+  }
+  return std::fseek(file_, 0, SEEK_END) == 0 && ok;
+}
+
+bool OutFile::truncate(int64_t pos) {
+  if (!open_ || pos < 0) return false;
+  if (in_memory_) {
+    if (uint64_t(pos) > memory_.size()) return false;
+    memory_.resize(size_t(pos));
+    return true;
+  }
+  if (platform::truncate_file(file_, pos)) return true;
+  if (!failed_) {
+    failed_ = true;
+    error_ = errno ? errno : EIO;
+  }
+  return false;
 }
 
 void OutFile::commit() {
   if (!open_) return;
   open_ = false;
   if (in_memory_) return;
-  bool ok = !failed_ && std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  int err = errno;
+  int err = error_;
+  bool ok = !failed_;
+  if (ok && !platform::sync_file(file_)) {
+    ok = false;
+    err = errno;
+  }
   if (std::fclose(file_) != 0 && ok) {
     ok = false;
     err = errno;
   }
   file_ = nullptr;
+  if (ok && !platform::replace_with_temp(temp_, target_)) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
     std::remove(temp_.c_str());
+    temp_.clear();
     throw Exception("Cannot write file " + name_ + " (" + std::strerror(err ? err : EIO) + ")");
   }
-  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    err = errno;
-    std::remove(temp_.c_str());
-    throw Exception("Cannot write file " + name_ + " (" + std::strerror(err) + ")");
-  }
+  temp_.clear();
 }
 
 void OutFile::abandon() {
@@ -178,6 +222,7 @@ void OutFile::abandon() {
     file_ = nullptr;
     std::remove(temp_.c_str());
   }
+  temp_.clear();
   open_ = false;
 }
 

@@ -57,10 +57,12 @@ inline std::string eof_word() { return std::string(1, '\0'); }
 inline bool is_eof_word(std::string_view w) { return w.size() == 1 && w[0] == '\0'; }
 inline bool is_eof_word(std::u16string_view w) { return w.size() == 1 && w[0] == u'\0'; }
 
-// A file written whole or not at all.  open() creates "<target>.tmp~" in the
-// target's folder; commit() flushes it and renames it over the target.  An
-// uncommitted file is deleted by abandon() or the destructor.  A memory
-// OutFile keeps the bytes instead (tests, checks before saving).
+// A file written whole or not at all.  open() creates a temporary file of
+// its own in the target's folder (platform/fs.h: exclusively, under a short
+// name that no other writer shares); commit() flushes it to the disk and
+// renames it over the target.  An uncommitted file is deleted by abandon()
+// or the destructor.  A memory OutFile keeps the bytes instead (tests,
+// checks before saving).
 class OutFile {
  public:
   OutFile() = default;
@@ -76,10 +78,19 @@ class OutFile {
   bool is_open() const { return open_; }
   // The bytes written, fewer than `n` when the disk refused them.
   size_t write(const void* data, size_t n);
+  // Writes over bytes already written at `pos` and goes back to the end;
+  // false when the disk refused.
+  bool write_at(int64_t pos, const void* data, size_t n);
+  // Drops everything from `pos` on; the next write goes there.
+  bool truncate(int64_t pos);
   void commit();
   void abandon();
 
   const std::string& name() const { return name_; }
+  // errno of the failed open or of the first refused write; 0 for none.
+  int last_error() const { return error_; }
+  // The temporary file on disk while open (empty for a memory file).
+  const std::string& temp_path() const { return temp_; }
   // Bytes of a memory file; they stay after commit() until the next open.
   const std::string& bytes() const { return memory_; }
 
@@ -89,6 +100,7 @@ class OutFile {
   bool open_ = false;
   bool in_memory_ = false;
   bool failed_ = false;
+  int error_ = 0;  // errno of the first refused write
 };
 
 // The text-file variable of a tsoubor: a memory copy of the file being read,

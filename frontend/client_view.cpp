@@ -9,7 +9,9 @@
 #include "pictures/objpics_seam.h"
 #include "pictures/recolour_seam.h"
 #include "pictures/regpic.h"
+#include "pictures/unit_pictures.h"
 #include "simulation/usight.h"
+#include "world/udatstr_units.h"
 
 namespace frontend {
 
@@ -22,10 +24,6 @@ namespace frontend {
 // ==== Simulation: game tick, mission start and close, orders, sight ========
 void ClientView::ToLua(const std::string& text) {
   if (frontend::LUAScript != nullptr) frontend::LUAScript->ToLua(text);
-}
-
-void ClientView::prebarvi_jednotku(world::TKQUnit* unit) {
-  pictures::prebarvi_jednotku(unit);
 }
 
 void ClientView::DestroyFaceList(drawing::TFaceList*& list) {
@@ -45,6 +43,32 @@ void ClientView::FreeRegPic(pictures::TRegPic*& rp) {
 }
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
+
+void ClientView::Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) {
+  frontend::Update_selection(unit, with_inside, shift);
+}
+
+void ClientView::release_face(world::TKQHuman& human) {
+  if (decltype(world::UnitFaces)::in_range(human.cislo)) drawing::DestroyFaceList(world::UnitFaces[human.cislo]);
+}
+
+void ClientView::rebuild_pictures(world::TKQHuman& human) {
+  pictures::priprav_obrazky_cloveka(&human);
+  pictures::priprav_paletu_pro_cloveka(&human);
+}
+
+// The faces of a unit number move with it; a copy keeps them where they are.
+void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
+  using Faces = decltype(world::UnitFaces);
+  if (copy || from == to || !Faces::in_range(from) || !Faces::in_range(to)) return;
+  if (world::UnitFaces[to] != nullptr) drawing::DestroyFaceList(world::UnitFaces[to]);
+  world::UnitFaces[to] = world::UnitFaces[from];
+  world::UnitFaces[from] = nullptr;
+}
+
+void ClientView::prebarvi_vozidlo(world::TKQVehicle& vehicle) { pictures::prebarvi_vozidlo(vehicle); }
+
+void ClientView::prebarvi_jednotku(world::TKQUnit* unit) { pictures::prebarvi_jednotku(unit); }
 
 
 // ==== Simulation: combat, dying and effects ================================

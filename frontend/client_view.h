@@ -17,13 +17,18 @@ class ClientView : public world::GameView {
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void ToLua(const std::string& text) override;
-  void prebarvi_jednotku(world::TKQUnit* unit) override;
   void DestroyFaceList(drawing::TFaceList*& list) override;
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
   pictures::TRegPic* new_regpic(const std::string& label) override;
   void FreeRegPic(pictures::TRegPic*& rp) override;
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
+  void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;
+  void release_face(world::TKQHuman& human) override;
+  void rebuild_pictures(world::TKQHuman& human) override;
+  void TransferFace(std::int32_t from, std::int32_t to, bool copy) override;
+  void prebarvi_vozidlo(world::TKQVehicle& vehicle) override;
+  void prebarvi_jednotku(world::TKQUnit* unit) override;
 
 
   // ==== Simulation: combat, dying and effects ================================

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as command-line words (one per line or NUL) and runs
 // both passes over them.  Checks that a bad number ends the pass with its
-// conversion message only, that every number read converts back, and that
+// conversion message naming the switch, that every number read converts back, and that
 // an address taken as canonical reads back to the same address.  "/J" is
 // left out of the passes: a bad address after it ends the program, as it
 // should; the address reader is checked on every word instead.
@@ -93,8 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CommandLinePass2(pass2, line);
   } catch (const Exception& e) {
     const std::string& m = e.message();
+    // "<SWITCH>: '<word>' is not a valid integer value"
     static constexpr std::string_view kTail = "' is not a valid integer value";
-    check(m.size() >= kTail.size() + 1 && m[0] == '\'' && m.ends_with(kTail));
+    const size_t quote = m.find(": '");
+    check(quote != std::string::npos && m.ends_with(kTail) && quote + 3 + kTail.size() <= m.size());
+    const std::string sw = m.substr(0, quote);
+    check(sw == "CUSTOMRES" || sw == "MULTISAMPLE" || sw == "CUSTOMBPP" || sw == "KQLINK");
   }
   GlobalDecReset();
   return 0;

@@ -1,5 +1,7 @@
 #include "platform/config.h"
 
+#include "platform/fs.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -107,17 +109,17 @@ std::optional<std::string> read_host_file(const std::string& host_path, std::str
 }
 
 bool write_host_file_atomic(const std::string& host_path, std::string_view bytes) {
-  std::string tmpl = host_path + ".tmp.XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
-  // mkostemp makes the file 0600; options files keep the usual mode.
-  if (ok) ::fchmod(fd, 0644);
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(name.data(), host_path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(name.data());
+  std::string temp;
+  std::FILE* f = create_temp_beside(host_path, temp);
+  if (!f) return false;
+  bool ok = write_all(::fileno(f), bytes) && sync_file(f);
+  if (std::fclose(f) != 0) ok = false;
+  if (ok) ok = replace_with_temp(temp, host_path);
+  if (!ok) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    errno = err;
+  }
   return ok;
 }
 

@@ -28,9 +28,9 @@ bool make_host_dirs(std::string_view host_dir);
 // reason in *error when given).
 std::optional<std::string> read_host_file(const std::string& host_path, std::string* error = nullptr);
 
-// Writes the bytes through a temporary file beside the target and a rename.
-// False (the old file left as it was, no temporary file left behind) when
-// any step fails.
+// Writes the bytes through a temporary file beside the target and a rename
+// (platform/fs.h).  False (the old file left as it was, no temporary file
+// left behind, errno telling why) when any step fails.
 bool write_host_file_atomic(const std::string& host_path, std::string_view bytes);
 
 // Identity of a file's current content, to notice changes by other writers.

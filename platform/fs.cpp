@@ -1,11 +1,15 @@
 #include "platform/fs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -72,6 +76,15 @@ void set_game_dir(std::string dir) {
   g_game_dir_set = true;
 }
 
+std::string game_dir_problem() {
+  const char* env = std::getenv("ZARN_HOME");
+  if (!env || !*env) return {};
+  struct stat st;
+  if (::stat(env, &st) != 0) return "ZARN_HOME names no folder: " + std::string(env) + " (" + std::strerror(errno) + ")";
+  if (!S_ISDIR(st.st_mode)) return "ZARN_HOME names no folder: " + std::string(env) + " (" + std::strerror(ENOTDIR) + ")";
+  return {};
+}
+
 std::string host_path_in(std::string_view host_dir, std::string_view game_path) {
   std::string path;
   bool absolute = !game_path.empty() && (game_path[0] == '/' || game_path[0] == '\\');
@@ -119,6 +132,94 @@ bool make_dirs(std::string_view game_path) {
   }
   struct stat st;
   return ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// ---- Files written whole ------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kTempSuffix = ".~tmp";
+constexpr size_t kTempStem = 24;  // bytes of the target's name kept
+
+// The permission bits a plain create gives: 0666 without the umask.
+mode_t create_mode() {
+  static const mode_t mode = [] {
+    mode_t mask = 022;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("Umask:", 0) == 0) {
+        mask = mode_t(std::strtoul(line.c_str() + 6, nullptr, 8));
+        break;
+      }
+    return mode_t(0666 & ~mask);
+  }();
+  return mode;
+}
+
+}  // namespace
+
+std::FILE* create_temp_beside(const std::string& target, std::string& temp) {
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string_view leaf = std::string_view(target).substr(slash == std::string::npos ? 0 : slash + 1);
+  size_t keep = std::min(leaf.size(), kTempStem);
+  while (keep > 0 && keep < leaf.size() && (uint8_t(leaf[keep]) & 0xC0) == 0x80) --keep;  // whole UTF-8 characters
+  std::string name = dir + "." + std::string(leaf.substr(0, keep)) + ".XXXXXX" + std::string(kTempSuffix);
+  std::vector<char> buf(name.begin(), name.end());
+  buf.push_back('\0');
+  const int fd = ::mkostemps(buf.data(), int(kTempSuffix.size()), O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(buf.data());
+    errno = err;
+    return nullptr;
+  }
+  temp.assign(buf.data());
+  return f;
+}
+
+bool sync_file(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  return ::fsync(::fileno(file)) == 0;
+}
+
+bool truncate_file(std::FILE* file, std::int64_t size) {
+  if (std::fflush(file) != 0) return false;
+  if (::ftruncate(::fileno(file), off_t(size)) != 0) return false;
+  return ::fseeko(file, off_t(size), SEEK_SET) == 0;
+}
+
+bool replace_with_temp(const std::string& temp, const std::string& target) {
+  struct stat st;
+  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : create_mode();
+  if (::chmod(temp.c_str(), mode) != 0) return false;
+  if (::rename(temp.c_str(), target.c_str()) != 0) return false;
+  // The new name on the disk too; a folder that cannot be synced changes nothing.
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool is_temp_name(std::string_view leaf) {
+  constexpr size_t kFixed = 1 + 1 + 6 + kTempSuffix.size();
+  if (leaf.size() < kFixed || leaf.size() > kFixed + kTempStem || leaf[0] != '.') return false;
+  if (leaf.substr(leaf.size() - kTempSuffix.size()) != kTempSuffix) return false;
+  const size_t dot = leaf.size() - kTempSuffix.size() - 7;
+  if (leaf[dot] != '.') return false;
+  for (size_t i = dot + 1; i < dot + 7; ++i) {
+    const char c = leaf[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
 }
 
 }  // namespace platform

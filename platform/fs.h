@@ -8,6 +8,8 @@
 // profiles and saves: the folder of the running program, or $ZARN_HOME.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -34,5 +36,40 @@ bool dir_exists(std::string_view game_path);
 
 // Creates the folder with missing parents; false when that fails.
 bool make_dirs(std::string_view game_path);
+
+// Why $ZARN_HOME cannot be the game folder ("ZARN_HOME names no folder: ..."
+// with the system's reason), or empty when it is unset or names a folder.
+// A game folder is never created on the strength of the variable alone.
+std::string game_dir_problem();
+
+// ---- Files written whole ------------------------------------------------------
+//
+// A file that replaces another is written to a temporary file in the
+// target's folder and renamed over the target once it is complete and on
+// the disk.  Each writer creates its own temporary file, exclusively, under
+// a short name of its own:
+//
+//     "." + at most 24 bytes of the target's name + "." + 6 random + ".~tmp"
+//
+// so two writers of one target never share a file, a target whose name is
+// near the system's limit still gets one, and a temporary file left by a
+// killed writer never ends in the target's extension (a lookup of "*.kqp"
+// never meets one).
+
+// Creates the temporary file for the host path `target` and opens it for
+// writing; its path goes to `temp`.  nullptr, with errno set, when none
+// could be made.
+std::FILE* create_temp_beside(const std::string& target, std::string& temp);
+// Flushes the stream and the file's data to the disk; false with errno set.
+bool sync_file(std::FILE* file);
+// Cuts the file to `size` bytes and places the stream's position there;
+// false with errno set.
+bool truncate_file(std::FILE* file, std::int64_t size);
+// Gives the temporary file the target's permissions (for a new target the
+// ones a plain create would give) and renames it over the target; false
+// with errno set.  The temporary file is left for the caller to remove.
+bool replace_with_temp(const std::string& temp, const std::string& target);
+// Whether a file name (without folder) is one that create_temp_beside makes.
+bool is_temp_name(std::string_view leaf);
 
 }  // namespace platform

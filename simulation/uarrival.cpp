@@ -5,13 +5,19 @@
 
 #include "ai/umc.h"
 #include "script/velm_events.h"
+#include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
 #include "simulation/sight_seam.h"
+#include "simulation/uanimals_taming.h"
+#include "simulation/uattacks.h"
+#include "simulation/uboarding.h"
 #include "simulation/udebrief.h"
-#include "simulation/usight.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/utargets.h"
 #include "simulation/ufirereach.h"
+#include "simulation/uidle.h"
+#include "simulation/umakeway.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/usight.h"
+#include "simulation/utargets.h"
 #include "simulation/utaskexec.h"
 #include "simulation/utasks.h"
 #include "world/hexgeom.h"
@@ -31,7 +37,12 @@
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_game.h"
 #include "world/ulookups.h"
+#include "world/udestroy.h"
+#include "world/uexp.h"
+#include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
+#include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -50,7 +61,6 @@ std::int32_t type_time(std::int32_t typ) {
   const world::tdefbuilding* d = world::building_def(typ);
   return d != nullptr ? d->time : 0;
 }
-void unload_cargo(TKQUnit& u) { world::UnloadCargo(u); }
 void see_for_camera(std::int32_t side, std::int32_t x, std::int32_t y, std::int32_t r) {
   reg_see_area(side, x, y, r, -1, false);
 }
@@ -62,16 +72,18 @@ bool camera_place(std::int32_t x, std::int32_t y) {
 }
 void debrief_recycled(std::int32_t side) { LogDebriefingEvent(ev_vehicle_destroyed, side, 0); }
 
-void build_hint(const TKQUnit& u, std::int32_t n, std::int32_t ms) {
-  if (arrival_links.SetInterfaceHint) arrival_links.SetInterfaceHint(u.strana, n, ms, false);
+void build_hint(const TKQUnit& u, std::int32_t n, std::int32_t ms) { world::SetInterfaceHint(u.strana, n, ms, false); }
+
+// The local player's hint of the side's limit of computer-controlled
+// vehicles.
+void vehicle_limit_hint(std::int32_t side) {
+  const std::int32_t limit = world::Get_max_vehicles(side, world::controler_computer);
+  world::view().show_text(limit < 0 ? 412 : 411, limit < 0 ? -limit : limit, 10000, 5000);
 }
 
-// The building step's checks, payment and creation over the world's
-// routines.
-BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
-  BuildOutcome out;
-  TKQHuman* h = world::as_human(&u);
-  TKQVehicle* v = world::as_vehicle(&u);
+// The creation record of the building a 'B' or 'f' task places: the site,
+// direction, type, side and nation.
+world::tbuildingcreate site_record(const TKQUnit& u, const tukol& t) {
   world::tbuildingcreate cr;
   cr.unitcr.nplaced = true;
   cr.unitcr.x = t.cilxs;
@@ -82,6 +94,16 @@ BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
   cr.unitcr.nhp = 1;
   cr.ntyp = t.param1;
   cr.nbase = -1;
+  return cr;
+}
+
+// The building step's checks, payment and creation over the world's
+// routines.
+BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
+  BuildOutcome out;
+  TKQHuman* h = world::as_human(&u);
+  TKQVehicle* v = world::as_vehicle(&u);
+  world::tbuildingcreate cr = site_record(u, t);
   if (h != nullptr) {
     const std::int32_t n = h->cislo_stavby;
     const bool used = n >= 1 && n <= world::maxjednotek && world::jednotky[n] != nullptr;
@@ -127,13 +149,13 @@ BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
   world::TMaterial trial = discount;
   if (!world::Test_odecteni_ceny_budovy(cr.ntyp, base, trial, false)) {
     build_hint(u, 455, 2500);
-    if (arrival_links.flash) arrival_links.flash(u, 1000);
+    world::view().flash(u, 1000);
     out.checks_failed = true;
     return out;
   }
   if (kind == world::b_turret || kind == world::b_behemoth) {
     if (!world::Can_construct_next_vehicle(u.strana, world::controler_computer)) {
-      if (u.strana == world::ktery_hrac && arrival_links.vehicle_limit_hint) arrival_links.vehicle_limit_hint(u.strana);
+      if (u.strana == world::ktery_hrac) vehicle_limit_hint(u.strana);
       out.checks_failed = true;
       return out;
     }
@@ -149,12 +171,12 @@ BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
   // The going step has lifted the builder off the map: it stands on it while
   // the building is placed.
   const bool lifted = u.placed && (h == nullptr || h->jeuvnitr == nullptr);
-  if (lifted && arrival_links.place_unit) arrival_links.place_unit(&u, 0);
+  if (lifted) place_unit(&u, 0);
   out.building = world::create_building(cr);
   world::destroy_shape(cr.nbudetvar);
-  if (lifted && arrival_links.remove_unit) arrival_links.remove_unit(&u, 0);
+  if (lifted) remove_unit(&u, 0);
   if (out.building != nullptr) {
-    if (arrival_links.trample_grass) arrival_links.trample_grass(*out.building);
+    world::slapni_na_travu(out.building, out.building->xs, out.building->ys, out.building->smer);
     // What the price left of the discount: the builder's load first.
     if (load_kind != 0) {
       const std::int32_t kept = std::min(h->koliknese, discount[load_kind]);
@@ -180,75 +202,56 @@ BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
 
 }  // namespace
 
-ArrivalLinks::ArrivalLinks() {
-  je_vedle = &world::je_vedle;
-  vozidlo_je_vedle = &world::vozidlo_je_vedle;
-  je_ve_vchodu = &world::je_ve_vchodu;
-  je_ve_vchodu_budovy = &world::je_ve_vchodu_budovy;
-  je_za = &world::je_za;
-  unit_can_be_leaved = &world::unit_can_be_leaved;
-  unit_can_be_entered_by = &world::unit_can_be_entered_by;
-  unit_can_crawl = &world::unit_can_crawl;
-  unit_can_gain_first_aid = &world::unit_can_gain_first_aid;
-  unit_can_be_healed = &world::unit_can_be_healed;
-  unit_near_lab = &world::unit_near_lab;
-  unit_can_be_repaired = &world::unit_can_be_repaired;
-  unit_near_workshop = &world::unit_near_workshop;
-  unit_can_be_repaired_building = &world::unit_can_be_repaired_building;
-  unitCanBeHackedBy = &world::unitCanBeHackedBy;
-  unit_can_carry = &world::unit_can_carry;
-  Unit_can_carry_next = &world::Unit_can_carry_next;
-  Unit_can_carry_artefact = &world::Unit_can_carry_artefact;
-  Unit_is_mastodont = &world::Unit_is_mastodont;
-  jednotka_v_dostrelu = static_cast<bool (*)(TKQUnit*, TKQUnit*)>(&simulation::jednotka_v_dostrelu);
-  misto_v_dostrelu = &simulation::misto_v_dostrelu;
-  v_dosahu_utoku_zblizka = &simulation::v_dosahu_utoku_zblizka;
-  Je_vedle_bedna = &world::Je_vedle_bedna;
-  Find_nearest_store_building = &world::Find_nearest_store_building;
-  TryUnloadCargo = &simulation::TryUnloadCargo;
-  Popojed_k_cili = &simulation::Popojed_k_cili;
-  Vystup_z_vozidla = &simulation::Vystup_z_vozidla;
-  vyhoveno_zadosti = &simulation::vyhoveno_zadosti;
-  Mc_expire = &ai::Mc_expire;
-  place_unit = &simulation::place_unit;
-  remove_unit = &simulation::remove_unit;
-  build_building = &build_with_world;
-  building_type_nation = &type_nation;
-  building_type_time = &type_time;
-  UnloadCargo = &unload_cargo;
-  rozhledni_se = &simulation::rozhledni_se;
-  Teleport_unit = &simulation::Teleport_unit;
-  Create_spec = &world::Create_spec;
-  Destroy_source = &world::Destroy_source;
-  reg_see_area = &see_for_camera;
-  Place_can_be_contaminate = &world::Place_can_be_contaminate;
-  hex_allows_camera = &camera_place;
-  get_upgrade_value = &world::get_upgrade_value;
-  HasAttackGround = &simulation::HasAttackGround;
-  SetInterfaceHint = static_cast<void (*)(std::int32_t, std::int32_t, std::int32_t, bool)>(&world::SetInterfaceHint);
-  VELM_event2 = &script::VELM_event2;
-  debrief_vehicle_recycled = &debrief_recycled;
-}
-
-ArrivalLinks arrival_links;
 
 namespace {
 
-ArrivalLinks& L() { return arrival_links; }
-
-// Predicates through the links: a nil entry answers false.
-template <typename F, typename... A>
-bool ask(F f, A&&... a) {
-  return f != nullptr && f(std::forward<A>(a)...);
-}
-template <typename F, typename... A>
-void run(F f, A&&... a) {
-  if (f != nullptr) f(std::forward<A>(a)...);
-}
-
 void drop(TKQUnit& u) { remove_first_task(&u, false); }
 
-void hint(std::int32_t side, std::int32_t n, std::int32_t ms) { run(L().SetInterfaceHint, side, n, ms, false); }
+// The info panel is renewed at the next frame.
+void refresh_info() { world::info_zmeneno = true; }
+
+// A ridden mastodon kneels.
+void kneel(TKQUnit& u) {
+  if (TKQVehicle* m = world::as_vehicle(&u)) Mastodont_go_down(*m);
+}
+
+// The selection becomes the building alone.
+void select_only(TKQUnit& u) {
+  deselect_all();
+  SelectUnit(u, 0, 0);
+}
+
+// An emptied crates object leaves the game.
+void destroy_emptied(TKQUnit& crates) {
+  TKQUnit* c = &crates;
+  world::destroy_unit(c);
+}
+
+// Collecting experience of a taker: a human's, or a truck's.
+void give_collecting_experience(TKQUnit& u, std::int32_t amount) {
+  if (TKQHuman* h = world::as_human(&u)) world::give_collecting_experience(h, amount);
+  else if (TKQVehicle* v = world::as_vehicle(&u)) world::give_collecting_experience_truck(v, amount);
+}
+
+// A contamination (a lasting attack of kind 20) is pending at the hex.
+bool contamination_pending(std::int32_t x, std::int32_t y) {
+  for (const tutok* a = utoky; a != nullptr; a = a->next)
+    if (!a->deleted && a->typ == world::typutoku_Contamination && a->xh == x && a->yh == y) return true;
+  return false;
+}
+
+// A new building: the power of its base recomputed, and entered into the
+// fog memory when the shown fog index sees it.
+void after_building_started(TKQBuilding& b) {
+  world::resolve_power(b.base);
+  const std::int32_t f = world::ktery_fog;
+  if (f >= 0 && f <= 8 && world::druh_fogu == 0 && b.kdokolikvidi[f] > 0) fogobj_budova_upadla_do_fogu(b);
+}
+
+// The units on the site are asked to clear it.
+void clear_site(TKQUnit& u, const tukol& t) { Vyklidit_Prostor_Pro_Budovu(u, site_record(u, t)); }
+
+void hint(std::int32_t side, std::int32_t n, std::int32_t ms) { world::SetInterfaceHint(side, n, ms, false); }
 
 // A waiting pause: the target cannot be acted on yet.
 void wait_pause(TKQUnit& u, std::int32_t phases) {
@@ -267,7 +270,7 @@ void wait_ticks(TKQUnit& u, std::int32_t phases) {
 
 bool is_store(const TKQBuilding& b) { return world::is_store_kind(world::building_kind(b)); }
 
-// A base's stock of material 1..3; nil without such a base or material.
+// A base's stock of material 1..3; nullptr without such a base or material.
 std::int32_t* stock_of(std::int32_t base, std::int32_t m) {
   if (base < 1 || base > world::nbases || m < 1 || m > 3) return nullptr;
   world::tbase* b = world::bases[base];
@@ -284,7 +287,7 @@ TKQUnit* unit_at_hex(std::int32_t x, std::int32_t y) {
 }
 bool is_crates(const TKQUnit* u) { return u != nullptr && u->Typ() == world::typ_unit; }
 
-bool next_to(const TKQUnit& u, const TKQUnit* t) { return t != nullptr && ask(L().je_vedle, u, t); }
+bool next_to(const TKQUnit& u, const TKQUnit* t) { return t != nullptr && world::je_vedle(u, t); }
 
 // Carried goods: kind (0 none) and amount of a human, a vehicle's cargo total.
 std::int32_t carried_kind(const TKQUnit& u) {
@@ -316,15 +319,15 @@ void give_up_collecting(TKQUnit& u, std::int32_t r) {
   if (r <= 0 && kind == 'P' && u.Expire != 0) {
     g = 1;
   } else if (kind == 's' && r == -1) {
-    if (!ask(L().Unit_can_carry_next, u, crate_load)) g = 2;
-    else if (!ask(L().Popojed_k_cili, &u)) g = 1;
+    if (!world::Unit_can_carry_next(u, crate_load)) g = 2;
+    else if (!Popojed_k_cili(&u)) g = 1;
   }
   if (g < 1) return;
-  if (kind == 'P' && u.macro >= 1) run(L().Mc_expire, u);
+  if (kind == 'P' && u.macro >= 1) ai::Mc_expire(u);
   if (g == 1 && u.ukol != nullptr) drop(u);
   if (carries_only_artefacts(u)) return;
-  if (u.ukol != nullptr && u.ukol->druh == 's' && ask(L().Unit_can_carry_next, u, crate_load)) return;
-  TKQBuilding* store = L().Find_nearest_store_building ? L().Find_nearest_store_building(u) : nullptr;
+  if (u.ukol != nullptr && u.ukol->druh == 's' && world::Unit_can_carry_next(u, crate_load)) return;
+  TKQBuilding* store = world::Find_nearest_store_building(u);
   if (store == nullptr) return;
   tukol* t = pridej_okamzity_ukol(&u, u.odhrace);
   t->druh = carried_kind(u) != 0 ? 'v' : 'M';
@@ -340,7 +343,7 @@ void refuel_from_load(TKQUnit& u, TKQVehicle& target) {
                        (v != nullptr && v->Kolik_ceho_veze[2] > 0);
   if (has_oil) {
     target.out_of_fuel = false;
-    run(L().update_params, target);
+    world::update_unit_parameters(target);
     target.fuel += fuel_per_oil;
     if (h != nullptr) {
       if (h->koliknese < 2) {
@@ -379,7 +382,7 @@ void refuel_from_source(TKQVehicle& u, TKQUnit& src) {
   u.fuel = std::min(u.fuel + fuel_per_oil * n, u.maxfuel);
   if (u.fuel > 0 && u.out_of_fuel) {
     u.out_of_fuel = false;
-    run(L().update_params, u);
+    world::update_unit_parameters(u);
   }
   if (n == 0) drop(u);
 }
@@ -399,19 +402,19 @@ std::int32_t take_into(TKQUnit& u, std::int32_t m, std::int32_t amount) {
 std::int32_t cargo_limit(const TKQUnit& u) {
   if (world::as_human(&u) != nullptr) return crate_load;
   std::int32_t n = 0;
-  while (n < 1000 && ask(L().Unit_can_carry_next, u, n + 1)) ++n;
+  while (n < 1000 && world::Unit_can_carry_next(u, n + 1)) ++n;
   return n;
 }
 
 // '<': deliver the load and take goods at the building's entrance.
 void exchange_goods(TKQUnit& u, TKQBuilding& b) {
   const tukol t = *u.ukol;
-  if (b.base < 1 || b.base > world::nbases || !ask(L().unit_can_carry, u)) {
+  if (b.base < 1 || b.base > world::nbases || !world::unit_can_carry(u)) {
     drop(u);
     return;
   }
-  if (TKQHuman* h = world::as_human(&u); h != nullptr && h->koliknese > 0) run(L().odevzdej_bednicku, *h, b);
-  else if (TKQVehicle* v = world::as_vehicle(&u); v != nullptr) run(L().Vyloz_nakladak, *v, b);
+  if (TKQHuman* h = world::as_human(&u); h != nullptr && h->koliknese > 0) odevzdej_bednicku(*h, b);
+  else if (TKQVehicle* v = world::as_vehicle(&u); v != nullptr) Vyloz_nakladak(*v, b);
   TKQBuilding* dest = world::as_building(b.transport);
   std::int32_t m = t.param1 != 0 ? t.param1 : (dest != nullptr ? b.transport_mat : 0);
   bool taken = false;
@@ -424,7 +427,7 @@ void exchange_goods(TKQUnit& u, TKQBuilding& b) {
   }
   if (m == 5 || (t.param1 == 5 && !taken)) {
     for (int mat = 1; mat <= 3; ++mat) {
-      if (!ask(L().Unit_can_carry_next, u, 1) || stock(b.base, mat) < crate_load) continue;
+      if (!world::Unit_can_carry_next(u, 1) || stock(b.base, mat) < crate_load) continue;
       const std::int32_t k = std::min(stock(b.base, mat), cargo_limit(u));
       if (k > 0) *stock_of(b.base, mat) -= take_into(u, mat, k);
     }
@@ -450,23 +453,23 @@ void enter_building(TKQHuman& h, TKQBuilding& b) {
   TKQUnit& u = h;
   const tukol* t = u.ukol;
   const std::int32_t kind = world::building_kind(b);
-  if (h.koliknese > 0 && h.conese != 4 && b.strana == u.strana && is_store(b)) run(L().odevzdej_bednicku, h, b);
+  if (h.koliknese > 0 && h.conese != 4 && b.strana == u.strana && is_store(b)) odevzdej_bednicku(h, b);
   const world::tdefbuilding* def = world::building_def(b.druh);
   const std::int32_t places = def != nullptr ? def->humans : 0;
   if (b.nuvnitr >= places && b.nuvnitr != 0) {
     hint(b.strana, hint_building_full, 2000);
   } else if (b.health >= 250 && b.activity != world::act_build &&
              (kind == world::b_eon || b.nuvnitr < b.uvnitr.size())) {
-    if (h.conese == 4 && h.koliknese > 0) run(L().UnloadCargo, u);
+    if (h.conese == 4 && h.koliknese > 0) world::UnloadCargo(u);
     // Leaving the map: the sight goes with the unit.
-    run(L().rozhledni_se, &u, 0);
+    rozhledni_se(&u, 0);
     if (kind == world::b_eon) {
       u.activity = world::act_eon;
       u.faze = 0;
       u.nfazi = 50;
       u.novacinnost = true;
-      run(L().sound, u, sound_eon);
-      if (u.placed) run(L().remove_unit, &u, 0);
+      world::view().Zapni_jednotce_spec_zvuk(u, sound_eon);
+      if (u.placed) remove_unit(&u, 0);
       u.placed = false;
       u.selected = 0;
       if (world::ActiveUnit == &u) world::ActiveUnit = nullptr;
@@ -483,16 +486,16 @@ void enter_building(TKQHuman& h, TKQBuilding& b) {
     reassign_tasks(&u, &b, "");
     if (u.placed) {
       h.jeuvnitr = &b;
-      run(L().update_params, u);
+      world::update_unit_parameters(u);
       u.smer = static_cast<std::uint8_t>((b.smer + 3) % 6);
     }
     if (b.placed) {
-      run(L().remove_unit, &b, 0);
-      run(L().place_unit, &b, 0);
+      remove_unit(&b, 0);
+      place_unit(&b, 0);
     }
     u.selected = 0;
-    if (b.selected != 0 && u.strana != world::ktery_hrac) run(L().select_only, b);
-    run(L().VELM_event2, script::SE_EnterBuilding, b.cislo, u.cislo);
+    if (b.selected != 0 && u.strana != world::ktery_hrac) select_only(b);
+    script::VELM_event2(script::SE_EnterBuilding, b.cislo, u.cislo);
   }
   if (u.ukol == t && t != nullptr && u.activity != world::act_capture) drop(u);
 }
@@ -502,17 +505,17 @@ void teleport(TKQUnit& u, TKQBuilding& tp) {
   tukol* t = u.ukol;
   TKQVehicle* v = world::as_vehicle(&u);
   bool at = false;
-  if (world::as_human(&u) != nullptr) at = ask(L().je_ve_vchodu, u, tp);
+  if (world::as_human(&u) != nullptr) at = world::je_ve_vchodu(u, tp);
   else if (v != nullptr && u.smer < 6)
     at = tp.xs == u.xs + 2 * world::dxh[u.smer] && tp.ys == u.ys + 2 * world::dyh[u.smer];
   if (!at) return;
   if (tp.TeleportExit.x == 0) {
     hint(u.strana, hint_no_teleport_exit, 3000);
-    run(L().flash, tp, 1000);
-  } else if (ask(L().Teleport_unit, &u, tp.TeleportExit.x, tp.TeleportExit.y, teleport_range)) {
+    world::view().flash(tp, 1000);
+  } else if (Teleport_unit(&u, tp.TeleportExit.x, tp.TeleportExit.y, teleport_range)) {
     u.activity = world::act_teleport_jump;
     u.novacinnost = true;
-    run(L().sound, u, sound_teleport);
+    world::view().Zapni_jednotce_spec_zvuk(u, sound_teleport);
     reassign_tasks(&u, nullptr, v != nullptr ? "t" : "");
     if (v != nullptr) {
       for (std::int32_t n = 1; n <= world::njednotek; ++n) {
@@ -526,12 +529,12 @@ void teleport(TKQUnit& u, TKQBuilding& tp) {
         nt->cilys = tp.ys;
       }
     }
-    const std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(world::upgr_teleport_recharge, tp.strana) : 0;
+    const std::int32_t up = world::get_upgrade_value(world::upgr_teleport_recharge, tp.strana);
     tp.activity = world::act_teleport_recharge;
     tp.nfazi = 35 * up + u.nfazi;
     tp.faze = 1;
     tp.novacinnost = true;
-    run(L().VELM_event2, script::SE_UnitTeleported, tp.cislo, u.cislo);
+    script::VELM_event2(script::SE_UnitTeleported, tp.cislo, u.cislo);
   } else {
     hint(u.strana, hint_teleport_failed, 3000);
   }
@@ -547,7 +550,7 @@ void drive_into_recycler(TKQUnit& u) {
     return;
   }
   const bool faces = u.smer == b->smer || u.smer == (b->smer + 3) % 6;
-  if (b->activity != 0 || !ask(L().vozidlo_je_vedle, u, b) || !faces) {
+  if (b->activity != 0 || !world::vozidlo_je_vedle(u, b) || !faces) {
     u.activity = world::act_wait;
     u.nfazi = 35;
     u.faze = 1;
@@ -570,9 +573,9 @@ void drive_into_recycler(TKQUnit& u) {
   b->nfazi = 150;
   b->novacinnost = true;
   drop(u);
-  if (v->Kolik_ceho_veze[0] > 0) run(L().UnloadCargo, u);
+  if (v->Kolik_ceho_veze[0] > 0) world::UnloadCargo(u);
   u.selected = 0;
-  run(L().debrief_vehicle_recycled, u.strana);
+  debrief_recycled(u.strana);
 }
 
 // 'L': the exit of the teleport named by param1 moves to the target hex.
@@ -584,19 +587,18 @@ void set_teleport_exit(TKQUnit& u) {
     hint(u.strana, hint_bad_exit_place, 3000);
     return;
   }
-  if (tp->TeleportExit.x != 0)
-    run(L().Destroy_source, tp->TeleportExit.x, tp->TeleportExit.y, world::spec_TeleportExit);
-  run(L().Create_spec, t.cilxs, t.cilys, world::spec_TeleportExit, tp->strana);
+  if (tp->TeleportExit.x != 0) world::Destroy_source(tp->TeleportExit.x, tp->TeleportExit.y, world::spec_TeleportExit);
+  world::Create_spec(t.cilxs, t.cilys, world::spec_TeleportExit, tp->strana);
   tp->TeleportExit = {t.cilxs, t.cilys};
-  run(L().refresh_blackout);
+  world::view_blackouts();
 }
 
 // 'g': a hidden camera on an obstacle next to the unit.
 void hidden_camera(TKQUnit& u) {
   const tukol& t = *u.ukol;
-  if (world::vzdalenost(u.xs, u.ys, t.cilxs, t.cilys) <= 1 && ask(L().hex_allows_camera, t.cilxs, t.cilys)) {
-    const std::int32_t r = L().get_upgrade_value ? L().get_upgrade_value(world::upgr_CameraRange, u.strana) : 0;
-    run(L().reg_see_area, u.strana, t.cilxs, t.cilys, r);
+  if (world::vzdalenost(u.xs, u.ys, t.cilxs, t.cilys) <= 1 && camera_place(t.cilxs, t.cilys)) {
+    const std::int32_t r = world::get_upgrade_value(world::upgr_CameraRange, u.strana);
+    see_for_camera(u.strana, t.cilxs, t.cilys, r);
   } else {
     hint(u.strana, hint_no_camera, 3000);
   }
@@ -606,11 +608,11 @@ void hidden_camera(TKQUnit& u) {
 void contaminate(TKQUnit& u) {
   const tukol& t = *u.ukol;
   if (world::vzdalenost(u.xs, u.ys, t.cilxs, t.cilys) > 2 ||
-      !ask(L().Place_can_be_contaminate, t.cilxs, t.cilys, u.strana)) {
+      !world::Place_can_be_contaminate(t.cilxs, t.cilys, u.strana)) {
     drop(u);
     return;
   }
-  if (ask(L().contamination_pending, t.cilxs, t.cilys)) {
+  if (contamination_pending(t.cilxs, t.cilys)) {
     hint(u.strana, hint_contaminated, 3000);
     drop(u);
     return;
@@ -639,7 +641,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
     case 'N':
       if (u.odhrace && r == -1) {
         drop(u);
-        run(L().TryUnloadCargo, &u, true);
+        TryUnloadCargo(&u, true);
       }
       return false;
     case 'P':
@@ -656,9 +658,9 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
         return false;
       }
       if (!next_to(u, c)) return false;
-      if (ask(L().unit_can_gain_first_aid, *c) || (ask(L().unit_can_be_healed, *c) && ask(L().unit_near_lab, c))) {
-        if (u.cilcinnosti != c) run(L().VELM_event2, script::SE_StartHeal, c->cislo, u.cislo);
-        run(L().zacni_lecit, u, *c);
+      if (world::unit_can_gain_first_aid(*c) || (world::unit_can_be_healed(*c) && world::unit_near_lab(c))) {
+        if (u.cilcinnosti != c) script::VELM_event2(script::SE_StartHeal, c->cislo, u.cislo);
+        zacni_lecit(u, *c);
       } else {
         drop(u);
         u.cilcinnosti = nullptr;
@@ -670,7 +672,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
         return false;
       }
       if (!next_to(u, c)) return false;
-      if (ask(L().unit_can_be_repaired, *c) || ask(L().unit_near_workshop, c)) run(L().zacni_opravovat, u, *c);
+      if (world::unit_can_be_repaired(*c) || world::unit_near_workshop(c)) zacni_opravovat(u, *c);
       else drop(u);
       return true;
     case 'k':
@@ -679,7 +681,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
         return false;
       }
       if (!next_to(u, c)) return false;
-      if (ask(L().unitCanBeHackedBy, *c, u)) {
+      if (world::unitCanBeHackedBy(*c, u)) {
         u.trvaninapadu = 0;
         u.smer = static_cast<std::uint8_t>(world::urci_smer(u.xs, u.ys, c->xs, c->ys));
         u.activity = world::act_hack;
@@ -701,8 +703,8 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
         return true;
       }
       if (v->out_of_fuel) {
-        if (!ask(L().je_za, u, *v)) return false;
-        run(L().zacni_tlacit, u, *v);
+        if (!world::je_za(u, *v)) return false;
+        zacni_tlacit(u, *v);
         if (world::ActiveUnit == &u && t->druh == 't' && v->strana == u.strana) {
           u.selected = 0;
           v->selected = 1;
@@ -732,13 +734,13 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
         drop(u);
         return false;
       }
-      if (!ask(L().vozidlo_je_vedle, u, c)) return false;
+      if (!world::vozidlo_je_vedle(u, c)) return false;
       refuel_from_source(*self, *c);
       return true;
     }
     case '<': {
       TKQBuilding* b = world::as_building(c);
-      if (b == nullptr || !ask(L().je_ve_vchodu, u, *b)) return false;
+      if (b == nullptr || !world::je_ve_vchodu(u, *b)) return false;
       exchange_goods(u, *b);
       return true;
     }
@@ -748,14 +750,14 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
         drop(u);
         return false;
       }
-      if (!ask(L().je_ve_vchodu, u, *b)) return false;
+      if (!world::je_ve_vchodu(u, *b)) return false;
       if (b->strana == u.strana || world::building_kind(*b) == world::b_eon) {
         enter_building(*world::as_human(&u), *b);
         return true;
       }
       const TKQHuman* h = world::as_human(&u);
       if (b->nuvnitr == 0 && b->zednik == nullptr && (b->base == 0 || is_store(*b)) && h->povolani == 2)
-        run(L().zacni_obsazovat, u, *b);
+        zacni_obsazovat(u, *b);
       if (u.activity != world::act_capture) drop(u);
       return true;
     }
@@ -775,7 +777,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
         return false;
       }
       if (!next_to(u, c)) return false;
-      if (ask(L().unit_can_be_repaired_building, *c, u)) run(L().zacni_opravovat_stavbu, u, *c);
+      if (world::unit_can_be_repaired_building(*c, u)) zacni_opravovat_stavbu(u, *c);
       else drop(u);
       return true;
     case 'h':
@@ -784,7 +786,7 @@ bool adjacency(TKQUnit& u, std::int32_t r) {
         return false;
       }
       if (!next_to(u, c)) return false;
-      if (c->activity == world::act_build) run(L().zacni_pomahat_stavet, u, *c);
+      if (c->activity == world::act_build) zacni_pomahat_stavet(u, *c);
       else drop(u);
       return true;
     default:
@@ -803,7 +805,7 @@ void build(TKQUnit& u, std::int32_t r) {
     drop(u);
     return;
   }
-  const std::int32_t nat = L().building_type_nation ? L().building_type_nation(t.param1) : -1;
+  const std::int32_t nat = type_nation(t.param1);
   if (nat >= 0 && nat != u.narod) {
     u.activity = world::act_wrong_nation_wait;
     u.cinparam = 0;
@@ -825,7 +827,7 @@ void build(TKQUnit& u, std::int32_t r) {
       return;
     }
   }
-  const BuildOutcome out = L().build_building ? L().build_building(u, t) : BuildOutcome{};
+  const BuildOutcome out = build_with_world(u, t);
   if (out.building != nullptr) {
     TKQBuilding& b = *out.building;
     u.trvaninapadu = 0;
@@ -835,8 +837,8 @@ void build(TKQUnit& u, std::int32_t r) {
     b.cinparam = 0;
     b.novacinnost = true;
     b.zavazeni = 4;
-    const std::int32_t time = L().building_type_time ? L().building_type_time(t.param1) : 0;
-    std::int32_t up = L().get_upgrade_value ? L().get_upgrade_value(world::upgr_build_speed, u.strana) : 100;
+    const std::int32_t time = type_time(t.param1);
+    std::int32_t up = world::get_upgrade_value(world::upgr_build_speed, u.strana);
     if (up <= 0) up = 100;
     b.nfazi = time * 20 * 100 / up;
     b.faze = 1;
@@ -848,13 +850,13 @@ void build(TKQUnit& u, std::int32_t r) {
     nt->cilobj = &b;
     nt->cilxs = b.xs;
     nt->cilys = b.ys;
-    run(L().after_building_started, b);
-    run(L().VELM_event2, script::SE_BuildingStarted, b.cislo, u.cislo);
+    after_building_started(b);
+    script::VELM_event2(script::SE_BuildingStarted, b.cislo, u.cislo);
     return;
   }
   if (!out.checks_failed) {
     if (out.can_step_aside && u.trvaninapadu < max_site_attempts) {
-      run(L().Vyklidit_Prostor_Pro_Budovu, u, t);
+      clear_site(u, t);
       wait_ticks(u, 10);
       ++u.trvaninapadu;
       return;
@@ -868,13 +870,13 @@ void build(TKQUnit& u, std::int32_t r) {
 
 // 'C', 'N', 'V', 's', 'v': taking crates and delivering at a store.
 void crates(TKQUnit& u) {
-  if (!ask(L().unit_can_carry, u)) {
+  if (!world::unit_can_carry(u)) {
     drop(u);
     return;
   }
   tukol* t = u.ukol;
   const char kind = t->druh;
-  TKQUnit* cr = L().Je_vedle_bedna ? L().Je_vedle_bedna(u, static_cast<std::uint8_t>(t->param1)) : nullptr;
+  TKQUnit* cr = world::Je_vedle_bedna(u, static_cast<std::uint8_t>(t->param1));
   if (cr == nullptr && (kind == 'C' || kind == 'N')) {
     t->patrol = false;
     drop(u);
@@ -884,7 +886,7 @@ void crates(TKQUnit& u) {
     if (cr->activity == u.cislo) cr->activity = 0;
     const bool artefact = cr->CrateType == 4;
     const std::int32_t amount = artefact ? crate_load * cr->stav1 : crate_load;
-    if (!ask(L().Unit_can_carry_next, u, amount) || (artefact && !ask(L().Unit_can_carry_artefact, u))) {
+    if (!world::Unit_can_carry_next(u, amount) || (artefact && !world::Unit_can_carry_artefact(u))) {
       if ((kind == 'C' || kind == 'N') && t->dalsi != nullptr) drop(u);
       cr = nullptr;  // nothing taken: on to the building
     }
@@ -905,21 +907,21 @@ void crates(TKQUnit& u) {
       cr->stav1 -= k / crate_load;
       got = k / crate_load;
     }
-    if (artefact) run(L().VELM_event2, script::SE_ArtifactLoaded, u.cislo, got);
-    if (cr->dluh == 0) run(L().give_collecting_experience, u, 1000);
+    if (artefact) script::VELM_event2(script::SE_ArtifactLoaded, u.cislo, got);
+    if (cr->dluh == 0) give_collecting_experience(u, 1000);
     else --cr->dluh;
     wait_ticks(u, 10);
-    run(L().refresh_info);
+    refresh_info();
     const bool gone = cr->stav1 <= 0;
-    if (gone) run(L().destroy_unit, *cr);
+    if (gone) destroy_emptied(*cr);
     if (!u.odhrace || kind == 'C' || kind == 'N') {
-      if (!u.odhrace || gone || !ask(L().Unit_can_carry_next, u, crate_load)) drop(u);
+      if (!u.odhrace || gone || !world::Unit_can_carry_next(u, crate_load)) drop(u);
     }
     return;
   }
   if (u.ukol != t) return;
   TKQBuilding* b = world::as_building(t->cilobj);
-  if (b == nullptr || !ask(L().je_ve_vchodu, u, *b)) b = L().je_ve_vchodu_budovy ? L().je_ve_vchodu_budovy(u) : nullptr;
+  if (b == nullptr || !world::je_ve_vchodu(u, *b)) b = world::je_ve_vchodu_budovy(u);
   if (b == nullptr) {
     drop(u);
     return;
@@ -941,9 +943,9 @@ void crates(TKQUnit& u) {
     return;
   }
   if (b->activity != world::act_build && b->strana == u.strana && is_store(*b)) {
-    if (TKQHuman* h = world::as_human(&u); h != nullptr && h->koliknese > 0) run(L().odevzdej_bednicku, *h, *b);
+    if (TKQHuman* h = world::as_human(&u); h != nullptr && h->koliknese > 0) odevzdej_bednicku(*h, *b);
     else if (TKQVehicle* v = world::as_vehicle(&u); v != nullptr && v->Kolik_ceho_veze[0] > 0)
-      run(L().Vyloz_nakladak, *v, *b);
+      Vyloz_nakladak(*v, *b);
     if (u.transport != nullptr && t->dalsi == nullptr) {
       t->druh = '<';
       t->cilobj = u.transport;
@@ -952,7 +954,7 @@ void crates(TKQUnit& u) {
       t->param1 = 0;
     }
     wait_ticks(u, 20);
-    run(L().refresh_info);
+    refresh_info();
     if (t->druh != '<' && t->druh != 's') {
       drop(u);
     } else if (t->druh == 's') {
@@ -973,14 +975,14 @@ void crates(TKQUnit& u) {
 void hand_over(TKQUnit& u) {
   TKQHuman* h = world::as_human(&u);
   TKQUnit* c = u.ukol->cilobj;
-  if (h != nullptr && h->koliknese > 0 && next_to(u, c) && ask(L().Unit_can_carry_next, *c, crate_load)) {
+  if (h != nullptr && h->koliknese > 0 && next_to(u, c) && world::Unit_can_carry_next(*c, crate_load)) {
     if (TKQHuman* th = world::as_human(c)) {
       th->conese = h->conese;
       th->koliknese = h->koliknese;
     } else if (TKQVehicle* tv = world::as_vehicle(c); tv != nullptr && h->conese >= 1 && h->conese <= 4) {
       tv->Kolik_ceho_veze[h->conese] += h->koliknese;
       tv->Kolik_ceho_veze[0] += h->koliknese;
-      run(L().refresh_info);
+      refresh_info();
     }
     h->conese = 0;
   }
@@ -989,9 +991,9 @@ void hand_over(TKQUnit& u) {
 
 void attack_unit_wait(TKQUnit& u) {
   TKQUnit* c = u.ukol->cilobj;
-  const bool in_range = c != nullptr && ask(L().jednotka_v_dostrelu, &u, c);
+  const bool in_range = c != nullptr && jednotka_v_dostrelu(&u, c);
   if (world::as_human(&u) != nullptr) {
-    if (in_range) run(L().zacni_utocit, u, *c);
+    if (in_range) zacni_utocit(u, *c);
     else wait_pause(u, world::defml.waiting_cannot);
     return;
   }
@@ -1007,7 +1009,7 @@ void board(TKQUnit& u) {
   }
   if (const TKQVehicle* v = world::as_vehicle(c)) {
     if (v->driver != nullptr || v->nastup_vystup > tick + world::nvlimit || v->health < 251 ||
-        !ask(L().unit_can_be_entered_by, *c, u)) {
+        !world::unit_can_be_entered_by(*c, u)) {
       drop(u);
       return;
     }
@@ -1016,8 +1018,8 @@ void board(TKQUnit& u) {
     wait_pause(u, world::defml.waiting_cannot);
     return;
   }
-  if (ask(L().Unit_is_mastodont, c) && !(c->activity == world::act_animate && c->typanim == anim_lying)) {
-    if (c->ukol == nullptr) run(L().Mastodont_go_down, *c);
+  if (world::Unit_is_mastodont(c) && !(c->activity == world::act_animate && c->typanim == anim_lying)) {
+    if (c->ukol == nullptr) kneel(*c);
     wait_pause(u, world::defml.waiting_cannot);
     return;
   }
@@ -1025,7 +1027,7 @@ void board(TKQUnit& u) {
 }
 
 void tame(TKQUnit& u) {
-  TKQUnit* a = L().GetUnitCanTame ? L().GetUnitCanTame(u) : nullptr;
+  TKQUnit* a = GetUnitCanTame(u, u.ukol->cilobj);
   if (a == nullptr) {
     hint(u.strana, hint_no_tame, 3000);
     u.activity = 0;
@@ -1055,8 +1057,8 @@ void dismantle(TKQUnit& u) {
   tukol& t = *u.ukol;
   TKQBuilding* b = world::as_building(t.cilobj);
   const std::int32_t x = t.cilobj ? t.cilobj->xs : t.cilxs, y = t.cilobj ? t.cilobj->ys : t.cilys;
-  if (!ask(L().v_dosahu_utoku_zblizka, &u, x, y)) return;
-  if (t.cilobj != nullptr) run(L().zacni_utocit, u, *t.cilobj);
+  if (!v_dosahu_utoku_zblizka(&u, x, y)) return;
+  if (t.cilobj != nullptr) zacni_utocit(u, *t.cilobj);
   if (u.activity == world::act_attack && b != nullptr) {
     u.activity = world::act_dismantle;
     u.nfazi = 30;
@@ -1069,15 +1071,15 @@ void attack_ground(TKQUnit& u) {
   tukol& t = *u.ukol;
   wait_pause(u, world::defml.waiting_cannot);
   u.novacinnost = true;
-  if (!ask(L().misto_v_dostrelu, &u, t.cilxs, t.cilys)) {
+  if (!misto_v_dostrelu(&u, t.cilxs, t.cilys)) {
     drop(u);
     return;
   }
   u.nfazi = world::defml.waiting_attack;
-  if (world::as_human(&u) != nullptr) run(L().zacni_utocit_na_misto, u, t.cilxs, t.cilys);
+  if (world::as_human(&u) != nullptr) zacni_utocit_na_misto(u, t.cilxs, t.cilys);
   const std::uint8_t k = u.typ_utoku;
   const bool no_ground = k == 1 || k == 2 || k == 3 || k == 5 || k == 8 || k == 29;
-  if (no_ground && unit_at_hex(t.cilxs, t.cilys) == nullptr && !ask(L().HasAttackGround, u) && u.ukol == &t)
+  if (no_ground && unit_at_hex(t.cilxs, t.cilys) == nullptr && !HasAttackGround(u) && u.ukol == &t)
     drop(u);
 }
 
@@ -1110,7 +1112,7 @@ void arrival(TKQUnit& u, std::int32_t r) {
         const char next = t.dalsi != nullptr ? t.dalsi->druh : ' ';
         drop(u);
         if (player && next != 'M' && next != 'a')
-          run(L().exclamation, u, "at_Order_completed", "ex_MovementCompleted", false);
+          exclamation(u, "at_Order_completed", "ex_MovementCompleted", false);
       }
       return;
     case 'A':
@@ -1121,7 +1123,7 @@ void arrival(TKQUnit& u, std::int32_t r) {
       return;
     case '>':
       drop(u);
-      run(L().vyhoveno_zadosti, &u);
+      vyhoveno_zadosti(&u);
       return;
     case 'p': {
       const TKQHuman* h = world::as_human(&u);
@@ -1146,9 +1148,9 @@ void arrival(TKQUnit& u, std::int32_t r) {
       wait_pause(u, world::defml.waiting_cannot);
       u.novacinnost = true;
       if (t.druh == 'n') {
-        if (t.cilobj != nullptr && ask(L().jednotka_v_dostrelu, &u, t.cilobj)) run(L().zacni_utocit, u, *t.cilobj);
-      } else if (ask(L().misto_v_dostrelu, &u, t.cilxs, t.cilys)) {
-        run(L().zacni_utocit_na_misto, u, t.cilxs, t.cilys);
+        if (t.cilobj != nullptr && jednotka_v_dostrelu(&u, t.cilobj)) zacni_utocit(u, *t.cilobj);
+      } else if (misto_v_dostrelu(&u, t.cilxs, t.cilys)) {
+        zacni_utocit_na_misto(u, t.cilxs, t.cilys);
       }
       return;
     case 'Y':
@@ -1205,35 +1207,35 @@ void act_in_place(TKQUnit& u) {
       if (u.activity == world::act_teleport) return;
       TKQVehicle* ride = h != nullptr ? world::as_vehicle(h->jeuvnitr) : nullptr;
       auto lying = [](const TKQUnit& m) { return m.activity == world::act_animate && m.typanim == anim_lying; };
-      if (ask(L().unit_can_be_leaved, u)) {
-        if (ask(L().Unit_is_mastodont, &u)) {
-          if (u.activity == 0 && !lying(u)) run(L().Mastodont_go_down, u);
+      if (world::unit_can_be_leaved(u)) {
+        if (world::Unit_is_mastodont(&u)) {
+          if (u.activity == 0 && !lying(u)) kneel(u);
         } else if (TKQVehicle* v = world::as_vehicle(&u)) {
-          run(L().Vystup_z_vozidla, v);
+          Vystup_z_vozidla(v);
         }
-      } else if (ride != nullptr && ask(L().Unit_is_mastodont, ride) && !lying(*ride) && u.activity == 0) {
-        run(L().Mastodont_go_down, *ride);
+      } else if (ride != nullptr && world::Unit_is_mastodont(ride) && !lying(*ride) && u.activity == 0) {
+        kneel(*ride);
       } else if (ride == nullptr || (ride->ukol != nullptr && h->Slept < 1 && (u.health >= 250 || world::Unit_is_Stimulated(&u)))) {
         drop(u);
       } else {
-        run(L().Vystup_z_vozidla, ride);
+        Vystup_z_vozidla(ride);
       }
       return;
     }
     case 'c': {
-      if (h == nullptr || !ask(L().unit_can_crawl, u) || h->plizi) {
+      if (h == nullptr || !world::unit_can_crawl(u) || h->plizi) {
         drop(u);
         return;
       }
-      const std::int32_t d = L().zkus_lehnout ? L().zkus_lehnout(*h) : -1;
-      if (d < 0) {
+      std::int32_t d = -1;
+      if (!zkus_lehnout(*h, d)) {
         u.activity = world::act_wait;
         u.nfazi = 6;
         u.faze = 0;
         return;
       }
       const bool on_map = u.placed;
-      if (on_map) run(L().remove_unit, &u, 0);
+      if (on_map) remove_unit(&u, 0);
       u.activity = world::act_lie_down;
       u.novacinnost = true;
       u.nfazi = 10;
@@ -1254,14 +1256,14 @@ void act_in_place(TKQUnit& u) {
       }
       u.velikost = 2;
       h->plizi = true;
-      run(L().update_params, u);
-      if (on_map) run(L().place_unit, &u, 0);
+      world::update_unit_parameters(u);
+      if (on_map) place_unit(&u, 0);
       drop(u);
-      run(L().refresh_info);
+      refresh_info();
       return;
     }
     case 'w':
-      if (h != nullptr && ask(L().unit_can_crawl, u) && h->plizi) {
+      if (h != nullptr && world::unit_can_crawl(u) && h->plizi) {
         u.activity = world::act_stand_up;
         u.novacinnost = true;
         u.nfazi = 15;

@@ -558,9 +558,6 @@ void visit_attacks(world::SlowdownVisitor visitor, void* context) {
 
 void install_attack_links() {
   world::attack_links.visit_attacks = &visit_attacks;
-  task_exec_links.Register_SpecAttack = [](std::int32_t time, std::uint8_t typ, TKQUnit* attacker,
-                                           const world::tdamage& sila, std::int32_t x, std::int32_t y,
-                                           std::uint8_t sm) { Register_SpecAttack(time, typ, attacker, sila, x, y, sm); };
 }
 
 }  // namespace simulation

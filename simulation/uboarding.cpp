@@ -1,9 +1,7 @@
 #include "simulation/uboarding.h"
 
 #include "ai/umc.h"
-#include "drawing/objdraw_seam.h"
 #include "foundation/urandom.h"
-#include "pictures/objpics_seam.h"
 #include "script/velm_events.h"
 #include "simulation/sight_seam.h"
 #include "simulation/udebrief.h"
@@ -17,6 +15,7 @@
 #include "world/uexp.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -26,33 +25,23 @@ using world::TKQVehicle;
 
 bool selekce_zmeneny = false;
 
-namespace {
-
-void default_set_selected(TKQUnit& unit, std::uint8_t selected) {
+void SetSelected(TKQUnit& unit, std::uint8_t selected) {
   unit.selected = selected;
   selekce_zmeneny = true;
 }
 
-void default_select_unit(TKQUnit& unit, std::int32_t, std::int32_t) {
+void SelectUnit(TKQUnit& unit, std::int32_t, std::int32_t) {
   unit.selected = 1;
   selekce_zmeneny = true;
 }
 
-void default_deselect_all() {
+void deselect_all() {
   for (std::int32_t n = 1; n <= world::njednotek; ++n)
     if (TKQUnit* u = world::jednotky[n]) u->selected = 0;
   selekce_zmeneny = true;
 }
 
-void default_transfer_face(std::int32_t from, std::int32_t to, bool copy) {
-  using Faces = decltype(world::UnitFaces);
-  if (copy || from == to || !Faces::in_range(from) || !Faces::in_range(to)) return;
-  if (world::UnitFaces[to] != nullptr) drawing::DestroyFaceList(world::UnitFaces[to]);
-  world::UnitFaces[to] = world::UnitFaces[from];
-  world::UnitFaces[from] = nullptr;
-}
-
-BoardingLinks& L() { return boarding_links; }
+namespace {
 
 std::int32_t dir6(std::int32_t d) { return ((d % 6) + 6) % 6; }
 
@@ -78,8 +67,8 @@ void set_vehicle_tasks(TKQVehicle& vehicle, tukol* list) {
 // with `selected` = human_after.
 void take_over_selection(TKQHuman& human, TKQVehicle& vehicle, std::uint8_t human_after) {
   if (human.selected != 0) {
-    L().SetSelected(vehicle, 1);
-    L().SetSelected(human, human_after);
+    SetSelected(vehicle, 1);
+    SetSelected(human, human_after);
   }
   if (world::ActiveUnit == &human) world::ActiveUnit = &vehicle;
   if (world::unit_is_friend2(vehicle) && vehicle.selected != 0 && world::ActiveUnit == nullptr)
@@ -94,17 +83,6 @@ void board(TKQHuman& human, TKQVehicle& vehicle) {
 }
 
 }  // namespace
-
-BoardingLinks::BoardingLinks()
-    : SetSelected(&default_set_selected),
-      SelectUnit(&default_select_unit),
-      deselect_all(&default_deselect_all),
-      TransferFace(&default_transfer_face),
-      prebarvi_vozidlo(&pictures::prebarvi_vozidlo),
-      VELM_event2(&script::VELM_event2),
-      VELM_event5(&script::VELM_event5) {}
-
-BoardingLinks boarding_links;
 
 // ---- Boarding -------------------------------------------------------------------------
 
@@ -128,10 +106,10 @@ void enter_vehicle(TKQHuman& human, TKQVehicle& vehicle) {
   human.ukol = nullptr;
   rozhledni_se(&vehicle, 1);
   if (vehicle.selected == 1 && vehicle.strana != world::ktery_hrac) {
-    L().deselect_all();
-    L().SelectUnit(vehicle, 0, 0);
+    deselect_all();
+    SelectUnit(vehicle, 0, 0);
   }
-  L().VELM_event2(script::SE_EnterVehicle, vehicle.cislo, human.cislo);
+  script::VELM_event2(script::SE_EnterVehicle, vehicle.cislo, human.cislo);
 }
 
 void enter_vehicle_from_building(TKQHuman& human, TKQVehicle& vehicle) {
@@ -139,19 +117,19 @@ void enter_vehicle_from_building(TKQHuman& human, TKQVehicle& vehicle) {
   rozhledni_se(&vehicle, 0);
   board(human, vehicle);
   vehicle.strana = human.strana;
-  L().prebarvi_vozidlo(vehicle);
+  world::view().prebarvi_vozidlo(vehicle);
   reassign_tasks(&human, &vehicle, "");
   human.plan = 0;
   human.activity = 0;
   human.novacinnost = true;
   take_over_selection(human, vehicle, 0);
-  if (vehicle.selected != 0 && world::ActiveUnit != &vehicle) L().SetSelected(vehicle, 0);
+  if (vehicle.selected != 0 && world::ActiveUnit != &vehicle) SetSelected(vehicle, 0);
   world::update_vehicle_parameters(vehicle);
   if (human.RemoteCount > 0) world::UpdateRemoteVehicles(human);
   rozhledni_se(&vehicle, 1);
   if (vehicle.selected == 1 && vehicle.strana != world::ktery_hrac) {
-    L().deselect_all();
-    L().SelectUnit(vehicle, 0, 0);
+    deselect_all();
+    SelectUnit(vehicle, 0, 0);
   }
 }
 
@@ -187,13 +165,13 @@ void leave_vehicle(TKQHuman& human, std::int32_t x, std::int32_t y) {
   }
 
   const std::uint8_t was_selected = vehicle.selected;
-  if (human.selected != was_selected) L().SetSelected(human, was_selected);
-  if (vehicle.selected != 0) L().SetSelected(vehicle, 0);
+  if (human.selected != was_selected) SetSelected(human, was_selected);
+  if (vehicle.selected != 0) SetSelected(vehicle, 0);
   if (world::ActiveUnit == &vehicle) world::ActiveUnit = &human;
 
-  L().prebarvi_vozidlo(vehicle);
+  world::view().prebarvi_vozidlo(vehicle);
   rozhledni_se_correctly(&vehicle, 1);
-  L().VELM_event2(script::SE_LeaveVehicle, vehicle.cislo, human.cislo);
+  script::VELM_event2(script::SE_LeaveVehicle, vehicle.cislo, human.cislo);
 }
 
 bool zkus_vystoupit(TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y) {
@@ -223,7 +201,7 @@ bool zkus_vystoupit(TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y) {
 
 void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
   if (human.strana == vehicle.strana) {
-    L().prebarvi_vozidlo(vehicle);
+    world::view().prebarvi_vozidlo(vehicle);
     return;
   }
   world::jednotky_zmeneny = true;
@@ -239,7 +217,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
     if (decltype(world::jednotky)::in_range(old_number) && world::jednotky[old_number] == &vehicle)
       world::jednotky[old_number] = nullptr;
     vehicle.cislo = std::int16_t(new_number);
-    L().TransferFace(old_number, new_number, false);
+    world::view().TransferFace(old_number, new_number, false);
   }
 
   if (old_side >= 0 && old_side <= 8 && new_side <= 8 &&
@@ -251,10 +229,10 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
   vehicle.macro = 0;
   reassign_tasks(&vehicle, nullptr, "");
   destroy_unit_tasks(&vehicle);
-  L().VELM_event5(script::SE_VehicleCaptured, vehicle.cislo, old_number, human.cislo, old_side, 0);
+  script::VELM_event5(script::SE_VehicleCaptured, vehicle.cislo, old_number, human.cislo, old_side, 0);
   vehicle.Nevhodnost_cile.fill(-1);
   if (human.macro > 0) ai::Mc_capture(human, vehicle);
-  L().prebarvi_vozidlo(vehicle);
+  world::view().prebarvi_vozidlo(vehicle);
 }
 
 // ---- Mastodon -------------------------------------------------------------------------

@@ -22,9 +22,8 @@
 // free neighbour if one is found (drawing one value of the activity
 // stream).
 //
-// The selection and portrait effects belong to the front end and the
-// world drawing; they are reached through `boarding_links`, whose defaults
-// keep the units' `selected` fields and the face table in step.
+// The core keeps the units' `selected` fields in step itself; the face
+// portraits and the recolouring are the view's (world/uview.h).
 #pragma once
 
 #include <cstdint>
@@ -69,24 +68,12 @@ bool zkus_lehnout(world::TKQHuman& human, std::int32_t& direction);
 // (6: he does not fall over), moved one hex that way.
 void zvol_smer_padu(world::TKQHuman& human);
 
-// The front end's selection calls and the drawing's face registration.
-// Tests may replace entries; `{}` gives the defaults back.
-struct BoardingLinks {
-  // Sets the unit's `selected` and `selekce_zmeneny`.
-  void (*SetSelected)(world::TKQUnit& unit, std::uint8_t selected);
-  // Selects the unit alone (`selected` := 1).
-  void (*SelectUnit)(world::TKQUnit& unit, std::int32_t add, std::int32_t center);
-  // Clears `selected` of every unit of the table.
-  void (*deselect_all)();
-  // Moves (copy false) or copies the face textures of a unit number.
-  void (*TransferFace)(std::int32_t from, std::int32_t to, bool copy);
-  void (*prebarvi_vozidlo)(world::TKQVehicle& vehicle);
-  void (*VELM_event2)(std::int32_t event, std::int32_t p1, std::int32_t p2);
-  void (*VELM_event5)(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3,
-                      std::int32_t p4, std::int32_t p5);
-
-  BoardingLinks();
-};
-extern BoardingLinks boarding_links;
+// The selection as the unit records keep it: the units' `selected` fields
+// and `selekce_zmeneny`, which tells the interface that it changed.
+void SetSelected(world::TKQUnit& unit, std::uint8_t selected);
+// Selects the unit (`selected` = 1).
+void SelectUnit(world::TKQUnit& unit, std::int32_t add, std::int32_t center);
+// Clears `selected` of every unit of the table.
+void deselect_all();
 
 }  // namespace simulation

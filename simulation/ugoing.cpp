@@ -4,6 +4,8 @@
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/uactivity.h"
+#include "simulation/uidle.h"
+#include "simulation/umakeway.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
 #include "world/udatstr_globals.h"
@@ -23,20 +25,9 @@ TKQUnit* nejlepsi_cil = nullptr;
 
 char nejlepsi_ukol_druh() { return nejlepsi_ukol; }
 
-GoingLinks::GoingLinks()
-    : SetInterfaceHint(static_cast<void (*)(std::int32_t, std::int32_t, std::int32_t, bool)>(
-          &world::SetInterfaceHint)),
-      VELM_event1(&script::VELM_event1) {}
-
-GoingLinks going_links;
-
 namespace {
 
-GoingLinks& L() { return going_links; }
-
-void make_way(TKQUnit& u) {
-  if (L().uhybne_manevry) L().uhybne_manevry(u);
-}
+void make_way(TKQUnit& u) { uhybne_manevry(u); }
 
 // A unit whose body is on the map.  A human inside a building or vehicle
 // is not: its hexes are its carrier's.
@@ -70,8 +61,8 @@ void start_wait(TKQUnit& u, std::int32_t phases, std::int32_t faze) {
 }
 
 void unreachable_notice(TKQUnit& u) {
-  if (L().SetInterfaceHint) L().SetInterfaceHint(u.strana, hint_unreachable, hint_unreachable_ms, false);
-  if (L().exclamation) L().exclamation(u, "at_imposible_order", "ex_none", false);
+  world::SetInterfaceHint(u.strana, hint_unreachable, hint_unreachable_ms, false);
+  exclamation(u, "at_imposible_order", "ex_none", false);
 }
 
 enum class Go { on, end };
@@ -115,7 +106,7 @@ Go target_search(TKQUnit& u) {
     } else if (t->druh != '/') {
       remove_first_task(&u, false);
     }
-    if (L().udelej_to_co_sis_nasla_jednotko) L().udelej_to_co_sis_nasla_jednotko(u);
+    udelej_to_co_sis_nasla_jednotko(u);
     if (u.ukol == nullptr || u.activity != 0 || (u.ukol->druh == '^' && u.odhrace)) return Go::end;
   } else if (t->druh == '~') {
     remove_first_task(&u, false);
@@ -137,11 +128,11 @@ void route_search(TKQUnit& u) {
   if (u.plan == -1) {
     if (u.Expire == 0) u.Expire = tick;
     if (kind != 's') {
-      L().VELM_event1(script::SE_DestinationUnreachable, u.cislo);
+      script::VELM_event1(script::SE_DestinationUnreachable, u.cislo);
       if (u.odhrace) unreachable_notice(u);
     }
     if (std::int64_t{tick} - u.Expire > world::MaxTaskExpireTime) {
-      if (u.macro >= 1 && L().Mc_expire) L().Mc_expire(u);
+      if (u.macro >= 1) ai::Mc_expire(u);
       remove_first_task(&u, false);
       if (kind == 'P' && u.ukol != nullptr && u.ukol->druh == 's') remove_first_task(&u, false);
       u.Expire = 0;
@@ -149,7 +140,7 @@ void route_search(TKQUnit& u) {
     }
     u.plan = 0;
   }
-  if (TKQHuman* h = world::as_human(&u); h != nullptr && L().zkus_neco_rict) L().zkus_neco_rict(*h);
+  if (TKQHuman* h = world::as_human(&u)) zkus_neco_rict(*h);
 }
 
 // Step 6: the route by the first task's kind; false ends the executor.
@@ -188,7 +179,7 @@ void next_step(TKQUnit& u) {
   const std::int32_t taken = u.plan & 15;
   u.activity = taken;
   u.plan >>= 4;
-  if (L().priprav_cinnost) L().priprav_cinnost(u);
+  priprav_cinnost(u);
 
   TKQHuman* h = world::as_human(&u);
   if (h == nullptr || (h->povolani != world::class_tiger && h->povolani != world::class_prakun)) return;
@@ -218,7 +209,7 @@ void going_step(TKQUnit& u) {
     const Go go = target_search(u);
     if (go == Go::end) return;
     if (u.ukol != nullptr && u.ukol->druh != '{' && u.ukol->druh != '/' && !search_route(u)) return;
-    if (u.ukol != nullptr && L().arrival_actions) L().arrival_actions(u);
+    if (u.ukol != nullptr) arrival_actions(u);
   }
   next_step(u);
 }

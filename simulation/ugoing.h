@@ -26,9 +26,10 @@
 // job found: `nejlepsi_ukol`, `nejlepsi_cil`) is global and serves one unit
 // at a time, on the main thread.
 //
-// The routines of later parts go through `going_links`; a nil entry does
-// nothing.  The script event and the interface hint start at the script
-// machine's and the world model's routines.
+// It calls the path search (ai/upathsearch.h), making way
+// (simulation/umakeway.h), the job taken at hand (simulation/uidle.h), the
+// step preparation (simulation/usteps.h) and the arrival actions
+// (simulation/uarrival.h) directly.
 #pragma once
 
 #include <cstdint>
@@ -61,37 +62,10 @@ inline constexpr std::int32_t hint_unreachable_ms = 3000;
 // unit it concerns.  The job search writes them during `hledej_cile`.
 extern char nejlepsi_ukol;
 extern world::TKQUnit* nejlepsi_cil;
-// Reader of `nejlepsi_ukol` for the path search's links.
+// Reader of `nejlepsi_ukol` for the path search.
 char nejlepsi_ukol_druh();
 
-struct GoingLinks {
-  // Prepares the step or turn written into `activity`: direction, target
-  // hex and phases, or a wait when the way is blocked.
-  void (*priprav_cinnost)(world::TKQUnit& unit) = &simulation::priprav_cinnost;
-  // The adjacency and arrival actions on the first task.
-  void (*arrival_actions)(world::TKQUnit& unit) = &simulation::arrival_actions;
-  // Asks the units in the way of the new route to make way.
-  void (*uhybne_manevry)(world::TKQUnit& unit) = nullptr;
-  // The unit takes the job the target search found at hand.
-  void (*udelej_to_co_sis_nasla_jednotko)(world::TKQUnit& unit) = nullptr;
-  // Tells the unit's AI commander that it gives up its first task.
-  void (*Mc_expire)(world::TKQUnit& unit) = &ai::Mc_expire;
-  // A random remark of a human after a route search.
-  void (*zkus_neco_rict)(world::TKQHuman& human) = &simulation::zkus_neco_rict;
-  // A remark of the unit; `forced` even when remarks are rationed.
-  void (*exclamation)(world::TKQUnit& unit, const std::string& kind, const std::string& name,
-                      bool forced) = &simulation::exclamation;
-  // Interface hint by language number for the side.
-  void (*SetInterfaceHint)(std::int32_t side, std::int32_t text_number, std::int32_t time,
-                           bool to_console);
-  // Script event with one parameter.
-  void (*VELM_event1)(std::int32_t event, std::int32_t p1);
-
-  GoingLinks();
-};
-extern GoingLinks going_links;
-
-// The going step for the unit's first task (the executor's going seam).
+// The going step for the unit's first task.
 void going_step(world::TKQUnit& unit);
 
 }  // namespace simulation

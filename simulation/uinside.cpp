@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 
+#include "ai/umcskirmish.h"
 #include "foundation/exception.h"
 #include "script/velm_events.h"
 #include "simulation/uactivity.h"
 #include "simulation/uboarding.h"
-#include "simulation/ugoing.h"
+#include "simulation/uidle.h"
+#include "simulation/umakeway.h"
+#include "simulation/uupkeep.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/uspecial.h"
 #include "simulation/usteps.h"
@@ -19,12 +22,14 @@
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/udatstr_globals.h"
+#include "world/uinfo.h"
 #include "world/udestroy_links.h"
 #include "world/ugameinit.h"
 #include "world/ulookups.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -33,21 +38,7 @@ using world::TKQHuman;
 using world::TKQUnit;
 using world::TKQVehicle;
 
-InsideLinks::InsideLinks()
-    : refresh_blackout(&world::view_blackouts),
-      VELM_event2(&script::VELM_event2),
-      VELM_event5(&script::VELM_event5) {}
-
-InsideLinks inside_links;
-
 namespace {
-
-InsideLinks& L() { return inside_links; }
-
-template <class F, class... A>
-void run(F f, A&&... a) {
-  if (f != nullptr) f(static_cast<A&&>(a)...);
-}
 
 // Units not fixed in place may step aside.
 constexpr std::uint8_t zavazeni_fixed = 4;
@@ -105,7 +96,7 @@ void change_class(TKQHuman& h, TKQBuilding* b, tukol& t) {
     const std::int32_t most = std::abs(limit);
     if (world::MikroParams.in_range(h.strana) && world::MikroParams[h.strana].SpecProfessions >= most) {
       if (h.strana == world::ktery_hrac)
-        run(L().show_text, limit >= 0 ? lang_spec_limit : lang_spec_limit_final, most, 10000, 5000);
+        world::view().show_text(limit >= 0 ? lang_spec_limit : lang_spec_limit_final, most, 10000, 5000);
       remove_first_task(&h, false);
       return;
     }
@@ -114,7 +105,7 @@ void change_class(TKQHuman& h, TKQBuilding* b, tukol& t) {
   h.faze = 0;
   h.nfazi = 100;
   h.cimbude = cls;
-  if (h.koliknese > 0) run(L().odevzdej_bednicku, h, *b);
+  if (h.koliknese > 0) odevzdej_bednicku(h, *b);
   if (special && world::MikroParams.in_range(h.strana)) ++world::MikroParams[h.strana].SpecProfessions;
   remove_first_task(&h, false);
 }
@@ -141,14 +132,14 @@ void attack_from_inside(TKQHuman& h, TKQBuilding* b, tukol& t, bool at_unit) {
   if (!turret) h.smer = static_cast<std::uint8_t>(d);
   if (h.smer == d) {
     if (at_unit)
-      run(L().zacni_utocit, h, *target);
+      zacni_utocit(h, *target);
     else
-      run(L().zacni_utocit_na_misto, h, t.cilxs, t.cilys);
+      zacni_utocit_na_misto(h, t.cilxs, t.cilys);
     return;
   }
   // A breastwork turns its gunner a sixth at a time.
   h.activity = (d - h.smer + 6) % 6 < 3 ? world::act_attack_right : world::act_attack_left;
-  run(going_links.priprav_cinnost, h);
+  priprav_cinnost(h);
   h.nfazi = 3;
 }
 
@@ -181,8 +172,8 @@ void leave_building(TKQHuman& h, TKQBuilding& b) {
     }
   }
   if (!found) {
-    run(L().vyklidit_vstupy, b);
-    if (!can_make_way) run(L().exclamation, h, std::string("at_others"), std::string("ex_cannot_exit_building"), false);
+    vyklidit_vstupy(b);
+    if (!can_make_way) exclamation(h, "at_others", "ex_cannot_exit_building", false);
     return;
   }
   const bool crawled = h.plizi;
@@ -208,14 +199,12 @@ void leave_building(TKQHuman& h, TKQBuilding& b) {
     pridej_okamzity_ukol(&h, h.odhrace)->druh = 'c';
   }
   if (world::ActiveUnit == &b && h.selected != 0) {
-    if (L().set_active_unit != nullptr)
-      L().set_active_unit(h);
-    else
-      world::ActiveUnit = &h;
+    world::ActiveUnit = &h;
+    world::view().set_active_unit(h);
   }
-  run(L().Update_selection);
+  world::view().Update_selection(&h, false, false);
   world::UpdateRemoteCount(h);
-  run(L().VELM_event2, script::SE_LeaveBuilding, b.cislo, h.cislo);
+  script::VELM_event2(script::SE_LeaveBuilding, b.cislo, h.cislo);
 }
 
 // ---- Other kinds -------------------------------------------------------------------
@@ -237,7 +226,7 @@ void pln_ukol_v_budove(TKQUnit& unit) {
     ZARN_ASSERT(h != nullptr, "UMikro");
     if (h == nullptr) return;
     const TKQBuilding* b = world::as_building(h->jeuvnitr);
-    if (b != nullptr && fighting_kind(kind_of_building(*b))) run(L().jestli_nemas_zadny_ukol_tak_si_neco_vymysli, unit);
+    if (b != nullptr && fighting_kind(kind_of_building(*b))) jestli_nemas_zadny_ukol_tak_si_neco_vymysli(unit);
     return;
   }
   if (h == nullptr) return;
@@ -252,7 +241,7 @@ void pln_ukol_v_budove(TKQUnit& unit) {
     case '[': return;
     case static_cast<unsigned char>(ukol_take_remote): {
       if (world::Unit_can_control_next_remote_vehicle(*h) && world::LinkVehicleToHuman(world::as_vehicle(t.cilobj), h))
-        run(L().refresh_blackout);
+        world::view_blackouts();
       remove_first_task(h, false);
       return;
     }
@@ -287,7 +276,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   cr.unitcr.y = f.ys + d * world::dyh[s];
   cr.nfuel = cr.eng == 2 ? 50 : 100;
 
-  run(L().vyklidit_vyjezd, f, cr.unitcr.x, cr.unitcr.y);
+  vyklidit_vyjezd(f, d);
   if (!world::can_create_vehicle(cr) || cr.nbuderidic != nullptr || cr.chas < 1) return false;
   TKQVehicle* v = world::create_vehicle(cr);
   if (v == nullptr) return false;
@@ -312,8 +301,8 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
       destroy_unit_tasks(driver);
       driver->domovx = -1;
       driver->domovy = v->cislo;
-      run(L().Update_selection);
-      run(L().VELM_event5, script::SE_EnterVehicleFromBuilding, v->cislo, driver->cislo, f.cislo, 0, 0);
+      world::view().Update_selection(driver, false, false);
+      script::VELM_event5(script::SE_EnterVehicleFromBuilding, v->cislo, driver->cislo, f.cislo, 0, 0);
     }
   }
 
@@ -326,25 +315,27 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   v->e_hx = static_cast<std::int16_t>(v->xs);
   v->e_hy = static_cast<std::int16_t>(v->ys);
   v->novacinnost = true;
-  run(L().VELM_event2, script::SE_VehicleConstructed, v->cislo, f.cislo);
-  run(L().McSkirmish_zaeviduj_vozidlo, *v);
-  if (v->strana == world::ktery_hrac) run(L().weapon_hint, *v);
+  script::VELM_event2(script::SE_VehicleConstructed, v->cislo, f.cislo);
+  ai::McSkirmish_zaeviduj_vozidlo(*v);
+  if (v->strana == world::ktery_hrac && v->zbran >= 1) world::Weapon_Hint(v->zbran);
   return true;
 }
 
 void rekvalifikuj(TKQHuman& h, std::int32_t povolani) {
-  run(L().release_face, h);
+  world::view().release_face(h);
   h.conese = 0;
   h.povolani = static_cast<std::uint8_t>(povolani);
   h.AktivniUtok = 1;
   h.nabijeni = 0;
   h.strileni = 0;
   h.faze_strelby = 0;
-  run(L().rebuild_pictures, h);
+  world::view().rebuild_pictures(h);
 
   TKQBuilding* b = world::as_building(h.jeuvnitr);
   if (b != nullptr) world::resolve_power(b->base);
-  run(L().units_changed);
+  world::jednotky_zmeneny = true;
+  world::info_zmeneno = true;
+  world::ikony_zmeneny = true;
 
   if (h.jeuvnitr == nullptr && h.placed) {
     remove_unit(&h, 1);

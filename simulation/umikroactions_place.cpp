@@ -8,14 +8,14 @@
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/udatstr_globals.h"
+#include "world/ulasers.h"
+#include "world/upredicates.h"
 
 namespace simulation {
 
 using world::TKQUnit;
 using world::thex;
 using world::hexes;
-
-TimeLapserServices time_lapser_services;
 
 namespace {
 
@@ -177,10 +177,6 @@ void remove_shape(TKQUnit& u) {
   });
 }
 
-bool unit_is_time_lapser(const TKQUnit& u) {
-  return time_lapser_services.Unit_is_TimeLapser && time_lapser_services.Unit_is_TimeLapser(u);
-}
-
 // Calls f with the unit at its second hex and facing when it stands
 // across two hexes; the three fields are restored afterwards.
 template <typename F>
@@ -204,8 +200,7 @@ void place_unit(TKQUnit* unit, std::uint8_t sight) {
   TKQUnit& u = *unit;
   ++u.Testovaci;
   if (sight) rozhledni_se(unit, 1);
-  if (unit_is_time_lapser(u) && u.LapserPlaced.x == 0 && time_lapser_services.Place_TimeLapser)
-    time_lapser_services.Place_TimeLapser(u);
+  if (world::Unit_is_TimeLapser(u) && u.LapserPlaced.x == 0) world::Place_TimeLapser(u);
 
   thex* a = writable({u.xs, u.ys}, false);
   if (a != nullptr) {

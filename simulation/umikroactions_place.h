@@ -30,8 +30,6 @@
 #include <cstdint>
 
 #include "world/udatstr_units.h"
-#include "world/udestroy_links.h"
-#include "world/ulasers.h"
 
 namespace world {
 struct tprekazka;
@@ -77,14 +75,5 @@ void place_env(world::tprekazka* object);
 // moving into its slot.  An object not in its slot fails the consistency
 // check and leaves the table as it is.
 void remove_env(world::tprekazka* object);
-
-// The time-lapser services of the world model: whether a unit carries a
-// time lapser, and placing its field.  Tests may clear them; nil entries
-// mean no unit carries one.
-struct TimeLapserServices {
-  bool (*Unit_is_TimeLapser)(const world::TKQUnit& unit) = &world::Unit_is_TimeLapser;
-  void (*Place_TimeLapser)(world::TKQUnit& unit) = &world::Place_TimeLapser;
-};
-extern TimeLapserServices time_lapser_services;
 
 }  // namespace simulation

@@ -2,7 +2,10 @@
 
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
+#include "simulation/uattacks.h"
+#include "simulation/uidle.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/uproduction.h"
 #include "simulation/utasks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -14,6 +17,7 @@
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -21,13 +25,6 @@ using world::TKQBuilding;
 using world::TKQHuman;
 using world::TKQUnit;
 using world::TKQVehicle;
-
-TaskExecLinks::TaskExecLinks()
-    : HasAttackGround(&simulation::HasAttackGround),
-      VELM_event1(&script::VELM_event1),
-      VELM_event5(&script::VELM_event5) {}
-
-TaskExecLinks task_exec_links;
 
 namespace {
 
@@ -107,8 +104,7 @@ bool request_still_wanted(TKQUnit& u) {
   const ai::tzadost* r = u.plnena_zadost;
   if (r != nullptr && r->ci != nullptr && (r->ci->ukol != nullptr || r->ci->activity == world::act_factory_inside))
     return true;
-  if (r == nullptr && task_exec_links.editor_warning != nullptr)
-    task_exec_links.editor_warning("Chyba v ukolUhni: plnena_zadost=nil!");
+  if (r == nullptr) world::view().editor_warning("Chyba v ukolUhni: plnena_zadost=nil!");
   vyhoveno_zadosti(&u);
   return false;
 }
@@ -168,7 +164,7 @@ void use_artifact(TKQUnit& u, const tukol& t) {
   if (uses.in_range(t.param1)) {
     const std::int32_t state = uses[t.param1].state;
     if (state >= 2 && state <= 15)
-      task_exec_links.VELM_event5(script::SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
+      script::VELM_event5(script::SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
   }
   remove_first_task(&u, false);
 }
@@ -192,7 +188,7 @@ void set_mode(TKQUnit& u, bool free) {
 
 void become_invisible(TKQUnit& u, const tukol& t) {
   if (world::Unit_can_be_invisible(u)) {
-    if (task_exec_links.Zapni_jednotce_spec_zvuk) task_exec_links.Zapni_jednotce_spec_zvuk(u, 0);
+    world::view().Zapni_jednotce_spec_zvuk(u, world::GameView::MakeInvisible);
     u.activity = world::act_make_invisible;
     u.cincilx = t.param1;
     u.faze = 0;
@@ -204,9 +200,7 @@ void become_invisible(TKQUnit& u, const tukol& t) {
 
 void self_destruct(TKQUnit& u) {
   if (!u.SelfDestruction) {
-    if (task_exec_links.Register_SpecAttack)
-      task_exec_links.Register_SpecAttack(tick + 1, typ_selfdestruction, &u, world::SelfDestruction_Damage, u.xs,
-                                          u.ys, 6);
+    Register_SpecAttack(tick + 1, typ_selfdestruction, &u, world::SelfDestruction_Damage, u.xs, u.ys, 6);
     u.SelfDestruction = true;
   }
   remove_first_task(&u, false);
@@ -235,7 +229,7 @@ void wait_ticks(TKQUnit& u, const tukol& t) {
 
 void leave_operator(TKQUnit& u) {
   if (TKQVehicle* v = world::as_vehicle(&u)) world::UnlinkVehicle(v);
-  if (task_exec_links.CheckActiveUnit) task_exec_links.CheckActiveUnit(u);
+  CheckActiveUnit(u);
   world::view_blackouts();
   remove_first_task(&u, false);
 }
@@ -245,9 +239,8 @@ void take_operator(TKQUnit& u, const tukol& t) {
   TKQHuman* op = world::as_human(t.cilobj);
   if (v != nullptr && op != nullptr && world::Unit_can_control_next_remote_vehicle(*op) &&
       world::LinkVehicleToHuman(v, op)) {
-    if (world::ActiveUnit == nullptr && u.selected != 0 && world::unit_can_be_active(u) &&
-        task_exec_links.set_active_unit)
-      task_exec_links.set_active_unit(u);
+    if (world::ActiveUnit == nullptr && u.selected != 0 && world::unit_can_be_active(u))
+      world::view().set_active_unit(u);
     world::view_blackouts();
   }
   remove_first_task(&u, false);
@@ -368,7 +361,7 @@ void act_on_first_task(TKQUnit& u) {
       return;
     case '9': use_artifact(u, t); return;
     case ';':
-      task_exec_links.VELM_event1(script::SE_VelmEvent, t.param1);
+      script::VELM_event1(script::SE_VelmEvent, t.param1);
       remove_first_task(&u, false);
       return;
     case 'D': leave_operator(u); return;
@@ -397,20 +390,19 @@ void act_on_first_task(TKQUnit& u) {
       if (TKQBuilding* b = world::as_building(&u)) {
         empty_building(*b, false);
         remove_first_task(&u, false);
-      } else if (task_exec_links.pln_ukol_v_budove) {
-        task_exec_links.pln_ukol_v_budove(u);
+      } else {
+        pln_ukol_v_budove(u);
       }
       return;
     case '2': case '3': case 'W': case 'b': case 'i': case 'j': case ']':
-      if (TKQBuilding* b = world::as_building(&u); b != nullptr && task_exec_links.production_task)
-        task_exec_links.production_task(*b);
+      if (TKQBuilding* b = world::as_building(&u)) production_task(*b);
       return;
     case '!':
     case static_cast<unsigned char>(ukol_take_remote):
-      if (task_exec_links.pln_ukol_v_budove) task_exec_links.pln_ukol_v_budove(u);
+      pln_ukol_v_budove(u);
       return;
     case 'U': case 'c': case 'w':
-      if (task_exec_links.act_in_place) task_exec_links.act_in_place(u);
+      act_in_place(u);
       return;
     // Kinds without an action stay first until something else removes them.
     case ' ': case '4': case '[':
@@ -418,7 +410,7 @@ void act_on_first_task(TKQUnit& u) {
     case '`':
       return;
     default:
-      if (!is_building(u) && task_exec_links.going_step) task_exec_links.going_step(u);
+      if (!is_building(u)) going_step(u);
       return;
   }
 }
@@ -495,8 +487,7 @@ bool zkontroluj_aktualnost_ukolu(TKQUnit* unit) {
     case 'u': return building || building_of(u) != nullptr;
     case '{': return t.dalsi == nullptr && u.plan != 0;
     case '|':
-      return may_attack_units(u) && (attack_kind_hits_ground(u.typ_utoku) ||
-                                     (task_exec_links.HasAttackGround && task_exec_links.HasAttackGround(u)));
+      return may_attack_units(u) && (attack_kind_hits_ground(u.typ_utoku) || HasAttackGround(u));
     case static_cast<unsigned char>(ukol_take_remote):
       return human != nullptr && world::as_vehicle(t.cilobj) != nullptr;
     case static_cast<unsigned char>(ukol_everybody_out): return human != nullptr;
@@ -517,11 +508,10 @@ void pln_ukol(TKQUnit* unit) {
     remove_first_task(&u, false);
   }
   if (building_of(u) != nullptr) {
-    if (task_exec_links.pln_ukol_v_budove) task_exec_links.pln_ukol_v_budove(u);
+    pln_ukol_v_budove(u);
     return;
   }
-  if (task_exec_links.jestli_nemas_zadny_ukol_tak_si_neco_vymysli)
-    task_exec_links.jestli_nemas_zadny_ukol_tak_si_neco_vymysli(u);
+  jestli_nemas_zadny_ukol_tak_si_neco_vymysli(u);
   if (u.ukol == nullptr || u.activity != 0) {
     u.Expire = 0;
     return;

@@ -22,11 +22,12 @@
 // Kinds 130 and 131 lie above the 7-bit range; `druh` holds them as the
 // chars `ukol_take_remote` and `ukol_everybody_out`.
 //
-// The work of the later parts of the simulation, of the interface, the
-// sound and the scripts goes through `task_exec_links`.  An entry left nil
-// does nothing (the unit then keeps its task and stays idle); the script
-// events start at the script machine's routines and HasAttackGround at the
-// reading of the rules.
+// The executor calls the routines of the other parts directly: the
+// building executor (simulation/uinside.h), the idle thinking
+// (simulation/uidle.h), the going step (simulation/ugoing.h), the kinds
+// acting in place (simulation/uarrival.h), the building work
+// (simulation/uproduction.h), the attack list and the script events; what
+// the player is shown goes through the view (world/uview.h).
 #pragma once
 
 #include <cstdint>
@@ -48,45 +49,6 @@ inline constexpr char ukol_everybody_out = static_cast<char>(131);
 
 // The special attack of a self-destructing vehicle.
 inline constexpr std::uint8_t typ_selfdestruction = 22;
-
-struct TaskExecLinks {
-  // The building executor of a human inside a building; also takes the
-  // class change ('!') and the remote vehicle (130) of a human elsewhere.
-  void (*pln_ukol_v_budove)(world::TKQUnit& unit) = &simulation::pln_ukol_v_budove;
-  // An idle unit thinks of something to do.
-  void (*jestli_nemas_zadny_ukol_tak_si_neco_vymysli)(world::TKQUnit& unit) = nullptr;
-  // The going step of a task with a target: the path credit, the target
-  // and route searches, the arrival and adjacency actions and the next
-  // step of the route.  Never called for a building.
-  void (*going_step)(world::TKQUnit& unit) = &simulation::going_step;
-  // The kinds acting in place: 'U' leave the vehicle, 'c' lie down,
-  // 'w' stand up.
-  void (*act_in_place)(world::TKQUnit& unit) = &simulation::act_in_place;
-  // The production, research and building-work kinds of a building:
-  // '2', '3', 'W', 'b', 'i', 'j', ']'.
-  void (*production_task)(world::TKQBuilding& building) = nullptr;
-  // Re-chooses the active unit when the unit can no longer be active.
-  void (*CheckActiveUnit)(world::TKQUnit& unit) = &simulation::CheckActiveUnit;
-  // Makes the unit the active one (its activatetime := tick).
-  void (*set_active_unit)(world::TKQUnit& unit) = nullptr;
-  // A special sound at the unit (0: becoming invisible).
-  void (*Zapni_jednotce_spec_zvuk)(world::TKQUnit& unit, std::int32_t kind) = nullptr;
-  // A lasting or delayed attack of the attack list, due at `time`.
-  void (*Register_SpecAttack)(std::int32_t time, std::uint8_t typ, world::TKQUnit* attacker,
-                              const world::tdamage& sila, std::int32_t x, std::int32_t y,
-                              std::uint8_t sm) = nullptr;
-  // The weapon of the vehicle or building may attack the ground.
-  bool (*HasAttackGround)(const world::TKQUnit& unit);
-  // Script events.
-  void (*VELM_event1)(std::int32_t event, std::int32_t p1);
-  void (*VELM_event5)(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3,
-                      std::int32_t p4, std::int32_t p5);
-  // The editor build's warning dialog (one OK button); nil elsewhere.
-  void (*editor_warning)(const std::string& text) = nullptr;
-
-  TaskExecLinks();
-};
-extern TaskExecLinks task_exec_links;
 
 // Runs the executor for an idle unit: drops invalid tasks, then acts on
 // the first one.

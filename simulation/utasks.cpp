@@ -1,18 +1,16 @@
 #include "simulation/utasks.h"
 
 #include "foundation/exception.h"
-#include "pictures/recolour_seam.h"
 #include "simulation/destroy_seam.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 using world::TKQHuman;
 using world::TKQUnit;
 using world::TKQVehicle;
-
-TaskSimLinks task_links_sim;
 
 namespace {
 
@@ -45,7 +43,8 @@ void reassign_human(TKQHuman& h, TKQUnit* fromunit, TKQUnit* tounit) {
       h.Tamer = mastodon->driver;
     } else if (fromunit->health <= 0) {
       h.Tamer = nullptr;
-      pictures::prebarvi_jednotku(&h);
+      h.changed = true;
+      world::view().prebarvi_jednotku(&h);
     }
   }
   if (h.domovx == -1 && h.domovy == fromunit->cislo) {
@@ -158,8 +157,7 @@ void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_ki
         for (TKQVehicle* w : b->BehemothWeapons)
           if (w != nullptr && w->AttackTarget == fromunit) w->AttackTarget = tounit;
   }
-  if (task_links_sim.reassign_enemy)
-    for (std::int32_t side = 1; side <= 8; ++side) task_links_sim.reassign_enemy(side, fromunit, tounit);
+  for (std::int32_t side = 1; side <= 8; ++side) ai::reassign_enemy(side, fromunit, tounit);
 }
 
 char task_link_kind(const tukol& task) { return task.druh; }

@@ -26,8 +26,7 @@
 // The editing operations (append, put first, replace, move, copy, patrol
 // loops) and the composite operations built on them (unloading, closing in,
 // fleeing, teleporting, shifting aside, leaving a vehicle) complete the
-// module.  The latter reach later parts of the simulation through
-// `task_links_sim`; its entries start out neutral.
+// module.
 #pragma once
 
 #include <array>
@@ -60,7 +59,7 @@ inline constexpr int max_plan_cesty = 101;
 
 // A request that units step aside from a planned path.
 struct tzadost {
-  world::TKQUnit* ci = nullptr;       // the filer; nil once it is gone
+  world::TKQUnit* ci = nullptr;       // the filer; nullptr once it is gone
   std::int32_t akceptovana = 0;       // units working on it
   std::uint8_t delka_planu = 0;       // valid points of plan_cesty
   std::array<world::TPoint, max_plan_cesty> plan_cesty{};
@@ -75,7 +74,7 @@ namespace simulation {
 
 // A fresh task: kind ' ', no target, zeros, not linked, no patrol.
 tukol* new_task();
-// Frees the whole list; `ukol` nil, a vehicle's `Full_search` false.
+// Frees the whole list; `ukol` nullptr, a vehicle's `Full_search` false.
 void destroy_unit_tasks(world::TKQUnit* unit);
 // Finishes the current task: drops it, or with a patrol task (not forced,
 // not '^', '_', 'x', '~') moves it to the end.  Resets the nervousness and
@@ -89,11 +88,11 @@ void Remove_unit_task(world::TKQUnit* unit, world::TKQUnit* target, char kind);
 void remove_tasks_of_kinds(world::TKQUnit& unit, char a, char b);
 
 // Redirects every reference to `fromunit` in all units to `tounit`; with
-// `tounit` nil the tasks aimed at it are dropped, except that a list is left
+// `tounit` nullptr the tasks aimed at it are dropped, except that a list is left
 // alone from the first such task whose kind is in `kept_kinds` on.
 void reassign_tasks(world::TKQUnit* fromunit, world::TKQUnit* tounit, std::string_view kept_kinds);
 
-// The readers the world model's task_links point at.
+// Readers of a task for the world model.
 char task_link_kind(const tukol& task);
 std::int32_t task_link_param1(const tukol& task);
 std::int32_t task_link_param2(const tukol& task);
@@ -147,22 +146,5 @@ bool Teleport_unit(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::in
 void ShiftUnit(world::TKQUnit* unit, std::int32_t intensity, std::int32_t direction);
 void Vystup_z_vozidla(world::TKQVehicle* vehicle);
 
-// What the task module uses of later parts of the simulation, the AI
-// commanders and the world drawing.  Every entry starts neutral: no exit
-// hex is found, the other calls do nothing.  Tests may replace them; `{}`
-// gives the neutral set back.
-struct TaskSimLinks {
-  // The enemy registry of the AI commanders follows a replaced unit.
-  void (*reassign_enemy)(std::int32_t side, world::TKQUnit* fromunit, world::TKQUnit* tounit) = &ai::reassign_enemy;
-  // Picks the hex a vehicle's driver gets out onto.
-  bool (*zkus_vystoupit)(world::TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y) = &simulation::zkus_vystoupit;
-  // The driver gets out onto (x, y).
-  void (*leave_vehicle)(world::TKQHuman& human, std::int32_t x, std::int32_t y) = &simulation::leave_vehicle;
-  // A ridden mastodon starts rising.
-  void (*Mastodont_go_up)(world::TKQVehicle& mastodon) = &simulation::Mastodont_go_up;
-  // A teleport flash at (x, y): kind 1 leaving, 2 arriving.
-  void (*vybuch_warp)(std::int32_t x, std::int32_t y, std::int32_t kind) = nullptr;
-};
-extern TaskSimLinks task_links_sim;
 
 }  // namespace simulation

@@ -2,8 +2,8 @@
 // operations of the task module.
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
 #include "script/velm_events.h"
+#include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
 #include "world/hexgeom.h"
@@ -13,6 +13,7 @@
 #include "world/ulookups.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -191,14 +192,14 @@ bool Process_patrol(TKQUnit* unit, std::int32_t t, std::int32_t x, std::int32_t 
 bool reaguj_na_ukol_common(TKQUnit* unit, const tukol* task, bool vzdy) {
   if (world::as_human(unit) == nullptr) return false;
   if (!answers(unit, vzdy)) return false;
-  if (task != nullptr) media::ProcessExclamation(at_Order, unit, ex_other, false, std::uint8_t(task->druh));
+  if (task != nullptr) world::view().ProcessExclamation(at_Order, unit, ex_other, false, std::uint8_t(task->druh));
   return true;
 }
 
 bool reaguj_na_ukol_move_in_group(TKQUnit* unit, bool vzdy) {
   if (world::as_human(unit) == nullptr) return false;
   if (!answers(unit, vzdy)) return false;
-  media::ProcessExclamation(at_Order_move_in_group, unit, ex_none, false, 0);
+  world::view().ProcessExclamation(at_Order_move_in_group, unit, ex_none, false, 0);
   return true;
 }
 
@@ -290,10 +291,8 @@ bool Teleport_unit(TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t r
     unit->novacinnost = true;
     unit->faze = 1;
     unit->nfazi = world::TeleportDelay;
-    if (task_links_sim.vybuch_warp) {
-      task_links_sim.vybuch_warp(ox, oy, 1);
-      task_links_sim.vybuch_warp(unit->xs, unit->ys, 2);
-    }
+    world::view().vybuch_warp(ox, oy, 1);
+    world::view().vybuch_warp(unit->xs, unit->ys, 2);
   }
   unit->xs = ox;
   unit->ys = oy;
@@ -327,7 +326,7 @@ void Vystup_z_vozidla(TKQVehicle* vehicle) {
   TKQHuman* driver = world::as_human(vehicle->driver);
   if (driver == nullptr) return;
   std::int32_t x = 0, y = 0;
-  if (task_links_sim.zkus_vystoupit == nullptr || !task_links_sim.zkus_vystoupit(*vehicle, x, y)) return;
+  if (!zkus_vystoupit(*vehicle, x, y)) return;
   const bool crawled = driver->plizi;
   if (crawled) {
     driver->plizi = false;
@@ -340,9 +339,9 @@ void Vystup_z_vozidla(TKQVehicle* vehicle) {
     driver->domovx = -1;
     driver->domovy = vehicle->cislo;
   }
-  if (task_links_sim.leave_vehicle) task_links_sim.leave_vehicle(*driver, x, y);
+  leave_vehicle(*driver, x, y);
   if (crawled) pridej_okamzity_ukol(driver, driver->odhrace)->druh = 'c';
-  if (world::Unit_is_mastodont(vehicle) && task_links_sim.Mastodont_go_up) task_links_sim.Mastodont_go_up(*vehicle);
+  if (world::Unit_is_mastodont(vehicle)) Mastodont_go_up(*vehicle);
   if (driver->RemoteCount > 0) world::UpdateRemoteCount(*driver);
   if (vehicle->umira != 0) script::VELM_event2(script::SE_EvacuateVehicle, driver->cislo, vehicle->cislo);
 }

@@ -10,7 +10,6 @@
 #include "ai/upathsearch.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
@@ -24,6 +23,7 @@
 #include "world/ulookups.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -33,14 +33,12 @@ using world::TKQVehicle;
 
 namespace {
 
-void default_update_parameters(TKQUnit& u) {
+// A unit's derived values recomputed: off the map, refreshed, back on (with
+// sight).
+void update_parameters(TKQUnit& u) {
   remove_unit(&u, 1);
   world::update_unit_parameters(u);
   place_unit(&u, 1);
-}
-
-void update_parameters(TKQUnit& u) {
-  if (upkeep_links.update_parameters) upkeep_links.update_parameters(u);
 }
 
 // Moving, turning, changing mode or rising.
@@ -88,9 +86,8 @@ constexpr std::int32_t random_remark_letter = 77;
 
 void ran_dry(TKQVehicle& v) {
   if (v.strana == world::ktery_hrac && !v.out_of_fuel) {
-    if (upkeep_links.SetInterfaceHint)
-      upkeep_links.SetInterfaceHint(v.strana, text_out_of_fuel, out_of_fuel_hint_ms, false);
-    if (upkeep_links.Common_Hint) upkeep_links.Common_Hint(hint_out_of_fuel);
+    world::SetInterfaceHint(v.strana, text_out_of_fuel, out_of_fuel_hint_ms, false);
+    world::Common_Hint(hint_out_of_fuel);
   }
   v.out_of_fuel = true;
   update_parameters(v);
@@ -108,13 +105,6 @@ void ran_dry(TKQVehicle& v) {
 }
 
 }  // namespace
-
-UpkeepLinks::UpkeepLinks()
-    : update_parameters(&default_update_parameters),
-      SetInterfaceHint(static_cast<void (*)(std::int32_t, std::int32_t, std::int32_t, bool)>(&world::SetInterfaceHint)),
-      Common_Hint(&world::Common_Hint) {}
-
-UpkeepLinks upkeep_links;
 
 void zpracuj_fuel(TKQVehicle& v) {
   if (uses_fuel(v.activity) && v.maxfuel > 0) {
@@ -189,7 +179,7 @@ std::int32_t getRocketIgnitionDelay(const TKQUnit& unit) {
 void CheckActiveUnit(TKQUnit& unit) {
   if (world::ActiveUnit == nullptr || world::unit_can_be_active(unit)) return;
   world::ActiveUnit = nullptr;
-  if (upkeep_links.find_and_set_active_unit) upkeep_links.find_and_set_active_unit();
+  world::view().find_and_set_active_unit();
 }
 
 std::int32_t exclamation_action_code(const std::string& name) {
@@ -208,7 +198,7 @@ void exclamation(TKQUnit& unit, const std::string& kind, const std::string& name
   const std::int32_t a = exclamation_action_code(kind);
   const std::int32_t p = exclamation_param_code(name);
   if (a < 0 || p < 0) return;
-  media::ProcessExclamation(a, &unit, p, forced, 0);
+  world::view().ProcessExclamation(a, &unit, p, forced, 0);
 }
 
 void zkus_neco_rict(TKQHuman& h) {
@@ -232,9 +222,9 @@ void zkus_neco_rict(TKQHuman& h) {
   }
   if (!h.odhrace) return;
   if (remark == order)
-    media::ProcessExclamation(at_Order, &h, ex_force, false, random_remark_letter);
+    world::view().ProcessExclamation(at_Order, &h, ex_force, false, random_remark_letter);
   else if (remark == combat)
-    media::ProcessExclamation(at_in_combat, &h, ex_none, false, 0);
+    world::view().ProcessExclamation(at_in_combat, &h, ex_none, false, 0);
 }
 
 }  // namespace simulation

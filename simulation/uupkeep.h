@@ -6,7 +6,7 @@
 //
 // The remarks draw from the voice stream `rand_hlasky` only, which lies
 // outside the checksum; everything else is game state changed inside the
-// tick.  The services of the interface go through `upkeep_links`.
+// tick.  What the player is shown goes through the view (world/uview.h).
 #pragma once
 
 #include <cstdint>
@@ -25,33 +25,16 @@ inline constexpr std::int32_t fuel_per_oil = 3334;
 // Above this fuel a solar vehicle that ran dry drives again.
 inline constexpr std::int32_t solar_restart_fuel = 1000;
 
-struct UpkeepLinks {
-  // A unit's derived values recomputed.  Starts at: off the map,
-  // update_unit_parameters, back on (with sight).
-  void (*update_parameters)(world::TKQUnit& unit);
-  // Interface hint by language number for the side.  Starts at the world
-  // model's SetInterfaceHint.
-  void (*SetInterfaceHint)(std::int32_t side, std::int32_t text_number, std::int32_t time, bool to_console);
-  // Common hint n shown once.  Starts at the world model's Common_Hint.
-  void (*Common_Hint)(std::int32_t n);
-  // Chooses another active unit.  Nil: the active unit stays cleared.
-  void (*find_and_set_active_unit)() = nullptr;
-
-  UpkeepLinks();
-};
-extern UpkeepLinks upkeep_links;
-
 // Fuel use while the vehicle drives, turns, changes mode or rises, with the
 // out-of-fuel handling, and the solar recharge every fourth tick.
-// (activity_links.zpracuj_fuel)
 void zpracuj_fuel(world::TKQVehicle& vehicle);
 
 // A combustion cargo vehicle below a fifth of its tank burns one unit of
-// its oil cargo.  (activity_links.refuel_from_cargo)
+// its oil cargo.
 void refuel_from_cargo(world::TKQVehicle& vehicle);
 
 // A behemoth's weapon components take their hexes, drawing position and
-// facing from the chassis.  (activity_links.UpdateBehemothComponents)
+// facing from the chassis.
 void UpdateBehemothComponents(world::TKQVehicle& vehicle);
 
 // The ignition delay of the unit's rockets in ticks: its weapon's
@@ -59,13 +42,12 @@ void UpdateBehemothComponents(world::TKQVehicle& vehicle);
 std::int32_t getRocketIgnitionDelay(const world::TKQUnit& unit);
 
 // When a unit is active and this unit can no longer be, the active unit is
-// cleared and another chosen.  (task_exec_links.CheckActiveUnit)
+// cleared and the interface chooses another.
 void CheckActiveUnit(world::TKQUnit& unit);
 
 // A remark of the unit by action and parameter name ("at_others",
 // "ex_out_of_fuel"); `forced` makes a rationed remark due at once.  Names
-// that are not known say nothing.  (activity_links.exclamation,
-// going_links.exclamation)
+// that are not known say nothing.
 void exclamation(world::TKQUnit& unit, const std::string& kind, const std::string& name, bool forced);
 
 // Action and parameter codes of the voice layer by name; -1 for unknown.
@@ -73,7 +55,6 @@ std::int32_t exclamation_action_code(const std::string& name);
 std::int32_t exclamation_param_code(const std::string& name);
 
 // A random remark of a human after a route search, by his first task.
-// (going_links.zkus_neco_rict)
 void zkus_neco_rict(world::TKQHuman& human);
 
 }  // namespace simulation

@@ -5,7 +5,6 @@
 
 #include "ai/umc.h"
 #include "foundation/plang.h"
-#include "media/exclamation_seam.h"
 #include "script/velm_events.h"
 #include "simulation/uboarding.h"
 #include "simulation/udebrief.h"
@@ -22,12 +21,11 @@
 #include "world/uparams.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 using namespace world;
-
-WorkLinks work_links;
 
 namespace {
 
@@ -36,15 +34,8 @@ constexpr std::int32_t skill_engineering = 2;
 
 bool side_ok(std::int32_t s) { return s >= 0 && s <= 8; }
 
-void raise(std::int32_t event, std::int32_t p1) {
-  if (work_links.VELM_event1)
-    work_links.VELM_event1(event, p1);
-  else
-    script::VELM_event1(event, p1);
-}
-
 void call_out(TKQUnit& worker, std::int32_t what) {
-  media::ProcessExclamation(at_Order_completed, &worker, what, false, 0);
+  view().ProcessExclamation(at_Order_completed, &worker, what, false, 0);
 }
 
 std::int32_t round_i(double v) { return static_cast<std::int32_t>(round_half_even(v)); }
@@ -52,7 +43,7 @@ std::int32_t round_i(double v) { return static_cast<std::int32_t>(round_half_eve
 // A share of a whole: round(part * 1000 / whole).
 std::int32_t permille(std::int32_t part, std::int32_t whole) { return round_i(double(part) * 1000.0 / double(whole)); }
 
-// The chassis and weapon definitions of a vehicle; nil outside the tables.
+// The chassis and weapon definitions of a vehicle; nullptr outside the tables.
 const tdefchassis* chassis_of(const TKQVehicle& v) {
   return decltype(defvehicles.chassis)::in_range(v.podvozek) ? &defvehicles.chassis[v.podvozek] : nullptr;
 }
@@ -164,13 +155,8 @@ void vyhodnot_opravovani(TKQUnit& mechanic, TKQUnit* vehicle) {
     revive(*v);
     update_unit_parameters(*v);
     put_back(*v);
-    raise(script::SE_UnitGoesFromRed, v->cislo);
-    if (mechanic.macro > 0) {
-      if (work_links.Mc_goesfromred)
-        work_links.Mc_goesfromred(mechanic, *v);
-      else
-        ai::Mc_goesfromred(mechanic, *v);
-    }
+    script::VELM_event1(script::SE_UnitGoesFromRed, v->cislo);
+    if (mechanic.macro > 0) ai::Mc_goesfromred(mechanic, *v);
   }
 
   if (work_debt_rule(mechanic, *v, a)) give_repairing_experience(m, m->specrate);
@@ -179,10 +165,7 @@ void vyhodnot_opravovani(TKQUnit& mechanic, TKQUnit* vehicle) {
                         attitudes[mechanic.strana][v->strana] == attitude_friend;
   if (!friendly && v->controler == controler_human && v->driver == nullptr) {
     const std::uint8_t old_side = v->strana;
-    if (work_links.CaptureVehicle)
-      work_links.CaptureVehicle(*m, *v);
-    else
-      CaptureVehicle(*m, *v);
+    CaptureVehicle(*m, *v);
     // The sight on the map still counts for the side it was placed with.
     const std::uint8_t new_side = v->strana;
     v->strana = old_side;

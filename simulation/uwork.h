@@ -12,9 +12,9 @@
 // Healing, field repair and building repair keep the friendly-fire debt
 // `dluh` of the object consistent (the debt rule, with a the amount added):
 //
-//   worker's side friendly to the object's:  dluh < 0   dluh := min(dluh + a, 0), no experience
+//   worker's side friendly to the object's:  dluh < 0   dluh = min(dluh + a, 0), no experience
 //                                            dluh >= 0  experience
-//   otherwise:                               dluh := dluh + a, no experience
+//   otherwise:                               dluh = dluh + a, no experience
 //
 // so work on a friend first pays back the damage that a friend did, and
 // work on another side builds up credit that its later hits use up.
@@ -47,19 +47,10 @@ inline constexpr std::int32_t work_revive_health = 250;
 // Buildings are improved up to this level.
 inline constexpr std::uint8_t max_building_level = 10;
 
-// The calls of the work routines into parts that live elsewhere; a nil
-// entry calls the routine named.
-struct WorkLinks {
-  void (*VELM_event1)(std::int32_t event, std::int32_t p1) = nullptr;  // script::VELM_event1
-  void (*Mc_goesfromred)(world::TKQUnit& mechanic, world::TKQUnit& unit) = nullptr;  // ai::Mc_goesfromred
-  void (*CaptureVehicle)(world::TKQHuman& human, world::TKQVehicle& vehicle) = nullptr;  // simulation::CaptureVehicle
-};
-extern WorkLinks work_links;
-
 // The debt rule: true when the worker earns experience for adding `amount`.
 bool work_debt_rule(const world::TKQUnit& worker, world::TKQUnit& object, std::int32_t amount);
 
-// A doctor's step on a person (nothing for a nil or dead patient, or one
+// A doctor's step on a person (nothing for a null or dead patient, or one
 // whose health is not 1..999).  A lying patient above 250 health who is
 // not asleep gets up, loses his tasks and is targeted by the doctor.
 void vyhodnot_leceni(world::TKQUnit& doctor, world::TKQUnit* patient);

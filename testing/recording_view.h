@@ -114,11 +114,8 @@ class RecordingView : public world::GameView {
   void DiplomacyRequestState(std::int32_t side1, std::int32_t side2, std::int32_t state) override {
     note("DiplomacyRequestState", side1, side2, state);
   }
-  void prebarvi_jednotku(world::TKQUnit* unit) override { note("prebarvi_jednotku", unit); }
   void DestroyFaceList(drawing::TFaceList*& list) override { note("DestroyFaceList"); list = nullptr; }
   void SetSelected(world::TKQUnit& unit, bool selected) override { note("SetSelected", unit, selected); }
-  void find_and_set_active_unit() override { note("find_and_set_active_unit"); }
-  void set_active_unit(world::TKQUnit& unit) override { note("set_active_unit", unit); }
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override {
     note("sectors_set_zobrfog", x, y, cls);
   }
@@ -140,6 +137,22 @@ class RecordingView : public world::GameView {
   void prediction_sound(const world::TKQUnit& crate) override { note("prediction_sound", crate); }
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
+  void editor_warning(const std::string& text) override { note("editor_warning", text); }
+  void vybuch_warp(std::int32_t x, std::int32_t y, std::int32_t kind) override { note("vybuch_warp", x, y, kind); }
+  void flash(world::TKQUnit& unit, std::int32_t ms) override { note("flash", unit, ms); }
+  void show_text(std::int32_t text_number, std::int32_t param, std::int32_t text_ms, std::int32_t hint_ms) override {
+    note("show_text", text_number, param, text_ms, hint_ms);
+  }
+  void set_active_unit(world::TKQUnit& unit) override { note("set_active_unit", unit); }
+  void find_and_set_active_unit() override { note("find_and_set_active_unit"); }
+  void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override {
+    note("Update_selection", unit, with_inside, shift);
+  }
+  void release_face(world::TKQHuman& human) override { note("release_face", human); }
+  void rebuild_pictures(world::TKQHuman& human) override { note("rebuild_pictures", human); }
+  void TransferFace(std::int32_t from, std::int32_t to, bool copy) override { note("TransferFace", from, to, copy); }
+  void prebarvi_vozidlo(world::TKQVehicle& vehicle) override { note("prebarvi_vozidlo", vehicle); }
+  void prebarvi_jednotku(world::TKQUnit* unit) override { note("prebarvi_jednotku", unit); }
 
 
   // ==== Simulation: combat, dying and effects ================================

@@ -180,16 +180,10 @@ class GameView {
   virtual void Diplomacy_SetState() {}
   // The diplomacy screen shows a request of another side.
   virtual void DiplomacyRequestState(std::int32_t /*side1*/, std::int32_t /*side2*/, std::int32_t /*state*/) {}
-  // A unit recoloured in its side colour.
-  virtual void prebarvi_jednotku(TKQUnit* /*unit*/) {}
   // The face textures of a unit number freed; the reference becomes nullptr.
   virtual void DestroyFaceList(drawing::TFaceList*& /*list*/) {}
   // A unit selected or deselected.
   virtual void SetSelected(TKQUnit& /*unit*/, bool /*selected*/) {}
-  // Another active unit chosen.
-  virtual void find_and_set_active_unit() {}
-  // The unit made the active unit when it can be.
-  virtual void set_active_unit(TKQUnit& /*unit*/) {}
   // -- Sight and fog
   // The displayed fog class of a hex: 129 seen, 130 explored, 132 never explored.
   virtual void sectors_set_zobrfog(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*cls*/) {}
@@ -222,6 +216,31 @@ class GameView {
   virtual void prediction_sound(const TKQUnit& /*crate*/) {}
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
+  // The editor build's warning dialog with one OK button.
+  virtual void editor_warning(const std::string& /*text*/) {}
+  // The teleport glow at a hex: kind 1 where the unit leaves, 2 where it arrives.
+  virtual void vybuch_warp(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*kind*/) {}
+  // The unit flashes on the panel for the milliseconds.
+  virtual void flash(TKQUnit& /*unit*/, std::int32_t /*ms*/) {}
+  // The local player's language text with one number, shown as text and as interface hint.
+  virtual void show_text(std::int32_t /*text_number*/, std::int32_t /*param*/, std::int32_t /*text_ms*/,
+                         std::int32_t /*hint_ms*/) {}
+  // The unit becomes the active one of the interface.
+  virtual void set_active_unit(TKQUnit& /*unit*/) {}
+  // The interface chooses another active unit among the selected ones.
+  virtual void find_and_set_active_unit() {}
+  // The selection follows a human who entered or left a vehicle or building.
+  virtual void Update_selection(TKQUnit* /*unit*/, bool /*with_inside*/, bool /*shift*/) {}
+  // A human's face pictures released before he changes class.
+  virtual void release_face(TKQHuman& /*human*/) {}
+  // A human's pictures and palette rebuilt for his new class.
+  virtual void rebuild_pictures(TKQHuman& /*human*/) {}
+  // The face portrait of a unit number moves (copy false) or is copied to another number.
+  virtual void TransferFace(std::int32_t /*from*/, std::int32_t /*to*/, bool /*copy*/) {}
+  // A vehicle's palettes rebuilt in its side's colour.
+  virtual void prebarvi_vozidlo(TKQVehicle& /*vehicle*/) {}
+  // A unit's palettes rebuilt in its side's colour.
+  virtual void prebarvi_jednotku(TKQUnit* /*unit*/) {}
 
 
   // ==== Simulation: combat, dying and effects ================================

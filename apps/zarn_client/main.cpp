@@ -5,6 +5,8 @@
 // them.  The client's life is the client library's (apps/client/pzarninit.h).
 #include "apps/client/pzarninit.h"
 #include "foundation/exception.h"
+#include "platform/fs.h"
+#include "platform/process.h"
 
 #ifndef ZARN_CLIENT_ASSERTIONS
 #define ZARN_CLIENT_ASSERTIONS 0
@@ -12,6 +14,8 @@
 
 int main() {
   foundation::assertions_enabled = ZARN_CLIENT_ASSERTIONS != 0;
+  // A game folder named by ZARN_HOME that is not there is refused, not made.
+  if (const std::string problem = platform::game_dir_problem(); !problem.empty()) platform::fatal_exit(problem);
   client::ModuleInitialisation();
   client::ProgramBody();
   client::ModuleFinalisation();

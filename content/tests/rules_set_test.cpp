@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -667,6 +669,18 @@ TEST_F(Bldanimc, RefusesBadSourcesNamingTheLine) {
     EXPECT_THAT(errors, testing::HasSubstr(c.message)) << c.source;
     EXPECT_FALSE(fs::exists(dir_ / "out.bin")) << "nothing is written";
   }
+}
+
+TEST_F(Bldanimc, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
+  std::ofstream(dir_ / "src.txt", std::ios::binary) << "ANIMATION a END_OF_ANIMATION\nBUILDING 1 a 0\n";
+  std::ofstream(dir_ / "plain") << "a file, not a folder";
+  const fs::path out = dir_ / "plain" / "out.bin";
+  std::string cmd = std::string("\"") + ZARN_BLDANIMC + "\" \"" + (dir_ / "src.txt").string() + "\" \"" +
+                    out.string() + "\" 2>\"" + (dir_ / "err.txt").string() + "\"";
+  EXPECT_NE(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir_ / "err.txt");
+  const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_THAT(errors, testing::HasSubstr(out.string() + ": cannot write (" + std::strerror(ENOTDIR) + ")"));
 }
 
 }  // namespace

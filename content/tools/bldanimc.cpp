@@ -40,8 +40,10 @@
 #include "platform/config.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -301,7 +303,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!platform::write_host_file_atomic(argv[2], bytes)) {
-    std::fprintf(stderr, "bldanimc: %s: cannot write\n", argv[2]);
+    std::fprintf(stderr, "bldanimc: %s: cannot write (%s)\n", argv[2], std::strerror(errno));
     return 1;
   }
   return 0;

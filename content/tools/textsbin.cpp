@@ -23,7 +23,9 @@
 #include "foundation/text.h"
 #include "platform/config.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -127,7 +129,8 @@ void read_source(const std::string& file, Source& src) {
 void write_file(const std::string& file, std::string_view bytes) {
   const size_t slash = file.rfind('/');
   if (slash != std::string::npos && slash > 0) platform::make_host_dirs(file.substr(0, slash));
-  if (!platform::write_host_file_atomic(file, bytes)) throw Exception(file + ": cannot write");
+  if (!platform::write_host_file_atomic(file, bytes))
+    throw Exception(file + ": cannot write (" + std::strerror(errno) + ")");
 }
 
 int build(const std::vector<std::string>& args) {
@@ -187,8 +190,10 @@ int dump(const std::vector<std::string>& args) {
     text += std::to_string(n) + "=" + u8 + "\n";
   }
   if (out.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0 ||
+        std::ferror(stdout))
+      throw Exception("standard output: cannot write (" + std::string(std::strerror(errno ? errno : EIO)) + ")");
+    return 0;
   }
   write_file(out, text);
   return 0;

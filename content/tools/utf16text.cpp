@@ -9,7 +9,9 @@
 #include "foundation/text.h"
 #include "platform/config.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -49,7 +51,8 @@ bool convert(const std::string& source, const std::string& out_path) {
     out += char(c & 0xFF);
     out += char(c >> 8);
   }
-  if (!platform::write_host_file_atomic(out_path, out)) return fail(out_path + ": cannot write");
+  if (!platform::write_host_file_atomic(out_path, out))
+    return fail(out_path + ": cannot write (" + std::strerror(errno) + ")");
   return true;
 }
 

@@ -177,12 +177,12 @@ TEST_F(CommandLine, StrictNumberSwitchesRaiseTheConversionError) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"CUSTOMRES", "abc", "600"}, "'abc' is not a valid integer value"},
-      {{"CUSTOMRES", "800"}, "'' is not a valid integer value"},
-      {{"MULTISAMPLE", "four"}, "'four' is not a valid integer value"},
-      {{"CUSTOMBPP", "16bit"}, "'16bit' is not a valid integer value"},
-      {{"KQLINK", "abc"}, "'' is not a valid integer value"},
-      {{"KQLINK", "99999999999"}, "'99999999999' is not a valid integer value"},
+      {{"CUSTOMRES", "abc", "600"}, "CUSTOMRES: 'abc' is not a valid integer value"},
+      {{"customres", "800"}, "CUSTOMRES: '' is not a valid integer value"},
+      {{"MULTISAMPLE", "four"}, "MULTISAMPLE: 'four' is not a valid integer value"},
+      {{"CUSTOMBPP", "16bit"}, "CUSTOMBPP: '16bit' is not a valid integer value"},
+      {{"KQLINK", "abc"}, "KQLINK: '' is not a valid integer value"},
+      {{"KQLINK", "99999999999"}, "KQLINK: '99999999999' is not a valid integer value"},
   };
   for (const Case& c : cases) {
     reset_switch_state();

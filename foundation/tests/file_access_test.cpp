@@ -248,7 +248,7 @@ TEST_F(FileAccessTest, DamagedZlibEntryRaisesNamingIt) {
     pak.GetMemAndReadFile("bad.txt");
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Error decompressing bad.txt");
+    EXPECT_EQ(e.message(), "Error decompressing bad.txt from " + pak.PakName);
   }
   EXPECT_TRUE(pak.ActivePPI.empty());
   EXPECT_EQ(pak.VFS.OpenCount(), 0u);
@@ -269,7 +269,8 @@ TEST_F(FileAccessTest, SaveFileToWritesUnpackedBytesWithEntryTime) {
   EXPECT_FALSE(pak.SaveFileTo("missing.txt", PakExeDir + "out\\x.txt"));
   EXPECT_FALSE(fs::exists(root_ / "out/x.txt"));
   EXPECT_FALSE(pak.SaveFileTo("maps\\m.txt", PakExeDir + "no\\such\\folder\\m.txt"));
-  EXPECT_FALSE(fs::exists(root_ / "out/m.txt.tmp~"));
+  for (const auto& e : fs::directory_iterator(root_ / "out"))
+    EXPECT_FALSE(platform::is_temp_name(e.path().filename().string())) << "temp file left: " << e.path();
 }
 
 TEST_F(FileAccessTest, TextBindingHoldsTheDecodedEntry) {

@@ -2,9 +2,16 @@
 
 #include "foundation/exception.h"
 #include "foundation/kqp.h"
+#include "foundation/text.h"
 #include "foundation/vorn_encryption.h"
+#include "platform/fs.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +57,14 @@ Bytes wav_file(int channels, int bits, int32_t data_bytes) {
                           : uint8_t(i % 2 ? int(6000 * std::sin(i * 0.02)) >> 8
                                           : int(6000 * std::sin(i * 0.02))));
   return w;
+}
+
+// The temporary files of writers left in a folder.
+std::vector<std::string> temp_files(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (platform::is_temp_name(e.path().filename().string())) names.push_back(e.path().filename().string());
+  return names;
 }
 
 // The game form of a host path: '\' between folders.
@@ -199,7 +214,7 @@ TEST_F(KqpWriterTest, FolderBuildReadsBackEveryEntry) {
   EXPECT_EQ(d.Trailer.ExtraInfo.Password, "Sesame42");
   EXPECT_TRUE(d.Trailer.ExtraInfo.UsesPassword);
   EXPECT_TRUE(d.Trailer.ExtraInfo.IsOfficial);
-  EXPECT_FALSE(fs::exists(archive().string() + ".tmp~"));
+  EXPECT_TRUE(temp_files(root_).empty());
   EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
                           [](const std::string& s) { return s.find("Adding: ") == 0; }));
 }
@@ -299,9 +314,9 @@ TEST_F(KqpWriterTest, FailedWriteKeepsOldArchiveWhole) {
   KqpBuild b = build();
   RebuildKqp(b, false, false);
   const Bytes old_file = read_file(archive());
-  const std::string temp = archive().string() + ".tmp~";
 
-  // The temporary file lands on a full disk.
+  // The temporary file meets a full disk: while the data is written, or only
+  // when the last bytes are flushed.
   for (bool big : {false, true}) {
     SCOPED_TRACE(big ? "entry write fails" : "final flush fails");
     if (big) {
@@ -310,18 +325,18 @@ TEST_F(KqpWriterTest, FailedWriteKeepsOldArchiveWhole) {
       write("zz_big.bin", noise);
       b.DisableZLIB = b.DisableXOR = true;
     }
-    fs::create_symlink("/dev/full", temp);
     for (bool update : {false, true}) {
       try {
+        zarn_testing::FileSizeLimit full(big ? old_file.size() + 1000 : old_file.size() / 2);
         RebuildKqp(b, false, update);
         ADD_FAILURE() << "no error";
       } catch (const Exception& e) {
         EXPECT_NE(std::string(e.what()).find("out.kqp"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(std::strerror(EFBIG)), std::string::npos) << e.what();
       }
       EXPECT_EQ(read_file(archive()), old_file);
-      if (!fs::is_symlink(temp)) fs::create_symlink("/dev/full", temp);
+      EXPECT_TRUE(temp_files(root_).empty());
     }
-    fs::remove(temp);
   }
   EXPECT_EQ(contents(archive()).size(), 10u);
 }
@@ -334,7 +349,169 @@ TEST_F(KqpWriterTest, UncreatableArchiveIsReported) {
     FAIL();
   } catch (const Exception& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to create file:\"" + b.PakName +
-                                         "\", file may be in use or drive is write protected...");
+                                         "\", file may be in use or drive is write protected... (" +
+                                         std::strerror(ENOENT) + ")");
+  }
+}
+
+TEST_F(KqpWriterTest, TwoWritersAtOnceLeaveOneOfTheirArchivesWhole) {
+  // Two processes pack two different folders into one archive at the same
+  // moment, eight times over.
+  Bytes big(2 << 20);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t((i * 2654435761u) >> 9);
+  for (const char* side : {"one", "two"}) {
+    for (int i = 0; i < 16; ++i) {
+      Bytes data = big;
+      data[0] = uint8_t(i);
+      data[1] = uint8_t(side[1]);
+      write(std::string(side) + "\\f" + std::to_string(i) + ".bin", data);
+    }
+  }
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<pid_t> children;
+    for (const char* side : {"one", "two"}) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        KqpBuild b = build();
+        b.PakDir = game(root_ / "src" / side) + "\\";
+        try {
+          RebuildKqp(b, false, false);
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      }
+      children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // Every entry decodes, and all of them come from one of the two folders.
+    auto got = contents(archive());
+    ASSERT_EQ(got.size(), 16u);
+    const uint8_t side = got.begin()->second.second.at(1);
+    for (const auto& [name, entry] : got) {
+      ASSERT_EQ(entry.second.size(), big.size()) << name;
+      EXPECT_EQ(entry.second[0], uint8_t(std::stoi(name.substr(1)))) << name;
+      EXPECT_EQ(entry.second[1], side) << name;
+      EXPECT_TRUE(std::equal(entry.second.begin() + 2, entry.second.end(), big.begin() + 2)) << name;
+    }
+    EXPECT_TRUE(temp_files(root_).empty());
+  }
+}
+
+TEST_F(KqpWriterTest, StreamedEntriesAreTheOneCallForm) {
+  // Sizes around the read piece and a few MiB; text-like runs and noise.
+  const size_t piece = size_t(1) << 20;
+  struct Case {
+    size_t size;
+    bool noise;
+  } cases[] = {{0, false},         {1, false},        {5, true},          {piece - 1, true},
+               {piece, false},     {piece + 1, true}, {3 * piece + 7, false}, {4 * piece + 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << (c.noise ? " noise" : " text"));
+    fs::remove_all(root_ / "src");
+    Bytes data(c.size);
+    for (size_t i = 0; i < c.size; ++i)
+      data[i] = c.noise ? uint8_t((i * 2654435761u) >> 13) : uint8_t("text of a file "[i % 15] + (i / 4096) % 3);
+    write("f.bin", data);
+    for (TPakFileCompType kind : {CT_ZLIB, CT_XOR, CT_None}) {
+      KqpBuild b = build();
+      b.DisableZLIB = kind != CT_ZLIB;
+      b.DisableXOR = kind == CT_None;
+      RebuildKqp(b, false, false);
+      KqpDirectory d = ReadKqpDirectoryFile(archive().string());
+      ASSERT_EQ(d.Files.size(), 1u);
+      KqpFileSource src(archive().string());
+      Bytes stored;
+      ASSERT_TRUE(ReadStoredBytes(src, d.Files[0], stored));
+      EXPECT_EQ(d.Files[0].CompType, kind);
+      EXPECT_EQ(stored, EncodeKqpFile("f.bin", data, b.DisableZLIB, b.DisableXOR).Bytes);
+      EXPECT_EQ(d.Files[0].OrigSize, int32_t(c.size));
+    }
+  }
+}
+
+TEST_F(KqpWriterTest, PacksAFileFarLargerThanItsMemory) {
+  // A sparse file of 160 MiB takes no disk space; the writer reads and
+  // codes it in pieces.  The build runs in a child whose peak is measured.
+  { std::ofstream(root_ / "src" / "huge.bin"); }
+  fs::resize_file(root_ / "src" / "huge.bin", uintmax_t(160) << 20);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    KqpBuild b = build();
+    try {
+      RebuildKqp(b, false, false);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  rusage use{};
+  wait4(pid, &status, 0, &use);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(use.ru_maxrss, 96 * 1024) << "peak memory in KiB";
+  KqpDirectory d = ReadKqpDirectoryFile(archive().string());
+  ASSERT_EQ(d.Files.size(), 1u);
+  EXPECT_EQ(d.Files[0].OrigSize, 160 << 20);
+  KqpFileSource src(archive().string());
+  Bytes stored;
+  ASSERT_TRUE(ReadStoredBytes(src, d.Files[0], stored));
+  EXPECT_EQ(DecodeEntry(d.Files[0], stored).size(), size_t(160) << 20);
+}
+
+TEST_F(KqpWriterTest, EachRealFolderIsPackedOnce) {
+  // Two links per level to the next level, and a link back to the top: the
+  // walk enters every folder once and ends.
+  write("a\\b\\c\\leaf.txt", bytes("abc"));
+  write("top.txt", bytes("t"));
+  const fs::path src = root_ / "src";
+  fs::create_directory_symlink(src / "a" / "b", src / "a" / "b2");
+  fs::create_directory_symlink(src / "a" / "b" / "c", src / "a" / "b" / "c2");
+  fs::create_directory_symlink(src, src / "a" / "b" / "c" / "loop");
+  KqpBuild b = build();
+  std::vector<TPakItem> items = RebuildKqp(b, false, false);
+  std::vector<std::string> names;
+  for (const TPakItem& it : items) names.push_back(it.FileName);
+  EXPECT_EQ(names, (std::vector<std::string>{"top.txt", "a\\b\\c\\leaf.txt"}));
+}
+
+TEST_F(KqpWriterTest, TemporaryFilesAreNeverPackedNorTakenForArchives) {
+  write("a.txt", bytes("a"));
+  // What a killed writer of this archive leaves beside it.
+  std::string temp;
+  std::FILE* f = platform::create_temp_beside((root_ / "src" / "self.kqp").string(), temp);
+  ASSERT_NE(f, nullptr);
+  std::fputs("half an archive", f);
+  std::fclose(f);
+  const std::string leaf = fs::path(temp).filename().string();
+  EXPECT_TRUE(platform::is_temp_name(leaf));
+  EXPECT_FALSE(leaf.size() >= 4 && upper(leaf.substr(leaf.size() - 4)) == ".KQP") << leaf;
+  EXPECT_LT(leaf.size(), 45u) << leaf;
+
+  KqpBuild b;
+  b.PakName = game(root_ / "src" / "self.kqp");
+  b.PakDir = game(root_ / "src") + "\\";
+  std::vector<TPakItem> items = RebuildKqp(b, false, false);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].FileName, "a.txt");
+}
+
+TEST_F(KqpWriterTest, ArchiveNamesNearTheSystemLimitAreWritten) {
+  write("a.txt", bytes("a"));
+  for (size_t length : {size_t(200), size_t(250), size_t(255)}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'n') + ".kqp";
+    KqpBuild b = build(name);
+    RebuildKqp(b, false, false);
+    EXPECT_EQ(contents(archive(name)).size(), 1u);
+    EXPECT_TRUE(temp_files(root_).empty());
   }
 }
 

@@ -20,7 +20,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -564,6 +566,46 @@ TEST_F(LangTest, InstalledLanguageComesFromLanguageDatOrTheArchives) {
   EXPECT_EQ(changes.size(), 6u);
 }
 
+TEST_F(LangTest, LanguageCodesThatAreNoPlainNameAreRefused) {
+  mount();
+  enum Source { Text, Speech, LanguageDat };
+  struct Case {
+    Source source;
+    std::string code;
+    bool taken;
+  } cases[] = {{Text, "GER", true},          {Text, "/../../x", false}, {Text, "..", false},
+               {Text, "a\\b", false},        {Text, "c:x", false},      {Text, "x\ty", false},
+               {Speech, "FRA", true},        {Speech, "../x", false},   {LanguageDat, "POL", true},
+               {LanguageDat, "../", false},  {LanguageDat, "..\\", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ForceInstLang.clear();
+    ForceDubbingLang.clear();
+    DefaultInstLang.clear();
+    if (c.source == Text) ForceInstLang = c.code;
+    if (c.source == Speech) ForceDubbingLang = c.code;
+    testing::internal::CaptureStderr();
+    if (c.source == LanguageDat) {
+      write_file(root_ / "language.dat", c.code);
+      LoadForcedInstLang();
+    }
+    FindInstalledLang();
+    const std::string warning = testing::internal::GetCapturedStderr();
+    fs::remove(root_ / "language.dat");
+    EXPECT_EQ(warning.find("refused: only a plain language code is accepted") == std::string::npos, c.taken)
+        << warning;
+    std::string upper_code = c.code;
+    for (char& ch : upper_code) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    const bool in_names = LangSignature.find(upper_code) != std::string::npos ||
+                          LangSignature.find(c.code) != std::string::npos ||
+                          LangDirExt.find(c.code) != std::string::npos || VideosDir.find(c.code) != std::string::npos;
+    EXPECT_EQ(in_names, c.taken) << LangSignature << " " << LangDirExt << " " << VideosDir;
+    if (!c.taken) {
+      EXPECT_EQ(LangCode(), "ENG");
+    }
+  }
+}
+
 // ---- String lists -----------------------------------------------------------------------
 
 TEST_F(LangTest, WriFilesSplitAtCrAndDropWhatStandsBeforeALoneLf) {
@@ -696,6 +738,28 @@ TEST_F(LangTest, MissionTextsKeepNumbersZeroTo40000) {
   EXPECT_EQ(GetLocalLang(1), u"");
 }
 
+TEST_F(LangTest, EachLoadOfMissionTextsStartsFromAnEmptyTable) {
+  // Texts set every way, emptied, set again and replaced: a load leaves
+  // only its own texts, whatever came before.
+  InitLocalLang();
+  SetLocalLangs(3, u"");
+  SetLocalLangs(3, u"three");
+  SetLocalLangs(3, u"again");
+  SetLocalLangs(9, u"nine");
+  std::istringstream first(wri_bytes(u"9=file nine\r\n20=twenty\r\n20=twenty twice\r\n"));
+  LoadLocalLang(first);
+  EXPECT_EQ(GetLocalLang(3), u"");
+  EXPECT_EQ(GetLocalLang(9), u"file nine");
+  EXPECT_EQ(GetLocalLang(20), u"twenty twice");
+  SetLocalLangs(30, u"thirty");
+  std::istringstream second(wri_bytes(u"40000=last"));
+  LoadLocalLang(second);
+  for (int32_t n : {3, 9, 20, 30}) EXPECT_EQ(GetLocalLang(n), u"") << n;
+  EXPECT_EQ(GetLocalLang(40000), u"last");
+  for (int32_t n = 0; n < 40000; ++n) ASSERT_TRUE(LocalLangs[size_t(n)].empty()) << n;
+  EXPECT_EQ(LocalLangs.size(), 40001u);
+}
+
 // ---- The texts.bin tool -----------------------------------------------------------------------
 
 #ifdef ZARN_TEXTSBIN
@@ -767,6 +831,39 @@ TEST_F(LangTest, TextsBinToolRejectsBadSourcesNamingTheLine) {
   ToolRun r = run_tool("dump '" + out.string() + "'");
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.output, testing::HasSubstr("corrupted texts.bin"));
+}
+
+TEST_F(LangTest, TextsBinToolFailsWhenItsOutputCannotBeWritten) {
+  // More text than the output buffer holds, so that the failure comes on a
+  // write before the final flush as well.
+  const fs::path src = root_ / "src.txt", bin = root_ / "t.bin";
+  std::string texts;
+  for (int n = 1; n <= 2000; ++n) texts += std::to_string(n) + "=text number " + std::to_string(n) + "\n";
+  write_file(src, texts);
+  ASSERT_EQ(run_tool("build -o '" + bin.string() + "' '" + src.string() + "'").status, 0);
+  write_file(root_ / "plain", "a file, not a folder");
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      // Standard output on a full disk; stderr goes to the pipe.
+      {"dump '" + bin.string() + "' 2>&1 >/dev/full",
+       "textsbin: standard output: cannot write (" + std::string(std::strerror(ENOSPC)) + ")"},
+      {"dump '" + bin.string() + "' -o '" + (root_ / "plain" / "x.txt").string() + "' 2>&1",
+       (root_ / "plain" / "x.txt").string() + ": cannot write (" + std::strerror(ENOTDIR) + ")"},
+      {"build -o '" + (root_ / "plain" / "x.bin").string() + "' '" + src.string() + "' 2>&1",
+       (root_ / "plain" / "x.bin").string() + ": cannot write (" + std::strerror(ENOTDIR) + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ToolRun r{-1, {}};
+    std::FILE* p = ::popen(("'" + std::string(ZARN_TEXTSBIN) + "' " + c.args).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+    const int st = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+    EXPECT_THAT(r.output, testing::HasSubstr(c.message));
+  }
 }
 #endif
 

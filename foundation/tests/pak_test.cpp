@@ -3,10 +3,19 @@
 #include "foundation/exception.h"
 #include "foundation/globaldec.h"
 #include "foundation/kqp.h"
+#include "foundation/global.h"
 #include "foundation/kqp_writer.h"
+#include "foundation/pdebug.h"
 #include "platform/fs.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -444,6 +453,87 @@ TEST_F(PakTest, PathHelpers) {
   EXPECT_EQ(pak.GetAbsoluteName("a.txt"), PakExeDir + "mods\\m\\a.txt");
   EXPECT_EQ(pak.RemoveBasePath(PakExeDir + "MODS\\M\\a.txt"), "a.txt");
   EXPECT_EQ(pak.RemoveBasePath("other\\a.txt"), "other\\a.txt");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PakTest, AProgramMayEndWithArchivesStillOpen) {
+  // The program's exit frees the global layers after every other module's
+  // state: with full logging, with and without the module end, a linked
+  // sub-archive and an entry still handed out.
+  write_kqp("Data1.kqp", {{"a.txt", "a"}});
+  write_kqp("data5.kqp", {{"b.txt", "b"}});
+  struct Case {
+    const char* what;
+    bool finalize;
+  } cases[] = {{"exit without the module end", false}, {"exit after the module end", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      UseLogsInFinal = true;
+      PDebugInit({});
+      GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+      GamePak->AddPakFile("data5", false, -1);
+      GamePak->FindFile("b.txt");
+      FacePak = std::make_unique<TPak>("FacePak", "", "Data1");
+      DebugLog(LOG_UsedFiles, "still open");
+      if (c.finalize) {
+        FinalizePPak();
+        PDebugDone();
+      }
+      std::exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `body` in a child without the privileges of root (a file's
+// permissions then count); the message of the error it raised.
+std::string error_unprivileged(const std::function<void()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "<no pipe>";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string message = "<no error>";
+    if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
+      try {
+        body();
+      } catch (const Exception& e) {
+        message = e.message();
+      }
+    } else {
+      message = "<cannot drop privileges>";
+    }
+    (void)!write(fds[1], message.data(), message.size());
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string message;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) message.append(buf, size_t(n));
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  return message;
+}
+
+TEST_F(PakTest, AnArchiveThatCannotBeReadIsNamedWithTheReason) {
+  write_kqp("Data1.kqp", {{"Texts\\texts.bin", "texts"}});
+  fs::permissions(root_ / "Data1.kqp", fs::perms::owner_write);
+  fs::permissions(root_, fs::perms::all);
+  const std::string message = error_unprivileged([] { TPak pak("GamePak", "", "Data1"); });
+  EXPECT_EQ(message, "Cannot open " + PakExeDir + "Data1.KQP (" + std::strerror(EACCES) + ")");
 }
 
 }  // namespace

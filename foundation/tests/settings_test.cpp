@@ -8,12 +8,17 @@
 #include "foundation/pgameopt.h"
 #include "foundation/plang.h"
 #include "foundation/pglobal.h"
+#include "foundation/serrorhelper.h"
 #include "platform/fs.h"
 #include "testing/files.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +306,50 @@ TEST_F(Settings, CommunityMapsEarlierArchiveWinsAndOthersAddOnlyMaps) {
   EXPECT_EQ(read(*CommunityMapPak, "missions\\y\\map.txt"), "b only");
   EXPECT_EQ(read(*CommunityMapPak, "readme.txt"), "a");
   EXPECT_EQ(read(*CommunityMapPak, "other.txt"), "<none>");
+}
+
+TEST_F(Settings, DamagedCommunityMapsAreSkippedWithAWarning) {
+  struct Case {
+    const char* what;
+    std::string damaged;  // which archive
+    std::string bytes;    // what it holds
+  } cases[] = {{"the first cut short", "A", "KQP"},
+               {"one in the middle emptied", "b", std::string(4, '\0')},
+               {"the last of noise", "c", std::string(300, '\x5A')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    fs::remove_all(dir() / "CommunityMaps");
+    fs::create_directories(dir() / "CommunityMaps");
+    PakInit();
+    for (const char* n : {"A", "b", "c"})
+      archive(std::string("CommunityMaps/") + n + ".kqp", false, {{std::string("missions\\") + n + "\\map.txt", n}});
+    write_file(dir() / "CommunityMaps" / (c.damaged + ".kqp"), c.bytes);
+    // At start-up every raise ends the program unless it is handled: run
+    // it in a child with the raise hook of the client.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      SErrorHelperInit({});
+      ::freopen((root_ / "warning.txt").c_str(), "w", stderr);
+      AddCommunityMaps(PakExeDir + "CommunityMaps\\");
+      int found = 0;
+      for (const char* n : {"A", "b", "c"})
+        if (CommunityMapPak && read(*CommunityMapPak, std::string("missions\\") + n + "\\map.txt") == n) ++found;
+      std::fflush(stderr);
+      _exit(found);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << "the two whole archives are mounted";
+    const std::string warning = read_file(root_ / "warning.txt");
+    EXPECT_NE(warning.find("WARNING: Community map CommunityMaps\\" + c.damaged + ".kqp skipped: "),
+              std::string::npos)
+        << warning;
+    EXPECT_NE(warning.find("CommunityMaps\\" + c.damaged + ".KQP has corrupted header."), std::string::npos)
+        << warning;
+  }
 }
 
 TEST_F(Settings, NoCommunityMapsMakesTheFolderAndNoLayer) {

@@ -1,10 +1,19 @@
 #include "platform/fs.h"
 
+#include "platform/config.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -29,6 +38,122 @@ TEST(Fs, ResolvesGamePathsCaseInsensitively) {
   EXPECT_FALSE(platform::file_exists("data\\gameinit"));
   EXPECT_TRUE(platform::make_dirs("BackupData\\a\\b"));
   EXPECT_TRUE(platform::dir_exists("backupdata\\A\\B"));
+  fs::remove_all(root);
+}
+
+namespace fs = std::filesystem;
+
+fs::path fresh_folder(const std::string& what) {
+  fs::path root = fs::temp_directory_path() / ("zarn_fs_" + what + "_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  return root;
+}
+
+// No multi-byte character cut in two.
+bool whole_utf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+TEST(FsTempFiles, EachWriterGetsItsOwnShortNameBesideTheTarget) {
+  const fs::path root = fresh_folder("temp");
+  struct Case {
+    std::string leaf;
+  } cases[] = {{"a"},
+               {"Data1.kqp"},
+               {std::string(24, 'x') + ".kqp"},
+               {std::string(251, 'n') + ".kqp"},            // at the name limit
+               {std::string(23, 'u') + "\xC3\xA9\xC3\xA9.kqp"}};  // no character cut in two
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    const std::string target = (root / c.leaf).string();
+    std::set<std::string> names;
+    std::vector<std::FILE*> open;
+    for (int i = 0; i < 20; ++i) {
+      std::string temp;
+      std::FILE* f = platform::create_temp_beside(target, temp);
+      ASSERT_NE(f, nullptr) << std::strerror(errno);
+      open.push_back(f);
+      const fs::path p(temp);
+      EXPECT_EQ(p.parent_path(), root);
+      const std::string leaf = p.filename().string();
+      EXPECT_TRUE(platform::is_temp_name(leaf)) << leaf;
+      EXPECT_LE(leaf.size(), 37u) << leaf;
+      EXPECT_NE(leaf.substr(leaf.size() - 4), ".kqp") << leaf;
+      EXPECT_TRUE(whole_utf8(leaf)) << leaf;
+      names.insert(leaf);
+    }
+    EXPECT_EQ(names.size(), 20u);  // created exclusively, never shared
+    for (std::FILE* f : open) std::fclose(f);
+    for (const std::string& n : names) fs::remove(root / n);
+  }
+  fs::remove_all(root);
+}
+
+TEST(FsTempFiles, OnlyTheWritersNamesAreTemporary) {
+  struct Case {
+    const char* leaf;
+    bool temp;
+  } cases[] = {{".Data1.kqp.a1B2c3.~tmp", true}, {"..x.000000.~tmp", true},
+               {"Data1.kqp", false},             {"Data1.kqp.tmp~", false},
+               {".Data1.kqp.a1B2c.~tmp", false}, {".Data1.kqp.a1B2c3.tmp", false},
+               {".a1B2c3.~tmp", false},          {"x.a1B2c3.~tmp", false},
+               {".Data1.kqp.a1-2c3.~tmp", false}};
+  for (const Case& c : cases) EXPECT_EQ(platform::is_temp_name(c.leaf), c.temp) << c.leaf;
+}
+
+TEST(FsTempFiles, ReplacingKeepsTheTargetsPermissions) {
+  const fs::path root = fresh_folder("mode");
+  const std::string target = (root / "settings.ini").string();
+  ASSERT_TRUE(platform::write_host_file_atomic(target, "one"));
+  ::chmod(target.c_str(), 0640);
+  ASSERT_TRUE(platform::write_host_file_atomic(target, "two"));
+  struct stat st;
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(*platform::read_host_file(target), "two");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+  // A target in a folder that is not there: false with the reason.
+  errno = 0;
+  EXPECT_FALSE(platform::write_host_file_atomic((root / "none" / "x.ini").string(), "x"));
+  EXPECT_EQ(errno, ENOENT);
+  fs::remove_all(root);
+}
+
+TEST(FsGameFolder, AZarnHomeThatNamesNoFolderIsAProblem) {
+  const fs::path root = fresh_folder("home");
+  std::ofstream(root / "file") << "x";
+  const char* old = std::getenv("ZARN_HOME");
+  const std::string saved = old ? old : "";
+  struct Case {
+    std::string home;
+    std::string problem;  // part of the text; empty for none
+  } cases[] = {{root.string(), ""},
+               {"", ""},
+               {(root / "missing").string(), "ZARN_HOME names no folder: " + (root / "missing").string() + " (" + std::strerror(ENOENT) + ")"},
+               {(root / "file").string(), "(" + std::string(std::strerror(ENOTDIR)) + ")"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.home);
+    ::setenv("ZARN_HOME", c.home.c_str(), 1);
+    const std::string p = platform::game_dir_problem();
+    if (c.problem.empty())
+      EXPECT_EQ(p, "");
+    else
+      EXPECT_NE(p.find(c.problem), std::string::npos) << p;
+    EXPECT_FALSE(fs::exists(root / "missing"));
+  }
+  if (old)
+    ::setenv("ZARN_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("ZARN_HOME");
   fs::remove_all(root);
 }
 

@@ -16,7 +16,6 @@
 #include "foundation/text.h"
 #include "foundation/unicodestringlist.h"
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
 #include "simulation/uattacks.h"
@@ -40,20 +39,9 @@ namespace {
 using namespace world;
 using namespace simulation;
 
-// The recording view of a test; the voice remarks of the unit upkeep reach
-// it through the voice layer's probe as well.
+// The recording view of a test, with the remarks it was told.
 class ActivityView : public zarn_testing::RecordingView {
  public:
-  ActivityView() {
-    current = this;
-    media::exclamation_seam_probe = [](std::int32_t kind, TKQUnit* u, std::int32_t p1, bool flag, std::int32_t p2) {
-      current->ProcessExclamation(kind, u, p1, flag, p2);
-    };
-  }
-  ~ActivityView() override {
-    media::exclamation_seam_probe = nullptr;
-    current = nullptr;
-  }
   // The remarks made so far as "unit action parameter[ forced]".
   std::vector<std::string> remarks() const {
     std::vector<std::string> out;
@@ -67,7 +55,6 @@ class ActivityView : public zarn_testing::RecordingView {
     }
     return out;
   }
-  static inline ActivityView* current = nullptr;
 };
 
 // "unit action parameter" of a remark by its names.
@@ -119,6 +106,9 @@ class Activity : public ::testing::Test {
     MultiGetMsg = nullptr;
     HintTexts.reset();
     common_hints = 0;
+    ai::kreditu_k_dispozici = 0;
+    first_unit = 1;
+    new_first_unit = 0;
     Multiplayer = false;
     stop_action = false;
     defbuildings = tdefbuildings{};
@@ -353,23 +343,23 @@ TEST_F(Activity, UnitDestroyedDuringItsStepGoesWhenTheStepEnds) {
   // Unit 1 destroys itself (deferred) and unit 3 (at once, not being
   // stepped): as a script handler of its remark would.
   report_idle_when_stepped({jednotky[1], jednotky[2], jednotky[3]});
-  static bool done;
-  done = false;
-  media::exclamation_seam_probe = [](std::int32_t, TKQUnit* u, std::int32_t, bool, std::int32_t) {
-    if (u == nullptr || u->cislo != 1 || done) return;
-    done = true;
-    TKQUnit* self = u;
-    destroy_unit(self);
-    EXPECT_EQ(WillBeDestroyed, 1);
-    EXPECT_EQ(jednotky[1], u) << "still there while stepped";
-    TKQUnit* other = jednotky[3];
-    destroy_unit(other);
-    EXPECT_EQ(jednotky[3], nullptr);
-  };
+  struct Destroyer : zarn_testing::RecordingView {
+    bool done = false;
+    void ProcessExclamation(std::int32_t, TKQUnit* u, std::int32_t, bool, std::int32_t) override {
+      if (u == nullptr || u->cislo != 1 || done) return;
+      done = true;
+      TKQUnit* self = u;
+      destroy_unit(self);
+      EXPECT_EQ(WillBeDestroyed, 1);
+      EXPECT_EQ(jednotky[1], u) << "still there while stepped";
+      TKQUnit* other = jednotky[3];
+      destroy_unit(other);
+      EXPECT_EQ(jednotky[3], nullptr);
+    }
+  } destroyer;
   on_map.clear();  // the destroyed ones leave the map themselves
   zpracuj_cinnosti();
-  media::exclamation_seam_probe = nullptr;
-  EXPECT_TRUE(done);
+  EXPECT_TRUE(destroyer.done);
   EXPECT_EQ(jednotky[1], nullptr);
   EXPECT_NE(jednotky[2], nullptr);
   EXPECT_EQ(stepped(), (std::vector<std::int32_t>{1, 2}));

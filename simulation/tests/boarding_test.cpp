@@ -14,6 +14,8 @@
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
+#include "testing/recording_events.h"
+#include "testing/recording_view.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -28,7 +30,6 @@ using namespace simulation;
 
 // Walking costs of the test map: 25 unless listed, -1 on a unit.
 std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> g_cost;
-std::vector<std::vector<std::int32_t>> g_events;
 
 std::int32_t test_cost(TKQUnit*, std::int32_t x, std::int32_t y, int) {
   if (invalid_hex(x, y)) return 0;
@@ -51,12 +52,6 @@ class Boarding : public ::testing::Test {
     saved_costs_ = movement_costs;
     movement_costs.zkus_jet1 = &test_cost;
     g_cost.clear();
-    g_events.clear();
-    task_links_sim = {};
-    boarding_links = {};
-    boarding_links.VELM_event2 = [](std::int32_t e, std::int32_t a, std::int32_t b) { g_events.push_back({e, a, b}); };
-    boarding_links.VELM_event5 = [](std::int32_t e, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
-                                    std::int32_t) { g_events.push_back({e, a, b, c, d}); };
     defhumans.classes[1].class_type = 1;
     for (auto& side : Debriefing) side.assign(1, TDebriefingItem{});
     ActiveUnit = nullptr;
@@ -73,7 +68,6 @@ class Boarding : public ::testing::Test {
     ActiveUnit = nullptr;
     map_kill(map);
     movement_costs = saved_costs_;
-    boarding_links = {};
     FreeDebriefing();
     ktery_hrac = 0;
     UGameInitInit();
@@ -126,6 +120,9 @@ class Boarding : public ::testing::Test {
   }
 
   MovementCosts saved_costs_;
+  // The script events raised, each its number and values.
+  zarn_testing::RecordingEvents events_;
+  const std::vector<std::vector<std::int32_t>>& raised = events_.raised;
 };
 
 // ---- Exit hex -----------------------------------------------------------------------------
@@ -205,13 +202,13 @@ TEST_F(Boarding, OwnVehicleBoardedAndLeftKeepsItsNumber) {
   EXPECT_EQ(list_of(enemy).front().second, v);
   EXPECT_EQ(ActiveUnit, v);
   EXPECT_EQ(v->selected, 1);
-  EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_EnterVehicle, v->cislo, h->cislo}}))
+  EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{script::SE_EnterVehicle, v->cislo, h->cislo}}))
       << "no capture event";
   EXPECT_TRUE(selekce_zmeneny);
 
   destroy_unit_tasks(v);
   tasks(v, {{'U', nullptr}, {'m', nullptr}, {'x', nullptr}});
-  g_events.clear();
+  events_.clear();
   leave_vehicle(*h, 7, 6);
   EXPECT_EQ(h->jeuvnitr, nullptr);
   EXPECT_EQ(v->driver, nullptr);
@@ -225,7 +222,7 @@ TEST_F(Boarding, OwnVehicleBoardedAndLeftKeepsItsNumber) {
   EXPECT_EQ(ActiveUnit, h);
   EXPECT_EQ(h->selected, 1);
   EXPECT_EQ(v->selected, 0);
-  EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_LeaveVehicle, v->cislo, h->cislo}}));
+  EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{script::SE_LeaveVehicle, v->cislo, h->cislo}}));
 }
 
 TEST_F(Boarding, LeavingDriverTakesOnlyALeadingServiceOfTheVehicle) {
@@ -257,7 +254,7 @@ TEST_F(Boarding, LeavingWithoutVehicleDoesNothing) {
   TKQHuman* h = man(1, 5, 5);
   leave_vehicle(*h, 8, 8);
   EXPECT_EQ(std::make_pair(h->xs, h->ys), std::make_pair(5, 5));
-  EXPECT_TRUE(g_events.empty());
+  EXPECT_TRUE(raised.empty());
 }
 
 TEST_F(Boarding, BoardingFromBuildingTakesTheSideWithoutCapture) {
@@ -277,7 +274,7 @@ TEST_F(Boarding, BoardingFromBuildingTakesTheSideWithoutCapture) {
   EXPECT_EQ(list_of(h).size(), 1u);
   EXPECT_EQ(h->selected, 0);
   EXPECT_EQ(v->selected, 0) << "selected but not active";
-  EXPECT_TRUE(g_events.empty());
+  EXPECT_TRUE(raised.empty());
 }
 
 // ---- Capture ------------------------------------------------------------------------------
@@ -299,7 +296,7 @@ TEST_F(Boarding, EnemyCaptureRenumbersTheVehicle) {
     attitudes[1][2] = c.attitude;
     const std::int32_t old = v->cislo;
     const std::int32_t exp_before = h->experiences[3];
-    g_events.clear();
+    events_.clear();
     for (auto& side : Debriefing) side.assign(1, TDebriefingItem{});
 
     enter_vehicle(*h, *v);
@@ -314,7 +311,7 @@ TEST_F(Boarding, EnemyCaptureRenumbersTheVehicle) {
     EXPECT_EQ(watcher->AttackTarget, nullptr);
     EXPECT_EQ(list_of(watcher), (std::vector<std::pair<char, TKQUnit*>>{{'m', nullptr}}));
     EXPECT_EQ(list_of(v), (std::vector<std::pair<char, TKQUnit*>>{{'m', nullptr}}));
-    EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_VehicleCaptured, now, old, h->cislo, 1},
+    EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{script::SE_VehicleCaptured, now, old, h->cislo, 1, 0},
                                                                  {script::SE_EnterVehicle, now, h->cislo}}));
     EXPECT_EQ(h->experiences[3] > exp_before, c.experience) << int(c.attitude);
     EXPECT_EQ(Debriefing[1].back().Events, (std::vector<TEventItem>{{ev_vehicle_captured, 2}}));
@@ -329,13 +326,12 @@ TEST_F(Boarding, EnemyCaptureRenumbersTheVehicle) {
 TEST_F(Boarding, CaptureMovesTheFaceRegistration) {
   TKQHuman* h = man(2, 5, 5);
   TKQVehicle* v = car(1, 6, 5);
-  std::vector<std::vector<std::int32_t>> moves;
-  static std::vector<std::vector<std::int32_t>>* sink;
-  sink = &moves;
-  boarding_links.TransferFace = [](std::int32_t a, std::int32_t b, bool copy) { sink->push_back({a, b, copy}); };
+  zarn_testing::RecordingView view;
   const std::int32_t old = v->cislo;
   CaptureVehicle(*h, *v);
-  EXPECT_EQ(moves, (std::vector<std::vector<std::int32_t>>{{old, v->cislo, 0}}));
+  EXPECT_EQ(view.count("TransferFace"), 1u);
+  EXPECT_TRUE(view.has("TransferFace " + std::to_string(old) + " " + std::to_string(v->cislo) + " 0"));
+  EXPECT_TRUE(view.has("prebarvi_vozidlo " + std::to_string(v->cislo)));
 }
 
 TEST_F(Boarding, CaptureStopsWhenTheTableIsFull) {

@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "ai/upathsearch.h"
+#include "foundation/plang.h"
+#include "foundation/text.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "simulation/uactivity.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
+#include "script/velm_events.h"
+#include "testing/recording_events.h"
+#include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
@@ -29,8 +34,12 @@ namespace {
 using namespace world;
 using namespace simulation;
 
-std::vector<std::string> calls;
-void rec(const std::string& s) { calls.push_back(s); }
+// Interface hints of the local player, each "hint <text> <ms>"; the text of
+// the unreachable-target hint is its number.
+std::vector<std::string> hints;
+void hint_hook(const std::u16string& text, std::int32_t ms, bool) {
+  hints.push_back("hint " + foundation::utf16_to_utf8(text) + " " + std::to_string(ms));
+}
 
 // What the job search of the test's goal hook reports for the search kinds.
 struct Job {
@@ -108,43 +117,9 @@ class Going : public ::testing::Test {
     tick = 500;
     MaxTaskExpireTime = 140;
     job = {};
-    calls.clear();
-    going_links = {};
-    going_links.priprav_cinnost = [](TKQUnit& u) {
-      // The test's step: a one-hex unit enters the hex its move names.
-      rec("step " + std::to_string(u.activity));
-      if (u.velikost == 1 && u.activity >= 1 && u.activity <= 6) {
-        u.xs += dxh[u.activity - 1];
-        u.ys += dyh[u.activity - 1];
-      }
-      u.nfazi = 10;
-      u.faze = 0;
-    };
-    going_links.arrival_actions = [](TKQUnit& u) {
-      rec(std::string("arrive ") + u.ukol->druh + " plan " + std::to_string(u.plan));
-      // A move ends where the unit stands when no route is left.
-      if (u.ukol->druh == 'M' && u.plan == 0) remove_first_task(&u, false);
-    };
-    going_links.uhybne_manevry = [](TKQUnit&) { rec("make way"); };
-    going_links.udelej_to_co_sis_nasla_jednotko = [](TKQUnit& u) {
-      rec(std::string("take job ") + nejlepsi_ukol);
-      if (nejlepsi_ukol == 'A') {
-        tukol* t = pridej_okamzity_ukol(&u, u.odhrace);
-        t->druh = 'A';
-        t->cilobj = nejlepsi_cil;
-      }
-    };
-    going_links.Mc_expire = [](TKQUnit& u) { rec(std::string("mc expire ") + u.ukol->druh); };
-    going_links.zkus_neco_rict = [](TKQHuman&) { rec("remark"); };
-    going_links.exclamation = [](TKQUnit&, const std::string& kind, const std::string& name, bool) {
-      rec("exclaim " + kind + " " + name);
-    };
-    going_links.SetInterfaceHint = [](std::int32_t side, std::int32_t n, std::int32_t ms, bool) {
-      rec("hint " + std::to_string(side) + " " + std::to_string(n) + " " + std::to_string(ms));
-    };
-    going_links.VELM_event1 = [](std::int32_t e, std::int32_t p) {
-      rec("event " + std::to_string(e) + " " + std::to_string(p));
-    };
+    hints.clear();
+    SIH_Proc = &hint_hook;
+    foundation::Lang.LangData.push_back(foundation::TLangData{std::uint32_t(hint_unreachable), u"457"});
   }
   void TearDown() override {
     for (std::int32_t n = 1; n <= njednotek; ++n)
@@ -159,7 +134,8 @@ class Going : public ::testing::Test {
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
       for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].blokovano = 0;
     map_kill(map);
-    going_links = {};
+    SIH_Proc = nullptr;
+    foundation::Lang.LangData.clear();
     ai::search_links = {};
     defml.search_min_plan = saved_min_plan_;
     movement_costs = saved_costs_;
@@ -195,9 +171,34 @@ class Going : public ::testing::Test {
     for (int d = 0; d < 6; ++d) hexes[y + dyh[d]][x + dxh[d]].blokovano |= 12;
   }
   static bool on_map(const TKQUnit* u) { return hexes[u->ys][u->xs].jedn == u; }
+  // The step prepared: towards absolute direction d, the next hex reserved.
+  static bool stepping(const TKQUnit* u, int d) {
+    return u->nadvou && u->smerpoh == d && u->dalsix == u->xs + dxh[std::size_t(d)] &&
+           u->dalsiy == u->ys + dyh[std::size_t(d)] && hexes[u->dalsiy][u->dalsix].jedn == u;
+  }
+  // The prepared step done, as the unit's activity step finishes it: off
+  // both hexes, onto the next one, idle.
+  static void finish_step(TKQUnit* u) {
+    if (!u->nadvou) return;
+    remove_unit_correctly(u, 0);
+    u->nadvou = false;
+    u->xs = u->dalsix;
+    u->ys = u->dalsiy;
+    u->smer = u->dalsismer;
+    place_unit(u, 0);
+    u->activity = 0;
+  }
+  // A unit standing for the test's end: off the map at its hexes.
+  static void take_away(TKQUnit* u) {
+    remove_unit_correctly(u, 0);
+    u->nadvou = false;
+    u->placed = false;
+  }
 
   std::int32_t saved_min_plan_ = 0;
   MovementCosts saved_costs_;
+  zarn_testing::RecordingView view;
+  zarn_testing::RecordingEvents events;
 };
 
 // ---- Walking -------------------------------------------------------------------------
@@ -205,28 +206,27 @@ class Going : public ::testing::Test {
 TEST_F(Going, WalksToAReachableTargetSearchingAgainWhenThePlanRunsOut) {
   TKQHuman* u = unit(8, 10);
   task(u, 'M', 14, 10);
-  int ticks = 0;
+  int ticks = 0, steps = 0;
+  std::vector<std::int32_t> plans;  // the plan left after each going step
   while (u->ukol != nullptr && ticks < 40) {
     ++ticks;
     ai::pridej_kredit_za_tik();
-    u->activity = 0;  // the step taken last tick is done
     going_step(*u);
     ASSERT_TRUE(on_map(u)) << ticks;
+    plans.push_back(u->plan);
+    if (u->nadvou) {
+      EXPECT_TRUE(stepping(u, 1)) << ticks;  // east
+      ++steps;
+    }
+    finish_step(u);  // the step taken is done by the next tick
   }
   EXPECT_EQ(u->xs, 14);
   EXPECT_EQ(u->ys, 10);
   EXPECT_EQ(u->ukol, nullptr);
   // Six steps east: a plan of four moves, a new search for the last two,
-  // and a last search at the target that arrives.
-  const std::vector<std::string> want = {
-      "make way", "remark", "arrive M plan 8738", "step 2", "step 2", "step 2", "step 2",
-      "make way", "remark", "arrive M plan 34",   "step 2", "step 2", "remark", "arrive M plan 0"};
-  EXPECT_EQ(calls, want);
-  int searches = 0, steps = 0;
-  for (const std::string& c : calls) searches += c == "remark", steps += c == "step 2";
+  // and a last search at the target, where the move ends.
+  EXPECT_EQ(plans, (std::vector<std::int32_t>{0x222, 0x22, 0x2, 0, 0x2, 0, 0}));
   EXPECT_EQ(steps, 6);
-  EXPECT_EQ(searches, 3);
-  EXPECT_EQ(calls.back(), "arrive M plan 0");
   EXPECT_EQ(u->Expire, 0);
 }
 
@@ -235,31 +235,37 @@ TEST_F(Going, WalksToAReachableTargetSearchingAgainWhenThePlanRunsOut) {
 TEST_F(Going, WaitsWithoutCreditUnlessARouteIsLeft) {
   struct Case {
     std::int32_t credit, plan;
-    std::int32_t want_activity, want_nfazi, want_plan;
+    int direction;  // of the step prepared; -1 a wait of one tick
+    std::int32_t want_plan;
     bool first_searcher;
   } cases[] = {
-      {-1, 0, act_wait, 1, 0, true},    // waits one tick, the next pass starts here
-      {-1, 5, 5, 10, 0, false},         // walks on with its route
-      {-1, 0x35, 5, 10, 3, false},
-      {0, 0, 2, 10, 0x222, false},      // credit 0 is not spent: it searches
+      {-1, 0, -1, 0, true},     // waits one tick, the next pass starts here
+      {-1, 5, 4, 0, false},     // walks on with its route
+      {-1, 0x35, 4, 3, false},
+      {0, 0, 1, 0x222, false},  // credit 0 is not spent: it searches
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plan);
     TKQHuman* u = unit(8, 10);
+    u->rychlost = 10;
     task(u, 'M', 12, 10);
     ai::kreditu_k_dispozici = c.credit;
     new_first_unit = 0;
     u->plan = c.plan;
     u->faze = 7;
     going_step(*u);
-    EXPECT_EQ(u->activity, c.want_activity);
-    EXPECT_EQ(u->nfazi, c.want_nfazi);
+    if (c.direction < 0) {
+      EXPECT_EQ(u->activity, act_wait);
+      EXPECT_EQ(u->nfazi, 1);
+    } else {
+      EXPECT_TRUE(stepping(u, c.direction));
+      EXPECT_GT(u->nfazi, 1);
+    }
     EXPECT_EQ(u->faze, 0);
     EXPECT_EQ(u->plan, c.want_plan);
     EXPECT_EQ(new_first_unit, c.first_searcher ? u->cislo : 0);
     EXPECT_TRUE(on_map(u));
-    remove_unit(u, 0);
-    u->placed = false;
+    take_away(u);
   }
 }
 
@@ -273,7 +279,8 @@ TEST_F(Going, OnlyTheFirstUnitWithoutCreditStartsTheNextPass) {
   going_step(*a);
   EXPECT_EQ(new_first_unit, b->cislo);
   EXPECT_EQ(a->activity, act_wait);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(view.calls.empty());
+  EXPECT_TRUE(events.raised.empty());
   EXPECT_EQ(ai::kreditu_k_dispozici, -3);
 }
 
@@ -283,76 +290,87 @@ TEST_F(Going, ReportsAnUnreachableTargetAndArrivesAsCloseAsItCan) {
   struct Case {
     char kind;
     bool player;
-    std::vector<std::string> want;
+    bool reported;  // the script event
+    bool told;      // the player's hint and remarks
   } cases[] = {
-      {'M', true,
-       {"event 16 #", "hint 1 457 3000", "exclaim at_imposible_order ex_none", "remark", "arrive M plan 0"}},
-      {'M', false, {"event 16 #", "remark", "arrive M plan 0"}},
-      {'s', true, {"remark", "arrive s plan 0"}},  // crate trips raise nothing
+      {'M', true, true, true},
+      {'M', false, true, false},
+      {'s', true, false, false},  // crate trips raise nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    calls.clear();
+    events.clear();
+    view.clear();
+    hints.clear();
     TKQHuman* u = unit(8, 10);
     wall_round(14, 10);
     task(u, c.kind, 14, 10, c.player);
     going_step(*u);
-    std::vector<std::string> want = c.want;
-    if (want.front() == "event 16 #") want.front() = "event 16 " + std::to_string(u->cislo);
-    EXPECT_EQ(calls, want);
+    std::vector<std::vector<std::int32_t>> raised;
+    if (c.reported) raised.push_back({script::SE_DestinationUnreachable, u->cislo});
+    EXPECT_EQ(events.raised, raised);
+    std::vector<std::string> told_hints, told_remarks;
+    if (c.told) {
+      told_hints.push_back("hint 457 3000");
+      // "at_imposible_order" / "ex_none", then the move ends: "at_Order_completed" / "ex_MovementCompleted"
+      told_remarks.push_back("ProcessExclamation 8 " + std::to_string(u->cislo) + " 0 0 0");
+      told_remarks.push_back("ProcessExclamation 2 " + std::to_string(u->cislo) + " 16 0 0");
+    }
+    EXPECT_EQ(hints, told_hints);
+    EXPECT_EQ(view.calls, told_remarks);
     EXPECT_EQ(u->plan, 0);
     EXPECT_EQ(u->Expire, 500);
     EXPECT_EQ(u->activity, 0);
     EXPECT_TRUE(on_map(u));
-    if (c.kind == 'M') { EXPECT_EQ(u->ukol, nullptr); }  // the move ended this tick
-    remove_unit(u, 0);
-    u->placed = false;
+    EXPECT_EQ(u->ukol, nullptr) << "the arrival ended the task this tick";
+    take_away(u);
   }
 }
 
 TEST_F(Going, GivesUpATargetThatStaysUnreachablePastTheExpiryTime) {
+  // The next task follows a friend far off, which its arrival keeps.
   struct Case {
     char kind, next;
+    bool player;
     std::int32_t macro;
-    std::string left;      // tasks after the expiry
-    bool commander_told;
+    std::string left;  // tasks after the expiry
   } cases[] = {
-      {'A', 'M', 0, "M", false},
-      {'A', 'M', 3, "M", true},
-      {'P', 's', 0, "", false},   // a fetch gives its crate trip up with it
-      {'P', 'M', 0, "M", false},
+      {'A', 'M', true, 0, "M"},
+      {'A', 'M', true, 3, "M"},    // the unit's AI commander is told as well
+      {'P', 's', false, 0, ""},    // a fetch gives its crate trip up with it
+      {'P', 'M', false, 0, "M"},
   };
+  TKQHuman* friend_far = unit(20, 20);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.kind) + c.next);
     TKQHuman* target = unit(14, 10, 2);
     wall_round(14, 10);
     TKQHuman* u = unit(8, 10);
     u->macro = c.macro;
-    going_links.arrival_actions = [](TKQUnit&) {};
-    tukol* t = task(u, c.kind, 14, 10, true);
+    tukol* t = task(u, c.kind, 14, 10, c.player);
     t->cilobj = target;
-    task(u, c.next, 20, 20, true);
+    task(u, c.next, 20, 20, c.player)->cilobj = c.next == 'M' ? friend_far : nullptr;
     for (tick = 500; tick <= 640; ++tick) {
       ai::pridej_kredit_za_tik();
       going_step(*u);
       ASSERT_EQ(u->ukol, t) << tick;
       EXPECT_EQ(u->Expire, 500);
     }
-    calls.clear();
+    events.clear();
+    view.clear();
+    hints.clear();
     ai::pridej_kredit_za_tik();
     going_step(*u);  // tick 641: 141 ticks unreachable
     EXPECT_EQ(kinds(*u), c.left);
     EXPECT_EQ(u->Expire, 0);
     EXPECT_EQ(u->plan, 0);
-    std::vector<std::string> want = {"event 16 " + std::to_string(u->cislo), "hint 1 457 3000",
-                                     "exclaim at_imposible_order ex_none"};
-    if (c.commander_told) want.push_back(std::string("mc expire ") + c.kind);
-    want.insert(want.end(), {"hint 1 457 3000", "exclaim at_imposible_order ex_none", "remark"});
-    EXPECT_EQ(calls, want);
-    for (TKQUnit* x : {static_cast<TKQUnit*>(u), static_cast<TKQUnit*>(target)}) {
-      remove_unit(x, 0);
-      x->placed = false;
-    }
+    EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{script::SE_DestinationUnreachable, u->cislo}}));
+    const std::string remark = "ProcessExclamation 8 " + std::to_string(u->cislo) + " 0 0 0";
+    // A player is told every failed tick and once more when the task is given up.
+    const std::vector<std::string> none;
+    EXPECT_EQ(hints, c.player ? std::vector<std::string>(2, "hint 457 3000") : none);
+    EXPECT_EQ(view.calls, c.player ? std::vector<std::string>(2, remark) : none);
+    for (TKQUnit* x : {static_cast<TKQUnit*>(u), static_cast<TKQUnit*>(target)}) take_away(x);
   }
 }
 
@@ -370,13 +388,11 @@ TEST_F(Going, ExpiryTickRestartsOnlyWhenTheTargetIsReachedOrReachable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     TKQHuman* u = unit(8, 10);
-    going_links.arrival_actions = [](TKQUnit&) {};
     task(u, c.kind, 8 + c.x, 10 + c.y);
     u->Expire = 400;
     going_step(*u);
     EXPECT_EQ(u->Expire, c.want_expire);
-    remove_unit(u, 0);
-    u->placed = false;
+    take_away(u);
   }
 }
 
@@ -390,22 +406,22 @@ TEST_F(Going, JobSearchOutcomesChangeTheTask) {
     int result;   // of the job search
     char job_kind;
     std::string want_tasks;
+    int direction;  // of the step prepared; -1 none
     std::int32_t want_activity, want_plan;
   } cases[] = {
       // Attack-move with no target in reach goes on towards its hex.
-      {"attack-move nothing found", 'a', true, -1, ' ', "a", 2, 0x222},
-      {"player's hunt nothing at hand", '^', true, 0, ' ', "a", 2, 0x222},
-      // The job taken is put first and walked to.
-      {"player's hunt job at hand", '^', true, 0, 'A', "A^", 2, 0x222},
-      {"hunt job at hand", '^', false, 0, 'A', "A", 2, 0x222},
-      {"hunt job found", '^', false, 1, 'A', "^", 2, 0x22},
-      {"free work nothing found", '/', false, -1, ' ', "", act_wait, -1},
-      {"free work flee", '/', false, 1, '{', "{", 2, 0x22},
-      {"roaming nothing found", '~', false, -1, ' ', "", 0, 0},
+      {"attack-move nothing found", 'a', true, -1, ' ', "a", 1, 0, 0x222},
+      {"player's hunt nothing at hand", '^', true, 0, ' ', "a", 1, 0, 0x222},
+      // The job at hand is the idle unit's to take; the player's hunt stays.
+      {"player's hunt job at hand", '^', true, 0, 'A', "^", -1, 0, 0},
+      {"hunt job at hand", '^', false, 0, 'A', "", -1, 0, 0},
+      {"hunt job found", '^', false, 1, 'A', "^", 1, 0, 0x22},
+      {"free work nothing found", '/', false, -1, ' ', "", -1, act_wait, -1},
+      {"free work flee", '/', false, 1, '{', "{", 1, 0, 0x22},
+      {"roaming nothing found", '~', false, -1, ' ', "", -1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    calls.clear();
     TKQHuman* enemy = unit(20, 10, 2);
     TKQHuman* u = unit(8, 10);
     u->freeindex = 4;
@@ -414,7 +430,11 @@ TEST_F(Going, JobSearchOutcomesChangeTheTask) {
     job = {c.result, 11, 10, c.job_kind, enemy};
     going_step(*u);
     EXPECT_EQ(kinds(*u), c.want_tasks);
-    EXPECT_EQ(u->activity, c.want_activity);
+    if (c.direction >= 0) {
+      EXPECT_TRUE(stepping(u, c.direction));
+    } else {
+      EXPECT_EQ(u->activity, c.want_activity);
+    }
     EXPECT_EQ(u->plan, c.want_plan);
     EXPECT_TRUE(on_map(u));
     if (c.result >= 1) { EXPECT_EQ(u->freeindex, 0); }
@@ -424,10 +444,7 @@ TEST_F(Going, JobSearchOutcomesChangeTheTask) {
       EXPECT_EQ(u->faze, 1);
       EXPECT_TRUE(u->novacinnost);
     }
-    for (TKQUnit* x : {static_cast<TKQUnit*>(u), static_cast<TKQUnit*>(enemy)}) {
-      remove_unit(x, 0);
-      x->placed = false;
-    }
+    for (TKQUnit* x : {static_cast<TKQUnit*>(u), static_cast<TKQUnit*>(enemy)}) take_away(x);
   }
 }
 
@@ -439,15 +456,13 @@ TEST_F(Going, FleeingWithAVehicleHomeTurnsIntoBoardingIt) {
   u->domovy = car->cislo;
   task(u, '/', 0, 0);
   job = {1, 12, 10, '{', nullptr};
-  going_links.arrival_actions = [](TKQUnit& x) { rec(std::string("arrive ") + x.ukol->druh); };
   going_step(*u);
-  ASSERT_NE(u->ukol, nullptr) << ::testing::PrintToString(calls) << u->activity << " " << u->plan;
+  ASSERT_NE(u->ukol, nullptr) << u->activity << " " << u->plan;
   EXPECT_EQ(u->ukol->druh, 'E');
   EXPECT_EQ(u->ukol->cilobj, car);
   EXPECT_EQ(u->ukol->cilxs, 0);
-  // The route to the vehicle is searched at once.
-  EXPECT_EQ(calls.front(), "make way");
-  EXPECT_EQ(calls.back(), "step 3");
+  // The route to the vehicle is searched at once and walked.
+  EXPECT_TRUE(stepping(u, 2));
 }
 
 TEST_F(Going, AJobAtAnInvisibleUnitCountsAsNoneFound) {
@@ -459,7 +474,7 @@ TEST_F(Going, AJobAtAnInvisibleUnitCountsAsNoneFound) {
   job = {1, 11, 10, 'A', ghost};
   going_step(*u);
   EXPECT_EQ(kinds(*u), "a");  // goes on as an attack-move to its hex
-  EXPECT_EQ(u->activity, 2);
+  EXPECT_TRUE(stepping(u, 1));
 }
 
 TEST_F(Going, RocketUnitsDoNotLookForJobs) {
@@ -468,9 +483,9 @@ TEST_F(Going, RocketUnitsDoNotLookForJobs) {
   task(u, '^', 14, 10, true);
   job = {1, 11, 10, 'A', nullptr};
   going_step(*u);
-  EXPECT_EQ(kinds(*u), "^");
   EXPECT_EQ(u->plan, 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"arrive ^ plan 0"}));
+  EXPECT_EQ(kinds(*u), "") << "no job search and no route: arrived, the search task ends";
+  EXPECT_FALSE(u->nadvou);
 }
 
 // ---- Stepping aside -------------------------------------------------------------------
@@ -486,7 +501,8 @@ TEST_F(Going, StepAsideForARequestWhoseFilerIsGoneIsDropped) {
   going_step(*u);
   EXPECT_EQ(u->ukol, nullptr);
   EXPECT_EQ(u->plnena_zadost, nullptr);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(view.calls.empty());
+  EXPECT_TRUE(events.raised.empty());
   EXPECT_TRUE(on_map(u));
 }
 
@@ -505,40 +521,45 @@ TEST_F(Going, AHoveringVehicleOnTheGroundRisesFirst) {
   v->activity = 0;
   v->stav2 = 1;  // airborne
   going_step(*v);
-  EXPECT_EQ(v->activity, 2);
+  EXPECT_NE(v->activity, act_hover_rise);
+  EXPECT_EQ(v->smerpoh, 1) << "the first move of the plan is taken";
   EXPECT_EQ(v->plan, 0x2);
+  take_away(v);
 }
 
 TEST_F(Going, TigersRunTheFirstStepsOfAStraightStretch) {
   struct Case {
     std::uint8_t cls;
     std::int32_t plan;
-    std::vector<std::int32_t> want_nfazi;
+    std::vector<bool> runs;  // each step at half the phases
   } cases[] = {
-      {class_tiger, 0x222, {5, 5, 10}},
-      {class_prakun, 0x222, {5, 5, 10}},
-      {class_tiger, 0x232, {10, 10, 10}},
-      {class_tiger, 0x2222, {5, 5, 5, 5}},
-      {0, 0x222, {10, 10, 10}},  // others never run
+      {0, 0x222, {false, false, false}},  // others never run
+      {class_tiger, 0x222, {true, true, false}},
+      {class_prakun, 0x222, {true, true, false}},
+      {class_tiger, 0x232, {false, false, false}},
+      {class_tiger, 0x2222, {true, true, true, true}},
   };
+  std::int32_t walking = 0;  // the phases of one step walked
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plan);
-    TKQHuman* u = unit(4, 10);
+    TKQHuman* u = unit(8, 10);
+    u->smer = 1;  // facing east, along the stretch
     u->povolani = c.cls;
-    going_links.priprav_cinnost = [](TKQUnit& x) {
-      x.nfazi = 10;  // a straight step of ten phases, the unit staying put
-    };
+    u->rychlost = 10;
     task(u, 'M', 20, 10);
     u->plan = c.plan;
     std::vector<std::int32_t> got;
-    for (size_t k = 0; k < c.want_nfazi.size(); ++k) {
-      u->activity = 0;
+    for (size_t k = 0; k < c.runs.size(); ++k) {
       going_step(*u);
       got.push_back(u->nfazi);
+      finish_step(u);
     }
-    EXPECT_EQ(got, c.want_nfazi);
-    remove_unit(u, 0);
-    u->placed = false;
+    if (walking == 0) walking = got.front();
+    ASSERT_GT(walking, 1);
+    std::vector<std::int32_t> want;
+    for (bool r : c.runs) want.push_back(r ? walking / 2 : walking);
+    EXPECT_EQ(got, want);
+    take_away(u);
   }
 }
 
@@ -549,7 +570,7 @@ TEST_F(Going, BuildingsGoNowhere) {
   going_step(*b);
   EXPECT_EQ(b->activity, 0);
   EXPECT_EQ(new_first_unit, 0);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(view.calls.empty());
   EXPECT_TRUE(on_map(b));
 }
 

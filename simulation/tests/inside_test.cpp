@@ -11,6 +11,8 @@
 #include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
+#include "testing/recording_events.h"
+#include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/tests/create_fixture.h"
 #include "world/ugameinit_tech.h"
@@ -26,8 +28,6 @@ constexpr std::int32_t kFactory = 16, kBarracks = 17;  // one hex, entrance (0, 
 constexpr std::int32_t kSize3 = 8;                      // a chassis of size 3
 constexpr std::uint8_t kMechanic = 3;
 
-std::vector<std::vector<std::int32_t>> g_events;
-std::vector<std::string> g_calls;
 
 class Inside : public create_test::CreateTest {
  protected:
@@ -47,36 +47,11 @@ class Inside : public create_test::CreateTest {
       d.upgraded_to = d.upgraded_from = -1;
     }
     nbuildings = kBarracks;
-    g_events.clear();
-    g_calls.clear();
-    inside_links = {};
-    inside_links.VELM_event2 = [](std::int32_t e, std::int32_t a, std::int32_t b) { g_events.push_back({e, a, b}); };
-    inside_links.VELM_event5 = [](std::int32_t e, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t,
-                                  std::int32_t) { g_events.push_back({e, a, b, c}); };
-    inside_links.vyklidit_vstupy = [](TKQBuilding&) { g_calls.push_back("clear entrances"); };
-    inside_links.vyklidit_vyjezd = [](TKQBuilding&, std::int32_t x, std::int32_t y) {
-      g_calls.push_back("clear exit " + std::to_string(x) + "," + std::to_string(y));
-    };
-    inside_links.exclamation = [](TKQUnit&, const std::string& k, const std::string& n, bool) {
-      g_calls.push_back(k + "/" + n);
-    };
-    inside_links.show_text = [](std::int32_t text, std::int32_t param, std::int32_t text_ms, std::int32_t hint_ms) {
-      g_calls.push_back("text " + std::to_string(text) + " " + std::to_string(param) + " " +
-                        std::to_string(text_ms) + " " + std::to_string(hint_ms));
-    };
-    inside_links.refresh_blackout = nullptr;
-    boarding_links = {};
-    boarding_links.prebarvi_vozidlo = [](TKQVehicle&) {};
-    boarding_links.VELM_event2 = [](std::int32_t, std::int32_t, std::int32_t) {};
-    boarding_links.VELM_event5 = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                    std::int32_t) {};
     ktery_hrac = 1;
   }
   void TearDown() override {
     for (std::int32_t i = 1; i <= maxjednotek; ++i)
       if (jednotky[i] != nullptr) destroy_unit_tasks(jednotky[i]);
-    inside_links = {};
-    boarding_links = {};
     Multiplayer = false;
     skirmish = false;
     ktery_hrac = 0;
@@ -103,6 +78,11 @@ class Inside : public create_test::CreateTest {
     for (const tukol* t = u->ukol; t; t = t->dalsi) s += t->druh;
     return s;
   }
+
+  // What the player is shown, and the script events raised.
+  zarn_testing::RecordingView view;
+  zarn_testing::RecordingEvents events;
+  const std::vector<std::vector<std::int32_t>>& raised = events.raised;
 };
 
 // ---- Factory exit ---------------------------------------------------------------------
@@ -133,8 +113,8 @@ TEST_F(Inside, FactoryExitPicksTheDriverAndDistanceByChassis) {
     f->crweapon = 3;
     std::vector<TKQHuman*> in;
     for (std::uint8_t cls : c.occupants) in.push_back(occupant(f, cls));
-    g_events.clear();
-    g_calls.clear();
+    events.clear();
+    view.clear();
     const std::int32_t before = njednotek;
 
     ASSERT_TRUE(zkus_vyjet_z_budovy(*f));
@@ -144,7 +124,6 @@ TEST_F(Inside, FactoryExitPicksTheDriverAndDistanceByChassis) {
     EXPECT_EQ(v->xs, 10 + c.ahead * dxh[1]);
     EXPECT_EQ(v->ys, y + c.ahead * dyh[1]);
     EXPECT_EQ(v->smer, 1);
-    EXPECT_EQ(g_calls, std::vector<std::string>{"clear exit " + std::to_string(v->xs) + "," + std::to_string(v->ys)});
     EXPECT_EQ(v->activity, act_drive_out);
     EXPECT_EQ(v->faze, 1);
     EXPECT_EQ(v->nfazi, 150);
@@ -157,14 +136,16 @@ TEST_F(Inside, FactoryExitPicksTheDriverAndDistanceByChassis) {
       EXPECT_EQ(d->domovx, -1);
       EXPECT_EQ(d->domovy, v->cislo);
       EXPECT_EQ(f->nuvnitr, c.occupants.size() - 1);
-      ASSERT_EQ(g_events.size(), 2u);
-      EXPECT_EQ(g_events[0],
-                (std::vector<std::int32_t>{script::SE_EnterVehicleFromBuilding, v->cislo, d->cislo, f->cislo}));
+      ASSERT_EQ(raised.size(), 2u);
+      EXPECT_EQ(raised[0],
+                (std::vector<std::int32_t>{script::SE_EnterVehicleFromBuilding, v->cislo, d->cislo, f->cislo, 0, 0}));
+      EXPECT_TRUE(view.has("Update_selection " + std::to_string(d->cislo)));
     } else {
       EXPECT_EQ(v->driver, nullptr);
-      ASSERT_EQ(g_events.size(), 1u);
+      ASSERT_EQ(raised.size(), 1u);
+      EXPECT_FALSE(view.has("Update_selection"));
     }
-    EXPECT_EQ(g_events.back(), (std::vector<std::int32_t>{script::SE_VehicleConstructed, v->cislo, f->cislo}));
+    EXPECT_EQ(raised.back(), (std::vector<std::int32_t>{script::SE_VehicleConstructed, v->cislo, f->cislo}));
   }
 }
 
@@ -198,7 +179,8 @@ TEST_F(Inside, LeavingHumanStandsOnTheEntrance) {
     h->selected = 1;
     ActiveUnit = b;
     give(h, "uM");
-    g_events.clear();
+    events.clear();
+    view.clear();
     pln_ukol_v_budove(*h);
     EXPECT_EQ(h->xs, b->xs);
     EXPECT_EQ(h->ys, b->ys + 1);
@@ -208,11 +190,13 @@ TEST_F(Inside, LeavingHumanStandsOnTheEntrance) {
     EXPECT_FALSE(h->plizi);
     EXPECT_EQ(h->velikost, 1);
     EXPECT_EQ(ActiveUnit, h);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"set_active_unit " + std::to_string(h->cislo),
+                                                    "Update_selection " + std::to_string(h->cislo) + " 0 0"}));
     EXPECT_EQ(kinds(h), crawling ? "cM" : "M") << "a crawler lies down again";
     if (crawling) {
       EXPECT_EQ(h->smer, urci_smer(b->xs, b->ys, h->xs, h->ys)) << "facing away";
     }
-    EXPECT_EQ(g_events, (std::vector<std::vector<std::int32_t>>{{script::SE_LeaveBuilding, b->cislo, h->cislo}}));
+    EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{script::SE_LeaveBuilding, b->cislo, h->cislo}}));
   }
 }
 
@@ -224,14 +208,15 @@ TEST_F(Inside, BlockedEntranceKeepsTheHumanInside) {
     TKQHuman* other = make_human(b->xs, b->ys + 1);
     other->zavazeni = zav;
     give(h, "u");
-    g_calls.clear();
+    view.clear();
     pln_ukol_v_budove(*h);
     EXPECT_EQ(h->jeuvnitr, b);
     EXPECT_EQ(kinds(h), "u");
     if (zav == 4) {
-      EXPECT_EQ(g_calls, (std::vector<std::string>{"clear entrances", "at_others/ex_cannot_exit_building"}));
+      // "at_others" / "ex_cannot_exit_building"
+      EXPECT_EQ(view.calls, std::vector<std::string>{"ProcessExclamation 9 " + std::to_string(h->cislo) + " 29 0 0"});
     } else {
-      EXPECT_EQ(g_calls, std::vector<std::string>{"clear entrances"}) << "someone can make way";
+      EXPECT_TRUE(view.calls.empty()) << "someone can make way";
     }
   }
 }
@@ -268,7 +253,7 @@ TEST_F(Inside, SpecialClassLimitRefusesBeyondIt) {
     pridej_dalsi_ukol(h, false)->druh = '!';
     h->ukol->param1 = class_mortar;
     MikroParams[1].SpecProfessions = c.already;
-    g_calls.clear();
+    view.clear();
     pln_ukol_v_budove(*h);
     EXPECT_EQ(h->ukol, nullptr);
     if (c.accepted) {
@@ -276,11 +261,11 @@ TEST_F(Inside, SpecialClassLimitRefusesBeyondIt) {
       EXPECT_EQ(h->nfazi, 100);
       EXPECT_EQ(h->cimbude, class_mortar);
       EXPECT_EQ(MikroParams[1].SpecProfessions, c.already + 1);
-      EXPECT_TRUE(g_calls.empty());
+      EXPECT_FALSE(view.has("show_text"));
     } else {
       EXPECT_EQ(h->activity, 0);
       EXPECT_EQ(MikroParams[1].SpecProfessions, c.already);
-      EXPECT_EQ(g_calls, std::vector<std::string>{"text 415 2 10000 5000"});
+      EXPECT_EQ(view.calls, std::vector<std::string>{"show_text 415 2 10000 5000"});
     }
   }
 }
@@ -304,7 +289,11 @@ TEST_F(Inside, ClassChangeResetsTheWeaponState) {
   h->nabijeni = 5;
   h->strileni = 2;
   h->faze_strelby = 4;
+  jednotky_zmeneny = info_zmeneno = false;
   rekvalifikuj(*h, kMechanic);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"release_face " + std::to_string(h->cislo),
+                                                  "rebuild_pictures " + std::to_string(h->cislo)}));
+  EXPECT_TRUE(jednotky_zmeneny && info_zmeneno) << "units and info changed";
   EXPECT_EQ(h->povolani, kMechanic);
   EXPECT_EQ(h->conese, 0);
   EXPECT_EQ(h->AktivniUtok, 1);

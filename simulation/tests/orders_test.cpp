@@ -11,7 +11,7 @@
 #include "foundation/plang.h"
 #include "foundation/urandom.h"
 #include "foundation/text.h"
-#include "media/exclamation_seam.h"
+#include "testing/recording_view.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
 #include "simulation/umikroactions_place.h"
@@ -99,7 +99,6 @@ class Orders : public ::testing::Test {
     init_attitudes();
     init_side_fog();
     map_create(40, 30);
-    task_links_sim = {};
     events.clear();
     defbuildings.buildings.clear();
     defbuildings.buildings.resize(100);
@@ -124,7 +123,6 @@ class Orders : public ::testing::Test {
     njednotek = 0;
     clear_bases();
     map_kill(map);
-    media::exclamation_seam_probe = nullptr;
     defbuildings = tdefbuildings{};
     nareas = 0;
     ktery_hrac = 0;
@@ -539,17 +537,13 @@ TEST_F(Orders, FormationReadsOneTargetPerUnit) {
 // ---- Grammar -------------------------------------------------------------------------------
 
 TEST_F(Orders, MoveOfTwoUnitsReplacesBothListsWithTheGroupVoice) {
-  // The voices, told to the view or to the voice layer's probe.
   static std::vector<std::int32_t> voices;
   voices.clear();
-  media::exclamation_seam_probe = [](std::int32_t kind, TKQUnit*, std::int32_t, bool, std::int32_t) {
-    voices.push_back(kind);
-  };
-  struct VoiceView : zarn_testing::RecordingView {
-    void ProcessExclamation(std::int32_t kind, world::TKQUnit*, std::int32_t, bool, std::int32_t) override {
+  struct Voices : zarn_testing::RecordingView {
+    void ProcessExclamation(std::int32_t kind, TKQUnit*, std::int32_t, bool, std::int32_t) override {
       voices.push_back(kind);
     }
-  } voice_view;
+  } view;
   TKQUnit* a = unit(1, 0, 0, 12);
   TKQUnit* b = unit(1, 0, 0, 34);
   for (int i = 0; i < 10; ++i) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -277,6 +278,36 @@ TEST_F(ReplayTest, OverlongRecordIsCutToItsLengthField) {
 TEST(ReplayTimeTest, FormatsTwoDigitFields) {
   EXPECT_EQ(FormatReplayTime({2005, 1, 2, 3, 4, 5}), "05 01 02 03 04 05");
   EXPECT_EQ(FormatReplayTime({2100, 11, 30, 23, 59, 59}), "00 11 30 23 59 59");
+}
+
+TEST(ReplaySeedsTest, TheFuzzSeedsAreReplayFilesOfTheRecordersForm) {
+  // fuzz/corpus/replay: whole files, and one record stream as it is inside.
+  const fs::path dir = fs::path(ZARN_SOURCE_DIR) / "fuzz" / "corpus" / "replay";
+  struct Case {
+    const char* file;
+    bool deflated;
+    std::size_t lines;
+  } cases[] = {{"start_only", true, 3}, {"short_game", true, 10}, {"empty_records", true, 3}, {"records", false, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(dir / c.file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    const std::string stream = c.deflated ? InflateReplay(bytes, c.file) : bytes;
+    const std::vector<std::string> lines = ParseReplayRecords(stream, c.file);
+    ASSERT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(lines[0].rfind("E&R", 0), 0u);
+    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ';'), 22);
+    EXPECT_EQ(lines[1].rfind("E&S", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("E&D", 0), 0u);
+    if (c.deflated) {
+      TReplayStringList list;
+      for (const std::string& l : lines) list.Add(l);
+      if (std::string(c.file) != "empty_records") {
+        EXPECT_EQ(BuildReplayFile(list), bytes);  // what the recorder's writer makes
+      }
+    }
+  }
 }
 
 }  // namespace

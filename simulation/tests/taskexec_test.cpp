@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "ai/upathsearch.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
+#include "simulation/uattacks.h"
+#include "simulation/uactivity.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
+#include "script/velm_events.h"
+#include "testing/recording_events.h"
+#include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
@@ -35,11 +41,6 @@ std::ostream& operator<<(std::ostream& os, const T& t) {
   return os << "{'" << t.kind << "' " << (t.target ? t.target->cislo : 0) << (t.patrol ? " patrol" : "") << "}";
 }
 
-// What the seams were asked to do, in order.
-std::vector<std::string> calls;
-
-void rec(const std::string& s) { calls.push_back(s); }
-
 class TaskExec : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,36 +52,16 @@ class TaskExec : public ::testing::Test {
     init_side_fog();
     init_mikro_params();
     map_create(30, 24);
-    task_links_sim = {};
     defml.nerv_base = 17;
     defhumans.classes[class_engineer].class_type = classtype_engineer;
     defbuildings.buildings.clear();
     defbuildings.buildings.resize(50);
     for (std::int32_t k = 0; k <= 39; ++k) defbuildings.buildings[std::size_t(k + 1)].kind = k;
     tick = 500;
-    calls.clear();
-    task_exec_links = {};
-    task_exec_links.pln_ukol_v_budove = [](TKQUnit& u) { rec("inside " + std::to_string(u.cislo)); };
-    task_exec_links.jestli_nemas_zadny_ukol_tak_si_neco_vymysli = [](TKQUnit& u) {
-      rec("idle " + std::to_string(u.cislo));
-    };
-    task_exec_links.going_step = [](TKQUnit& u) { rec(std::string("going ") + u.ukol->druh); };
-    task_exec_links.act_in_place = [](TKQUnit& u) { rec(std::string("in place ") + u.ukol->druh); };
-    task_exec_links.production_task = [](TKQBuilding& b) { rec(std::string("production ") + b.ukol->druh); };
-    task_exec_links.VELM_event1 = [](std::int32_t e, std::int32_t p) {
-      rec("event " + std::to_string(e) + " " + std::to_string(p));
-    };
-    task_exec_links.VELM_event5 = [](std::int32_t e, std::int32_t a, std::int32_t b, std::int32_t c,
-                                     std::int32_t d, std::int32_t) {
-      rec("event " + std::to_string(e) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
-          std::to_string(c) + " " + std::to_string(d));
-    };
-    task_exec_links.Register_SpecAttack = [](std::int32_t time, std::uint8_t typ, TKQUnit* by, const tdamage& s,
-                                             std::int32_t x, std::int32_t y, std::uint8_t) {
-      rec("attack " + std::to_string(time) + " " + std::to_string(typ) + " by " + std::to_string(by->cislo) +
-          " at " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(s[1]));
-    };
-    task_exec_links.editor_warning = [](const std::string& text) { rec("warning " + text); };
+    // The path credit is spent: a going step only makes the unit wait a tick.
+    saved_credit_ = ai::kreditu_k_dispozici;
+    ai::kreditu_k_dispozici = -1;
+    new_first_unit = 0;
   }
   void TearDown() override {
     for (std::int32_t n = 1; n <= njednotek; ++n)
@@ -93,7 +74,10 @@ class TaskExec : public ::testing::Test {
       }
     njednotek = 0;
     map_kill(map);
-    task_exec_links = {};
+    clear_attacks();
+    ai::kreditu_k_dispozici = saved_credit_;
+    new_first_unit = 0;
+    ActiveUnit = nullptr;
     defbuildings = tdefbuildings{};
     tick = 0;
     UGameInitInit();
@@ -143,6 +127,19 @@ class TaskExec : public ::testing::Test {
     return r;
   }
   static void see(std::int32_t x, std::int32_t y) { hexes[y][x].jakvidet[1] = 1; }
+  // Whether the going step ran for the unit: with the credit spent it waits
+  // one tick and starts the next tick's pass.
+  static bool went(TKQUnit* u) {
+    const bool w = u->activity == act_wait && u->nfazi == 1 && new_first_unit == u->cislo;
+    u->activity = 0;
+    u->nfazi = 0;
+    new_first_unit = 0;
+    return w;
+  }
+
+  std::int32_t saved_credit_ = 0;
+  zarn_testing::RecordingView view;
+  zarn_testing::RecordingEvents events;
 };
 
 TEST_F(TaskExec, ValidityFollowsTheKindTable) {
@@ -326,16 +323,16 @@ TEST_F(TaskExec, HexTasksDependOnWhatTheSideSees) {
   for (const Case& c : cases) {
     t = set(eng, {{c.kind}});
     t->cilxs = c.x, t->cilys = c.y, t->param1 = c.param1;
-    calls.clear();
     pln_ukol(eng);
     EXPECT_EQ(list(eng), std::vector<T>{c.after}) << c.kind << " at " << c.x;
-    EXPECT_EQ(calls.back(), std::string("going ") + c.after.kind);
+    EXPECT_TRUE(went(eng)) << c.kind << " at " << c.x;
   }
   tank->kdokolikvidi[1] = 0;  // unseen unit on a seen hex: nothing converts
   t = set(eng, {{'}'}});
   t->cilxs = 15, t->cilys = 15;
   pln_ukol(eng);
   EXPECT_EQ(list(eng), (std::vector<T>{{'}'}}));
+  EXPECT_TRUE(went(eng));
 }
 
 TEST_F(TaskExec, CrateTripFollowsTheCrates) {
@@ -374,27 +371,28 @@ TEST_F(TaskExec, KindsThatActAtOnce) {
     char kind;
     std::int32_t param1;
     std::int32_t activity, nfazi;
-    std::vector<std::string> calls;
+    std::vector<std::vector<std::int32_t>> events;
+    std::vector<std::string> shown;
   } cases[] = {
-      {'-', 3, 11, 12, {}},
-      {'-', 99, 0, 0, {}},  // no such animation
-      {'S', 0, 9, 35, {}},
-      {'S', 7, 9, 7, {}},
-      {'I', 1, 42, 50, {}},
-      {';', 77, 0, 0, {"event 23 77"}},
+      {'-', 3, 11, 12, {}, {}},
+      {'-', 99, 0, 0, {}, {}},  // no such animation
+      {'S', 0, 9, 35, {}, {}},
+      {'S', 7, 9, 7, {}, {}},
+      {'I', 1, 42, 50, {}, {"Zapni_jednotce_spec_zvuk 1 0"}},  // the invisibility sound
+      {';', 77, 0, 0, {{script::SE_VelmEvent, 77}}, {}},
   };
   for (const Case& c : cases) {
     h->activity = h->nfazi = 0;
     tukol* t = set(h, {{c.kind}});
     t->param1 = c.param1;
-    calls.clear();
+    events.clear();
+    view.clear();
     pln_ukol(h);
     EXPECT_TRUE(list(h).empty()) << c.kind;
     EXPECT_EQ(h->activity, c.activity) << c.kind;
     EXPECT_EQ(h->nfazi, c.nfazi) << c.kind;
-    std::vector<std::string> expected = {"idle 1"};
-    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
-    EXPECT_EQ(calls, expected) << c.kind;
+    EXPECT_EQ(events.raised, c.events) << c.kind;
+    EXPECT_EQ(view.calls, c.shown) << c.kind;
   }
   EXPECT_EQ(h->typanim, 3);
   EXPECT_EQ(h->cincilx, 1);
@@ -451,7 +449,7 @@ TEST_F(TaskExec, BuildingKindsThatActAtOnce) {
   t = set(lab, {{'9'}});
   t->param1 = 40;  // no such artefact
   pln_ukol(lab);
-  EXPECT_EQ(calls, (std::vector<std::string>{"idle 1", "event 41 3 4 7 8", "idle 1", "idle 1"}));
+  EXPECT_EQ(events.raised, (std::vector<std::vector<std::int32_t>>{{script::SE_ArtifactUsed, 3, 4, 7, 8, 0}}));
   EXPECT_TRUE(list(lab).empty());
 
   TKQBuilding* depot = building(b_depot);
@@ -487,68 +485,70 @@ TEST_F(TaskExec, BuildingKindsThatActAtOnce) {
   TKQVehicle* v = unit<TKQVehicle>(2, 9, 9);
   v->narod = 2;
   v->controler = controler_computer;
-  calls.clear();
   set(v, {{'K'}});
   pln_ukol(v);
   EXPECT_TRUE(v->SelfDestruction);
-  EXPECT_EQ(calls.back(), "attack 501 22 by " + std::to_string(v->cislo) + " at 9,9 " +
-                              std::to_string(SelfDestruction_Damage[1]));
-  calls.clear();
+  ASSERT_NE(utoky, nullptr);
+  EXPECT_EQ(utoky->cas, 501);
+  EXPECT_EQ(utoky->typ, typ_selfdestruction);
+  EXPECT_EQ(utoky->odkoho, v);
+  EXPECT_EQ(std::make_pair(utoky->xh, utoky->yh), std::make_pair(9, 9));
+  EXPECT_EQ(utoky->sila[1], SelfDestruction_Damage[1]);
   set(v, {{'K'}});  // already self-destructing: invalid, dropped
   pln_ukol(v);
   EXPECT_TRUE(list(v).empty());
-  EXPECT_EQ(calls, std::vector<std::string>{"idle " + std::to_string(v->cislo)});
+  EXPECT_EQ(utoky->next, nullptr) << "one attack only";
 
   // A remote vehicle leaving its operator lets the active unit be re-chosen.
-  task_exec_links.CheckActiveUnit = [](TKQUnit& u) { rec("check active " + std::to_string(u.cislo)); };
   v->controler = controler_radar;
-  calls.clear();
+  ActiveUnit = v;
+  view.clear();
   set(v, {{'D'}});
   pln_ukol(v);
   EXPECT_TRUE(list(v).empty());
-  EXPECT_EQ(calls.back(), "check active " + std::to_string(v->cislo));
+  EXPECT_EQ(ActiveUnit, nullptr);
+  EXPECT_TRUE(view.has("find_and_set_active_unit"));
 }
 
-TEST_F(TaskExec, EveryOtherKindGoesToItsSeam) {
+TEST_F(TaskExec, EveryOtherKindGoesToItsTarget) {
   TKQHuman* h = human(class_engineer, 1, 5, 5);
   TKQBuilding* f = building(b_factory, 1, 10, 10);
   struct Case {
     TKQUnit* u;
     char kind;
-    std::string call;  // empty: no seam
+    bool goes;  // the going step runs
+    bool kept;  // the task stays first
   } cases[] = {
-      {h, 'M', "going M"},     {h, 'E', "going E"},        {h, '/', "going /"},
-      {h, 'a', "going a"},     {h, '+', "going +"},        {h, 'C', "going C"},
-      {h, 'U', "in place U"},  {h, 'J', ""},               {h, ' ', ""},
-      {h, '?', ""},            {f, 'j', "production j"},   {f, 'i', "production i"},
-      {f, 'b', "production b"}, {f, 'W', "production W"},  {f, 'O', ""},  // a building never goes
+      {h, 'M', true, true},  {h, 'E', true, true},   {h, '/', true, true},  {h, 'a', true, true},
+      {h, '+', true, true},  {h, 'C', true, true},   {h, 'J', false, true}, {h, ' ', false, true},
+      {h, '?', false, true}, {f, 'j', false, true},  {f, 'i', false, true}, {f, 'b', false, true},
+      {f, 'W', false, true}, {f, 'O', false, true},  // a building never goes
+      {h, 'U', false, false},  // acts in place: out of no vehicle, done
   };
   for (const Case& c : cases) {
     set(c.u, {{c.kind}});
-    calls.clear();
     pln_ukol(c.u);
-    std::vector<std::string> expected = {"idle " + std::to_string(c.u->cislo)};
-    if (!c.call.empty()) expected.push_back(c.call);
-    EXPECT_EQ(calls, expected) << c.kind;
-    EXPECT_EQ(list(c.u), (std::vector<T>{{c.kind}})) << c.kind;  // the seams keep the task
+    EXPECT_EQ(went(c.u), c.goes) << c.kind;
+    EXPECT_EQ(list(c.u), c.kept ? std::vector<T>{{c.kind}} : std::vector<T>{}) << c.kind;
   }
 
   // An activity running, or no task: nothing acts, the expiry is cleared.
   set(h, {{'M'}});
   h->activity = 9;
   h->Expire = 5;
-  calls.clear();
   pln_ukol(h);
-  EXPECT_EQ(calls, std::vector<std::string>{"idle 1"});
+  EXPECT_EQ(new_first_unit, 0);
+  EXPECT_EQ(list(h), std::vector<T>{{'M'}});
   EXPECT_EQ(h->Expire, 0);
 
-  // A human inside a building is the building executor's, whatever his task.
+  // A human inside a building is the building executor's, whatever his
+  // task: he leaves first.
   h->activity = 0;
   h->jeuvnitr = f;
   set(h, {{'M'}});
-  calls.clear();
   pln_ukol(h);
-  EXPECT_EQ(calls, std::vector<std::string>{"inside 1"});
+  EXPECT_FALSE(went(h));
+  EXPECT_EQ(list(h), (std::vector<T>{{'u'}, {'M'}}));
   h->jeuvnitr = nullptr;
 }
 
@@ -592,11 +592,10 @@ TEST_F(TaskExec, StepAsideLastsWhileTheFilerWaits) {
   EXPECT_FALSE(zkontroluj_aktualnost_ukolu(h));
   EXPECT_EQ(h->plnena_zadost, nullptr);
   EXPECT_EQ(r->akceptovana, 1);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(view.calls.empty());
 
-  calls.clear();
   pln_ukol(h);  // serving nothing: the editor warns, the task goes
-  EXPECT_EQ(calls.front(), "warning Chyba v ukolUhni: plnena_zadost=nil!");
+  EXPECT_EQ(view.calls, std::vector<std::string>{"editor_warning Chyba v ukolUhni: plnena_zadost=nil!"});
   EXPECT_TRUE(list(h).empty());
   r->akceptovana = 0;  // freed with its filer
 }

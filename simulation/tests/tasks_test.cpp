@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
 #include "simulation/destroy_seam.h"
+#include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
+#include "testing/recording_view.h"
+#include "world/hexgeom_costs.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -46,7 +48,6 @@ class Tasks : public ::testing::Test {
     init_attitudes();
     init_side_fog();
     map_create(30, 24);
-    task_links_sim = {};
     defml.nerv_base = 17;
     defhumans.classes[class_engineer].class_type = classtype_engineer;
   }
@@ -60,8 +61,6 @@ class Tasks : public ::testing::Test {
       }
     njednotek = 0;
     map_kill(map);
-    task_links_sim = {};
-    media::exclamation_seam_probe = nullptr;
     defbuildings = tdefbuildings{};
     UGameInitInit();
   }
@@ -203,13 +202,10 @@ TEST_F(Tasks, ReassignRedirectsOrDropsTasks) {
 }
 
 TEST_F(Tasks, ReassignRedirectsTargetsHomesAndTamers) {
-  static std::vector<std::string> calls;
-  calls.clear();
-  task_links_sim.reassign_enemy = [](std::int32_t side, TKQUnit* from, TKQUnit* to) {
-    calls.push_back(std::to_string(side) + ":" + std::to_string(from->cislo) + ">" + (to ? "y" : "-"));
-  };
   auto* x = unit<TKQVehicle>();
   TKQUnit* y = unit();
+  // Every side's AI registers x as an enemy.
+  for (std::int32_t side = 0; side <= 8; ++side) ai::regenemies[side] = new ai::tregjob{x, 0, 0, nullptr};
   auto* h = unit<TKQHuman>(1, 7, 8);
   h->cilcinnosti = h->AttackTarget = h->transport = h->je_cilem = x;
   h->domovx = -1;
@@ -235,8 +231,9 @@ TEST_F(Tasks, ReassignRedirectsTargetsHomesAndTamers) {
   EXPECT_EQ(tiger->Tamer, y);
   EXPECT_EQ(ape->Tamer, x);  // only a tiger follows a replacement
   EXPECT_EQ(gun->AttackTarget, y);
-  EXPECT_EQ(calls, (std::vector<std::string>{"1:1>y", "2:1>y", "3:1>y", "4:1>y", "5:1>y", "6:1>y", "7:1>y",
-                                             "8:1>y"}));
+  for (std::int32_t side = 1; side <= 8; ++side) EXPECT_EQ(ai::regenemies[side]->obj, y) << side;
+  EXPECT_EQ(ai::regenemies[0]->obj, x) << "the enemies of sides 1 to 8 follow";
+  ai::init_regjobs();
 
   // A ridden mastodon hands its tamed animals to the rider.
   auto* rider = unit<TKQHuman>();
@@ -467,17 +464,15 @@ TEST_F(Tasks, WaypointsBackToAStartCloseAPatrolLoop) {
 }
 
 TEST_F(Tasks, OnlyPeopleAnswerOrders) {
-  static std::vector<std::int32_t> said;
-  said.clear();
-  media::exclamation_seam_probe = [](std::int32_t kind, TKQUnit*, std::int32_t p1, bool flag, std::int32_t p2) {
-    said.insert(said.end(), {kind, p1, flag ? 1 : 0, p2});
-  };
+  zarn_testing::RecordingView view;
   auto* h = unit<TKQHuman>();
   set(h, {{'B'}});
   EXPECT_FALSE(reaguj_na_ukol_common(unit<TKQVehicle>(), h->ukol, true));
   EXPECT_TRUE(reaguj_na_ukol_common(h, h->ukol, true));
   EXPECT_TRUE(reaguj_na_ukol_move_in_group(h, true));
-  EXPECT_EQ(said, (std::vector<std::int32_t>{1, 1, 0, 'B', 3, 0, 0, 0}));
+  const std::string n = std::to_string(h->cislo);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"ProcessExclamation 1 " + n + " 1 0 " + std::to_string(int('B')),
+                                                  "ProcessExclamation 3 " + n + " 0 0 0"}));
   // By chance: 80 in 100 for the active unit, 10 for another one active.
   int active = 0, other = 0;
   ActiveUnit = h;
@@ -487,7 +482,7 @@ TEST_F(Tasks, OnlyPeopleAnswerOrders) {
   ActiveUnit = nullptr;
   EXPECT_GT(active, 700);
   EXPECT_LT(other, 200);
-  EXPECT_EQ(said.size(), 8u);  // no task, no exclamation
+  EXPECT_EQ(view.calls.size(), 2u);  // no task, no exclamation
 }
 
 TEST_F(Tasks, UnloadingHeadsForTheNearestStore) {
@@ -562,11 +557,7 @@ TEST_F(Tasks, FleeingTakesFreeFriendsAlong) {
 }
 
 TEST_F(Tasks, TeleportReservesTheTargetAndStaysPut) {
-  static std::vector<std::int32_t> flashes;
-  flashes.clear();
-  task_links_sim.vybuch_warp = [](std::int32_t x, std::int32_t y, std::int32_t kind) {
-    flashes.insert(flashes.end(), {x, y, kind});
-  };
+  zarn_testing::RecordingView view;
   TeleportDelay = 33;
   TKQUnit* u = unit(1, 5, 5);
   TKQUnit* blocker = unit(1, 15, 15);
@@ -584,7 +575,8 @@ TEST_F(Tasks, TeleportReservesTheTargetAndStaysPut) {
   EXPECT_TRUE(u->novacinnost);
   EXPECT_EQ(u->faze, 1);
   EXPECT_EQ(u->nfazi, 33);
-  EXPECT_EQ(flashes, (std::vector<std::int32_t>{5, 5, 1, u->cincilx, u->cincily, 2}));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"vybuch_warp 5 5 1", "vybuch_warp " + std::to_string(u->cincilx) +
+                                                                            " " + std::to_string(u->cincily) + " 2"}));
   remove_unit(u, 0);
   u->xs = u->cincilx;
   u->ys = u->cincily;
@@ -613,40 +605,61 @@ TEST_F(Tasks, ShiftingPushesAUnitAside) {
 }
 
 TEST_F(Tasks, DriverGetsOutAndFindsHisHome) {
-  static std::vector<std::string> calls;
-  calls.clear();
-  task_links_sim.zkus_vystoupit = [](TKQVehicle&, std::int32_t& x, std::int32_t& y) {
-    x = 8;
-    y = 9;
-    return true;
+  // Walking costs 25 everywhere, -1 on a unit.
+  const MovementCosts saved = movement_costs;
+  movement_costs.zkus_jet1 = [](TKQUnit*, std::int32_t x, std::int32_t y, int) -> std::int32_t {
+    if (invalid_hex(x, y)) return 0;
+    return hexes[y][x].jedn != nullptr ? -1 : 25;
   };
-  task_links_sim.leave_vehicle = [](TKQHuman& h, std::int32_t x, std::int32_t y) {
-    calls.push_back("leave " + std::to_string(h.cislo) + " " + std::to_string(x) + "," + std::to_string(y));
-  };
-  task_links_sim.Mastodont_go_up = [](TKQVehicle&) { calls.emplace_back("up"); };
   ktery_hrac = 1;
-  auto* v = unit<TKQVehicle>(1);
+  auto* v = unit<TKQVehicle>(1, 10, 10);
   auto* d = unit<TKQHuman>(1);
-  v->driver = d;
+  v->dohled = d->dohled = -1;  // no sight to register
+  auto board = [&] {
+    d->jeuvnitr = v;
+    v->driver = d;
+  };
+  board();
   d->plizi = true;
   d->velikost = 2;
+  std::int32_t ex = 0, ey = 0;
+  ASSERT_TRUE(zkus_vystoupit(*v, ex, ey));
   Vystup_z_vozidla(v);  // the local side's own vehicle, not by the player
-  EXPECT_EQ(d->domovx, -1);
-  EXPECT_EQ(d->domovy, v->cislo);
+  EXPECT_EQ(d->jeuvnitr, nullptr);
+  EXPECT_EQ(v->driver, nullptr);
+  EXPECT_EQ(std::make_pair(d->xs, d->ys), std::make_pair(ex, ey)) << "out onto the exit hex";
+  EXPECT_EQ(hexes[ey][ex].jedn, d);
+  EXPECT_EQ(d->domovx, -1) << "his home is a unit";
   EXPECT_FALSE(d->plizi);
   EXPECT_EQ(d->velikost, 1);
   EXPECT_EQ(list(d), (std::vector<T>{{'c'}}));
+
+  // A player's lying mastodon: the rider's home is the exit, the mastodon rises.
+  remove_unit(d, 0);
+  board();
   v->odhrace = true;
-  v->podvozek = 31;  // a mastodon
+  v->podvozek = 31;
+  v->activity = act_animate;
+  v->typanim = anim_mastodont_lying;
   Vystup_z_vozidla(v);
-  EXPECT_EQ(d->domovx, 8);
-  EXPECT_EQ(d->domovy, 9);
+  EXPECT_EQ(std::make_pair(d->domovx, d->domovy), std::make_pair(ex, ey));
   EXPECT_EQ(list(d).size(), 1u);  // he was not crawling
-  EXPECT_EQ(calls, (std::vector<std::string>{"leave 2 8,9", "leave 2 8,9", "up"}));
-  task_links_sim.zkus_vystoupit = [](TKQVehicle&, std::int32_t&, std::int32_t&) { return false; };
+  EXPECT_EQ(v->typanim, anim_mastodont_up);
+
+  // No exit hex: he stays inside.
+  remove_unit(d, 0);
+  board();
+  destroy_unit_tasks(d);
+  for (int k = 0; k < 6; ++k) {
+    const int k2 = (k + 5) % 6;
+    unit(1, 10 + dxh[std::size_t(k)] + dxh[std::size_t(k2)], 10 + dyh[std::size_t(k)] + dyh[std::size_t(k2)]);
+  }
   Vystup_z_vozidla(v);
-  EXPECT_EQ(calls.size(), 3u);
+  EXPECT_EQ(d->jeuvnitr, v);
+  EXPECT_EQ(v->driver, d);
+  EXPECT_EQ(d->ukol, nullptr);
   ktery_hrac = 0;
+  movement_costs = saved;
 }
 
 }  // namespace

@@ -9,14 +9,17 @@
 
 #include "ai/upathsearch.h"
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
 #include "simulation/gameengine.h"
+#include "simulation/umikroactions_place.h"
 #include "simulation/utasks.h"
+#include "testing/recording_view.h"
+#include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
+#include "world/uinfo.h"
 #include "world/upredicates.h"
 
 namespace {
@@ -32,6 +35,17 @@ void probe(std::int32_t kind, TKQUnit* unit, std::int32_t param, bool flag, std:
       (letter != 0 ? " letter " + std::to_string(letter) : "") + " by " + std::to_string(unit->cislo));
 }
 
+// The remarks and the interface's choice of an active unit, in the words
+// of the tests.
+class UpkeepView : public zarn_testing::RecordingView {
+ public:
+  void ProcessExclamation(std::int32_t kind, TKQUnit* unit, std::int32_t param, bool flag,
+                          std::int32_t letter) override {
+    probe(kind, unit, param, flag, letter);
+  }
+  void find_and_set_active_unit() override { rec("find"); }
+};
+
 class Upkeep : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,16 +53,16 @@ class Upkeep : public ::testing::Test {
     UGameInitInit();
     init_world_globals();
     init_unit_table();
+    init_side_fog();
+    map_create(30, 24);
     tick = 100;
     ktery_hrac = 1;
     calls.clear();
-    upkeep_links = {};
-    upkeep_links.update_parameters = [](TKQUnit& u) { rec("params " + std::to_string(u.cislo)); };
-    upkeep_links.SetInterfaceHint = [](std::int32_t side, std::int32_t n, std::int32_t ms, bool) {
-      rec("text " + std::to_string(side) + " " + std::to_string(n) + " " + std::to_string(ms));
-    };
-    upkeep_links.Common_Hint = [](std::int32_t n) { rec("hint " + std::to_string(n)); };
-    media::exclamation_seam_probe = &probe;
+    // Interface hints of the local player, by their time.
+    SIH_Proc = [](const std::u16string&, std::int32_t ms, bool) { rec("text " + std::to_string(ms)); };
+    HintTexts = std::make_unique<foundation::TUnicodeStringList>();
+    common_hints = 0;
+    info_zmeneno = ikony_zmeneny = false;
     for (std::int32_t l = 0; l <= 3; ++l) {
       defupgrades[upgr_solar_fuel_use].values[l] = 2;
       defupgrades[upgr_OilEngineConsumption].values[l] = 7;
@@ -57,6 +71,7 @@ class Upkeep : public ::testing::Test {
     defhumans.classes[1].class_type = classtype_soldier;
   }
   void TearDown() override {
+    for (TKQUnit* u : on_map_) remove_unit(u, 1);
     for (std::int32_t n = 1; n <= njednotek; ++n)
       if (TKQUnit* u = jednotky[n]) {
         destroy_unit_tasks(u);
@@ -64,9 +79,12 @@ class Upkeep : public ::testing::Test {
         jednotky[n] = nullptr;
       }
     njednotek = 0;
-    upkeep_links = {};
-    media::exclamation_seam_probe = nullptr;
+    map_kill(map);
+    SIH_Proc = nullptr;
+    HintTexts.reset();
+    common_hints = 0;
     ActiveUnit = nullptr;
+    SelectedUnit = nullptr;
     ai::search.bestres = ai::no_result;
     tick = 0;
     UGameInitInit();
@@ -93,6 +111,12 @@ class Upkeep : public ::testing::Test {
     v->ys = 6;
     return v;
   }
+  // The vehicle on the map with its sight, as the tick finds it.
+  TKQVehicle* on_map(TKQVehicle* v) {
+    place_unit(v, 1);
+    on_map_.push_back(v);
+    return v;
+  }
   TKQHuman* human(std::uint8_t povolani, std::int32_t side = 1) {
     TKQHuman* h = unit<TKQHuman>(side);
     h->povolani = povolani;
@@ -103,6 +127,16 @@ class Upkeep : public ::testing::Test {
     for (const tukol* t = u.ukol; t != nullptr; t = t->dalsi) s += t->druh;
     return s;
   }
+  // Whether the selected unit's parameters were renewed since the last
+  // question: the renewal marks its info panel.
+  static bool renewed() {
+    const bool r = info_zmeneno;
+    info_zmeneno = ikony_zmeneny = false;
+    return r;
+  }
+
+  UpkeepView view_;
+  std::vector<TKQUnit*> on_map_;  // the vehicles, placed with their sight
 };
 
 TEST_F(Upkeep, FuelIsUsedOnlyInMovingActivitiesAndByEngine) {
@@ -123,9 +157,11 @@ TEST_F(Upkeep, FuelIsUsedOnlyInMovingActivitiesAndByEngine) {
     TKQVehicle* v = vehicle(c.motor, 5000, c.maxfuel);
     v->cislo = 1;
     v->activity = c.activity;
+    SelectedUnit = v;
     zpracuj_fuel(*v);
     EXPECT_EQ(v->fuel, c.expected) << int(c.motor) << " activity " << c.activity;
     EXPECT_FALSE(v->out_of_fuel);
+    EXPECT_FALSE(renewed());
   }
   EXPECT_TRUE(calls.empty());
 }
@@ -148,15 +184,22 @@ TEST_F(Upkeep, CombustionVehicleRunningDryWithMechanicGetsOutAndPushes) {
   for (std::uint8_t cls : {std::uint8_t(3), std::uint8_t(1)}) {
     calls.clear();
     TKQHuman* driver = human(cls);
-    TKQVehicle* v = vehicle(motor_spalovaci, 5, 4000);
+    TKQVehicle* v = on_map(vehicle(motor_spalovaci, 5, 4000));
     v->driver = driver;
     v->activity = 2;
     pridej_dalsi_ukol(v, true)->druh = 'M';
+    SelectedUnit = v;
+    v->rychlost = 50;
+    common_hints = 0;
     zpracuj_fuel(*v);
     EXPECT_EQ(v->fuel, 0);
     EXPECT_TRUE(v->out_of_fuel);
+    EXPECT_TRUE(renewed());
+    EXPECT_EQ(v->rychlost, 0) << "a dry vehicle stands";
+    EXPECT_EQ(hexes[6][5].jedn, v) << "back on the map";
+    EXPECT_EQ(common_hints, c_h_b[10]) << "common hint 10 (out of fuel)";
     const std::string n = std::to_string(v->cislo);
-    EXPECT_EQ(calls, (std::vector<std::string>{"text 1 388 30000", "hint 10", "params " + n, "ex 9 33 forced by " + n}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"text 30000", "ex 9 33 forced by " + n}));
     if (cls == 3) {
       EXPECT_EQ(tasks(*v), "UtM");
       EXPECT_EQ(v->ukol->dalsi->cilobj, v);
@@ -174,30 +217,37 @@ TEST_F(Upkeep, CombustionVehicleRunningDryWithMechanicGetsOutAndPushes) {
 }
 
 TEST_F(Upkeep, RunningDryGivesTheTextOnlyToTheLocalPlayerAndNoTasksWithoutDriver) {
-  TKQVehicle* v = vehicle(motor_spalovaci, 3, 4000, 2);
+  TKQVehicle* v = on_map(vehicle(motor_spalovaci, 3, 4000, 2));
   v->activity = 1;
+  SelectedUnit = v;
   zpracuj_fuel(*v);
   EXPECT_TRUE(v->out_of_fuel);
   EXPECT_EQ(tasks(*v), "");
-  EXPECT_EQ(calls, (std::vector<std::string>{"params 1", "ex 9 33 forced by 1"}));
+  EXPECT_TRUE(renewed());
+  EXPECT_EQ(common_hints, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"ex 9 33 forced by 1"}));
   calls.clear();
   zpracuj_fuel(*v);  // no driver and nobody pushing: silence
   EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(Upkeep, SolarVehicleRechargesEveryFourthTickAndDrivesAgainAbove1000) {
-  TKQVehicle* v = vehicle(motor_solarni, 985, 1200);
+  TKQVehicle* v = on_map(vehicle(motor_solarni, 985, 1200));
   v->out_of_fuel = true;
   v->cislo = 3;
+  SelectedUnit = v;
   std::vector<std::int32_t> fuel;
+  std::vector<std::int32_t> renewals;
   for (tick = 1; tick <= 9; ++tick) {
     zpracuj_fuel(*v);
     fuel.push_back(v->fuel);
+    if (renewed()) renewals.push_back(tick);
   }
   // (tick + 3) mod 4 = 0 at ticks 1, 5 and 9.
   EXPECT_EQ(fuel, (std::vector<std::int32_t>{995, 995, 995, 995, 1005, 1005, 1005, 1005, 1015}));
   EXPECT_FALSE(v->out_of_fuel);
-  EXPECT_EQ(calls, (std::vector<std::string>{"params 3"}));  // only when it became usable
+  EXPECT_EQ(renewals, std::vector<std::int32_t>{5});  // only when it became usable
+  EXPECT_TRUE(calls.empty());
 
   // Percent rounded to nearest (ties to even), plus the amount, capped at maxfuel.
   struct Case {
@@ -219,35 +269,43 @@ TEST_F(Upkeep, SolarVehicleRechargesEveryFourthTickAndDrivesAgainAbove1000) {
 
 TEST_F(Upkeep, CargoTruckBurnsOneOilPerTickUntilAFifthOfTheTank) {
   defvehicles.weapons[40].cargo_size = 10;
-  TKQVehicle* v = vehicle(motor_spalovaci, 10000, 100000);
+  TKQVehicle* v = on_map(vehicle(motor_spalovaci, 10000, 100000));
   v->zbran = 40;
   v->out_of_fuel = true;
   v->Kolik_ceho_veze[0] = 6;
   v->Kolik_ceho_veze[mat_oil] = 4;
+  SelectedUnit = v;
   std::vector<std::int32_t> fuel;
+  std::int32_t renewals = 0;
   for (int k = 0; k < 5; ++k) {
     refuel_from_cargo(*v);
     fuel.push_back(v->fuel);
+    if (renewed()) ++renewals;
   }
   EXPECT_EQ(fuel, (std::vector<std::int32_t>{13334, 16668, 20002, 20002, 20002}));
   EXPECT_EQ(v->Kolik_ceho_veze[mat_oil], 1);
   EXPECT_EQ(v->Kolik_ceho_veze[0], 3);
   EXPECT_FALSE(v->out_of_fuel);
-  EXPECT_EQ(calls.size(), 3u);
+  EXPECT_EQ(renewals, 3);
 
   // No oil, another engine or no cargo bay: nothing.
-  calls.clear();
   TKQVehicle* dry = vehicle(motor_spalovaci, 0, 100000);
   dry->zbran = 40;
+  SelectedUnit = dry;
   refuel_from_cargo(*dry);
+  EXPECT_FALSE(renewed());
   TKQVehicle* sol = vehicle(motor_solarni, 0, 100000);
   sol->zbran = 40;
   sol->Kolik_ceho_veze[mat_oil] = 2;
+  SelectedUnit = sol;
   refuel_from_cargo(*sol);
+  EXPECT_FALSE(renewed());
   TKQVehicle* gun = vehicle(motor_spalovaci, 0, 100000);
   gun->zbran = 41;
   gun->Kolik_ceho_veze[mat_oil] = 2;
+  SelectedUnit = gun;
   refuel_from_cargo(*gun);
+  EXPECT_FALSE(renewed());
   EXPECT_EQ(dry->fuel + sol->fuel + gun->fuel, 0);
   EXPECT_TRUE(calls.empty());
 }
@@ -300,7 +358,6 @@ TEST_F(Upkeep, RocketIgnitionDelayFallsBackToTheRule) {
 }
 
 TEST_F(Upkeep, ActiveUnitIsClearedWhenTheUnitCanNoLongerBeActive) {
-  upkeep_links.find_and_set_active_unit = [] { rec("find"); };
   TKQVehicle* v = vehicle(motor_spalovaci, 100, 100);  // manual, no driver, not pushed
   TKQHuman* h = human(1);
   ActiveUnit = h;

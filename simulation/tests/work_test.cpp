@@ -4,14 +4,16 @@
 
 #include <vector>
 
-#include "media/exclamation_seam.h"
-#include "script/velm_events.h"
 #include "simulation/uarrival.h"
 #include "simulation/udebrief.h"
 #include "simulation/udying.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/uwork.h"
 #include "simulation/tests/wounds_fixture.h"
+#include "ai/umc.h"
+#include "script/velm_events.h"
+#include "testing/recording_events.h"
+#include "testing/recording_view.h"
 #include "world/uparams.h"
 
 namespace {
@@ -26,9 +28,14 @@ struct Callout {
   std::int32_t kind, ex;
 };
 std::vector<Callout> g_callouts;
-std::vector<std::pair<std::int32_t, std::int32_t>> g_events;
-std::vector<std::pair<TKQUnit*, TKQUnit*>> g_goesfromred;
-std::vector<std::pair<TKQHuman*, TKQVehicle*>> g_captures;
+
+// The remarks of completed work.
+class WorkView : public zarn_testing::RecordingView {
+ public:
+  void ProcessExclamation(std::int32_t kind, TKQUnit* u, std::int32_t ex, bool, std::int32_t) override {
+    g_callouts.push_back({u, kind, ex});
+  }
+};
 
 constexpr std::uint8_t kChassis = 5;
 constexpr std::uint8_t kWeapon = 7;
@@ -39,18 +46,6 @@ class Work : public WoundsFixture {
     WoundsFixture::SetUp();
     mission_number = 0;
     g_callouts.clear();
-    g_events.clear();
-    g_goesfromred.clear();
-    g_captures.clear();
-    media::exclamation_seam_probe = [](std::int32_t kind, TKQUnit* u, std::int32_t ex, bool, std::int32_t) {
-      g_callouts.push_back({u, kind, ex});
-    };
-    work_links.VELM_event1 = [](std::int32_t e, std::int32_t p) { g_events.push_back({e, p}); };
-    work_links.Mc_goesfromred = [](TKQUnit& m, TKQUnit& u) { g_goesfromred.push_back({&m, &u}); };
-    work_links.CaptureVehicle = [](TKQHuman& h, TKQVehicle& v) {
-      g_captures.push_back({&h, &v});
-      v.strana = h.strana;
-    };
     for (auto& list : Debriefing) {
       list.clear();
       list.emplace_back();
@@ -64,8 +59,6 @@ class Work : public WoundsFixture {
   void TearDown() override {
     for (TKQUnit* u : placed_)
       if (u->placed) remove_unit(u, 0);
-    media::exclamation_seam_probe = nullptr;
-    work_links = {};
     FreeDebriefing();
     ClearDialogsLog();
     defvehicles.chassis[kChassis] = tdefchassis{};
@@ -118,6 +111,8 @@ class Work : public WoundsFixture {
   }
 
   std::vector<TKQUnit*> placed_;
+  WorkView view_;
+  zarn_testing::RecordingEvents events_;
 };
 
 // ---- Healing and the debt rule ------------------------------------------------------------
@@ -296,8 +291,10 @@ TEST_F(Work, FieldRepairSkipsWrecksEmptyVehiclesAndChassisWithoutDefence) {
 TEST_F(Work, RepairedVehicleLeavesTheDyingState) {
   for (std::int32_t macro : {0, 3}) {
     SCOPED_TRACE(macro);
-    g_events.clear();
-    g_goesfromred.clear();
+    events_.clear();
+    // Commander 3 is a repair commander, told of every vehicle its mechanics save.
+    ai::mc[3].typ = ai::mc_repair;
+    ai::mc[3].id = 3;
     TKQHuman* mech = worker(3, 1);
     mech->specrate = 20;
     mech->macro = macro;
@@ -312,8 +309,11 @@ TEST_F(Work, RepairedVehicleLeavesTheDyingState) {
     EXPECT_EQ(v->umira, 0);
     EXPECT_EQ(v->ukol, nullptr);
     EXPECT_EQ(hexes[10][10 + macro].jedn, v);
-    EXPECT_EQ(g_events, (std::vector<std::pair<std::int32_t, std::int32_t>>{{script::SE_UnitGoesFromRed, 321}}));
-    EXPECT_EQ(g_goesfromred.size(), macro > 0 ? 1u : 0u);
+    std::vector<std::vector<std::int32_t>> expected = {{script::SE_UnitGoesFromRed, 321}};
+    if (macro > 0) expected.push_back({script::SE_McRepairSavedVehicle, 3, 321});
+    EXPECT_EQ(events_.raised, expected);
+    ai::mc[3].typ = ai::mc_free;
+    ai::mc[3].id = 0;
   }
 }
 
@@ -331,7 +331,7 @@ TEST_F(Work, MechanicCapturesAnUnfriendlyEmptyManualVehicle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_captures.clear();
+    events_.clear();
     TKQHuman* mech = worker(3, 1);
     mech->specrate = 100;
     TKQVehicle* v = car(c.side, 100, 1);
@@ -339,13 +339,21 @@ TEST_F(Work, MechanicCapturesAnUnfriendlyEmptyManualVehicle) {
     if (c.driver) v->driver = worker(1, c.side);
     v->health = 500;
     place(v, 12 + static_cast<std::int32_t>(placed_.size()), 14);
+    const std::int32_t old = v->cislo;
     vyhodnot_opravovani(*mech, v);
-    EXPECT_EQ(g_captures.size(), c.captured ? 1u : 0u);
+    EXPECT_EQ(events_.count(script::SE_VehicleCaptured), c.captured ? 1u : 0u);
+    if (c.captured) {
+      EXPECT_TRUE(events_.has({script::SE_VehicleCaptured, v->cislo, old, mech->cislo, c.side, 0}));
+    }
     EXPECT_EQ(v->strana, c.captured ? 1 : c.side);
     EXPECT_EQ(hexes[v->ys][v->xs].jedn, v);
-    // Unfriendly work earns credit, not experience.
+    // Unfriendly work earns credit, not experience; capturing an enemy's
+    // vehicle earns the capture's.
+    TKQHuman capturer;
+    capturer.povolani = 3;
+    if (c.captured && attitudes[c.side][1] == attitude_enemy) give_capturing_vehicle_experience(&capturer, 1000);
     EXPECT_EQ(v->dluh, c.side == 1 ? 0 : 100);
-    EXPECT_EQ(mech->experiences[3], c.side == 1 ? 70 : 0);
+    EXPECT_EQ(mech->experiences[3], (c.side == 1 ? 70 : 0) + capturer.experiences[3]);
   }
 }
 

@@ -163,6 +163,8 @@ int RunKQPPak(const std::vector<std::string>& args, const std::string& version) 
       con.Flush(false);
     }
     con.SetTitle("");
+    const std::string out_error = con.Close();
+    if (!out_error.empty() && error.empty()) error = "Cannot write to standard output (" + out_error + ")";
   }
   if (!error.empty()) {
     std::fprintf(stderr, "%s\n", foundation::cp1252_to_utf8(error).c_str());

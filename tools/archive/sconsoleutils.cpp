@@ -57,7 +57,7 @@ TConsole::TConsole() {
   cells_.assign(static_cast<size_t>(width_) * height_, Cell{});
   shown_ = cells_;
   terminal::enter_screen();
-  if (draw_) terminal::write_out("\x1b[0m\x1b[2J");
+  if (draw_) out("\x1b[0m\x1b[2J");
   DrawWaitBox();
   Flush(true);
 }
@@ -70,16 +70,25 @@ TConsole::TConsole(int width, int height, bool draw)
   Flush(true);
 }
 
-TConsole::~TConsole() {
+TConsole::~TConsole() { Close(); }
+
+std::string TConsole::Close() {
+  if (closed_) return write_error_;
+  closed_ = true;
   if (draw_) {
     // Leave the cursor below the screen so that the shell goes on there.
-    terminal::write_out("\x1b[0m\x1b[" + std::to_string(height_) + ";1H\n");
+    out("\x1b[0m\x1b[" + std::to_string(height_) + ";1H\n");
   }
   terminal::leave_screen();
   if (dump_) {
     std::string text = ScreenText();
-    if (!text.empty()) terminal::write_out(text);
+    if (!text.empty()) out(text);
   }
+  return write_error_;
+}
+
+void TConsole::out(std::string_view bytes) {
+  if (!terminal::write_out(bytes) && write_error_.empty()) write_error_ = terminal::last_error_text();
 }
 
 void TConsole::DrawWaitBox() {
@@ -164,7 +173,7 @@ void TConsole::Flush(bool whole) {
     }
   }
   if (out.empty()) return;
-  if (!terminal::write_out(out)) terminal::write_out(terminal::last_error_text() + "\n");
+  this->out(out);
 }
 
 std::vector<TConsole::InputRecord> TConsole::ReadInput() { return terminal::read_input(); }

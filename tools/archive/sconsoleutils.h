@@ -8,8 +8,10 @@
 // and reach the terminal as UTF-8; control characters never reach it.
 //
 // Without a terminal on standard output the canvas draws nothing while the
-// program runs and writes the final screen as plain lines when it is freed,
-// so that a log of the run still shows what the screen showed.
+// program runs and writes the final screen as plain lines when it is
+// closed, so that a log of the run still shows what the screen showed.
+// Every write to standard output is checked: Close() tells the first one
+// that failed.
 #pragma once
 
 #include "platform/terminal.h"
@@ -30,7 +32,11 @@ class TConsole {
   TConsole();
   // A canvas of a given size that draws nowhere (tests).
   TConsole(int width, int height, bool draw);
+  // Closes the canvas if Close() was not called.
   ~TConsole();
+  // Leaves the screen (the final screen as lines without a terminal); the
+  // system's text for the first failed write to standard output, or empty.
+  std::string Close();
   TConsole(const TConsole&) = delete;
   TConsole& operator=(const TConsole&) = delete;
 
@@ -71,6 +77,10 @@ class TConsole {
   std::vector<Cell> shown_;  // what the terminal shows now
   bool dirty_ = false;
   int dl_ = 0, dt_ = 0, dr_ = 0, db_ = 0;
+  bool closed_ = false;
+  std::string write_error_;  // the first failed write to standard output
+
+  void out(std::string_view bytes);
 };
 
 }  // namespace archive

@@ -4,12 +4,16 @@
 #include "foundation/text.h"
 #include "foundation/kqp_writer.h"
 #include "tools/archive/swav.h"
+#include "platform/config.h"
+#include "platform/fs.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <system_error>
@@ -25,37 +29,22 @@ constexpr int64_t kMaxArchive = std::numeric_limits<int32_t>::max();
 
 std::string shown(const fs::path& p) { return foundation::utf8_to_cp1252(p.string()); }
 
-// zlib at level 9 with one compressor per thread, reset for every file
+std::string reason(int err) { return std::strerror(err ? err : EIO); }
+
+// zlib at level 9 with one compressor per thread, reset for every stream
 // (the same stream as compress2 makes, without its allocations).
-class Deflater {
- public:
-  Deflater() {
-    if (deflateInit(&z_, 9) != Z_OK) throw Exception("zlib compression failed");
-  }
-  ~Deflater() { deflateEnd(&z_); }
-  Deflater(const Deflater&) = delete;
-  Deflater& operator=(const Deflater&) = delete;
-
-  std::vector<uint8_t> Pack(const uint8_t* data, size_t size) {
-    if (deflateReset(&z_) != Z_OK) throw Exception("zlib compression failed");
-    std::vector<uint8_t> out(deflateBound(&z_, static_cast<uLong>(size)));
-    static const uint8_t kNone = 0;
-    z_.next_in = const_cast<Bytef*>(size ? data : &kNone);
-    z_.avail_in = static_cast<uInt>(size);
-    z_.next_out = out.data();
-    z_.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&z_, Z_FINISH) != Z_STREAM_END) throw Exception("zlib compression failed");
-    out.resize(z_.total_out);
-    return out;
-  }
-
- private:
-  z_stream z_{};
-};
+foundation::ZlibEntryEncoder& deflater() {
+  thread_local foundation::ZlibEntryEncoder encoder(9);
+  return encoder;
+}
 
 std::vector<uint8_t> deflate9(const uint8_t* data, size_t size) {
-  thread_local Deflater deflater;
-  return deflater.Pack(data, size);
+  foundation::ZlibEntryEncoder& z = deflater();
+  z.Reset();
+  std::vector<uint8_t> out;
+  z.Feed(std::span<const uint8_t>(data, size), true,
+         [&](std::span<const uint8_t> piece) { out.insert(out.end(), piece.begin(), piece.end()); });
+  return out;
 }
 
 bool is_wav_name(const std::string& name) {
@@ -102,7 +91,10 @@ uint32_t dos_time_of(const fs::path& p) {
 TKQPWriteThread::TKQPWriteThread(TKQP& owner, int first, int count)
     : owner_(owner), first_(first), count_(count) {}
 
-TKQPWriteThread::~TKQPWriteThread() { Join(); }
+TKQPWriteThread::~TKQPWriteThread() {
+  Join();
+  if (source_) std::fclose(source_);
+}
 
 void TKQPWriteThread::Start() { thread_ = std::thread([this] { Execute(); }); }
 
@@ -127,36 +119,152 @@ void TKQPWriteThread::Execute() {
   owner_.main_wake_.notify_all();
 }
 
+bool TKQPWriteThread::ReadPiece(int index, int64_t offset, std::vector<uint8_t>& into) {
+  TKQP::Request read{TKQP::Request::Read, this, index, &into};
+  read.offset = offset;
+  return owner_.Submit(read);
+}
+
 void TKQPWriteThread::Entry(int index) {
   TPakItem& item = owner_.Items[static_cast<size_t>(index)];
-  TKQP::Request read{TKQP::Request::Read, index, &buffer_};
-  if (!owner_.Submit(read)) return;
+  if (!is_wav_name(item.FileName)) return PackStream(index);
+
+  // A sound: the whole file.
+  buffer_.clear();
+  std::vector<uint8_t> piece;
+  for (;;) {
+    if (!ReadPiece(index, static_cast<int64_t>(buffer_.size()), piece)) return;
+    if (piece.empty()) break;
+    if (buffer_.size() + piece.size() > static_cast<size_t>(kMaxArchive))
+      throw Exception("Cannot pack " + shown(owner_.sources_[static_cast<size_t>(index)]) +
+                      ": the file is larger than 2 GiB");
+    buffer_.insert(buffer_.end(), piece.begin(), piece.end());
+  }
+  TKQP::Request close{TKQP::Request::Close, this, index, nullptr};
+  if (!owner_.Submit(close)) return;
   item.OrigSize = static_cast<int32_t>(buffer_.size());
   std::vector<uint8_t> data;
-  bool stored = true;
-  if (!is_wav_name(item.FileName)) {
-    data = deflate9(buffer_.data(), buffer_.size());
-    if (!data.empty() && data.size() < buffer_.size()) {
-      foundation::ZlibChecksumStep(data);
-      item.CompType = foundation::CT_ZLIB;
-      stored = false;
-    }
+  TWavData wav = ReadWav(buffer_.data(), buffer_.size());
+  if (wav.Valid) {
+    data = BuildWavEntry(wav, item.FileName);
+    item.CompType = foundation::CT_ADPCM;
   } else {
-    TWavData wav = ReadWav(buffer_.data(), buffer_.size());
-    if (wav.Valid) {
-      data = BuildWavEntry(wav, item.FileName);
-      item.CompType = foundation::CT_ADPCM;
-      stored = false;
-    }
-  }
-  if (stored) {
     item.CompType = foundation::CT_None;
     data = std::move(buffer_);
   }
   item.Size = static_cast<int32_t>(data.size());
-  TKQP::Request write{TKQP::Request::Write, index, &data};
+  TKQP::Request write{TKQP::Request::Write, this, index, &data};
   owner_.Submit(write);
   buffer_.clear();
+}
+
+void TKQPWriteThread::PackStream(int index) {
+  TPakItem& item = owner_.Items[static_cast<size_t>(index)];
+  const std::string name = shown(owner_.sources_[static_cast<size_t>(index)]);
+  foundation::ZlibEntryEncoder& z = deflater();
+  z.Reset();
+  std::vector<uint8_t> piece, ahead;
+  std::vector<uint8_t> held;  // stream bytes not yet written
+  std::vector<uint8_t> kept;  // the file while it is shorter than a piece
+  bool streaming = false, stopped = false;
+  auto sink = [&](std::span<const uint8_t> out) {
+    held.insert(held.end(), out.begin(), out.end());
+    if (held.size() < TKQP::kPiece || stopped) return;
+    if (!streaming) {
+      TKQP::Request begin{TKQP::Request::StreamBegin, this, index, nullptr};
+      streaming = true;
+      if (!owner_.Submit(begin)) stopped = true;
+    }
+    TKQP::Request write{TKQP::Request::StreamWrite, this, index, &held};
+    if (!stopped && !owner_.Submit(write)) stopped = true;
+    held.clear();
+  };
+  auto end_stream = [&] {
+    TKQP::Request end{TKQP::Request::StreamEnd, this, index, nullptr};
+    owner_.Submit(end);
+  };
+
+  int64_t orig = 0;
+  if (!ReadPiece(index, 0, piece)) return;
+  for (;;) {
+    // One piece ahead, so that the last one is fed as the end.
+    const bool more = !piece.empty() && ReadPiece(index, orig + static_cast<int64_t>(piece.size()), ahead);
+    if (owner_.Stopped()) stopped = true;
+    if (stopped) break;
+    orig += static_cast<int64_t>(piece.size());
+    if (orig > kMaxArchive) {
+      if (streaming) end_stream();
+      throw Exception("Cannot pack " + name + ": the file is larger than 2 GiB");
+    }
+    if (orig <= static_cast<int64_t>(TKQP::kPiece))
+      kept.insert(kept.end(), piece.begin(), piece.end());
+    else
+      kept.clear();
+    z.Feed(piece, !more, sink);
+    if (!more || stopped) break;
+    piece.swap(ahead);
+  }
+  if (stopped) {
+    if (streaming) end_stream();
+    return;
+  }
+  TKQP::Request close{TKQP::Request::Close, this, index, nullptr};
+  if (!owner_.Submit(close)) {
+    if (streaming) end_stream();
+    return;
+  }
+  item.OrigSize = static_cast<int32_t>(orig);
+
+  if (!streaming) {
+    // The whole stream is in hand: one block, as the file is small.
+    std::vector<uint8_t> data;
+    if (!held.empty() && static_cast<int64_t>(held.size()) < orig) {
+      foundation::ZlibChecksumStep(held);
+      item.CompType = foundation::CT_ZLIB;
+      data = std::move(held);
+    } else {
+      item.CompType = foundation::CT_None;
+      data = std::move(kept);
+    }
+    item.Size = static_cast<int32_t>(data.size());
+    TKQP::Request write{TKQP::Request::Write, this, index, &data};
+    owner_.Submit(write);
+    return;
+  }
+
+  bool ok = true;
+  if (!held.empty()) {
+    TKQP::Request write{TKQP::Request::StreamWrite, this, index, &held};
+    ok = owner_.Submit(write);
+  }
+  if (ok && static_cast<int64_t>(z.TotalOut()) < orig) {
+    std::vector<uint8_t> head = z.Head();
+    TKQP::Request patch{TKQP::Request::StreamPatch, this, index, &head};
+    ok = owner_.Submit(patch);
+    item.CompType = foundation::CT_ZLIB;
+    item.Size = static_cast<int32_t>(z.TotalOut());
+  } else if (ok) {
+    // Compression gave nothing: the file as it is.
+    TKQP::Request rewind{TKQP::Request::StreamRewind, this, index, nullptr};
+    ok = owner_.Submit(rewind);
+    int64_t done = 0;
+    while (ok) {
+      ok = ReadPiece(index, done, piece);
+      if (!ok || piece.empty()) break;
+      done += static_cast<int64_t>(piece.size());
+      TKQP::Request write{TKQP::Request::StreamWrite, this, index, &piece};
+      ok = owner_.Submit(write);
+    }
+    if (ok && done != orig) {
+      end_stream();
+      throw Exception("Cannot read file " + name + " (" + std::strerror(EIO) + "): it changed while it was packed");
+    }
+    TKQP::Request close_again{TKQP::Request::Close, this, index, nullptr};
+    if (ok) ok = owner_.Submit(close_again);
+    item.CompType = foundation::CT_None;
+    item.Size = static_cast<int32_t>(orig);
+  }
+  end_stream();
 }
 
 // ---- TKQP -------------------------------------------------------------------
@@ -168,12 +276,14 @@ TKQP::~TKQP() {
   Fail("The packer was stopped");
   {
     std::lock_guard<std::mutex> g(lock_);
-    for (Request* r : queue_) {
-      r->ok = false;
-      r->done = true;
-      r->served.notify_one();
+    for (std::deque<Request*>* q : {&queue_, &deferred_}) {
+      for (Request* r : *q) {
+        r->ok = false;
+        r->done = true;
+        r->served.notify_one();
+      }
+      q->clear();
     }
-    queue_.clear();
   }
   workers_.clear();
   out_.abandon();
@@ -194,7 +304,8 @@ std::vector<int> TKQP::SplitShares(int count, int workers) {
 
 void TKQP::Open(const std::string& file) {
   foundation::KqpFileSource src(file);
-  if (!src.is_open()) throw Exception("Cannot open " + foundation::utf8_to_cp1252(file));
+  if (!src.is_open())
+    throw Exception("Cannot open " + foundation::utf8_to_cp1252(file) + " (" + reason(src.open_error()) + ")");
   std::string name = foundation::utf8_to_cp1252(file);
   Trailer = foundation::ReadKqpTrailer(src, name);
   Password = Trailer.ExtraInfo.Password;
@@ -230,7 +341,7 @@ void TKQP::AddFile(const fs::path& path, const std::string& name) {
                     ", is longer than 127 characters");
   std::error_code ec;
   uintmax_t size = fs::file_size(path, ec);
-  if (ec) throw Exception("Cannot read file " + shown(path));
+  if (ec) throw Exception("Cannot read file " + shown(path) + " (" + ec.message() + ")");
   if (size > static_cast<uintmax_t>(kMaxArchive))
     throw Exception("Cannot pack " + shown(path) + ": the file is larger than 2 GiB");
   TPakItem item;
@@ -242,22 +353,31 @@ void TKQP::AddFile(const fs::path& path, const std::string& name) {
   sources_.push_back(path);
 }
 
-void TKQP::Collect(const fs::path& dir, const std::string& prefix, std::vector<fs::path>& stack) {
-  std::error_code ec;
-  fs::path canon = fs::canonical(dir, ec);
-  if (ec) throw Exception("Cannot read folder " + shown(dir));
-  // A link back to a folder being walked would never end.
-  if (std::find(stack.begin(), stack.end(), canon) != stack.end()) return;
-  stack.push_back(canon);
+void TKQP::Collect(const fs::path& dir, const std::string& prefix) {
+  // A folder whose name alone fills an entry name holds nothing packable.
+  if (prefix.size() >= static_cast<size_t>(foundation::kMaxEntryName))
+    throw Exception("Cannot pack " + shown(dir) + ": its name in the archive, " + prefix +
+                    ", leaves no room for a file name within 127 characters");
+  // Each real folder once: links to a folder met before add nothing, and a
+  // link back up ends there.
+  platform::FileStamp id = platform::host_file_stamp(dir.string());
+  if (!id.exists) {
+    std::error_code ec;
+    const bool there = fs::exists(dir, ec);
+    throw Exception("Cannot read folder " + shown(dir) + " (" +
+                    (ec ? ec.message() : reason(there ? EIO : ENOENT)) + ")");
+  }
+  if (!walked_.emplace(id.device, id.inode).second) return;
 
+  std::error_code ec;
   std::vector<fs::path> names;
   fs::directory_iterator it(dir, ec), end;
-  if (ec) throw Exception("Cannot read folder " + shown(dir));
+  if (ec) throw Exception("Cannot read folder " + shown(dir) + " (" + ec.message() + ")");
   for (; it != end; it.increment(ec)) {
-    if (ec) throw Exception("Cannot read folder " + shown(dir));
+    if (ec) throw Exception("Cannot read folder " + shown(dir) + " (" + ec.message() + ")");
     names.push_back(it->path().filename());
   }
-  if (ec) throw Exception("Cannot read folder " + shown(dir));
+  if (ec) throw Exception("Cannot read folder " + shown(dir) + " (" + ec.message() + ")");
   // The folder's names in a fixed order: letter case ignored, then bytes.
   std::sort(names.begin(), names.end(), [](const fs::path& a, const fs::path& b) {
     std::string x = foundation::utf8_to_cp1252(a.string()), y = foundation::utf8_to_cp1252(b.string());
@@ -265,16 +385,11 @@ void TKQP::Collect(const fs::path& dir, const std::string& prefix, std::vector<f
     return c != 0 ? c < 0 : a.string() < b.string();
   });
 
-  auto is_output = [this](const fs::path& p) {
-    std::error_code e;
-    fs::path temp = archive_;
-    temp += ".tmp~";
-    return (fs::exists(archive_, e) && fs::equivalent(p, archive_, e)) ||
-           (fs::exists(temp, e) && fs::equivalent(p, temp, e));
-  };
   for (const fs::path& leaf : names) {
     std::string utf8 = leaf.string();
     fs::path full = dir / leaf;
+    // Never a writer's temporary file (this packer's or another's).
+    if (platform::is_temp_name(utf8)) continue;
     std::string name = foundation::utf8_to_cp1252(utf8);
     if (foundation::cp1252_to_utf8(name) != utf8)
       throw Exception("Cannot pack " + shown(full) +
@@ -282,16 +397,17 @@ void TKQP::Collect(const fs::path& dir, const std::string& prefix, std::vector<f
     if (foundation::equals_nocase(name, "thumbs.db")) continue;
     fs::file_status st = fs::status(full, ec);
     if (fs::is_directory(st)) {
-      Collect(full, prefix + name + "\\", stack);
+      Collect(full, prefix + name + "\\");
     } else if (fs::is_regular_file(st)) {
-      // Never the archive being made, nor its temporary file.
-      if (is_output(full)) continue;
+      // Never the archive being made.
+      std::error_code e;
+      if (fs::exists(archive_, e) && fs::equivalent(full, archive_, e)) continue;
       AddFile(full, prefix + name);
     } else {
-      throw Exception("Cannot read file " + shown(full));
+      throw Exception("Cannot read file " + shown(full) + " (" +
+                      (ec ? ec.message() : std::string("not a file nor a folder")) + ")");
     }
   }
-  stack.pop_back();
 }
 
 bool TKQP::Submit(Request& r) {
@@ -303,54 +419,127 @@ bool TKQP::Submit(Request& r) {
   return r.ok;
 }
 
+void TKQP::ReleaseDeferred() {
+  std::lock_guard<std::mutex> g(lock_);
+  while (!deferred_.empty()) {
+    queue_.push_front(deferred_.back());
+    deferred_.pop_back();
+  }
+}
+
 void TKQP::ServeRequests() {
   for (;;) {
+    if (Stopped()) ReleaseDeferred();
     Request* r = nullptr;
     {
       std::lock_guard<std::mutex> g(lock_);
       if (queue_.empty()) return;
       r = queue_.front();
       queue_.pop_front();
+      // While a worker streams its entry, the others' blocks wait.
+      if (error_.empty() && stream_owner_ && r->from != stream_owner_ &&
+          (r->kind == Request::Write || r->kind == Request::StreamBegin)) {
+        deferred_.push_back(r);
+        continue;
+      }
     }
     Serve(*r);
+    if (r->kind == Request::StreamEnd) ReleaseDeferred();
     std::lock_guard<std::mutex> g(lock_);
     r->done = true;
     r->served.notify_one();
   }
 }
 
+void TKQP::CloseSources() {
+  for (auto& w : workers_) {
+    if (w->source_) std::fclose(w->source_);
+    w->source_ = nullptr;
+    w->source_index_ = -1;
+  }
+}
+
+bool TKQP::WriteBlock(const std::vector<uint8_t>& data) {
+  if (out_pos_ + static_cast<int64_t>(data.size()) > kMaxArchive) {
+    Fail("Cannot write " + shown(archive_) + ": an archive holds less than 2 GiB");
+    return false;
+  }
+  if (!data.empty() && out_.write(data.data(), data.size()) != data.size()) {
+    Fail("Cannot write to file " + shown(archive_) + " (" + reason(out_.last_error()) + "). Disk full ?");
+    return false;
+  }
+  out_pos_ += static_cast<int64_t>(data.size());
+  return true;
+}
+
+void TKQP::ServeRead(Request& r) {
+  TKQPWriteThread& w = *r.from;
+  const fs::path& src = sources_[static_cast<size_t>(r.index)];
+  if (w.source_ && w.source_index_ != r.index) {
+    std::fclose(w.source_);
+    w.source_ = nullptr;
+  }
+  if (!w.source_) {
+    w.source_ = std::fopen(src.c_str(), "rb");
+    if (!w.source_) return Fail("Cannot read file " + shown(src) + " (" + reason(errno) + ")");
+    w.source_index_ = r.index;
+    w.source_pos_ = 0;
+  }
+  if (w.source_pos_ != r.offset) {
+    if (std::fseek(w.source_, static_cast<long>(r.offset), SEEK_SET) != 0)
+      return Fail("Cannot read file " + shown(src) + " (" + reason(errno) + ")");
+    w.source_pos_ = r.offset;
+  }
+  std::vector<uint8_t>& buf = *r.data;
+  buf.resize(kPiece);
+  size_t n = std::fread(buf.data(), 1, buf.size(), w.source_);
+  if (n < buf.size() && std::ferror(w.source_))
+    return Fail("Cannot read file " + shown(src) + " (" + reason(errno) + ")");
+  buf.resize(n);
+  w.source_pos_ += static_cast<int64_t>(n);
+  r.ok = true;
+}
+
 void TKQP::Serve(Request& r) {
   r.ok = false;
+  if (r.kind == Request::StreamEnd && stream_owner_ == r.from) stream_owner_ = nullptr;
   if (Stopped()) return;
-  const fs::path& src = sources_[static_cast<size_t>(r.index)];
   TPakItem& item = Items[static_cast<size_t>(r.index)];
-  if (r.kind == Request::Read) {
-    std::FILE* f = std::fopen(src.c_str(), "rb");
-    if (f == nullptr) return Fail("Cannot read file " + shown(src));
-    std::vector<uint8_t>& buf = *r.data;
-    buf.clear();
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-      if (buf.size() + n > static_cast<size_t>(kMaxArchive)) {
-        std::fclose(f);
-        return Fail("Cannot pack " + shown(src) + ": the file is larger than 2 GiB");
-      }
-      buf.insert(buf.end(), chunk, chunk + n);
-    }
-    bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) return Fail("Cannot read file " + shown(src));
-    r.ok = true;
-  } else {
-    const std::vector<uint8_t>& data = *r.data;
-    if (out_pos_ + static_cast<int64_t>(data.size()) > kMaxArchive)
-      return Fail("Cannot write " + shown(archive_) + ": an archive holds less than 2 GiB");
-    if (!data.empty() && out_.write(data.data(), data.size()) != data.size())
-      return Fail("Cannot write to file " + shown(archive_) + ". Disk full ?");
-    item.Pos = static_cast<int32_t>(out_pos_);
-    out_pos_ += static_cast<int64_t>(data.size());
-    r.ok = true;
+  switch (r.kind) {
+    case Request::Read:
+      return ServeRead(r);
+    case Request::Close:
+      if (r.from->source_) std::fclose(r.from->source_);
+      r.from->source_ = nullptr;
+      r.from->source_index_ = -1;
+      r.ok = true;
+      return;
+    case Request::Write:
+      item.Pos = static_cast<int32_t>(out_pos_);
+      r.ok = WriteBlock(*r.data);
+      return;
+    case Request::StreamBegin:
+      stream_owner_ = r.from;
+      item.Pos = static_cast<int32_t>(out_pos_);
+      r.ok = true;
+      return;
+    case Request::StreamWrite:
+      r.ok = WriteBlock(*r.data);
+      return;
+    case Request::StreamPatch:
+      r.ok = out_.write_at(int64_t(item.Pos) + r.offset, r.data->data(), r.data->size());
+      if (!r.ok)
+        Fail("Cannot write to file " + shown(archive_) + " (" + reason(out_.last_error()) + "). Disk full ?");
+      return;
+    case Request::StreamRewind:
+      r.ok = out_.truncate(item.Pos);
+      if (!r.ok)
+        return Fail("Cannot write to file " + shown(archive_) + " (" + reason(out_.last_error()) + ")");
+      out_pos_ = item.Pos;
+      return;
+    case Request::StreamEnd:
+      r.ok = true;
+      return;
   }
 }
 
@@ -370,7 +559,8 @@ void TKQP::WriteTail() {
   if (out_pos_ + static_cast<int64_t>(tail.size()) > kMaxArchive)
     throw Exception("Cannot write " + shown(archive_) + ": an archive holds less than 2 GiB");
   if (out_.write(tail.data(), tail.size()) != tail.size())
-    throw Exception("Cannot write to file " + shown(archive_) + ". Disk full ?");
+    throw Exception("Cannot write to file " + shown(archive_) + " (" + reason(out_.last_error()) +
+                    "). Disk full ?");
   out_pos_ += static_cast<int64_t>(tail.size());
 }
 
@@ -384,8 +574,9 @@ void TKQP::Make(const std::string& file, const std::string& folder) {
   Items.clear();
   sources_.clear();
   error_.clear();
-  std::vector<fs::path> stack;
-  Collect(fs::path(root), "", stack);
+  walked_.clear();
+  stream_owner_ = nullptr;
+  Collect(fs::path(root), "");
   Header = foundation::TDirHeader{};
   Header.Num = static_cast<int32_t>(Items.size());
   Header.Vers = foundation::kDirVersion;
@@ -419,6 +610,8 @@ void TKQP::Make(const std::string& file, const std::string& folder) {
     main_wake_.wait_for(g, std::chrono::milliseconds(20), [&] { return !queue_.empty(); });
   }
   for (auto& w : workers_) w->Join();
+  ServeRequests();
+  CloseSources();
 
   std::string error;
   {

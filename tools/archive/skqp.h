@@ -3,17 +3,32 @@
 // Make walks a folder tree into a directory of TPakItem records, splits the
 // records among the workers in directory order and lets them compress:
 // zlib at level 9 for ordinary files, the sound-entry form of SWAV for
-// ".wav" files.  The workers never touch the disk themselves: they queue a
-// read or a write request and the main thread, which owns the archive
-// stream, serves the requests one at a time inside its progress loop.  The
+// ".wav" files.  The workers never touch the disk themselves: they queue
+// requests and the main thread, which owns the archive stream and the
+// source files, serves them one at a time inside its progress loop.  The
 // data blocks thus land in the archive in the order the writes are served;
 // the directory keeps the walk's order.
 //
-// The archive is written to a temporary file beside it and renamed over the
-// old archive only after the directory, header and trailer were written and
-// flushed: a failure (an unreadable source file, a full disk, a name too
-// long for an entry) is raised with a text naming the file and leaves the
-// old archive as it was.
+// The walk enters each real folder (device and inode) once, however many
+// links lead to it, skips the temporary files of writers, and ends with an
+// error at a folder whose name in the archive already leaves no room for a
+// file name.
+//
+// Memory stays bounded whatever the size of a file: a worker reads its file
+// in pieces of kPiece bytes and compresses it as a stream.  A stream that
+// stays below kPiece is written as one block, as before; a longer one
+// becomes a stream entry: the worker claims the archive (other workers'
+// blocks wait), writes the stream piece by piece, then sets the first four
+// bytes (the checksum step covers the whole stream).  A stream that came
+// out no shorter than the file is cut off again and the file stored as it
+// is.  Sound files are read whole: their markers follow the samples.
+//
+// The archive is written to a temporary file of its own beside it and
+// renamed over the old archive only after the directory, header and
+// trailer were written and synced: a failure (an unreadable source file, a
+// full disk, a name too long for an entry) is raised with a text naming the
+// file and the reason and leaves the old archive as it was.  Two packers of
+// one archive leave one of their two archives, whole.
 #pragma once
 
 #include "foundation/kqp.h"
@@ -22,11 +37,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,8 +71,14 @@ class TKQPWriteThread {
   void Join();
 
  private:
+  friend class TKQP;
+
   void Execute();
   void Entry(int index);
+  void PackStream(int index);
+  // Reads the piece of the file at `offset` into `into`; false when the
+  // packer stopped.
+  bool ReadPiece(int index, int64_t offset, std::vector<uint8_t>& into);
 
   TKQP& owner_;
   int first_;
@@ -63,8 +86,12 @@ class TKQPWriteThread {
   std::atomic<int> finished_count_{0};
   std::atomic<bool> finished_{false};
   std::atomic<int> current_{-1};
-  std::vector<uint8_t> buffer_;  // the file in hand
+  std::vector<uint8_t> buffer_;  // the file in hand (sounds), or a piece of it
   std::thread thread_;
+  // The source file the main thread reads for this worker: main thread only.
+  std::FILE* source_ = nullptr;
+  int source_index_ = -1;
+  int64_t source_pos_ = 0;
 };
 
 class TKQP {
@@ -73,6 +100,7 @@ class TKQP {
   using ProgressFn = std::function<void(const TKQP&, int done, int total)>;
 
   static constexpr int kWorkers = 8;
+  static constexpr size_t kPiece = size_t(1) << 20;  // bytes read, and a stream's first block
 
   explicit TKQP(ProgressFn progress = {}, bool official = false, int workers = kWorkers);
   ~TKQP();
@@ -104,23 +132,38 @@ class TKQP {
   friend class TKQPWriteThread;
 
   struct Request {
-    enum Kind { Read, Write };
-    Request(Kind k, int i, std::vector<uint8_t>* d) : kind(k), index(i), data(d) {}
+    enum Kind {
+      Read,          // a piece of the source at `offset` into data (empty at its end)
+      Close,         // the source is read
+      Write,         // data as the entry's one block; sets Pos
+      StreamBegin,   // the archive is the worker's until StreamEnd; sets Pos
+      StreamWrite,   // data appended to the entry
+      StreamPatch,   // data written over the entry's bytes at `offset`
+      StreamRewind,  // the entry's bytes dropped again
+      StreamEnd,
+    };
+    Request(Kind k, TKQPWriteThread* w, int i, std::vector<uint8_t>* d)
+        : kind(k), from(w), index(i), data(d) {}
     Kind kind;
+    TKQPWriteThread* from;
     int index;
     std::vector<uint8_t>* data;
+    int64_t offset = 0;
     bool ok = false;
     bool done = false;
     std::condition_variable served;  // signalled once done
   };
 
-  void Collect(const std::filesystem::path& dir, const std::string& prefix,
-               std::vector<std::filesystem::path>& stack);
+  void Collect(const std::filesystem::path& dir, const std::string& prefix);
   void AddFile(const std::filesystem::path& path, const std::string& name);
   // Queues a request for the main thread and waits until it was served.
   bool Submit(Request& r);
   void ServeRequests();
   void Serve(Request& r);
+  void ServeRead(Request& r);
+  bool WriteBlock(const std::vector<uint8_t>& data);
+  void ReleaseDeferred();
+  void CloseSources();
   void Fail(const std::string& message);
   bool Stopped();
   void WriteTail();
@@ -132,6 +175,10 @@ class TKQP {
   std::filesystem::path archive_;               // the archive being made
   foundation::OutFile out_;                     // its temporary file
   int64_t out_pos_ = 0;
+
+  std::set<std::pair<uint64_t, uint64_t>> walked_;  // (device, inode) of the folders entered
+  TKQPWriteThread* stream_owner_ = nullptr;         // main thread only
+  std::deque<Request*> deferred_;                    // blocks waiting for the stream's end
 
   std::mutex lock_;
   std::condition_variable main_wake_;

@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,7 +91,7 @@ class Client : public testing::Test {
         continue;
       env_text.push_back(v);
     }
-    env_text.push_back("ZARN_HOME=" + home_.string());
+    env_text.push_back("ZARN_HOME=" + (zarn_home_.empty() ? home_.string() : zarn_home_));
     env_text.push_back("XDG_CONFIG_HOME=" + (home_ / "config").string());
     env_text.push_back("SDL_VIDEODRIVER=offscreen");
     std::vector<char*> env;
@@ -146,6 +148,7 @@ class Client : public testing::Test {
   }
 
   fs::path home_;
+  std::string zarn_home_;  // ZARN_HOME when it is not the game folder
 };
 
 TEST_F(Client, StartsUpAndShutsDownInOrderWithFullLogging) {
@@ -217,7 +220,7 @@ TEST_F(Client, MalformedSwitchEndsWithACrashReport) {
   EXPECT_NE(r.exit_code, 0);
   EXPECT_GT(r.exit_code, 0);  // an exit, not a signal
   const std::string report = read_file(home_ / "Error_Logs" / "ErrorLog0000.txt");
-  EXPECT_THAT(report, HasSubstr("'abc' is not a valid integer value"));
+  EXPECT_THAT(report, HasSubstr("CUSTOMRES: 'abc' is not a valid integer value"));
   EXPECT_THAT(report, HasSubstr("CUSTOMRES ABC 600"));
 }
 
@@ -235,6 +238,54 @@ TEST_F(Client, ReadOnlyGameFolderIsRefused) {
                                "location. Please copy content of CD to any empty directory on your hard "
                                "drive and run it from there."));
   EXPECT_THAT(channel("DX.txt"), HasSubstr("<no DX.txt>"));  // nothing after the test ran
+}
+
+TEST_F(Client, AZarnHomeThatNamesNoFolderIsRefused) {
+  struct Case {
+    std::string home, reason;
+  } cases[] = {{(home_ / "missing").string(), std::strerror(ENOENT)},
+               {(home_ / "Data1.kqp").string(), std::strerror(ENOTDIR)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.home);
+    zarn_home_ = c.home;
+    const ChildRun r = run({"LOG"});
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_THAT(r.err, HasSubstr("ZARN_HOME names no folder: " + c.home + " (" + c.reason + ")"));
+    EXPECT_FALSE(fs::exists(home_ / "missing"));
+    EXPECT_FALSE(fs::exists(home_ / "debug"));
+    EXPECT_FALSE(fs::exists(home_ / "BackupData"));
+  }
+}
+
+TEST_F(Client, ADamagedCommunityMapIsSkippedAndADamagedMainArchiveIsFatal) {
+  write_file(home_ / "CommunityMaps" / "broken.kqp", "KQP3 not an archive");
+  ChildRun r = run({});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("WARNING: Community map CommunityMaps\\broken.kqp skipped: File "));
+  EXPECT_THAT(r.err, HasSubstr("broken.KQP has corrupted header."));
+
+  write_file(home_ / "Data3.kqp", "KQP3 not an archive");
+  r = run({});
+  EXPECT_GT(r.exit_code, 0);
+  EXPECT_THAT(read_file(home_ / "Error_Logs" / "ErrorLog0000.txt"), HasSubstr("Data3.KQP has corrupted header."));
+}
+
+TEST_F(Client, ABadNumberInAModsSettingsNamesTheFileAndTheKey) {
+  write_file(home_ / "mods" / "bad.ini", "[Main]\r\nMod_Ver=.\r\n");
+  fs::create_directories(home_ / "mods" / "bad");
+  const ChildRun r = run({"mod", "bad"});
+  EXPECT_GT(r.exit_code, 0);
+  EXPECT_THAT(read_file(home_ / "Error_Logs" / "ErrorLog0000.txt"),
+              HasSubstr("mods\\bad.ini: Mod_Ver: '.' is not a valid floating point value"));
+}
+
+TEST_F(Client, AForcedLanguageCodeNeverLeavesTheGameFolder) {
+  const ChildRun r = run({"FORCEINSTLANG", "/../../x", "TXTBINTOTXT"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Language code \"/../../X\" of the text language"));
+  EXPECT_TRUE(fs::exists(home_ / "LangBinTxtENG.txt"));
+  for (const auto& e : fs::directory_iterator(home_.parent_path()))
+    EXPECT_EQ(e.path().filename().string().find("LangBinTxt"), std::string::npos) << e.path();
 }
 
 }  // namespace

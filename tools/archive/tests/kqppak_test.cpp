@@ -2,13 +2,23 @@
 
 #include "foundation/kqp.h"
 #include "foundation/pak.h"
+#include "platform/fs.h"
 #include "tools/archive/sconsoleutils.h"
 #include "tools/archive/skqp.h"
 #include "tools/archive/tests/test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+extern char** environ;
 
 namespace archive {
 namespace {
@@ -230,6 +240,107 @@ TEST(KqpPakProgram, ReportsErrorsAndKeepsTheOldArchive) {
   ProgramRun c = run_kqppak(tmp, "-filename " + quoted(tmp / "cut.kqp"));
   EXPECT_EQ(c.code, 1);
   EXPECT_NE(c.err.find("cut.kqp has corrupted header."), std::string::npos) << c.err;
+}
+
+TEST(KqpPakProgram, TwoRunsAtOnceLeaveOneOfTheirArchivesWhole) {
+  // Two packers of two different folders write one archive at the same time.
+  TempDir tmp;
+  std::mt19937 rng(5);
+  std::vector<uint8_t> body(300000);
+  for (auto& b : body) b = uint8_t(rng() % 7 + 'a');
+  for (const char* side : {"one", "two"})
+    for (int i = 0; i < 24; ++i) {
+      std::vector<uint8_t> data = body;
+      data[0] = uint8_t(side[1]);
+      data[1] = uint8_t(i);
+      write_file(tmp / side / ("f" + std::to_string(i)), data);
+    }
+  const fs::path kqp = tmp / "shared.kqp";
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::string cmd;
+    for (const char* side : {"one", "two"})
+      cmd += "('" + std::string(ZARN_KQPPAK) + "' -filename " + quoted(kqp) + " -make " + quoted(tmp / side) +
+             " -nowait >/dev/null 2>" + quoted(tmp / (std::string(side) + ".err")) + "; echo $? >" +
+             quoted(tmp / (std::string(side) + ".rc")) + ") & ";
+    cmd += "wait";
+    ASSERT_EQ(std::system(("sh -c \"" + cmd + "\"").c_str()), 0);
+    for (const char* side : {"one", "two"}) {
+      std::vector<uint8_t> rc = read_file(tmp / (std::string(side) + ".rc"));
+      EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n") << side;
+    }
+    foundation::KqpDirectory dir = foundation::ReadKqpDirectoryFile(kqp.string());
+    ASSERT_EQ(dir.Files.size(), 24u);
+    foundation::KqpFileSource src(kqp.string());
+    std::vector<uint8_t> first = foundation::ReadKqpEntry(src, dir.Files[0], "shared.kqp");
+    ASSERT_FALSE(first.empty());
+    for (const foundation::TPakItem& it : dir.Files) {
+      std::vector<uint8_t> got = foundation::ReadKqpEntry(src, it, "shared.kqp");
+      ASSERT_EQ(got.size(), body.size()) << it.FileName;
+      EXPECT_EQ(got[0], first[0]) << it.FileName;  // every entry from the same run
+      EXPECT_EQ(got[1], uint8_t(std::stoi(it.FileName.substr(1)))) << it.FileName;
+      EXPECT_TRUE(std::equal(got.begin() + 2, got.end(), body.begin() + 2)) << it.FileName;
+    }
+    for (const auto& e : fs::directory_iterator(tmp.path()))
+      EXPECT_FALSE(platform::is_temp_name(e.path().filename().string())) << e.path();
+  }
+}
+
+// Runs the packer as a child; its exit code and its peak memory in KiB.
+std::pair<int, long> run_measured(const std::vector<std::string>& args) {
+  std::vector<std::string> argv_text = {ZARN_KQPPAK};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {-1, 0};
+  int status = 0;
+  rusage use{};
+  wait4(pid, &status, 0, &use);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, use.ru_maxrss};
+}
+
+TEST(KqpPakProgram, PacksAFileFarLargerThanItsMemory) {
+  // A sparse file of 384 MiB takes no disk space; the packer reads it in
+  // pieces and never holds it whole.
+  TempDir tmp;
+  fs::create_directories(tmp / "src");
+  { std::ofstream(tmp / "src" / "huge.bin"); }
+  fs::resize_file(tmp / "src" / "huge.bin", uintmax_t(384) << 20);
+  write_text(tmp / "src" / "small.txt", "small");
+  auto [code, kib] = run_measured({"-filename", (tmp / "out.kqp").string(), "-make", (tmp / "src").string(), "-nowait"});
+  ASSERT_EQ(code, 0);
+  EXPECT_LT(kib, 96 * 1024) << "peak memory in KiB";
+  foundation::KqpDirectory dir = foundation::ReadKqpDirectoryFile((tmp / "out.kqp").string());
+  ASSERT_EQ(dir.Files.size(), 2u);
+  EXPECT_EQ(dir.Files[0].FileName, "huge.bin");
+  EXPECT_EQ(dir.Files[0].OrigSize, 384 << 20);
+  EXPECT_EQ(dir.Files[0].CompType, foundation::CT_ZLIB);
+}
+
+TEST(KqpPakProgram, AFailedWriteOfTheScreenEndsWithAnError) {
+  TempDir tmp;
+  write_text(tmp / "src" / "a.txt", "a");
+  for (const std::string& args : {"-filename " + quoted(tmp / "x.kqp") + " -make " + quoted(tmp / "src") + " -nowait",
+                                  std::string("-extract")}) {
+    SCOPED_TRACE(args);
+    std::string cmd = std::string("'") + ZARN_KQPPAK + "' " + args + " </dev/null >/dev/full 2>" +
+                      quoted(tmp / "err.txt");
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ((status >> 8) & 0xFF, 1);
+    std::vector<uint8_t> err = read_file(tmp / "err.txt");
+    EXPECT_NE(std::string(err.begin(), err.end()).find("Cannot write to standard output (" +
+                                                       std::string(std::strerror(ENOSPC)) + ")"),
+              std::string::npos)
+        << std::string(err.begin(), err.end());
+  }
 }
 
 }  // namespace

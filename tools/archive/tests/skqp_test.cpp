@@ -2,10 +2,12 @@
 
 #include "foundation/kqp.h"
 #include "foundation/pak.h"
+#include "platform/fs.h"
 #include "tools/archive/swav.h"
 #include "tools/archive/tests/test_util.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstring>
@@ -16,6 +18,31 @@ namespace {
 
 using namespace archive::test;
 using foundation::TPakItem;
+
+// The temporary files of writers left in a folder.
+std::vector<std::string> temp_files(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (platform::is_temp_name(e.path().filename().string())) names.push_back(e.path().filename().string());
+  return names;
+}
+
+// The stored bytes the packer makes of a file in one call: zlib at level 9
+// with the checksum step when that is shorter, else the file.
+std::vector<uint8_t> one_call_form(const std::vector<uint8_t>& file, foundation::TPakFileCompType& kind) {
+  uLongf n = compressBound(uLong(file.size()));
+  std::vector<uint8_t> z(n);
+  static const uint8_t none = 0;
+  EXPECT_EQ(compress2(z.data(), &n, file.empty() ? &none : file.data(), uLong(file.size()), 9), Z_OK);
+  z.resize(n);
+  if (z.size() < file.size()) {
+    foundation::ZlibChecksumStep(z);
+    kind = foundation::CT_ZLIB;
+    return z;
+  }
+  kind = foundation::CT_None;
+  return file;
+}
 
 TEST(KqpPacker, SplitsTheEntriesAmongTheWorkers) {
   struct Case {
@@ -215,7 +242,7 @@ TEST(KqpPacker, NeverPacksItsOwnArchive) {
     EXPECT_EQ(dir.Files[0].FileName, "a.txt");
     EXPECT_EQ(dir.Files[1].FileName, "b.txt");
   }
-  EXPECT_FALSE(fs::exists(tmp / "out.kqp.tmp~"));
+  EXPECT_TRUE(temp_files(tmp.path()).empty());
 }
 
 TEST(KqpPacker, FailuresNameTheFileAndKeepTheOldArchive) {
@@ -233,7 +260,16 @@ TEST(KqpPacker, FailuresNameTheFileAndKeepTheOldArchive) {
        [](const fs::path& src) { fs::create_symlink(src / "nowhere", src / "dangling.txt"); },
        "dangling.txt"},
       {"a folder that is not there", [](const fs::path& src) { fs::remove_all(src); },
-       "Cannot read folder"},
+       "src/ (" + std::string(std::strerror(ENOENT)) + ")"},
+      {"a folder whose name fills an entry name",
+       [](const fs::path& src) {
+         fs::path deep = src;
+         for (int i = 0; i < 40; ++i) deep /= "folder" + std::to_string(i);  // 315 characters
+         write_text(deep / "x.txt", "x");
+       },
+       "folder0\\folder1\\folder2\\folder3\\folder4\\folder5\\folder6\\folder7\\folder8\\"
+       "folder9\\folder10\\folder11\\folder12\\folder13\\folder14\\folder15\\, "
+       "leaves no room"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,7 +287,7 @@ TEST(KqpPacker, FailuresNameTheFileAndKeepTheOldArchive) {
           << e.message();
     }
     EXPECT_EQ(read_file(kqp), old);
-    EXPECT_FALSE(fs::exists(tmp / "out.kqp.tmp~"));
+    EXPECT_TRUE(temp_files(tmp.path()).empty());
   }
 }
 
@@ -276,6 +312,92 @@ TEST(KqpPacker, AnUnreadableFileStopsTheWorkersAndKeepsTheOldArchive) {
   EXPECT_TRUE(removed);
   for (int w = 0; w < packer.WorkerCount(); ++w) EXPECT_TRUE(packer.Worker(w).Finished());
   EXPECT_EQ(read_file(kqp), old);
+}
+
+TEST(KqpPacker, LargeFilesAreStreamedInTheOneCallForm) {
+  // Sizes around the piece the workers read and stream; text, noise (whose
+  // stream comes out longer than the file) and a mix.
+  const size_t piece = TKQP::kPiece;
+  struct Case {
+    size_t size;
+    int kind;  // 0 text, 1 noise, 2 text then noise
+  } cases[] = {{piece - 1, 0}, {piece, 1},     {piece + 1, 2},     {3 * piece, 1},
+               {4 * piece + 5, 0}, {5 * piece + 3, 2}, {6 * piece, 0}};
+  TempDir tmp;
+  std::map<std::string, std::vector<uint8_t>> files;
+  std::mt19937 rng(11);
+  int n = 0;
+  for (const Case& c : cases) {
+    std::vector<uint8_t> data(c.size);
+    for (size_t i = 0; i < c.size; ++i) {
+      const bool noise = c.kind == 1 || (c.kind == 2 && i >= c.size / 3);
+      data[i] = noise ? uint8_t(rng()) : uint8_t("words of a text file "[i % 21] + (i / 9000) % 5);
+    }
+    const std::string name = "f" + std::to_string(n++) + ".bin";
+    write_file(tmp / "src" / name, data);
+    files[name] = std::move(data);
+  }
+  fs::path kqp = tmp / "out.kqp";
+  TKQP().Make(kqp.string(), (tmp / "src").string());
+  foundation::KqpDirectory dir = foundation::ReadKqpDirectoryFile(kqp.string());
+  ASSERT_EQ(dir.Files.size(), files.size());
+  foundation::KqpFileSource src(kqp.string());
+  for (const TPakItem& it : dir.Files) {
+    SCOPED_TRACE(it.FileName);
+    const std::vector<uint8_t>& file = files.at(it.FileName);
+    foundation::TPakFileCompType kind;
+    std::vector<uint8_t> want = one_call_form(file, kind);
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(foundation::ReadStoredBytes(src, it, stored));
+    EXPECT_EQ(it.CompType, kind);
+    EXPECT_EQ(it.OrigSize, int32_t(file.size()));
+    EXPECT_TRUE(stored == want) << stored.size() << " bytes, " << want.size() << " wanted";
+    EXPECT_EQ(foundation::DecodeEntry(it, stored), file);
+  }
+  // No entry overlaps another.
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (const TPakItem& it : dir.Files) spans.emplace_back(it.Pos, it.Pos + it.Size);
+  std::sort(spans.begin(), spans.end());
+  for (size_t i = 1; i < spans.size(); ++i) EXPECT_LE(spans[i - 1].second, spans[i].first);
+}
+
+TEST(KqpPacker, EachRealFolderIsWalkedOnce) {
+  // Two links per level to the next level, sixteen levels deep, and a link
+  // back to the top at the bottom: one copy of the file.
+  TempDir tmp;
+  fs::path level = tmp / "src";
+  fs::create_directories(level);
+  for (int i = 0; i < 16; ++i) {
+    fs::create_directory(level / "real");
+    fs::create_directory_symlink(level / "real", level / "x");
+    fs::create_directory_symlink(level / "real", level / "y");
+    level /= "real";
+  }
+  write_text(level / "leaf.txt", "abc");
+  fs::create_directory_symlink(tmp / "src", level / "top");
+  const auto start = std::chrono::steady_clock::now();
+  TKQP().Make((tmp / "out.kqp").string(), (tmp / "src").string());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  foundation::KqpDirectory dir = foundation::ReadKqpDirectoryFile((tmp / "out.kqp").string());
+  ASSERT_EQ(dir.Files.size(), 1u);
+  std::string name;
+  for (int i = 0; i < 16; ++i) name += "real\\";
+  EXPECT_EQ(dir.Files[0].FileName, name + "leaf.txt");
+}
+
+TEST(KqpPacker, LeftoverTemporaryFilesAreNotPacked) {
+  TempDir tmp;
+  write_text(tmp / "a.txt", "a");
+  std::string temp;
+  std::FILE* f = platform::create_temp_beside((tmp / "out.kqp").string(), temp);
+  ASSERT_NE(f, nullptr);
+  std::fputs("a half-written archive of a killed run", f);
+  std::fclose(f);
+  TKQP().Make((tmp / "out.kqp").string(), tmp.path().string());
+  foundation::KqpDirectory dir = foundation::ReadKqpDirectoryFile((tmp / "out.kqp").string());
+  ASSERT_EQ(dir.Files.size(), 1u);
+  EXPECT_EQ(dir.Files[0].FileName, "a.txt");
+  EXPECT_EQ(temp_files(tmp.path()).size(), 1u);  // the other writer's file is left alone
 }
 
 TEST(KqpPacker, AShortFolderTextWritesNothing) {
