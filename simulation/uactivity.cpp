@@ -18,7 +18,6 @@
 #include "world/ucreate_services.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
