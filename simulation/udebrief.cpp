@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/globaldec.h"
-#include "pictures/objpics_seam.h"
 #include "simulation/destroy_seam.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -148,7 +148,7 @@ void DialogLog(world::TKQUnit* unit, const std::u16string& text, TLogType kind, 
 
 void center_view_on_hex(std::int32_t x, std::int32_t y) {
   std::int32_t px = 0, py = 0;
-  pictures::hex_coordinates(x, y, px, py);
+  world::hex_coordinates(x, y, px, py);
   const std::int32_t w = world::edit_mode ? world::mvr.dx : world::mvr.idx;
   const std::int32_t h = world::edit_mode ? world::mvr.dy : world::mvr.idy;
   world::mvr.x = px - w / 2;

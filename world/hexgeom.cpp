@@ -85,6 +85,18 @@ void hex_to_node(std::int32_t xh, std::int32_t yh, std::int32_t& xn, std::int32_
   yn = xh + yh + 1;
 }
 
+void hex_coordinates(std::int32_t hx, std::int32_t hy, std::int32_t& px, std::int32_t& py) {
+  px = 28 * hx - 14 * hy;
+  py = 18 * hy;
+  if (invalid_hex(hx, hy)) {
+    consistency_failure("Assertion failure", "PPics", __LINE__);
+    return;
+  }
+  std::int32_t nx = 0, ny = 0;
+  hex_to_node(hx, hy, nx, ny);
+  py -= nodes[ny][nx].vyska;
+}
+
 void hex_to_node_with_dir(std::int32_t xh, std::int32_t yh, int d, std::int32_t& xn,
                           std::int32_t& yn) {
   hex_to_node(xh, yh, xn, yn);

@@ -55,6 +55,10 @@ void middle_node_to_hex(std::int32_t xn, std::int32_t yn, std::int32_t& xh, std:
 // The hex a node belongs to: c = (xn + yn - 2) / 3, xh = round(c),
 // yh = round(yn - c - 1).
 void node_to_hex(std::int32_t xn, std::int32_t yn, std::int32_t& xh, std::int32_t& yh);
+// Pixel position of a hex: x = 28 hx - 14 hy, y = 18 hy less the height of
+// the hex's centre node.  A hex off the map fails the consistency check and
+// gives the position without a height.
+void hex_coordinates(std::int32_t hx, std::int32_t hy, std::int32_t& px, std::int32_t& py);
 
 // ---- Directions and distances ----------------------------------------------------
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "foundation/globaldec.h"
-#include "pictures/objpics_seam.h"
 #include "simulation/destroy_seam.h"
 #include "testing/recording_view.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
@@ -259,7 +259,7 @@ TEST_F(Debrief, DoubleClickCentresOnLivingPlacedUnitsAndValidPlaces) {
   EXPECT_EQ(mvr.y, on_unit.y);
 
   std::int32_t px = 0, py = 0;
-  pictures::hex_coordinates(20, 15, px, py);
+  hex_coordinates(20, 15, px, py);
   mvr = before;
   mvr.x = px - 100;
   mvr.y = py - 50;
