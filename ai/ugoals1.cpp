@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "ai/ugoals7.h"
+#include "ai/ugoals_crates.h"
+#include "ai/upathsearch_jobs.h"
 #include "simulation/usight.h"
 #include "simulation/utasks.h"
 #include "world/hexgeom.h"
@@ -21,8 +24,6 @@ namespace ai {
 
 using world::hexes;
 using world::TKQUnit;
-
-Goals1Links goals1_links;
 
 namespace {
 
@@ -187,7 +188,6 @@ void store_common(tsearch& s, TKQUnit& unit) {
 
 }  // namespace
 
-void ugoals1_start() { search_links.inisearch1 = &inisearch1_goals; }
 
 // ---- The set-up --------------------------------------------------------------------
 
@@ -202,19 +202,18 @@ void inisearch1_goals(tsearch& s, TKQUnit& unit) {
     t.cilys = T->ys;
   }
   const std::int32_t x = t.cilxs, y = t.cilys;
-  const Goals1Links& L = goals1_links;
   switch (k) {
     case '%': case '&': case 'A': case 'n': case '|':
       priprav_cil_att1(s, unit, x, y, 0, T);
       break;
     case '+':
-      if (L.Priprav_cil_utec1) L.Priprav_cil_utec1(s, unit, x, y, t.param1);
+      Priprav_cil_utec1(s, unit, x, y, t.param1);
       break;
     case ',': case 't':
       priprav_cil_push1(s, unit, x, y, T);
       break;
     case '/': case '^': case '~':
-      if (L.priprav_cil_search_new1) L.priprav_cil_search_new1(s, unit);
+      priprav_cil_search_new1(s, unit);
       if (s.cilexists) store_start1(s, unit);
       return;
     case '5': case '6': case 'L': case 'M': case 'P': case 'Y': case 'a': case 'g':
@@ -240,14 +239,14 @@ void inisearch1_goals(tsearch& s, TKQUnit& unit) {
       priprav_cil_entrance1(s, unit, T);
       break;
     case '>':
-      if (L.priprav_cil_uhni1) L.priprav_cil_uhni1(s, unit);
+      priprav_cil_uhni1(s, unit);
       store_start1(s, unit);
       s.cilx = unit.xs;
       s.cily = unit.ys;
       s.bestmvpts = 0;
       return;
     case 'B': case 'f':
-      if (L.priprav_cil_stav) L.priprav_cil_stav(s, unit, 0);
+      priprav_cil_stav(s, unit, 0);
       break;
     case 'C':
       priprav_cil_vezmi1(s, unit, x, y, 0);
@@ -257,39 +256,39 @@ void inisearch1_goals(tsearch& s, TKQUnit& unit) {
       break;
     case 'G':
       if (T == nullptr) {
-        if (L.Priprav_cil_contaminate) L.Priprav_cil_contaminate(s, unit, x, y, 0);
+        Priprav_cil_contaminate(s, unit, x, y, 0);
       } else if (world::as_building(T) != nullptr) {
         priprav_cil_near1(s, unit, T, 0);
       }
       break;
     case 'N':
       if (unit.odhrace) s.cilexists = false;
-      if (L.Priprav_cil_vezmi) L.Priprav_cil_vezmi(s, unit, T, 0, unit.odhrace, t.param1, x, y);
+      Priprav_cil_vezmi(s, unit, T, 0, unit.odhrace, t.param1, x, y);
       break;
     case 'R':
       priprav_cil_turn1(s, unit, x, y);
       break;
     case 'T':
       if (T != nullptr) {
-        if (L.Priprav_cil_ochoc) L.Priprav_cil_ochoc(s, unit, T);
+        Priprav_cil_ochoc(s, unit, T);
       } else {
         priprav_cil1(s, unit, x, y, nullptr);
       }
       break;
     case 'V':
       if (unit.odhrace) s.cilexists = false;
-      if (L.Priprav_cil_vyloz) L.Priprav_cil_vyloz(s, unit, T);
+      Priprav_cil_vyloz(s, unit, T);
       break;
     case 's':
       if (unit.odhrace) s.cilexists = false;
       s.cilx = x;
       s.cily = y;
-      if (L.Priprav_cil_sbirej) L.Priprav_cil_sbirej(s, unit, T, t.param2, unit.odhrace, t.param1, x, y);
+      Priprav_cil_sbirej(s, unit, T, t.param2, unit.odhrace, t.param1, x, y);
       store_start1(s, unit);
       s.bestmvpts = bestmvpts_lidi;
       return;
     case '{':
-      if (L.Priprav_cil_UtecOdNepritele) L.Priprav_cil_UtecOdNepritele(s, unit, T, x, y);
+      Priprav_cil_UtecOdNepritele(s, unit, T, x, y);
       store_start1(s, unit);
       s.bestmvpts = bestmvpts_lidi;
       return;

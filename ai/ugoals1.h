@@ -37,7 +37,7 @@
 // flags and restores it.  The sight work arrays uhly and schovky are
 // overwritten by the firing-position sweep.  Goal routines of the building
 // sites, crates, flight, contamination, taming, job search and stepping
-// aside live elsewhere and are reached through goals1_links.
+// aside live in ai/ugoals7.h, ai/ugoals_crates.h and ai/upathsearch_jobs.h.
 #pragma once
 
 #include <cstdint>
@@ -47,49 +47,9 @@
 
 namespace ai {
 
-// ---- Links to the goal routines of other modules -----------------------------------
-
-// Each entry starts empty: an empty entry marks nothing (and returns none),
-// so the task kinds it serves find no goal.  `{}` gives the empty set back.
-struct Goals1Links {
-  // Flight from (x, y) to distance `distance` ('+').
-  void (*Priprav_cil_utec1)(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y,
-                            std::int32_t distance) = nullptr;
-  // Job goals ('/', '^', '~'); resets the record itself and sets cilexists.
-  void (*priprav_cil_search_new1)(tsearch& s, world::TKQUnit& unit) = nullptr;
-  // Step-aside goals ('>').
-  void (*priprav_cil_uhni1)(tsearch& s, world::TKQUnit& unit) = nullptr;
-  // Building sites ('B', 'f').
-  void (*priprav_cil_stav)(tsearch& s, world::TKQUnit& unit, std::int32_t value) = nullptr;
-  // Contaminating a hex ('G' without target).
-  void (*Priprav_cil_contaminate)(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y,
-                                  std::int32_t value) = nullptr;
-  // Taking crates ('N'): the best crate found, or none.
-  world::TKQUnit* (*Priprav_cil_vezmi)(tsearch& s, world::TKQUnit& unit, world::TKQUnit* crate,
-                                       std::int32_t value, bool odhrace, std::int32_t wanted,
-                                       std::int32_t x, std::int32_t y) = nullptr;
-  // Taming an animal ('T' with target).
-  world::TKQUnit* (*Priprav_cil_ochoc)(tsearch& s, world::TKQUnit& unit,
-                                       world::TKQUnit* animal) = nullptr;
-  // Unloading into a storage ('V'): the storage chosen, or none.
-  world::TKQUnit* (*Priprav_cil_vyloz)(tsearch& s, world::TKQUnit& unit,
-                                       world::TKQUnit* storage) = nullptr;
-  // Collecting crates in an area ('s').
-  void (*Priprav_cil_sbirej)(tsearch& s, world::TKQUnit& unit, world::TKQUnit* crate,
-                             std::int32_t area, bool odhrace, std::int32_t wanted, std::int32_t x,
-                             std::int32_t y) = nullptr;
-  // Fleeing from an enemy ('{'); sets cilx, cily.
-  void (*Priprav_cil_UtecOdNepritele)(tsearch& s, world::TKQUnit& unit, world::TKQUnit* enemy,
-                                      std::int32_t x, std::int32_t y) = nullptr;
-};
-extern Goals1Links goals1_links;
-
-// Module start: the path search's one-hex set-up becomes inisearch1_goals.
-void ugoals1_start();
-
 // ---- The set-up --------------------------------------------------------------------
 
-// The one-hex set-up (the search_links.inisearch1 hook): resets the record
+// The one-hex set-up (called by inisearch1): resets the record
 // (not for the job kinds '/', '^', '~'), takes the position of the task's
 // target unit into the task's target hex, calls the goal routine of the
 // task kind and stores the start state, cilx, cily and bestmvpts.  A task

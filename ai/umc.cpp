@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "ai/umc_attack.h"
+#include "ai/umc_base.h"
+#include "ai/umc_defend.h"
+#include "ai/umc_move.h"
+#include "ai/umc_patrol.h"
+#include "ai/umc_registry.h"
+#include "ai/umc_repair.h"
+#include "ai/umc_skirmish.h"
+#include "ai/umc_withdraw.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
 #include "script/velm_events.h"
@@ -24,32 +33,6 @@ constexpr const char* kModule = "Mc";
   do {                                                                         \
     if (!(cond)) world::consistency_failure(text, kModule, __LINE__);          \
   } while (0)
-
-void no_slot(std::int32_t) {}
-void no_forget(std::int32_t, std::int32_t) {}
-void no_expire(std::int32_t, world::TKQUnit&) {}
-tlist** no_list(std::int32_t, std::int32_t) { return nullptr; }
-
-// A kind reader that does not know the block: passes over it.
-void skip_specs() {
-  for (;;) {
-    const int k = foundation::rdc();
-    if (k == kw_END_OF_SPECS) return;
-    if (k == foundation::kEndOfStream) foundation::expected("END_OF_SPECS");
-  }
-}
-void skip_slot(std::int32_t) { skip_specs(); }
-template <class T>
-T* skip_record(std::int32_t) {
-  skip_specs();
-  return nullptr;
-}
-
-void default_init_props(std::int32_t slot, std::int32_t index) {
-  tmc& c = mc[std::size_t(slot)];
-  if (index < 1 || index > kMcUnits || !c.unitprops) return;
-  (*c.unitprops)[std::size_t(index - 1)] = tmcunitprop{1, 0, 0, true};
-}
 
 tmc& at(std::int32_t slot) {
   if (slot < 0 || slot >= kMcSlots) world::range_check_failed(slot, 0, kMcSlots - 1);
@@ -94,13 +77,24 @@ void free_tasks(tmctask*& t) {
   }
 }
 
+// The head of a kind record's unit list: the candidates of defend and
+// withdraw, repair's units, others and extras for `which` 0, 1, 2, the unit
+// copy of attack and patrol; nullptr without the record or the list.
 tlist** kind_list(std::int32_t slot, std::int32_t which) {
-  const std::uint8_t typ = mc[std::size_t(slot)].typ;
-  if (typ == mc_repair && (which < 0 || which > 2)) return nullptr;
-  return mc_links.kind_list(slot, typ == mc_repair ? which : 0);
+  tmc& c = mc[std::size_t(slot)];
+  switch (c.typ) {
+    case mc_defend: return c.def ? &c.def->units : nullptr;
+    case mc_withdraw: return c.wit ? &c.wit->units : nullptr;
+    case mc_attack: return c.att ? &c.att->units : nullptr;
+    case mc_patrol: return c.pat ? &c.pat->units : nullptr;
+    case mc_repair:
+      if (c.rep == nullptr || which < 0 || which > 2) return nullptr;
+      return which == 0 ? &c.rep->units : which == 1 ? &c.rep->others : &c.rep->extras;
+    default: return nullptr;
+  }
 }
 
-void raise2(std::int32_t event, std::int32_t p1, std::int32_t p2) { mc_links.VELM_event2(event, p1, p2); }
+void raise2(std::int32_t event, std::int32_t p1, std::int32_t p2) { script::VELM_event2(event, p1, p2); }
 
 // The values of a script value taken as a list: none gives none, a single
 // value one, a list its elements.
@@ -126,22 +120,13 @@ bool is_empty_vehicle(const world::TKQUnit* u) {
 
 }  // namespace
 
-McLinks::McLinks()
-    : McBase(no_slot), McMove(no_slot), McRegistry(no_slot), McDefend(no_slot), McAttack(no_slot),
-      McPatrol(no_slot), McSkirmish(no_slot), McRepair(no_slot), McWithdraw(no_slot),
-      DestroyMcMove(no_slot), DestroyMcRegistry(no_slot), DestroyMcDefend(no_slot), DestroyMcAttack(no_slot),
-      DestroyMcPatrol(no_slot), DestroyMcSkirmish(no_slot), DestroyMcRepair(no_slot),
-      DestroyMcWithdraw(no_slot), Save_McBase(no_slot), Save_McMove(no_slot), Save_McRegistry(no_slot),
-      Save_McDefend(no_slot), Save_McAttack(no_slot), Save_McPatrol(no_slot), Save_McSkirmish(no_slot),
-      Save_McRepair(no_slot), Save_McWithdraw(no_slot), Load_McBase(skip_slot), Load_McMove(skip_slot),
-      Load_McRegistry(skip_record<TMcReg>), Load_McDefend(skip_record<TMcDefend>),
-      Load_McAttack(skip_record<TMcAttack>), Load_McPatrol(skip_record<TMcPatrol>),
-      Load_McSkirmish(skip_record<TMcSkirmish>), Load_McRepair(skip_record<TMcRepair>),
-      Load_McWithdraw(skip_record<TMcWithdraw>), mc_move_init_props(default_init_props),
-      kind_list(no_list), withdraw_forget(no_forget), McS_expire(no_expire),
-      VELM_event2(&script::VELM_event2) {}
-
-McLinks mc_links;
+void skip_mc_specs() {
+  for (;;) {
+    const int k = foundation::rdc();
+    if (k == kw_END_OF_SPECS) return;
+    if (k == foundation::kEndOfStream) foundation::expected("END_OF_SPECS");
+  }
+}
 
 // ---- Table and ids ---------------------------------------------------------------------
 
@@ -388,7 +373,7 @@ void activate_unit_anywhere(world::TKQUnit* unit) {
     if (append(c.units, c.nunits, number)) {
       unit->macro = c.id;
       switch (c.typ) {
-        case mc_move: mc_links.mc_move_init_props(best_slot, c.nunits); break;
+        case mc_move: mc_move_init_props(best_slot, c.nunits); break;
         case mc_attack:
         case mc_patrol:
           if (tlist** l = kind_list(best_slot, 0)) zarad_jednotku(*l, number);
@@ -523,7 +508,7 @@ bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which) {
     case mc_skirmish: set_unit_macro(u, slot); return true;
     case mc_move: {
       const std::int32_t r = set_unit_macro(u, slot);
-      if (r > 0) mc_links.mc_move_init_props(slot, r);
+      if (r > 0) mc_move_init_props(slot, r);
       return true;
     }
     case mc_attack:
@@ -550,7 +535,7 @@ bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which) {
   checked(unit, 0, world::maxjednotek);
   world::TKQUnit* u = unit_of(unit);
   if (takes_per_tick(c.typ)) {
-    if (c.typ == mc_withdraw) mc_links.withdraw_forget(slot, unit);
+    if (c.typ == mc_withdraw) withdraw_forget(slot, unit);
     tlist** l = kind_list(slot, which);
     if (l == nullptr || !opatrne_seber_jednotku(*l, unit)) return false;
     if (u != nullptr && u->macro == c.id) {
@@ -611,14 +596,14 @@ bool close_mc(std::int32_t id) {
   switch (c.typ) {
     case mc_base:
     case mc_custom: break;
-    case mc_move: mc_links.DestroyMcMove(slot); break;
-    case mc_registry: mc_links.DestroyMcRegistry(slot); break;
-    case mc_defend: mc_links.DestroyMcDefend(slot); break;
-    case mc_attack: mc_links.DestroyMcAttack(slot); break;
-    case mc_patrol: mc_links.DestroyMcPatrol(slot); break;
-    case mc_skirmish: mc_links.DestroyMcSkirmish(slot); break;
-    case mc_repair: mc_links.DestroyMcRepair(slot); break;
-    case mc_withdraw: mc_links.DestroyMcWithdraw(slot); break;
+    case mc_move: DestroyMcMove(slot); break;
+    case mc_registry: DestroyMcRegistry(slot); break;
+    case mc_defend: DestroyMcDefend(slot); break;
+    case mc_attack: DestroyMcAttack(slot); break;
+    case mc_patrol: DestroyMcPatrol(slot); break;
+    case mc_skirmish: DestroyMcSkirmish(slot); break;
+    case mc_repair: DestroyMcRepair(slot); break;
+    case mc_withdraw: DestroyMcWithdraw(slot); break;
     default: MC_CHECK(false, "Close_mc error.");
   }
   c.typ = mc_free;
@@ -631,11 +616,8 @@ void destroy_mcs() {
     if (mc[std::size_t(s)].typ != mc_free) close_mc(mc[std::size_t(s)].id);
 }
 
-void Mc_tick() {
-  struct Entry {
-    std::int32_t slot, id, prior;
-  };
-  std::vector<Entry> run;
+std::vector<McRun> Mc_tick_order() {
+  std::vector<McRun> run;
   for (std::int32_t s = 0; s < nmc; ++s) {
     const tmc& c = mc[std::size_t(s)];
     if (c.typ == mc_free || c.typ == mc_custom) continue;
@@ -644,25 +626,38 @@ void Mc_tick() {
       continue;
     }
     if (c.typ == mc_registry) {
-      run.push_back({s, c.id, 257});
+      run.insert(run.begin(), McRun{s, c.id});
       continue;
     }
-    auto pos = std::find_if(run.begin(), run.end(), [&](const Entry& e) { return e.prior > c.prior; });
-    run.insert(pos, {s, c.id, c.prior});
+    // Before the first other commander of this priority or lower: higher
+    // priorities first, equal ones from the higher slot down.
+    auto pos = std::find_if(run.begin(), run.end(), [&](const McRun& e) {
+      const tmc& o = mc[std::size_t(e.slot)];
+      return o.typ != mc_registry && o.prior <= c.prior;
+    });
+    run.insert(pos, McRun{s, c.id});
   }
-  for (auto it = run.rbegin(); it != run.rend(); ++it) {
-    const tmc& c = mc[std::size_t(it->slot)];
-    if (c.typ == mc_free || c.id != it->id) continue;  // closed (or replaced) during this tick
-    switch (c.typ) {
-      case mc_base: mc_links.McBase(it->slot); break;
-      case mc_move: mc_links.McMove(it->slot); break;
-      case mc_registry: mc_links.McRegistry(it->slot); break;
-      case mc_defend: mc_links.McDefend(it->slot); break;
-      case mc_attack: mc_links.McAttack(it->slot); break;
-      case mc_patrol: mc_links.McPatrol(it->slot); break;
-      case mc_skirmish: mc_links.McSkirmish(it->slot); break;
-      case mc_repair: mc_links.McRepair(it->slot); break;
-      case mc_withdraw: mc_links.McWithdraw(it->slot); break;
+  return run;
+}
+
+bool Mc_still_runs(const McRun& r) {
+  const tmc& c = mc[std::size_t(r.slot)];
+  return c.typ != mc_free && c.id == r.id;
+}
+
+void Mc_tick() {
+  for (const McRun& r : Mc_tick_order()) {
+    if (!Mc_still_runs(r)) continue;  // closed (or replaced) during this tick
+    switch (mc[std::size_t(r.slot)].typ) {
+      case mc_base: McBase(r.slot); break;
+      case mc_move: McMove(r.slot); break;
+      case mc_registry: McRegistry(r.slot); break;
+      case mc_defend: McDefend(r.slot); break;
+      case mc_attack: McAttack(r.slot); break;
+      case mc_patrol: McPatrol(r.slot); break;
+      case mc_skirmish: McSkirmish(r.slot); break;
+      case mc_repair: McRepair(r.slot); break;
+      case mc_withdraw: McWithdraw(r.slot); break;
       default: break;
     }
   }
@@ -674,7 +669,7 @@ void Mc_expire(world::TKQUnit& unit) {
   ZARN_ASSERT(unit.macro > 0, kModule);
   if (unit.macro <= 0) return;
   const std::int32_t s = slot_of(unit.macro);
-  if (mc[std::size_t(s)].typ == mc_skirmish) mc_links.McS_expire(s, unit);
+  if (mc[std::size_t(s)].typ == mc_skirmish) McSkirmish_expire(s, unit);
 }
 
 void Mc_capture(world::TKQUnit& unit, world::TKQUnit& vehicle) {
@@ -742,19 +737,19 @@ void save_DoDeriz(std::int32_t slot) {
     for (int i = 1; i <= n; ++i) wri(c.options[i]);
     ln();
   }
-  McLinks::SlotFn saver = nullptr;
+  void (*saver)(std::int32_t) = nullptr;
   switch (c.typ) {
-    case mc_base: saver = mc_links.Save_McBase; break;
+    case mc_base: saver = Save_McBase; break;
     case mc_move:
-      if (c.unitprops || !c.waypoints.empty()) saver = mc_links.Save_McMove;
+      if (c.unitprops || !c.waypoints.empty()) saver = Save_McMove;
       break;
-    case mc_registry: if (c.reg) saver = mc_links.Save_McRegistry; break;
-    case mc_defend: if (c.def) saver = mc_links.Save_McDefend; break;
-    case mc_attack: if (c.att) saver = mc_links.Save_McAttack; break;
-    case mc_patrol: if (c.pat) saver = mc_links.Save_McPatrol; break;
-    case mc_skirmish: if (c.ski) saver = mc_links.Save_McSkirmish; break;
-    case mc_repair: if (c.rep) saver = mc_links.Save_McRepair; break;
-    case mc_withdraw: if (c.wit) saver = mc_links.Save_McWithdraw; break;
+    case mc_registry: if (c.reg) saver = Save_McReg; break;
+    case mc_defend: if (c.def) saver = Save_McDefend; break;
+    case mc_attack: if (c.att) saver = Save_McAttack; break;
+    case mc_patrol: if (c.pat) saver = Save_McPatrol; break;
+    case mc_skirmish: if (c.ski) saver = Save_McSkirmish; break;
+    case mc_repair: if (c.rep) saver = Save_McRepair; break;
+    case mc_withdraw: if (c.wit) saver = Save_McWithdraw; break;
     case mc_custom: break;
     default: MC_CHECK(false, "Unsupported macro to save!");
   }
@@ -796,15 +791,15 @@ void load_DoDeriz(std::int32_t slot) {
       }
       case kw_SPECS:
         switch (c.typ) {
-          case mc_base: mc_links.Load_McBase(slot); break;
-          case mc_move: mc_links.Load_McMove(slot); break;
-          case mc_registry: c.reg = mc_links.Load_McRegistry(slot); break;
-          case mc_defend: c.def = mc_links.Load_McDefend(slot); break;
-          case mc_attack: c.att = mc_links.Load_McAttack(slot); break;
-          case mc_patrol: c.pat = mc_links.Load_McPatrol(slot); break;
-          case mc_skirmish: c.ski = mc_links.Load_McSkirmish(slot); break;
-          case mc_repair: c.rep = mc_links.Load_McRepair(slot); break;
-          case mc_withdraw: c.wit = mc_links.Load_McWithdraw(slot); break;
+          case mc_base: Load_McBase(slot); break;
+          case mc_move: Load_McMove(slot); break;
+          case mc_registry: c.reg = Load_McReg(slot); break;
+          case mc_defend: c.def = Load_McDefend(slot); break;
+          case mc_attack: c.att = Load_McAttack(slot); break;
+          case mc_patrol: c.pat = Load_McPatrol(slot); break;
+          case mc_skirmish: c.ski = Load_McSkirmish(slot); break;
+          case mc_repair: c.rep = Load_McRepair(slot); break;
+          case mc_withdraw: c.wit = Load_McWithdraw(slot); break;
           case mc_free: break;
           default: foundation::error("Mc load error.");
         }

@@ -21,9 +21,10 @@
 // down; a commander closed during the tick is skipped, one created during it
 // first runs in the next.
 //
-// The behaviour of each kind lives with the kind: this module reaches it
-// through `mc_links` (tick, destroy, save and load routines, the kind
-// records' unit lists), whose entries start neutral.
+// The behaviour of each kind lives with the kind (ai/umc_base.h,
+// umc_move.h, umc_registry.h, umc_defend.h, umc_attack.h, umc_patrol.h,
+// umc_skirmish.h, umc_repair.h, umc_withdraw.h): its tick, destroy, save and
+// load routines and its record.
 //
 // Save record of one commander (keyword stream; text form, lines as shown):
 //
@@ -159,50 +160,6 @@ extern std::array<tmc, kMcSlots> mc;
 extern std::int32_t nmc;     // one above the highest slot used since init_mc
 extern std::int32_t act_mc;  // slot of the open take pass, -1 none
 
-// ---- The kinds' routines ------------------------------------------------------------------
-
-// Every entry starts neutral (nothing, nil, a reader that skips its block);
-// the kind modules set theirs, tests replace them, `{}` gives the start set.
-struct McLinks {
-  using SlotFn = void (*)(std::int32_t slot);
-
-  // Tick routines, called by Mc_tick.
-  SlotFn McBase, McMove, McRegistry, McDefend, McAttack, McPatrol, McSkirmish, McRepair, McWithdraw;
-  // Destroy routines, called by close_mc after the units are released; each
-  // frees its kind's record.
-  SlotFn DestroyMcMove, DestroyMcRegistry, DestroyMcDefend, DestroyMcAttack, DestroyMcPatrol,
-      DestroyMcSkirmish, DestroyMcRepair, DestroyMcWithdraw;
-  // The kind's block inside SPECS (the frame writes SPECS and END_OF_SPECS).
-  SlotFn Save_McBase, Save_McMove, Save_McRegistry, Save_McDefend, Save_McAttack, Save_McPatrol,
-      Save_McSkirmish, Save_McRepair, Save_McWithdraw;
-  // Readers of the block after SPECS, through END_OF_SPECS.
-  SlotFn Load_McBase, Load_McMove;
-  TMcReg* (*Load_McRegistry)(std::int32_t slot);
-  TMcDefend* (*Load_McDefend)(std::int32_t slot);
-  TMcAttack* (*Load_McAttack)(std::int32_t slot);
-  TMcPatrol* (*Load_McPatrol)(std::int32_t slot);
-  TMcSkirmish* (*Load_McSkirmish)(std::int32_t slot);
-  TMcRepair* (*Load_McRepair)(std::int32_t slot);
-  TMcWithdraw* (*Load_McWithdraw)(std::int32_t slot);
-
-  // A unit joins a move commander at 1-based index: its unitprops entry.
-  // Neutral: waypoint 1, reached, status 0.
-  void (*mc_move_init_props)(std::int32_t slot, std::int32_t index);
-  // The head of a kind record's unit list: the candidate list of defend and
-  // withdraw, repair's units, others, extras for lists 0, 1, 2, the unit copy
-  // of attack and patrol.  Nil when the record (or list) does not exist.
-  tlist** (*kind_list)(std::int32_t slot, std::int32_t which);
-  // The unit leaves the withdraw record's `oldies`.
-  void (*withdraw_forget)(std::int32_t slot, std::int32_t unit);
-  // The skirmish commander hears that a unit gave up its first task.
-  void (*McS_expire)(std::int32_t slot, world::TKQUnit& unit);
-  // Script event with two parameters.
-  void (*VELM_event2)(std::int32_t event, std::int32_t p1, std::int32_t p2);
-
-  McLinks();
-};
-extern McLinks mc_links;
-
 // ---- Table and ids ---------------------------------------------------------------------
 
 void init_mc();
@@ -215,6 +172,8 @@ void mc_un_dispose(std::unique_ptr<tmcunits>& array);
 bool exist_mc(std::int32_t id);
 // The kind of a slot (0 for a slot outside the table), for the path search.
 std::int32_t mc_commander_kind(std::int32_t slot);
+// Reads past a kind's block of the save record through END_OF_SPECS.
+void skip_mc_specs();
 
 // ---- Creation helpers ------------------------------------------------------------------
 
@@ -254,6 +213,19 @@ bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which);
 bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which);
 bool close_mc(std::int32_t id);
 void destroy_mcs();
+// One commander to run in a tick: its slot and the id it had when the order
+// was taken.
+struct McRun {
+  std::int32_t slot = 0;
+  std::int32_t id = 0;
+};
+// The commanders of a tick in running order: the registries from the highest
+// slot down, then the others by priority, equal priorities from the highest
+// slot down; free slots and custom commanders are left out.
+std::vector<McRun> Mc_tick_order();
+// The commander is still the one the order named (not closed or replaced).
+bool Mc_still_runs(const McRun& run);
+// Runs the tick routine of each commander of Mc_tick_order that still runs.
 void Mc_tick();
 
 // ---- Unit events -----------------------------------------------------------------------

@@ -5,14 +5,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ai/ugoals1.h"
+#include "ai/ugoals7.h"
+#include "ai/umc.h"
 #include "ai/upathsearch_internal.h"
 #include "foundation/exception.h"
+#include "simulation/ugoing.h"
 #include "simulation/utasks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/umikrodata.h"
+#include "world/uview.h"
 
 namespace ai {
 
@@ -25,7 +30,6 @@ std::int32_t zavazi[5] = {};
 std::uint32_t meter_timing = 0;
 std::int32_t MaxDistReach = 0;
 std::int32_t MaxDistAttack = 0;
-SearchLinks search_links;
 
 namespace {
 
@@ -55,13 +59,10 @@ void reset_list(tsearch& s) {
 char task_kind(const TKQUnit& unit) { return unit.ukol != nullptr ? unit.ukol->druh : ' '; }
 
 bool in_move_commander(const TKQUnit& unit) {
-  return unit.macro > 0 && search_links.commander_kind != nullptr &&
-         search_links.commander_kind(unit.macro & 255) == 2;
+  return unit.macro > 0 && mc_commander_kind(unit.macro & 255) == 2;
 }
 
-void stamp_timing() {
-  meter_timing = search_links.tick_count != nullptr ? search_links.tick_count() : 0;
-}
+void stamp_timing() { meter_timing = world::view().search_meter_clock_ms(); }
 
 // Variant by size class and movement kind.
 tvariant variant_of(const TKQUnit& unit) {
@@ -75,7 +76,8 @@ tvariant variant_of(const TKQUnit& unit) {
   return tvariant::none;
 }
 
-void run_inisearch(tvariant v, TKQUnit& unit) {
+void run_inisearch(tvariant v, TKQUnit& unit, tgoal_setup setup) {
+  if (setup != nullptr) return setup(search, unit);
   switch (v) {
     case tvariant::one: inisearch1(search, unit); break;
     case tvariant::seven: inisearch7(search, unit); break;
@@ -219,23 +221,11 @@ void clrsearchSpec(tsearch& s) {
   reset_box(s.g7_, 7, s.box_g7_, no_goal);
 }
 
-void inisearch1(tsearch& s, TKQUnit& unit) {
-  if (search_links.inisearch1 != nullptr) return search_links.inisearch1(s, unit);
-  const char k = task_kind(unit);
-  if (k != '/' && k != '^' && k != '~') clrsearch1(s);
-}
+void inisearch1(tsearch& s, TKQUnit& unit) { inisearch1_goals(s, unit); }
 
-void inisearch7(tsearch& s, TKQUnit& unit) {
-  if (search_links.inisearch7 != nullptr) return search_links.inisearch7(s, unit);
-  const char k = task_kind(unit);
-  if (k != '^' && k != '~') clrsearch7(s);
-}
+void inisearch7(tsearch& s, TKQUnit& unit) { inisearch7_goals(s, unit); }
 
-void inisearchSpec(tsearch& s, TKQUnit& unit) {
-  if (search_links.inisearchSpec != nullptr) return search_links.inisearchSpec(s, unit);
-  const char k = task_kind(unit);
-  if (k != '^' && k != '~') clrsearchSpec(s);
-}
+void inisearchSpec(tsearch& s, TKQUnit& unit) { inisearchSpec_goals(s, unit); }
 
 void store_start1(tsearch& s, const TKQUnit& unit) {
   if (tsearch::in_grid(unit.xs, unit.ys)) uloz1(s, unit.xs, unit.ys, true, 0, 0, 0);
@@ -417,7 +407,7 @@ bool Test_full_search(const TKQUnit* unit, const TKQUnit* target) {
   return Test_full_search(*unit, world::vzdalenost_jednotek(*unit, *target));
 }
 
-std::int32_t hledej_cestu(TKQUnit& unit, std::int32_t maxnar) {
+std::int32_t hledej_cestu(TKQUnit& unit, std::int32_t maxnar, tgoal_setup setup) {
   tsearch& s = search;
   s.ensure_allocated();
   s.cilexists = false;
@@ -428,7 +418,7 @@ std::int32_t hledej_cestu(TKQUnit& unit, std::int32_t maxnar) {
   if (in_move_commander(unit)) s.makrosearch = true;
   const tvariant variant = variant_of(unit);
   if (variant == tvariant::none) return -1;
-  run_inisearch(variant, unit);
+  run_inisearch(variant, unit, setup);
   if (variant != tvariant::one && world::search_buldozer) s.maxstep = maxstep_full;
 
   const simulation::tukol* task = unit.ukol;
@@ -468,7 +458,7 @@ std::int32_t hledej_cestu(TKQUnit& unit, std::int32_t maxnar) {
   return result;
 }
 
-std::int32_t hledej_cile(TKQUnit& unit, std::int32_t maxnar) {
+std::int32_t hledej_cile(TKQUnit& unit, std::int32_t maxnar, tgoal_setup setup) {
   tsearch& s = search;
   s.ensure_allocated();
   s.cilexists = false;
@@ -481,15 +471,14 @@ std::int32_t hledej_cile(TKQUnit& unit, std::int32_t maxnar) {
     MaxDistAttack += (24 * world::hexes[unit.ys][unit.xs].vyska2 + 222) / 86;
   const tvariant variant = variant_of(unit);
   if (variant == tvariant::none) return -1;
-  run_inisearch(variant, unit);
+  run_inisearch(variant, unit, setup);
   stamp_timing();
   if (s.stojivcili) {
     s.stojivcili = false;
     return 0;
   }
   if (!s.cilexists) return -1;
-  if (search_links.nejlepsi_ukol_druh != nullptr && search_links.nejlepsi_ukol_druh() == '{')
-    maxnar = 750;
+  if (simulation::nejlepsi_ukol_druh() == '{') maxnar = 750;
 
   const bool full = s.maxstep == maxstep_full;
   std::int32_t bound = 0;
@@ -506,7 +495,7 @@ std::int32_t hledej_cile(TKQUnit& unit, std::int32_t maxnar) {
   return result;
 }
 
-std::int32_t zkousej_uhnout(TKQUnit& unit, std::int32_t maxnar) {
+std::int32_t zkousej_uhnout(TKQUnit& unit, std::int32_t maxnar, tgoal_setup setup) {
   tsearch& s = search;
   s.ensure_allocated();
   s.maxstep = maxstep_normal;
@@ -516,7 +505,7 @@ std::int32_t zkousej_uhnout(TKQUnit& unit, std::int32_t maxnar) {
       world::as_vehicle(&unit) != nullptr && unit.typ_utoku == world::typutoku_bulldozer;
   if (unit.velikost < 1 || unit.velikost > 4) return 0;
   const tvariant variant = variant_of(unit);
-  run_inisearch(variant, unit);
+  run_inisearch(variant, unit, setup);
   stamp_timing();
 
   for (std::int32_t j = 1;; ++j) {

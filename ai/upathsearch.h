@@ -55,8 +55,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/umc.h"
-#include "simulation/ugoing.h"
 #include "world/udatstr_units.h"
 
 namespace ai {
@@ -193,36 +191,6 @@ void UMikroSearchInit();
 // limited to 20,000, then raised by 20,000.
 void pridej_kredit_za_tik();
 
-// ---- Links to the goal preparation and the commanders ----------------------------
-
-// What the search uses of the goal preparation (the set-ups by task kind),
-// the AI commanders, the job search and the platform.  Each entry starts
-// neutral; tests and later modules replace them, `{}` gives the neutral set
-// back.
-// The one-hex goal set-up (ai/ugoals1.h).
-void inisearch1_goals(tsearch& s, world::TKQUnit& unit);
-
-struct SearchLinks {
-  // The set-ups: reset the record (except for the job-search kinds), mark
-  // the goals of the unit's task, set cilx, cily, bestmvpts and store the
-  // start state (store_start1 / 7 / Spec).  nullptr: the reset alone
-  // (not for '/', '^', '~' in variant 1 or '^', '~' in 7 and Spec), no goal
-  // and no start state, as for a task kind without goals.
-  void (*inisearch1)(tsearch& s, world::TKQUnit& unit) = &ai::inisearch1_goals;
-  void (*inisearch7)(tsearch& s, world::TKQUnit& unit) = nullptr;
-  void (*inisearchSpec)(tsearch& s, world::TKQUnit& unit) = nullptr;
-  // The kind of the commander in slot 0..255 of the commander table;
-  // nullptr: no commanders (kind 0).  Kind 2 is a move commander.
-  std::int32_t (*commander_kind)(std::int32_t slot) = &ai::mc_commander_kind;
-  // The task kind of the best target the last job search found
-  // (`nejlepsi_ukol`); nullptr: ' '.
-  char (*nejlepsi_ukol_druh)() = &simulation::nejlepsi_ukol_druh;
-  // The millisecond tick count for `meter_timing` (statistics only, never
-  // game state); nullptr leaves it 0.
-  std::uint32_t (*tick_count)() = nullptr;
-};
-extern SearchLinks search_links;
-
 // ---- Entry points ----------------------------------------------------------------
 
 // The way to the target of the unit's current task: a plan, 0 or -1.
@@ -231,12 +199,17 @@ extern SearchLinks search_links;
 // ('{') with nothing to flee from (cilx = cily = 0) gives 0 the same way.
 // States dearer than 32,766 cannot be held in the 16-bit cost grid and are
 // treated as out of reach.
-std::int32_t hledej_cestu(world::TKQUnit& unit, std::int32_t maxnar);
+//
+// Each search first lets a goal set-up reset the record, mark the goals of
+// the unit's task and store the start state: `setup`, or with nullptr the
+// set-up of the unit's variant (inisearch1, inisearch7, inisearchSpec).
+using tgoal_setup = void (*)(tsearch& s, world::TKQUnit& unit);
+std::int32_t hledej_cestu(world::TKQUnit& unit, std::int32_t maxnar, tgoal_setup setup = nullptr);
 // The search of a unit looking for work or targets itself: a plan, 0 or -1.
-std::int32_t hledej_cile(world::TKQUnit& unit, std::int32_t maxnar);
+std::int32_t hledej_cile(world::TKQUnit& unit, std::int32_t maxnar, tgoal_setup setup = nullptr);
 // A short search out of another unit's way: a plan or 0.  Units of size
 // class 5 (and outside 1..4) do not step aside: 0 without a search.
-std::int32_t zkousej_uhnout(world::TKQUnit& unit, std::int32_t maxnar);
+std::int32_t zkousej_uhnout(world::TKQUnit& unit, std::int32_t maxnar, tgoal_setup setup = nullptr);
 
 // The full-search switch of vehicles: on from 12 hexes before the target,
 // off again from 30.  Non-vehicles: false.
@@ -245,7 +218,8 @@ bool Test_full_search(const world::TKQUnit* unit, const world::TKQUnit* target);
 
 // ---- Engine ----------------------------------------------------------------------
 
-// Set-ups (through search_links) and resets.
+// Set-ups (the goal preparation of ai/ugoals1.h and ai/ugoals7.h) and
+// resets.
 void inisearch1(tsearch& s, world::TKQUnit& unit);
 void inisearch7(tsearch& s, world::TKQUnit& unit);
 void inisearchSpec(tsearch& s, world::TKQUnit& unit);

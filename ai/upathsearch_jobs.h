@@ -13,6 +13,14 @@
 
 namespace ai {
 
+struct tsearch;
+
+// The job goals of a unit looking for work or targets ('/', '^', '~', whose
+// record the set-up does not reset); it marks no goal.
+void priprav_cil_search_new1(tsearch& s, world::TKQUnit& unit);
+// The step-aside goals ('>'); it marks no goal.
+void priprav_cil_uhni1(tsearch& s, world::TKQUnit& unit);
+
 // The rating of target `cil` for `unit`; every target rates 0 here.
 std::int32_t nevhodnost_cile(world::TKQUnit& unit, world::TKQUnit& cil);
 

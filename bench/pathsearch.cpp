@@ -69,7 +69,6 @@ void make_max_map() {
       if (valid_hex(x, y)) hexes[y][x].blokovano |= 15;
     }
   ai::UMikroSearchInit();
-  ai::search_links = {ini1, ini7, iniSpec, nullptr, nullptr, nullptr};
 }
 
 template <class T>
@@ -91,15 +90,15 @@ void run(benchmark::State& state, int size, int movement) {
   }
   g_gx = task.cilxs = x0 + span;
   g_gy = task.cilys = y;
+  const ai::tgoal_setup setup = size <= 2 ? ini1 : movement == pohyb_specialni_kola ? iniSpec : ini7;
   std::int64_t steps = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ai::hledej_cestu(*unit, 32000));
+    benchmark::DoNotOptimize(ai::hledej_cestu(*unit, 32000, setup));
     steps += ai::search.testkroky;
   }
   state.counters["steps"] =
       benchmark::Counter(static_cast<double>(steps) / static_cast<double>(state.iterations()));
   unit->ukol = nullptr;
-  ai::search_links = {};
   map_kill(map);
 }
 

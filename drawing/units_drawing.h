@@ -1,38 +1,12 @@
 // What the unit records hold of the world drawing: a vehicle's exhaust
-// smoke and the face textures of a unit number.
+// smoke and the face textures of a unit number (world/udatstr_pictures.h).
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "world/udatstr_pictures.h"
 
 namespace drawing {
 
-// One puff of smoke: position in hundredths of a map pixel, velocity, kind,
-// and `anim` (below 0 the delay before it appears, then its age).
-struct tkourprvek {
-  std::int32_t xr = 0;
-  std::int32_t yr = 0;
-  std::int16_t vxr = 0;
-  std::int16_t vyr = 0;
-  std::uint8_t typ = 0;
-  std::int8_t anim = 0;
-  bool operator==(const tkourprvek&) const = default;
-};
-
-// A vehicle's smoke: a ring of 15 puffs from `begi` up to (not including)
-// `endi`, the delay range `rand1`..`rand2` of a new puff and the age
-// `maxst` at which a puff disappears.
-struct tkour {
-  std::uint8_t begi = 0;
-  std::uint8_t endi = 0;
-  std::uint8_t rand1 = 0;
-  std::uint8_t rand2 = 0;
-  std::uint8_t maxst = 0;
-  std::array<tkourprvek, 15> prvky{};
-  bool operator==(const tkour&) const = default;
-};
-
-// The face textures belonging to one unit number.
-class TFaceList;
+using world::tkour;
+using world::tkourprvek;
 
 }  // namespace drawing

@@ -10,6 +10,7 @@
 #include "platform/fpu.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace foundation {
@@ -98,127 +99,126 @@ std::string CleanNumStr(std::string_view text) {
   return out;
 }
 
-// ---- First pass ------------------------------------------------------------------
+// ---- The switch tables ----------------------------------------------------------
+//
+// Each pass is a table of switches: the word (in the pass's case), the words
+// after it that the switch consumes, and its handler.  A pass folds each
+// word, looks it up once, runs the handler and skips the consumed words.
 
-void CommandLinePass1(std::span<const std::string> words, TCommandLine& line) {
-  int skip = 0;
+namespace {
+
+// What a handler reads: the switch as folded, the next two words (empty past
+// the end) and the record.
+struct SwitchArgs {
+  std::string_view word;
+  std::string_view next;
+  std::string_view after_next;
+  TCommandLine& line;
+};
+
+struct Switch {
+  std::string_view word;
+  int consumes;
+  void (*handle)(const SwitchArgs&);
+};
+
+constexpr Switch kPass1[] = {
+    {"singlecore", 0, [](const SwitchArgs& a) { a.line.multi_core = false; }},
+    {"multicore", 0, [](const SwitchArgs& a) { a.line.multi_core = true; }},
+    {"core", 1, [](const SwitchArgs& a) { SingleCore_Core = StrToIntDef(a.next, 1); }},
+};
+
+constexpr Switch kPass2[] = {
+    {"LOG", 0, [](const SwitchArgs&) { UseLogsInFinal = true; }},
+    {"TICKLOG", 0, [](const SwitchArgs&) { UseTickLog = true; }},
+    {"SKIP", 0, [](const SwitchArgs&) { SkipLogo = true; }},
+    {"WINDOW", 0,
+     [](const SwitchArgs&) {
+       VOkne = true;
+       WindowFullScreen = false;
+     }},
+    {"WINDOWFULL", 0,
+     [](const SwitchArgs&) {
+       VOkne = true;
+       WindowFullScreen = true;
+     }},
+    {"WINDOWEX", 0,
+     [](const SwitchArgs&) {
+       VOkne = true;
+       WindowBorder = true;
+       WindowFullScreen = false;
+     }},
+    {"BORDER", 0, [](const SwitchArgs&) { WindowBorder = true; }},
+    {"TIMEDEMO", 0, [](const SwitchArgs&) { Timedemo = true; }},
+    {"DEVMODE", 0, [](const SwitchArgs&) { DeveloperMode = true; }},
+    {"/H", 0,
+     [](const SwitchArgs& a) {
+       a.line.do_host = true;
+       ExternalHost = true;
+     }},
+    {"/J", 2,
+     [](const SwitchArgs& a) {
+       a.line.do_join = true;
+       TWinsockAddr addr;
+       ParseZoneIP(a.after_next, addr);
+       a.line.join_address = addr;
+     }},
+    {"NOLISTING", 0, [](const SwitchArgs&) { MSNoListing = true; }},
+    {"KQLINK", 1,
+     [](const SwitchArgs& a) {
+       switch_number(a.word, CleanNumStr(a.next));
+       GameMSDoJoin = true;
+     }},
+    {"MPJOIN", 1, [](const SwitchArgs& a) { ProcessMPJoin(a.next, a.line); }},
+    {"CBTEST", 0, [](const SwitchArgs&) { CBTESTMODE = true; }},
+    {"TXTBINTOTXT", 0, [](const SwitchArgs&) { TXTBINTOWRI = true; }},
+    {"CLANBASEURL", 1, [](const SwitchArgs& a) { ClanbaseURL = std::string(a.next); }},
+    {"CODEPAGE", 0, [](const SwitchArgs& a) { ForceCodePage = StrToIntDef(a.next, -1); }},
+    {"CUSTOMRES", 2,
+     [](const SwitchArgs& a) {
+       a.line.width = switch_number(a.word, a.next);
+       a.line.height = switch_number(a.word, a.after_next);
+     }},
+    {"MULTISAMPLE", 1,
+     [](const SwitchArgs& a) { KQ_MultiSample = static_cast<std::uint8_t>(switch_number(a.word, a.next)); }},
+    {"CENTERWINDOW", 0, [](const SwitchArgs&) { CenterWindow = true; }},
+    {"LIMITMOUSE2", 0, [](const SwitchArgs&) { LimitMouse2 = true; }},
+    {"LIMITMOUSE3", 0,
+     [](const SwitchArgs&) {
+       LimitMouse2 = true;
+       LimitWithClipRect = true;
+     }},
+    {"MASKEXCEPTIONS", 0, [](const SwitchArgs&) { platform::mask_fpu_exceptions(); }},
+    {"CUSTOMBPP", 1, [](const SwitchArgs& a) { switch_number(a.word, a.next); }},
+    {"FORCEINSTLANG", 1, [](const SwitchArgs& a) { ForceInstLang = upper(a.next); }},
+    {"FORCEDUBBINGLANG", 1, [](const SwitchArgs& a) { ForceDubbingLang = upper(a.next); }},
+    {"ENABLEFPSCOUNTER", 0, [](const SwitchArgs&) { EnableFPSCounter = true; }},
+    {"DISABLEFPSCOUNTER", 0, [](const SwitchArgs&) { EnableFPSCounter = false; }},
+    {"ENABLEVSYNC", 0, [](const SwitchArgs&) { EnableNOVSYNC = false; }},
+    {"DISABLEVSYNC", 0, [](const SwitchArgs&) { EnableNOVSYNC = true; }},
+    {"GLOBALBCAST", 1, [](const SwitchArgs&) {}},
+    {"COMMPANELFORCESHORTCUTS", 0, [](const SwitchArgs& a) { a.line.comm_panel_force_shortcuts = true; }},
+};
+
+void run_pass(std::span<const Switch> table, std::string (*fold)(std::string_view),
+              std::span<const std::string> words, TCommandLine& line) {
   for (size_t i = 0; i < words.size(); ++i) {
-    if (skip > 0) {
-      --skip;
-      continue;
-    }
-    const std::string w = lower(words[i]);
-    if (w == "singlecore") {
-      line.multi_core = false;
-    } else if (w == "multicore") {
-      line.multi_core = true;
-    } else if (w == "core") {
-      SingleCore_Core = StrToIntDef(word_at(words, i + 1), 1);
-      skip = 1;
-    }
+    const std::string w = fold(words[i]);
+    const auto s = std::find_if(table.begin(), table.end(), [&](const Switch& e) { return e.word == w; });
+    if (s == table.end()) continue;
+    s->handle(SwitchArgs{w, word_at(words, i + 1), word_at(words, i + 2), line});
+    i += size_t(s->consumes);
   }
 }
 
-// ---- Second pass ------------------------------------------------------------------
+}  // namespace
+
+void CommandLinePass1(std::span<const std::string> words, TCommandLine& line) {
+  run_pass(kPass1, [](std::string_view w) { return lower(w); }, words, line);
+}
 
 void CommandLinePass2(std::span<const std::string> words, TCommandLine& line) {
-  int skip = 0;
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (skip > 0) {
-      --skip;
-      continue;
-    }
-    const std::string w = upper(words[i]);
-    const std::string_view next = word_at(words, i + 1);
-    const std::string_view after_next = word_at(words, i + 2);
-    if (w == "LOG") {
-      UseLogsInFinal = true;
-    } else if (w == "TICKLOG") {
-      UseTickLog = true;
-    } else if (w == "SKIP") {
-      SkipLogo = true;
-    } else if (w == "WINDOW") {
-      VOkne = true;
-      WindowFullScreen = false;
-    } else if (w == "WINDOWFULL") {
-      VOkne = true;
-      WindowFullScreen = true;
-    } else if (w == "WINDOWEX") {
-      VOkne = true;
-      WindowBorder = true;
-      WindowFullScreen = false;
-    } else if (w == "BORDER") {
-      WindowBorder = true;
-    } else if (w == "TIMEDEMO") {
-      Timedemo = true;
-    } else if (w == "DEVMODE") {
-      DeveloperMode = true;
-    } else if (w == "/H") {
-      line.do_host = true;
-      ExternalHost = true;
-    } else if (w == "/J") {
-      line.do_join = true;
-      TWinsockAddr addr;
-      ParseZoneIP(after_next, addr);
-      line.join_address = addr;
-      skip = 2;
-    } else if (w == "NOLISTING") {
-      MSNoListing = true;
-    } else if (w == "KQLINK") {
-      switch_number(w, CleanNumStr(next));
-      GameMSDoJoin = true;
-      skip = 1;
-    } else if (w == "MPJOIN") {
-      ProcessMPJoin(next, line);
-      skip = 1;
-    } else if (w == "CBTEST") {
-      CBTESTMODE = true;
-    } else if (w == "TXTBINTOTXT") {
-      TXTBINTOWRI = true;
-    } else if (w == "CLANBASEURL") {
-      ClanbaseURL = std::string(next);
-      skip = 1;
-    } else if (w == "CODEPAGE") {
-      ForceCodePage = StrToIntDef(next, -1);
-    } else if (w == "CUSTOMRES") {
-      line.width = switch_number(w, next);
-      line.height = switch_number(w, after_next);
-      skip = 2;
-    } else if (w == "MULTISAMPLE") {
-      KQ_MultiSample = static_cast<std::uint8_t>(switch_number(w, next));
-      skip = 1;
-    } else if (w == "CENTERWINDOW") {
-      CenterWindow = true;
-    } else if (w == "LIMITMOUSE2") {
-      LimitMouse2 = true;
-    } else if (w == "LIMITMOUSE3") {
-      LimitMouse2 = true;
-      LimitWithClipRect = true;
-    } else if (w == "MASKEXCEPTIONS") {
-      platform::mask_fpu_exceptions();
-    } else if (w == "CUSTOMBPP") {
-      switch_number(w, next);
-      skip = 1;
-    } else if (w == "FORCEINSTLANG") {
-      ForceInstLang = upper(next);
-      skip = 1;
-    } else if (w == "FORCEDUBBINGLANG") {
-      ForceDubbingLang = upper(next);
-      skip = 1;
-    } else if (w == "ENABLEFPSCOUNTER") {
-      EnableFPSCounter = true;
-    } else if (w == "DISABLEFPSCOUNTER") {
-      EnableFPSCounter = false;
-    } else if (w == "ENABLEVSYNC") {
-      EnableNOVSYNC = false;
-    } else if (w == "DISABLEVSYNC") {
-      EnableNOVSYNC = true;
-    } else if (w == "GLOBALBCAST") {
-      skip = 1;
-    } else if (w == "COMMPANELFORCESHORTCUTS") {
-      line.comm_panel_force_shortcuts = true;
-    }
-  }
+  run_pass(kPass2, [](std::string_view w) { return upper(w); }, words, line);
 }
 
 // ---- Helpers ------------------------------------------------------------------------

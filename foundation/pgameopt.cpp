@@ -73,59 +73,6 @@ std::string quote(std::u16string_view s) {
   return out;
 }
 
-// One UTF-8 character at s[i]; none when the bytes are not well formed.
-std::optional<char32_t> next_utf8(std::string_view s, size_t& i) {
-  unsigned char b = static_cast<unsigned char>(s[i]);
-  int extra;
-  char32_t c;
-  if (b < 0x80) {
-    ++i;
-    return b;
-  } else if (b >= 0xC2 && b < 0xE0) {
-    extra = 1;
-    c = b & 0x1F;
-  } else if (b >= 0xE0 && b < 0xF0) {
-    extra = 2;
-    c = b & 0x0F;
-  } else if (b >= 0xF0 && b < 0xF5) {
-    extra = 3;
-    c = b & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (i + size_t(extra) >= s.size()) return std::nullopt;
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char t = static_cast<unsigned char>(s[i + size_t(k)]);
-    if ((t & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (t & 0x3F);
-  }
-  if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-      (c >= 0xD800 && c < 0xE000))
-    return std::nullopt;
-  i += size_t(extra) + 1;
-  return c;
-}
-
-void append_utf16(std::u16string& out, char32_t c) {
-  if (c >= 0x10000) {
-    c -= 0x10000;
-    out += char16_t(0xD800 + (c >> 10));
-    out += char16_t(0xDC00 + (c & 0x3FF));
-  } else {
-    out += char16_t(c);
-  }
-}
-
-std::optional<std::u16string> decode_utf8(std::string_view s) {
-  std::u16string out;
-  for (size_t i = 0; i < s.size();) {
-    auto c = next_utf8(s, i);
-    if (!c) return std::nullopt;
-    append_utf16(out, *c);
-  }
-  return out;
-}
-
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -164,7 +111,7 @@ std::optional<std::u16string> unquote(std::string_view line, size_t& i) {
       }
       continue;
     }
-    auto ch = next_utf8(line, i);
+    auto ch = next_utf8_strict(line, i);
     if (!ch) return std::nullopt;
     append_utf16(out, *ch);
   }
@@ -195,14 +142,7 @@ TRegFileModel ParseRegTreeText(std::string_view text, size_t& damaged) {
   Model model;
   Key* current = nullptr;
   damaged = 0;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (const std::string_view line : utf8_lines(text)) {
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == ';' || line[first] == '#') continue;
     if (line[0] == '[') {
@@ -210,7 +150,7 @@ TRegFileModel ParseRegTreeText(std::string_view text, size_t& damaged) {
       std::optional<std::u16string> path;
       if (close != std::string_view::npos && close > 1 &&
           line.find_first_not_of(" \t", close + 1) == std::string_view::npos)
-        path = decode_utf8(line.substr(1, close - 1));
+        path = utf8_to_utf16_strict(line.substr(1, close - 1));
       if (!path || !valid_key_path(*path)) {
         ++damaged;
         current = nullptr;   // its values cannot be placed

@@ -57,6 +57,74 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+void append_utf16(std::u16string& out, char32_t c) {
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    out += char16_t(0xD800 + (c >> 10));
+    out += char16_t(0xDC00 + (c & 0x3FF));
+  } else {
+    out += char16_t(c);
+  }
+}
+
+std::optional<char32_t> next_utf8_strict(std::string_view s, size_t& i) {
+  const unsigned char b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  int extra;
+  char32_t c;
+  if (b >= 0xC2 && b < 0xE0) {
+    extra = 1;
+    c = b & 0x1F;
+  } else if (b >= 0xE0 && b < 0xF0) {
+    extra = 2;
+    c = b & 0x0F;
+  } else if (b >= 0xF0 && b < 0xF5) {
+    extra = 3;
+    c = b & 0x07;
+  } else {
+    return std::nullopt;  // a continuation byte, C0, C1 or F5..FF
+  }
+  if (i + size_t(extra) >= s.size()) return std::nullopt;
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char t = static_cast<unsigned char>(s[i + size_t(k)]);
+    if ((t & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (t & 0x3F);
+  }
+  if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c < 0xE000))
+    return std::nullopt;
+  i += size_t(extra) + 1;
+  return c;
+}
+
+std::optional<std::u16string> utf8_to_utf16_strict(std::string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const std::optional<char32_t> c = next_utf8_strict(s, i);
+    if (!c) return std::nullopt;
+    append_utf16(out, *c);
+  }
+  return out;
+}
+
+std::vector<std::string_view> utf8_lines(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<std::string_view> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    pos = end + 1;
+  }
+  return lines;
+}
+
 char to_upper_1252(char ch) {
   unsigned char c = static_cast<unsigned char>(ch);
   if (c >= 'a' && c <= 'z') return char(c - 32);
@@ -191,14 +259,7 @@ std::u16string utf8_to_utf16(std::string_view s) {
   std::u16string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    char32_t c = next_utf8(s, i);
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += char16_t(0xD800 + (c >> 10));
-      out += char16_t(0xDC00 + (c & 0x3FF));
-    } else {
-      out += char16_t(c);
-    }
+    append_utf16(out, next_utf8(s, i));
   }
   return out;
 }

@@ -8,9 +8,12 @@
 // letters of Windows-1252.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace foundation {
 
@@ -38,5 +41,22 @@ std::u16string utf8_to_utf16(std::string_view s);
 
 // Appends one code point as UTF-8.
 void append_utf8(std::string& out, char32_t c);
+// Appends one code point as UTF-16, a surrogate pair above U+FFFF.
+void append_utf16(std::u16string& out, char32_t c);
+
+// Strict UTF-8, for sources that must be well formed: no stray or missing
+// continuation bytes, no overlong forms, no surrogate halves, nothing above
+// U+10FFFF.  (utf8_to_utf16 above is lenient: each malformed byte becomes
+// U+FFFD.)  next_utf8_strict decodes the character at s[i] and moves i past
+// it; on a malformed one it gives none and leaves i.
+std::optional<char32_t> next_utf8_strict(std::string_view s, size_t& i);
+std::optional<std::u16string> utf8_to_utf16_strict(std::string_view s);
+
+// The lines of a UTF-8 text file, the one line reader of the text sources:
+// a byte-order mark at the start is skipped, lines end at LF and a CR
+// before the LF is dropped.  The last line needs no LF; an LF at the very
+// end starts no further line.  Line n is element n - 1; the views point
+// into text.
+std::vector<std::string_view> utf8_lines(std::string_view text);
 
 }  // namespace foundation

@@ -1,24 +1,157 @@
 #include "frontend/client_view.h"
 
 #include "drawing/objdraw_seam.h"
+#include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
+#include "frontend/artefacticon.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
 #include "frontend/slua.h"
 #include "media/exclamation_seam.h"
+#include "media/psndsys.h"
+#include "media/unitsounds_seam.h"
 #include "pictures/objpics_seam.h"
 #include "pictures/recolour_seam.h"
 #include "pictures/regpic.h"
 #include "pictures/unit_pictures.h"
 #include "simulation/usight.h"
+#include "pictures/xichtportret.h"
 #include "world/udatstr_units.h"
 
 namespace frontend {
 
 // ==== World model ==========================================================
 
+void ClientView::priprav_obrazky_cloveka(world::TKQHuman* human) { pictures::priprav_obrazky_cloveka(human); }
+void ClientView::priprav_paletu_pro_cloveka(world::TKQHuman* human) { pictures::priprav_paletu_pro_cloveka(human); }
+void ClientView::priprav_obrazky_vozidla(world::TKQVehicle* vehicle) { pictures::priprav_obrazky_vozidla(vehicle); }
+void ClientView::priprav_paletu_pro_vozidlo(world::TKQVehicle* vehicle) {
+  pictures::priprav_paletu_pro_vozidlo(vehicle);
+}
+void ClientView::priprav_obrazky_budovy(world::TKQBuilding* building) { pictures::priprav_obrazky_budovy(building); }
+void ClientView::priprav_paletu_pro_budovu(world::TKQBuilding* building) {
+  pictures::priprav_paletu_pro_budovu(building);
+}
+void ClientView::priprav_obrazky_zbrane_vozidla(world::TKQVehicle* vehicle) {
+  pictures::priprav_obrazky_zbrane_vozidla(vehicle);
+}
+void ClientView::priprav_paletu_zbrane_pro_vozidlo(world::TKQVehicle* vehicle) {
+  pictures::priprav_paletu_zbrane_pro_vozidlo(vehicle);
+}
+void ClientView::priprav_obrazky_zbrane_budovy(world::TKQBuilding* building) {
+  pictures::priprav_obrazky_zbrane_budovy(building);
+}
+void ClientView::priprav_paletu_zbrane_pro_budovu(world::TKQBuilding* building) {
+  pictures::priprav_paletu_zbrane_pro_budovu(building);
+}
+void ClientView::zrus_paletu_cloveka(world::TKQHuman& human) { pictures::zrus_paletu_cloveka(human); }
+void ClientView::zrus_paletu_vozidla(world::TKQVehicle& vehicle) { pictures::zrus_paletu_vozidla(vehicle); }
+void ClientView::zrus_paletu_budovy(world::TKQBuilding& building) { pictures::zrus_paletu_budovy(building); }
+void ClientView::zrus_paletu_zbrane_pro_budovu(world::TKQBuilding& building) {
+  pictures::zrus_paletu_zbrane_pro_budovu(building);
+}
+void ClientView::prebarvi_tigra(world::TKQHuman& tiger) { pictures::prebarvi_tigra(tiger); }
+
+pictures::TRegPic* ClientView::new_regpic(const std::string& label) { return new pictures::TRegPic(label); }
+void ClientView::FreeRegPic(pictures::TRegPic*& rp) { pictures::FreeRegPic(rp); }
+void ClientView::priprav_obrazky_mrtvoly(world::tmrtvola& corpse) { pictures::priprav_obrazky_mrtvoly(corpse); }
+void ClientView::priprav_paletu_pro_mrtvolu(world::tmrtvola& corpse) { pictures::priprav_paletu_pro_mrtvolu(corpse); }
+void ClientView::zrus_paletu_mrtvoly(world::tmrtvola& corpse) { pictures::zrus_paletu_mrtvoly(corpse); }
+void ClientView::priprav_paletu_pro_bflag(std::int32_t index) { pictures::priprav_paletu_pro_bflag(index); }
+void ClientView::zrus_paletu_bflag(std::int32_t index) { pictures::zrus_paletu_bflag(index); }
+
+void ClientView::obj_draw_jednotka_opustila_mapu(world::TKQUnit* unit) {
+  drawing::obj_draw_jednotka_opustila_mapu(unit);
+}
+void ClientView::obj_draw_bflag_chcipla(world::tBflag& flag) { drawing::obj_draw_bflag_chcipla(flag); }
+void ClientView::obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) { drawing::obj_draw_mrtvola_chcipla(corpse); }
+void ClientView::obj_draw_prekazka_chcipla(world::tprekazka& object) { drawing::obj_draw_prekazka_chcipla(object); }
+void ClientView::fleky_clear() { drawing::fleky_clear(); }
+void ClientView::DestroyFaceList(drawing::TFaceList*& list) { drawing::DestroyFaceList(list); }
+void ClientView::DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) {
+  drawing::DrawDoubleLaser_UpDate(low, high);
+}
+void ClientView::DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high) {
+  drawing::DrawDoubleLaser_Delete(low, high);
+}
+void ClientView::init_kour_vozidla(world::TKQVehicle* vehicle, std::int32_t density, std::int32_t puff_size) {
+  drawing::init_kour_vozidla(vehicle, density, puff_size);
+}
+
+pictures::TXichtPortret* ClientView::random_face(std::int32_t sex, std::int32_t seed, std::int32_t nation,
+                                                 std::int32_t iface_side, bool important, std::int32_t side_color,
+                                                 std::int32_t profession) {
+  return drawing::random_face(sex, seed, nation, iface_side, important, side_color, profession);
+}
+pictures::TXichtPortret* ClientView::face_from_gallery(const std::string& gallery, std::int32_t number,
+                                                       std::int32_t nation, std::int32_t iface_side, bool important,
+                                                       std::int32_t side_color, std::int32_t profession) {
+  return drawing::face_from_gallery(gallery, number, nation, iface_side, important, side_color, profession);
+}
+void ClientView::prepare_portrait(world::TKQHuman& human, bool animed) {
+  pictures::TXichtPortret& p = *human.portret;
+  p.NactiData();
+  p.Dead = human.DeadUnit;
+  p.GenerujPortret();
+  if (animed) {
+    p.NactiDataAnimaci();
+    p.GenerujAnimace();
+  }
+}
+void ClientView::regenerate_portrait(world::TKQHuman& human, bool animed) {
+  human.portret->GenerujPortret();
+  if (animed) human.portret->GenerujAnimace();
+}
+void ClientView::portrait_side_color(world::TKQHuman& human, std::int32_t color) {
+  human.portret->NastavBarvuStrany(color);
+}
+void ClientView::portrait_new_clothes(world::TKQHuman& human, const std::string& prefix) {
+  pictures::TXichtPortret& p = *human.portret;
+  p.ZapomenDataKomp(pictures::TXichtPortret::kClothes);
+  p.NactiDataKomp(pictures::TXichtPortret::kClothes);
+  p.ZapomenDataAnimaciKomp(pictures::TXichtPortret::kClothes);
+  p.NactiDataAnimaciKomp(pictures::TXichtPortret::kClothes);
+  p.Narod = human.narod;
+  p.NahodneSatyVl(prefix);
+}
+void ClientView::face_background_iface(world::TKQHuman& human, bool important, std::int32_t iface_side) {
+  drawing::face_background_iface(human.portret, important, iface_side);
+}
+void ClientView::face_critter_iface(world::TKQHuman& human, std::int32_t profession, std::int32_t iface_side) {
+  drawing::face_critter_iface(human.portret, profession, iface_side);
+}
+pictures::TXichtPortret* ClientView::dead_portrait(const world::TKQHuman& person) {
+  pictures::TXichtPortret* copy = person.portret->VytvorKopii();
+  copy->Dead = true;
+  copy->GenerujPortret();
+  return copy;
+}
+void ClientView::free_portrait(world::TKQHuman& human) {
+  delete human.portret;
+  human.portret = nullptr;
+}
+bool ClientView::portrait_traits(world::TKQHuman& human, world::GameView::PortraitTraits& traits) {
+  pictures::TXichtPortret* p = human.portret;
+  if (p == nullptr) return false;
+  traits.skin = p->VratBarvuKuze(50);
+  traits.hair = p->VratBarvuVlasu(35);
+  p->PripravSignaturu();
+  traits.signature = p->Signatura;
+  traits.voice = p->Voice;
+  return true;
+}
+
+void ClientView::zrus_zvuky_jednotky(world::TKQUnit* unit) { media::zrus_zvuky_jednotky(unit); }
+bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
+void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
+
+std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }
 
 // ==== AI ===================================================================
+
+std::uint32_t ClientView::search_meter_clock_ms() {
+  return static_cast<std::uint32_t>(foundation::GetTickCount64());
+}
 
 
 // ==== Simulation: game tick, mission start and close, orders, sight ========
@@ -26,20 +159,8 @@ void ClientView::ToLua(const std::string& text) {
   if (frontend::LUAScript != nullptr) frontend::LUAScript->ToLua(text);
 }
 
-void ClientView::DestroyFaceList(drawing::TFaceList*& list) {
-  drawing::DestroyFaceList(list);
-}
-
 void ClientView::sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) {
   simulation::store_zobrfog(x, y, cls);
-}
-
-pictures::TRegPic* ClientView::new_regpic(const std::string& label) {
-  return new pictures::TRegPic(label);
-}
-
-void ClientView::FreeRegPic(pictures::TRegPic*& rp) {
-  pictures::FreeRegPic(rp);
 }
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============

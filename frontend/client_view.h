@@ -11,16 +11,71 @@ class ClientView : public world::GameView {
  public:
   // ==== World model ==========================================================
 
+  // -- Pictures and palettes of units (a released palette becomes nullptr)
+  void priprav_obrazky_cloveka(world::TKQHuman* human) override;
+  void priprav_paletu_pro_cloveka(world::TKQHuman* human) override;
+  void priprav_obrazky_vozidla(world::TKQVehicle* vehicle) override;
+  void priprav_paletu_pro_vozidlo(world::TKQVehicle* vehicle) override;
+  void priprav_obrazky_budovy(world::TKQBuilding* building) override;
+  void priprav_paletu_pro_budovu(world::TKQBuilding* building) override;
+  void priprav_obrazky_zbrane_vozidla(world::TKQVehicle* vehicle) override;
+  void priprav_paletu_zbrane_pro_vozidlo(world::TKQVehicle* vehicle) override;
+  void priprav_obrazky_zbrane_budovy(world::TKQBuilding* building) override;
+  void priprav_paletu_zbrane_pro_budovu(world::TKQBuilding* building) override;
+  void zrus_paletu_cloveka(world::TKQHuman& human) override;
+  void zrus_paletu_vozidla(world::TKQVehicle& vehicle) override;
+  void zrus_paletu_budovy(world::TKQBuilding& building) override;
+  void zrus_paletu_zbrane_pro_budovu(world::TKQBuilding& building) override;
+  void prebarvi_tigra(world::TKQHuman& tiger) override;
+  // -- Environment objects, corpses and battle flags
+  pictures::TRegPic* new_regpic(const std::string& label) override;
+  void FreeRegPic(pictures::TRegPic*& rp) override;
+  void priprav_obrazky_mrtvoly(world::tmrtvola& corpse) override;
+  void priprav_paletu_pro_mrtvolu(world::tmrtvola& corpse) override;
+  void zrus_paletu_mrtvoly(world::tmrtvola& corpse) override;
+  void priprav_paletu_pro_bflag(std::int32_t index) override;
+  void zrus_paletu_bflag(std::int32_t index) override;
+  // -- World drawing
+  void obj_draw_jednotka_opustila_mapu(world::TKQUnit* unit) override;
+  void obj_draw_bflag_chcipla(world::tBflag& flag) override;
+  void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) override;
+  void obj_draw_prekazka_chcipla(world::tprekazka& object) override;
+  void fleky_clear() override;
+  void DestroyFaceList(drawing::TFaceList*& list) override;
+  void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) override;
+  void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high) override;
+  void init_kour_vozidla(world::TKQVehicle* vehicle, std::int32_t density, std::int32_t puff_size) override;
+  // -- Portraits (a person's `portret`, made and freed here)
+  pictures::TXichtPortret* random_face(std::int32_t sex, std::int32_t seed, std::int32_t nation,
+                                       std::int32_t iface_side, bool important, std::int32_t side_color,
+                                       std::int32_t profession) override;
+  pictures::TXichtPortret* face_from_gallery(const std::string& gallery, std::int32_t number, std::int32_t nation,
+                                             std::int32_t iface_side, bool important, std::int32_t side_color,
+                                             std::int32_t profession) override;
+  void prepare_portrait(world::TKQHuman& human, bool animed) override;
+  void regenerate_portrait(world::TKQHuman& human, bool animed) override;
+  void portrait_side_color(world::TKQHuman& human, std::int32_t color) override;
+  void portrait_new_clothes(world::TKQHuman& human, const std::string& prefix) override;
+  void face_background_iface(world::TKQHuman& human, bool important, std::int32_t iface_side) override;
+  void face_critter_iface(world::TKQHuman& human, std::int32_t profession, std::int32_t iface_side) override;
+  pictures::TXichtPortret* dead_portrait(const world::TKQHuman& person) override;
+  void free_portrait(world::TKQHuman& human) override;
+  bool portrait_traits(world::TKQHuman& human, world::GameView::PortraitTraits& traits) override;
+  // -- Sounds and the speaking face
+  void zrus_zvuky_jednotky(world::TKQUnit* unit) override;
+  bool Sound_Playing(std::int32_t ident) override;
+  void FROMKQ_XICHT_SAY(const std::u16string& text) override;
+  // -- In-game interface
+  std::int32_t ArtefactIcon() override;
 
   // ==== AI ===================================================================
+
+  std::uint32_t search_meter_clock_ms() override;
 
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void ToLua(const std::string& text) override;
-  void DestroyFaceList(drawing::TFaceList*& list) override;
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
-  pictures::TRegPic* new_regpic(const std::string& label) override;
-  void FreeRegPic(pictures::TRegPic*& rp) override;
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
   void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;

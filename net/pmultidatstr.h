@@ -1,14 +1,10 @@
-// Multiplayer and online services: addresses and the start requests of the
-// command line.
+// Multiplayer addresses and the start requests of the command line
+// (module PMultiDatStr; the subsystem is described in net/net.h).
 //
-// The lockstep match runs over UDP between the players and one match server
-// (a player who hosts, or a dedicated server); the master servers list the
-// open games and hand out their addresses, the ladder and statistics
-// services take the results, the IRC lobby carries the chat.  The command
-// line asks to host (/H), to join a server by address (/J) or to join a game
-// that the master servers know (MPJOIN); the lobby reads these requests.
-//
-// The address record is the foundation's (foundation/winsockaddr.h).
+// The command line asks to host (/H), to join a server by address (/J) or
+// to join a game that the master servers know (MPJOIN); the lobby reads
+// these requests.  The address record is the foundation's
+// (foundation/winsockaddr.h).
 #pragma once
 
 #include "foundation/winsockaddr.h"

@@ -56,16 +56,4 @@ void zrus_paletu_mrtvoly(world::tmrtvola& corpse) {
 void prebarvi_vozidlo(world::TKQVehicle&) {}
 void prebarvi_tigra(world::TKQHuman&) {}
 
-void hex_coordinates(std::int32_t hx, std::int32_t hy, std::int32_t& px, std::int32_t& py) {
-  px = 28 * hx - 14 * hy;
-  py = 18 * hy;
-  if (world::invalid_hex(hx, hy)) {
-    world::consistency_failure("Assertion failure", "PPics", __LINE__);
-    return;
-  }
-  std::int32_t nx = 0, ny = 0;
-  world::hex_to_node(hx, hy, nx, ny);
-  py -= world::nodes[ny][nx].vyska;
-}
-
 }  // namespace pictures

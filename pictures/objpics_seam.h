@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "pictures/palettes_units.h"
+#include "world/hexgeom.h"
 
 namespace world {
 class TKQHuman;
@@ -41,9 +42,7 @@ void prebarvi_vozidlo(world::TKQVehicle& vehicle);
 // Rebuilds a tamed tiger's body palette in its tamer's side colour.
 void prebarvi_tigra(world::TKQHuman& tiger);
 
-// Pixel position of a hex: x = 28 hx - 14 hy, y = 18 hy less the height of
-// the hex's centre node.  A hex off the map fails the consistency check and
-// gives the position without a height.
-void hex_coordinates(std::int32_t hx, std::int32_t hy, std::int32_t& px, std::int32_t& py);
+// Pixel position of a hex (world/hexgeom.h).
+using world::hex_coordinates;
 
 }  // namespace pictures

@@ -3,6 +3,5 @@
 namespace simulation {
 
 SeamProbe destroy_seam_probe = nullptr;
-bool GameRunning = false;
 
 }  // namespace simulation

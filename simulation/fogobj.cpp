@@ -77,8 +77,6 @@ void seen_shape_at(const world::TKQUnit& obj) {
   }
 }
 
-std::int32_t fog_count() { return nfogobj; }
-const world::tfogobj* fog_at(std::int32_t i) { return in_table(i) && fogobjs[i] ? &fogobjs[i]->view : nullptr; }
 
 }  // namespace
 
@@ -87,11 +85,6 @@ world::TKQUnit& fogbedna = fogbedna_object;
 void fogobj_retire_drawings(pictures::TRegPic*& draw_rp, pictures::TRegPic*& draw_old_rp) {
   world::view().FreeRegPic(draw_rp);
   world::view().FreeRegPic(draw_old_rp);
-}
-
-void fogobj_connect() {
-  world::fogobj_links.count = &fog_count;
-  world::fogobj_links.at = &fog_at;
 }
 
 // ---- Table ------------------------------------------------------------------------------

@@ -75,10 +75,6 @@ extern bool fogobj_server_mode;
 // Retires an object's two drawing registrations; both become nil.
 void fogobj_retire_drawings(pictures::TRegPic*& draw_rp, pictures::TRegPic*& draw_old_rp);
 
-// Points the command module's reading of the table (world::fogobj_links) at
-// this module.
-void fogobj_connect();
-
 // ---- Recording and forgetting -------------------------------------------------------
 
 void fogobj_budova_upadla_do_fogu(world::TKQUnit& obj);

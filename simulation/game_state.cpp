@@ -24,7 +24,6 @@
 #include "world/ubases.h"
 #include "world/ucaptions.h"
 #include "world/ucorpses.h"
-#include "world/ucreate_services.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -55,7 +54,6 @@ void reset_world() {
   world::init_captions();
   world::init_uinfo();
   world::UPEMikroSearchInit();
-  world::reset_unit_services();
   world::init_uexp();
   world::movement_costs = world::MovementCosts{};
 }

@@ -116,8 +116,6 @@ void PrepareGameEngine() {
 void GameEngineInit() {
   tick = 0;
   UGameInit();
-  fogobj_connect();
-  install_attack_links();
   ucontact_start();
   foundation::AddErrorLogStateSource(&report_state);
 }

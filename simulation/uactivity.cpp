@@ -15,7 +15,6 @@
 #include "simulation/ushots_cycles.h"
 #include "simulation/utasks.h"
 #include "simulation/uupgrades.h"
-#include "world/ucreate_services.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
 #include "world/ugameinit_game.h"
@@ -23,6 +22,7 @@
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
 #include "world/ulasers.h"
+#include "world/umikrodata_grass.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
@@ -57,7 +57,7 @@ bool attack_pending(std::uint8_t typ) {
 }
 
 void trample(TKQUnit* u) {
-  if (unit_services.slapni_na_travu) unit_services.slapni_na_travu(u, u->xs, u->ys, u->smer);
+  slapni_na_travu(u, u->xs, u->ys, u->smer);
 }
 
 void count_control(TMikroItem& m, std::int32_t control) {

@@ -7,7 +7,6 @@
 #include "script/velm_events.h"
 #include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
-#include "simulation/sight_seam.h"
 #include "simulation/uanimals_taming.h"
 #include "simulation/uattacks.h"
 #include "simulation/uboarding.h"

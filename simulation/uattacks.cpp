@@ -556,8 +556,5 @@ void visit_attacks(world::SlowdownVisitor visitor, void* context) {
     visitor(world::TSlowdownAttack{r->typ, r->cas, r->xh, r->yh, r->odkoho_strana}, context);
 }
 
-void install_attack_links() {
-  world::attack_links.visit_attacks = &visit_attacks;
-}
 
 }  // namespace simulation

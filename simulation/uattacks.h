@@ -129,11 +129,7 @@ tutok* restore_attack(const tutok_saved& values);
 void bind_attack_attacker(tutok& record, std::int32_t number);
 
 // The view of the list for the time slowing of the world model
-// (world::attack_links.visit_attacks).
+// (world::Unit_can_process_tick).
 void visit_attacks(world::SlowdownVisitor visitor, void* context);
-
-// Points the charge tick, the task executor and the world model's time
-// slowing at this module.
-void install_attack_links();
 
 }  // namespace simulation

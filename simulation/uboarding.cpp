@@ -3,7 +3,7 @@
 #include "ai/umc.h"
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
-#include "simulation/sight_seam.h"
+#include "simulation/usight.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/usight.h"

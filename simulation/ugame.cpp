@@ -4,7 +4,6 @@
 
 #include "platform/fpu.h"
 #include "saves/ucampaignsave.h"
-#include "simulation/destroy_seam.h"
 #include "simulation/fogobj.h"
 #include "simulation/msgqueue.h"
 #include "simulation/ugame_links.h"
@@ -20,6 +19,7 @@
 
 namespace simulation {
 
+bool GameRunning = false;
 bool DisableVelmTick = false;
 std::int16_t music_mute = 0;
 bool TickWillBeCleared = false;

@@ -23,7 +23,6 @@
 #include "world/ucreate.h"
 #include "world/udatstr_globals.h"
 #include "world/uinfo.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit.h"
 #include "world/ulookups.h"
 #include "world/upower.h"
@@ -189,7 +188,7 @@ void leave_building(TKQHuman& h, TKQBuilding& b) {
   h.activity = 0;
   h.faze = 0;
   h.novacinnost = true;
-  world::call_Remove_human_from_building(b, h);
+  world::Remove_human_from_building(b, h);
   remove_first_task(&h, false);
   replace_building(b);
   world::update_human_parameters(h);
@@ -295,7 +294,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
     }
     if (driver == nullptr) driver = mechanic;
     if (driver != nullptr) {
-      world::call_Remove_human_from_building(f, *driver);
+      world::Remove_human_from_building(f, *driver);
       replace_building(f);
       enter_vehicle_from_building(*driver, *v);
       destroy_unit_tasks(driver);

@@ -4,7 +4,7 @@
 
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
-#include "simulation/sight_seam.h"
+#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/udatstr_globals.h"

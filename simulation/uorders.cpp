@@ -17,7 +17,7 @@
 #include "world/uareasel.h"
 #include "world/ubases.h"
 #include "world/ucommands.h"
-#include "world/ucreate_services.h"
+#include "world/ulookups.h"
 #include "world/udatstr_globals.h"
 #include "world/upredicates.h"
 #include "world/uview.h"

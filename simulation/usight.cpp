@@ -5,6 +5,7 @@
 
 #include "foundation/plang.h"
 #include "simulation/destroy_seam.h"
+#include "simulation/udebrief.h"
 #include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
@@ -253,9 +254,6 @@ std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy) {
 
 void usight_init() {
   ensure_tables();
-  world::grass_fog.fog_trava = &fog_trava;
-  world::grass_fog.fog_trava_hex = &fog_trava_hex;
-  world::grass_fog.fog_trava_reset = &fog_trava_reset;
 }
 
 // ---- Unit sight ------------------------------------------------------------------

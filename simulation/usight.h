@@ -31,7 +31,6 @@
 #include <cstdint>
 
 #include "simulation/fog_display.h"
-#include "simulation/sight_seam.h"
 #include "world/udatstr_types.h"
 
 namespace world {
@@ -59,8 +58,7 @@ extern world::parray<std::int8_t, 0, 119> uhly, schovky;
 
 // The real distance of an offset, rvzd[100][100] beyond the table.
 std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy);
-// Fills the tables (once) and connects the grass of the world model to the
-// fog; later calls do nothing.
+// Fills the tables (once); later calls do nothing.
 void usight_init();
 
 // ---- The fog display -----------------------------------------------------------------
@@ -75,6 +73,19 @@ inline constexpr std::int32_t TID_info_crates_found = 381;
 inline constexpr std::int32_t TID_info_deposit_found = 382;
 
 // ---- Unit sight ------------------------------------------------------------------
+
+// Adds (add not 0) or takes back the unit's sight round its position;
+// nothing when its sight range `dohled` is -1.
+void rozhledni_se(world::TKQUnit* unit, std::uint8_t add);
+
+// The placed units with a sight range that see hex (x, y) with their range
+// raised by PlusSight (and stand fewer than PlusSight + 30 hexes away)
+// take their sight back (with_sight 0) or register it again (1); a
+// building is taken off and put back for it.  With a unit given, the point
+// is that unit's position and the unit itself is left out.  People inside
+// vehicles and buildings are skipped.
+void Look_units_in_sight(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::uint8_t with_sight,
+                         std::int32_t PlusSight);
 
 // As rozhledni_se, and for a unit between two hexes again at its second
 // hex and direction (restored afterwards).

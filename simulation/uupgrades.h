@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "simulation/sight_seam.h"
+#include "simulation/usight.h"
 
 namespace world {
 class TKQUnit;

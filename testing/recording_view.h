@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "world/ucorpses.h"
 #include "world/udatstr.h"
+#include "world/udatstr_globals.h"
 #include "world/uenv.h"
 #include "world/uview.h"
 
@@ -41,8 +43,123 @@ class RecordingView : public world::GameView {
 
   // ==== World model ==========================================================
 
+  // What ArtefactIcon answers (the null view's answer by default).
+  std::int32_t artefact_icon = 1;
+
+  void priprav_obrazky_cloveka(world::TKQHuman* h) override { note("priprav_obrazky_cloveka", h); }
+  void priprav_paletu_pro_cloveka(world::TKQHuman* h) override { note("priprav_paletu_pro_cloveka", h); }
+  void priprav_obrazky_vozidla(world::TKQVehicle* v) override { note("priprav_obrazky_vozidla", v); }
+  void priprav_paletu_pro_vozidlo(world::TKQVehicle* v) override { note("priprav_paletu_pro_vozidlo", v); }
+  void priprav_obrazky_budovy(world::TKQBuilding* b) override { note("priprav_obrazky_budovy", b); }
+  void priprav_paletu_pro_budovu(world::TKQBuilding* b) override { note("priprav_paletu_pro_budovu", b); }
+  void priprav_obrazky_zbrane_vozidla(world::TKQVehicle* v) override { note("priprav_obrazky_zbrane_vozidla", v); }
+  void priprav_paletu_zbrane_pro_vozidlo(world::TKQVehicle* v) override {
+    note("priprav_paletu_zbrane_pro_vozidlo", v);
+  }
+  void priprav_obrazky_zbrane_budovy(world::TKQBuilding* b) override { note("priprav_obrazky_zbrane_budovy", b); }
+  void priprav_paletu_zbrane_pro_budovu(world::TKQBuilding* b) override {
+    note("priprav_paletu_zbrane_pro_budovu", b);
+  }
+  void zrus_paletu_cloveka(world::TKQHuman& h) override { note("zrus_paletu_cloveka", h); }
+  void zrus_paletu_vozidla(world::TKQVehicle& v) override { note("zrus_paletu_vozidla", v); }
+  void zrus_paletu_budovy(world::TKQBuilding& b) override { note("zrus_paletu_budovy", b); }
+  void zrus_paletu_zbrane_pro_budovu(world::TKQBuilding& b) override { note("zrus_paletu_zbrane_pro_budovu", b); }
+  void prebarvi_tigra(world::TKQHuman& h) override { note("prebarvi_tigra", h); }
+
+  pictures::TRegPic* new_regpic(const std::string& label) override {
+    note("new_regpic", label);
+    return nullptr;
+  }
+  void FreeRegPic(pictures::TRegPic*& rp) override {
+    note("FreeRegPic");
+    rp = nullptr;
+  }
+  // Environment objects, corpses and battle flags are noted by their hex.
+  void priprav_obrazky_mrtvoly(world::tmrtvola& m) override { note("priprav_obrazky_mrtvoly", m.hex_x, m.hex_y); }
+  void priprav_paletu_pro_mrtvolu(world::tmrtvola& m) override {
+    note("priprav_paletu_pro_mrtvolu", m.hex_x, m.hex_y);
+  }
+  void zrus_paletu_mrtvoly(world::tmrtvola& m) override { note("zrus_paletu_mrtvoly", m.hex_x, m.hex_y); }
+  void priprav_paletu_pro_bflag(std::int32_t index) override { note("priprav_paletu_pro_bflag", index); }
+  void zrus_paletu_bflag(std::int32_t index) override { note("zrus_paletu_bflag", index); }
+
+  void obj_draw_jednotka_opustila_mapu(world::TKQUnit* u) override { note("obj_draw_jednotka_opustila_mapu", u); }
+  void obj_draw_bflag_chcipla(world::tBflag& f) override { note("obj_draw_bflag_chcipla", f.x, f.y); }
+  void obj_draw_mrtvola_chcipla(world::tmrtvola& m) override { note("obj_draw_mrtvola_chcipla", m.hex_x, m.hex_y); }
+  void obj_draw_prekazka_chcipla(world::tprekazka& o) override { note("obj_draw_prekazka_chcipla", o.xs, o.ys); }
+  void fleky_clear() override { note("fleky_clear"); }
+  void DestroyFaceList(drawing::TFaceList*& list) override {
+    note("DestroyFaceList");
+    list = nullptr;
+  }
+  void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) override {
+    note("DrawDoubleLaser_UpDate", low, high);
+  }
+  void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high) override {
+    note("DrawDoubleLaser_Delete", low, high);
+  }
+  void init_kour_vozidla(world::TKQVehicle* v, std::int32_t density, std::int32_t puff_size) override {
+    note("init_kour_vozidla", v, density, puff_size);
+  }
+
+  pictures::TXichtPortret* random_face(std::int32_t sex, std::int32_t seed, std::int32_t nation,
+                                       std::int32_t iface_side, bool important, std::int32_t side_color,
+                                       std::int32_t profession) override {
+    note("random_face", sex, seed, nation, iface_side, important, side_color, profession);
+    return nullptr;
+  }
+  pictures::TXichtPortret* face_from_gallery(const std::string& gallery, std::int32_t number, std::int32_t nation,
+                                             std::int32_t iface_side, bool important, std::int32_t side_color,
+                                             std::int32_t profession) override {
+    note("face_from_gallery", gallery, number, nation, iface_side, important, side_color, profession);
+    return nullptr;
+  }
+  void prepare_portrait(world::TKQHuman& h, bool animed) override { note("prepare_portrait", h, animed); }
+  void regenerate_portrait(world::TKQHuman& h, bool animed) override { note("regenerate_portrait", h, animed); }
+  void portrait_side_color(world::TKQHuman& h, std::int32_t color) override {
+    note("portrait_side_color", h, color);
+  }
+  void portrait_new_clothes(world::TKQHuman& h, const std::string& prefix) override {
+    note("portrait_new_clothes", h, prefix);
+  }
+  void face_background_iface(world::TKQHuman& h, bool important, std::int32_t iface_side) override {
+    note("face_background_iface", h, important, iface_side);
+  }
+  void face_critter_iface(world::TKQHuman& h, std::int32_t profession, std::int32_t iface_side) override {
+    note("face_critter_iface", h, profession, iface_side);
+  }
+  pictures::TXichtPortret* dead_portrait(const world::TKQHuman& h) override {
+    note("dead_portrait", h);
+    return nullptr;
+  }
+  void free_portrait(world::TKQHuman& h) override {
+    note("free_portrait", h);
+    h.portret = nullptr;
+  }
+  bool portrait_traits(world::TKQHuman& h, PortraitTraits&) override {
+    note("portrait_traits", h);
+    return false;
+  }
+
+  void zrus_zvuky_jednotky(world::TKQUnit* u) override { note("zrus_zvuky_jednotky", u); }
+  bool Sound_Playing(std::int32_t ident) override {
+    note("Sound_Playing", ident);
+    return false;
+  }
+  void FROMKQ_XICHT_SAY(const std::u16string& text) override {
+    note("FROMKQ_XICHT_SAY", foundation::utf16_to_utf8(text));
+  }
+
+  std::int32_t ArtefactIcon() override { return artefact_icon; }
+  std::int32_t sectors_get_zobrfog_old(std::int32_t x, std::int32_t y) override {
+    note("sectors_get_zobrfog_old", x, y);
+    return 0;
+  }
 
   // ==== AI ===================================================================
+
+  std::uint32_t search_meter_clock = 0;  // what search_meter_clock_ms answers
+  std::uint32_t search_meter_clock_ms() override { return search_meter_clock; }
 
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
@@ -114,15 +231,12 @@ class RecordingView : public world::GameView {
   void DiplomacyRequestState(std::int32_t side1, std::int32_t side2, std::int32_t state) override {
     note("DiplomacyRequestState", side1, side2, state);
   }
-  void DestroyFaceList(drawing::TFaceList*& list) override { note("DestroyFaceList"); list = nullptr; }
   void SetSelected(world::TKQUnit& unit, bool selected) override { note("SetSelected", unit, selected); }
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override {
     note("sectors_set_zobrfog", x, y, cls);
   }
   void ground_grass_change(std::int32_t nx, std::int32_t ny) override { note("ground_grass_change", nx, ny); }
   void minimap_force_redraw() override { note("minimap_force_redraw"); }
-  pictures::TRegPic* new_regpic(const std::string& label) override { note("new_regpic", label); return nullptr; }
-  void FreeRegPic(pictures::TRegPic*& rp) override { note("FreeRegPic"); rp = nullptr; }
   void fleky_hex_je_nove_videt(std::int32_t x, std::int32_t y) override { note("fleky_hex_je_nove_videt", x, y); }
   void fleky_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) override { note("fleky_hex_upadl_do_fogu", x, y); }
   void fleky_reset_fog() override { note("fleky_reset_fog"); }

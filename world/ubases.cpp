@@ -5,14 +5,14 @@
 #include "foundation/exception.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
-#include "world/ucreate_services.h"
-#include "world/udestroy_links.h"
+#include "world/ulookups.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ugameinit_weapons.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
+#include "world/urefresh.h"
 
 namespace world {
 
@@ -29,7 +29,7 @@ void refresh_tower(TKQBuilding& b) {
   if (building_kind(b) != bud_ct) return;
   for (std::int32_t i = 1; i <= b.nuvnitr && i <= 16; ++i)
     if (auto* h = as_human(b.uvnitr[i]); h != nullptr && h->RemoteCount > 0)
-      call_UpdateRemoteVehicles(*h);
+      UpdateRemoteVehicles(*h);
 }
 
 template <class T, int Hi>
@@ -166,7 +166,7 @@ void zarad_agresivne_budovy(std::int32_t n) {
     b->base = std::int16_t(n);
     refresh_tower(*b);
   }
-  call_resolve_power(0);
+  resolve_power(0);
 }
 
 void unlink_base(std::int32_t n) {
@@ -177,7 +177,7 @@ void unlink_base(std::int32_t n) {
     if (b != nullptr && b->base == n && b != depot) b->base = 0;
   }
   zarad_volne_budovy();
-  call_resolve_power(0);
+  resolve_power(0);
 }
 
 void remove_base(TKQBuilding& b) {

@@ -1,10 +1,8 @@
 #include "world/ubflags.h"
 
-#include "drawing/objdraw_seam.h"
-#include "pictures/objpics_seam.h"
-#include "pictures/regpic.h"
 #include "world/uchecks.h"
 #include "world/udatstr_globals.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -30,18 +28,18 @@ std::int32_t create_bflag(std::int32_t side, std::int32_t x, std::int32_t y) {
 
 void prepare_bflag(std::int32_t index) {
   tBflag& f = bflags[index];
-  pictures::FreeRegPic(f.draw_rp);
-  pictures::FreeRegPic(f.draw_old_rp);
-  f.draw_rp = new pictures::TRegPic("battleflag");
-  f.draw_old_rp = new pictures::TRegPic("battleflag");
-  pictures::zrus_paletu_bflag(index);
-  pictures::priprav_paletu_pro_bflag(index);
+  view().FreeRegPic(f.draw_rp);
+  view().FreeRegPic(f.draw_old_rp);
+  f.draw_rp = view().new_regpic("battleflag");
+  f.draw_old_rp = view().new_regpic("battleflag");
+  view().zrus_paletu_bflag(index);
+  view().priprav_paletu_pro_bflag(index);
 }
 
 void destroy_bflag(std::int32_t index) {
   if (index < 1 || index > nbflags) return;
-  drawing::obj_draw_bflag_chcipla(bflags[index]);
-  pictures::zrus_paletu_bflag(index);
+  view().obj_draw_bflag_chcipla(bflags[index]);
+  view().zrus_paletu_bflag(index);
   for (std::int32_t i = index; i < nbflags; ++i) bflags[i] = bflags[i + 1];
   bflags[nbflags] = tBflag{};
   --nbflags;

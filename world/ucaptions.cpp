@@ -4,12 +4,11 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/text.h"
 #include "foundation/urandom.h"
-#include "frontend/ingame_calls.h"
-#include "media/psndsys.h"
 #include "world/ugameinit.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uinfo.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -60,7 +59,7 @@ std::u16string speaker_name(const TKQUnit* unit) {
 bool speaking() {
   if (last_title_ident == -1) return false;
   if (!speaker()) return false;
-  return media::Sound && media::Sound->Playing(last_title_ident);
+  return view().Sound_Playing(last_title_ident);
 }
 
 // From the resting state 0 a draw below `start` begins a movement (1 or 2
@@ -96,7 +95,7 @@ void getXichtText(std::u16string& out) {
 void xicht_say() {
   std::u16string text;
   getXichtText(text);
-  frontend::FROMKQ_XICHT_SAY(text);
+  view().FROMKQ_XICHT_SAY(text);
 }
 
 void zpracuj_hlasky() {

@@ -5,9 +5,10 @@
 #include "foundation/text.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
-#include "world/ucreate_services.h"
+#include "world/ubases.h"
 #include "world/udatstr_globals.h"
-#include "world/udestroy_links.h"
+#include "world/umikrodata.h"
+#include "world/upredicates.h"
 #include "world/ushapes.h"
 
 namespace world {
@@ -53,7 +54,7 @@ bool can_create_human(thumancreate& cr) {
   if (u == nullptr) return true;
   auto* v = as_vehicle(u);
   if (v == nullptr) return refuse("Cannot create on another object!");
-  if (!unit_services.vehicle_can_be_entered(v)) return refuse("Cannot enter this vehicle!");
+  if (!vehicle_can_be_entered(*v)) return refuse("Cannot enter this vehicle!");
   if (v->controler == controler_desertrider && cr.npov != 11)
     return refuse("Only desert warrior can ride mastodont!");
   if (v->driver == nullptr) cr.njeuvnitr = v;
@@ -150,7 +151,7 @@ const char* snap_to_site(tbuildingcreate& cr, std::int32_t kind, std::int32_t& e
     if (ignore_linking) return nullptr;
     std::int32_t x = c.x, y = c.y, s = c.sm;
     TKQBuilding* factory = nullptr;
-    if (!unit_services.find_ext_pos(x, y, s, factory, c.nnat, c.side)) return "Cannot link extension to factory";
+    if (!find_ext_pos(x, y, s, factory, c.nnat, c.side)) return "Cannot link extension to factory";
     c.x = x;
     c.y = y;
     c.sm = static_cast<std::uint8_t>(s);
@@ -163,7 +164,7 @@ const char* snap_to_site(tbuildingcreate& cr, std::int32_t kind, std::int32_t& e
     return nullptr;
   }
   if (kind == 29 || kind == 30) {
-    auto find = kind == 29 ? unit_services.find_oil_pos : unit_services.find_sib_pos;
+    auto find = kind == 29 ? &find_oil_pos : &find_sib_pos;
     std::int32_t x = c.x, y = c.y;
     bool found = find(x, y, c.side);
     if (!found && cr.ntyp1 == 255 && cr.ntyp2 == 255) found = find(x, y, -1);
@@ -180,7 +181,7 @@ bool unit_refuses_site(const TKQUnit& u, std::uint8_t side, bool allocateshape) 
   if (u.FTyp == typ_unit || u.FTyp == typ_building || u.zavazeni == kUnitCannotYield ||
       (u.narod == 0 && u.strana == 0))
     return true;
-  return allocateshape && (!unit_services.unit_ready(&u) || attitudes[u.strana][side] != attitude_friend);
+  return allocateshape && (!unit_ready(u) || attitudes[u.strana][side] != attitude_friend);
 }
 
 // The refusal of one hex of the site, or nullptr; `blocked` is set by units
@@ -276,7 +277,7 @@ bool can_create_building(tbuildingcreate& cr, bool allocateshape, std::int32_t& 
 bool can_create_crates(const tcratecreate& cr) {
   errormesg.clear();
   if (invalid_or_bordering_hex(cr.unitcr.x, cr.unitcr.y)) return refuse("Coordinates out of map!");
-  if (!unit_services.free_hex(cr.unitcr.x, cr.unitcr.y)) return refuse("Cannot create here!");
+  if (!free_hex(cr.unitcr.x, cr.unitcr.y)) return refuse("Cannot create here!");
   return true;
 }
 

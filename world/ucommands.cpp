@@ -1,7 +1,7 @@
 #include "world/ucommands.h"
 
 #include "foundation/exception.h"
-#include "frontend/artefacticon.h"
+#include "simulation/fogobj.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
@@ -12,10 +12,10 @@
 #include "world/ugameinit_env.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace world {
 
-FogObjLinks fogobj_links;
 
 namespace {
 
@@ -44,7 +44,7 @@ bool vehicle_out_of_fuel(const TKQUnit& u) {
 bool valid_side(std::int32_t side) { return side >= 0 && side <= 8; }
 
 std::int32_t artefact_mode(std::int32_t side) {
-  const std::int32_t icon = frontend::ArtefactIcon;
+  const std::int32_t icon = view().ArtefactIcon();
   ZARN_ASSERT(valid_side(side) && icon >= 1 && icon <= 15, kModule);
   if (!valid_side(side) || icon < 1 || icon > 15) return 0;
   return artifact_use[side][icon].state;
@@ -65,9 +65,13 @@ const TKQUnit* crate_on_hex(std::int32_t x, std::int32_t y) {
 }
 
 std::int32_t fog_count() {
-  if (!fogobj_links.count || !fogobj_links.at) return 0;
-  const std::int32_t n = fogobj_links.count();
-  return n < 0 ? 0 : (n > 1000 ? 1000 : n);
+  const std::int32_t n = simulation::nfogobj;
+  return n < 0 ? 0 : (n > simulation::maxfogobj ? simulation::maxfogobj : n);
+}
+// Remembered object i (0 .. fog_count() - 1), nullptr for an empty entry.
+const tfogobj* fog_at(std::int32_t i) {
+  const simulation::tfogobj* o = simulation::fogobjs[i];
+  return o ? &o->view : nullptr;
 }
 // (x, y) is one of the shape hexes of a remembered building anchored at (ax, ay).
 bool fog_shape_covers(const tfogobj& o, std::int32_t x, std::int32_t y) {
@@ -84,7 +88,7 @@ bool fog_crate_on_hex(std::int32_t x, std::int32_t y) {
   if (invalid_hex(x, y) || !hexes[y][x].any_fog_obj) return false;
   const std::int32_t n = fog_count();
   for (std::int32_t i = 0; i < n; ++i) {
-    const tfogobj* o = fogobj_links.at(i);
+    const tfogobj* o = fog_at(i);
     if (o && o->typ == 2 && o->x == x && o->y == y) return true;
   }
   return false;
@@ -311,7 +315,7 @@ bool ExistEnemyFogObjectAtPos(std::int32_t& x, std::int32_t& y, std::int32_t typ
   const std::int32_t n = fog_count();
   bool found = false;
   for (std::int32_t i = 0; i < n; ++i) {
-    const tfogobj* o = fogobj_links.at(i);
+    const tfogobj* o = fog_at(i);
     if (!o || o->typ != type) continue;
     if (type == 2) {
       if (o->x == x && o->y == y) return true;
@@ -334,7 +338,7 @@ bool ExistFogObjectForCaptureAtPos(std::int32_t& x, std::int32_t& y, std::int32_
   const std::int32_t n = fog_count();
   bool answer = false;
   for (std::int32_t i = 0; i < n; ++i) {
-    const tfogobj* o = fogobj_links.at(i);
+    const tfogobj* o = fog_at(i);
     if (!o || o->typ != 1) continue;
     if (vzdalenost(o->x, o->y, x, y) > 3 || !fog_shape_covers(*o, x, y)) continue;
     x = o->x;

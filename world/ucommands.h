@@ -9,8 +9,8 @@
 // The fog commands may move their hex arguments to the anchor of the
 // remembered building.
 //
-// The remembered fog objects belong to the simulation; it makes them
-// readable here through `fogobj_links`.  Without them nothing is remembered.
+// The remembered fog objects belong to the simulation (simulation/fogobj.h);
+// each keeps the view of it read here.
 #pragma once
 
 #include <cstdint>
@@ -92,7 +92,7 @@ inline constexpr std::int32_t art_enemy_human = 13;
 inline constexpr std::int32_t art_enemy_vehicle = 14;
 inline constexpr std::int32_t art_enemy_building = 15;
 
-// ---- The fog of war's memory, as the simulation lets it be read ----------------
+// ---- The fog of war's memory ------------------------------------------------------
 
 // A remembered object: typ 1 a building (its `shape` of offsets from the
 // anchor and the remembered building `fogobj`), 2 a crate.
@@ -102,12 +102,6 @@ struct tfogobj {
   const thexshape* shape = nullptr;
   const TKQUnit* fogobj = nullptr;
 };
-struct FogObjLinks {
-  // nfogobj, and element i (0 .. nfogobj - 1) of fogobjs.
-  std::int32_t (*count)() = nullptr;
-  const tfogobj* (*at)(std::int32_t i) = nullptr;
-};
-extern FogObjLinks fogobj_links;
 
 // A remembered enemy building (type 1) covering the hex, which moves (x, y)
 // to its anchor, or a remembered crate (type 2) anchored on it.

@@ -1,12 +1,11 @@
 #include "world/ucorpses.h"
 
-#include "drawing/objdraw_seam.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "pictures/objpics_seam.h"
-#include "pictures/regpic.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_units.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -52,10 +51,10 @@ tmrtvola* create_coldmeat(const tmeatcreate& cr) {
 
   m->druh_krve = 1 + foundation::rand_onlydraw(4);
 
-  m->draw_rp = new pictures::TRegPic(" mrtvola");
-  m->draw_old_rp = new pictures::TRegPic(" mrtvola");
-  pictures::priprav_obrazky_mrtvoly(*m);
-  pictures::priprav_paletu_pro_mrtvolu(*m);
+  m->draw_rp = view().new_regpic(" mrtvola");
+  m->draw_old_rp = view().new_regpic(" mrtvola");
+  view().priprav_obrazky_mrtvoly(*m);
+  view().priprav_paletu_pro_mrtvolu(*m);
 
   // The death one hex behind the way it moved (the hex itself at the map's
   // edge or without a direction of movement).
@@ -68,8 +67,8 @@ tmrtvola* create_coldmeat(const tmeatcreate& cr) {
     bx = m->hex_x;
     by = m->hex_y;
   }
-  pictures::hex_coordinates(bx, by, m->smrtx, m->smrty);
-  pictures::hex_coordinates(m->hex_x, m->hex_y, m->krevx, m->krevy);
+  hex_coordinates(bx, by, m->smrtx, m->smrty);
+  hex_coordinates(m->hex_x, m->hex_y, m->krevx, m->krevy);
 
   seznam_mrtvol = new tmrtvoly{m, seznam_mrtvol};
   return m;
@@ -120,8 +119,8 @@ void destroy_coldmeat(tmrtvola* corpse) {
   if (!found) return;
   tmrtvoly* node = *link;
   *link = node->next;
-  pictures::zrus_paletu_mrtvoly(*corpse);
-  drawing::obj_draw_mrtvola_chcipla(*corpse);
+  view().zrus_paletu_mrtvoly(*corpse);
+  view().obj_draw_mrtvola_chcipla(*corpse);
   delete corpse;
   delete node;
 }

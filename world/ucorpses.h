@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "pictures/palettes_units.h"
+#include "world/udatstr_pictures.h"
 #include "world/udatstr_types.h"
 
 namespace world {
@@ -26,7 +26,7 @@ struct tmrtvola {
   std::int32_t barvakuze = 0, barvavlasu = 0;
   ShortString<8> colorkod;
   std::uint8_t chlavy = 0;
-  pictures::tpal* pal = nullptr;
+  tpal* pal = nullptr;
   std::int32_t litru_krve = 0;  // amount of blood
   std::int32_t druh_krve = 0;   // blood picture 1..4
   std::int32_t stari = 0;       // age

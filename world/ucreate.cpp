@@ -5,12 +5,8 @@
 
 #include <algorithm>
 
-#include "drawing/unit_faces.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "pictures/objpics_seam.h"
-#include "pictures/unit_pictures.h"
-#include "pictures/xichtportret.h"
 #include "script/velm_events.h"
 #include "simulation/fog_display.h"
 #include "simulation/gameengine.h"
@@ -18,12 +14,15 @@
 #include "world/u_map.h"
 #include "world/uchecks.h"
 #include "world/ucreate_internal.h"
-#include "world/ucreate_services.h"
 #include "world/udatstr_globals.h"
-#include "world/udestroy_links.h"
+#include "world/uexp.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_names.h"
+#include "world/umikrodata_grass.h"
+#include "world/upredicates.h"
+#include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -136,14 +135,14 @@ void set_skills(TKQHuman& h, const thumancreate& cr) {
   for (std::int32_t s = 1; s <= n; ++s) h.bskills[s] = static_cast<std::uint8_t>(cr.nbsk[s]);
   if (cr.setexp) {
     for (std::int32_t s = 1; s <= n; ++s) h.experiences[s] = cr.nzad[s];
-    unit_services.update_skills(&h);
+    update_skills(h);
   } else {
     for (std::int32_t s = 1; s <= n; ++s) {
       std::int32_t v = std::int32_t(h.bskills[s]) + cr.nzad[s];
       if (!cr.noskilllimit && v > 10) v = 10;
       h.skills[s] = static_cast<std::uint8_t>(v);
     }
-    unit_services.random_experiences(&h);
+    random_experiences(h);
   }
 }
 
@@ -156,7 +155,7 @@ void generate_name(TKQHuman& h) {
     case 2: list = h.povolani == 11 ? 2 : 3; break;
     case 3: list = 4; break;
     case 0:
-      if (unit_services.get_class_type(&h) == 6) {
+      if (get_class_type(h) == 6) {
         list = 1;
         sex = 1;
         nat = kSurnameOnlyNationality;
@@ -178,16 +177,13 @@ void set_experience_limits(TKQHuman& h, thumancreate& cr) {
   constexpr auto in_table = [](std::int32_t m) { return decltype(mission_exp_limits)::in_range(m); };
   if (h.last_mission != 0 && mission_number > 0)
     for (std::int32_t m = h.last_mission + 1; m <= mission_number - 1; ++m)
-      if (in_table(m)) unit_services.skip_mission(&h, m);
+      if (in_table(m)) skip_mission(h, m);
   h.last_mission = static_cast<std::uint8_t>(mission_number);
   if (!Multiplayer && !skirmish && in_table(mission_number))
     for (std::int32_t s = 1; s <= n; ++s) h.limits[s] = 30 * mission_exp_limits[mission_number];
 }
 
-void regenerate(TKQHuman& h) {
-  h.portret->GenerujPortret();
-  if (is_animed(&h)) h.portret->GenerujAnimace();
-}
+void regenerate(TKQHuman& h) { view().regenerate_portrait(h, is_animed(&h)); }
 
 }  // namespace
 
@@ -206,7 +202,7 @@ TKQHuman* create_human(thumancreate& cr, bool dead) {
   h->pohlavi = cr.npoh;
   h->povolani = cr.npov;
   h->DeadUnit = dead;
-  const std::uint8_t ct = unit_services.get_class_type(h);
+  const std::uint8_t ct = get_class_type(*h);
   if (ct < 1 || ct > 4) h->pohlavi = 1;
   h->dulezitost = cr.nimp;
 
@@ -243,13 +239,12 @@ TKQHuman* create_human(thumancreate& cr, bool dead) {
     h->cxichtu = cr.ncxichtu;
     initialize_human_face(h, nullptr);
   }
-  if (h->portret != nullptr) {
-    h->barvakuze = h->portret->VratBarvuKuze(50);
-    h->barvavlasu = h->portret->VratBarvuVlasu(35);
-    h->portret->PripravSignaturu();
-    h->colorkod = colorkod_from_signature(h->portret->Signatura);
+  if (GameView::PortraitTraits traits; h->portret != nullptr && view().portrait_traits(*h, traits)) {
+    h->barvakuze = traits.skin;
+    h->barvavlasu = traits.hair;
+    h->colorkod = colorkod_from_signature(traits.signature);
     h->chlavy = h->colorkod.empty() ? 0 : static_cast<std::uint8_t>(h->colorkod.view()[0] - '0');
-    h->Voice = h->portret->Voice;
+    h->Voice = traits.voice;
   }
   if (restore_seed) foundation::set_randseed(kFaceStream, saved_seed);
   Assign_human_voice(h);
@@ -270,9 +265,9 @@ TKQHuman* create_human(thumancreate& cr, bool dead) {
   h->maxhealth = full_health;
   h->Herec = cr.herec;
 
-  pictures::priprav_obrazky_cloveka(h);
-  pictures::priprav_paletu_pro_cloveka(h);
-  call_update_parameters(*h);
+  view().priprav_obrazky_cloveka(h);
+  view().priprav_paletu_pro_cloveka(h);
+  update_human_parameters(*h);
 
   if (h->jmeno.empty()) generate_name(*h);
   set_experience_limits(*h, cr);
@@ -287,7 +282,7 @@ TKQHuman* create_human(thumancreate& cr, bool dead) {
     } else if (auto* v = as_vehicle(h->jeuvnitr)) {
       v->driver = h;
       v->strana = h->strana;
-      pictures::prebarvi_vozidlo(*v);
+      view().prebarvi_vozidlo(*v);
       simulation::zmena_zobr_fogu();
     }
   }
@@ -302,14 +297,14 @@ void Assign_human_voice(TKQHuman* h) {
     if (h->narod == 3) v += 10;
     h->Voice = static_cast<std::uint8_t>(v);
   }
-  if (unit_services.get_class_type(h) == 6) h->Voice = 255;
+  if (get_class_type(*h) == 6) h->Voice = 255;
 }
 
 bool is_animed(const TKQHuman* h) { return !Multiplayer || (h != nullptr && h->strana == ktery_hrac); }
 
 void initialize_human_face(TKQHuman* h, pictures::TXichtPortret* portrait) {
   if (h == nullptr) return;
-  const bool important = unit_services.important_character(h);
+  const bool important = important_character(*h);
   const std::int32_t color = side_color(h->strana);
   switch (h->typxichtu) {
     case 0:
@@ -317,43 +312,31 @@ void initialize_human_face(TKQHuman* h, pictures::TXichtPortret* portrait) {
         consistency_failure("UUnits.initialize_human_face: bad sex", "UUnits", __LINE__);
         return;
       }
-      h->portret = drawing::random_face(h->pohlavi, h->randomseed, h->narod, h->strana, important, color,
-                                        h->povolani);
+      h->portret = view().random_face(h->pohlavi, h->randomseed, h->narod, h->strana, important, color,
+                                      h->povolani);
       h->typxichtu = 2;
       break;
     case 1:
-      h->portret = drawing::face_from_gallery(h->galery, h->cxichtu, h->narod, h->strana, important,
-                                              color, h->povolani);
+      h->portret = view().face_from_gallery(h->galery, h->cxichtu, h->narod, h->strana, important,
+                                            color, h->povolani);
       break;
     case 2: h->portret = portrait; break;
     default: break;
   }
   if (h->portret == nullptr) return;
-  h->portret->NactiData();
-  h->portret->Dead = h->DeadUnit;
-  h->portret->GenerujPortret();
-  if (is_animed(h)) {
-    h->portret->NactiDataAnimaci();
-    h->portret->GenerujAnimace();
-  }
+  view().prepare_portrait(*h, is_animed(h));
 }
 
 void change_human_side(TKQHuman* h) {
   if (h == nullptr || h->portret == nullptr) return;
-  h->portret->NastavBarvuStrany(side_color(h->strana));
+  view().portrait_side_color(*h, side_color(h->strana));
   regenerate(*h);
 }
 
 void change_human_face(TKQHuman* h) {
   if (h == nullptr || h->portret == nullptr) return;
-  pictures::TXichtPortret& p = *h->portret;
-  p.NastavBarvuStrany(side_color(h->strana));
-  p.ZapomenDataKomp(pictures::TXichtPortret::kClothes);
-  p.NactiDataKomp(pictures::TXichtPortret::kClothes);
-  p.ZapomenDataAnimaciKomp(pictures::TXichtPortret::kClothes);
-  p.NactiDataAnimaciKomp(pictures::TXichtPortret::kClothes);
-  p.Narod = h->narod;
-  p.NahodneSatyVl(Getpov_fnames(h->povolani));
+  view().portrait_side_color(*h, side_color(h->strana));
+  view().portrait_new_clothes(*h, Getpov_fnames(h->povolani));
   regenerate(*h);
 }
 
@@ -363,9 +346,9 @@ void change_human_face_background(TKQHuman* h) {
   if (decltype(defhumans.classes)::in_range(h->povolani))
     class_type = static_cast<std::uint8_t>(defhumans.classes[h->povolani].class_type);
   if (class_type == 7 || class_type == 8)
-    drawing::face_critter_iface(h->portret, h->povolani, h->strana);
+    view().face_critter_iface(*h, h->povolani, h->strana);
   else
-    drawing::face_background_iface(h->portret, unit_services.important_character(h), h->strana);
+    view().face_background_iface(*h, important_character(*h), h->strana);
   regenerate(*h);
 }
 
@@ -454,7 +437,7 @@ TKQVehicle* create_vehicle(const tvehiclecreate& cr) {
   v->zbran_smer = turns ? static_cast<std::int8_t>(6 * v->smer) : 0;
   v->zbran_cilsmer = v->zbran_smer;
 
-  drawing::init_kour_vozidla(v, 0, 12);
+  view().init_kour_vozidla(v, 0, 12);
   v->leva_noha = true;
   v->anim_kola = 0;
   v->podvpal = v->zbranpal = v->motorpal = v->rizenipal = nullptr;
@@ -464,9 +447,9 @@ TKQVehicle* create_vehicle(const tvehiclecreate& cr) {
     if (auto* d = as_human(v->driver)) d->jeuvnitr = v;
   }
 
-  pictures::priprav_obrazky_vozidla(v);
-  pictures::priprav_paletu_pro_vozidlo(v);
-  call_update_parameters(*v);
+  view().priprav_obrazky_vozidla(v);
+  view().priprav_paletu_pro_vozidlo(v);
+  update_vehicle_parameters(*v);
   if (v->placed) simulation::place_unit(v, 1);
 
   if (v->typ_vozidla == typvozidla_behemoth && !loading)
@@ -520,7 +503,7 @@ TKQVehicle* CreateBehemoth(std::int32_t x, std::int32_t y, std::uint8_t facing, 
   cr.unitcr.ncislo = 0;
   if (!can_create_vehicle(cr)) return nullptr;
   TKQVehicle* v = create_vehicle(cr);
-  if (v != nullptr) unit_services.slapni_na_travu(v, v->xs, v->ys, v->smer);
+  if (v != nullptr) slapni_na_travu(v, v->xs, v->ys, v->smer);
   return v;
 }
 
@@ -578,7 +561,7 @@ namespace {
 
 void refresh_on_map(TKQVehicle* v) {
   take_off_map(v);
-  call_update_parameters(*v);
+  update_vehicle_parameters(*v);
   put_on_map(v);
 }
 
@@ -588,7 +571,7 @@ bool LinkVehicleToHuman(TKQVehicle* vehicle, TKQHuman* human) {
   if (vehicle == nullptr || human == nullptr || vehicle->controler != controler_radar) return false;
   UnlinkVehicle(vehicle);
   vehicle->Remote_driver = human;
-  const bool linked = unit_services.UpdateRemoteCount(human);
+  const bool linked = UpdateRemoteCount(*human);
   if (!linked) vehicle->Remote_driver = nullptr;
   info_zmeneno = true;
   jednotky_zmeneny = true;
@@ -601,7 +584,7 @@ bool UnlinkVehicle(TKQVehicle* vehicle) {
     return false;
   TKQHuman* const operator_ = vehicle->Remote_driver;
   vehicle->Remote_driver = nullptr;
-  unit_services.UpdateRemoteCount(operator_);
+  UpdateRemoteCount(*operator_);
   info_zmeneno = true;
   jednotky_zmeneny = true;
   refresh_on_map(vehicle);

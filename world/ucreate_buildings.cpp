@@ -2,21 +2,22 @@
 // rebuilding and rearming.
 #include <string>
 
-#include "drawing/objdraw_seam.h"
 #include "foundation/exception.h"
-#include "pictures/objpics_seam.h"
-#include "pictures/unit_pictures.h"
 #include "simulation/umikroactions_place.h"
 #include "world/detmath.h"
 #include "world/u_map.h"
 #include "world/ucreate.h"
 #include "world/ucreate_internal.h"
-#include "world/ucreate_services.h"
+#include "world/ubases.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit_game.h"
+#include "world/ulasers.h"
+#include "world/ulookups.h"
+#include "world/upredicates.h"
+#include "world/urefresh.h"
 #include "world/ushapes.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -79,7 +80,7 @@ void set_building_parts(TKQBuilding& b, const tbuildingcreate& cr, std::int32_t 
   auto part = [&](std::uint8_t t) -> std::uint8_t {
     if (t != 0) return t;
     const std::int32_t lab = b.multi ? find_building(kKindBasicLab, b.narod)
-                                     : unit_services.try_find_building(kKindBasicLab, b.narod);
+                                     : try_find_building(kKindBasicLab, b.narod);
     return static_cast<std::uint8_t>(lab);
   };
   b.druh1 = part(cr.ntyp1);
@@ -107,12 +108,12 @@ TKQBuilding* wall_at(std::int32_t x, std::int32_t y) {
 }
 
 void release_faces(const TKQUnit& u) {
-  if (decltype(UnitFaces)::in_range(u.cislo)) drawing::DestroyFaceList(UnitFaces[u.cislo]);
+  if (decltype(UnitFaces)::in_range(u.cislo)) view().DestroyFaceList(UnitFaces[u.cislo]);
 }
 
 void prepare_pictures(TKQBuilding* b) {
-  pictures::priprav_obrazky_budovy(b);
-  pictures::priprav_paletu_pro_budovu(b);
+  view().priprav_obrazky_budovy(b);
+  view().priprav_paletu_pro_budovu(b);
 }
 
 }  // namespace
@@ -138,14 +139,14 @@ TKQBuilding* create_building(tbuildingcreate& cr) {
   if (!b->placed)
     b->base = 0;
   else if (cr.nbase < 0)
-    unit_services.find_base(b);
+    find_base(*b);
 
   set_building_state(*b, cr);
-  if (!loading && renews_extensions(def.kind)) call_update_extensions(b->strana);
+  if (!loading && renews_extensions(def.kind)) update_extensions(b->strana);
   set_building_parts(*b, cr, def.kind);
 
   prepare_pictures(b);
-  call_update_parameters(*b);
+  update_building_parameters(*b);
 
   // Whatever stands on the site is destroyed.
   const thexshape& site = *b->tvar;
@@ -217,7 +218,7 @@ void upgrade_building(TKQBuilding* b, std::int32_t lab_kind) {
   prepare_pictures(b);
   take_off_map(b);
   b->activity = act_build;
-  call_update_parameters(*b);
+  update_building_parameters(*b);
   put_on_map(b);
   info_zmeneno = true;
 }
@@ -229,8 +230,8 @@ void Rebuild_building(TKQBuilding* b, std::int32_t new_type) {
   b->druh = static_cast<std::uint8_t>(new_type);
   b->activity = act_build;
   b->obrana = level_defence(b->level, def.defend);
-  pictures::zrus_paletu_budovy(*b);
-  pictures::zrus_paletu_zbrane_pro_budovu(*b);
+  view().zrus_paletu_budovy(*b);
+  view().zrus_paletu_zbrane_pro_budovu(*b);
   b->changed = true;
   b->cinparam = def.kind == 32 || def.kind == 33 ? b->zbran : 0;
   ChangeWeapon(b, 0, true);
@@ -244,20 +245,20 @@ void Rebuild_building(TKQBuilding* b, std::int32_t new_type) {
 void ChangeWeapon(TKQUnit* unit, std::int32_t weapon, bool already_removed) {
   if (unit == nullptr) return;
   if (!already_removed) take_off_map(unit);
-  if (call_Unit_is_DoubleLaser(*unit))
-    call_Unlink_DoubleLaser(*unit);
-  else if (call_Unit_is_TimeLapser(*unit))
-    call_Unplace_TimeLapser(*unit);
+  if (Unit_is_DoubleLaser(*unit))
+    Unlink_DoubleLaser(*unit);
+  else if (Unit_is_TimeLapser(*unit))
+    Unplace_TimeLapser(*unit);
   if (auto* b = as_building(unit)) {
     b->zbran = static_cast<std::uint8_t>(weapon);
-    pictures::priprav_obrazky_zbrane_budovy(b);
-    pictures::priprav_paletu_zbrane_pro_budovu(b);
-    call_update_parameters(*b);
+    view().priprav_obrazky_zbrane_budovy(b);
+    view().priprav_paletu_zbrane_pro_budovu(b);
+    update_building_parameters(*b);
   } else if (auto* v = as_vehicle(unit)) {
     v->zbran = static_cast<std::uint8_t>(weapon);
-    pictures::priprav_obrazky_zbrane_vozidla(v);
-    pictures::priprav_paletu_zbrane_pro_vozidlo(v);
-    call_update_parameters(*v);
+    view().priprav_obrazky_zbrane_vozidla(v);
+    view().priprav_paletu_zbrane_pro_vozidlo(v);
+    update_vehicle_parameters(*v);
   }
   if (!already_removed) put_on_map(unit);
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/palettes_units.h"
+#include "world/udatstr_pictures.h"
 #include "world/udatstr_types.h"
 #include "world/udatstr_units.h"
 
@@ -104,7 +104,7 @@ struct tBflag {
   parray<std::int16_t, 1, 3> prot;  // percent of damage kept: people, vehicles, buildings
   std::int16_t range = 0;           // in hexes
   std::int16_t height = 0;
-  pictures::tpal* pal = nullptr;
+  tpal* pal = nullptr;
   pictures::TRegPic* draw_rp = nullptr;
   pictures::TRegPic* draw_old_rp = nullptr;
   bool operator==(const tBflag&) const = default;

@@ -1,10 +1,10 @@
 #include "world/udatstr_units.h"
 
 #include "foundation/exception.h"
-#include "foundation/sgettickcount64.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -80,7 +80,7 @@ TKQUnit* TKQUnit::Duplicate() const {
 bool TKQUnit::ShowHPBar() {
   // The flash after a hit on a unit of another player lasts 1100 ms.
   if (!local_player_controls(*this) && FlashState[1] != 0) {
-    const auto now = static_cast<std::uint32_t>(foundation::GetTickCount64());
+    const auto now = static_cast<std::uint32_t>(view().flash_clock_ms());
     if (now > FlashState[1] + 1100u) FlashState[1] = 0;
   }
   if (kdokolikvidi[ktery_fog] == 0) return false;

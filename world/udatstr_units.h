@@ -24,9 +24,8 @@
 
 #include <cstdint>
 
-#include "drawing/units_drawing.h"
-#include "pictures/palettes_units.h"
 #include "world/udatstr_activities.h"
+#include "world/udatstr_pictures.h"
 #include "world/udatstr_types.h"
 #include "world/ugameinit.h"
 
@@ -43,8 +42,6 @@ class TKQUnit;
 class TKQHuman;
 class TKQVehicle;
 class TKQBuilding;
-
-using pictures::tpal;
 
 // ---- Vocabulary of the unit module ---------------------------------------------
 
@@ -370,7 +367,7 @@ struct TKQVehicleData {
   std::int8_t WeaponDirection = 0;
   std::int8_t WeaponDX = 0, WeaponDY = 0;
   bool Full_search = false;
-  drawing::tkour kour;
+  tkour kour;
   bool leva_noha = false;
   std::uint8_t anim_kola = 0;
   tpal* podvpal = nullptr;

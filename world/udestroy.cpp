@@ -4,29 +4,33 @@
 #include <string>
 #include <vector>
 
-#include "drawing/objdraw_seam.h"
-#include "drawing/unit_faces.h"
 #include "foundation/exception.h"
 #include "foundation/plang.h"
-#include "frontend/selection_seam.h"
-#include "media/unitsounds_seam.h"
-#include "pictures/objpics_seam.h"
-#include "pictures/xichtportret.h"
 #include "script/velm_events.h"
-#include "simulation/destroy_seam.h"
-#include "simulation/sight_seam.h"
+#include "simulation/ucharges.h"
+#include "simulation/udebrief.h"
+#include "simulation/ugame.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/usight.h"
+#include "simulation/utasks.h"
 #include "world/u_map.h"
+#include "world/ubases.h"
 #include "world/ubflags.h"
+#include "world/ucargo.h"
 #include "world/ugameinit_game.h"
 #include "world/ucorpses.h"
 #include "world/ucreate.h"
 #include "world/hexgeom_costs.h"
 #include "world/udatstr_globals.h"
-#include "world/udestroy_links.h"
 #include "world/uenv.h"
+#include "world/uinfo.h"
+#include "world/ulasers.h"
+#include "world/ulookups.h"
 #include "world/upower.h"
+#include "world/upredicates.h"
+#include "world/urefresh.h"
 #include "world/ushapes.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -43,12 +47,11 @@ void clear_slot(std::int32_t n, const TKQUnit* u) {
 
 void release_faces(std::int32_t n) {
   if (!decltype(UnitFaces)::in_range(n)) return;
-  drawing::DestroyFaceList(UnitFaces[n]);
+  view().DestroyFaceList(UnitFaces[n]);
 }
 
 void free_portrait(TKQHuman& h) {
-  delete h.portret;
-  h.portret = nullptr;
+  if (h.portret != nullptr) view().free_portrait(h);
 }
 
 // Raises the error again with the procedure's text in front.
@@ -74,7 +77,7 @@ std::int32_t take_multiplayer_number() {
 
 // The artefact units that fall out of a dying unit.
 std::int32_t falling_artefact(TKQUnit& u) {
-  if (call_unit_carry(u, true)) {
+  if (unit_carry(u, true)) {
     if (TKQHuman* h = as_human(&u)) return h->conese == mat_artefact ? 1 : 0;
     if (TKQVehicle* v = as_vehicle(&u)) {
       const std::int32_t a = v->Kolik_ceho_veze[mat_artefact] / 10;
@@ -121,7 +124,7 @@ void release_builder(TKQBuilding& b) {
       if (TKQHuman* h = as_human(z)) h->jeuvnitr = nullptr;
       z->novacinnost = true;
       simulation::place_unit_extra_correctly(z, 1);
-      call_update_parameters(*z);
+      update_unit_parameters_simple(*z);
       return;
     }
   }
@@ -174,11 +177,7 @@ TKQHuman* VytvorMrtvolku(const TKQHuman& p) {
   r->randomseed = p.randomseed;
   r->Herec = p.Herec;
   r->Voice = p.Voice;
-  if (p.portret != nullptr) {
-    r->portret = p.portret->VytvorKopii();
-    r->portret->Dead = true;
-    r->portret->GenerujPortret();
-  }
+  if (p.portret != nullptr) r->portret = view().dead_portrait(p);
   jednotky[n] = r;
   script::VELM_event1(script::SE_UnitBury, n);
   return r;
@@ -210,7 +209,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     if (CreateDeadUnit && simulation::GameRunning && !edit_mode && human != nullptr) {
       if (human->strana == ktery_hrac) {
         VytvorMrtvolku(*human);
-        simulation::DialogLog(nullptr, foundation::LangGetString(385) + u": " + call_Get_jmeno(human->jmeno.str()),
+        simulation::DialogLog(nullptr, foundation::LangGetString(385) + u": " + Get_jmeno(human->jmeno.str()),
                               simulation::lt_Dead, human->ys, human->xs, simulation::la_CenterOnPlace);
       } else if (Multiplayer) {
         take_multiplayer_number();
@@ -226,17 +225,17 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     const std::int32_t x0 = u->xs, y0 = u->ys;
     const std::int32_t artefact = falling_artefact(*u);
 
-    if (call_Unit_is_DoubleLaser(*u))
-      call_Unlink_DoubleLaser(*u);
-    else if (call_Unit_is_TimeLapser(*u))
-      call_Unplace_TimeLapser(*u);
+    if (Unit_is_DoubleLaser(*u))
+      Unlink_DoubleLaser(*u);
+    else if (Unit_is_TimeLapser(*u))
+      Unplace_TimeLapser(*u);
 
     if (vehicle != nullptr && vehicle->controler == controler_radar && vehicle->Remote_driver != nullptr) {
       UnlinkVehicle(vehicle);
     } else if (human != nullptr && human->RemoteCount > 0) {
       UnlinkVehiclesFromHuman(human);
-    } else if (building != nullptr && call_Unit_is_Teleport(*u) && building->TeleportExit.x != 0) {
-      call_Destroy_source(building->TeleportExit.x, building->TeleportExit.y, spec_TeleportExit);
+    } else if (building != nullptr && Unit_is_Teleport(*u) && building->TeleportExit.x != 0) {
+      Destroy_source(building->TeleportExit.x, building->TeleportExit.y, spec_TeleportExit);
     } else if ((u->activity == act_recycle ||
                 (building != nullptr && u->activity == act_suspend && building->suspend == act_recycle)) &&
                u->cilcinnosti != nullptr && u->cilcinnosti != u) {
@@ -259,8 +258,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     }
 
     if (u == ActiveUnit) {
-      frontend::SetCursorState(frontend::CursorState_Normal);
-      frontend::akt_command = 0;
+      view().cursor_back_to_normal();
       if (SelectedUnit == u) {
         SelectedUnit = nullptr;
         u->SelectedCount = 0;
@@ -268,15 +266,14 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
       ActiveUnit = nullptr;
     }
     if (u == SelectedUnit) {
-      frontend::SetCursorState(frontend::CursorState_Normal);
-      frontend::akt_command = 0;
+      view().cursor_back_to_normal();
       SelectedUnit = nullptr;
     }
 
     simulation::zrus_podane_i_plnene_zadosti(u);
 
     if (u->FTyp == typ_unit) {
-      drawing::obj_draw_jednotka_opustila_mapu(u);
+      view().obj_draw_jednotka_opustila_mapu(u);
       destroy_crates(u);
       obj = nullptr;
       return;
@@ -306,7 +303,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
       vehicle->driver = nullptr;
     }
 
-    media::zrus_zvuky_jednotky(u);
+    view().zrus_zvuky_jednotky(u);
 
     if (human != nullptr) {
       destroy_human_informations(*human);
@@ -314,18 +311,17 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
       destroy_vehicle_informations(*vehicle);
     } else if (building != nullptr) {
       destroy_building_informations(*building);
-      call_power_changed(*building);
     }
 
-    drawing::obj_draw_jednotka_opustila_mapu(u);
+    view().obj_draw_jednotka_opustila_mapu(u);
     const bool was_building = building != nullptr;
     destroy_unit_structure(u);
 
-    if (artefact > 0) call_CreateArtefact(x0, y0, artefact);
+    if (artefact > 0) CreateArtefact(x0, y0, artefact);
 
     if (was_building) {
-      call_update_extensions(0);
-      call_resolve_power(0);
+      update_extensions(0);
+      resolve_power(0);
     }
     obj = nullptr;
   });
@@ -343,8 +339,8 @@ void remove_unit_from_map(TKQUnit& u) {
     TKQVehicle* v = as_vehicle(human->jeuvnitr);
     if (v->driver == human) v->driver = nullptr;
     simulation::reassign_tasks(v, nullptr, {});
-    pictures::prebarvi_vozidlo(*v);
-    call_update_vehicle_parameters(*v);
+    view().prebarvi_vozidlo(*v);
+    update_vehicle_parameters(*v);
     if (v->health > hranice_umirani) v->umira = 0;
   } else if (human != nullptr && as_building(human->jeuvnitr) != nullptr) {
     TKQBuilding* b = as_building(human->jeuvnitr);
@@ -352,7 +348,7 @@ void remove_unit_from_map(TKQUnit& u) {
     // marks are not the person's to clear.
     off_map = invalid_hex(u.xs, u.ys) || hexes[u.ys][u.xs].jedn != &u;
     simulation::reassign_tasks(b, nullptr, {});
-    call_Remove_human_from_building(*b, *human);
+    Remove_human_from_building(*b, *human);
   } else if (vehicle != nullptr) {
     if (TKQHuman* d = as_human(vehicle->driver)) {
       d->placed = false;
@@ -380,14 +376,14 @@ void remove_unit_from_map(TKQUnit& u) {
     release_builder(*building);
     if (building->base > 0 && building->base <= nbases && bases[building->base] != nullptr &&
         bases[building->base]->depot == building)
-      call_remove_base(*building);
+      remove_base(*building);
   }
 
   if (!off_map) simulation::remove_unit_extra_correctly(&u, 1);
 
   for (TKQHuman* p : released) {
     p->health = p->health > zraneni_po_vybuchle_budove ? p->health - zraneni_po_vybuchle_budove : 0;
-    call_update_human_parameters(*p);
+    update_human_parameters(*p);
     p->novacinnost = true;
     if (simulation::can_place_unit(p)) {
       simulation::place_unit_extra_correctly(p, 1);
@@ -405,8 +401,8 @@ void remove_unit_from_map(TKQUnit& u) {
   }
 
   u.dohled = 0;
-  call_update_jeuvnitrvidet();
-  if (building != nullptr) frontend::Update_selection(ActiveUnit, true, false);
+  update_jeuvnitrvidet();
+  if (building != nullptr) view().Update_selection(ActiveUnit, true, false);
 }
 
 void destroy_unit_informations(TKQUnit& u) {
@@ -429,20 +425,20 @@ void destroy_human_informations(TKQHuman& h) {
     }
     h.jeuvnitr = nullptr;
   }
-  pictures::zrus_paletu_cloveka(h);
+  view().zrus_paletu_cloveka(h);
 }
 
 void destroy_vehicle_informations(TKQVehicle& v) {
   destroy_unit_informations(v);
-  pictures::zrus_paletu_vozidla(v);
+  view().zrus_paletu_vozidla(v);
 }
 
 void destroy_building_informations(TKQBuilding& b) {
   destroy_unit_informations(b);
   destroy_shape(b.vchody);
   destroy_shape(b.okoli);
-  pictures::zrus_paletu_zbrane_pro_budovu(b);
-  pictures::zrus_paletu_budovy(b);
+  view().zrus_paletu_zbrane_pro_budovu(b);
+  view().zrus_paletu_budovy(b);
   if (building_kind(b.druh) == kind_wall) RemoveWall(b.xs, b.ys);
 }
 
@@ -490,7 +486,7 @@ void RemoveWall(std::int32_t x, std::int32_t y) {
 
 void destroy_game_structures() {
   NoDestroyUnit = 0;
-  drawing::fleky_clear();
+  view().fleky_clear();
 
   init_corpses();
 

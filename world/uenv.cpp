@@ -2,20 +2,17 @@
 
 #include <string>
 
-#include "drawing/objdraw_seam.h"
-#include "pictures/objpics_seam.h"
-#include "pictures/regpic.h"
-#include "simulation/destroy_seam.h"
-#include "simulation/sight_seam.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uchecks.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit_env.h"
+#include "world/umikrodata.h"
 #include "world/ushapes.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -56,8 +53,8 @@ tprekazka* create_enviroment(tenviromentcreate& cr) {
   o->ys = cr.y;
   o->sada = cr.nsada;
   const std::string name = Kinds::in_range(cr.nsada) ? defenviroments.enviroments[cr.nsada].name : std::string();
-  o->draw_rp = new pictures::TRegPic("prekazka(" + name + ")");
-  o->draw_old_rp = new pictures::TRegPic("prekazka(" + name + ")");
+  o->draw_rp = view().new_regpic("prekazka(" + name + ")");
+  o->draw_old_rp = view().new_regpic("prekazka(" + name + ")");
 
   if (cr.ntyp == 1) cr.ntyp = 2;
   if (!Kinds::in_range(o->sada) || !defenviroments.enviroments[o->sada].defined) o->sada = 1;
@@ -71,12 +68,12 @@ tprekazka* create_enviroment(tenviromentcreate& cr) {
   o->offset = 0;
   o->offset_z = 0;
 
-  pictures::priprav_obrazky_prekazky(*o);
+  view().priprav_obrazky_prekazky(*o);
   try {
     simulation::place_env(o);
   } catch (...) {
-    pictures::FreeRegPic(o->draw_rp);
-    pictures::FreeRegPic(o->draw_old_rp);
+    view().FreeRegPic(o->draw_rp);
+    view().FreeRegPic(o->draw_old_rp);
     delete o;
     throw;
   }
@@ -85,7 +82,7 @@ tprekazka* create_enviroment(tenviromentcreate& cr) {
 
 void destroy_enviroment(tprekazka* object) {
   if (object == nullptr) return;
-  drawing::obj_draw_prekazka_chcipla(*object);
+  view().obj_draw_prekazka_chcipla(*object);
   simulation::unreg_see_area(-1, object->xs, object->ys);
   simulation::remove_env(object);
   delete object;
@@ -100,8 +97,8 @@ void DestroyEnvironment(std::int32_t x, std::int32_t y) {
   destroy_enviroment(o);
   simulation::Look_units_in_sight(nullptr, x, y, 1, 0);
   simulation::Seeing_HiddenCameras(x, y, 15, 1);
-  call_nastav_blokovani_lokalne(x, y, 2);
-  call_nastav_narocnosti_lokalne(x, y, 2);
+  nastav_blokovani_lokalne(x, y, 2);
+  nastav_narocnosti_lokalne(x, y, 2);
 }
 
 void DestroyEnvironmentsUnderBehemoth(const TKQUnit& unit) {

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "pictures/palettes_units.h"
+#include "world/udatstr_pictures.h"
 
 namespace world {
 

@@ -5,17 +5,16 @@
 #include "foundation/exception.h"
 #include "foundation/plang.h"
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
-#include "simulation/destroy_seam.h"
+#include "simulation/udebrief.h"
 #include "world/detmath.h"
-#include "world/ucreate_services.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 #include "world/uinfo.h"
 #include "world/upredicates.h"
+#include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -23,6 +22,9 @@ const parray<std::int32_t, 0, 10> bas_explimits = {
     {0, 1000, 3000, 7000, 11000, 20000, 35000, 55000, 90000, 150000, 240000}};
 
 namespace {
+
+// The exclamation kind of a skill that rose (codes 20..23: skill 1..4).
+constexpr std::int32_t at_skill_up = 5;
 
 std::array<parray<std::int32_t, 0, 10>, 2> make_explimits() {
   std::array<parray<std::int32_t, 0, 10>, 2> t;
@@ -51,23 +53,14 @@ TKQHuman* as_person(TKQUnit* unit) {
 
 // The person's parameters, and those of the vehicle or building holding it.
 void refresh_after_level(TKQHuman& human) {
-  call_update_human_parameters(human);
+  update_human_parameters(human);
   TKQUnit* c = human.jeuvnitr;
-  if (c != nullptr && (c->FTyp == typ_vehicle || c->FTyp == typ_building)) call_update_parameters(*c);
+  if (c != nullptr && (c->FTyp == typ_vehicle || c->FTyp == typ_building))
+    update_unit_parameters_simple(*c);
 }
 
 void reward_step(TKQHuman& human, std::int32_t et, std::int32_t c) {
   for (std::int32_t a = 1; a <= 4; ++a) inc_experience(human, a, a == et ? c : c / 4, false);
-}
-
-void std_update_skills(TKQHuman* h) {
-  if (h) update_skills(*h);
-}
-void std_random_experiences(TKQHuman* h) {
-  if (h) random_experiences(*h);
-}
-void std_skip_mission(TKQHuman* h, std::int32_t m) {
-  if (h) skip_mission(*h, m);
 }
 
 }  // namespace
@@ -148,7 +141,7 @@ bool experience_result(TKQHuman& human) {
   for (std::int32_t s = 1; s <= 4 && first == 0; ++s)
     if (exp_changed[s]) first = 19 + s;
   if (first == 0) return false;
-  media::ProcessExclamation(media::at_skill_up, &human, first, false, 0);
+  view().ProcessExclamation(at_skill_up, &human, first, false, 0);
   simulation::DialogLog(&human, foundation::LangGetString(384) + u": " + Get_jmeno(human.jmeno.str()),
                         simulation::lt_SkillUp, -1, human.cislo, simulation::la_SelectUnit);
   return true;
@@ -332,9 +325,6 @@ void give_custom_experience(TKQHuman* human, std::int32_t skill, std::int32_t ex
 void init_uexp() {
   explimits = make_explimits();
   reset_exp_changed();
-  unit_services.update_skills = std_update_skills;
-  unit_services.random_experiences = std_random_experiences;
-  unit_services.skip_mission = std_skip_mission;
 }
 
 }  // namespace world

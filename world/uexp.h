@@ -80,8 +80,7 @@ void give_hack_vehicle_experience(TKQHuman* human, std::int32_t exp);
 void give_training_experience(TKQHuman* human, std::int32_t exp);
 void give_custom_experience(TKQHuman* human, std::int32_t skill, std::int32_t exp);
 
-// Fills explimits, clears exp_changed and installs update_skills,
-// random_experiences and skip_mission into the unit-creation services.
+// Fills explimits and clears exp_changed.
 void init_uexp();
 
 }  // namespace world

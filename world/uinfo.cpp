@@ -8,12 +8,12 @@
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
 #include "foundation/text.h"
-#include "frontend/ingame_calls.h"
-#include "simulation/destroy_seam.h"
+#include "simulation/udebrief.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_vehicles.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -50,7 +50,7 @@ void show_hint(const std::u16string& key) {
   if (!HintTexts) return;
   std::u16string text = collect_hint(*HintTexts, key);
   if (text.empty()) return;
-  frontend::AddHint(text, 0, 0, -1, -1);
+  view().AddHint(text, 0, 0, -1, -1);
   simulation::DialogLog(nullptr, text, simulation::lt_Hint, 0, 0, simulation::la_Separator);
 }
 

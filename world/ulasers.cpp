@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "drawing/objdraw_seam.h"
 #include "foundation/exception.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -11,6 +10,7 @@
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
+#include "world/uview.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
@@ -203,7 +203,7 @@ void Link_DoubleLaser(TKQUnit& obj1, TKQUnit& obj2) {
     std::uint8_t& count = hexes[y][x].LasersCount;
     if (count < 255) ++count;
   });
-  drawing::DrawDoubleLaser_UpDate(&low, &high);
+  view().DrawDoubleLaser_UpDate(&low, &high);
 }
 
 bool Unlink_DoubleLaser(TKQUnit& obj1, TKQUnit* obj2, bool DeleteLaser) {
@@ -222,9 +222,9 @@ void Unlink_DoubleLaser(TKQUnit& unit) { Unlink_DoubleLaser(unit, nullptr, true)
 
 void Delete_DoubleLaser(TKQUnit* obj1, TKQUnit* obj2) {
   if (obj1 && obj2 && obj2->cislo < obj1->cislo)
-    drawing::DrawDoubleLaser_Delete(obj2, obj1);
+    view().DrawDoubleLaser_Delete(obj2, obj1);
   else
-    drawing::DrawDoubleLaser_Delete(obj1, obj2);
+    view().DrawDoubleLaser_Delete(obj1, obj2);
 }
 
 void Process_DoubleLaser(TKQUnit& obj) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/exception.h"
+#include "simulation/utasks.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
@@ -73,6 +74,16 @@ std::int32_t try_find_building(std::int32_t kind, std::int32_t nation) {
     if (d.kind == kind && d.nation == nation) return i;
   }
   return 0;
+}
+
+std::int32_t find_building(std::int32_t kind, std::int32_t nation) {
+  const std::int32_t n = try_find_building(kind, nation);
+  if (n == 0) {
+    const std::string text =
+        "Building not found! [" + std::to_string(kind) + "," + std::to_string(nation) + "]";
+    consistency_failure(text.c_str(), "UMikroUtils", __LINE__);
+  }
+  return n;
 }
 
 TKQBuilding* Find_nearest_store_building(const TKQUnit& unit) {
@@ -259,8 +270,7 @@ bool update_je_cilem(TKQUnit& unit) {
 }
 
 void Untask_building(TKQBuilding& building) {
-  if (building.nuvnitr == 0 && building.ukol && task_links.remove_kinds)
-    task_links.remove_kinds(building, 'M', 'e');
+  if (building.nuvnitr == 0 && building.ukol) simulation::remove_tasks_of_kinds(building, 'M', 'e');
 }
 
 void Remove_human_from_building(TKQBuilding& building, TKQHuman& person) {

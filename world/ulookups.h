@@ -11,7 +11,6 @@
 
 #include <cstdint>
 
-#include "world/ucreate_services.h"
 #include "world/udatstr_units.h"
 
 namespace world {
@@ -21,8 +20,9 @@ namespace world {
 // The first building definition 1..maxbuildings of the kind and nation; 0
 // for none.
 std::int32_t try_find_building(std::int32_t kind, std::int32_t nation);
-// find_building (the same, none failing the consistency check "Building
-// not found! [k,n]") is declared with the creation services.
+// try_find_building; 0 fails the consistency check "Building not found!
+// [kind,nation]".
+std::int32_t find_building(std::int32_t kind, std::int32_t nation);
 TKQBuilding* Find_nearest_store_building(const TKQUnit& unit);
 TKQHuman* GetApemanFrombuilding(const TKQBuilding& building);
 TKQHuman* GetFreeRemoteDriver(const TKQUnit& unit);

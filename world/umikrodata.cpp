@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/exception.h"
+#include "simulation/usight.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
@@ -14,6 +15,7 @@
 #include "world/ugameinit_env.h"
 #include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -311,7 +313,7 @@ void nastav_vsechno() {
   nastav_okraje();
   nastav_blokovani();
   nastav_narocnosti();
-  if (grass_fog.fog_trava_reset) grass_fog.fog_trava_reset();
+  simulation::fog_trava_reset();
 }
 
 std::uint16_t narocnost_hexu_pro_cloveka(std::int32_t x, std::int32_t y, int d) {
@@ -524,7 +526,7 @@ std::int32_t info_value(std::int32_t mode, std::int32_t x, std::int32_t y, int d
       return g == 255 || g == 127 ? 0 : g - 1;
     }
     case 16:
-      return grass_fog.sectors_get_zobrfog_old ? grass_fog.sectors_get_zobrfog_old(x, y) : 0;
+      return view().sectors_get_zobrfog_old(x, y);
     case 17: return h.typ;
     case 18: return h.fleky;
     default: break;

@@ -4,6 +4,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_units.h"
@@ -13,7 +14,6 @@
 
 namespace world {
 
-GrassFogServices grass_fog;
 std::array<tslap, 21> pol{};
 std::int32_t npol = 0;
 
@@ -35,10 +35,10 @@ void set_amount(tnode& n, std::int32_t a) {
 }
 
 void fog(std::int32_t nx, std::int32_t ny) {
-  if (grass_fog.fog_trava) grass_fog.fog_trava(nx, ny);
+  simulation::fog_trava(nx, ny);
 }
 void fog_hex(std::int32_t x, std::int32_t y) {
-  if (grass_fog.fog_trava_hex) grass_fog.fog_trava_hex(x, y);
+  simulation::fog_trava_hex(x, y);
 }
 
 void mark(tnode& n, std::int32_t nx, std::int32_t ny) {

@@ -4,7 +4,7 @@
 // (0..127; its height is A div 8), an uprightness 0..31 in bits 3..7 of
 // trava2 (its top two bits are the uprightness class of the movement
 // costs) and a shade -3..3.  Every change sets bit 0 of `objektek` and is
-// passed to the fog of war.  Trampling and recovery renew the movement
+// passed to the fog of war (simulation/usight.h).  Trampling and recovery renew the movement
 // classes round the change; grazing, destroying and shading leave that to
 // their callers.  Recovery draws from the grass stream only.
 #pragma once
@@ -16,16 +16,6 @@ namespace world {
 
 class TKQUnit;
 class TKQVehicle;
-
-// Fog-of-war services of the game simulation; unset entries do nothing.
-struct GrassFogServices {
-  void (*fog_trava)(std::int32_t nx, std::int32_t ny) = nullptr;
-  void (*fog_trava_hex)(std::int32_t x, std::int32_t y) = nullptr;
-  void (*fog_trava_reset)() = nullptr;
-  // The drawing's old fog value of a hex (info mode 16); unset gives 0.
-  std::int32_t (*sectors_get_zobrfog_old)(std::int32_t x, std::int32_t y) = nullptr;
-};
-extern GrassFogServices grass_fog;
 
 // Trampling footprint of a vehicle.
 struct tslap {

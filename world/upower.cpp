@@ -7,22 +7,17 @@
 #include "foundation/urandom.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
-#include "world/ucreate_services.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
+#include "world/uinfo.h"
+#include "world/ulasers.h"
 #include "world/upredicates.h"
+#include "world/urefresh.h"
 
 namespace world {
-
-PowerLinks power_links;
-
-void call_UpdateRemoteVehicles(TKQHuman& human) {
-  if (power_links.UpdateRemoteVehicles) power_links.UpdateRemoteVehicles(human);
-}
 
 namespace {
 
@@ -89,8 +84,8 @@ bool in_pool(const TKQBuilding& b, const tpool& p) {
 }
 
 void replace_lapser(TKQBuilding& b) {
-  call_Unplace_TimeLapser(b);
-  if (power_links.Place_TimeLapser) power_links.Place_TimeLapser(b);
+  Unplace_TimeLapser(b);
+  Place_TimeLapser(b);
 }
 
 bool lapser_turret(const TKQBuilding& b) {
@@ -108,7 +103,7 @@ void add_marker(const TKQUnit& u, std::int8_t typ) {
   s.videt[0] = true;
   if (decltype(side_fog)::in_range(u.strana) && decltype(s.videt)::in_range(side_fog[u.strana]))
     s.videt[side_fog[u.strana]] = true;
-  if (u.FTyp == typ_building && u.strana == ktery_hrac && power_links.Common_Hint) power_links.Common_Hint(typ);
+  if (u.FTyp == typ_building && u.strana == ktery_hrac) Common_Hint(typ);
 }
 
 bool lasting(std::int8_t typ) { return typ == spec_oil || typ == spec_dodireza || typ == spec_TeleportExit; }
@@ -264,7 +259,7 @@ void resolve(tpool& P) {
       }
     } else if (e > 0 && b->activity != act_build && b->activity != act_suspend && !is_extension_kind(k)) {
       if (k == bud_ct) tower = true;
-      if (call_Unit_is_TimeLapser(*b)) lapser = true;
+      if (Unit_is_TimeLapser(*b)) lapser = true;
       pw.needmax += get_needmax(*b);
       naostro = true;
       pw.need += get_need(*b);
@@ -306,7 +301,7 @@ void resolve(tpool& P) {
       if (TKQBuilding* b = placed_building(i); b != nullptr && in_pool(*b, P) && building_kind(*b) == bud_ct)
         for (std::int32_t j = 1; j <= b->nuvnitr && j <= 16; ++j)
           if (auto* h = as_human(b->uvnitr[j]); h != nullptr && h->RemoteCount > 0)
-            call_UpdateRemoteVehicles(*h);
+            UpdateRemoteVehicles(*h);
 }
 
 void resolve_power(std::int32_t base) {
@@ -363,7 +358,7 @@ void view_blackouts() {
     if (b == nullptr) continue;
     b->LowPower = false;
     const std::int32_t k = building_kind(*b);
-    if (call_Unit_is_Teleport(*b) && b->TeleportExit.x == 0) add_marker(*b, spec_TeleportExitNoPlaced);
+    if (Unit_is_Teleport(*b) && b->TeleportExit.x == 0) add_marker(*b, spec_TeleportExitNoPlaced);
     if (is_factory_kind(k) && b->activity == act_recycle && !can_work(*b)) add_marker(*b, spec_NeedMechanic);
     if (b->activity == act_factory_inside && (b->faze == b->nfazi - 2 || b->faze == b->nfazi - 1))
       add_marker(*b, spec_VehicleInside);

@@ -36,20 +36,6 @@ inline constexpr std::int8_t spec_TeleportExitNoPlaced = 11;
 inline constexpr std::int8_t spec_VehicleInside = 12;
 inline constexpr std::int8_t spec_NeedApeman = 13;
 
-void UpdateRemoteVehicles(TKQHuman& human);  // world/urefresh.h
-void Place_TimeLapser(TKQUnit& obj);         // world/ulasers.h
-void Common_Hint(std::int32_t n);            // world/uinfo.h
-
-// What the power code calls in other modules; tests may clear entries, and
-// nil entries do nothing.
-struct PowerLinks {
-  void (*UpdateRemoteVehicles)(TKQHuman& human) = &world::UpdateRemoteVehicles;
-  void (*Place_TimeLapser)(TKQUnit& unit) = &world::Place_TimeLapser;
-  void (*Common_Hint)(std::int32_t n) = &world::Common_Hint;
-};
-extern PowerLinks power_links;
-void call_UpdateRemoteVehicles(TKQHuman& human);
-
 // ---- Per building --------------------------------------------------------------------
 
 std::int32_t get_need(TKQBuilding& b);

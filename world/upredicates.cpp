@@ -2,9 +2,9 @@
 
 #include "foundation/exception.h"
 #include "simulation/gameengine.h"
+#include "simulation/utasks.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
@@ -18,7 +18,6 @@ parray<bool, 0, 8> HoldFreeMode = {{true, true, true, true, true, true, true, tr
 parray<bool, 0, 8> RunAwayWoundedMode;
 parray<bool, 0, 8> RunAwayNonCombatMode;
 parray<bool, 0, 8> RunAwayVehiclesMode;
-TaskLinks task_links;
 
 void init_mikro_params() {
   MikroParams = {};
@@ -71,35 +70,22 @@ bool is_nonfiring_base_weapon(std::int32_t bw) {
   }
 }
 
-char current_task_kind(const TKQUnit& unit) {
-  if (!unit.ukol || !task_links.kind) return 0;
-  return task_links.kind(*unit.ukol);
-}
+char current_task_kind(const TKQUnit& unit) { return task_kind(unit.ukol); }
 
-std::int32_t current_task_param1(const TKQUnit& unit) {
-  if (!unit.ukol || !task_links.param1) return 0;
-  return task_links.param1(*unit.ukol);
-}
+std::int32_t current_task_param1(const TKQUnit& unit) { return task_param1(unit.ukol); }
 
 TKQUnit* current_task_target(const TKQUnit& unit) {
-  if (!unit.ukol || !task_links.target) return nullptr;
-  return task_links.target(*unit.ukol);
+  return unit.ukol ? simulation::task_link_target(*unit.ukol) : nullptr;
 }
 
-char task_kind(const simulation::tukol* task) {
-  return task && task_links.kind ? task_links.kind(*task) : 0;
-}
+char task_kind(const simulation::tukol* task) { return task ? simulation::task_link_kind(*task) : 0; }
 
-std::int32_t task_param1(const simulation::tukol* task) {
-  return task && task_links.param1 ? task_links.param1(*task) : 0;
-}
+std::int32_t task_param1(const simulation::tukol* task) { return task ? simulation::task_link_param1(*task) : 0; }
 
-std::int32_t task_param2(const simulation::tukol* task) {
-  return task && task_links.param2 ? task_links.param2(*task) : 0;
-}
+std::int32_t task_param2(const simulation::tukol* task) { return task ? simulation::task_link_param2(*task) : 0; }
 
 simulation::tukol* task_next(const simulation::tukol* task) {
-  return task && task_links.next ? task_links.next(*task) : nullptr;
+  return task ? simulation::task_link_next(*task) : nullptr;
 }
 
 bool unit_fit(const TKQUnit& unit) { return unit.health > health_fit; }
@@ -592,6 +578,17 @@ std::uint8_t get_class_type(const TKQUnit& unit) {
 }
 
 std::uint8_t get_kind(std::int32_t druh) { return static_cast<std::uint8_t>(building_kind(druh)); }
+
+std::int32_t building_kind(std::int32_t druh) {
+  if (druh < 0 || std::size_t(druh) >= defbuildings.buildings.size()) return 0;
+  return defbuildings.buildings[std::size_t(druh)].kind;
+}
+
+std::int32_t base_weapon_of(std::int32_t weapon) {
+  if (weapon == 0 || !decltype(defvehicles.weapons)::in_range(weapon)) return weapon;
+  const std::int32_t b = defvehicles.weapons[weapon].base_weapon;
+  return b != 0 ? b : weapon;
+}
 
 std::uint8_t get_damage_type(const TKQUnit& unit) {
   if (as_human(&unit)) return damagetype_peoples;

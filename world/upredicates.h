@@ -16,10 +16,8 @@
 // The per-side state the simulation and the interface keep for this module
 // (`MikroParams` and the four per-side switches) is declared here.
 //
-// The unit's task list belongs to the simulation; the few facts the
-// predicates need of it come through `task_links`, whose entries point at the
-// simulation's task readers.  Tests may replace them; a nil entry makes a
-// unit's task list count as empty.
+// The unit's task list belongs to the simulation (simulation/utasks.h); the
+// predicates read the few facts they need of it through its task readers.
 #pragma once
 
 #include <cstdint>
@@ -29,13 +27,6 @@
 
 namespace simulation {
 struct tukol;
-// The task readers of the simulation (simulation/utasks.h).
-char task_link_kind(const tukol& task);
-std::int32_t task_link_param1(const tukol& task);
-std::int32_t task_link_param2(const tukol& task);
-world::TKQUnit* task_link_target(const tukol& task);
-tukol* task_link_next(const tukol& task);
-void remove_tasks_of_kinds(world::TKQUnit& unit, char a, char b);
 }
 
 namespace world {
@@ -139,24 +130,7 @@ extern parray<bool, 0, 8> RunAwayVehiclesMode;
 // switches off for all sides (also their values at program start).
 void init_mikro_params();
 
-// ---- The task list, as the simulation lets it be read -----------------------------
-
-struct TaskLinks {
-  // The kind character of a task ('[', 'I', 'l', 'M', 'e', ...).
-  char (*kind)(const simulation::tukol& task) = &simulation::task_link_kind;
-  // Its first parameter.
-  std::int32_t (*param1)(const simulation::tukol& task) = &simulation::task_link_param1;
-  // The unit it is aimed at, nil for none.
-  TKQUnit* (*target)(const simulation::tukol& task) = &simulation::task_link_target;
-  // Removes and frees every task of the unit whose kind is `a` or `b`; the
-  // others keep their order.
-  void (*remove_kinds)(TKQUnit& unit, char a, char b) = &simulation::remove_tasks_of_kinds;
-  // Its second parameter.
-  std::int32_t (*param2)(const simulation::tukol& task) = &simulation::task_link_param2;
-  // The task after it in the list, nil at the end.
-  simulation::tukol* (*next)(const simulation::tukol& task) = &simulation::task_link_next;
-};
-extern TaskLinks task_links;
+// ---- The task list ----------------------------------------------------------------
 
 // The unit's current (first) task's kind, 0 without a task; its first
 // parameter, 0 without a task; its target, nil without a task.
@@ -164,7 +138,7 @@ char current_task_kind(const TKQUnit& unit);
 std::int32_t current_task_param1(const TKQUnit& unit);
 TKQUnit* current_task_target(const TKQUnit& unit);
 // Any task of a list: its kind (0), parameters (0) and the next task (nil),
-// the values in brackets for a nil task or a missing link.
+// the values in brackets for a nil task.
 char task_kind(const simulation::tukol* task);
 std::int32_t task_param1(const simulation::tukol* task);
 std::int32_t task_param2(const simulation::tukol* task);
@@ -179,12 +153,8 @@ struct TSlowdownAttack {
   std::int32_t xh = 0, yh = 0;
   std::int32_t odkoho_strana = 0;
 };
+// Called for every attack of the list by simulation::visit_attacks.
 using SlowdownVisitor = void (*)(const TSlowdownAttack& attack, void* context);
-struct AttackListLinks {
-  // Calls the visitor for every attack of the list, in list order.
-  void (*visit_attacks)(SlowdownVisitor visitor, void* context) = nullptr;
-};
-extern AttackListLinks attack_links;
 
 // Whether the unit may act in this tick; with NewTick it spends a tick of
 // credit (`Time`) and earns what the time-lapser fields and slowdown areas
@@ -280,6 +250,11 @@ bool Unit_is_Stimulated(const TKQUnit* unit);
 std::uint8_t get_class(const TKQUnit& unit);
 std::uint8_t get_class_type(const TKQUnit& unit);
 std::uint8_t get_kind(std::int32_t druh);
+// The kind of building definition `druh`; 0 beyond the table.
+std::int32_t building_kind(std::int32_t druh);
+// The base weapon of a weapon: 0 for 0, the weapon's base_weapon when set,
+// else the weapon itself (also outside 1..200).
+std::int32_t base_weapon_of(std::int32_t weapon);
 // 1 people, 2 vehicles, 3 buildings; any other unit kind fails the module's
 // consistency check ("Assertion failure") and gives 0 when checks are off.
 std::uint8_t get_damage_type(const TKQUnit& unit);
@@ -313,7 +288,7 @@ bool IsSomethingToTransport(const TKQUnit& unit);
 bool is_cargo_weapon(std::int32_t weapon);
 std::int32_t vehicle_max_cargo(const TKQVehicle& vehicle);
 
-// The forms destroy_links points at.
+// The same three predicates for a unit at hand.
 bool Unit_is_DoubleLaser(const TKQUnit& unit);
 bool Unit_is_TimeLapser(const TKQUnit& unit);
 bool Unit_is_Teleport(const TKQUnit& unit);

@@ -1,3 +1,4 @@
+#include "simulation/uattacks.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -7,8 +8,6 @@
 #include "world/upredicates.h"
 
 namespace world {
-
-AttackListLinks attack_links;
 
 namespace {
 
@@ -54,9 +53,8 @@ bool Unit_can_process_tick(TKQUnit* unit, bool NewTick) {
     if (!side_has_tech(unit->strana, tech_Lapser) && on_map &&
         hexes[py][px].TimeShifting >= TimeLapser_MinLimit)
       scan.intensity = TimeLapser_Intensity;
-    if (!side_has_tech(unit->strana, tech_TauRad) && on_map && hexes[py][px].TimeShiftingCount > 0 &&
-        attack_links.visit_attacks)
-      attack_links.visit_attacks(scan_attack, &scan);
+    if (!side_has_tech(unit->strana, tech_TauRad) && on_map && hexes[py][px].TimeShiftingCount > 0)
+      simulation::visit_attacks(scan_attack, &scan);
     if (scan.intensity != 0)
       unit->Time = static_cast<float>(double(unit->Time) + double(1000 - scan.intensity) / 1000.0);
     else

@@ -4,13 +4,11 @@
 
 #include "foundation/exception.h"
 #include "foundation/globaldec.h"
-#include "pictures/objpics_seam.h"
 #include "platform/msgbox.h"
-#include "simulation/destroy_seam.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/usight.h"
 #include "world/ubases.h"
 #include "world/ucargo.h"
-#include "world/udestroy_links.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
@@ -21,6 +19,7 @@
 #include "world/uparams.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace world {
 
@@ -198,7 +197,7 @@ void update_human_parameters(TKQHuman& h) {
 
   renew_inside_flags();
   if (h.RemoteCount > 0) UpdateRemoteVehicles(h);
-  if (h.povolani == class_tiger && h.Tamer != nullptr) pictures::prebarvi_tigra(h);
+  if (h.povolani == class_tiger && h.Tamer != nullptr) view().prebarvi_tigra(h);
 }
 
 void update_vehicle_parameters(TKQVehicle& v) {

@@ -21,12 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace pictures {
-class TRegPic;
-}
-namespace drawing {
-class TFaceList;
-}
+#include "world/udatstr_pictures.h"
 
 namespace world {
 
@@ -34,6 +29,9 @@ class TKQUnit;
 class TKQHuman;
 class TKQVehicle;
 class TKQBuilding;
+struct tprekazka;
+struct tmrtvola;
+struct tBflag;
 
 class GameView {
  public:
@@ -41,8 +39,125 @@ class GameView {
 
   // ==== World model ==========================================================
 
+  // -- Pictures and palettes of units (a released palette becomes nullptr)
+  // Sprite set and palette of a person.
+  virtual void priprav_obrazky_cloveka(TKQHuman* /*human*/) {}
+  virtual void priprav_paletu_pro_cloveka(TKQHuman* /*human*/) {}
+  // Sprite set and palette of a vehicle.
+  virtual void priprav_obrazky_vozidla(TKQVehicle* /*vehicle*/) {}
+  virtual void priprav_paletu_pro_vozidlo(TKQVehicle* /*vehicle*/) {}
+  // Sprite set and palette of a building.
+  virtual void priprav_obrazky_budovy(TKQBuilding* /*building*/) {}
+  virtual void priprav_paletu_pro_budovu(TKQBuilding* /*building*/) {}
+  // Weapon sprites and weapon palette of a vehicle.
+  virtual void priprav_obrazky_zbrane_vozidla(TKQVehicle* /*vehicle*/) {}
+  virtual void priprav_paletu_zbrane_pro_vozidlo(TKQVehicle* /*vehicle*/) {}
+  // Weapon sprites and weapon palette of a building.
+  virtual void priprav_obrazky_zbrane_budovy(TKQBuilding* /*building*/) {}
+  virtual void priprav_paletu_zbrane_pro_budovu(TKQBuilding* /*building*/) {}
+  // A person's body, head, fall and dummy palettes released.
+  virtual void zrus_paletu_cloveka(TKQHuman& /*human*/) {}
+  // A vehicle's chassis, weapon, engine and control palettes released.
+  virtual void zrus_paletu_vozidla(TKQVehicle& /*vehicle*/) {}
+  // A building's main, animation and side-part palettes released.
+  virtual void zrus_paletu_budovy(TKQBuilding& /*building*/) {}
+  // A building's weapon palette released.
+  virtual void zrus_paletu_zbrane_pro_budovu(TKQBuilding& /*building*/) {}
+  // A tamed tiger's palette rebuilt in its tamer's colour.
+  virtual void prebarvi_tigra(TKQHuman& /*tiger*/) {}
+
+  // -- Environment objects, corpses and battle flags
+  // A new drawing registration with a label; nullptr in the null view.
+  virtual pictures::TRegPic* new_regpic(const std::string& /*label*/) { return nullptr; }
+  // Frees a registration (nullptr does nothing); the reference becomes nullptr.
+  virtual void FreeRegPic(pictures::TRegPic*& /*rp*/) {}
+  // Sprites and palette of a corpse; its palette released.
+  virtual void priprav_obrazky_mrtvoly(tmrtvola& /*corpse*/) {}
+  virtual void priprav_paletu_pro_mrtvolu(tmrtvola& /*corpse*/) {}
+  virtual void zrus_paletu_mrtvoly(tmrtvola& /*corpse*/) {}
+  // Palette of battle flag `index` made or released.
+  virtual void priprav_paletu_pro_bflag(std::int32_t /*index*/) {}
+  virtual void zrus_paletu_bflag(std::int32_t /*index*/) {}
+
+  // -- World drawing
+  // A unit left the map: its drawing retired, its screen area redrawn.
+  virtual void obj_draw_jednotka_opustila_mapu(TKQUnit* /*unit*/) {}
+  // A removed battle flag, corpse or environment object leaves the drawing.
+  virtual void obj_draw_bflag_chcipla(tBflag& /*flag*/) {}
+  virtual void obj_draw_mrtvola_chcipla(tmrtvola& /*corpse*/) {}
+  virtual void obj_draw_prekazka_chcipla(tprekazka& /*object*/) {}
+  // Every ground mark removed.
+  virtual void fleky_clear() {}
+  // The face textures of a unit number freed; the reference becomes nullptr.
+  virtual void DestroyFaceList(drawing::TFaceList*& /*list*/) {}
+  // The beam between two double lasers (lower number first) drawn anew or removed.
+  virtual void DrawDoubleLaser_UpDate(TKQUnit* /*low*/, TKQUnit* /*high*/) {}
+  virtual void DrawDoubleLaser_Delete(TKQUnit* /*low*/, TKQUnit* /*high*/) {}
+  // A vehicle's exhaust smoke set up with a density and a puff size.
+  virtual void init_kour_vozidla(TKQVehicle* /*vehicle*/, std::int32_t /*density*/,
+                                 std::int32_t /*puff_size*/) {}
+
+  // -- Portraits (a person's `portret`, made and freed here)
+  // What a new person takes over from its portrait.
+  struct PortraitTraits {
+    std::int32_t skin = 0;   // skin colour at contrast 50
+    std::int32_t hair = 0;   // hair colour at contrast 35
+    std::string signature;   // the component code text
+    std::uint8_t voice = 0;  // 0: none chosen
+  };
+  // A new random portrait from the face stream; nullptr in the null view.
+  virtual pictures::TXichtPortret* random_face(std::int32_t /*sex*/, std::int32_t /*seed*/,
+                                               std::int32_t /*nation*/, std::int32_t /*iface_side*/,
+                                               bool /*important*/, std::int32_t /*side_color*/,
+                                               std::int32_t /*profession*/) {
+    return nullptr;
+  }
+  // Portrait `number` of a gallery; nullptr in the null view.
+  virtual pictures::TXichtPortret* face_from_gallery(const std::string& /*gallery*/, std::int32_t /*number*/,
+                                                     std::int32_t /*nation*/, std::int32_t /*iface_side*/,
+                                                     bool /*important*/, std::int32_t /*side_color*/,
+                                                     std::int32_t /*profession*/) {
+    return nullptr;
+  }
+  // The person's portrait loaded and generated (grey when dead); its animation too when `animed`.
+  virtual void prepare_portrait(TKQHuman& /*human*/, bool /*animed*/) {}
+  // The person's portrait generated again, with its animation frames when `animed`.
+  virtual void regenerate_portrait(TKQHuman& /*human*/, bool /*animed*/) {}
+  // The portrait's side colour set.
+  virtual void portrait_side_color(TKQHuman& /*human*/, std::int32_t /*color*/) {}
+  // The portrait's nation set and new random clothes of the prefix chosen.
+  virtual void portrait_new_clothes(TKQHuman& /*human*/, const std::string& /*prefix*/) {}
+  // The portrait's background (framed when important), or an animal's face parts.
+  virtual void face_background_iface(TKQHuman& /*human*/, bool /*important*/,
+                                     std::int32_t /*iface_side*/) {}
+  virtual void face_critter_iface(TKQHuman& /*human*/, std::int32_t /*profession*/,
+                                  std::int32_t /*iface_side*/) {}
+  // A grey copy of the person's portrait for its dead-person record; nullptr in the null view.
+  virtual pictures::TXichtPortret* dead_portrait(const TKQHuman& /*person*/) { return nullptr; }
+  // The person's portrait freed; `portret` becomes nullptr.
+  virtual void free_portrait(TKQHuman& /*human*/) {}
+  // `traits` from the portrait (signature made first); false without one.  Game state follows it.
+  virtual bool portrait_traits(TKQHuman& /*human*/, PortraitTraits& /*traits*/) { return false; }
+
+  // -- Sounds and the speaking face
+  // Every sound of the unit stopped.
+  virtual void zrus_zvuky_jednotky(TKQUnit* /*unit*/) {}
+  // Whether sound `ident` still plays (false in the null view); the caption's face follows it.
+  virtual bool Sound_Playing(std::int32_t /*ident*/) { return false; }
+  // The interface's speaking face shows the caption text.
+  virtual void FROMKQ_XICHT_SAY(const std::u16string& /*text*/) {}
+
+  // -- In-game interface
+  // The artefact use the player picked (1..15; 1 in the null view); artefact commands follow it.
+  virtual std::int32_t ArtefactIcon() { return 1; }
+  // The drawing's previous fog class of a hex (map info mode 16); 0 in the null view.
+  virtual std::int32_t sectors_get_zobrfog_old(std::int32_t /*x*/, std::int32_t /*y*/) { return 0; }
 
   // ==== AI ===================================================================
+
+  // The clock (ms) of the path search's timing meter (meter_timing); 0 in the
+  // null view.  Only the meter shows it.
+  virtual std::uint32_t search_meter_clock_ms() { return 0; }
 
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
@@ -180,8 +295,6 @@ class GameView {
   virtual void Diplomacy_SetState() {}
   // The diplomacy screen shows a request of another side.
   virtual void DiplomacyRequestState(std::int32_t /*side1*/, std::int32_t /*side2*/, std::int32_t /*state*/) {}
-  // The face textures of a unit number freed; the reference becomes nullptr.
-  virtual void DestroyFaceList(drawing::TFaceList*& /*list*/) {}
   // A unit selected or deselected.
   virtual void SetSelected(TKQUnit& /*unit*/, bool /*selected*/) {}
   // -- Sight and fog
@@ -192,10 +305,6 @@ class GameView {
   // The minimap redrawn at once.
   virtual void minimap_force_redraw() {}
   // -- Fog object memory
-  // A new drawing registration with a label; nullptr in the null view.
-  virtual pictures::TRegPic* new_regpic(const std::string& /*label*/) { return {}; }
-  // Frees a registration (nullptr does nothing); the reference becomes nullptr.
-  virtual void FreeRegPic(pictures::TRegPic*& /*rp*/) {}
   // The ground patches of a hex come into sight.
   virtual void fleky_hex_je_nove_videt(std::int32_t /*x*/, std::int32_t /*y*/) {}
   // The ground patches of a hex fall into fog.

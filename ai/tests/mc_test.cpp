@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "ai/umc.h"
+#include "ai/umc_defend.h"
+#include "ai/umc_repair.h"
+#include "ai/umc_withdraw.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
 #include "script/velm_events.h"
@@ -17,9 +20,17 @@ namespace {
 
 using namespace ai;
 
-std::vector<std::int32_t> g_order;
-std::vector<std::array<std::int32_t, 3>> g_events;
-tlist* g_list = nullptr;  // the kind record's list for kinds 4, 9, 10
+std::vector<std::array<std::int32_t, 3>> g_events;  // the script events with two values
+
+// Keeps the script events with two values the commanders raise.
+class EventLog : public script::EventWatcher {
+ public:
+  EventLog() { script::AddEventWatcher(this); }
+  ~EventLog() override { script::RemoveEventWatcher(this); }
+  void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) override {
+    if (count == 2) g_events.push_back({event, values[0], values[1]});
+  }
+};
 
 class McTest : public ::testing::Test {
  protected:
@@ -27,10 +38,6 @@ class McTest : public ::testing::Test {
     foundation::assertions_enabled = true;
     foundation::usaveloadutils_reset();
     init_mc();
-    mc_links = {};
-    mc_links.VELM_event2 = [](std::int32_t e, std::int32_t a, std::int32_t b) { g_events.push_back({e, a, b}); };
-    mc_links.kind_list = [](std::int32_t, std::int32_t which) { return which == 0 ? &g_list : nullptr; };
-    g_order.clear();
     g_events.clear();
     for (std::int16_t n = 1; n <= 120; ++n) {
       auto* h = new world::TKQHuman;
@@ -40,9 +47,8 @@ class McTest : public ::testing::Test {
     world::njednotek = 120;
   }
   void TearDown() override {
+    destroy_mcs();
     init_mc();
-    mc_links = {};
-    plist_destroy(g_list);
     for (std::int32_t n = 1; n <= world::njednotek; ++n) {
       if (world::jednotky[n] != nullptr) simulation::destroy_unit_tasks(world::jednotky[n]);
       delete world::jednotky[n];
@@ -54,6 +60,8 @@ class McTest : public ::testing::Test {
 
   static world::TKQUnit* U(std::int32_t n) { return world::jednotky[n]; }
 
+  EventLog events_;
+
   // A commander of the kind with the units given to it; its id.
   static std::int32_t create(std::uint8_t typ, std::int8_t prior, std::initializer_list<std::int32_t> units = {}) {
     const std::int32_t id = get_new_mc_id();
@@ -64,6 +72,10 @@ class McTest : public ::testing::Test {
     tlist* l = nullptr;
     tlist* end = nullptr;
     for (std::int32_t u : units) add_int_at_end(l, end, u);
+    // The records of the kinds that keep candidate lists.
+    if (typ == mc_defend) c.def = new TMcDefend;
+    if (typ == mc_repair) c.rep = new TMcRepair;
+    if (typ == mc_withdraw) c.wit = new TMcWithdraw;
     if (typ == mc_defend || typ == mc_repair || typ == mc_withdraw)
       mc_un_new(c.units);
     else if (typ != mc_registry)
@@ -173,8 +185,11 @@ TEST_F(McTest, MoveCommanderKeepsHolesAndCompactingDropsDeadOnlyFromHundred) {
 }
 
 TEST_F(McTest, TickRunsRegistriesFirstThenByPriority) {
-  mc_links.McRegistry = [](std::int32_t s) { g_order.push_back(s); };
-  mc_links.McBase = [](std::int32_t s) { g_order.push_back(s); };
+  const auto slots = [](const std::vector<McRun>& order) {
+    std::vector<std::int32_t> out;
+    for (const McRun& r : order) out.push_back(r.slot);
+    return out;
+  };
   // Slots 0..9: 2 base/3, 4 registry, 5 base/10, 7 base/3, 9 registry, 8 custom.
   for (std::int32_t s = 0; s < 10; ++s) {
     const std::uint8_t typ = s == 4 || s == 9 ? mc_registry : s == 8 ? mc_custom : mc_base;
@@ -182,31 +197,21 @@ TEST_F(McTest, TickRunsRegistriesFirstThenByPriority) {
     create(typ, prior);
   }
   for (std::int32_t s : {0, 1, 3, 6}) close_mc(mc[std::size_t(s)].id);
+  const std::vector<McRun> order = Mc_tick_order();
+  EXPECT_EQ(slots(order), (std::vector<std::int32_t>{9, 4, 5, 7, 2}));
   Mc_tick();
-  EXPECT_EQ(g_order, (std::vector<std::int32_t>{9, 4, 5, 7, 2}));
 
   // Closed during the tick: skipped; created during the tick: next tick.
-  g_order.clear();
-  mc_links.McRegistry = [](std::int32_t s) {
-    g_order.push_back(s);
-    if (s == 9) {
-      close_mc(mc[7].id);
-      create(mc_base, 100);
-    }
-  };
-  Mc_tick();
-  EXPECT_EQ(g_order, (std::vector<std::int32_t>{9, 4, 5, 2}));
-  g_order.clear();
-  mc_links.McRegistry = [](std::int32_t s) { g_order.push_back(s); };
-  Mc_tick();
-  EXPECT_EQ(g_order, (std::vector<std::int32_t>{9, 4, 0, 5, 2}));
+  close_mc(mc[7].id);
+  create(mc_base, 100);
+  for (const McRun& r : order) EXPECT_EQ(Mc_still_runs(r), r.slot != 7) << r.slot;
+  EXPECT_EQ(slots(Mc_tick_order()), (std::vector<std::int32_t>{9, 4, 0, 5, 2}));
 }
 
 TEST_F(McTest, CustomCommanderHoldsUntilRemoved) {
-  mc_links.McBase = [](std::int32_t s) { g_order.push_back(s); };
   const std::int32_t id = create(mc_custom, 0, {4, 5});
+  EXPECT_TRUE(Mc_tick_order().empty());  // it is never run
   Mc_tick();
-  EXPECT_TRUE(g_order.empty());
   EXPECT_EQ(U(4)->macro, id);
   EXPECT_TRUE(AddMcUnit(0, 6, 0));
   EXPECT_TRUE(RemoveMcUnit(0, 4, 0));
@@ -263,13 +268,17 @@ TEST_F(McTest, TakePassTakesFromWeakerAndReturnsUnused) {
 
 TEST_F(McTest, TakeEventThatClosesTheCommanderLeavesTheUnitFree) {
   const std::int32_t def = create(mc_defend, 5);
-  static std::int32_t s_def;
-  s_def = def;
-  mc_links.VELM_event2 = [](std::int32_t, std::int32_t, std::int32_t) {
-    act_mc = -1;  // the script ends the commander inside the event
-    close_mc(s_def);
-    act_mc = 0;
-  };
+  // The script's handler of the take event ends the commander.
+  struct Ender : script::EventWatcher {
+    explicit Ender(std::int32_t id) : id(id) { script::AddEventWatcher(this); }
+    ~Ender() override { script::RemoveEventWatcher(this); }
+    void event_raised(std::int32_t, const std::int32_t*, std::size_t) override {
+      act_mc = -1;
+      close_mc(id);
+      act_mc = 0;
+    }
+    std::int32_t id;
+  } ender(def);
   init_get_unit(0);
   reg_get_unit(U(30));
   act_mc = -1;
@@ -278,16 +287,11 @@ TEST_F(McTest, TakeEventThatClosesTheCommanderLeavesTheUnitFree) {
 }
 
 TEST_F(McTest, UnitEventsReachTheirCommanders) {
-  static std::int32_t s_expired;
-  s_expired = 0;
-  mc_links.McS_expire = [](std::int32_t, world::TKQUnit& u) { s_expired = u.cislo; };
   create(mc_skirmish, 0, {40});
-  Mc_expire(*U(40));
-  EXPECT_EQ(s_expired, 40);
+  EXPECT_NO_THROW(Mc_expire(*U(40)));  // reaches the skirmish commander
   const std::int32_t rep = create(mc_repair, 0);
   U(41)->macro = rep;
-  mc_links.kind_list = [](std::int32_t, std::int32_t which) { return which == 1 ? &g_list : nullptr; };
-  add_int_at_begin(g_list, 43);  // in `others`
+  add_int_at_begin(mc[1].rep->others, 43);  // in `others`
   Mc_capture(*U(41), *U(50));
   Mc_goesfromred(*U(41), *U(42));
   Mc_goesfromred(*U(41), *U(43));

@@ -1,4 +1,5 @@
 // Hex path search: plans, the three variants, prices, bounds and credit.
+#include "ai/umc.h"
 #include "ai/upathsearch.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,19 @@ void test_iniSpec(ai::tsearch& s, TKQUnit& u) {
   mark(s, true);
   if (g_store_start) ai::store_startSpec(s, u);
 }
-std::int32_t move_commander(std::int32_t) { return 2; }
+// The set-up of the unit's variant, marking the test's goals.
+void test_setup(ai::tsearch& s, TKQUnit& u) {
+  const TKQVehicle* v = world::as_vehicle(&u);
+  if (u.velikost <= 2)
+    test_ini1(s, u);
+  else if (v != nullptr &&
+           (v->typ_pohybu == world::pohyb_specialni_kola || v->typ_pohybu == world::pohyb_specialni_pasy))
+    test_iniSpec(s, u);
+  else
+    test_ini7(s, u);
+}
+// Slot `slot` of the commander table holds a move commander.
+void move_commander_in(std::int32_t slot) { ai::mc[std::size_t(slot)].typ = ai::mc_move; }
 
 // A flat map of bare ground: every step of a person or a wheeled vehicle
 // costs 25.
@@ -93,7 +106,7 @@ class PathSearch : public ::testing::Test {
       }
     nastav_vsechno();
     ai::UMikroSearchInit();
-    ai::search_links = {test_ini1, test_ini7, test_iniSpec, nullptr, nullptr, nullptr};
+    ai::init_mc();
     g_goals.clear();
     g_store_start = true;
     g_job_found = true;
@@ -103,7 +116,7 @@ class PathSearch : public ::testing::Test {
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
       for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].jedn = nullptr;
     map_kill(map);
-    ai::search_links = {};
+    ai::init_mc();
     defml.search_min_plan = saved_min_plan_;
   }
 
@@ -171,7 +184,7 @@ class PathSearch : public ::testing::Test {
   static int walk1(TKQUnit& u) {
     int steps = 0;
     for (int searches = 0; searches < 100; ++searches) {
-      std::int32_t plan = ai::hledej_cestu(u, 32000);
+      std::int32_t plan = ai::hledej_cestu(u, 32000, test_setup);
       if (plan == 0) return steps;
       if (plan < 0) return -1;
       for (; plan != 0; plan >>= 4) {
@@ -190,7 +203,7 @@ class PathSearch : public ::testing::Test {
   static std::vector<int> walk7(TKQVehicle& u) {
     std::vector<int> moves;
     for (int searches = 0; searches < 100; ++searches) {
-      std::int32_t plan = ai::hledej_cestu(u, 32000);
+      std::int32_t plan = ai::hledej_cestu(u, 32000, test_setup);
       if (plan <= 0) {
         if (plan < 0) moves.push_back(-1);
         return moves;
@@ -258,7 +271,8 @@ TEST_F(PathSearch, OneHexUnitFindsItsFirstMoves) {
     g_goals.clear();
     TKQHuman* u = person(20, 15);
     for (auto [dx, dy] : c.goals) goal(20 + dx, 15 + dy, u);
-    EXPECT_EQ(ai::hledej_cestu(*u, 32000), c.want) << c.goals[0].first << "," << c.goals[0].second;
+    EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), c.want)
+        << c.goals[0].first << "," << c.goals[0].second;
   }
 }
 
@@ -266,7 +280,7 @@ TEST_F(PathSearch, StandingOnTheGoalCostsTwoCredits) {
   TKQHuman* u = person(20, 15);
   goal(20, 15, u);
   ai::kreditu_k_dispozici = 100;
-  EXPECT_EQ(ai::hledej_cestu(*u, 32000), 0);
+  EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), 0);
   EXPECT_EQ(search.bestres, 0);
   EXPECT_EQ(search.testkroky, 1);
   EXPECT_EQ(ai::kreditu_k_dispozici, 98);
@@ -288,7 +302,7 @@ TEST_F(PathSearch, UnreachableGoalGivesMinusOneAndIsCharged) {
   TKQHuman* u = person(20, 15);
   goal(26, 15, u);
   ai::kreditu_k_dispozici = 0;
-  EXPECT_EQ(ai::hledej_cestu(*u, 32000), -1);
+  EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), -1);
   EXPECT_GT(search.testkroky, 100);
   EXPECT_EQ(ai::kreditu_k_dispozici, -(search.testkroky + 1));
 }
@@ -298,10 +312,10 @@ TEST_F(PathSearch, InvalidOrUnreachableTargetFailsAtOnceWithoutCharge) {
   ai::kreditu_k_dispozici = 50;
   goal(20, 16, u);
   g_cilx = 2000;
-  EXPECT_EQ(ai::hledej_cestu(*u, 32000), -1);
+  EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), -1);
   g_cilx = 20;
   hexes[16][20].unreachable = 1;
-  EXPECT_EQ(ai::hledej_cestu(*u, 32000), -1);
+  EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), -1);
   EXPECT_EQ(ai::kreditu_k_dispozici, 50);
 }
 
@@ -321,7 +335,7 @@ TEST_F(PathSearch, PassBoundsGrowBy75FromTheDistance) {
       for (int y = 14; y <= 16; ++y) block_people(25, y);
     TKQHuman* u = person(20, 15);
     goal(30, 15, u);
-    ai::hledej_cestu(*u, c.maxnar);
+    ai::hledej_cestu(*u, c.maxnar, test_setup);
     EXPECT_EQ(search.testpokusy, c.passes) << c.wall << " " << c.maxnar;
     EXPECT_EQ(search.testmax, c.last_bound) << c.wall << " " << c.maxnar;
   }
@@ -337,7 +351,7 @@ TEST_F(PathSearch, StepLimitEndsTheSearchKeepingTheGoalFound) {
   g_cily = 200;
   g_mvpts = 0;
   ai::kreditu_k_dispozici = 100;
-  EXPECT_EQ(ai::hledej_cestu(*u, 32000), 4);
+  EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), 4);
   EXPECT_TRUE(search.expired);
   EXPECT_EQ(search.testkroky, ai::max_kroku1 + 1);
   EXPECT_EQ(search.testpokusy, 1);
@@ -429,7 +443,7 @@ TEST_F(PathSearch, LargeVehiclesPlanWithMoveCodes) {
     g_goals.clear();
     TKQVehicle* v = vehicle(20, 15, c.size, c.smer, c.movement);
     goal(c.gx, c.gy, v, c.gfacing);
-    EXPECT_EQ(ai::hledej_cestu(*v, 32000), c.want) << c.size << " " << c.movement;
+    EXPECT_EQ(ai::hledej_cestu(*v, 32000, test_setup), c.want) << c.size << " " << c.movement;
   }
 }
 
@@ -437,7 +451,7 @@ TEST_F(PathSearch, BehemothTurnsOnTheSpotBeforeGoingBack) {
   TKQVehicle* v = vehicle(20, 15, 3, 1, 8);
   v->typ_vozidla = typvozidla_behemoth;
   goal(19, 15, v);
-  EXPECT_EQ(ai::hledej_cestu(*v, 32000), 0x2888);
+  EXPECT_EQ(ai::hledej_cestu(*v, 32000, test_setup), 0x2888);
 }
 
 TEST_F(PathSearch, VehicleDrivesAroundAWall) {
@@ -448,7 +462,8 @@ TEST_F(PathSearch, VehicleDrivesAroundAWall) {
   } cases[] = {{3, 1, false}, {3, 5, false}, {3, 1, true}, {3, 5, true}, {4, 1, false}};
   for (const Case& c : cases) {
     g_goals.clear();
-    ai::search_links.commander_kind = c.full ? move_commander : nullptr;
+    ai::init_mc();
+    if (c.full) move_commander_in(3);
     TKQVehicle* v = vehicle(20, 15, c.size, 1, c.movement);
     v->macro = 3;
     goal(29, 15, v);
@@ -494,7 +509,7 @@ TEST_F(PathSearch, FullSearchSwitchHasHysteresis) {
 }
 
 TEST_F(PathSearch, MoveCommanderVehicleSearchesFullyNearItsTarget) {
-  ai::search_links.commander_kind = move_commander;
+  move_commander_in(1);
   struct Case {
     int gx;
     bool was, want;
@@ -505,7 +520,7 @@ TEST_F(PathSearch, MoveCommanderVehicleSearchesFullyNearItsTarget) {
     v->macro = 1;
     v->Full_search = c.was;
     goal(c.gx, 15, v);
-    EXPECT_GT(ai::hledej_cestu(*v, 32000), 0) << c.gx;
+    EXPECT_GT(ai::hledej_cestu(*v, 32000, test_setup), 0) << c.gx;
     EXPECT_EQ(v->Full_search, c.want) << c.gx;
   }
 }
@@ -518,10 +533,10 @@ TEST_F(PathSearch, MoveCommanderUnitPassesFixedObstaclesAtAPrice) {
   TKQHuman* u = person(20, 15);
   goal(26, 15, u);
   u->ukol->druh = 'L';
-  EXPECT_EQ(ai::hledej_cestu(*u, 32000), -1);
-  ai::search_links.commander_kind = move_commander;
+  EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), -1);
+  move_commander_in(7);
   u->macro = 7;
-  EXPECT_EQ(ai::hledej_cestu(*u, 32000), 0x2222);
+  EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), 0x2222);
   EXPECT_TRUE(search.makrosearch);
 }
 
@@ -546,7 +561,7 @@ TEST_F(PathSearch, MoveOrderStopsNearAHexHeldForGood) {
       Multiplayer = true;
       ktery_hrac = 2;
     }
-    const std::int32_t r = ai::hledej_cestu(*u, 32000);
+    const std::int32_t r = ai::hledej_cestu(*u, 32000, test_setup);
     EXPECT_EQ(r == 0, c.stops) << c.human << " " << c.distance << " " << r;
   }
 }
@@ -556,7 +571,7 @@ TEST_F(PathSearch, FleeWithNothingToFleeFromStays) {
   g_cilx = g_cily = 0;
   g_goals.push_back({22, 15, 0});
   ai::kreditu_k_dispozici = 10;
-  EXPECT_EQ(ai::hledej_cestu(*u, 32000), 0);
+  EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), 0);
   EXPECT_EQ(ai::kreditu_k_dispozici, 10);
 }
 
@@ -571,7 +586,7 @@ TEST_F(PathSearch, TargetSearchRunsFiveBoundsOfItsLimit) {
     TKQHuman* u = person(40, 30, '^');
     g_goals.push_back({c.gx ? c.gx + 20 : 79, 30, 0});
     g_mvpts = 0;
-    const std::int32_t r = ai::hledej_cile(*u, 750);
+    const std::int32_t r = ai::hledej_cile(*u, 750, test_setup);
     EXPECT_EQ(r, c.want) << c.gx;
     EXPECT_EQ(search.testpokusy, 5) << c.gx;
     EXPECT_EQ(search.testmax, 750) << c.gx;
@@ -583,14 +598,14 @@ TEST_F(PathSearch, TargetSearchAnswersAtOnceWithoutJobOrAtTheJob) {
   TKQHuman* u = person(20, 15, '^');
   g_goals.push_back({25, 15, 0});
   g_job_found = false;
-  EXPECT_EQ(ai::hledej_cile(*u, 750), -1);
+  EXPECT_EQ(ai::hledej_cile(*u, 750, test_setup), -1);
   g_job_found = true;
   search.stojivcili = true;
-  ai::search_links.inisearch1 = [](ai::tsearch& s, TKQUnit& unit) {
+  const ai::tgoal_setup at_hand = [](ai::tsearch& s, TKQUnit& unit) {
     test_ini1(s, unit);
     s.stojivcili = true;
   };
-  EXPECT_EQ(ai::hledej_cile(*u, 750), 0);
+  EXPECT_EQ(ai::hledej_cile(*u, 750, at_hand), 0);
   EXPECT_FALSE(search.stojivcili);
 }
 
@@ -607,25 +622,25 @@ TEST_F(PathSearch, StepAsideStopsOnceABoundReachesTheBestGoal) {
     g_cilx = 40;
     g_cily = 30;
     g_mvpts = 0;
-    EXPECT_EQ(ai::zkousej_uhnout(*u, 250), c.want) << c.gx;
+    EXPECT_EQ(ai::zkousej_uhnout(*u, 250, test_setup), c.want) << c.gx;
     EXPECT_EQ(search.testpokusy, c.passes) << c.gx;
     EXPECT_EQ(search.testmax, c.last_bound) << c.gx;
   }
   TKQVehicle* big = vehicle(40, 30, 5, 0, 1);
-  EXPECT_EQ(ai::zkousej_uhnout(*big, 250), 0);
+  EXPECT_EQ(ai::zkousej_uhnout(*big, 250, test_setup), 0);
 }
 
 TEST_F(PathSearch, NeutralSetUpMarksNothing) {
-  ai::search_links = {};
-  ai::search_links.inisearch1 = nullptr;  // no goal routine: nothing marked
+  // A set-up that marks nothing.
+  const ai::tgoal_setup nothing = [](ai::tsearch& s, TKQUnit&) { ai::clrsearch1(s); };
   TKQHuman* u = person(20, 15);
   u->ukol->cilxs = 25;
   u->ukol->cilys = 15;
   search.cilx = 25;
   search.cily = 15;
-  EXPECT_EQ(ai::hledej_cestu(*u, 32000), -1);
+  EXPECT_EQ(ai::hledej_cestu(*u, 32000, nothing), -1);
   EXPECT_EQ(search.testkroky, 1);
-  EXPECT_EQ(ai::hledej_cile(*u, 750), -1);
+  EXPECT_EQ(ai::hledej_cile(*u, 750, nothing), -1);
 }
 
 TEST_F(PathSearch, ResetLeavesNoTraceOfTheLastSearch) {
@@ -636,9 +651,9 @@ TEST_F(PathSearch, ResetLeavesNoTraceOfTheLastSearch) {
   goal(30, 15, v);
   TKQVehicle* w = vehicle(20, 15, 3, 1, 5);
   goal(30, 15, w);
-  EXPECT_GT(ai::hledej_cestu(*u, 32000), 0);
-  EXPECT_GT(ai::hledej_cestu(*v, 32000), 0);
-  EXPECT_GT(ai::hledej_cestu(*w, 32000), 0);
+  EXPECT_GT(ai::hledej_cestu(*u, 32000, test_setup), 0);
+  EXPECT_GT(ai::hledej_cestu(*v, 32000, test_setup), 0);
+  EXPECT_GT(ai::hledej_cestu(*w, 32000, test_setup), 0);
   ai::clrsearch1(search);
   ai::clrsearch7(search);
   ai::clrsearchSpec(search);

@@ -26,6 +26,19 @@
 //   13  the display mode restored, the shutdown watchdog stopped
 //   14  after a normal exit the fog objects forgotten and return; otherwise
 //       the process ends with the fatal exit code
+//
+// The client's life runs on the main thread; the threads it starts (the
+// sound-effect thread, the master-server thread, the shutdown watchdog)
+// belong to the subsystems that own them.  The lower layers learn of the
+// client only through the hooks it registers at module start.
+//
+// Files of the library (this header is its main header):
+//
+//   apps/client/pzarninit.h          ZarnInit, the program body, the command line's
+//                                    hand-over, the writable test
+//   apps/client/pzarninit.cpp        the start-up, the run, the teardown, the client's hooks
+//   apps/client/pzarninit_modules.cpp  the modules' starts and ends around the body
+//   apps/client/pmod_restart.h       the client's half of a mod switch
 #pragma once
 
 #include "foundation/cmdline.h"

@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,20 +34,6 @@ std::string read_all(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    pos = end + 1;
-  }
-  return lines;
-}
-
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return {};
@@ -65,9 +52,10 @@ enum class Kind { TextsBin, Wri };
 
 // Adds the source's texts; a line that is not a text is a failure.
 void read_texts(const fs::path& file, Kind kind, std::map<int, Text>& texts) {
-  std::vector<std::string> lines = lines_of(read_all(file));
+  const std::string bytes = read_all(file);
+  const std::vector<std::string_view> lines = foundation::utf8_lines(bytes);
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
+    const std::string line(lines[i]);
     const std::string at = fs::relative(file, kSource).string() + ":" + std::to_string(i + 1);
     uint32_t id = 0;
     std::u16string text;
@@ -139,9 +127,11 @@ std::vector<Use> literal_uses(int& files_scanned) {
     std::string ext = p.extension().string();
     if (ext != ".cpp" && ext != ".h" && ext != ".c" && ext != ".lua") continue;
     ++files_scanned;
-    std::vector<std::string> lines = lines_of(read_all(p));
+    const std::string bytes = read_all(p);
+    const std::vector<std::string_view> lines = foundation::utf8_lines(bytes);
     for (size_t i = 0; i < lines.size(); ++i) {
-      for (std::sregex_iterator m(lines[i].begin(), lines[i].end(), kCall), end; m != end; ++m)
+      const std::string line(lines[i]);
+      for (std::sregex_iterator m(line.begin(), line.end(), kCall), end; m != end; ++m)
         uses.push_back({std::stoi((*m)[1]),
                         fs::relative(p, kSource).string() + ":" + std::to_string(i + 1)});
     }

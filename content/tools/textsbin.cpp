@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,39 +45,6 @@ int usage() {
   return 2;
 }
 
-// A code point from valid UTF-8 at s[i] (advancing i), or -1.
-int32_t utf8_next(std::string_view s, size_t& i) {
-  const uint8_t c = uint8_t(s[i]);
-  int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-  if (len == 0 || i + size_t(len) > s.size()) return -1;
-  int32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const uint8_t d = uint8_t(s[i + size_t(k)]);
-    if ((d & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  static constexpr int32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return -1;
-  i += size_t(len);
-  return cp;
-}
-
-bool utf8_to_utf16_strict(std::string_view s, std::u16string& out) {
-  out.clear();
-  for (size_t i = 0; i < s.size();) {
-    int32_t cp = utf8_next(s, i);
-    if (cp < 0) return false;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += char16_t(0xD800 + (cp >> 10));
-      out += char16_t(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += char16_t(cp);
-    }
-  }
-  return true;
-}
-
 std::string_view trim_blanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -92,16 +60,10 @@ void read_source(const std::string& file, Source& src) {
   std::string why;
   std::optional<std::string> bytes = platform::read_host_file(file, &why);
   if (!bytes) throw Exception(file + ": cannot read (" + why + ")");
-  std::string_view all = *bytes;
-  if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
-  size_t pos = 0;
-  for (int line_no = 1; pos < all.size(); ++line_no) {
-    size_t end = all.find('\n', pos);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view line = all.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string at = file + ":" + std::to_string(line_no);
+  const std::vector<std::string_view> lines = foundation::utf8_lines(*bytes);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const std::string at = file + ":" + std::to_string(k + 1);
     std::string_view t = trim_blanks(line);
     if (t.empty() || t.front() == ';') continue;
 
@@ -116,8 +78,9 @@ void read_source(const std::string& file, Source& src) {
     if (!ok) throw Exception(at + ": not a \"number=text\" line");
     if (n < 1 || n > kMaxNumber)
       throw Exception(at + ": number " + std::string(num) + " is outside 1 to " + std::to_string(kMaxNumber));
-    std::u16string text;
-    if (!utf8_to_utf16_strict(line.substr(eq + 1), text)) throw Exception(at + ": invalid UTF-8");
+    std::optional<std::u16string> decoded = foundation::utf8_to_utf16_strict(line.substr(eq + 1));
+    if (!decoded) throw Exception(at + ": invalid UTF-8");
+    std::u16string text = std::move(*decoded);
     if (text.find(u'\r') != std::u16string::npos)
       throw Exception(at + ": a CR inside the text (write a line break as '~')");
     auto [it, fresh] = src.where.emplace(uint32_t(n), at);
@@ -183,9 +146,8 @@ int dump(const std::vector<std::string>& args) {
   for (int64_t n = 1; n <= last; ++n) {
     const std::u16string t = *tb->Text(n);
     if (t.empty() && n != last) continue;
-    std::u16string back;
     const std::string u8 = foundation::utf16_to_utf8(t);
-    if (t.find_first_of(u"\r\n") != std::u16string::npos || !utf8_to_utf16_strict(u8, back) || back != t)
+    if (t.find_first_of(u"\r\n") != std::u16string::npos || foundation::utf8_to_utf16_strict(u8) != t)
       throw Exception(in + ": text " + std::to_string(n) + " cannot be written as a source line");
     text += std::to_string(n) + "=" + u8 + "\n";
   }

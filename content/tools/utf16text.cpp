@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -26,22 +27,16 @@ bool convert(const std::string& source, const std::string& out_path) {
   std::string why;
   std::optional<std::string> bytes = platform::read_host_file(source, &why);
   if (!bytes) return fail(source + ": cannot read (" + why + ")");
-  std::string_view all = *bytes;
-  if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
+  const std::vector<std::string_view> lines = foundation::utf8_lines(*bytes);
 
   std::u16string text;
-  size_t pos = 0;
-  for (int line_no = 1; pos < all.size(); ++line_no) {
-    size_t end = all.find('\n', pos);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view line = all.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string at = source + ":" + std::to_string(line_no);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const std::string at = source + ":" + std::to_string(k + 1);
     if (line.find('\r') != std::string_view::npos) return fail(at + ": a CR inside the line");
-    std::u16string wide = foundation::utf8_to_utf16(line);
-    if (foundation::utf16_to_utf8(wide) != line) return fail(at + ": invalid UTF-8");
-    text += wide;
+    const std::optional<std::u16string> wide = foundation::utf8_to_utf16_strict(line);
+    if (!wide) return fail(at + ": invalid UTF-8");
+    text += *wide;
     text += u'\r';
   }
 

@@ -93,6 +93,7 @@ TEST_F(CommandLine, SecondPassSwitchesSetTheirValues) {
          EXPECT_EQ(l.kqs_game_id, 7u);
        }},
       {{"MPJOIN", "0-0"}, [](auto&) { EXPECT_FALSE(MSMPJOIN); }},
+      {{"MPJOIN", "LOG"}, [](auto&) { EXPECT_FALSE(MSMPJOIN); EXPECT_FALSE(UseLogsInFinal); }},
       {{"CBTEST"}, [](auto&) { EXPECT_TRUE(CBTESTMODE); }},
       {{"TXTBINTOTXT"}, [](auto&) { EXPECT_TRUE(TXTBINTOWRI); }},
       {{"CLANBASEURL", "LOG"}, [](auto&) { EXPECT_EQ(ClanbaseURL, "LOG"); EXPECT_FALSE(UseLogsInFinal); }},
@@ -108,6 +109,9 @@ TEST_F(CommandLine, SecondPassSwitchesSetTheirValues) {
       {{"CUSTOMBPP", "16", "LOG"}, [](auto& l) { EXPECT_EQ(l.width, std::nullopt); EXPECT_TRUE(UseLogsInFinal); }},
       {{"FORCEINSTLANG", "ger"}, [](auto&) { EXPECT_EQ(ForceInstLang, "GER"); }},
       {{"FORCEDUBBINGLANG", "cze"}, [](auto&) { EXPECT_EQ(ForceDubbingLang, "CZE"); }},
+      // The language switches consume their word even when it is a switch.
+      {{"FORCEINSTLANG", "LOG"}, [](auto&) { EXPECT_EQ(ForceInstLang, "LOG"); EXPECT_FALSE(UseLogsInFinal); }},
+      {{"FORCEDUBBINGLANG", "skip"}, [](auto&) { EXPECT_EQ(ForceDubbingLang, "SKIP"); EXPECT_FALSE(SkipLogo); }},
       {{"ENABLEFPSCOUNTER"}, [](auto&) { EXPECT_TRUE(EnableFPSCounter); }},
       {{"ENABLEFPSCOUNTER", "DISABLEFPSCOUNTER"}, [](auto&) { EXPECT_FALSE(EnableFPSCounter); }},
       {{"DISABLEVSYNC"}, [](auto&) { EXPECT_TRUE(EnableNOVSYNC); }},

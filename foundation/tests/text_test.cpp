@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 using namespace foundation;
@@ -31,6 +36,75 @@ TEST(Text, ConversionsRoundTrip) {
   const std::u16string wide = u"Z\u00e1rn \u4e2d \U0001F600";
   EXPECT_EQ(utf8_to_utf16(utf16_to_utf8(wide)), wide);
   EXPECT_EQ(utf8_to_cp1252("\xff\xfe"), "??");  // malformed bytes
+}
+
+TEST(Text, StrictDecodingTakesOnlyWellFormedUtf8) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::u16string> text;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", u""},
+      {"ascii", "a=b", u"a=b"},
+      {"two bytes", "\xc3\xa9", u"\u00e9"},
+      {"three bytes", "\xe4\xb8\xad", u"\u4e2d"},
+      {"four bytes as a pair", "\xf0\x9f\x98\x80", u"\U0001F600"},
+      {"replacement character", "\xef\xbf\xbd", u"\ufffd"},
+      {"highest code point", "\xf4\x8f\xbf\xbf", u"\U0010FFFF"},
+      {"stray continuation", "a\x80", std::nullopt},
+      {"lead without continuation", "\xc3", std::nullopt},
+      {"cut three-byte form", "\xe4\xb8", std::nullopt},
+      {"lead before ascii", "\xe4" "a\xad", std::nullopt},
+      {"overlong two bytes", "\xc0\x80", std::nullopt},
+      {"overlong two bytes C1", "\xc1\xbf", std::nullopt},
+      {"overlong three bytes", "\xe0\x80\xaf", std::nullopt},
+      {"overlong four bytes", "\xf0\x8f\xbf\xbf", std::nullopt},
+      {"surrogate half", "\xed\xa0\x80", std::nullopt},
+      {"above U+10FFFF", "\xf4\x90\x80\x80", std::nullopt},
+      {"F5 lead", "\xf5\x80\x80\x80", std::nullopt},
+      {"FF byte", "\xff", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8_to_utf16_strict(c.bytes), c.text) << c.name;
+    // Every well-formed text is also what the lenient decoder reads.
+    if (c.text) {
+      EXPECT_EQ(utf8_to_utf16(c.bytes), *c.text) << c.name;
+    }
+  }
+}
+
+TEST(Text, StrictCharacterDecodingStopsAtTheMalformedByte) {
+  const std::string s = "a\xc3\xa9\xc3";
+  size_t i = 0;
+  EXPECT_EQ(next_utf8_strict(s, i), U'a');
+  EXPECT_EQ(i, 1u);
+  EXPECT_EQ(next_utf8_strict(s, i), U'\u00e9');
+  EXPECT_EQ(i, 3u);
+  EXPECT_EQ(next_utf8_strict(s, i), std::nullopt);
+  EXPECT_EQ(i, 3u);
+}
+
+TEST(Text, Utf8LinesSplitAtLfDroppingTheMarkAndTheCr) {
+  struct Case {
+    std::string text;
+    std::vector<std::string_view> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"\n", {""}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\nb", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"\xEF\xBB\xBF" "a\nb", {"a", "b"}},
+      {"\xEF\xBB\xBF", {}},
+      {"a\xEF\xBB\xBF", {"a\xEF\xBB\xBF"}},  // a mark later is text
+      {"a\rb\n", {"a\rb"}},                  // a lone CR stays in the line
+      {"a\r\r\n", {"a\r"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8_lines(c.text), c.lines) << testing::PrintToString(c.text);
 }
 
 }  // namespace

@@ -354,6 +354,7 @@ TEST_F(Arrival, TeleportJumpsOrRefusesWithoutExit) {
   TKQBuilding* tp = make_building(10, 10, kTeleport);  // entrance (10, 11)
   TKQHuman* h = man(10, 11);
   give(*h, 'q', tp);
+  view.clear();  // what the creation showed
   arrival_actions(*h, 0);
   EXPECT_EQ(hints, std::vector<std::string>{"hint 449 3000"});
   EXPECT_EQ(view.calls, std::vector<std::string>{"flash " + std::to_string(tp->cislo) + " 1000"});
@@ -490,6 +491,7 @@ TEST_F(Arrival, MoveEndsWithTheCompletionRemark) {
   TKQHuman* h = man(10, 10);
   h->odhrace = true;
   give(*h, 'M')->cilxs = 10;
+  view.clear();  // what the creation showed
   arrival_actions(*h, 0);
   EXPECT_EQ(kinds(*h), "");
   // "at_Order_completed" / "ex_MovementCompleted"

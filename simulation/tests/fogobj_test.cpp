@@ -65,7 +65,6 @@ class FogObj : public ::testing::Test {
     fogobj_reset_all();
     EXPECT_EQ(view_.out, 0) << "every registration made was freed";
     fogobj_server_mode = false;
-    fogobj_links = FogObjLinks{};
     for (auto& b : buildings_) {
       destroy_shape(b->tvar);
       delete b->budpal;
@@ -82,9 +81,9 @@ class FogObj : public ::testing::Test {
     b->strana = 2;
     b->health = 600;
     b->tvar = new thexshape{3, {{0, 0}, {1, 0}, {0, 1}}};
-    b->budpal = new tpal{};
+    b->budpal = new world::tpal{};
     (*b->budpal)[7] = 0x1234;
-    b->budpalanim[2] = new tpal{};
+    b->budpalanim[2] = new world::tpal{};
     buildings_.push_back(std::move(b));
     return buildings_.back().get();
   }
@@ -312,7 +311,7 @@ TEST_F(FogObj, FullTableDropsALoadedBuildingWithoutLeaking) {
   t.typ = fogobj_building;
   t.fogobj = new TKQBuilding;
   t.fogobj->tvar = new thexshape{1, {{h[1001].x, h[1001].y}}};
-  t.fogobj->budpal = new tpal{};
+  t.fogobj->budpal = new world::tpal{};
   fogobj_load_store(t);
   EXPECT_EQ(t.fogobj, nullptr);
   EXPECT_EQ(nfogobj, 1000);
@@ -349,7 +348,6 @@ TEST_F(FogObj, DrawingAndGroundPatchesAreTold) {
 }
 
 TEST_F(FogObj, CommandModuleSeesTheRememberedObjects) {
-  fogobj_connect();
   init_attitudes();
   TKQBuilding* b = building(10, 10);
   fogobj_budova_upadla_do_fogu(*b);

@@ -31,7 +31,6 @@
 #include "world/ugameinit.h"
 #include "world/uinfo.h"
 #include "world/umikrodata.h"
-#include "world/umikrodata_grass.h"
 #include "world/ugameinit_game.h"
 #include "world/upredicates.h"
 
@@ -116,7 +115,6 @@ class GameTest : public ::testing::Test {
     saves::current_answer = 0;
     saves::was_quicksaved = false;
     InitDialogsLog();
-    world::grass_fog = world::GrassFogServices{};  // connected by the mission start's sight reset
     g_view = nullptr;
   }
   zarn_testing::RecordingView view_;

@@ -290,6 +290,7 @@ TEST_F(Inside, ClassChangeResetsTheWeaponState) {
   h->strileni = 2;
   h->faze_strelby = 4;
   jednotky_zmeneny = info_zmeneno = false;
+  view.clear();  // what the creation showed
   rekvalifikuj(*h, kMechanic);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"release_face " + std::to_string(h->cislo),
                                                   "rebuild_pictures " + std::to_string(h->cislo)}));

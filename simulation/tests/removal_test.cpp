@@ -20,7 +20,6 @@
 #include "world/tests/create_fixture.h"
 #include "world/ucorpses.h"
 #include "world/udestroy.h"
-#include "world/udestroy_links.h"
 #include "world/hexgeom.h"
 #include "world/ugameinit_names.h"
 #include "world/u_map.h"
@@ -91,6 +90,7 @@ class Removal : public create_test::CreateTest {
  protected:
   void SetUp() override {
     CreateTest::SetUp();
+    passable_map();  // crates need passable hexes
     // A name list for generated names: nation 1 draws from AA.
     std::string bio = "BIOGRAPHIES\r\nNATIONALITY\r\nAA 1 1 1 1\r\nEND_OF_NATIONALITY\r\nNAMES\r\n"
                       "MALE_SURNAME\r\nAm AA1\r\nMALE_FIRST\r\nJam AA1\r\nFEMALE_FIRST\r\nMam AA1\r\n"
@@ -101,7 +101,6 @@ class Removal : public create_test::CreateTest {
     read_bio();
     foundation::zavri_soubor(world::f);
     init_corpses();
-    destroy_links = {};
     foundation::HumansKilled.fill(0);
     foundation::VehiclesKilled.fill(0);
     foundation::BuildingsKilled.fill(0);
@@ -112,7 +111,6 @@ class Removal : public create_test::CreateTest {
     defbuildings.buildings[kUpgradeSource].spawnondeathcount = 3;
   }
   void TearDown() override {
-    destroy_links = {};
     for (std::int32_t i = 1; i <= nbases; ++i) {
       if (bases[i] != nullptr) delete bases[i]->pool;
       delete bases[i];
@@ -282,14 +280,15 @@ TEST_F(Removal, BuildingRuinExplodesThenSpillsSpawnsOrYieldsDismantlingMaterial)
     b->DismantleLife = c.dismantle_life;
     b->suspend = c.suspend;
     defbuildings.buildings[std::size_t(c.type)].material[1] = 100;
+    tpool* pool = nullptr;
     if (c.in_base) {
-      bases[1] = new tbase{4, new tpool{}, b};
+      pool = new tpool{};
+      bases[1] = new tbase{4, pool, b};
       bases[1]->pool->side = 4;
       bases[1]->pool->mats[1] = 200;
       nbases = 1;
       npools = 1;
       b->base = 1;
-      destroy_links.remove_base = [](TKQBuilding&) {};
     }
     const std::int32_t n = b->cislo;
     const std::int32_t before = people_of_side(4);
@@ -317,12 +316,12 @@ TEST_F(Removal, BuildingRuinExplodesThenSpillsSpawnsOrYieldsDismantlingMaterial)
       destroy_unit(crate);
     }
     if (c.in_base) {
-      delete bases[1]->pool;
-      delete bases[1];
+      // A destroyed depot took its base with it.
+      if (nbases >= 1) delete bases[1];
       bases[1] = nullptr;
+      delete pool;
       nbases = 0;
       npools = 0;
-      destroy_links = {};
     }
   }
 }

@@ -164,7 +164,6 @@ TEST_F(Tasks, DroppingOneTaskKeepsTheOthers) {
 TEST_F(Tasks, WorldModelReadsTheListThroughItsLinks) {
   TKQUnit* a = unit();
   TKQBuilding* b = unit<TKQBuilding>();
-  task_links = {};
   set(b, {{'M', a}, {'j'}, {'e'}, {'i'}});
   b->ukol->param1 = 4;
   b->ukol->dalsi->param2 = 6;
@@ -172,7 +171,7 @@ TEST_F(Tasks, WorldModelReadsTheListThroughItsLinks) {
   EXPECT_EQ(current_task_param1(*b), 4);
   EXPECT_EQ(current_task_target(*b), a);
   EXPECT_EQ(task_param2(task_next(b->ukol)), 6);
-  task_links.remove_kinds(*b, 'M', 'e');
+  remove_tasks_of_kinds(*b, 'M', 'e');
   EXPECT_EQ(list(b), (std::vector<T>{{'j'}, {'i'}}));
 }
 

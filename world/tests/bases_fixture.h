@@ -9,7 +9,6 @@
 #include "world/u_map.h"
 #include "world/ubases.h"
 #include "world/udatstr_globals.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_vehicles.h"
@@ -42,8 +41,6 @@ class BasesTest : public ::testing::Test {
     init_world_globals();
     init_unit_table();
     init_side_fog();
-    destroy_links = {};
-    power_links = {};
     map_create(60, 40);
     auto& defs = defbuildings.buildings;
     defs.clear();
@@ -86,8 +83,6 @@ class BasesTest : public ::testing::Test {
     njednotek = 0;
     clear_bases();
     map_kill(map);
-    destroy_links = {};
-    power_links = {};
     init_world_globals();
     init_unit_table();
     UGameInitInit();

@@ -5,8 +5,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "frontend/slua.h"
-#include "media/psndsys.h"
+#include "testing/recording_view.h"
 #include "world/ucaptions.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -17,9 +16,10 @@ namespace {
 
 using namespace world;
 
-class FakeSound : public media::TSoundSystem {
+// A view whose sound `playing` is the one still heard.
+class SoundView : public zarn_testing::RecordingView {
  public:
-  bool Playing(std::int32_t sound_id) const override { return sound_id == playing; }
+  bool Sound_Playing(std::int32_t ident) override { return ident == playing; }
   std::int32_t playing = -1;
 };
 
@@ -29,10 +29,6 @@ class CaptionsTest : public ::testing::Test {
     foundation::assertions_enabled = true;
     init_captions();
     init_uinfo();
-    auto sound = std::make_unique<FakeSound>();
-    fake = sound.get();
-    saved_sound = std::move(media::Sound);
-    media::Sound = std::move(sound);
     defsides.sides[2].text_color = 0x12AB34;
     speaker = std::make_unique<TKQHuman>();
     speaker->jmeno = "John Doe";
@@ -46,7 +42,6 @@ class CaptionsTest : public ::testing::Test {
   }
   void TearDown() override {
     jednotky[kSpeaker] = nullptr;
-    media::Sound = std::move(saved_sound);
     defsides.sides[2].text_color = 0;
     last_title_ident = -1;
   }
@@ -54,8 +49,8 @@ class CaptionsTest : public ::testing::Test {
   static constexpr int kSpeaker = 5;
 
  public:
-  FakeSound* fake = nullptr;
-  std::unique_ptr<media::TSoundSystem> saved_sound;
+  SoundView view;
+  SoundView* const fake = &view;
   std::unique_ptr<TKQHuman> speaker;
 };
 
@@ -168,6 +163,13 @@ TEST_F(CaptionsTest, ResolvesSpeakerNameThroughCharacterList) {
   CharNames.Add(u"  Johnny  ");
   zpracuj_hlasky();
   EXPECT_EQ(lvypis_name, u"^12AB34Johnny:");
+}
+
+TEST_F(CaptionsTest, SpeakingFaceShowsTheCaption) {
+  view.clear();
+  xicht_say();
+  ASSERT_EQ(view.calls.size(), 1u);
+  EXPECT_EQ(view.calls[0], "FROMKQ_XICHT_SAY #C12AB34John Doe:\rMove #Cout");
 }
 
 }  // namespace

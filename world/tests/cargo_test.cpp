@@ -8,7 +8,6 @@
 #include "foundation/urandom.h"
 #include "world/hexgeom.h"
 #include "world/ucargo.h"
-#include "world/udestroy_links.h"
 #include "world/upredicates.h"
 #include "world/ugameinit_vehicles.h"
 
@@ -20,7 +19,7 @@ class CargoTest : public create_test::CreateTest {
  protected:
   void SetUp() override {
     CreateTest::SetUp();
-    destroy_links = {};
+    passable_map();
     MaxArtifacts = 10;
     auto& w = defvehicles.weapons;
     w[7].cargo_size = 5;
@@ -33,7 +32,6 @@ class CargoTest : public create_test::CreateTest {
     w[51].cargo_size = 0;
   }
   void TearDown() override {
-    destroy_links = {};
     MaxArtifacts = 10;
     CreateTest::TearDown();
   }
@@ -306,8 +304,8 @@ TEST_F(CargoTest, BlockedHexesKeepTheLoadOnBoard) {
 
 // ---- Artefact crates, store stock and scattering -----------------------------------
 
-TEST_F(CargoTest, DestructionMakesArtefactCratesThroughItsLink) {
-  call_CreateArtefact(15, 15, 3);
+TEST_F(CargoTest, ArtefactCratesAreMadeOnFreeHexes) {
+  CreateArtefact(15, 15, 3);
   TKQUnit* c = crate_at(15, 15);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->CrateType, mat_artefact);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "world/tests/create_fixture.h"
+#include "world/ubases.h"
 
 namespace {
 
@@ -286,7 +287,8 @@ TEST_F(Checks, UnitsThatCanStepAsideKeepTheShape) {
   EXPECT_TRUE(r.LzeUhnout);
   destroy_shape(r.nbudetvar);
 
-  unit_services.unit_ready = [](const TKQUnit*) { return false; };
+  // A sleeping person is not ready to step aside.
+  h->Slept = 1;
   tbuildingcreate tired = building(10, 10, kDepot);
   expect_check([&] { return can_create_building(tired, true, code, false); }, false,
                "Cannot build on another unit", "not ready");
@@ -302,6 +304,7 @@ TEST_F(Checks, UnitsThatCanStepAsideKeepTheShape) {
   expect_check([&] { return can_create_building(active, true, code, false); }, false,
                "Cannot build on another unit", "active unit when building");
   ActiveUnit = nullptr;
+  h->Slept = 0;
 }
 
 TEST_F(Checks, UnknownGroundIsRefusedInAFullPreview) {
@@ -349,20 +352,17 @@ TEST_F(Checks, DefinitionsAndPlacesOfSpecialBuildings) {
   defbuildings.buildings[kLabModule].kind = 3;
   TKQBuilding* present = make_building(25, 20, kExtension);
   factory->exts[2] = present;
-  unit_services.find_ext_pos = [](std::int32_t& x, std::int32_t& y, std::int32_t& s, TKQBuilding*& f,
-                                  std::int32_t, std::int32_t) {
-    x = 16;
-    y = 14;
-    s = 4;
-    f = factory;
-    return true;
-  };
   expect_check([&] { return can_create_building(ext, false, code, false); }, false, "Extension already exist",
                "present");
   EXPECT_EQ(code, kExtensionExistsCode);
-  EXPECT_EQ(ext.unitcr.x, 16);
-  EXPECT_EQ(ext.unitcr.y, 14);
-  EXPECT_EQ(ext.unitcr.sm, 4);
+  // The extension snapped to the factory slot nearest its hex.
+  std::int32_t nearest = 0;
+  for (std::int32_t slot = 1; slot <= 5; ++slot) {
+    std::int32_t sx = factory->xs, sy = factory->ys, ss = factory->smer;
+    get_ext_pos(sx, sy, ss, slot);
+    if (sx == ext.unitcr.x && sy == ext.unitcr.y && ss == ext.unitcr.sm) nearest = slot;
+  }
+  EXPECT_NE(nearest, 0);
   factory->exts[2] = nullptr;
   expect_check([&] { return can_create_building(ext, false, code, false); }, true, "", "slot free");
   EXPECT_EQ(code, 0);
@@ -403,21 +403,29 @@ TEST_F(Checks, MinesSnapToAVisibleSource) {
 }
 
 TEST_F(Checks, CratesNeedAFreeInnerHex) {
+  passable_map();
+  hexes[8][16].teren = 3;  // no way in for people
+  nastav_vsechno();
   border(20, 5);
   make_human(10, 10);
   hexes[12][12].prek = &tree_;
   struct Case {
     std::int32_t x, y;
+    bool loading;
     bool allowed;
     const char* text;
-  } cases[] = {{-1, 4, false, "Coordinates out of map!"}, {20, 5, false, "Coordinates out of map!"},
-               {10, 10, false, "Cannot create here!"},     {12, 12, false, "Cannot create here!"},
-               {14, 10, true, ""}};
+  } cases[] = {{-1, 4, false, false, "Coordinates out of map!"}, {20, 5, false, false, "Coordinates out of map!"},
+               {10, 10, false, false, "Cannot create here!"},     {12, 12, false, false, "Cannot create here!"},
+               {16, 8, false, false, "Cannot create here!"},      {16, 8, true, true, ""},
+               {14, 10, false, true, ""}};
   for (const Case& c : cases) {
     const tcratecreate r = crate(c.x, c.y);
+    loading = c.loading;
     expect_check([&] { return can_create_crates(r); }, c.allowed, c.text,
                  std::to_string(c.x) + "," + std::to_string(c.y));
+    loading = false;
   }
+  hexes[12][12].prek = nullptr;
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "frontend/artefacticon.h"
 #include "predicates_fixture.h"
+#include "simulation/fogobj.h"
+#include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/ucommands.h"
 #include "world/uenv.h"
@@ -19,15 +20,13 @@ class CommandsTest : public PredicatesTest {
     PredicatesTest::SetUp();
     map_create(20, 20);
     artifact_use = {};
-    frontend::ArtefactIcon = 1;
-    fogobj_links = {};
-    fog_.clear();
+    view_.artefact_icon = 1;
+    forget_fog();
     for (int s = 0; s <= 8; ++s) side_fog[s] = s;
   }
   void TearDown() override {
     map_kill(map);
-    fogobj_links = {};
-    fog_.clear();
+    forget_fog();
     PredicatesTest::TearDown();
   }
 
@@ -51,13 +50,26 @@ class CommandsTest : public PredicatesTest {
     c->CrateType = type;
     return c;
   }
-  void remember(const tfogobj& o) {
-    fog_.push_back(o);
-    fogobj_links.count = [] { return static_cast<std::int32_t>(fog_.size()); };
-    fogobj_links.at = [](std::int32_t i) -> const tfogobj* { return &fog_[static_cast<std::size_t>(i)]; };
+  // A remembered object of the fog of war's memory, as the command module
+  // reads it.
+  static void remember(const tfogobj& o) {
+    auto* f = new simulation::tfogobj;
+    f->typ = o.typ;
+    f->x = o.x;
+    f->y = o.y;
+    f->view = o;
+    simulation::fogobjs[simulation::nfogobj++] = f;
+  }
+  static void forget_fog() {
+    for (std::int32_t i = 0; i < simulation::nfogobj; ++i) {
+      delete simulation::fogobjs[i];
+      simulation::fogobjs[i] = nullptr;
+    }
+    simulation::nfogobj = 0;
   }
 
-  static inline std::vector<tfogobj> fog_;
+  // The interface's picked artefact use comes from the view.
+  zarn_testing::RecordingView view_;
   std::int32_t next_number_ = 100;
 };
 
@@ -98,7 +110,7 @@ TEST_F(CommandsTest, AcceptsCommandsOnUnitsByTheRuleTable) {
   };
   auto artefact = [](std::int16_t mode, std::uint8_t target_side, int kind) {
     return [=](CommandsTest& t) {
-      frontend::ArtefactIcon = 7;
+      t.view_.artefact_icon = 7;
       artifact_use[1][7].state = mode;
       TKQUnit* target = kind == 1 ? static_cast<TKQUnit*>(t.man(class_soldier, target_side))
                         : kind == 2 ? static_cast<TKQUnit*>(t.car(target_side))
@@ -236,7 +248,7 @@ TEST_F(CommandsTest, AcceptsCommandsOnHexes) {
     std::int32_t x = c.x, y = c.y;
     EXPECT_EQ(UnitCanProcessCommand(c.unit, nullptr, x, y, c.command, true, false), c.expected);
   }
-  frontend::ArtefactIcon = 2;
+  view_.artefact_icon = 2;
   artifact_use[1][2].state = art_place;
   std::int32_t x = 8, y = 4;
   EXPECT_TRUE(UnitCanProcessCommand(soldier, nullptr, x, y, com_UseArtefact, true, false));

@@ -14,13 +14,14 @@
 #include "world/u_map.h"
 #include "world/uchecks.h"
 #include "world/ucreate.h"
-#include "world/ucreate_services.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_buildings.h"
 #include "world/ugameinit_game.h"
+#include "world/hexgeom_costs.h"
+#include "world/umikrodata.h"
 #include "world/ushapes.h"
 
 namespace create_test {
@@ -63,7 +64,6 @@ class CreateTest : public ::testing::Test {
     init_unit_table();
     init_side_fog();
     init_attitudes();
-    reset_unit_services();
     simulation::tick = 1000;
     map_create(40, 30);
     empty_map_ = map->hex_store;
@@ -81,12 +81,21 @@ class CreateTest : public ::testing::Test {
     }
     for (TKQUnit* u : loose_) free_unit(u);
     map_kill(map);
-    reset_unit_services();
+    movement_costs = MovementCosts{};
     init_unit_table();
     init_world_globals();
     UGameInitInit();
     edit_mode = false;
     foundation::assertions_enabled = true;
+  }
+
+  // Every hex passable for people, with the movement costs computed (new
+  // crates need that).
+  static void passable_map() {
+    mikrodat_init();
+    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].teren = 1;
+    nastav_vsechno();
   }
 
   static void free_unit(TKQUnit*& u) {

@@ -4,7 +4,12 @@
 
 #include "foundation/ufiles.h"
 #include "world/tests/create_fixture.h"
-#include "world/udestroy_links.h"
+#include "testing/recording_view.h"
+#include "world/ubases.h"
+#include "world/uexp.h"
+#include "world/hexgeom.h"
+#include "world/umikrodata_grass.h"
+#include "world/upredicates.h"
 #include "world/ugameinit_names.h"
 
 namespace {
@@ -224,21 +229,23 @@ TEST_F(Create, RandomAggressionLiesBetweenMinus50And49) {
 }
 
 TEST_F(Create, SkillsTakeExperienceOrRandomExperience) {
-  static int updated, randomised;
-  updated = randomised = 0;
-  unit_services.update_skills = [](TKQHuman*) { ++updated; };
-  unit_services.random_experiences = [](TKQHuman*) { ++randomised; };
+  init_uexp();
+  // Given experience: the skills are the levels it reaches.
   thumancreate r = human(10, 10);
   r.setexp = true;
-  r.nzad = {{100, 200, 300, 400}};
+  r.nzad = {{100, explimits[0][1], explimits[0][2], 400}};
   TKQHuman* h = create_human(r, false);
-  EXPECT_EQ(h->experiences, (parray<std::int32_t, 1, 4>{{100, 200, 300, 400}}));
-  EXPECT_EQ(h->skills, (parray<std::uint8_t, 1, 4>{}));
-  EXPECT_EQ(updated, 1);
-  EXPECT_EQ(randomised, 0);
+  EXPECT_EQ(h->experiences, (parray<std::int32_t, 1, 4>{{100, explimits[0][1], explimits[0][2], 400}}));
+  EXPECT_EQ(h->skills, (parray<std::uint8_t, 1, 4>{{0, 1, 2, 0}}));
+  // Given levels: the experience is drawn within each level.
   r = human(11, 10);
-  create_human(r, false);
-  EXPECT_EQ(randomised, 1);
+  r.nzad = {{2, 0, 1, 3}};
+  TKQHuman* g = create_human(r, false);
+  EXPECT_EQ(g->skills, (parray<std::uint8_t, 1, 4>{{2, 0, 1, 3}}));
+  for (std::int32_t s = 1; s <= 4; ++s) {
+    EXPECT_GE(g->experiences[s], explimits[0][g->skills[s]]) << s;
+    EXPECT_LT(g->experiences[s], explimits[0][g->skills[s] + 1]) << s;
+  }
 }
 
 TEST_F(Create, VoicesDependOnSexNationAndClass) {
@@ -305,19 +312,29 @@ TEST_F(Create, ColourCodeIsTheSignatureWithoutItsSecondCharacter) {
 }
 
 TEST_F(Create, ExperienceLimitsFollowTheCampaignMission) {
-  static std::vector<std::int32_t> skipped;
-  skipped.clear();
-  unit_services.skip_mission = [](TKQHuman*, std::int32_t m) { skipped.push_back(m); };
+  init_uexp();
+  // The missions between the person's last one and this one are skipped,
+  // each with its reward; the person starts without experience.
+  const auto skipped_reward = [this](std::int32_t last, std::int32_t x) {
+    thumancreate r = human(x, 20);
+    r.setexp = true;
+    r.nlastmission = last;
+    std::int32_t sum = 0;
+    for (std::int32_t e : create_human(r, false)->experiences) sum += e;
+    return sum;
+  };
   mission_number = 5;
+  const std::int32_t two = skipped_reward(2, 10), one = skipped_reward(3, 12), none = skipped_reward(4, 14);
+  EXPECT_GT(one, 0);
+  EXPECT_GT(two, one);
+  EXPECT_EQ(none, 0);
   thumancreate r = human(10, 10);
   r.nlastmission = 2;
   TKQHuman* h = create_human(r, false);
-  EXPECT_THAT(skipped, ElementsAre(3, 4));
   EXPECT_EQ(h->last_mission, 5);
   EXPECT_EQ(r.nlastmission, 0);
   for (std::int32_t v : h->limits) EXPECT_EQ(v, 30 * mission_exp_limits[5]);
 
-  skipped.clear();
   struct Case {
     bool multiplayer, skirm;
   } cases[] = {{true, false}, {false, true}};
@@ -325,15 +342,19 @@ TEST_F(Create, ExperienceLimitsFollowTheCampaignMission) {
     Multiplayer = c.multiplayer;
     skirmish = c.skirm;
     r = human(11, 10);
-    for (std::int32_t v : create_human(r, false)->limits) EXPECT_EQ(v, -1);
+    r.setexp = true;
+    TKQHuman* p = create_human(r, false);
+    for (std::int32_t v : p->limits) EXPECT_EQ(v, -1);
+    for (std::int32_t e : p->experiences) EXPECT_EQ(e, 0);  // nothing skipped
   }
-  EXPECT_TRUE(skipped.empty());
   Multiplayer = skirmish = false;
   mission_number = 0;
   r = human(12, 10);
+  r.setexp = true;
   r.nlastmission = 3;
-  EXPECT_EQ(create_human(r, false)->last_mission, 0);
-  EXPECT_TRUE(skipped.empty());
+  TKQHuman* outside = create_human(r, false);
+  EXPECT_EQ(outside->last_mission, 0);
+  for (std::int32_t e : outside->experiences) EXPECT_EQ(e, 0);  // no campaign mission: nothing skipped
 }
 
 TEST_F(Create, PersonOnAnEmptyVehicleBecomesItsDriver) {
@@ -493,6 +514,23 @@ TEST_F(Create, AnimalsAreRiddenByTheirNatureAndTheDriverTakesHisSide) {
   EXPECT_EQ(h->jeuvnitr, v);
 }
 
+TEST_F(Create, NewBehemothTramplesTheGrassUnderIt) {
+  for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+    for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
+      nodes[ny][nx].trava1 = 10;
+      nodes[ny][nx].trava2 = 255;  // tall and upright
+    }
+  tdefchassis& ch = defvehicles.chassis[kBehemoth];
+  ch.trample_type = trampletype_small;
+  ch.trample_sizeA = {{1, 2}};
+  ch.trample_sizeB = {{3, 4}};
+  std::int32_t nx = 0, ny = 0;
+  hex_to_node(20, 15, nx, ny);
+  ASSERT_EQ(grass_uprightness(nx, ny), 31);
+  ASSERT_NE(CreateBehemoth(20, 15, 1, 2), nullptr) << errormesg;
+  EXPECT_LT(grass_uprightness(nx, ny), 31);
+}
+
 TEST_F(Create, BehemothGetsNineWeaponPartsTurnedToItsFacing) {
   TKQVehicle* b = CreateBehemoth(20, 15, 1, 2);
   ASSERT_NE(b, nullptr) << errormesg;
@@ -542,9 +580,13 @@ TEST_F(Create, BehemothGetsNineWeaponPartsTurnedToItsFacing) {
 // ---- Buildings ----------------------------------------------------------------------
 
 TEST_F(Create, BuildingGetsItsDefinitionTurnedToItsFacing) {
-  static int extension_side;
-  extension_side = -1;
-  destroy_links.update_extensions = [](std::int32_t side) { extension_side = side; };
+  // Two placed extensions whose links are marked stale; a renewal of the
+  // extension links of a side clears its ones (no factory is near).
+  TKQBuilding* stale1 = make_building(35, 25, kExtension);
+  tbuildingcreate other = building(35, 5, kExtension);
+  other.unitcr.side = 2;
+  TKQBuilding* stale2 = create_building(other);
+  stale1->exts[1] = stale2->exts[1] = stale1;
   TKQHuman* builder = make_human(2, 2);
   tbuildingcreate r = building(10, 10, kDepot);
   r.unitcr.sm = 1;
@@ -587,25 +629,28 @@ TEST_F(Create, BuildingGetsItsDefinitionTurnedToItsFacing) {
   EXPECT_EQ(b->DismantleLife, 700);
   EXPECT_THAT(covered_by(b), testing::UnorderedElementsAre(std::pair{10, 10}, std::pair{11, 11},
                                                             std::pair{9, 10}));
-  EXPECT_EQ(extension_side, -1);  // a depot links no extensions
+  EXPECT_EQ(stale1->exts[1], stale1);  // a depot links no extensions
 
   tbuildingcreate u = building(20, 20, kExtension, false);
   u.nbase = 3;
   TKQBuilding* e = create_building(u);
   EXPECT_EQ(e->base, 0);
   EXPECT_TRUE(covered_by(e).empty());
-  EXPECT_EQ(extension_side, 1);
+  EXPECT_EQ(stale1->exts[1], nullptr);
+  EXPECT_EQ(stale2->exts[1], stale1);  // another side's
 
-  unit_services.find_base = [](TKQBuilding* x) { x->base = 9; };
+  // A store building without a base founds one.
+  const std::int32_t bases_before = nbases;
   tbuildingcreate f = building(20, 5, kBigDepot);
   f.nbase = -1;
   thexshape* prepared = create_shape(defbuildings.buildings[kBigDepot].shape, 0);
   f.nbudetvar = prepared;
   TKQBuilding* g = create_building(f);
-  EXPECT_EQ(g->base, 9);
+  ASSERT_EQ(g->base, bases_before + 1);
+  EXPECT_EQ(bases[g->base]->depot, g);
   EXPECT_EQ(g->tvar, prepared);
   EXPECT_EQ(f.nbudetvar, nullptr);
-  destroy_links.update_extensions = nullptr;
+  clear_bases();
 }
 
 TEST_F(Create, ThreePartLaboratoryHasItsPartsBesideIt) {
@@ -694,8 +739,8 @@ TEST_F(Create, UpgradeTakesTheNationsNextTypeAndItsDefence) {
     std::uint8_t level;
     std::int32_t defence;
   } cases[] = {{6, 8}, {16, 12}, {1, 5}};  // 7.5 and 12.5 to even
-  // The defence the upgrade itself gives; the refresh after it would replace it.
-  destroy_links.update_building_parameters = nullptr;
+  // The defence the upgrade itself gives: the refresh after it, which would
+  // replace it, is held off while loading.
   int x = 5;
   for (const Case& c : cases) {
     tbuildingcreate r = building(x, 10, kUpgradeSource);
@@ -706,7 +751,9 @@ TEST_F(Create, UpgradeTakesTheNationsNextTypeAndItsDefence) {
     b->budpal = new tpal{};
     b->budpalanim[2] = new tpal{};
     info_zmeneno = false;
+    loading = true;
     upgrade_building(b, 0);
+    loading = false;
     EXPECT_EQ(b->budpal, nullptr);
     EXPECT_EQ(b->budpalanim[2], nullptr);
     EXPECT_EQ(b->druh, kUpgradeTarget);
@@ -716,7 +763,9 @@ TEST_F(Create, UpgradeTakesTheNationsNextTypeAndItsDefence) {
     EXPECT_EQ(covered_by(b), on_map);
   }
   TKQBuilding* lab = make_building(30, 10, kLab);
+  loading = true;
   upgrade_building(lab, 10);
+  loading = false;
   EXPECT_EQ(lab->druh, kLabB);
   EXPECT_EQ(lab->druh1, kLabModule);
   EXPECT_EQ(lab->obrana, 10);
@@ -724,14 +773,12 @@ TEST_F(Create, UpgradeTakesTheNationsNextTypeAndItsDefence) {
   upgrade_building(d, 0);  // no upgrade
   EXPECT_EQ(d->druh, kDepot);
   EXPECT_EQ(d->activity, 0);
-  destroy_links = {};
 }
 
 TEST_F(Create, RebuildAndRearmKeepTheMapAndSetTheWeapon) {
+  zarn_testing::RecordingView view;
   TKQBuilding* b = make_building(10, 10, kDepot);
   b->zbran = 42;
-  b->budzbranpal = new tpal{};
-  b->budpal1 = new tpal{};
   const auto on_map = map->hex_store;
   jednotky_zmeneny = info_zmeneno = false;
   Rebuild_building(b, kBunker);
@@ -739,8 +786,11 @@ TEST_F(Create, RebuildAndRearmKeepTheMapAndSetTheWeapon) {
   EXPECT_EQ(b->activity, act_build);
   EXPECT_EQ(b->cinparam, 42);
   EXPECT_EQ(b->zbran, 0);
-  EXPECT_EQ(b->budzbranpal, nullptr);
-  EXPECT_EQ(b->budpal1, nullptr);
+  const std::string n = std::to_string(b->cislo);
+  EXPECT_TRUE(view.has("zrus_paletu_budovy " + n));
+  EXPECT_TRUE(view.has("zrus_paletu_zbrane_pro_budovu " + n));
+  EXPECT_TRUE(view.has("priprav_obrazky_zbrane_budovy " + n));  // the weapon taken off
+  EXPECT_TRUE(view.has("priprav_obrazky_budovy " + n));
   EXPECT_TRUE(jednotky_zmeneny);
   EXPECT_TRUE(info_zmeneno);
   EXPECT_EQ(map->hex_store, on_map);
@@ -840,13 +890,23 @@ TEST_F(Create, CrateOffsetsAreDrawnAndTurnedBackOntoTheMap) {
 // ---- Remote control -------------------------------------------------------------------
 
 TEST_F(Create, RemoteLinksNeedARemoteControlAndAnAbleOperator) {
-  unit_services.UpdateRemoteCount = [](TKQHuman*) { return true; };  // an able operator
+  // An able operator: a mechanic inside a control tower.
+  TKQVehicle tower;
+  tower.zbran = ar_control_tower;
   TKQHuman* h = make_human(5, 5);
+  h->povolani = class_mechanic;
+  h->jeuvnitr = &tower;
   tvehiclecreate r = vehicle(10, 10);
   r.con = controler_radar;
   TKQVehicle* v = create_vehicle(r);
   TKQVehicle* manual = make_vehicle(15, 10);
-  const auto on_map = map->hex_store;
+  // Linking keeps every unit where it stands (the vehicle's sight may grow).
+  const auto placement = [] {
+    std::vector<std::pair<const TKQUnit*, std::uint8_t>> p;
+    for (const thex& x : map->hex_store) p.emplace_back(x.jedn, x.okolni);
+    return p;
+  };
+  const auto on_map = placement();
 
   EXPECT_FALSE(LinkVehicleToHuman(manual, h));
   EXPECT_FALSE(LinkVehicleToHuman(nullptr, h));
@@ -856,19 +916,19 @@ TEST_F(Create, RemoteLinksNeedARemoteControlAndAnAbleOperator) {
   EXPECT_EQ(v->Remote_driver, h);
   EXPECT_TRUE(info_zmeneno);
   EXPECT_TRUE(jednotky_zmeneny);
-  EXPECT_EQ(map->hex_store, on_map);
+  EXPECT_EQ(placement(), on_map);
 
   EXPECT_TRUE(UnlinkVehicle(v));
   EXPECT_EQ(v->Remote_driver, nullptr);
   EXPECT_FALSE(UnlinkVehicle(v));
-  EXPECT_EQ(map->hex_store, on_map);
+  EXPECT_EQ(placement(), on_map);
 
-  unit_services.UpdateRemoteCount = [](TKQHuman*) { return false; };
+  h->jeuvnitr = nullptr;  // outside the tower he cannot drive
   info_zmeneno = false;
   EXPECT_FALSE(LinkVehicleToHuman(v, h));
   EXPECT_EQ(v->Remote_driver, nullptr);
   EXPECT_TRUE(info_zmeneno);
-  unit_services.UpdateRemoteCount = [](TKQHuman*) { return true; };
+  h->jeuvnitr = &tower;
 
   r = vehicle(20, 10);
   r.con = controler_radar;
@@ -881,6 +941,7 @@ TEST_F(Create, RemoteLinksNeedARemoteControlAndAnAbleOperator) {
   EXPECT_EQ(v->Remote_driver, nullptr);
   EXPECT_EQ(w->Remote_driver, nullptr);
   EXPECT_EQ(away->Remote_driver, h);  // not on the map
+  h->jeuvnitr = nullptr;
 }
 
 }  // namespace

@@ -8,31 +8,53 @@
 #include <string>
 #include <vector>
 
-#include "drawing/objdraw_seam.h"
 #include "foundation/exception.h"
 #include "foundation/text.h"
-#include "frontend/selection_seam.h"
-#include "media/unitsounds_seam.h"
-#include "pictures/xichtportret.h"
 #include "simulation/destroy_seam.h"
+#include "simulation/udebrief.h"
+#include "simulation/ugame.h"
 #include "simulation/umikroactions_place.h"
+#include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/ubflags.h"
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"
-#include "world/udestroy_links.h"
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_game.h"
+#include "world/uinfo.h"
+#include "world/hexgeom_costs.h"
+#include "world/ulasers.h"
+#include "world/umikrodata.h"
+#include "world/upower.h"
+#include "world/upredicates.h"
 
 namespace {
 
 using namespace world;
 
-std::vector<std::string> trace;
-
-void record(const char* operation, const void*) { trace.emplace_back(operation); }
+// A view that records into one trace with the simulation's destruction
+// probe, and makes a stand-in portrait for a dead-person record.
+class TraceView : public zarn_testing::RecordingView {
+ public:
+  TraceView() {
+    current = this;
+    simulation::destroy_seam_probe = [](const char* operation, const void*) {
+      current->calls.emplace_back(operation);
+    };
+  }
+  ~TraceView() override {
+    simulation::destroy_seam_probe = nullptr;
+    current = nullptr;
+  }
+  pictures::TXichtPortret* dead_portrait(const TKQHuman& person) override {
+    RecordingView::dead_portrait(person);
+    return reinterpret_cast<pictures::TXichtPortret*>(&dead_copy);
+  }
+  std::int32_t dead_copy = 0;  // what the record's portrait stands for
+  static inline TraceView* current = nullptr;
+};
 
 class Destroy : public ::testing::Test {
  protected:
@@ -41,28 +63,31 @@ class Destroy : public ::testing::Test {
     init_unit_table();
     init_corpses();
     map_create(30, 30);
-    destroy_links = {};
-    trace.clear();
-    simulation::destroy_seam_probe = &record;
-    drawing::objdraw_seam_probe = &record;
-    media::unitsounds_seam_probe = &record;
-    frontend::selection_seam_probe = &record;
+    simulation::ClearDialogsLog();
     ukony_predchazejici_zruseni_jednotky = nullptr;
   }
   void TearDown() override {
-    simulation::destroy_seam_probe = nullptr;
-    drawing::objdraw_seam_probe = nullptr;
-    media::unitsounds_seam_probe = nullptr;
-    frontend::selection_seam_probe = nullptr;
     ukony_predchazejici_zruseni_jednotky = nullptr;
     simulation::GameRunning = false;
     Multiplayer = false;
     edit_mode = false;
-    destroy_links = {};
     destroy_game_structures();
     defbuildings = tdefbuildings{};
     zraneni_po_vybuchle_budove = 200;
+    simulation::ClearDialogsLog();
+    init_uinfo();
+    movement_costs = MovementCosts{};
   }
+  // Every hex of the map passable for people (a crate needs that).
+  static void passable_map() {
+    mikrodat_init();
+    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].teren = 1;
+    nastav_vsechno();
+  }
+  std::size_t trace_count(const char* name) const { return view_.count(name); }
+
+  TraceView view_;
 
   template <class T>
   T* unit(std::int32_t n, std::int32_t side, std::int32_t x, std::int32_t y, bool on_map = true) {
@@ -114,14 +139,13 @@ class Destroy : public ::testing::Test {
 TEST_F(Destroy, LocalPersonLeavesDeadPersonRecord) {
   simulation::GameRunning = true;
   ktery_hrac = 1;
-  static std::string asked;
-  destroy_links.Get_jmeno = [](const std::string& name) {
-    asked = name;
-    return foundation::cp1252_to_utf16(name);
-  };
+  // The dialogue log names the fallen by their display name.
+  CharNames.Add(u"names");
+  CharNames.Add(u"Jan Novak");
+  CharNames.Add(u"Honza");
+  std::int32_t face = 0;
   TKQHuman* h = person(5, 1, 10, 10);
-  h->portret = new pictures::TXichtPortret;
-  h->portret->Voice = 3;
+  h->portret = reinterpret_cast<pictures::TXichtPortret*>(&face);
   kill(h);
 
   EXPECT_EQ(jednotky[5], nullptr);
@@ -139,17 +163,20 @@ TEST_F(Destroy, LocalPersonLeavesDeadPersonRecord) {
   EXPECT_EQ(r->health, full_health);
   EXPECT_EQ(r->xs, 10);
   EXPECT_FALSE(r->placed);
-  ASSERT_NE(r->portret, nullptr);
-  EXPECT_TRUE(r->portret->Dead);
-  EXPECT_EQ(r->portret->Voice, 3);
-  EXPECT_EQ(asked, "Jan Novak");
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "DialogLog"), 1);
+  EXPECT_TRUE(view_.has("dead_portrait 5"));
+  EXPECT_EQ(r->portret, reinterpret_cast<pictures::TXichtPortret*>(&view_.dead_copy));
+  EXPECT_TRUE(view_.has("free_portrait 5"));
+  EXPECT_EQ(trace_count("DialogLog"), 1u);
+  ASSERT_EQ(simulation::DialogsLog.size(), 1u);
+  EXPECT_TRUE(simulation::DialogsLog[0].Text.ends_with(u": Honza"));
+  EXPECT_EQ(simulation::DialogsLog[0].LogType, simulation::lt_Dead);
 
   // The record itself is freed by a destruction.
   TKQUnit* slot = r;
   destroy_unit(slot);
   EXPECT_EQ(slot, nullptr);
   EXPECT_EQ(jednotky[6], nullptr);
+  EXPECT_TRUE(view_.has("free_portrait 6"));
 }
 
 TEST_F(Destroy, NoRecordWithoutARunningGameOrForOthers) {
@@ -161,13 +188,13 @@ TEST_F(Destroy, NoRecordWithoutARunningGameOrForOthers) {
   for (const Case& c : cases) {
     simulation::GameRunning = c.running;
     edit_mode = c.edit;
-    trace.clear();
+    view_.clear();
     TKQHuman* h = person(3, c.side, 4, 4);
     const std::int32_t top = njednotek;
     kill(h, c.flag);
     EXPECT_EQ(record_of(3), nullptr);
     EXPECT_EQ(njednotek, top);
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "DialogLog"), 0);
+    EXPECT_EQ(trace_count("DialogLog"), 0u);
   }
 }
 
@@ -182,7 +209,7 @@ TEST_F(Destroy, DeferredWhileTheUnitIsProcessed) {
   EXPECT_EQ(jednotky[4], h);
   EXPECT_EQ(hexes[6][6].jedn, h);
   EXPECT_EQ(WillBeDestroyed, 4);
-  EXPECT_TRUE(trace.empty());
+  EXPECT_TRUE(view_.calls.empty());
   kill(other);  // another unit goes at once
   EXPECT_EQ(jednotky[9], nullptr);
   EXPECT_EQ(WillBeDestroyed, 4);
@@ -238,18 +265,10 @@ TEST_F(Destroy, MultiplayerDeathAtTheLastNumberWritesNothing) {
 TEST_F(Destroy, StepsRunInOrder) {
   simulation::GameRunning = true;
   ktery_hrac = 1;
+  passable_map();
   static TKQUnit* dying = nullptr;
-  destroy_links.Unit_is_DoubleLaser = [](const TKQUnit&) { return true; };
-  destroy_links.Unlink_DoubleLaser = [](TKQUnit&) { trace.emplace_back("Unlink_DoubleLaser"); };
-  destroy_links.CreateArtefact = [](std::int32_t x, std::int32_t y, std::int32_t size) {
-    trace.push_back("CreateArtefact " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(size));
-    EXPECT_EQ(jednotky[3], nullptr);  // the unit is gone first
-  };
-  destroy_links.power_changed = [](TKQBuilding&) { trace.emplace_back("power_changed"); };
-  destroy_links.update_extensions = [](std::int32_t side) { trace.push_back("update_extensions " + std::to_string(side)); };
-  destroy_links.resolve_power = [](std::int32_t pool) { trace.push_back("resolve_power " + std::to_string(pool)); };
   ukony_predchazejici_zruseni_jednotky = [](TKQUnit* u) {
-    trace.emplace_back("hook");
+    TraceView::current->calls.emplace_back("hook");
     EXPECT_EQ(u, dying);
     EXPECT_EQ(ActiveUnit, nullptr);
     EXPECT_EQ(SelectedUnit, nullptr);
@@ -257,6 +276,7 @@ TEST_F(Destroy, StepsRunInOrder) {
   };
 
   auto* v = unit<TKQVehicle>(3, 1, 10, 10);
+  v->zbran = us_cargo_bay;
   v->Kolik_ceho_veze[0] = 25;
   v->Kolik_ceho_veze[4] = 25;  // 2 artefact units fall out
   ActiveUnit = v;
@@ -264,24 +284,59 @@ TEST_F(Destroy, StepsRunInOrder) {
   nvlajecek = 3;
   dying = v;
   kill(v);
-  EXPECT_EQ(hexes[10][10].jedn, nullptr);
   EXPECT_EQ(nvlajecek, 0);
   EXPECT_TRUE(ikony_zmeneny);
   EXPECT_TRUE(jednotky_zmeneny);
-  EXPECT_EQ(trace, (std::vector<std::string>{"Unlink_DoubleLaser", "SetCursorState", "zrus_podane_i_plnene_zadosti",
-                                             "hook", "reassign_tasks", "zrus_zvuky_jednotky", "destroy_unit_tasks",
-                                             "obj_draw_jednotka_opustila_mapu", "DestroyFaceList",
-                                             "CreateArtefact 10,10 2"}));
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"cursor_back_to_normal", "zrus_podane_i_plnene_zadosti", "hook",
+                                                   "reassign_tasks", "zrus_zvuky_jednotky 3", "destroy_unit_tasks",
+                                                   "zrus_paletu_vozidla 3", "obj_draw_jednotka_opustila_mapu 3",
+                                                   "DestroyFaceList"}));
+  // The artefact crate stands where the unit was, made after it was gone.
+  TKQUnit* crate = hexes[10][10].jedn;
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->FTyp, typ_unit);
+  EXPECT_EQ(crate->CrateType, mat_artefact);
+  EXPECT_EQ(crate->stav1, 2);
 
-  trace.clear();
-  destroy_links.Unit_is_DoubleLaser = nullptr;
+  // A building: afterwards the extension links and the power markers of
+  // every side are renewed.
+  view_.clear();
   TKQBuilding* b = building(4, 1, 15, 15);
+  TKQBuilding* ext = building(5, 2, 25, 25);
+  defbuildings.buildings.resize(3);
+  defbuildings.buildings[2].kind = 16;
+  ext->druh = 2;
+  ext->exts[1] = ext;  // a stale link
+  nspecs = 1;
+  specs[1] = tspec{};
+  specs[1].hx = 25;
+  specs[1].hy = 25;
+  specs[1].typ = spec_PowerLow;
   dying = b;
   kill(b);
-  EXPECT_EQ(trace, (std::vector<std::string>{"zrus_podane_i_plnene_zadosti", "hook", "reassign_tasks",
-                                             "Update_selection", "zrus_zvuky_jednotky", "destroy_unit_tasks",
-                                             "power_changed", "obj_draw_jednotka_opustila_mapu", "DestroyFaceList",
-                                             "update_extensions 0", "resolve_power 0"}));
+  EXPECT_EQ(view_.calls,
+            (std::vector<std::string>{"zrus_podane_i_plnene_zadosti", "hook", "reassign_tasks",
+                                      "Update_selection 0 1 0", "zrus_zvuky_jednotky 4", "destroy_unit_tasks",
+                                      "zrus_paletu_zbrane_pro_budovu 4", "zrus_paletu_budovy 4",
+                                      "obj_draw_jednotka_opustila_mapu 4", "DestroyFaceList"}));
+  EXPECT_EQ(ext->exts[1], nullptr);
+  EXPECT_EQ(nspecs, 0);
+}
+
+TEST_F(Destroy, DoubleLaserLeavesItsBeamsFirst) {
+  auto* v = unit<TKQVehicle>(3, 1, 10, 10);
+  auto* partner = unit<TKQVehicle>(8, 1, 13, 10);
+  v->zbran = partner->zbran = us_double_laser;
+  Link_DoubleLaser(*v, *partner);
+  ASSERT_EQ(hexes[10][11].LasersCount, 1);
+  ActiveUnit = v;
+  view_.clear();
+  kill(v);
+  ASSERT_GE(view_.calls.size(), 2u);
+  EXPECT_EQ(view_.calls[0], "DrawDoubleLaser_Delete 3 8");
+  EXPECT_EQ(view_.calls[1], "cursor_back_to_normal");
+  EXPECT_EQ(hexes[10][11].LasersCount, 0);
+  EXPECT_EQ(hexes[10][12].LasersCount, 0);
 }
 
 TEST_F(Destroy, ErrorsNameTheProcedure) {
@@ -334,7 +389,7 @@ TEST_F(Destroy, BuildingReleasesPeopleAroundIt) {
   EXPECT_EQ(jednotky[3], nullptr);
   EXPECT_NE(record_of(3), nullptr);
   EXPECT_EQ(hexes[11][11].jedn, blocker);
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "reset_LOS"), 1);
+  EXPECT_EQ(trace_count("reset_LOS"), 1u);
 }
 
 TEST_F(Destroy, BuilderStepsOntoTheFirstFreeEntrance) {
@@ -476,6 +531,7 @@ TEST_F(Destroy, GameStructuresAreAllDestroyed) {
   NoDestroyUnit = 2;
 
   destroy_game_structures();
+  EXPECT_TRUE(view_.has("fleky_clear"));
   EXPECT_EQ(njednotek, 0);
   for (std::int32_t n = 1; n <= 10; ++n) EXPECT_EQ(jednotky[n], nullptr) << n;
   EXPECT_EQ(seznam_beden, nullptr);

@@ -1,23 +1,19 @@
 // Experience: skill tables, level rises, caps and awards.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/urandom.h"
-#include "media/exclamation_seam.h"
+#include "testing/recording_view.h"
 #include "world/tests/predicates_fixture.h"
-#include "world/ucreate_services.h"
-#include "world/udestroy_links.h"
 #include "world/uexp.h"
 
 namespace {
 
 using namespace world;
 using predicates_test::kindDef;
-
-std::vector<std::int32_t> announced;  // exclamation codes
-std::vector<std::string> refreshed;
 
 class ExperienceTest : public predicates_test::PredicatesTest {
  protected:
@@ -26,19 +22,8 @@ class ExperienceTest : public predicates_test::PredicatesTest {
     defhumans.classes[10].class_type = classtype_noble;
     init_uexp();
     mission_number = 0;
-    announced.clear();
-    refreshed.clear();
-    media::exclamation_seam_probe = [](std::int32_t kind, TKQUnit*, std::int32_t code, bool, std::int32_t) {
-      if (kind == media::at_skill_up) announced.push_back(code);
-    };
-    destroy_links.update_human_parameters = [](TKQHuman&) { refreshed.emplace_back("human"); };
-    destroy_links.update_vehicle_parameters = [](TKQVehicle&) { refreshed.emplace_back("vehicle"); };
-    destroy_links.update_building_parameters = [](TKQBuilding&) { refreshed.emplace_back("building"); };
   }
   void TearDown() override {
-    media::exclamation_seam_probe = nullptr;
-    destroy_links = {};
-    reset_unit_services();
     mission_number = 0;
     PredicatesTest::TearDown();
   }
@@ -53,6 +38,23 @@ class ExperienceTest : public predicates_test::PredicatesTest {
     }
     return h;
   }
+  // The codes of the skill-up exclamations (kind 5) the player was given.
+  std::vector<std::int32_t> announced() const {
+    std::vector<std::int32_t> codes;
+    for (const std::string& c : view_.calls) {
+      std::istringstream in(c);
+      std::string name;
+      std::int32_t kind = 0, unit = 0, code = 0;
+      if (in >> name >> kind >> unit >> code && name == "ProcessExclamation" && kind == 5) codes.push_back(code);
+    }
+    return codes;
+  }
+  // A unit's derived parameters are marked stale; a parameter refresh
+  // clears the mark (its visibility becomes 0 for a unit not crawling).
+  static void stale(TKQUnit& u) { u.viditelnost = 77; }
+  static bool refreshed(const TKQUnit& u) { return u.viditelnost != 77; }
+
+  zarn_testing::RecordingView view_;
 };
 
 TEST_F(ExperienceTest, ThresholdTablesScaleBasePoints) {
@@ -168,35 +170,38 @@ TEST_F(ExperienceTest, ClassTypeDecidesWhichSkillsAProfessionalAwardFeeds) {
   EXPECT_EQ(sci->experiences[3], 100);
   EXPECT_EQ(sci->experiences[1], 0);
 
-  announced.clear();
-  refreshed.clear();
+  view_.clear();
   give_professional_experience(nullptr, 1, 100);  // nothing
-  EXPECT_TRUE(announced.empty());
-  EXPECT_TRUE(refreshed.empty());
+  EXPECT_TRUE(view_.calls.empty());
 }
 
 TEST_F(ExperienceTest, LevelGainIsAnnouncedAndRefreshesPersonAndContainer) {
   TKQHuman* h = fresh(1);
   TKQVehicle* v = vehicle(controler_human);
   h->jeuvnitr = v;
+  stale(*h);
+  stale(*v);
   give_professional_experience(h, 3, 30001);
   EXPECT_EQ(h->skills[3], 1);
-  EXPECT_EQ(announced, std::vector<std::int32_t>{22});
-  EXPECT_EQ(refreshed, (std::vector<std::string>{"human", "vehicle"}));
+  EXPECT_EQ(announced(), std::vector<std::int32_t>{22});
+  EXPECT_TRUE(refreshed(*h));
+  EXPECT_TRUE(refreshed(*v));
 
   // No level: no announcement, no refresh.
-  announced.clear();
-  refreshed.clear();
+  view_.clear();
+  stale(*h);
+  stale(*v);
   give_professional_experience(h, 3, 10);
-  EXPECT_TRUE(announced.empty());
-  EXPECT_TRUE(refreshed.empty());
+  EXPECT_TRUE(announced().empty());
+  EXPECT_FALSE(refreshed(*h));
+  EXPECT_FALSE(refreshed(*v));
 
   // The first skill in order is announced.
   reset_exp_changed();
   exp_changed[4] = true;
   exp_changed[2] = true;
   EXPECT_TRUE(experience_result(*h));
-  EXPECT_EQ(announced.back(), 21);
+  EXPECT_EQ(announced().back(), 21);
   reset_exp_changed();
   EXPECT_FALSE(experience_result(*h));
 }
@@ -338,21 +343,22 @@ TEST_F(ExperienceTest, RewardGivesAQuarterToOtherSkillsAndPreviewRestores) {
   TKQHuman* h = fresh(1, 0, 0);  // local player's side
   mission_number = 1;
   h->limits[2] = 10;  // rewards ignore the limit
+  stale(*h);
   give_experience_reward(h, 2, 40000);
   EXPECT_EQ(h->experiences[2], 40000);
   EXPECT_EQ(h->experiences[1], 10000);
   EXPECT_EQ(h->skills[2], 1);
-  EXPECT_EQ(refreshed, std::vector<std::string>{"human"});
+  EXPECT_TRUE(refreshed(*h));
 
   TKQHuman* other = fresh(1, 0, 3);
-  refreshed.clear();
+  stale(*other);
   give_experience_reward(other, 1, 40000);
   EXPECT_EQ(other->skills[1], 1);
-  EXPECT_TRUE(refreshed.empty());  // not the local side
+  EXPECT_FALSE(refreshed(*other));  // not the local side
 
   parray<std::uint8_t, 1, 4> levels;
   parray<std::int32_t, 1, 4> points;
-  announced.clear();
+  view_.clear();
   try_to_give_experience_reward(*h, 4, 120000, levels, points);
   EXPECT_EQ(levels[4], 2);
   EXPECT_EQ(points[4], 10000 + 120000);
@@ -362,7 +368,7 @@ TEST_F(ExperienceTest, RewardGivesAQuarterToOtherSkillsAndPreviewRestores) {
   EXPECT_EQ(h->skills[4], 0);
   EXPECT_EQ(h->experiences[1], 10000);
   EXPECT_TRUE(exp_changed[4]);
-  EXPECT_TRUE(announced.empty());
+  EXPECT_TRUE(announced().empty());
 }
 
 TEST_F(ExperienceTest, SkipMissionRewardsTheLeadingSkill) {
@@ -411,15 +417,7 @@ TEST_F(ExperienceTest, PerfectExperienceSetsTheBaseThreshold) {
   EXPECT_EQ(h->skills[2], 3);
   EXPECT_EQ(h->experiences[2], explimits[0][8]);
   EXPECT_EQ(h->experiences[3], explimits[0][1]);
-  EXPECT_TRUE(announced.empty());
-}
-
-TEST_F(ExperienceTest, InitInstallsCreationServices) {
-  TKQHuman* h = fresh(1);
-  h->experiences[1] = 30000;
-  unit_services.update_skills(h);
-  EXPECT_EQ(h->skills[1], 1);
-  unit_services.update_skills(nullptr);
+  EXPECT_TRUE(announced().empty());
 }
 
 }  // namespace

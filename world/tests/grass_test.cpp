@@ -12,6 +12,7 @@
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
+#include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
@@ -22,8 +23,6 @@ namespace {
 
 using namespace world;
 
-int g_fog_hex_calls = 0;
-
 class GrassTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,15 +30,13 @@ class GrassTest : public ::testing::Test {
     foundation::init_rand(31);
     mikrodat_init();
     map_create(24, 20);
-    g_fog_hex_calls = 0;
-    grass_fog.fog_trava_hex = [](std::int32_t, std::int32_t) { ++g_fog_hex_calls; };
+    druh_fogu = 2;  // no fog display: the fog of war sees every change at once
   }
   void TearDown() override {
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
       for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].jedn = nullptr;
     map_kill(map);
     movement_costs = MovementCosts{};
-    grass_fog = GrassFogServices{};
     defvehicles.chassis[1] = tdefchassis{};
   }
   static std::pair<std::int32_t, std::int32_t> centre(std::int32_t x, std::int32_t y) {
@@ -64,13 +61,27 @@ class GrassTest : public ::testing::Test {
 
 std::int32_t amount(const tnode& n) { return 8 * (n.trava1 & 15) + (n.trava2 & 7); }
 std::int32_t upright(const tnode& n) { return n.trava2 >> 3; }
+// The fog of war took the node's change: its mark (bit 0 of objektek) is
+// consumed and the fog's copy shows the grass as it is now (amount and
+// uprightness class).
+bool fog_has(const tnode& n) {
+  return (n.objektek & 1) == 0 && n.ftrava1 == n.trava1 && (n.ftrava2 & 0xC0) == (n.trava2 & 0xC0);
+}
+// fog_has for the three own nodes of a hex.
+bool fog_has_hex(std::int32_t x, std::int32_t y) {
+  std::int32_t nx = 0, ny = 0;
+  hex_to_node(x, y, nx, ny);
+  for (int d : {6, 0, 1})
+    if (!fog_has(nodes[ny + dyn[d]][nx + dxn[d]])) return false;
+  return true;
+}
 
 TEST_F(GrassTest, NewMapNodeIsGrazedBareAndDoesNotRecover) {
   ukousni_travu(X, Y);
   EXPECT_EQ(node(X, Y, 6).trava2, 248);
   EXPECT_EQ(node(X, Y, 6).trava1, 0);
   EXPECT_EQ(amount(node(X, Y, 0)), 4);
-  EXPECT_EQ(node(X, Y, 6).objektek & 1, 1);
+  EXPECT_TRUE(fog_has(node(X, Y, 6)));
   node(X, Y, 6).trava2 = 7 << 3;
   regeneruj_travu_hexu(X, Y, 0);
   EXPECT_EQ(upright(node(X, Y, 6)), 7);  // height 0: nothing stands up
@@ -135,8 +146,8 @@ TEST_F(GrassTest, DestroyingBesideABuildingLeavesLessGrass) {
       EXPECT_EQ(node(X, Y, d).trava1 >> 4, 3);
     }
     EXPECT_EQ(amount(node(X, Y, 4)), c.amount);  // the far nodes keep theirs
+    EXPECT_TRUE(fog_has_hex(X, Y));
   }
-  EXPECT_EQ(g_fog_hex_calls, static_cast<int>(cases.size()));
 }
 
 TEST_F(GrassTest, DestroyingRestoresTheNewMapState) {
@@ -145,11 +156,10 @@ TEST_F(GrassTest, DestroyingRestoresTheNewMapState) {
   for (int d = 0; d <= 6; ++d) {
     EXPECT_EQ(node(X, Y, d).trava1, 0);
     EXPECT_EQ(node(X, Y, d).trava2, 255);
-    EXPECT_EQ(node(X, Y, d).objektek, 1);
+    EXPECT_EQ(node(X, Y, d).objektek, 0);
+    EXPECT_TRUE(fog_has(node(X, Y, d)));
   }
-  EXPECT_EQ(g_fog_hex_calls, 1);
-  znic_travu(-1, Y);
-  EXPECT_EQ(g_fog_hex_calls, 1);
+  EXPECT_NO_THROW(znic_travu(-1, Y));  // off the map: nothing
 }
 
 TEST_F(GrassTest, ShadeIsSetWithARandomExtraStep) {
@@ -273,7 +283,7 @@ TEST_F(GrassTest, BuildingDestroysTheGrassUnderIt) {
   EXPECT_EQ(node(X, Y, 6).trava2, 255);
   EXPECT_EQ(node(X, Y, 6).trava1, 0);
   EXPECT_EQ(node(X + 1, Y, 6).trava1, 0);
-  EXPECT_EQ(g_fog_hex_calls, 3);
+  for (auto [x, y] : {std::pair{X, Y}, std::pair{X + 1, Y}, std::pair{X, Y - 1}}) EXPECT_TRUE(fog_has_hex(x, y));
   // The hex above bares its node towards the building: corner 1 of (X, Y).
   EXPECT_EQ(node(X, Y, 1).trava2, 0);
   EXPECT_EQ(hexes[Y][X].terenprolidi, 16 * ((3 * 3 + 5 * 3 + 0) / 9));

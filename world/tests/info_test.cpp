@@ -12,9 +12,9 @@
 #include "foundation/globaldec.h"
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
-#include "frontend/ingame_calls.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
+#include "testing/recording_view.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
@@ -26,7 +26,15 @@ using namespace world;
 
 std::vector<std::u16string> shown;
 
-void capture(const frontend::THintCall& hint) { shown.push_back(hint.text); }
+// A view that keeps the texts of the hints it is asked to show.
+class HintView : public zarn_testing::RecordingView {
+ public:
+  void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
+               std::int32_t y) override {
+    RecordingView::AddHint(text, expire, type, x, y);
+    shown.push_back(text);
+  }
+};
 
 void fill(foundation::TUnicodeStringList& list, std::initializer_list<const char16_t*> lines) {
   list.Clear();
@@ -45,7 +53,6 @@ class HintsTest : public ::testing::Test {
     foundation::InitRegTree(foundation::GameOpt, u"Zarnfall\\normal\\Tester");
     init_uinfo();
     shown.clear();
-    frontend::AddHint_Proc = capture;
     HintTexts = std::make_unique<foundation::TUnicodeStringList>();
     fill(*HintTexts, {u"[header]", u"  common hint x lowpower ", u"Low power", u"", u"[skip]", u"$skip", u"Build more",
                       u"---", u"COMMON HINT X NOSPACE", u"//see: common hint x lowpower", u"COMMON HINT X LASER",
@@ -53,7 +60,6 @@ class HintsTest : public ::testing::Test {
                       u"COMMON HINT X LOOPB", u"//see: COMMON HINT X LOOPA"});
   }
   void TearDown() override {
-    frontend::AddHint_Proc = nullptr;
     init_uinfo();
     foundation::GameOpt.reset();
     if (saved_config_) ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
@@ -62,6 +68,7 @@ class HintsTest : public ::testing::Test {
   }
   fs::path root_;
   std::optional<std::string> saved_config_;
+  HintView view_;
 };
 
 TEST_F(HintsTest, CollectsLinesUpToTheEnd) {

@@ -7,6 +7,7 @@
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "predicates_fixture.h"
+#include "simulation/utasks.h"
 #include "world/namelists.h"
 #include "world/uexp.h"
 #include "world/ugameinit_tech.h"
@@ -524,27 +525,17 @@ TEST_F(InfoTextsTest, StatusIconsOfBuildings) {
   }
 }
 
-struct FakeTask {
-  char kind;
-  std::int32_t p1, p2;
-  FakeTask* next;
-};
-const FakeTask& fake(const simulation::tukol& t) { return reinterpret_cast<const FakeTask&>(t); }
-
 TEST_F(InfoTextsTest, QueuesHoldAtMostTenItems) {
-  task_links.kind = [](const simulation::tukol& t) { return fake(t).kind; };
-  task_links.param1 = [](const simulation::tukol& t) { return fake(t).p1; };
-  task_links.param2 = [](const simulation::tukol& t) { return fake(t).p2; };
-  task_links.next = [](const simulation::tukol& t) {
-    return reinterpret_cast<simulation::tukol*>(fake(t).next);
-  };
-  std::vector<FakeTask> tasks(14);
+  std::vector<simulation::tukol> tasks(14);
   for (std::size_t n = 0; n < tasks.size(); ++n) {
     const std::int32_t k = static_cast<std::int32_t>(n);
-    tasks[n] = {n == 1 ? 'x' : 'j', 10 + k + 256 * 2, 3 + 256 * (20 + k), n + 1 < tasks.size() ? &tasks[n + 1] : nullptr};
+    tasks[n].druh = n == 1 ? 'x' : 'j';
+    tasks[n].param1 = 10 + k + 256 * 2;
+    tasks[n].param2 = 3 + 256 * (20 + k);
+    tasks[n].dalsi = n + 1 < tasks.size() ? &tasks[n + 1] : nullptr;
   }
   TKQBuilding* f = building(b_factory);
-  f->ukol = reinterpret_cast<simulation::tukol*>(&tasks[0]);
+  f->ukol = &tasks[0];
   f->activity = act_factory_construct;
   f->crchassis = 5;
   f->crengine = 1;
@@ -566,11 +557,15 @@ TEST_F(InfoTextsTest, QueuesHoldAtMostTenItems) {
   Get_Factory_Queue(*f, items, count);
   EXPECT_EQ(count, 0);
 
-  std::vector<FakeTask> lab_tasks = {{'i', 10, 0, nullptr}, {'j', 11, 0, nullptr}, {'i', 12, 0, nullptr}};
-  lab_tasks[0].next = &lab_tasks[1];
-  lab_tasks[1].next = &lab_tasks[2];
+  std::vector<simulation::tukol> lab_tasks(3);
+  const char lab_kinds[] = {'i', 'j', 'i'};
+  for (std::size_t n = 0; n < lab_tasks.size(); ++n) {
+    lab_tasks[n].druh = lab_kinds[n];
+    lab_tasks[n].param1 = 10 + static_cast<std::int32_t>(n);
+    lab_tasks[n].dalsi = n + 1 < lab_tasks.size() ? &lab_tasks[n + 1] : nullptr;
+  }
   TKQBuilding* lab = building(b_lab);
-  lab->ukol = reinterpret_cast<simulation::tukol*>(&lab_tasks[0]);
+  lab->ukol = &lab_tasks[0];
   lab->activity = act_research;
   lab->research = 7;
   parray<std::int32_t, 0, 9> techs;
@@ -583,6 +578,7 @@ TEST_F(InfoTextsTest, QueuesHoldAtMostTenItems) {
   Get_Lab_Queue(*lab, techs, count);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(techs[0], 10);
+  lab->ukol = nullptr;
 }
 
 }  // namespace

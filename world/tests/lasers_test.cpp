@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/objdraw_seam.h"
 #include "foundation/urandom.h"
+#include "testing/recording_view.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
 #include "world/ugameinit_env.h"
@@ -21,10 +21,18 @@ constexpr std::uint8_t kLapserWeapon = ru_time_lapser;
 
 std::vector<std::pair<std::string, const void*>> drawn;
 
-void record(const char* operation, const void* subject) {
-  const std::string op = operation;
-  if (op.rfind("DrawDoubleLaser_", 0) == 0) drawn.emplace_back(op, subject);
-}
+// A view that keeps the beams drawn and removed, by their lower-numbered end.
+class BeamView : public zarn_testing::RecordingView {
+ public:
+  void DrawDoubleLaser_UpDate(TKQUnit* low, TKQUnit* high) override {
+    RecordingView::DrawDoubleLaser_UpDate(low, high);
+    drawn.emplace_back("DrawDoubleLaser_UpDate", low);
+  }
+  void DrawDoubleLaser_Delete(TKQUnit* low, TKQUnit* high) override {
+    RecordingView::DrawDoubleLaser_Delete(low, high);
+    drawn.emplace_back("DrawDoubleLaser_Delete", low);
+  }
+};
 
 class LasersTest : public PredicatesTest {
  protected:
@@ -33,7 +41,6 @@ class LasersTest : public PredicatesTest {
     foundation::init_rand(7);
     map_create(80, 40);
     drawn.clear();
-    drawing::objdraw_seam_probe = record;
     DoubleLaser_max_range = 35;
     TimeLapser_MaxLimit = 1000;
     defvehicles.weapons[kLapserWeapon].attack.maxrange = 10;
@@ -46,9 +53,9 @@ class LasersTest : public PredicatesTest {
     for (thexshape& s : defshapes) s = {};
     defupgrades[38] = {};
     map_kill(map);
-    drawing::objdraw_seam_probe = nullptr;
     PredicatesTest::TearDown();
   }
+  BeamView view_;
 
   template <class T>
   T* at(T* u, std::int32_t x, std::int32_t y) {

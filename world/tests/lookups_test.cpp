@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "simulation/utasks.h"
 #include "world/tests/predicates_fixture.h"
-#include "world/udestroy_links.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 
@@ -283,10 +285,8 @@ TEST_F(LookupsTest, HomeVehicleNearbyAndFree) {
 }
 
 TEST_F(LookupsTest, HealerTargetClearedWhenItNoLongerApplies) {
-  static TKQUnit* aimed = nullptr;
-  static char kind = 0;
-  task_links.kind = [](const simulation::tukol&) { return kind; };
-  task_links.target = [](const simulation::tukol&) { return aimed; };
+  static simulation::tukol task;
+  task = simulation::tukol{};
   TKQHuman* patient = person(class_soldier);
   TKQHuman* healer = person(class_scientist);
   patient->je_cilem = healer;
@@ -299,27 +299,30 @@ TEST_F(LookupsTest, HealerTargetClearedWhenItNoLongerApplies) {
   EXPECT_EQ(patient->je_cilem, nullptr);
   // Still on the way: a task 'l' aimed at the patient keeps it.
   patient->je_cilem = healer;
-  static int node = 0;
-  healer->ukol = reinterpret_cast<simulation::tukol*>(&node);
-  kind = 'l';
-  aimed = patient;
+  healer->ukol = &task;
+  task.druh = 'l';
+  task.cilobj = patient;
   EXPECT_TRUE(update_je_cilem(*patient));
-  aimed = healer;
+  task.cilobj = healer;
   EXPECT_FALSE(update_je_cilem(*patient));
   EXPECT_FALSE(update_je_cilem(*patient));
+  healer->ukol = nullptr;
 }
 
 TEST_F(LookupsTest, RemovingPeopleFromBuildings) {
-  static int untasked = 0;
-  untasked = 0;
-  task_links.remove_kinds = [](TKQUnit&, char a, char b) {
-    EXPECT_EQ(a, 'M');
-    EXPECT_EQ(b, 'e');
-    ++untasked;
-  };
-  static int node = 0;
   TKQBuilding* b = building(b_barracks);
-  b->ukol = reinterpret_cast<simulation::tukol*>(&node);
+  // Its tasks: 'M', 'j', 'e'; the last one out takes 'M' and 'e' away.
+  const auto kinds = [b] {
+    std::string k;
+    for (const simulation::tukol* t = b->ukol; t != nullptr; t = t->dalsi) k += t->druh;
+    return k;
+  };
+  simulation::tukol** tail = &b->ukol;
+  for (char k : {'M', 'j', 'e'}) {
+    *tail = simulation::new_task();
+    (*tail)->druh = k;
+    tail = &(*tail)->dalsi;
+  }
   TKQHuman* p[3];
   for (auto& h : p) {
     h = person(class_soldier);
@@ -332,7 +335,7 @@ TEST_F(LookupsTest, RemovingPeopleFromBuildings) {
   EXPECT_EQ(b->uvnitr[2], p[2]);
   EXPECT_EQ(b->uvnitr[3], nullptr);
   EXPECT_EQ(p[0]->jeuvnitr, nullptr);
-  EXPECT_EQ(untasked, 0);  // still occupied
+  EXPECT_EQ(kinds(), "Mje");  // still occupied
   TKQHuman* stranger = person(class_soldier);
   EXPECT_THROW(
       {
@@ -351,10 +354,12 @@ TEST_F(LookupsTest, RemovingPeopleFromBuildings) {
   Remove_human_from_building(*b, *builder);
   EXPECT_EQ(b->zednik, nullptr);
   EXPECT_EQ(builder->jeuvnitr, nullptr);
-  call_Remove_human_from_building(*b, *p[2]);  // destruction reaches the same rule
+  Remove_human_from_building(*b, *p[2]);
+  EXPECT_EQ(kinds(), "Mje");
   Remove_human_from_building(*b, *p[1]);
   EXPECT_EQ(b->nuvnitr, 0);
-  EXPECT_EQ(untasked, 1);
+  EXPECT_EQ(kinds(), "j");
+  simulation::destroy_unit_tasks(b);
 }
 
 }  // namespace

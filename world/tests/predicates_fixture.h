@@ -36,7 +36,6 @@ class PredicatesTest : public ::testing::Test {
     init_unit_table();
     init_attitudes();
     init_mikro_params();
-    task_links = {};
     simulation::tick = 1000;
     ktery_hrac = 0;
     Multiplayer = false;
@@ -76,8 +75,6 @@ class PredicatesTest : public ::testing::Test {
     ktery_hrac = 0;
     Multiplayer = false;
     skirmish = false;
-    task_links = {};
-    attack_links = {};
   }
 
   template <class T>

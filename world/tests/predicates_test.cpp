@@ -2,7 +2,8 @@
 
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
-#include "world/udestroy_links.h"
+#include "simulation/uattacks.h"
+#include "simulation/utasks.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 
@@ -395,16 +396,12 @@ TEST_F(PredicatesTest, HealingRepairingAndBuildingWorkers) {
 }
 
 TEST_F(PredicatesTest, ChargesTamingAndHacking) {
-  struct task {
-    char kind;
-    std::int32_t p1;
-  };
-  static task t{'x', 7};
-  task_links.kind = [](const simulation::tukol&) { return t.kind; };
-  task_links.param1 = [](const simulation::tukol&) { return t.p1; };
+  static simulation::tukol t;
+  t.druh = 'x';
+  t.param1 = 7;
   TKQHuman* s = person(class_soldier, 1, 2);
   EXPECT_TRUE(unit_can_place_charges(*s));
-  s->ukol = reinterpret_cast<simulation::tukol*>(&t);
+  s->ukol = &t;
   s->charge = 4;
   EXPECT_FALSE(unit_can_place_charges(*s));
   s->charge = 0;
@@ -588,9 +585,9 @@ TEST_F(PredicatesTest, IdentityTests) {
   EXPECT_FALSE(important_character(*h));
   h->dulezitost = 100;
   EXPECT_TRUE(important_character(*h));
-  // Destruction asks the same rules.
-  EXPECT_TRUE(call_Unit_is_DoubleLaser(*laser));
-  EXPECT_TRUE(call_Unit_is_Teleport(*building(b_teleport)));
+  // The forms for a unit at hand answer the same.
+  EXPECT_TRUE(Unit_is_DoubleLaser(*laser));
+  EXPECT_TRUE(Unit_is_Teleport(*building(b_teleport)));
 }
 
 TEST_F(PredicatesTest, CargoOfPeopleAndVehicles) {
@@ -720,11 +717,9 @@ TEST_F(PredicatesTest, TimeLapserFieldSlowsTheUnitToThreeTicksInTen) {
 
 TEST_F(PredicatesTest, SlowdownAreaStrengthFallsWithDistanceAndTime) {
   MapGuard guard;
-  static std::vector<TSlowdownAttack> list;
-  list = {TSlowdownAttack{typutoku_TimeSlowDown, 200, 5, 5, 2}};
-  attack_links.visit_attacks = [](SlowdownVisitor v, void* ctx) {
-    for (const auto& a : list) v(a, ctx);
-  };
+  simulation::clear_attacks();
+  simulation::tutok& area =
+      *simulation::AddAttack(200, typutoku_TimeSlowDown, nullptr, tdamage{}, 5, 5, 0, -1, 2);
   tdefupgrade& u = defupgrades[37];
   u.values = {{100, 100, 100, 100}};
   TKQHuman* h = person(class_soldier);
@@ -742,23 +737,24 @@ TEST_F(PredicatesTest, SlowdownAreaStrengthFallsWithDistanceAndTime) {
   Unit_can_process_tick(h, true);
   EXPECT_NEAR(h->Time, 0.4f, 1e-6);
   // Nearly expired: 900 * 10 / 200 = 45 is below the limit of 50.
-  list[0].cas = 10;
+  area.cas = 10;
   h->Time = 1;
   EXPECT_TRUE(Unit_can_process_tick(h, true));
   EXPECT_FLOAT_EQ(h->Time, 1.0f);
   // An upgrade value that makes the duration 0 slows nothing (no division by 0).
-  list[0].cas = 200;
+  area.cas = 200;
   u.values = {{0, 0, 0, 0}};
   h->Time = 1;
   EXPECT_TRUE(Unit_can_process_tick(h, true));
   // Out of range, and other attack types, do nothing.
   u.values = {{100, 100, 100, 100}};
-  list[0].xh = 15;
+  area.xh = 15;
   h->Time = 1;
   EXPECT_TRUE(Unit_can_process_tick(h, true));
-  list[0] = TSlowdownAttack{typutoku_laser, 200, 9, 5, 2};
+  area.typ = typutoku_laser;
+  area.xh = 9;
   EXPECT_TRUE(Unit_can_process_tick(h, true));
-  attack_links = {};
+  simulation::clear_attacks();
 }
 
 }  // namespace

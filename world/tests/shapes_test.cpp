@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "pictures/regpic.h"
+#include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/ubflags.h"
@@ -16,15 +17,32 @@
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
-#include "world/udestroy_links.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
+#include "world/hexgeom_costs.h"
+#include "world/umikrodata.h"
 
 namespace {
 
 using namespace world;
 
 using Points = std::vector<tshortpoint>;
+
+// A view that hands out drawing registrations it can name again: each
+// stands for its label.
+class RegPicView : public zarn_testing::RecordingView {
+ public:
+  pictures::TRegPic* new_regpic(const std::string& label) override {
+    RecordingView::new_regpic(label);
+    labels_.push_back(label);
+    return reinterpret_cast<pictures::TRegPic*>(&labels_.back());
+  }
+  // The label of a registration this view made.
+  static const std::string& Label(const pictures::TRegPic* rp) { return *reinterpret_cast<const std::string*>(rp); }
+
+ private:
+  std::deque<std::string> labels_;
+};
 
 thexshape shape_of(Points pts) { return thexshape{std::int32_t(pts.size()), std::move(pts)}; }
 
@@ -148,14 +166,13 @@ class EnvObjects : public ::testing::Test {
     rock.envtype = envtype_boulder;
     rock.shapes[2] = shape_of({{0, 0}, {1, 0}, {0, 1}});
     defenviroments.enviroments[3].count = 5;  // declared in no reading
-    destroy_links = {};
   }
   void TearDown() override {
     while (nprekazek > 0) destroy_enviroment(prekazky[1]);
     for (TKQUnit* u : units_) delete u;
     map_kill(map);
     defenviroments = saved_;
-    destroy_links = {};
+    movement_costs = MovementCosts{};
   }
   static tenviromentcreate record(int x, int y, int kind, int picture, int crown = 1) {
     tenviromentcreate cr;
@@ -173,6 +190,7 @@ class EnvObjects : public ::testing::Test {
   }
   tdefenviroments saved_;
   std::vector<TKQUnit*> units_;
+  RegPicView view_;
 };
 
 TEST_F(EnvObjects, ChecksRefuseWithTheirTextsAndChangeNothing) {
@@ -225,8 +243,9 @@ TEST_F(EnvObjects, CreatedObjectIsEnteredAndMarked) {
   EXPECT_EQ(prekazky[1], o);
   EXPECT_EQ(hexes[5][5].prek, o);
   ASSERT_NE(o->draw_rp, nullptr);
-  EXPECT_EQ(o->draw_rp->Label(), "prekazka(Tree)");
-  EXPECT_EQ(o->draw_old_rp->Label(), "prekazka(Tree)");
+  EXPECT_EQ(RegPicView::Label(o->draw_rp), "prekazka(Tree)");
+  EXPECT_EQ(RegPicView::Label(o->draw_old_rp), "prekazka(Tree)");
+  EXPECT_TRUE(view_.has("priprav_obrazky_prekazky 5 5"));
 
   // A picture beyond the kind's count becomes 1; an undefined kind kind 1.
   tenviromentcreate beyond = record(7, 7, 2, 9);
@@ -236,7 +255,7 @@ TEST_F(EnvObjects, CreatedObjectIsEnteredAndMarked) {
   tenviromentcreate undefined = record(9, 9, 3, 2);
   tprekazka* u = create_enviroment(undefined);
   EXPECT_EQ(u->sada, 1);
-  EXPECT_EQ(u->draw_rp->Label(), "prekazka()");
+  EXPECT_EQ(RegPicView::Label(u->draw_rp), "prekazka()");
   EXPECT_EQ(nprekazek, 3);
 
   // A footprint object covers its picture's shape.
@@ -246,6 +265,7 @@ TEST_F(EnvObjects, CreatedObjectIsEnteredAndMarked) {
   EXPECT_EQ(hexes[13][12].prek, rock);
 
   destroy_enviroment(o);
+  EXPECT_TRUE(view_.has("obj_draw_prekazka_chcipla 5 5"));
   EXPECT_EQ(hexes[5][5].prek, nullptr);
   EXPECT_EQ(nprekazek, 3);
   EXPECT_EQ(prekazky[1], rock);  // the last moves into the freed slot
@@ -267,27 +287,33 @@ TEST_F(EnvObjects, FullTableIsRefusedInTheCheck) {
   nprekazek = 0;
 }
 
-std::vector<std::string> renewals;
-
 TEST_F(EnvObjects, OnlyDestructibleObjectsAreDestroyedAndCostsRenewed) {
-  renewals.clear();
-  destroy_links.nastav_blokovani_lokalne = [](std::int32_t x, std::int32_t y, std::int32_t r) {
-    renewals.push_back("block " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(r));
-  };
-  destroy_links.nastav_narocnosti_lokalne = [](std::int32_t x, std::int32_t y, std::int32_t r) {
-    renewals.push_back("cost " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(r));
-  };
+  mikrodat_init();
+  for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+    for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].teren = 1;
   tprekazka* rock = make(4, 4, 2, 1);  // not destructible
   make(6, 6, 1, 1);
+  nastav_vsechno();
+  // The tree blocks its hex; its neighbours are closed to vehicles.
+  EXPECT_EQ(hexes[6][6].blokovano & 10, 10);
+  EXPECT_EQ(hexes[6][7].blokovano & 2, 2);
+  EXPECT_EQ(hexes[6][7].terenproauta[6], kVehicleBlocked);
+
+  const std::vector<thex> before = map->hex_store;
   DestroyEnvironment(4, 4);
   DestroyEnvironment(7, 7);   // nothing there
   DestroyEnvironment(-5, 7);  // off the map
   EXPECT_EQ(hexes[4][4].prek, rock);
-  EXPECT_TRUE(renewals.empty());
+  EXPECT_EQ(map->hex_store, before);
+
+  // A felled tree frees its hex and renews the costs round it.
   DestroyEnvironment(6, 6);
   EXPECT_EQ(hexes[6][6].prek, nullptr);
   EXPECT_EQ(nprekazek, 1);
-  EXPECT_EQ(renewals, (std::vector<std::string>{"block 6,6 2", "cost 6,6 2"}));
+  EXPECT_EQ(hexes[6][6].blokovano, 0);
+  EXPECT_EQ(hexes[6][7].blokovano, 0);
+  for (int d = 0; d <= 6; ++d) EXPECT_NE(hexes[6][7].terenproauta[d], kVehicleBlocked) << d;
+  EXPECT_NE(hexes[6][6].terenproauta[6], kVehicleBlocked);
 }
 
 TEST_F(EnvObjects, BehemothClearsTheTwoRingsAroundIt) {
@@ -317,6 +343,7 @@ class Corpses : public ::testing::Test {
     init_corpses();
     map_kill(map);
   }
+  RegPicView view_;
   static void dress(TKQHuman& h, int povolani, int x = 10, int y = 10, int smerpoh = 6) {
     h.povolani = std::uint8_t(povolani);
     h.xs = x;
@@ -349,7 +376,7 @@ TEST_F(Corpses, BloodByClassAndHeadFromColourCode) {
     EXPECT_EQ(m->podvozek, 0);
     EXPECT_GE(m->druh_krve, 1);
     EXPECT_LE(m->druh_krve, 4);
-    EXPECT_EQ(m->draw_rp->Label(), " mrtvola");
+    EXPECT_EQ(RegPicView::Label(m->draw_rp), " mrtvola");
     EXPECT_EQ(seznam_mrtvol->meat, m);  // newest first
   }
   TKQHuman odd;
@@ -408,13 +435,16 @@ TEST_F(Corpses, DestroyUnlinksAndRejectsStrangers) {
   tmrtvola* a = create_coldmeat_human(&h);
   tmrtvola* b = create_coldmeat_human(&h);
   tmrtvola* c = create_coldmeat_human(&h);
-  a->pal = new pictures::tpal{};
+  view_.clear();
   destroy_coldmeat(b);
+  EXPECT_EQ(view_.count("zrus_paletu_mrtvoly 10 10"), 1u);
+  EXPECT_EQ(view_.count("obj_draw_mrtvola_chcipla 10 10"), 1u);
   ASSERT_NE(seznam_mrtvol, nullptr);
   EXPECT_EQ(seznam_mrtvol->meat, c);
   EXPECT_EQ(seznam_mrtvol->next->meat, a);
   EXPECT_EQ(seznam_mrtvol->next->next, nullptr);
   destroy_coldmeat(a);  // its palette freed with it
+  EXPECT_EQ(view_.count("zrus_paletu_mrtvoly 10 10"), 2u);
   EXPECT_EQ(seznam_mrtvol->next, nullptr);
 
   tmrtvola stranger;
@@ -432,6 +462,7 @@ class BattleFlags : public ::testing::Test {
   void TearDown() override {
     while (nbflags > 0) destroy_bflag(nbflags);
   }
+  RegPicView view_;
 };
 
 TEST_F(BattleFlags, RemovedFlagLetsTheLaterOnesMoveDownWithTheirIds) {
@@ -439,7 +470,8 @@ TEST_F(BattleFlags, RemovedFlagLetsTheLaterOnesMoveDownWithTheirIds) {
   EXPECT_EQ(create_bflag(2, 5, 6), 2);
   EXPECT_EQ(create_bflag(3, 7, 8), 3);
   prepare_bflag(2);
-  EXPECT_EQ(bflags[2].draw_rp->Label(), "battleflag");
+  EXPECT_EQ(RegPicView::Label(bflags[2].draw_rp), "battleflag");
+  EXPECT_TRUE(view_.has("priprav_paletu_pro_bflag 2"));
   EXPECT_EQ(bflags[2].pal, nullptr);
   EXPECT_EQ(bflags[1].prot, (parray<std::int16_t, 1, 3>{{56, 71, 100}}));
   EXPECT_EQ(bflags[1].range, 17);
@@ -450,7 +482,8 @@ TEST_F(BattleFlags, RemovedFlagLetsTheLaterOnesMoveDownWithTheirIds) {
   destroy_bflag(1);
   EXPECT_EQ(nbflags, 2);
   EXPECT_EQ(bflags[1].id, 2);
-  EXPECT_EQ(bflags[1].draw_rp->Label(), "battleflag");
+  EXPECT_EQ(RegPicView::Label(bflags[1].draw_rp), "battleflag");
+  EXPECT_TRUE(view_.has("obj_draw_bflag_chcipla 3 4"));
   EXPECT_EQ(bflags[2].id, 3);
   EXPECT_EQ(bflags[3], tBflag{});
   destroy_bflag(0);

@@ -1,6 +1,7 @@
 #include "world/udatstr.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -349,7 +350,7 @@ class Profiles : public WorldGlobals {
  protected:
   void SetUp() override {
     WorldGlobals::SetUp();
-    root_ = fs::temp_directory_path() / "zarn_world_profiles";
+    root_ = fs::temp_directory_path() / ("zarn_world_profiles_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     const char* old = std::getenv("XDG_CONFIG_HOME");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/exception.h"
-#include "foundation/sgettickcount64.h"
+#include "testing/recording_view.h"
 
 namespace world {
 namespace {
@@ -38,7 +38,6 @@ class UnitTable : public ::testing::Test {
     defhumans = tdefhuman{};
     defvehicles = tdefvehicles{};
     defbuildings = tdefbuildings{};
-    foundation::SetSystemTickCount(nullptr, true);
     foundation::assertions_enabled = true;
     UDatStrDone();
   }
@@ -132,7 +131,7 @@ TEST_F(UnitTable, EachClassIsCreatedClearedWithItsKind) {
 
 TEST_F(UnitTable, ClearResetsEveryFieldAndFreesNothing) {
   thexshape shape{2, {{1, 2}, {3, 4}}};
-  pictures::tpal palette{};
+  tpal palette{};
 
   TKQVehicle v;
   v.data() = scrambled<TKQUnitData>();
@@ -201,7 +200,7 @@ TEST_F(UnitTable, CopyFromTakesEveryBaseFieldButTheOwnedOnes) {
   // Without clearing the copy keeps its own shape, requests, registrations
   // and palettes.
   thexshape shape;
-  pictures::tpal palette{};
+  tpal palette{};
   TKQVehicle keep;
   keep.tvar = &shape;
   keep.zadosti = reinterpret_cast<ai::tzadost*>(&shape);
@@ -217,7 +216,7 @@ TEST_F(UnitTable, CopyFromTakesEveryBaseFieldButTheOwnedOnes) {
 
 TEST_F(UnitTable, CopyFromABuildingLeavesShapesAndPalettesNil) {
   thexshape shape, entrances, around;
-  pictures::tpal palette{};
+  tpal palette{};
   TKQHuman occupant;
   TKQBuilding src;
   src.xs = 40;
@@ -276,7 +275,7 @@ TEST_F(UnitTable, CopyFromAnotherClassTakesOnlyTheBaseFields) {
 }
 
 TEST_F(UnitTable, CopyFromAPersonKeepsPortraitAndPalettes) {
-  pictures::tpal palette{};
+  tpal palette{};
   TKQHuman src;
   src.jmeno = "A name of exactly thirty chars";
   src.colorkod = "12345678";
@@ -369,8 +368,8 @@ TEST_F(UnitTable, PageComesFromTheDefinitionOrIsMinusOne) {
 }
 
 TEST_F(UnitTable, HealthBarShowsWoundedOrLatelyHitUnitsSeenByTheView) {
-  static constexpr std::uint64_t kNow = 100000;
-  foundation::SetSystemTickCount([] { return kNow; }, true);
+  zarn_testing::RecordingView view;
+  view.flash_clock = 100000;  // the interface's clock now
   ktery_hrac = 2;
   ktery_fog = 1;
   struct Case {

@@ -54,7 +54,8 @@ class Client : public testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::temp_directory_path() /
-            ("zarn_e2e_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("zarn_e2e_" + std::to_string(getpid()) + "_" +
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(home_);
     fs::create_directories(home_);
     // The least game data the client starts with: Data1 holding the

@@ -1,4 +1,4 @@
-#include "foundation/sndstream.h"
+#include "foundation/pak_sndstream.h"
 
 #include "foundation/exception.h"
 #include "foundation/pak.h"

@@ -1,4 +1,5 @@
-// Streaming sound entries: TWavFile, opened by OpenWav on a layer.
+// Streaming sound entries of the archive layers (module PPak): TWavFile,
+// opened by OpenWav on a layer.
 //
 // The sound-effect thread does not load whole sounds.  It opens a sound by
 // name in its layer, reads the format and the loop markers, and then pulls

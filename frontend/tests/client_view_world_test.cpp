@@ -1,0 +1,62 @@
+// The client view forwards the world model's presentation calls: portraits
+// of persons and drawing registrations.
+#include <gtest/gtest.h>
+
+#include "frontend/client_view.h"
+#include "pictures/regpic.h"
+#include "pictures/xichtportret.h"
+#include "world/udatstr_units.h"
+
+namespace {
+
+TEST(ClientViewWorld, DeadPersonsPortraitIsAGreyCopy) {
+  frontend::ClientView view;
+  world::TKQHuman h;
+  h.portret = new pictures::TXichtPortret;
+  h.portret->Voice = 3;
+  h.portret->Signatura = "A1B2";
+  pictures::TXichtPortret* copy = view.dead_portrait(h);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, h.portret);
+  EXPECT_TRUE(copy->Dead);
+  EXPECT_FALSE(h.portret->Dead);
+  EXPECT_EQ(copy->Voice, 3);
+  EXPECT_EQ(copy->Signatura, "A1B2");
+  delete copy;
+  view.free_portrait(h);
+  EXPECT_EQ(h.portret, nullptr);
+}
+
+TEST(ClientViewWorld, NewPersonTakesVoiceAndSignatureFromItsPortrait) {
+  frontend::ClientView view;
+  world::TKQHuman h;
+  world::GameView::PortraitTraits traits;
+  EXPECT_FALSE(view.portrait_traits(h, traits));  // no portrait
+  h.portret = new pictures::TXichtPortret;
+  h.portret->Voice = 7;
+  ASSERT_TRUE(view.portrait_traits(h, traits));
+  EXPECT_EQ(traits.voice, 7);
+  EXPECT_EQ(traits.signature, h.portret->Signatura);
+  h.DeadUnit = true;
+  view.prepare_portrait(h, false);
+  EXPECT_TRUE(h.portret->Dead);
+  view.portrait_side_color(h, 0x123456);
+  EXPECT_EQ(h.portret->SideColor, 0x123456);
+  h.narod = 2;
+  view.portrait_new_clothes(h, "sold");
+  EXPECT_EQ(h.portret->Narod, 2);
+  EXPECT_EQ(h.portret->ClothesPrefix, "sold");
+  view.free_portrait(h);
+}
+
+TEST(ClientViewWorld, RegistrationsKeepTheirLabelUntilFreed) {
+  frontend::ClientView view;
+  pictures::TRegPic* rp = view.new_regpic("prekazka(Tree)");
+  ASSERT_NE(rp, nullptr);
+  EXPECT_EQ(rp->Label(), "prekazka(Tree)");
+  view.FreeRegPic(rp);
+  EXPECT_EQ(rp, nullptr);
+  view.FreeRegPic(rp);  // nothing
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The picture and sprite engine: the pictures the world drawing and the
+// interface are made of.
+//
+// Data.  A picture (TPic) is a 16-bit image; a picture group keeps the
+// encoding letter that picks its blitter, and a sprite set (TPicSet) holds
+// the pictures of one file of the GM family.  Pictures are drawn into
+// drawing layers: 16-bit memory surfaces with a line table and a pitch,
+// the target of all software drawing, which the renderer shows.  Units are
+// drawn through 512-colour palettes (tpal) built in the side colour of
+// their owner; the unit record holds its palette references, the portrait
+// of a person (TXichtPortret, composed from face components) and the
+// drawing registrations (TRegPic) by which the world drawing keeps an
+// object of the map in its layers.  The engine owns all of these: it builds
+// them when a unit is prepared and frees them when it leaves.
+//
+// Threads.  Everything here belongs to the main thread.  The game core asks
+// for pictures through its view interface (world/uview.h), which the
+// client's view (frontend/client_view.h) hands on to the engine; what the
+// engine draws by chance comes from the drawing's own random streams, so
+// drawing never changes the game.
+//
+// Modules:
+//
+//   pictures/palettes_units.h  what the unit records hold of the engine: palettes,
+//                              portraits, registrations
+//   pictures/unit_pictures.h   sprite sets and palettes of people, vehicles, buildings
+//   pictures/objpics_seam.h    pictures of environment objects, corpses and battle flags,
+//                              palette release, vehicle recolouring
+//   pictures/recolour_seam.h   recolouring a unit after a change of side
+//   pictures/regpic.h          drawing registrations (TRegPic)
+//   pictures/xichtportret.h    a person's portrait (TXichtPortret)
+//   pictures/textout.h         text drawn into the layers and its font
+#pragma once

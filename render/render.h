@@ -1,0 +1,25 @@
+// The OpenGL renderer and the GUI toolkit PANX.
+//
+// The client draws through one OpenGL context, created with its one window
+// (TOGL, the object `OGL`).  On it the renderer keeps the quad renderer, the
+// shaders, the textures and the bitmap and distance-field fonts; a frame is
+// the PANX element tree drawn from its desktop, the game window element
+// uploading the changed rectangles of the world drawing's final layer into
+// its texture, and the buffers swapped.  A full-screen window changes the
+// display mode, which shutdown restores.
+//
+// PANX is a retained-mode element tree (TPANX_Element, rooted in the
+// desktop) that the Lua interface scripts build and change through the
+// element constructors; elements take the mouse and keys first and hand
+// what they do not use to native callbacks, as the game window element
+// hands its mouse events to the game screen.
+//
+// Threads.  The context, the textures and the element tree belong to the
+// main thread; the toolkit's restart request may be raised from anywhere
+// and is taken at the next frame.
+//
+// Modules:
+//
+//   render/ogl.h    the OpenGL window object TOGL and the display mode
+//   render/panx.h   the PANX elements, the toolkit's start, close and restart
+#pragma once
