@@ -4,8 +4,8 @@
 
 #include "platform/fpu.h"
 #include "saves/ucampaignsave.h"
-#include "simulation/fogobj.h"
-#include "simulation/msgqueue.h"
+#include "simulation/u_fogobj.h"
+#include "simulation/u_msg.h"
 #include "simulation/ugame_links.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"

@@ -5,9 +5,9 @@
 
 #include "foundation/plang.h"
 #include "simulation/destroy_seam.h"
-#include "simulation/udebrief.h"
-#include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
+#include "simulation/u_fogobj.h"
+#include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/uupgrades.h"
 #include "world/hexgeom.h"
@@ -17,8 +17,8 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_tech.h"
-#include "world/umikrodata_grass.h"
 #include "world/ulookups.h"
+#include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
 #include "world/uview.h"
 

@@ -1,6 +1,6 @@
 // Goal preparation of one-hex units: the marks of every task kind, and real
 // searches that walk a person to them.
-#include "ai/ugoals1.h"
+#include "ai/umikrosearch_goals1.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
-#include "simulation/utasks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"

@@ -1,4 +1,4 @@
-#include "simulation/ufirereach.h"
+#include "simulation/umikrofire_reach.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "foundation/urandom.h"
 #include "simulation/usight.h"
-#include "world/tests/predicates_fixture.h"
 #include "world/hexgeom.h"
+#include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"

@@ -18,9 +18,9 @@
 #include "saves/ucampaignsave.h"
 #include "saves/usavegame.h"
 #include "simulation/destroy_seam.h"
+#include "simulation/u_fogobj.h"
+#include "simulation/u_msg.h"
 #include "simulation/udebrief.h"
-#include "simulation/fogobj.h"
-#include "simulation/msgqueue.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
 #include "testing/recording_view.h"
@@ -29,9 +29,9 @@
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
+#include "world/ugameinit_game.h"
 #include "world/uinfo.h"
 #include "world/umikrodata.h"
-#include "world/ugameinit_game.h"
 #include "world/upredicates.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Removal of the dead at the end of a tick: corpses, wrecks and ruins,
 // explosions and blast, materials, script events, people spawned on a ruin,
 // crates that expire.
-#include "simulation/uremoval.h"
+#include "simulation/ugame_removal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,16 @@
 #include "foundation/globaldec.h"
 #include "foundation/ufiles.h"
 #include "script/velm_events.h"
-#include "simulation/udebrief.h"
 #include "script/velm_events.h"
-#include "simulation/uspecial.h"
+#include "simulation/udebrief.h"
+#include "simulation/uwounds_special.h"
 #include "testing/recording_view.h"
+#include "world/hexgeom.h"
 #include "world/tests/create_fixture.h"
+#include "world/u_map.h"
 #include "world/ucorpses.h"
 #include "world/udestroy.h"
-#include "world/hexgeom.h"
 #include "world/ugameinit_names.h"
-#include "world/u_map.h"
 
 namespace {
 

@@ -9,22 +9,22 @@
 #include <random>
 #include <vector>
 
-#include "foundation/urandom.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
-#include "simulation/fogobj.h"
-#include "simulation/udebrief.h"
-#include "testing/recording_view.h"
+#include "foundation/urandom.h"
 #include "simulation/gameengine.h"
+#include "simulation/u_fogobj.h"
+#include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
+#include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
-#include "world/ushapes.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_tech.h"
+#include "world/ushapes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "simulation/utargets.h"
+#include "simulation/umikrofire_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "simulation/gameengine.h"
-#include "simulation/ufirereach.h"
+#include "simulation/umikrofire_reach.h"
+#include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
-#include "simulation/utasks.h"
 #include "world/hexgeom.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"

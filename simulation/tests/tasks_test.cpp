@@ -1,6 +1,6 @@
 // Task records, task lists, requests to step aside, list editing and the
 // composite operations of the task module.
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
 #include "testing/recording_view.h"
-#include "world/hexgeom_costs.h"
 #include "world/hexgeom.h"
+#include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"

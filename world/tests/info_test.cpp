@@ -13,7 +13,7 @@
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
 #include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
+#include "simulation/u_msg.h"
 #include "testing/recording_view.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_vehicles.h"

@@ -7,7 +7,7 @@
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "predicates_fixture.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "world/namelists.h"
 #include "world/uexp.h"
 #include "world/ugameinit_tech.h"
