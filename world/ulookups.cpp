@@ -18,7 +18,7 @@ namespace {
 
 std::int32_t last_unit() { return std::min<std::int32_t>(njednotek, maxjednotek); }
 
-// The unit numbered n, nil outside 1..20000.
+// The unit numbered n, nullptr outside 1..20000.
 TKQUnit* unit_by_number(std::int32_t n) {
   if (n < 1 || n > maxjednotek) return nullptr;
   return jednotky[n];
