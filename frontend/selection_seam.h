@@ -1,7 +1,7 @@
 // Selection and pointer services of the game front-end that unit
-// destruction calls.  Until the selection module exists the pointer state
-// and pending command are kept here, and Update_selection reports itself to
-// `selection_seam_probe` when one is set.
+// destruction calls.  The pointer state and pending command are kept here,
+// and Update_selection reports itself to `selection_seam_probe` when one is
+// set.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Voice exclamations that the world model asks for.  Until the speech of
-// the units is played this does nothing but report itself to
-// `exclamation_seam_probe` when one is set.
+// Voice exclamations that the world model asks for.  They play nothing and
+// report themselves to `exclamation_seam_probe` when one is set.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Sound services that unit destruction calls.  Until unit sounds are
-// played this does nothing but report itself to `unitsounds_seam_probe`
-// when one is set.
+// Sound services that unit destruction calls.  They play nothing and
+// report themselves to `unitsounds_seam_probe` when one is set.
 #pragma once
 
 namespace world {
