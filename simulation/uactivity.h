@@ -31,7 +31,7 @@
 // meanwhile only records the number in `WillBeDestroyed`, and the step
 // destroys it when it ends.
 //
-// The work of later parts of the simulation (task executor, activity steps
+// The work of other parts of the simulation (task executor, activity steps
 // and closings, combat, animals, vehicle upkeep) and of drawing, sound and
 // the interface goes through `activity_links`; its entries start neutral.
 #pragma once
@@ -65,8 +65,8 @@ extern bool GlobalParams;
 // Milliseconds spent in path searches (statistics only).
 extern std::int32_t time_temp, time_search, time_searchinit;
 
-// The routines of other parts that the cycle calls.  A nil entry does
-// nothing (a question answers false or nil) unless its comment says what
+// The routines of other parts that the cycle calls.  A null entry does
+// nothing (a question answers false or nullptr) unless its comment says what
 // stands in for it.
 struct ActivityLinks {
   // ---- Orders ------------------------------------------------------------------
@@ -117,7 +117,7 @@ struct ActivityLinks {
   // The materialisation effect at a hex (drawn in fog when `in_fog`).
   void (*vybuch_materializace)(std::int32_t x, std::int32_t y, bool in_fog) = nullptr;
   void (*prediction_sound)(const world::TKQUnit& crate) = nullptr;
-  // The nearest human of the side that sees the crate, nil for none.
+  // The nearest human of the side that sees the crate, nullptr for none.
   world::TKQUnit* (*discovery_caller)(const world::TKQUnit& crate, std::int32_t side) = nullptr;
 
   // ---- Interface, remarks -----------------------------------------------------------------
@@ -153,7 +153,7 @@ void collect_mikro_params();
 // Game start: credit 0, first_unit 1.
 void init_mikro();
 
-// time_search and time_searchinit := 0 (each tick).
+// time_search and time_searchinit = 0 (each tick).
 void reset_search_times();
 
 }  // namespace simulation

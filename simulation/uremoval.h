@@ -22,7 +22,7 @@
 //
 // Script events, explosion pictures and blast damage go through
 // `removal_links`.  The random-hex pickers of the script services are here
-// until the script built-ins have their own.
+// too.
 #pragma once
 
 #include <cstdint>
@@ -34,13 +34,13 @@
 namespace simulation {
 
 struct RemovalLinks {
-  // A script event with its values; nil: the script machine's raise of one,
+  // A script event with its values; nullptr: the script machine's raise of one,
   // two or five values (any other count raises nothing).
   void (*VELM_event)(std::int32_t event, const std::vector<std::int32_t>& params) = nullptr;
-  // An explosion picture of `type` at the hex and node; nil: nothing.
+  // An explosion picture of `type` at the hex and node; nullptr: nothing.
   void (*vybuch_generuj)(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
                          std::int32_t type) = nullptr;
-  // Blast on the hexes round a unit; nil: simulation::ExplosionEffect_on_hexes.
+  // Blast on the hexes round a unit; nullptr: simulation::ExplosionEffect_on_hexes.
   void (*ExplosionEffect_on_hexes)(world::TKQUnit* unit, std::int32_t x, std::int32_t y) = nullptr;
 };
 extern RemovalLinks removal_links;
@@ -53,7 +53,7 @@ void OdstranMrtvoly();
 void SpawnUnit(std::int32_t klass, std::int32_t count, std::int32_t x, std::int32_t y,
                std::int32_t nation, std::int32_t side);
 // One person of `klass` within `radius` of (x, y), anywhere on the map for a
-// negative radius; nil after 100 hexes where none may be created.
+// negative radius; nullptr after 100 hexes where none may be created.
 world::TKQHuman* create_standard_SpawnUnit(std::int32_t x, std::int32_t y, std::int32_t radius,
                                            std::int32_t nation, std::int32_t side,
                                            std::int32_t level, std::int32_t klass);

@@ -67,7 +67,7 @@ extern ResultBuild result_build;  // Game
 // ---- On-screen texts -----------------------------------------------------------------
 extern std::array<std::u16string, kMaxScreenTexts> rvypisy;
 extern std::int32_t nrvypisu;
-// nrvypisu := 0 and every line emptied.  (game_links.clear_rvypisy)
+// nrvypisu = 0 and every line emptied.  (game_links.clear_rvypisy)
 void clear_rvypisy();
 
 // ---- Routines ------------------------------------------------------------------------
@@ -117,11 +117,11 @@ struct ResultLinks {
   std::string (*current_output)() = nullptr;  // the mission's output file, empty without one
   bool (*SetNextMissionUsed)() = nullptr;
   std::int32_t (*SetNextMission_answer)() = nullptr;
-  // The new record's snm := the mission that branch `answer` of the mission
+  // The new record's snm = the mission that branch `answer` of the mission
   // just played leads to.
   void (*store_snm)(std::int32_t answer) = nullptr;
   void (*Save_SNM)(const std::string& path) = nullptr;
-  void (*clear_SetNextMission)() = nullptr;  // SetNextMissionUsed, SetNextMission_answer := 0
+  void (*clear_SetNextMission)() = nullptr;  // SetNextMissionUsed, SetNextMission_answer = 0
   // The current profile's folder as a game path; without the entry
   // "UserProfiles\" + the profile.
   std::string (*profile_folder)() = nullptr;
