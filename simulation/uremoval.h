@@ -20,9 +20,8 @@
 // Draws: the spawned people take their facing and their hex from the
 // mission stream; MaterialOut and the creation draw from their own streams.
 //
-// Script events, explosion pictures and blast damage go through
-// `removal_links`.  The random-hex pickers of the script services are here
-// too.
+// Explosion pictures are the presentation's (world::GameView).  The
+// random-hex pickers of the script services are here as well.
 #pragma once
 
 #include <cstdint>
@@ -33,19 +32,7 @@
 
 namespace simulation {
 
-struct RemovalLinks {
-  // A script event with its values; nullptr: the script machine's raise of one,
-  // two or five values (any other count raises nothing).
-  void (*VELM_event)(std::int32_t event, const std::vector<std::int32_t>& params) = nullptr;
-  // An explosion picture of `type` at the hex and node; nullptr: nothing.
-  void (*vybuch_generuj)(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
-                         std::int32_t type) = nullptr;
-  // Blast on the hexes round a unit; nullptr: simulation::ExplosionEffect_on_hexes.
-  void (*ExplosionEffect_on_hexes)(world::TKQUnit* unit, std::int32_t x, std::int32_t y) = nullptr;
-};
-extern RemovalLinks removal_links;
-
-// The removal pass of the tick (game_links.OdstranMrtvoly).
+// The removal pass of the tick.
 void OdstranMrtvoly();
 
 // `count` people of `klass` within 3 hexes of (x, y); those that find no
@@ -53,7 +40,7 @@ void OdstranMrtvoly();
 void SpawnUnit(std::int32_t klass, std::int32_t count, std::int32_t x, std::int32_t y,
                std::int32_t nation, std::int32_t side);
 // One person of `klass` within `radius` of (x, y), anywhere on the map for a
-// negative radius; nullptr after 100 hexes where none may be created.
+// negative radius; nil after 100 hexes where none may be created.
 world::TKQHuman* create_standard_SpawnUnit(std::int32_t x, std::int32_t y, std::int32_t radius,
                                            std::int32_t nation, std::int32_t side,
                                            std::int32_t level, std::int32_t klass);

@@ -25,20 +25,6 @@ class TKQHuman;
 
 namespace simulation {
 
-// The calls of process_tech_upgrade into placement, the parameter refresh,
-// the hidden cameras and the time lapsers.  They start as the real
-// routines; tests may replace them.  A null entry is skipped.
-struct UpgradeServices {
-  void (*remove_unit_correctly)(world::TKQUnit* unit, std::uint8_t sight);
-  void (*place_unit_correctly)(world::TKQUnit* unit, std::uint8_t sight);
-  void (*update_unit_parameters_simple)(world::TKQUnit& unit);
-  void (*Update_HiddenCameras)();
-  void (*Update_TimeLapsers)();
-};
-// The real routines.
-UpgradeServices default_upgrade_services();
-extern UpgradeServices upgrade_services;
-
 // Updates the placed units of `side` after `research` became available:
 // those of the kinds the research's upgrades name are recomputed, and
 // taken off and put back with their sight where the upgrade changes sight
@@ -52,16 +38,12 @@ bool Unit_is_in_sight(const world::TKQUnit& unit, std::int32_t x, std::int32_t y
 
 // The placed person of `side`, outside vehicles and buildings and with a
 // sight range, nearest to (x, y) (fewer than 20 hexes away) who sees it;
-// the first in unit-table order among equally near ones; nullptr for none.
+// the first in unit-table order among equally near ones; nil for none.
 world::TKQHuman* Get_nearest_human_in_sight(std::int32_t x, std::int32_t y, std::int32_t side);
 
 // The placed scientists (class 4) outside vehicles and buildings of `side`
 // (every side when side <= 0) take back their sight and register it again,
 // so that their deposit detection follows the side's research.
 void Look_for_veverovo(std::int32_t side);
-
-// Module start: connects the sight module's spotter query to
-// Get_nearest_human_in_sight.
-void uupgrades_start();
 
 }  // namespace simulation

@@ -72,6 +72,7 @@ class Going : public ::testing::Test {
         nodes[ny][nx].trava2 = 0;
       }
     nastav_vsechno();
+    view.clear();  // the map's set-up redraws the minimap
     ai::UMikroSearchInit();
     ai::kreditu_k_dispozici = 20000;
     new_first_unit = 0;
