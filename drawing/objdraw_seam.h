@@ -2,7 +2,7 @@
 // corpses and battle flags call.
 //
 // The drawing retires the registrations (draw_rp, draw_old_rp) of an object
-// that leaves the map; that is all these calls do, and each reports itself to `objdraw_seam_probe` when one is set.
+// that leaves the map.
 #pragma once
 
 #include "drawing/units_drawing.h"
@@ -16,9 +16,6 @@ struct tprekazka;
 
 namespace drawing {
 
-using SeamProbe = void (*)(const char* operation, const void* subject);
-extern SeamProbe objdraw_seam_probe;
-
 // A unit that left the map: its drawing pictures freed, its screen area
 // marked for redraw.
 void obj_draw_jednotka_opustila_mapu(world::TKQUnit* unit);
@@ -28,7 +25,7 @@ void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse);
 void obj_draw_prekazka_chcipla(world::tprekazka& object);
 // All ground marks removed.
 void fleky_clear();
-// Frees the face textures of a unit number; the reference becomes nullptr.
+// Frees the face textures of a unit number; the reference becomes nil.
 void DestroyFaceList(TFaceList*& list);
 // The beam between two double lasers (lower-numbered first) drawn anew, or
 // removed from the drawing.

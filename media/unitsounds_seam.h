@@ -1,5 +1,4 @@
-// Sound services that unit destruction calls.  They play nothing and
-// report themselves to `unitsounds_seam_probe` when one is set.
+// Sound services that unit destruction calls.
 #pragma once
 
 namespace world {
@@ -7,9 +6,6 @@ class TKQUnit;
 }
 
 namespace media {
-
-using SeamProbe = void (*)(const char* operation, const void* subject);
-extern SeamProbe unitsounds_seam_probe;
 
 // Stops every sound of the unit (engine or work, firing, the two special
 // sounds).

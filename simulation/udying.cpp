@@ -272,7 +272,7 @@ void crumble(TKQBuilding& b) {
       unlink_base(b.base);
       if (b.strana == ktery_hrac) {
         lost_store_hint(b);
-        b.FlashState[3] = std::uint32_t(view().flash_clock_ms());
+        b.FlashState[3] = std::uint32_t(view().clock_ms());
       }
     }
   }

@@ -194,6 +194,9 @@ inline bool valid_hex(std::int32_t x, std::int32_t y) {
 }
 inline bool invalid_hex(std::int32_t x, std::int32_t y) { return !valid_hex(x, y); }
 
+// The unit standing on hex (x, y); nullptr on an empty hex and off the map.
+inline TKQUnit* unit_at(std::int32_t x, std::int32_t y) { return valid_hex(x, y) ? hexes[y][x].jedn : nullptr; }
+
 // Node (nx, ny) lies within the node bounds of the current map.
 inline bool valid_node(std::int32_t nx, std::int32_t ny) {
   return map != nullptr && ny >= map->nminy && ny <= map->nmaxy && nx >= map->inminx &&

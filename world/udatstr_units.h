@@ -522,6 +522,10 @@ inline const TKQBuilding* as_building(const TKQUnit* u) {
 extern parray<TKQUnit*, 0, maxjednotek> jednotky;
 // The highest number handed out so far (at most 20000).
 extern std::int32_t njednotek;
+// The unit numbered n; nullptr outside 1..20000 and for a free number.
+inline TKQUnit* unit_by_number(std::int32_t n) {
+  return n >= 1 && n <= maxjednotek ? jednotky[n] : nullptr;
+}
 // The face textures of each unit number.
 extern parray<drawing::TFaceList*, 1, maxjednotek> UnitFaces;
 
