@@ -73,7 +73,7 @@ void substitute_rings(tsearch& s, std::int32_t x, std::int32_t y) {
 
 bool has_points(const world::thexshape* shape) { return shape != nullptr && world::shape_points(*shape) > 0; }
 
-// The building on a valid main hex, else nil.
+// The building on a valid main hex, else nullptr.
 const world::TKQBuilding* placed_building(const TKQUnit* u) {
   const world::TKQBuilding* b = world::as_building(u);
   return b != nullptr && world::valid_hex(b->xs, b->ys) ? b : nullptr;

@@ -244,7 +244,7 @@ void blow_up_rings(tutok& r, std::int32_t range, bool kamikaze) {
   hits.deal(r, 100, 0.5);
 }
 
-// odkoho := nil when the attacker has left the unit table meanwhile (a
+// odkoho = nullptr when the attacker has left the unit table meanwhile (a
 // script handler may remove it).
 bool attacker_still_there(tutok& r) {
   if (r.odkoho != nullptr &&
