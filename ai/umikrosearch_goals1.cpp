@@ -113,7 +113,7 @@ void firing_positions(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
   using simulation::schovky;
   using simulation::uhly;
   if (world::invalid_hex(x, y)) return;
-  if (simulation::rvzd[1][0] == 0) simulation::usight_init();
+  if (simulation::rvzd[1][0] == 0) simulation::usight_start();
   const bool direct = direct_fire(unit.typ_utoku);
   const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
   const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;

@@ -49,12 +49,12 @@ void reset_world() {
   world::MultiCore = true;
   world::MultiDef = world::TMultiDef{};
   world::init_mikro_params();
-  world::init_corpses();
-  world::clear_bases();
-  world::init_captions();
-  world::init_uinfo();
+  world::ucorpses_reset();
+  world::ubases_reset();
+  world::ucaptions_reset();
+  world::uinfo_reset();
   world::UPEMikroSearchInit();
-  world::init_uexp();
+  world::uexp_reset();
   world::movement_costs = world::MovementCosts{};
 }
 
@@ -74,7 +74,7 @@ void reset_simulation() {
   init_seeing();
   init_kontakt();
   clear_attacks();
-  reset_debriefing();
+  udebrief_reset();
   clear_sync_state();
   ClearVELMLog();
   clear_rvypisy();

@@ -80,7 +80,7 @@ struct GameLinks {
   V clear_attacks = &simulation::clear_attacks;  // the attack list `utoky` emptied
   V init_mc = &ai::init_mc;
   // The debriefing records and the dialogue log reset.
-  V reset_debriefing = &simulation::reset_debriefing;
+  V udebrief_reset = &simulation::udebrief_reset;
   V PrepareToRun = &script::PrepareToRun;
 
   // ---- The start routines ------------------------------------------------------------

@@ -29,7 +29,7 @@ constexpr std::int32_t kBlocked = 127;  // elevation of an obstacle
 constexpr std::int32_t kMaxMapSpan = 1000;  // no two hexes of a map lie farther apart
 
 void ensure_geometry() {
-  if (rvzd[1][0] == 0) usight_init();
+  if (rvzd[1][0] == 0) usight_start();
 }
 
 int dir_mod(int d) { return ((d % 6) + 6) % 6; }

@@ -248,7 +248,7 @@ std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy) {
   return rvzd[dx][dy];
 }
 
-void usight_init() {
+void usight_start() {
   ensure_tables();
 }
 
@@ -518,7 +518,7 @@ void Seeing_HiddenCameras(std::int32_t x, std::int32_t y, std::int32_t range, st
 }
 
 void init_seeing() {
-  usight_init();
+  usight_start();
   while (tsee* ps = seeing) {
     seeing = ps->next;
     delete ps;

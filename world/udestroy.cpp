@@ -488,7 +488,7 @@ void destroy_game_structures() {
   NoDestroyUnit = 0;
   view().fleky_clear();
 
-  init_corpses();
+  ucorpses_reset();
 
   for (std::int32_t i = 1; i <= njednotek && i <= maxjednotek; ++i) {
     TKQUnit* u = jednotky[i];

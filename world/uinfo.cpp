@@ -188,7 +188,7 @@ std::u16string Get_MultiDesc(const std::string& map) {
   return MultiDescWri->GetString(v);
 }
 
-void init_uinfo() {
+void uinfo_reset() {
   common_hints = 0;
   weapon_hints = {};
   HintTexts.reset();

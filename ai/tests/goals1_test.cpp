@@ -58,7 +58,7 @@ class Goals1 : public ::testing::Test {
         nodes[ny][nx].trava2 = 0;
       }
     nastav_vsechno();
-    simulation::usight_init();
+    simulation::usight_start();
     ai::UMikroSearchInit();
   }
   void TearDown() override {

@@ -84,7 +84,7 @@ class Activity : public ::testing::Test {
     ai::kreditu_k_dispozici = 0;
     common_hints = 0;
     ktery_hrac = 1;
-    reset_debriefing();
+    udebrief_reset();
   }
   void TearDown() override {
     for (std::int32_t n = 1; n <= njednotek; ++n)
@@ -113,7 +113,7 @@ class Activity : public ::testing::Test {
     stop_action = false;
     defbuildings = tdefbuildings{};
     defvehicles.weapons[10].base_weapon = 0;
-    reset_debriefing();
+    udebrief_reset();
     tick = 0;
     UGameInitInit();
   }

@@ -47,7 +47,7 @@ class Boarding : public ::testing::Test {
     init_unit_table();
     init_attitudes();
     init_side_fog();
-    init_uexp();
+    uexp_reset();
     map_create(30, 24);
     saved_costs_ = movement_costs;
     movement_costs.zkus_jet1 = &test_cost;

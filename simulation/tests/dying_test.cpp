@@ -44,7 +44,7 @@ class Dying : public ::testing::Test {
     init_attitudes();
     init_side_fog();
     init_mikro_params();
-    init_corpses();
+    ucorpses_reset();
     map_create(30, 24);
     defbuildings.buildings.clear();
     defbuildings.buildings.resize(50);
@@ -68,7 +68,7 @@ class Dying : public ::testing::Test {
       }
     njednotek = 0;
     on_map.clear();
-    init_corpses();
+    ucorpses_reset();
     map_kill(map);
     stop_action = false;
     ktery_hrac = 0;

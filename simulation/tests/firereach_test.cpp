@@ -27,7 +27,7 @@ class FireReach : public predicates_test::PredicatesTest {
  protected:
   void SetUp() override {
     PredicatesTest::SetUp();
-    usight_init();
+    usight_start();
     map_create(40, 30);
     for (int k : {kTree, kBush}) saved_env_.push_back(defenviroments.enviroments[k]);
     defenviroments.enviroments[kTree].obstacle = true;

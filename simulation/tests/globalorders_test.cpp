@@ -80,7 +80,7 @@ class GlobalOrders : public ::testing::Test {
       }
     njednotek = 0;
     ActiveUnit = nullptr;
-    clear_bases();
+    ubases_reset();
     map_kill(map);
     clear_sync_state();
     ClearVELMLog();

@@ -121,7 +121,7 @@ class Orders : public ::testing::Test {
         jednotky[n] = nullptr;
       }
     njednotek = 0;
-    clear_bases();
+    ubases_reset();
     map_kill(map);
     defbuildings = tdefbuildings{};
     nareas = 0;

@@ -100,7 +100,7 @@ class Removal : public create_test::CreateTest {
     foundation::cti_slovo(world::f);
     read_bio();
     foundation::zavri_soubor(world::f);
-    init_corpses();
+    ucorpses_reset();
     foundation::HumansKilled.fill(0);
     foundation::VehiclesKilled.fill(0);
     foundation::BuildingsKilled.fill(0);
@@ -118,7 +118,7 @@ class Removal : public create_test::CreateTest {
     }
     nbases = 0;
     npools = 0;
-    init_corpses();
+    ucorpses_reset();
     CreateTest::TearDown();
   }
 
@@ -204,7 +204,7 @@ TEST_F(Removal, VehicleExplodesWhenDyingEndsAndGoesBelowMinusTwenty) {
     SCOPED_TRACE(testing::Message() << c.chassis << "/" << c.umira);
     zarn_testing::RecordingView view;
     events.clear();
-    init_corpses();
+    ucorpses_reset();
     TKQVehicle* v = make_vehicle(20, 12, c.chassis);
     ASSERT_NE(v, nullptr);
     dead(v, c.umira);

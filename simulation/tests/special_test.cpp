@@ -35,7 +35,7 @@ class Special : public WoundsFixture {
  protected:
   void SetUp() override {
     WoundsFixture::SetUp();
-    usight_init();
+    usight_start();
     init_seeing();
     init_specs();
     env_saved_ = defenviroments.enviroments;

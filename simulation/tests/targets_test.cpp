@@ -28,7 +28,7 @@ class Targets : public predicates_test::PredicatesTest {
  protected:
   void SetUp() override {
     PredicatesTest::SetUp();
-    usight_init();
+    usight_start();
     map_create(40, 30);
     init_side_fog();
     druh_fogu = 0;

@@ -48,7 +48,7 @@ class WoundsFixture : public predicates_test::PredicatesTest {
     defupgrades[36].values[0] = 50;
     defupgrades[47].values[0] = 10;
     for (int s = 0; s <= 8; ++s) RunAwayWoundedMode[s] = false;
-    init_uexp();
+    uexp_reset();
     simulation::clear_attacks();
   }
   void TearDown() override {

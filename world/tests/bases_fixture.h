@@ -81,7 +81,7 @@ class BasesTest : public ::testing::Test {
       jednotky[i] = nullptr;
     }
     njednotek = 0;
-    clear_bases();
+    ubases_reset();
     map_kill(map);
     init_world_globals();
     init_unit_table();
