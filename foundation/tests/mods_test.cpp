@@ -18,7 +18,7 @@
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 
-#include "testing/archives.h"
+#include "testing/mods_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,67 +47,7 @@ std::optional<std::vector<std::string>> list_of(const std::unique_ptr<TStringLis
   return *l;
 }
 
-// A temporary game folder with a main archive holding the English texts, so
-// that a mod switch can load its language again.
-class Mods : public testing::Test {
- protected:
-  void SetUp() override {
-    platform::set_headless(true);
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("zarn_mods_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
-    saved_dir_ = platform::game_dir();
-    platform::set_game_dir(root_.string());
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
-    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-    PGameOptInit();
-    GlobalDecReset();
-    GlobalReset();
-    PModReset();
-    SModKQPManagerInit();
-    SetParamWords({});
-    PakInit();
-    NotFoundDialog = [](const std::string&) {};
-    std::vector<std::u16string> texts(1100, u"text");
-    std::vector<uint8_t> bin = BuildTextsBin(VersionOfThisFile, texts);
-    write_kqp("Data1.kqp", {{"Texts\\texts.bin", std::string(bin.begin(), bin.end())},
-                            {"rules\\own.txt", "game"}});
-    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-  }
-  void TearDown() override {
-    SModKQPManagerDone();
-    SoundPak_Dir.reset();
-    GlobalReset();
-    GlobalDecReset();
-    PModReset();
-    FreeLang();
-    NotFoundDialog = nullptr;
-    GameOpt.reset();
-    PGameOptDone();
-    if (saved_config_)
-      ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
-    else
-      ::unsetenv("XDG_CONFIG_HOME");
-    platform::set_game_dir(saved_dir_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  void write(const std::string& rel, std::string_view data) {
-    fs::path p = root_ / rel;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << data;
-  }
-
-  // An archive written by the project's writer.
-  void write_kqp(const std::string& rel, const std::vector<Entry>& entries, bool official = false) {
-    zarn_testing::write_test_kqp(root_, rel, entries, official);
-  }
-
-  fs::path root_;
-  std::string saved_dir_;
-  std::optional<std::string> saved_config_;
-};
+class Mods : public zarn_testing::ModsFolder {};
 
 // ---- Mod settings --------------------------------------------------------------------
 
