@@ -40,7 +40,6 @@ class Targets : public predicates_test::PredicatesTest {
     simulation::tick = 1;  // (1 + 1) is neither a tenth nor an eighth tick of unit 1
   }
   void TearDown() override {
-    for (auto& u : owned_) destroy_unit_tasks(u.get());
     noble_mastodont_angle = saved_angle_;
     MaxAttackRange = saved_range_;
     defenviroments.enviroments[1] = saved_env_;

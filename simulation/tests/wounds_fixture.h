@@ -53,9 +53,6 @@ class WoundsFixture : public predicates_test::PredicatesTest {
   }
   void TearDown() override {
     simulation::clear_attacks();
-    for (TKQUnit* u : tasked_) simulation::destroy_unit_tasks(u);
-    for (auto [x, y] : covered_)
-      if (valid_hex(x, y)) hexes[y][x].jedn = nullptr;
     map_kill(map);
     nbflags = 0;
     foundation::GodMode = false;
@@ -88,7 +85,6 @@ class WoundsFixture : public predicates_test::PredicatesTest {
     for (auto [x, y] : cells) {
       ASSERT_TRUE(valid_hex(x, y)) << x << "," << y;
       hexes[y][x].jedn = u;
-      covered_.push_back({x, y});
       if (first) {
         u->xs = x;
         u->ys = y;
@@ -104,13 +100,10 @@ class WoundsFixture : public predicates_test::PredicatesTest {
       (*link)->druh = *k;
       link = &(*link)->dalsi;
     }
-    tasked_.push_back(u);
   }
   static tdamage dmg(std::int32_t a, std::int32_t b, std::int32_t c) { return tdamage{{a, b, c}}; }
   static std::int32_t loss(const TKQUnit* u) { return 1000 - u->health; }
 
-  std::vector<std::pair<std::int32_t, std::int32_t>> covered_;
-  std::vector<TKQUnit*> tasked_;
   zarn_testing::RecordingView view;      // what the player is shown
   zarn_testing::RecordingEvents events;  // the script events raised
 };

@@ -48,7 +48,7 @@ class LasersTest : public PredicatesTest {
   }
 
   void TearDown() override {
-    for (auto& u : owned_)
+    for (TKQUnit* u : world_.units())
       for (TLaserPath& slot : u->LaserPath) destroy_shape(slot.Path);
     for (thexshape& s : defshapes) s = {};
     defupgrades[38] = {};
