@@ -14,6 +14,7 @@
 #include "foundation/usaveloadutils.h"
 #include "script/velm_events.h"
 #include "simulation/utasks.h"
+#include "testing/test_world.h"
 #include "world/udatstr_units.h"
 
 namespace {
@@ -35,31 +36,19 @@ class EventLog : public script::EventWatcher {
 class McTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::assertions_enabled = true;
     foundation::usaveloadutils_reset();
-    init_mc();
     g_events.clear();
-    for (std::int16_t n = 1; n <= 120; ++n) {
-      auto* h = new world::TKQHuman;
-      h->cislo = n;
-      world::jednotky[n] = h;
-    }
-    world::njednotek = 120;
+    for (std::int16_t n = 1; n <= 120; ++n) world_.blank<world::TKQHuman>(n);
   }
   void TearDown() override {
     destroy_mcs();
     init_mc();
-    for (std::int32_t n = 1; n <= world::njednotek; ++n) {
-      if (world::jednotky[n] != nullptr) simulation::destroy_unit_tasks(world::jednotky[n]);
-      delete world::jednotky[n];
-      world::jednotky[n] = nullptr;
-    }
-    world::njednotek = 0;
     foundation::usaveloadutils_reset();
   }
 
   static world::TKQUnit* U(std::int32_t n) { return world::jednotky[n]; }
 
+  zarn_testing::TestWorld world_{{.width = 0, .movement = false, .running = false}};
   EventLog events_;
 
   // A commander of the kind with the units given to it; its id.
