@@ -1,6 +1,6 @@
 // Fixture of the attack and wound tests: the predicate fixture's rules
-// records, a small map, units put straight onto its hexes, and the view
-// and script events recorded.
+// records, a world with a small map, units put straight onto its hexes, and
+// the view and script events recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,12 +28,11 @@ using namespace world;
 
 class WoundsFixture : public predicates_test::PredicatesTest {
  protected:
+  WoundsFixture() : PredicatesTest({.width = 40, .height = 30, .seed = 12345, .movement = false, .running = false}) {}
+
   void SetUp() override {
     PredicatesTest::SetUp();
-    map_create(40, 30);
-    init_side_fog();
     foundation::GodMode = false;
-    foundation::init_rand(12345);
     druh_fogu = 1;  // no sight needed for experience
     nbflags = 0;
     simulation::autoenemy = true;
@@ -49,11 +48,9 @@ class WoundsFixture : public predicates_test::PredicatesTest {
     defupgrades[47].values[0] = 10;
     for (int s = 0; s <= 8; ++s) RunAwayWoundedMode[s] = false;
     init_uexp();
-    simulation::clear_attacks();
   }
   void TearDown() override {
     simulation::clear_attacks();
-    map_kill(map);
     nbflags = 0;
     foundation::GodMode = false;
     druh_fogu = 0;

@@ -36,10 +36,10 @@ class BeamView : public zarn_testing::RecordingView {
 
 class LasersTest : public PredicatesTest {
  protected:
+  LasersTest() : PredicatesTest({.width = 80, .height = 40, .seed = 7, .movement = false, .running = false}) {}
+
   void SetUp() override {
     PredicatesTest::SetUp();
-    foundation::init_rand(7);
-    map_create(80, 40);
     drawn.clear();
     DoubleLaser_max_range = 35;
     TimeLapser_MaxLimit = 1000;
@@ -52,7 +52,6 @@ class LasersTest : public PredicatesTest {
       for (TLaserPath& slot : u->LaserPath) destroy_shape(slot.Path);
     for (thexshape& s : defshapes) s = {};
     defupgrades[38] = {};
-    map_kill(map);
     PredicatesTest::TearDown();
   }
   BeamView view_;

@@ -31,6 +31,12 @@ inline constexpr std::int32_t kManned = 62;      // kind 9, takes people in
 
 class PredicatesTest : public ::testing::Test {
  protected:
+  // Without a map unless a fixture built on this one asks for one.
+  explicit PredicatesTest(const zarn_testing::TestWorld::Setup& setup = {.width = 0,
+                                                                        .movement = false,
+                                                                        .running = false})
+      : world_(setup) {}
+
   void SetUp() override {
     simulation::tick = 1000;
     // Class types: classes 1..4 their own type, 5/8/9/11 soldiers, apemen 6,
@@ -104,7 +110,7 @@ class PredicatesTest : public ::testing::Test {
   }
   void research(std::int32_t side, std::int32_t tech) { techs[tech][side].res = true; }
 
-  zarn_testing::TestWorld world_{{.width = 0, .movement = false, .running = false}};
+  zarn_testing::TestWorld world_;
   tbase base_;
   tpool pool_;
 };
