@@ -6,6 +6,7 @@
 #include "frontend/artefacticon.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
+#include "frontend/slua.h"
 #include "media/exclamation_seam.h"
 #include "media/psndsys.h"
 #include "media/unitsounds_seam.h"
@@ -13,6 +14,7 @@
 #include "pictures/recolour_seam.h"
 #include "pictures/regpic.h"
 #include "pictures/unit_pictures.h"
+#include "simulation/usight.h"
 #include "pictures/xichtportret.h"
 #include "world/udatstr_units.h"
 
@@ -153,7 +155,13 @@ std::uint32_t ClientView::search_meter_clock_ms() {
 
 
 // ==== Simulation: game tick, mission start and close, orders, sight ========
+void ClientView::ToLua(const std::string& text) {
+  if (frontend::LUAScript != nullptr) frontend::LUAScript->ToLua(text);
+}
 
+void ClientView::sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) {
+  simulation::store_zobrfog(x, y, cls);
+}
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
 

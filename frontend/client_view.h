@@ -74,7 +74,8 @@ class ClientView : public world::GameView {
 
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
-
+  void ToLua(const std::string& text) override;
+  void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
   void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;

@@ -45,4 +45,8 @@ void VELM_event5(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int3
   raised(event, v, 5);
 }
 
+void VELM_eventArray(std::int32_t event, const std::vector<std::int32_t>& values) {
+  raised(event, values.data(), values.size());
+}
+
 }  // namespace script

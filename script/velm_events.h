@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace script {
 
@@ -107,5 +108,7 @@ void VELM_event2(std::int32_t event, std::int32_t p1, std::int32_t p2);
 void VELM_event3(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3);
 void VELM_event5(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3,
                  std::int32_t p4, std::int32_t p5);
+// Raises the event with the values of the array, first element first.
+void VELM_eventArray(std::int32_t event, const std::vector<std::int32_t>& values);
 
 }  // namespace script

@@ -1,13 +1,13 @@
 #include "simulation/fog_display.h"
 
-#include "simulation/usight.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 void zmena_zobr_fogu() {
-  if (world::map == nullptr || !sight_links.sectors_set_zobrfog) return;
+  if (world::map == nullptr) return;
   const std::int32_t f = world::ktery_fog;
   const bool fog_ok = f >= 0 && f <= 8;
   for (std::int32_t y = world::map->hminy; y <= world::map->hmaxy; ++y)
@@ -19,7 +19,7 @@ void zmena_zobr_fogu() {
         cls = 129;
       else if (fog_ok && (h.fog & world::bitf[f]))
         cls = 130;
-      sight_links.sectors_set_zobrfog(x, y, cls);
+      world::view().sectors_set_zobrfog(x, y, cls);
     }
 }
 

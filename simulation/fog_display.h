@@ -8,8 +8,8 @@
 
 namespace simulation {
 
-// Recomputes the displayed fog class of every hex for the watched side;
-// nothing without a map.
+// Recomputes the displayed fog class of every hex for the watched side and
+// shows it (world::GameView::sectors_set_zobrfog); nothing without a map.
 void zmena_zobr_fogu();
 
 }  // namespace simulation

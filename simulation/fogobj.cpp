@@ -3,18 +3,16 @@
 #include <memory>
 
 #include "foundation/exception.h"
-#include "pictures/regpic.h"
-#include "simulation/usight.h"
 #include "world/u_map.h"
 #include "world/udatstr_units.h"
 #include "world/ushapes.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 tfogobj* fogobjs[maxfogobj] = {};
 std::int32_t nfogobj = 0;
 bool fogobj_server_mode = false;
-FogObjDrawLinks fogobj_draw_links;
 
 namespace {
 
@@ -35,12 +33,7 @@ void set_mark(std::int32_t x, std::int32_t y, bool on) {
   if (world::valid_hex(x, y)) world::hexes[y][x].any_fog_obj = on;
 }
 
-void retire(pictures::TRegPic*& rp, pictures::TRegPic*& old_rp) {
-  if (fogobj_draw_links.obj_draw_necojineho_opustilo_mapu)
-    fogobj_draw_links.obj_draw_necojineho_opustilo_mapu(rp, old_rp);
-  else
-    fogobj_retire_drawings(rp, old_rp);
-}
+void retire(pictures::TRegPic*& rp, pictures::TRegPic*& old_rp) { fogobj_retire_drawings(rp, old_rp); }
 
 // The command module's view of object o: the shape as offsets from (x, y).
 void make_view(tfogobj& o) {
@@ -84,24 +77,14 @@ void seen_shape_at(const world::TKQUnit& obj) {
   }
 }
 
-void link_budova_je_nove_videt(world::TKQUnit& b) { fogobj_budova_je_nove_videt(&b); }
 
 }  // namespace
 
 world::TKQUnit& fogbedna = fogbedna_object;
 
 void fogobj_retire_drawings(pictures::TRegPic*& draw_rp, pictures::TRegPic*& draw_old_rp) {
-  pictures::FreeRegPic(draw_rp);
-  pictures::FreeRegPic(draw_old_rp);
-}
-
-void fogobj_connect() {
-  sight_links.fogobj_hex_je_nove_videt = &fogobj_hex_je_nove_videt;
-  sight_links.fogobj_hex_upadl_do_fogu = &fogobj_hex_upadl_do_fogu;
-  sight_links.fogobj_budova_je_nove_videt = &link_budova_je_nove_videt;
-  sight_links.fogobj_budova_upadla_do_fogu = &fogobj_budova_upadla_do_fogu;
-  sight_links.fogobj_bedna_upadla_do_fogu = &fogobj_bedna_upadla_do_fogu;
-  sight_links.fogobj_zviditelni_budovu_do_fogu = &fogobj_zviditelni_budovu_do_fogu;
+  world::view().FreeRegPic(draw_rp);
+  world::view().FreeRegPic(draw_old_rp);
 }
 
 // ---- Table ------------------------------------------------------------------------------
@@ -202,8 +185,8 @@ world::TKQBuilding* duplicate_building(const world::TKQBuilding& b, world::thexs
   copy->ukol = nullptr;
   copy->nuvnitr = 0;
   copy->changed = false;
-  copy->draw_rp = new pictures::TRegPic("fogobj - budova");
-  copy->draw_old_rp = new pictures::TRegPic("fogobj - budova");
+  copy->draw_rp = world::view().new_regpic("fogobj - budova");
+  copy->draw_old_rp = world::view().new_regpic("fogobj - budova");
   return copy;
 }
 
@@ -253,8 +236,8 @@ void fogobj_bedna_upadla_do_fogu(world::TKQUnit& obj) {
   if (i < 0) return;
   tfogobj& o = *fogobjs[i];
   o.typ = fogobj_crate;
-  o.fb_draw_rp = new pictures::TRegPic("fogobj - bedna");
-  o.fb_draw_old_rp = new pictures::TRegPic("fogobj - bedna");
+  o.fb_draw_rp = world::view().new_regpic("fogobj - bedna");
+  o.fb_draw_old_rp = world::view().new_regpic("fogobj - bedna");
   o.x = obj.xs;
   o.y = obj.ys;
   if (world::valid_hex(o.x, o.y) && !world::hexes[o.y][o.x].any_fog_obj) {
@@ -268,12 +251,12 @@ void fogobj_bedna_upadla_do_fogu(world::TKQUnit& obj) {
 
 void fogobj_hex_je_nove_videt(std::int32_t x, std::int32_t y) {
   if (world::invalid_hex(x, y)) return;
-  if (fogobj_draw_links.fleky_hex_je_nove_videt) fogobj_draw_links.fleky_hex_je_nove_videt(x, y);
+  world::view().fleky_hex_je_nove_videt(x, y);
   forget_covering(x, y);
 }
 
 void fogobj_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) {
-  if (fogobj_draw_links.fleky_hex_upadl_do_fogu) fogobj_draw_links.fleky_hex_upadl_do_fogu(x, y);
+  world::view().fleky_hex_upadl_do_fogu(x, y);
 }
 
 void fogobj_budova_je_nove_videt(world::TKQUnit* obj) {
@@ -301,7 +284,7 @@ void fogobj_zviditelni_bednu_do_fogu(world::TKQUnit& obj) {
 // ---- Forgetting and loading ---------------------------------------------------------------
 
 void fogobj_reset_all() {
-  if (fogobj_draw_links.fleky_reset_fog) fogobj_draw_links.fleky_reset_fog();
+  world::view().fleky_reset_fog();
   if (nfogobj > maxfogobj) nfogobj = maxfogobj;
   for (std::int32_t i = nfogobj - 1; i >= 0; --i) {
     if (fogobjs[i] != nullptr)
@@ -336,8 +319,8 @@ void fogobj_load_store(tfogobj& novy) {
     o.y = novy.y;
     o.shape = b->tvar;
     fogobj_retire_drawings(b->draw_rp, b->draw_old_rp);
-    b->draw_rp = new pictures::TRegPic("fogobj - budova");
-    b->draw_old_rp = new pictures::TRegPic("fogobj - budova");
+    b->draw_rp = world::view().new_regpic("fogobj - budova");
+    b->draw_old_rp = world::view().new_regpic("fogobj - budova");
     const std::int32_t n = points(o.shape);
     for (std::int32_t k = 0; k < n; ++k) {
       const world::tshortpoint& p = o.shape->points[static_cast<std::size_t>(k)];
@@ -351,8 +334,8 @@ void fogobj_load_store(tfogobj& novy) {
     if (i < 0) return;
     tfogobj& o = *fogobjs[i];
     o.typ = fogobj_crate;
-    o.fb_draw_rp = new pictures::TRegPic("fogobj - bedna");
-    o.fb_draw_old_rp = new pictures::TRegPic("fogobj - bedna");
+    o.fb_draw_rp = world::view().new_regpic("fogobj - bedna");
+    o.fb_draw_old_rp = world::view().new_regpic("fogobj - bedna");
     o.x = novy.x;
     o.y = novy.y;
     const bool ok = world::valid_hex(o.x, o.y) && !world::hexes[o.y][o.x].any_fog_obj;

@@ -67,23 +67,13 @@ extern world::TKQUnit& fogbedna;
 // Dedicated-server programs: no palette copies, no consistency checks.
 extern bool fogobj_server_mode;
 
-// ---- Links to the world drawing -----------------------------------------------------
+// ---- The world drawing -----------------------------------------------------------------
+// The drawing registrations are made and freed by the presentation
+// (world::GameView::new_regpic, FreeRegPic); the ground patches follow the
+// hexes that come into sight or fall into fog.
 
 // Retires an object's two drawing registrations; both become nil.
 void fogobj_retire_drawings(pictures::TRegPic*& draw_rp, pictures::TRegPic*& draw_old_rp);
-
-// Unset entries do nothing.
-struct FogObjDrawLinks {
-  void (*obj_draw_necojineho_opustilo_mapu)(pictures::TRegPic*& draw_rp,
-                                             pictures::TRegPic*& draw_old_rp) = &fogobj_retire_drawings;
-  void (*fleky_hex_je_nove_videt)(std::int32_t x, std::int32_t y) = nullptr;
-  void (*fleky_hex_upadl_do_fogu)(std::int32_t x, std::int32_t y) = nullptr;
-  void (*fleky_reset_fog)() = nullptr;
-};
-extern FogObjDrawLinks fogobj_draw_links;
-
-// Points the sight module's fog-object entries (sight_links) at this module.
-void fogobj_connect();
 
 // ---- Recording and forgetting -------------------------------------------------------
 

@@ -9,12 +9,12 @@
 #include "simulation/ucontact.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
-#include "simulation/uupgrades.h"
 #include "world/u_map.h"
 #include "world/ugameinit.h"
 #include "world/uinfo.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -38,10 +38,11 @@ bool GameEngineInitialised() { return g_initialised; }
 
 void InitGameEngine() {
   GameLinks& L = game_links;
+  world::GameView& view = world::view();
   world::GameInit_LastMode = world::GameInit_CurrentMode();
   L.LoadGameOptions();
 
-  L.SetLoadingPhase(kPhaseEngineRules);
+  view.SetLoadingPhase(kPhaseEngineRules);
   world::read_gameinit();
   L.read_campaign("Am");
   L.read_save_tree();
@@ -55,24 +56,24 @@ void InitGameEngine() {
     load_list(world::CharFemaleNames, "Texts\\AllFemaleName.wri");
   }
 
-  L.init_minimap32();
-  L.sound_init();
-  L.SetLoadingPhase(kPhaseEngineSounds);
-  L.init_gr();
+  view.init_minimap32();
+  view.sound_init();
+  view.SetLoadingPhase(kPhaseEngineSounds);
+  view.init_gr();
   world::mikrodat_init();
   msg_init();
-  L.mouse_init();
+  view.mouse_init();
 
   world::mvr = world::tmapviewrect{};
   world::mvr.dx = world::mvr.idx = kWorkWindowSize;
   world::mvr.dy = world::mvr.idy = kWorkWindowSize;
   world::mvr.zoom = 1;
-  L.create_memwin(kWorkWindowSize, kWorkWindowSize);
+  view.create_memwin(kWorkWindowSize, kWorkWindowSize);
 
   L.InitVELM();
-  L.draw_load_engineoptions();
-  L.draw_init();
-  L.InitVybuchy();
+  view.draw_load_engineoptions();
+  view.draw_init();
+  view.InitVybuchy();
 
   for (std::int32_t side = 0; side <= 8; ++side) {
     world::HoldFreeMode[side] = true;
@@ -86,12 +87,12 @@ void InitGameEngine() {
 void CloseGameEngine() {
   if (!g_initialised) return;
   g_initialised = false;
-  GameLinks& L = game_links;
-  L.sound_close();
-  L.draw_close();
-  L.mouse_close();
-  L.close_gr();
-  L.close_minimap32();
+  world::GameView& view = world::view();
+  view.sound_close();
+  view.draw_close();
+  view.mouse_close();
+  view.close_gr();
+  view.close_minimap32();
   world::free_gameinit();
   CounterTexts.Clear();
   world::BNames.Clear();
@@ -102,8 +103,8 @@ void CloseGameEngine() {
     world::CharFemaleNames.Clear();
   }
   world::MultiDescWri.reset();
-  L.CloseVybuchy();
-  L.kill_memwin();
+  view.CloseVybuchy();
+  view.kill_memwin();
 }
 
 void PrepareGameEngine() {
@@ -115,10 +116,7 @@ void PrepareGameEngine() {
 void GameEngineInit() {
   tick = 0;
   UGameInit();
-  fogobj_connect();
-  install_attack_links();
   ucontact_start();
-  uupgrades_start();
   foundation::AddErrorLogStateSource(&report_state);
 }
 

@@ -4,13 +4,17 @@
 
 #include "ai/upathsearch.h"
 #include "foundation/plang.h"
-#include "platform/time.h"
 #include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
+#include "simulation/uactivity_steps.h"
+#include "simulation/uanimals_reactions.h"
+#include "simulation/uattacks.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/ushots_cycles.h"
 #include "simulation/utasks.h"
+#include "simulation/uupgrades.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
 #include "world/ugameinit_game.h"
@@ -22,6 +26,7 @@
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -34,18 +39,6 @@ std::int32_t time_temp = 0, time_search = 0, time_searchinit = 0;
 
 namespace {
 
-std::uint64_t platform_ms() { return platform::tick_count_ms(); }
-
-}  // namespace
-
-ActivityLinks::ActivityLinks() : Common_Hint(&world::Common_Hint), tick_count_ms(&platform_ms) {}
-
-ActivityLinks activity_links;
-
-namespace {
-
-ActivityLinks& L() { return activity_links; }
-
 inline constexpr std::int32_t kind_computer_building = 33;
 
 bool is_spec_class(std::int32_t c) { return c == class_sniper || c == class_mortar || c == class_bazooker; }
@@ -55,6 +48,13 @@ bool one_of(char k, std::string_view set) { return k != 0 && set.find(k) != std:
 constexpr std::string_view kinds_without_readiness = "DKUdmu";
 
 bool in_window(std::int32_t when) { return when >= tick && when <= tick + Prediction_Duration; }
+
+// An attack of this type waits in the attack list.
+bool attack_pending(std::uint8_t typ) {
+  for (const tutok* r = utoky; r != nullptr; r = r->next)
+    if (r->typ == typ && !r->deleted) return true;
+  return false;
+}
 
 void trample(TKQUnit* u) {
   slapni_na_travu(u, u->xs, u->ys, u->smer);
@@ -96,21 +96,20 @@ void crates_of_the_list() {
       }
       if (c->placed) {
         trample(c);
-        if (c->stav2 - tick == Materialization_Delay && L().vybuch_materializace)
-          L().vybuch_materializace(c->xs, c->ys, local.CrateEffect);
+        if (c->stav2 - tick == Materialization_Delay) world::view().vybuch_materializace(c->xs, c->ys, local.CrateEffect);
       }
     }
     if (local_crate_prediction()) {
       local.CrateEffect = true;
-      if (tick + Prediction_Duration == c->stav2 + 5 && L().prediction_sound) L().prediction_sound(*c);
+      if (tick + Prediction_Duration == c->stav2 + 5) world::view().prediction_sound(*c);
     }
   }
   if (!local.CrateEffect) return;
   for (tjednabedna* b = seznam_beden; b != nullptr; b = b->next) {
     TKQUnit* c = b->obj;
     if (c == nullptr || c->stav2 != tick) continue;
-    if (L().discovery_caller && L().exclamation)
-      if (TKQUnit* h = L().discovery_caller(*c, ktery_hrac)) L().exclamation(*h, "at_discovery", "ex_crate", false);
+    if (TKQUnit* h = Get_nearest_human_in_sight(c->xs, c->ys, ktery_hrac))
+      exclamation(*h, "at_discovery", "ex_crate", false);
     DialogLog(nullptr, foundation::LangGetString(381), lt_Discovery, c->ys, c->xs, la_CenterOnPlace);
     if (local_crate_sight() && druh_fogu == 0 && !seen_locally(*c)) fogobj_zviditelni_bednu_do_fogu(*c);
   }
@@ -125,8 +124,7 @@ void crates_of_the_table() {
       SetSortNumber(u);
     }
     if (local_crate_prediction()) MikroParams[ktery_hrac].CrateEffect = true;
-    if (u->stav2 - tick == Materialization_Delay && L().vybuch_materializace)
-      L().vybuch_materializace(u->xs, u->ys, true);
+    if (u->stav2 - tick == Materialization_Delay) world::view().vybuch_materializace(u->xs, u->ys, true);
   }
 }
 
@@ -144,38 +142,36 @@ void double_laser_beams(TKQUnit& u) {
   if (r.obj1->nabijeni != 0 || r.obj2->nabijeni != 0) return;
   if (!UnitPowered(r.obj1) || !UnitPowered(r.obj2)) return;
   for (TKQUnit* l : {r.obj1, r.obj2}) {
-    if (L().vystreli) L().vystreli(*l, u.xs, u.ys, typutoku_hlavicka);
+    vystreli_na_hex(*l, u.xs, u.ys, typutoku_hlavicka);
     l->nabijeni = double_laser_recharge();
   }
 }
 
 void weapons_of(TKQUnit& u) {
   if (Unit_is_Behemoth(&u)) {
-    if (TKQVehicle* v = as_vehicle(&u); v && L().ProcessBehemoth) L().ProcessBehemoth(*v, false);
+    if (TKQVehicle* v = as_vehicle(&u)) ProcessBehemoth(*v, false);
     return;
   }
   if (Unit_is_DoubleLaser(&u)) {
-    if (!stop_action && unit_ready_for_fire(u) && u.nabijeni == 0 && (u.cislo + tick) % 25 == 0 &&
-        L().vyber_cil_utoku)
-      L().vyber_cil_utoku(u, true);
+    if (!stop_action && unit_ready_for_fire(u) && u.nabijeni == 0 && (u.cislo + tick) % 25 == 0)
+      vyber_cil_utoku(u, true);
     else
       u.AttackTarget = nullptr;
-    if (TKQUnit* t = u.AttackTarget; t && L().jednotka_v_dostrelu && L().jednotka_v_dostrelu(u, *t) && L().vystreli)
-      L().vystreli(u, t->xs, t->ys, typutoku_DoubleLaser2);
+    if (TKQUnit* t = u.AttackTarget; t && jednotka_v_dostrelu(u, *t)) vystreli_na_hex(u, t->xs, t->ys, typutoku_DoubleLaser2);
     u.AttackTarget = nullptr;
   } else if (stop_action || !unit_ready_for_fire(u)) {
     u.AttackTarget = nullptr;
-  } else if (L().vyber_cil_utoku) {
-    L().vyber_cil_utoku(u, false);
+  } else {
+    vyber_cil_utoku(u, false);
   }
   if (u.AttackTarget != nullptr && !u.AttackTarget->placed) u.AttackTarget = nullptr;
   if (TKQHuman* h = as_human(&u)) {
-    if (L().zpracuj_cinnost_pistole) L().zpracuj_cinnost_pistole(*h);
+    zpracuj_cinnost_pistole(*h);
   } else if (TKQVehicle* v = as_vehicle(&u)) {
-    if (L().zpracuj_cinnost_zbrane) L().zpracuj_cinnost_zbrane(*v);
-    if (!stop_action && L().zpracuj_fuel) L().zpracuj_fuel(*v);
+    zpracuj_cinnost_zbrane(*v);
+    if (!stop_action) zpracuj_fuel(*v);
   } else if (TKQBuilding* b = as_building(&u)) {
-    if (L().zpracuj_cinnost_vnitrnich_zbrani) L().zpracuj_cinnost_vnitrnich_zbrani(*b);
+    zpracuj_cinnost_vnitrnich_zbrani(*b);
   }
   if (GlobalParams) double_laser_beams(u);
 }
@@ -183,13 +179,14 @@ void weapons_of(TKQUnit& u) {
 // ---- The unit step ---------------------------------------------------------------------------
 
 void selection_step(TKQUnit& u) {
-  if (u.selected != 0 && ktery_hrac != 0 && u.strana != ktery_hrac && druh_fogu == 0 && !seen_locally(u) &&
-      L().SetSelected)
-    L().SetSelected(u, false);
+  if (u.selected != 0 && ktery_hrac != 0 && u.strana != ktery_hrac && druh_fogu == 0 && !seen_locally(u))
+    world::view().SetSelected(u, false);
   if (u.selected == 1 && ActiveUnit == nullptr && SelectedUnit == nullptr && unit_can_be_active(u) &&
       unit_ready(u)) {
-    if (L().set_active_unit) L().set_active_unit(u);
-    else ActiveUnit = &u;
+    // The interface makes it the active unit; the core's mark stands for it
+    // where the view leaves it unset.
+    world::view().set_active_unit(u);
+    if (ActiveUnit == nullptr) ActiveUnit = &u;
   }
 }
 
@@ -220,15 +217,14 @@ void idle_step(TKQUnit& u) {
   TKQHuman* h = as_human(&u);
   if (h == nullptr || u.IdleTime < MaxUnitIdleTime) return;
   const bool forced = u.IdleTime == MaxUnitIdleTime + 100 * u.cislo;
-  if (L().exclamation) L().exclamation(u, "at_others", "ex_idle", forced);
+  exclamation(u, "at_others", "ex_idle", forced);
   if (forced)
-    DialogLog(&u, foundation::LangGetString(380) + u": " + Get_jmeno(h->jmeno.str()), lt_Idle, 0, 0,
-              la_SelectUnit);
+    DialogLog(&u, foundation::LangGetString(380) + u": " + Get_jmeno(h->jmeno.str()), lt_Idle, 0, 0, la_SelectUnit);
 }
 
 void upkeep_step(TKQUnit& u) {
   if (TKQVehicle* v = as_vehicle(&u)) {
-    if (v->motor == motor_spalovaci && is_cargo_weapon(v->zbran) && L().refuel_from_cargo) L().refuel_from_cargo(*v);
+    if (v->motor == motor_spalovaci && is_cargo_weapon(v->zbran)) refuel_from_cargo(*v);
     if (v->typ_pohybu == movement_Hover && v->stav2 != 0 && v->activity == act_none && !unit_ready(*v)) {
       v->activity = act_hover_settle;
       v->faze = 0;
@@ -266,29 +262,29 @@ void smoke_step(TKQVehicle& v) {
   else if (r == 2) level = 4;
   else if (r == 3) level = 2;
   else if (r == 4) level = 1;
-  if (level >= 0 && L().change_kour_vozidla) L().change_kour_vozidla(v, level);
-  if (L().kour_vozidla) L().kour_vozidla(v);
+  if (level >= 0) world::view().change_kour_vozidla(v, level);
+  world::view().kour_vozidla(v);
 }
 
-bool is_animal_reacting(const TKQUnit& u) {
-  if (u.narod != 0) return false;
-  if (as_human(&u) && get_class(u) == class_apeman && u.strana == 0) return true;
+// A wild animal of nation 0 reacts to what is round it.
+void animal_reaction(TKQUnit& u) {
+  if (u.narod != 0) return;
+  if (as_human(&u) && get_class(u) == class_apeman && u.strana == 0) return Process_reaction_of_apeman(u);
   if (Unit_is_mastodont(&u)) {
     const TKQVehicle* v = as_vehicle(&u);
-    return v == nullptr || v->driver == nullptr;
+    if (v == nullptr || v->driver == nullptr) Process_reaction_of_mastodont(u);
+    return;
   }
-  return Unit_is_tiger(&u) || Unit_is_phororhacos(&u);
+  if (Unit_is_tiger(&u)) return Process_reaction_of_tiger(u);
+  if (Unit_is_phororhacos(&u)) Process_reaction_of_phororhacos(u);
 }
 
+// Off the map, parameters recomputed, back on; the power markers follow.
 void replace_remote(TKQVehicle& v) {
-  if (L().replace_remote_vehicle) {
-    L().replace_remote_vehicle(v);
-  } else {
-    remove_unit(&v, 1);
-    update_unit_parameters(v);
-    place_unit(&v, 1);
-  }
-  if (L().refresh_blackout) L().refresh_blackout();
+  remove_unit(&v, 1);
+  update_unit_parameters(v);
+  place_unit(&v, 1);
+  view_blackouts();
 }
 
 void remote_step(TKQVehicle& v) {
@@ -313,7 +309,7 @@ void remote_step(TKQVehicle& v) {
 void task_step(TKQUnit& u) {
   if (u.activity != act_none) return;
   if (unit_ready_plus(u) || (u.ukol != nullptr && one_of(current_task_kind(u), kinds_without_readiness))) {
-    if (L().pln_ukol) L().pln_ukol(&u);
+    pln_ukol(&u);
     return;
   }
   TKQHuman* h = as_human(&u);
@@ -324,13 +320,6 @@ void task_step(TKQUnit& u) {
   }
 }
 
-void run_activity(TKQUnit& u) {
-  if (L().activity_step) {
-    L().activity_step(u);
-  } else if (u.activity != act_none && u.faze < u.nfazi) {
-    ++u.faze;
-  }
-}
 
 void close_activity(TKQUnit& u) {
   if (u.activity > max_activity) {
@@ -338,13 +327,7 @@ void close_activity(TKQUnit& u) {
     u.faze = 0;
   }
   if (u.activity <= act_none || u.faze != u.nfazi) return;
-  if (L().dokonci_cinnost) {
-    L().dokonci_cinnost(u);
-  } else {
-    u.activity = act_none;
-    u.faze = 0;
-    u.nfazi = 0;
-  }
+  dokonci_cinnost(u);
 }
 
 void carry_along(TKQUnit& u, bool moved, bool turned) {
@@ -366,8 +349,7 @@ void carry_along(TKQUnit& u, bool moved, bool turned) {
       p->xs = v->xs;
       p->ys = v->ys;
     }
-  if ((moved || turned) && v->typ_vozidla == typvozidla_behemoth && L().UpdateBehemothComponents)
-    L().UpdateBehemothComponents(*v);
+  if ((moved || turned) && v->typ_vozidla == typvozidla_behemoth) UpdateBehemothComponents(*v);
 }
 
 // Ends a unit's step: the destruction asked for meanwhile is carried out.
@@ -388,14 +370,14 @@ void zpracuj_nove_prikazy() {
   buffer.reserve(kMaxOrderMessage);
   if (!Multiplayer) {
     while (msg_get(buffer, kMaxOrderMessage)) {
-      if (L().zpracuj_novy_prikaz) L().zpracuj_novy_prikaz(buffer);
+      zpracuj_novy_prikaz(buffer);
       buffer.clear();
     }
     return;
   }
   if (MultiGetMsg == nullptr) return;
   while (MultiGetMsg(buffer, kMaxOrderMessage)) {
-    if (!buffer.empty() && L().zpracuj_novy_prikaz) L().zpracuj_novy_prikaz(buffer);
+    if (!buffer.empty()) zpracuj_novy_prikaz(buffer);
     buffer.clear();
   }
 }
@@ -440,7 +422,7 @@ void collect_mikro_params() {
       if (!hint_given && !hint_shown && b->strana == ktery_hrac && (k == b_bunker || k == b_turret) &&
           b->zbran == 0 && b->activity != act_build && b->activity != act_suspend) {
         hint_shown = true;
-        if (L().Common_Hint) L().Common_Hint(hint_bunker_weapon);
+        Common_Hint(hint_bunker_weapon);
       }
     }
     if (Unit_is_DoubleLaser(u)) {
@@ -460,8 +442,8 @@ void zpracuj_cinnost_jednotky(TKQUnit* unit) {
   selection_step(u);
 
   if (TKQHuman* h = as_human(&u); h && h->Slept > 0) --h->Slept;
-  if (u.Flash != 0 && L().tick_count_ms &&
-      std::uint32_t(L().tick_count_ms()) - std::uint32_t(u.Flash) > std::uint32_t(flash_duration_ms))
+  if (u.Flash != 0 &&
+      std::uint32_t(world::view().flash_clock_ms()) - std::uint32_t(u.Flash) > std::uint32_t(flash_duration_ms))
     u.Flash = 0;
   u.Sleep = !Unit_can_process_tick(&u, true);
   if (u.Sleep) {
@@ -474,7 +456,7 @@ void zpracuj_cinnost_jednotky(TKQUnit* unit) {
   free_mode_step(u);
   shooter_memory_step(u);
   if (TKQVehicle* v = as_vehicle(&u)) smoke_step(*v);
-  if (is_animal_reacting(u) && L().animal_reaction) L().animal_reaction(u);
+  animal_reaction(u);
 
   close_activity(u);
   if (TKQVehicle* v = as_vehicle(&u)) remote_step(*v);
@@ -482,7 +464,7 @@ void zpracuj_cinnost_jednotky(TKQUnit* unit) {
 
   const std::int32_t x0 = u.xs, y0 = u.ys, s0 = u.smer;
   const bool behemoth_done = u.activity == act_behemoth_done;
-  run_activity(u);
+  activity_step(u);
   if (behemoth_done || n < 1 || n > maxjednotek || jednotky[n] != unit) {
     end_step(n);
     return;
@@ -497,7 +479,7 @@ void zpracuj_cinnosti() {
   collect_mikro_params();
   crates_of_the_list();
   crates_of_the_table();
-  if (L().attack_pending && L().attack_pending(typutoku_VeverovoExplosion))
+  if (attack_pending(typutoku_VeverovoExplosion))
     MikroParams[ktery_hrac].VeverovoExplosionEffect = true;
   if (ActiveUnit == nullptr && SelectedUnit != nullptr && unit_can_be_active(*SelectedUnit))
     ActiveUnit = SelectedUnit;
@@ -514,8 +496,8 @@ void zpracuj_cinnosti() {
   }
 
   if (ActiveUnit != nullptr && ActiveUnit->activity != act_build && ActiveUnit->health <= hranice_umirani &&
-      !Unit_is_Stimulated(ActiveUnit) && L().find_and_set_active_unit)
-    L().find_and_set_active_unit();
+      !Unit_is_Stimulated(ActiveUnit))
+    world::view().find_and_set_active_unit();
 
   for (std::int32_t n = 1; n <= njednotek; ++n) {
     TKQUnit* u = jednotky[n];

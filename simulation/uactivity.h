@@ -31,9 +31,10 @@
 // meanwhile only records the number in `WillBeDestroyed`, and the step
 // destroys it when it ends.
 //
-// The work of later parts of the simulation (task executor, activity steps
-// and closings, combat, animals, vehicle upkeep) and of drawing, sound and
-// the interface goes through `activity_links`; its entries start neutral.
+// The cycle calls the task executor, the activity steps and closings
+// (simulation/uactivity_steps.h), the animals' reactions, the weapon cycles
+// and the vehicle upkeep directly; smoke, materialisation effects, sounds,
+// the selection and the flash clock are the presentation's (world::GameView).
 #pragma once
 
 #include <cstdint>
@@ -65,77 +66,6 @@ extern bool GlobalParams;
 // Milliseconds spent in path searches (statistics only).
 extern std::int32_t time_temp, time_search, time_searchinit;
 
-// The routines of other parts that the cycle calls.  A nil entry does
-// nothing (a question answers false or nil) unless its comment says what
-// stands in for it.
-struct ActivityLinks {
-  // ---- Orders ------------------------------------------------------------------
-  // The order interpreter: one due message executed.
-  void (*zpracuj_novy_prikaz)(std::string_view message) = &simulation::zpracuj_novy_prikaz;
-
-  // ---- Tasks and activities --------------------------------------------------------
-  // The task executor of an idle unit.
-  void (*pln_ukol)(world::TKQUnit* unit) = &simulation::pln_ukol;
-  // The closing of an activity whose phases are done.  Nil: the unit
-  // becomes idle (activity, faze and nfazi 0).
-  void (*dokonci_cinnost)(world::TKQUnit& unit) = nullptr;
-  // The per-tick step of the unit's activity.  Nil: a phase is done
-  // (faze + 1, never past nfazi).
-  void (*activity_step)(world::TKQUnit& unit) = nullptr;
-
-  // ---- Unit state --------------------------------------------------------------------
-  // A wild animal reacts to what is round it (ape-man, mastodon, tiger,
-  // phororhacos).
-  void (*animal_reaction)(world::TKQUnit& unit) = nullptr;
-  // A cargo vehicle with a combustion engine refuels from its own oil.
-  void (*refuel_from_cargo)(world::TKQVehicle& vehicle) = &simulation::refuel_from_cargo;
-  // A remote vehicle re-placed with parameters recomputed (reduced without
-  // its operator).  Nil: off the map, parameters refreshed, back on.
-  void (*replace_remote_vehicle)(world::TKQVehicle& vehicle) = nullptr;
-  // The power blackout view redrawn.
-  void (*refresh_blackout)() = nullptr;
-  // Behemoth weapon parts follow the chassis.
-  void (*UpdateBehemothComponents)(world::TKQVehicle& vehicle) = &simulation::UpdateBehemothComponents;
-  // Smoke of a damaged vehicle: level set, then advanced one tick.
-  void (*change_kour_vozidla)(world::TKQVehicle& vehicle, std::int32_t level) = nullptr;
-  void (*kour_vozidla)(world::TKQVehicle& vehicle) = nullptr;
-
-  // ---- Weapons --------------------------------------------------------------------------
-  void (*ProcessBehemoth)(world::TKQVehicle& vehicle, bool flag) = nullptr;
-  // Chooses `AttackTarget` (`double_laser` for the beam units).
-  void (*vyber_cil_utoku)(world::TKQUnit& unit, bool double_laser) = &simulation::vyber_cil_utoku;
-  bool (*jednotka_v_dostrelu)(world::TKQUnit& unit, world::TKQUnit& target) = &simulation::jednotka_v_dostrelu;
-  void (*vystreli)(world::TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t kind) = &simulation::vystreli_na_hex;
-  void (*zpracuj_cinnost_pistole)(world::TKQHuman& human) = nullptr;
-  void (*zpracuj_cinnost_zbrane)(world::TKQVehicle& vehicle) = nullptr;
-  void (*zpracuj_fuel)(world::TKQVehicle& vehicle) = &simulation::zpracuj_fuel;
-  void (*zpracuj_cinnost_vnitrnich_zbrani)(world::TKQBuilding& building) = nullptr;
-  // A pending attack of this type is in the attack list.
-  bool (*attack_pending)(std::uint8_t typ) = nullptr;
-
-  // ---- Crates --------------------------------------------------------------------------
-  // The materialisation effect at a hex (drawn in fog when `in_fog`).
-  void (*vybuch_materializace)(std::int32_t x, std::int32_t y, bool in_fog) = nullptr;
-  void (*prediction_sound)(const world::TKQUnit& crate) = nullptr;
-  // The nearest human of the side that sees the crate, nil for none.
-  world::TKQUnit* (*discovery_caller)(const world::TKQUnit& crate, std::int32_t side) = nullptr;
-
-  // ---- Interface, remarks -----------------------------------------------------------------
-  // A remark of the unit; `forced` even when remarks are rationed.
-  void (*exclamation)(world::TKQUnit& unit, const std::string& kind, const std::string& name,
-                      bool forced) = &simulation::exclamation;
-  // Common hint n shown once.  Starts at the world model's Common_Hint.
-  void (*Common_Hint)(std::int32_t n);
-  void (*SetSelected)(world::TKQUnit& unit, bool selected) = nullptr;
-  void (*set_active_unit)(world::TKQUnit& unit) = nullptr;
-  void (*find_and_set_active_unit)() = nullptr;
-  // The millisecond tick count, for selection flashes only.  Starts at
-  // the platform's clock.
-  std::uint64_t (*tick_count_ms)();
-
-  ActivityLinks();
-};
-extern ActivityLinks activity_links;
 
 // Takes every order message that is due and has it executed.
 void zpracuj_nove_prikazy();

@@ -132,8 +132,4 @@ void bind_attack_attacker(tutok& record, std::int32_t number);
 // (world::Unit_can_process_tick).
 void visit_attacks(world::SlowdownVisitor visitor, void* context);
 
-// Points the charge tick, the task executor and the world model's time
-// slowing at this module.
-void install_attack_links();
-
 }  // namespace simulation

@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "foundation/exception.h"
+#include "simulation/uattacks.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
 #include "world/uparams.h"
 #include "world/upower.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 using world::nspecs;
 using world::specs;
 
-ChargeLinks charge_links;
 
 namespace {
 
@@ -106,11 +107,11 @@ void zpracuj_miny() {
     }
     std::int32_t xn = 0, yn = 0;
     world::hex_to_node(s.hx, s.hy, xn, yn);
-    if (charge_links.vyrvi_travu_kolem_nodu) charge_links.vyrvi_travu_kolem_nodu(xn, yn);
+    world::view().vyrvi_travu_kolem_nodu(xn, yn);
     world::TKQUnit* layer = s.miner >= 1 && s.miner <= world::maxjednotek ? world::jednotky[s.miner] : nullptr;
     world::tdamage d;
     world::get_mine_damage(layer, d);
-    if (charge_links.registruj_utok) charge_links.registruj_utok(1, attack_mine, layer, d, s.hx, s.hy, 6);
+    registruj_utok(1, attack_mine, layer, d, s.hx, s.hy, 6);
     // The entry that moves into place i waits for the next tick.
     zrus_minu(i);
   }

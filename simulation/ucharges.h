@@ -30,17 +30,6 @@ inline constexpr std::int8_t charge_remote = -101;  // waiting to be fired
 inline constexpr std::int8_t charge_fuse = -100;    // fuse of a charge laid by a unit
 inline constexpr std::uint8_t attack_mine = 13;
 
-// What the charge tick calls in the drawing and attack code; nil entries do
-// nothing, which is how they start.
-struct ChargeLinks {
-  // Tears out the grass round node (xn, yn).
-  void (*vyrvi_travu_kolem_nodu)(std::int32_t xn, std::int32_t yn) = nullptr;
-  // Registers an attack at hex (x, y), due in `delay` ticks.
-  void (*registruj_utok)(std::int32_t delay, std::uint8_t typ, world::TKQUnit* attacker, const world::tdamage& sila,
-                         std::int32_t x, std::int32_t y, std::uint8_t sm) = nullptr;
-};
-extern ChargeLinks charge_links;
-
 // Lays a timed charge with `typ` := time (callers pass -1..-100) seen by
 // fog 0 and the side's fog; 0 when the table is full or a running or
 // waiting charge already lies on the hex, else 1.
@@ -56,7 +45,8 @@ void poloz_odpalovanou_minu(world::TKQHuman& human);
 void zrus_minu(std::int32_t j);
 
 // Once per tick before the attack pass: fuses count on, and charges set off
-// become mine attacks due in the next tick and leave the table.
+// tear out the grass round their hex (world::GameView), become mine attacks
+// due in the next tick (registruj_utok) and leave the table.
 void zpracuj_miny();
 
 }  // namespace simulation

@@ -5,7 +5,6 @@
 
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
-#include "simulation/ugame_links.h"
 #include "world/ugameinit.h"
 
 namespace simulation {
@@ -15,8 +14,6 @@ tsidetable8 intensity;
 tsidetableb battle;
 
 namespace {
-
-void raise_event(std::int32_t lo, std::int32_t hi) { script::VELM_event2(script::SE_Contact, lo, hi); }
 
 bool side_ok(std::int32_t s) { return s >= 0 && s <= 8; }
 
@@ -30,10 +27,6 @@ bool in_decay_window(std::int64_t d) {
 std::int8_t lowered(std::int8_t v) { return v > 0 ? std::int8_t(v - 1) : v; }
 
 }  // namespace
-
-ContactLinks default_contact_links() { return {&raise_event}; }
-
-ContactLinks contact_links = default_contact_links();
 
 void init_kontakt() {
   contact = tsidetable32{};
@@ -57,7 +50,7 @@ void eviduj_kontakt(std::int32_t strana1, std::int32_t strana2) {
   } else if (elapsed >= 101 && elapsed <= 200) {
   } else {
     i = 2;
-    if (elapsed >= 1000 && contact_links.raise_contact_event) contact_links.raise_contact_event(lo, hi);
+    if (elapsed >= 1000) script::VELM_event2(script::SE_Contact, lo, hi);
   }
   intensity[strana1][strana2] = static_cast<std::int8_t>(i);
   if (std::int32_t(intensity[strana1][strana2]) * intensity[strana2][strana1] >= 48) battle[lo][hi] = true;
@@ -100,10 +93,6 @@ bool SideInBattle(std::int32_t strana) {
   return false;
 }
 
-void ucontact_start() {
-  init_kontakt();
-  game_links.kontakt_tick = &kontakt_tick;
-  game_links.init_kontakt = &init_kontakt;
-}
+void ucontact_start() { init_kontakt(); }
 
 }  // namespace simulation

@@ -39,14 +39,6 @@ extern tsidetable32 contact;    // [lower side][higher side]
 extern tsidetable8 intensity;   // [shooting side][target side]
 extern tsidetableb battle;      // [lower side][higher side]
 
-// The call out of this module: the script event SE_Contact (lo, hi).  It
-// starts as the script machine's event entry; nil raises nothing.
-struct ContactLinks {
-  void (*raise_contact_event)(std::int32_t lo, std::int32_t hi);
-};
-ContactLinks default_contact_links();
-extern ContactLinks contact_links;
-
 // Clears contact, intensity and battle.
 void init_kontakt();
 // Side strana1 fires at side strana2; sides outside 0..8 are ignored.
@@ -65,8 +57,7 @@ std::int32_t SideContactTime(std::int32_t strana);
 // Whether the side is in battle with any other side 0..nsides.
 bool SideInBattle(std::int32_t strana);
 
-// Module start: the tables cleared and the game tick's entries kontakt_tick
-// and init_kontakt filled.
+// Module start: the tables cleared.
 void ucontact_start();
 
 }  // namespace simulation

@@ -1,7 +1,7 @@
 #include "simulation/ucrc.h"
 
 #include <algorithm>
-#include <ctime>
+#include <cstdio>
 #include <string_view>
 
 #include "ai/upathsearch.h"
@@ -28,15 +28,8 @@ namespace {
 
 using world::TKQUnit;
 
-std::string default_dump_time_text() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* t = std::localtime(&now);
-  char buf[32] = {};
-  if (t == nullptr || std::strftime(buf, sizeof buf, "%H:%M:%S %d.%m.%Y", t) == 0) return {};
-  return buf;
-}
-
-std::string default_dump_file() {
+// The script log channel's next sync-lost file; empty before the logs started.
+std::string dump_file() {
   if (foundation::ExeDir().empty()) return {};  // logs never started
   return foundation::GetSyncLostLogName(foundation::MultiLogID.load());
 }
@@ -173,8 +166,6 @@ std::string unsigned_text(std::uint32_t v) { return std::to_string(v); }
 
 }  // namespace
 
-CrcLinks default_crc_links() { return CrcLinks{&default_dump_time_text, &default_dump_file}; }
-CrcLinks crc_links = default_crc_links();
 
 // ---- Checksum -------------------------------------------------------------------
 
@@ -272,7 +263,7 @@ bool DebugLogsDump() {
   line("");
   line("");
   line(dashes);
-  line("DUMPED: " + crc_links.dump_time_text());
+  line("DUMPED: " + DumpTimeText(foundation::local_time_now()));
   line(dashes);
   line("");
   line("KQSGameID: " + unsigned_text(md.KQSGameID - 1u));
@@ -297,7 +288,7 @@ bool DebugLogsDump() {
   line("");
   line("");
 
-  const std::string path = crc_links.dump_file();
+  const std::string path = dump_file();
   if (path.empty() || !platform::write_host_file_atomic(path, out)) {
     DebugLogsDumped = true;  // no retry every tick; the lines stay for a later dump
     return false;
@@ -341,6 +332,13 @@ std::string GetNation(std::int32_t nation) {
     case 3: return "Russian";
     default: return num(nation);
   }
+}
+
+std::string DumpTimeText(const foundation::LocalTime& t) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d %02d.%02d.%04d", int(t.hour), int(t.minute), int(t.second),
+                int(t.day), int(t.month), int(t.year));
+  return buf;
 }
 
 std::string GetSkillz(std::int32_t combat, std::int32_t engineer, std::int32_t mechanic, std::int32_t science) {

@@ -29,10 +29,10 @@
 //   PlayersMyPos (at least 4 digits), ",", the checksum as an unsigned
 //   32-bit number (at least 10 digits); cut to 255 characters.
 //
-// Dump.  The ring goes, with a header naming the match, to a fresh file of
-// the script log channel (the channel's sync-lost name, see
-// foundation::GetSyncLostLogName), written through a temporary file and a
-// rename.
+// Dump.  The ring goes, with a header naming the match and the local time,
+// to a fresh file of the script log channel (the channel's sync-lost name,
+// see foundation::GetSyncLostLogName), written through a temporary file and
+// a rename.  Before the logs have started there is no such file.
 //
 // Nothing here changes game state.  Main thread only.
 #pragma once
@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/localtime.h"
 #include "world/udatstr_types.h"
 
 namespace simulation {
@@ -99,15 +100,7 @@ std::string GetNation(std::int32_t nation);
 // "Combat: a Engineer: b Mechanic: c Science: d".
 std::string GetSkillz(std::int32_t combat, std::int32_t engineer, std::int32_t mechanic, std::int32_t science);
 
-// ---- Seams --------------------------------------------------------------------
-struct CrcLinks {
-  // The local time and date printed after "DUMPED: ".
-  std::string (*dump_time_text)();
-  // Host path of the file a dump writes: the script log channel's next
-  // sync-lost log file.
-  std::string (*dump_file)();
-};
-CrcLinks default_crc_links();
-extern CrcLinks crc_links;
+// The time stamp of a dump's header: "hh:mm:ss dd.mm.yyyy".
+std::string DumpTimeText(const foundation::LocalTime& t);
 
 }  // namespace simulation

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "foundation/globaldec.h"
-#include "pictures/objpics_seam.h"
 #include "simulation/destroy_seam.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uinfo.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -21,7 +22,6 @@ const std::array<const char*, kEventTypeCount> EventTypeStr = {
 
 std::array<std::vector<TDebriefingItem>, 9> Debriefing;
 std::vector<TDialogLog> DialogsLog;
-DebriefLinks debrief_links;
 
 namespace {
 
@@ -148,7 +148,7 @@ void DialogLog(world::TKQUnit* unit, const std::u16string& text, TLogType kind, 
 
 void center_view_on_hex(std::int32_t x, std::int32_t y) {
   std::int32_t px = 0, py = 0;
-  pictures::hex_coordinates(x, y, px, py);
+  world::hex_coordinates(x, y, px, py);
   const std::int32_t w = world::edit_mode ? world::mvr.dx : world::mvr.idx;
   const std::int32_t h = world::edit_mode ? world::mvr.dy : world::mvr.idy;
   world::mvr.x = px - w / 2;
@@ -159,10 +159,10 @@ void center_view_on_hex(std::int32_t x, std::int32_t y) {
 void ProcessDialogLogDblClick(std::int32_t Index) {
   if (Index < 0 || static_cast<std::size_t>(Index) >= DialogsLog.size()) return;
   const TDialogLog e = DialogsLog[static_cast<std::size_t>(Index)];
-  if (e.LogType == lt_Hint && debrief_links.game_dialog) {
+  if (e.LogType == lt_Hint) {
     const std::size_t colon = e.Text.find(u':');
     const std::u16string rest = colon == std::u16string::npos ? e.Text : e.Text.substr(colon + 1);
-    debrief_links.game_dialog(u"\n" + rest);
+    world::view().GameDialogOK(u"\n" + rest);
   }
   switch (e.LogAction) {
     case la_CenterOnUnit:
@@ -174,8 +174,8 @@ void ProcessDialogLogDblClick(std::int32_t Index) {
     case la_SelectUnit:
       if (world::TKQUnit* u = placed_unit(e.Param2)) {
         center_view_on_hex(u->xs, u->ys);
-        if (debrief_links.clear_selection) debrief_links.clear_selection();
-        if (debrief_links.select_unit) debrief_links.select_unit(*u);
+        world::view().deselect_all();
+        world::view().select_unit(*u);
       }
       break;
     default: break;

@@ -15,9 +15,9 @@
 // units of other sides than the watched one are kept only when they are
 // dialogue lines.
 //
-// Showing the log and the selection belong to the interface, reached
-// through `debrief_links`.  Both records are saved with the game by the
-// save module, which reads and writes the tables below directly.
+// Showing the log and the selection belong to the interface (world::GameView).
+// Both records are saved with the game by the save module, which reads and
+// writes the tables below directly.
 #pragma once
 
 #include <array>
@@ -110,15 +110,6 @@ void ProcessDialogLogDblClick(std::int32_t Index);
 // The view centred on hex (x, y) (screen position of the hex in the middle
 // of the map view, then kept inside the map).
 void center_view_on_hex(std::int32_t x, std::int32_t y);
-
-// Interface calls; unset entries do nothing.
-struct DebriefLinks {
-  // A game dialog with the text and an OK button.
-  void (*game_dialog)(const std::u16string& text) = nullptr;
-  void (*clear_selection)() = nullptr;
-  void (*select_unit)(world::TKQUnit& unit) = nullptr;
-};
-extern DebriefLinks debrief_links;
 
 // ---- Mission start ------------------------------------------------------------------
 

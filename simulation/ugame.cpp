@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/fpu.h"
-#include "platform/time.h"
+#include "saves/ucampaignsave.h"
 #include "simulation/fogobj.h"
 #include "simulation/msgqueue.h"
 #include "simulation/ugame_links.h"
@@ -11,18 +11,20 @@
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/ugameinit_game.h"
 #include "world/umikrodata.h"
 #include "world/umikrodata_grass.h"
 #include "world/utxtmap.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 bool GameRunning = false;
 bool DisableVelmTick = false;
 std::int16_t music_mute = 0;
-std::uint32_t LastCursorTick = 0;
 bool TickWillBeCleared = false;
 bool sejvovano = false;
+std::int32_t info_typ = 0, info_smer = 0;
 
 void DummyProc() {}
 void (*UICloseGame)() = DummyProc;
@@ -33,31 +35,28 @@ void (*run_game)() = DummyProc;
 
 namespace {
 
-constexpr std::uint32_t kCursorPeriodMs = 50;
-
 // Campaign short names by mission_campaign.
 constexpr std::array<const char*, 5> kCampaignShortNames = {"Mp", "Am", "Ar", "Ru", "Ap"};
 
 // The three briefing texts as dialogue entries and a separator, when the
 // first is not empty.
 void write_briefing() {
-  GameLinks& L = game_links;
-  if (L.MissionBriefing(0).empty()) return;
-  for (std::int32_t i = 0; i < 3; ++i) DialogLog(nullptr, L.MissionBriefing(i), lt_Dialog, 0, 0, la_None);
+  if (world::MissionBriefing[0].empty()) return;
+  for (std::int32_t i = 0; i < 3; ++i) DialogLog(nullptr, world::MissionBriefing[i], lt_Dialog, 0, 0, la_None);
   DialogLog(nullptr, u" ", lt_Dialog, 0, 0, la_Separator);
 }
 
-void refresh_cursor() {
-  const auto now = static_cast<std::uint32_t>(platform::tick_count_ms());
-  if (now - LastCursorTick < kCursorPeriodMs) return;
-  game_links.ProcessCursor();
-  LastCursorTick = now;
+// Solar recharge percentage 1.0 and amount 0.
+void reset_solar_recharge() {
+  world::solarrechargepercent = 1.0;
+  world::solarrechargeamount = 0;
 }
 
 }  // namespace
 
 void DoGameTick() {
   GameLinks& L = game_links;
+  world::GameView& view = world::view();
   if (tick < 100 && tick % 10 == 1) L.SetGameOptions();
   if (!DisableVelmTick) {
     L.VELM_tick();
@@ -66,7 +65,7 @@ void DoGameTick() {
   L.reset_search_times();
   if (music_mute > 0) {
     --music_mute;
-    if (music_mute == 0) L.MusicTick(true);
+    if (music_mute == 0) view.MusicTick(true);
   }
   if (L.VELM_thread_stopped()) return;
 
@@ -84,17 +83,17 @@ void DoGameTick() {
   if (!world::stop_action) {
     ++tick;
     if (tick % 5 == 0) world::regeneruj_travu();
-    L.do_wind();
-    refresh_cursor();
+    view.do_wind();
+    view.ProcessCursor();
     L.zpracuj_cinnosti();
     L.zpracuj_miny();
     L.zpracuj_utoky();
     L.zpracuj_umirani();
     L.zpracuj_mrtvoly();
-    L.draw_newtick();
+    view.draw_newtick();
     L.kontakt_tick();
     L.see_tick();
-    L.do_env_sounds();
+    view.do_env_sounds();
     L.OdstranMrtvoly();
   }
 
@@ -111,6 +110,7 @@ void SetGameFloatingPointMode() {
 
 void InitBefore() {
   GameLinks& L = game_links;
+  world::GameView& view = world::view();
   L.init_seeing();
   world::init_side_fog();
   world::init_techs();
@@ -120,23 +120,23 @@ void InitBefore() {
   world::nvlajecek = 0;
   world::nbflags = 0;
   world::bflagsid = 0;
-  L.clear_SELECTMSG();
+  view.clear_SELECTMSG();
   fogobj_reset_all();
-  L.draw_initbefore();
+  view.draw_initbefore();
   L.clear_campaign_position();
   L.reset_view_centre();
   world::end_of_mission = 0;
   L.create_mission_objectives();
   world::end_the_mission_allowed = false;
   L.clear_attacks();
-  L.reset_numbgr();
-  L.StopAll();
-  L.clear_music_track();
+  view.reset_numbgr();
+  view.StopAll();
+  view.clear_music_track();
   L.init_mc();
   L.reset_debriefing();
   sejvovano = false;
   write_briefing();
-  L.reset_music_class();
+  view.reset_music_class();
   L.PrepareToRun();
 }
 
@@ -144,55 +144,57 @@ void reset_tick_and_context() {
   GameLinks& L = game_links;
   tick = 0;
   L.init_kontakt();
-  L.correct_grass_palette();
+  world::view().correct_grass_palette();
   L.init_mc();
   for (std::int32_t i = 1; i <= world::njednotek; ++i)
     if (world::jednotky[i] != nullptr) world::jednotky[i]->macro = 0;
   L.reset_debriefing();
   write_briefing();
   const std::int32_t c = world::mission_campaign;
-  L.set_music_nat(c >= 1 && c <= 3 ? c : 0);
+  world::view().set_music_nat(c >= 1 && c <= 3 ? c : 0);
 }
 
 void TickClearedAfterLoad() {
-  GameLinks& L = game_links;
-  L.strely_init();
-  L.vybuch_clear();
-  L.lapser_clear();
-  L.laser_clear();
+  world::GameView& view = world::view();
+  view.strely_init();
+  view.vybuch_clear();
+  view.lapser_clear();
+  view.laser_clear();
 }
 
 void InitGame() {
   GameLinks& L = game_links;
-  L.KQOGLMainDrawClear();
-  L.reset_solar_recharge();
+  world::GameView& view = world::view();
+  view.KQOGLMainDrawClear();
+  reset_solar_recharge();
   SetGameFloatingPointMode();
-  L.SetLoadingPhase(kPhaseMissionPrepare);
+  view.SetLoadingPhase(kPhaseMissionPrepare);
   L.clear_load_requests();
 
-  L.ground_set_image_mode();
+  view.ground_set_image_mode();
   world::NormalizeMvrXY();
   msg_init();
   L.clear_mission_result();
   world::SelectedUnit = nullptr;
-  L.clear_selection_count();
+  view.clear_selection_count();
 
   if (world::map != nullptr) world::uprav_mapu_bez_zmeny_vysek();
   L.init_mikro();
   L.init_regjobs();
-  L.mouse_prepare();
-  if (world::map != nullptr) world::nastav_vsechno();
-  L.nastav_infocisla();
-  L.reset_minimap32();
-  L.draw_initmap();
-  L.draw_repaint();
-  L.init_map_sound();
+  view.mouse_prepare();
+  if (world::map != nullptr) {
+    world::nastav_vsechno();
+    world::nastav_infocisla(info_typ, info_smer);
+  }
+  view.reset_minimap32();
+  view.draw_initmap();
+  view.draw_repaint();
+  view.init_map_sound();
   L.start_debriefing_log();
 
   L.clear_global_data(true);
   L.clear_global_data(false);
-  const std::string input = L.current_input();
-  if (!input.empty()) L.load_global_data(input, false);
+  if (!saves::current_input.empty()) L.load_global_data(saves::current_input, false);
   const std::int32_t c = world::mission_campaign;
   if (c >= 1 && c < static_cast<std::int32_t>(kCampaignShortNames.size()))
     L.load_global_data(std::string("Campaigns\\") + kCampaignShortNames[c] + "\\Start.txt", true);
@@ -203,52 +205,53 @@ void InitGame() {
 void CloseGame() {
   if (world::map == nullptr) return;
   GameLinks& L = game_links;
-  L.ToLua("FROMKQ_MAP_END();");
-  L.ToLua("FROMKQ_WEATHER_SET(0,0,true);");
+  world::GameView& view = world::view();
+  view.ToLua("FROMKQ_MAP_END();");
+  view.ToLua("FROMKQ_WEATHER_SET(0,0,true);");
   if (ReplayPlaying)
     ReplayPlaying = false;
   else
     L.save_replay();
 
   if (music_mute == 0) music_mute = 1;
-  L.StopAll();
-  L.clear_music_play();
+  view.StopAll();
+  view.clear_music_play();
   GameRunning = false;
 
   L.CloseVELM();
-  L.mouse_destroy_all_structures();
+  view.mouse_destroy_all_structures();
   L.free_game_structures();
-  L.destroy_coldefs();
-  L.draw_closemap();
+  view.destroy_coldefs();
+  view.draw_closemap();
   L.clear_global_data(false);
   L.clear_global_data(true);
-  L.clear_ground_files();
+  view.clear_ground_files();
   L.destroy_unit_identifiers();
   world::ingame_video = false;
 
-  L.reset_solar_recharge();
+  reset_solar_recharge();
   SetGameFloatingPointMode();
   L.reset_autoenemy();
   L.free_mission_objectives();
 
   L.destroy_mcs();
-  L.Close_Map_Sound();
+  view.Close_Map_Sound();
   world::delete_areas();
   UICloseGame();
-  L.reset_state_zobr();
+  view.reset_state_zobr();
   EdCloseGame();
 
   L.unmount_mission_paks();
   L.clear_rvypisy();
-  L.KQOGLMainDrawClear();
+  view.KQOGLMainDrawClear();
 }
 
 void UGameInit() {
   DisableVelmTick = false;
   music_mute = 0;
-  LastCursorTick = 0;
   TickWillBeCleared = false;
   sejvovano = false;
+  info_typ = info_smer = 0;
   UICloseGame = EdCloseGame = EdOpenGame = stop_game = run_game = DummyProc;
 }
 

@@ -25,14 +25,16 @@
 //    6  the mission result checked; a result ends the tick at once
 //    7  the due order messages interpreted (also under stop_action)
 //    8  unless stop_action: tick + 1, grass every 5th tick, wind, the
-//       cursor (at most every 50 ms of wall-clock time), unit activities,
-//       mines, attacks, dying, corpses, drawing bookkeeping, battle
-//       contact, sight, environment sounds, removal of destroyed units
+//       cursor, unit activities, mines, attacks, dying, corpses, drawing
+//       bookkeeping, battle contact, sight, environment sounds, removal of
+//       destroyed units
 //    9  on-screen script texts, synchronisation log, checksum mismatch
 //
-// The cursor's wall-clock check is the only clock read of the tick and
-// changes no game state.  Calls into parts of the system that live
-// elsewhere go through simulation/ugame_links.h.
+// The steps in the game core run through the schedule of
+// simulation/ugame_links.h; music, wind, cursor, drawing, sounds and the
+// loading screen are the presentation's (world::GameView), which refreshes
+// the cursor at most every 50 ms of wall-clock time.  The tick reads no
+// clock.
 //
 // Main thread only.
 #pragma once
@@ -55,12 +57,12 @@ extern bool GameRunning;
 extern bool DisableVelmTick;
 // Ticks until the music resumes; counted down by the tick.
 extern std::int16_t music_mute;
-// Wall-clock milliseconds of the last cursor refresh.
-extern std::uint32_t LastCursorTick;
 // A start routine is loading and the tick will be reset afterwards.
 extern bool TickWillBeCleared;
 // The mission was saved during play.
 extern bool sejvovano;
+// The info numbers' mode and direction at a mission start (nastav_infocisla).
+extern std::int32_t info_typ, info_smer;
 
 // ---- Hooks of the front-end and the editor -------------------------------------------
 // Each starts as DummyProc.

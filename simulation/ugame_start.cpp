@@ -6,11 +6,14 @@
 #include "foundation/exception.h"
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
+#include "saves/ucampaignsave.h"
+#include "saves/usavegame.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/uinfo.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -39,7 +42,7 @@ void LoadGame(const std::string& name) {
   TickClearedAfterLoad();
   InitGame();
   EdOpenGame();
-  L.SetLoadingPhase(kPhaseMissionReady);
+  world::view().SetLoadingPhase(kPhaseMissionReady);
   TickWillBeCleared = false;
 }
 
@@ -95,7 +98,7 @@ void LoadSavedGame(const std::string& name) {
   if (name != "___tmp" && name != "___interrupt") sejvovano = true;
   InitGame();
   EdOpenGame();
-  L.SetLoadingPhase(kPhaseMissionReady);
+  world::view().SetLoadingPhase(kPhaseMissionReady);
   L.unmount_save();
 }
 
@@ -111,15 +114,15 @@ void LoadSavedCampaign(const std::string& fname, std::int32_t answer, bool Force
   const std::int32_t nnext = L.open_camp_save(fname);
   if (!ForceAnswer) {
     answer = CampaignAnswer(answer, nnext);
-    L.set_current_answer(answer);
+    saves::current_answer = answer;
   }
   L.load_next_campaign_mission(answer);
-  L.SetLoadingPhase(kPhaseMissionPrepare);
+  world::view().SetLoadingPhase(kPhaseMissionPrepare);
   reset_tick_and_context();
   TickClearedAfterLoad();
   InitGame();
   EdOpenGame();
-  L.SetLoadingPhase(kPhaseMissionReady);
+  world::view().SetLoadingPhase(kPhaseMissionReady);
   TickWillBeCleared = false;
 }
 
@@ -128,18 +131,16 @@ void DoOpenCampaignFile(const std::string& name, std::int32_t answer) {
 }
 
 void DoRestart() {
-  GameLinks& L = game_links;
-  const std::string remembered = L.mission_name();
-  const std::string save = L.current_camp_save_fname();
-  if (!save.empty())
-    DoOpenCampaignFile(save, L.current_answer());
+  const std::string remembered = world::mission_name;
+  if (saves::current_camp_save != nullptr)
+    DoOpenCampaignFile(saves::current_camp_save->fname, saves::current_answer);
   else
     LoadGame(remembered);
-  if (L.mission_name() == remembered) world::Common_Hint(kRestartHint);
+  if (world::mission_name == remembered) world::Common_Hint(kRestartHint);
 }
 
 void DoQuickRestart() {
-  if (game_links.was_quicksaved()) LoadSavedGame("___tmp");
+  if (saves::was_quicksaved) LoadSavedGame("___tmp");
   world::Common_Hint(kRestartHint);
 }
 

@@ -4,19 +4,16 @@
 #include <algorithm>
 #include <optional>
 
-#include "drawing/objdraw_seam.h"
 #include "foundation/cmdline.h"
 #include "foundation/exception.h"
 #include "foundation/globaldec.h"
 #include "foundation/pdebug.h"
+#include "foundation/sluastrhelper.h"
 #include "foundation/urandom.h"
-#include "frontend/slua.h"
-#include "pictures/recolour_seam.h"
 #include "script/velm_events.h"
+#include "script/velmvariables.h"
 #include "simulation/gameengine.h"
-#include "simulation/uactivity.h"
 #include "simulation/ucrc.h"
-#include "simulation/ugame_links.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/uorders.h"
 #include "world/ubases.h"
@@ -27,6 +24,7 @@
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -37,8 +35,6 @@ std::uint8_t SyncLostCount = 0;
 std::uint8_t SyncLostChance = 0;
 bool IsSyncLostNow = false;
 std::int32_t SyncLostTick = -1;
-
-GlobalOrderLinks global_order_links;
 
 namespace {
 
@@ -68,25 +64,24 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// ---- Seam defaults ------------------------------------------------------------------------
+// ---- Script events and Lua ------------------------------------------------------------------
 
+// Up to five values through the fixed-count raises, more as an array.
 void raise_event(std::int32_t event, const std::vector<std::int32_t>& p) {
-  if (global_order_links.VELM_event != nullptr) return global_order_links.VELM_event(event, p);
   const auto at = [&](std::size_t i) { return i < p.size() ? p[i] : 0; };
   if (p.size() <= 1)
     script::VELM_event1(event, at(0));
   else if (p.size() == 2)
     script::VELM_event2(event, at(0), at(1));
+  else if (p.size() == 3)
+    script::VELM_event3(event, at(0), at(1), at(2));
   else if (p.size() <= 5)
     script::VELM_event5(event, at(0), at(1), at(2), at(3), at(4));
+  else
+    script::VELM_eventArray(event, p);
 }
 
-void run_lua(const std::string& text) {
-  if (global_order_links.ToLua != nullptr)
-    global_order_links.ToLua(text);
-  else
-    game_links.ToLua(text);
-}
+void run_lua(const std::string& text) { world::view().ToLua(text); }
 
 TKQUnit* slot(std::int32_t n) { return n >= 1 && n <= world::maxjednotek ? world::jednotky[n] : nullptr; }
 
@@ -187,19 +182,8 @@ void dump_logs_for_loss() {
 // ---- Side change ------------------------------------------------------------------------
 
 void deselect(TKQUnit& u) {
-  if (global_order_links.deselect != nullptr)
-    global_order_links.deselect(u);
-  else if (activity_links.SetSelected != nullptr)
-    activity_links.SetSelected(u, false);
-  else
-    u.selected = 0;
-}
-
-void choose_active_unit() {
-  if (global_order_links.find_and_set_active_unit != nullptr)
-    global_order_links.find_and_set_active_unit();
-  else if (activity_links.find_and_set_active_unit != nullptr)
-    activity_links.find_and_set_active_unit();
+  world::view().SetSelected(u, false);
+  u.selected = 0;
 }
 
 // A building back on the map after its change of side leaves a base whose
@@ -295,9 +279,9 @@ void DoSetSide(const std::vector<std::int32_t>& units, std::int32_t side) {
     u->strana = std::uint8_t(side);
     u->Nevhodnost_cile.fill(-1);
     world::update_unit_parameters_simple(*u);
-    pictures::prebarvi_jednotku(u);
+    world::view().prebarvi_jednotku(u);
     if (h != nullptr) {
-      drawing::DestroyFaceList(world::UnitFaces[n]);
+      world::view().DestroyFaceList(world::UnitFaces[n]);
       world::change_human_side(h);
     }
     deselect(*u);
@@ -319,7 +303,7 @@ void DoSetSide(const std::vector<std::int32_t>& units, std::int32_t side) {
     world::update_extensions(0);
     world::resolve_power(0);
   }
-  if (pick_active) choose_active_unit();
+  if (pick_active) world::view().find_and_set_active_unit();
   world::jednotky_zmeneny = true;
 }
 
@@ -422,7 +406,7 @@ void DoresChybnyMultiplayerCrc() {
     DebugLogsDumped = false;
     return;
   }
-  if (global_order_links.set_mission_result != nullptr) global_order_links.set_mission_result(kSyncLostResult, "");
+  script::set_mission_result(kSyncLostResult, u"");
 }
 
 void clear_sync_state() {
@@ -448,7 +432,7 @@ void diplomacy_change(std::string_view message, std::size_t index) {
     world::allied_victory[d.side1] = d.state != 0;
   else
     world::attitudes[d.side1][d.side2] = std::uint8_t(d.state);
-  if (global_order_links.Diplomacy_SetState != nullptr) global_order_links.Diplomacy_SetState();
+  world::view().Diplomacy_SetState();
   raise_event(script::SE_DiplomacyChanged, {d.side1, d.side2, d.state});
   run_lua("FROMKQ_DIPLOMACY_CHANGED({SIDE1=" + std::to_string(d.side1) + ",SIDE2=" + std::to_string(d.side2) +
           ",STATE=" + std::to_string(d.state) + "})");
@@ -457,8 +441,7 @@ void diplomacy_change(std::string_view message, std::size_t index) {
 void diplomacy_request(std::string_view message, std::size_t index) {
   DiplomacyFields d;
   if (!read_diplomacy(message, index, d)) return;
-  if (d.side1 != d.side2 && global_order_links.DiplomacyRequestState != nullptr)
-    global_order_links.DiplomacyRequestState(d.side1, d.side2, d.state);
+  if (d.side1 != d.side2) world::view().DiplomacyRequestState(d.side1, d.side2, d.state);
 }
 
 void player_option(std::string_view message, std::size_t index) {
@@ -512,7 +495,7 @@ void process_command_luatext(std::string_view message, std::size_t index) {
   if (!read_script_head(message, index, side, rest)) return;
   std::string_view text;
   if (!before(rest, ';', text)) text = {};
-  run_lua("FROMKQ_LUATEXT_COMMAND({SIDE=" + std::to_string(side) + ",TEXT=" + frontend::TLUA::SafeAnsiString(text) +
+  run_lua("FROMKQ_LUATEXT_COMMAND({SIDE=" + std::to_string(side) + ",TEXT=" + foundation::LuaLongString(text) +
           "});");
 }
 

@@ -5,8 +5,7 @@
 // They must happen at the same tick on every peer and in every replay, so
 // they travel as order messages like unit commands; the interpreter
 // (simulation/uorders.h) hands each one to a routine here with the message
-// and the position after its selector.  The routines have the signatures of
-// the `order_links` entries.
+// and the position after its selector.
 //
 //   message (after the tick)          routine                 position given
 //   '&' 'R'|'S'|'D'|'F' argument      globalni_prikaz         at the letter
@@ -86,7 +85,7 @@ extern std::uint8_t SyncLostChance;      // consecutive such checks
 extern bool IsSyncLostNow;               // the last decided check differed
 extern std::int32_t SyncLostTick;        // tick of the last decided check; -1 at start
 
-// ---- Order routines (order_links entries) ---------------------------------------------
+// ---- Order routines --------------------------------------------------------------------
 void globalni_prikaz(std::string_view message, std::size_t index);
 void handlePings(std::string_view message, std::size_t index);
 void process_multiplayer_crc(std::string_view message, std::size_t index);
@@ -106,37 +105,16 @@ void Process_SetSide(std::string_view arg);
 // Moves the listed units (numbers) to a side 0..8: each existing unit of
 // another side is taken off the map, changes side, parameters, colours and
 // faces, loses its selection, and is put back; bases, extensions, power and
-// the active unit follow.
+// the active unit follow.  Colours, faces and the selection are the
+// presentation's (world::GameView); the `selected` mark is cleared here too.
 void DoSetSide(const std::vector<std::int32_t>& units, std::int32_t side);
 
 // ---- Synchronisation -----------------------------------------------------------------
-// End of every tick: settles a pending loss of synchronisation.
-// (game_links.DoresChybnyMultiplayerCrc)
+// End of every tick: settles a pending loss of synchronisation; a lost
+// game gets the script's mission result (10, "").
 void DoresChybnyMultiplayerCrc();
 // Every record freed, the loss cleared, the counters reset, SyncLostTick -1,
-// DebugLogsDumped false.  (game_links.clear_sync_state)
+// DebugLogsDumped false.
 void clear_sync_state();
-
-// ---- Seams ---------------------------------------------------------------------------
-struct GlobalOrderLinks {
-  // Diplomacy screen: the new state shown (Diplomacy.SetState), and a
-  // request of another side shown (Diplomacy.DiplomacyRequestState).
-  void (*Diplomacy_SetState)() = nullptr;
-  void (*DiplomacyRequestState)(std::int32_t side1, std::int32_t side2, std::int32_t state) = nullptr;
-  // Script event with its parameters; nullptr raises up to five through the
-  // script machine (a sixth parameter needs this entry).
-  void (*VELM_event)(std::int32_t event, const std::vector<std::int32_t>& params) = nullptr;
-  // Runs Lua text in the game's Lua state; nullptr uses game_links.ToLua.
-  void (*ToLua)(const std::string& text) = nullptr;
-  // The script's mission result := (code, text), which ends the mission.
-  void (*set_mission_result)(std::int32_t code, const std::string& text) = nullptr;
-  // Selection of the interface: the unit deselected and a new active unit
-  // chosen; nullptr uses activity_links.SetSelected and
-  // find_and_set_active_unit (without those, the `selected` mark is cleared
-  // and no unit is chosen).
-  void (*deselect)(world::TKQUnit& unit) = nullptr;
-  void (*find_and_set_active_unit)() = nullptr;
-};
-extern GlobalOrderLinks global_order_links;
 
 }  // namespace simulation

@@ -9,8 +9,6 @@
 #include "foundation/exception.h"
 #include "foundation/pdebug.h"
 #include "foundation/plang.h"
-#include "frontend/ingame_calls.h"
-#include "platform/time.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
@@ -22,10 +20,10 @@
 #include "world/ulookups.h"
 #include "world/udatstr_globals.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace simulation {
 
-OrderLinks order_links;
 
 // ---- Field readers -------------------------------------------------------------------
 
@@ -703,9 +701,9 @@ Outcome one_param(Order& o, std::size_t skip) {
 // The factory cannot pay for the vehicle: the local player is told.
 void tell_no_material(TKQBuilding& b) {
   if (b.strana != world::ktery_hrac) return;
-  frontend::AddHint(foundation::LangGetString(455), 10000, 0, b.xs, b.ys);
+  world::view().AddHint(foundation::LangGetString(455), 10000, 0, b.xs, b.ys);
   world::SetInterfaceHint(b.strana, 455, 3000, false);
-  b.FlashState[4] = std::uint32_t(platform::tick_count_ms()) + 1000u;
+  b.FlashState[4] = std::uint32_t(world::view().flash_clock_ms()) + 1000u;
 }
 
 Outcome cmd_construct(Order& o) {  // 'j'
@@ -758,7 +756,7 @@ Outcome cmd_option(Order& o) {  // 'o'
     if (opt == world::OT_GlobalSwitch)
       u->options[world::OT_GlobalSwitch] = value;
     else if (u->options[world::OT_GlobalSwitch] == 1) {
-      if (order_links.set_goption != nullptr) order_links.set_goption(u->strana, opt, value);
+      if (u->strana <= 8) world::goptions[u->strana][opt] = value;
     } else
       u->options[opt] = value;
   });
@@ -849,15 +847,10 @@ bool read_unit_list(Order& o, std::int32_t n) {
   return true;
 }
 
-void raise_command(unsigned char code) {
-  if (order_links.command_event != nullptr)
-    order_links.command_event(code);
-  else
-    script::VELM_event1(script::SE_Command, code);
-}
+void raise_command(unsigned char code) { script::VELM_event1(script::SE_Command, code); }
 
 Outcome script_command(Order& o, void (*routine)(std::string_view, std::size_t)) {
-  if (routine != nullptr) routine(o.r.text, o.r.index);
+  routine(o.r.text, o.r.index);
   return Outcome::done;
 }
 
@@ -887,9 +880,9 @@ Outcome execute(Order& o, std::int32_t count) {
     case 'o': return cmd_option(o);
     case '0': case '1': case '8': case '9': return cmd_side(o);
     case 'f': return cmd_formation(o, count);
-    case 155: return script_command(o, order_links.process_command_custom);
-    case 158: return script_command(o, order_links.process_command_luatext);
-    case 159: return script_command(o, order_links.process_command_luacustom);
+    case 155: return script_command(o, process_command_custom);
+    case 158: return script_command(o, process_command_luatext);
+    case 159: return script_command(o, process_command_luacustom);
     case 156: return Outcome::silent;
     default:
       raise_command(o.code);  // raised for an unknown code too
@@ -906,27 +899,26 @@ void zpracuj_novy_prikaz(std::string_view message) {
   const std::string_view msg = message.substr(0, kMaxOrderMessage);
   if (world::Multiplayer)
     foundation::DebugLog(foundation::LOG_MULTI2, std::to_string(tick) + " \"" + std::string(msg) + "\"");
-  if (!ReplayPlaying && order_links.AddMessage != nullptr) order_links.AddMessage(msg, false);
+  if (!ReplayPlaying) ReplayAddMessage(msg, false);
 
   Order o(msg);
   std::int32_t ignored_tick = 0;
   o.r.vezmi_z_prikazu_cas(true, ignored_tick);
   if (!o.r.vezmi_z_prikazu_znak(o.typ)) return;
   if (o.typ == 'P' || o.typ == '&') {
-    const auto routine = o.typ == 'P' ? order_links.handlePings : order_links.globalni_prikaz;
-    if (routine != nullptr) routine(msg, o.r.index);
+    if (o.typ == 'P')
+      handlePings(msg, o.r.index);
+    else
+      globalni_prikaz(msg, o.r.index);
     return;
   }
 
   if (!o.r.vezmi_z_prikazu_znak(o.code)) return;
-  const auto other = [&](void (*routine)(std::string_view, std::size_t)) {
-    if (routine != nullptr) routine(msg, o.r.index);
-  };
   switch (o.code) {
-    case ':': return other(order_links.process_multiplayer_crc);
-    case '+': return other(order_links.diplomacy_change);
-    case 157: return other(order_links.diplomacy_request);
-    case 149: return other(order_links.player_option);
+    case ':': return process_multiplayer_crc(msg, o.r.index);
+    case '+': return diplomacy_change(msg, o.r.index);
+    case 157: return diplomacy_request(msg, o.r.index);
+    case 149: return player_option(msg, o.r.index);
     default: break;
   }
 

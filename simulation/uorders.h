@@ -28,7 +28,8 @@
 //
 // Messages that are not unit commands (global commands, pings, checksum
 // reports, diplomacy, player options, script commands) go to the routines
-// in `order_links`; those entries start out doing nothing.
+// of simulation/uglobalorders.h.  Every executed message is recorded by the
+// replay recorder unless a replay is playing.
 #pragma once
 
 #include <cstddef>
@@ -64,32 +65,6 @@ struct TOrderReader {
   // the next read then fails.
   void skip(std::size_t k) { index += k; }
 };
-
-// The routines of the orders that are not unit commands.  Each gets the
-// message and the position after its selector (after 'P' or '&', after the
-// command code, or for the script commands after the unit list).  nullptr
-// does nothing.
-struct OrderLinks {
-  void (*globalni_prikaz)(std::string_view message, std::size_t index) = &simulation::globalni_prikaz;  // '&'
-  void (*handlePings)(std::string_view message, std::size_t index) = &simulation::handlePings;      // 'P'
-  void (*process_multiplayer_crc)(std::string_view message, std::size_t index) = &simulation::process_multiplayer_crc;  // ':'
-  void (*diplomacy_change)(std::string_view message, std::size_t index) = &simulation::diplomacy_change;   // '+'
-  void (*diplomacy_request)(std::string_view message, std::size_t index) = &simulation::diplomacy_request;  // 157
-  void (*player_option)(std::string_view message, std::size_t index) = &simulation::player_option;      // 149
-  void (*process_command_custom)(std::string_view message, std::size_t index) = &simulation::process_command_custom;    // 155
-  void (*process_command_luatext)(std::string_view message, std::size_t index) = &simulation::process_command_luatext;   // 158
-  void (*process_command_luacustom)(std::string_view message, std::size_t index) = &simulation::process_command_luacustom;  // 159
-
-  // The per-side default of unit switch `option` (0..13): entry `option` of
-  // side's row of `goptions` := value.
-  void (*set_goption)(std::int32_t side, std::int32_t option, std::uint8_t value) = nullptr;
-  // The replay being recorded takes the executed message (TReplaySystem.AddMessage).
-  void (*AddMessage)(std::string_view text, bool with_tick) = &simulation::ReplayAddMessage;
-  // Raises the script event Command (48) with the command code; nullptr
-  // raises it through the script machine.
-  void (*command_event)(std::int32_t code) = nullptr;
-};
-extern OrderLinks order_links;
 
 // Executes one order message.  Raises nothing for malformed text; an
 // unknown command code fails the consistency check "unknown command"

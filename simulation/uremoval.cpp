@@ -18,35 +18,28 @@
 #include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 using namespace world;
 
-RemovalLinks removal_links;
-
 namespace {
 
 void raise(std::int32_t event, const std::vector<std::int32_t>& p) {
-  if (removal_links.VELM_event != nullptr) return removal_links.VELM_event(event, p);
   if (p.size() == 1)
     script::VELM_event1(event, p[0]);
   else if (p.size() == 2)
     script::VELM_event2(event, p[0], p[1]);
   else if (p.size() == 5)
     script::VELM_event5(event, p[0], p[1], p[2], p[3], p[4]);
-}
-
-void explosion(const TKQUnit& u, std::int32_t type) {
-  if (removal_links.vybuch_generuj != nullptr) removal_links.vybuch_generuj(u.xs, u.ys, 6, 0, type);
-}
-
-void blast(TKQUnit* u) {
-  if (removal_links.ExplosionEffect_on_hexes != nullptr)
-    removal_links.ExplosionEffect_on_hexes(u, 0, 0);
   else
-    ExplosionEffect_on_hexes(u, 0, 0);
+    script::VELM_eventArray(event, p);
 }
+
+void explosion(const TKQUnit& u, std::int32_t type) { world::view().vybuch_generuj(u.xs, u.ys, 6, 0, type); }
+
+void blast(TKQUnit* u) { ExplosionEffect_on_hexes(u, 0, 0); }
 
 // What a removed unit leaves behind.
 struct Remains {

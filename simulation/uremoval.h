@@ -20,9 +20,8 @@
 // Draws: the spawned people take their facing and their hex from the
 // mission stream; MaterialOut and the creation draw from their own streams.
 //
-// Script events, explosion pictures and blast damage go through
-// `removal_links`.  The random-hex pickers of the script services are here
-// until the script built-ins have their own.
+// Explosion pictures are the presentation's (world::GameView).  The
+// random-hex pickers of the script services are here as well.
 #pragma once
 
 #include <cstdint>
@@ -33,19 +32,7 @@
 
 namespace simulation {
 
-struct RemovalLinks {
-  // A script event with its values; nil: the script machine's raise of one,
-  // two or five values (any other count raises nothing).
-  void (*VELM_event)(std::int32_t event, const std::vector<std::int32_t>& params) = nullptr;
-  // An explosion picture of `type` at the hex and node; nil: nothing.
-  void (*vybuch_generuj)(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
-                         std::int32_t type) = nullptr;
-  // Blast on the hexes round a unit; nil: simulation::ExplosionEffect_on_hexes.
-  void (*ExplosionEffect_on_hexes)(world::TKQUnit* unit, std::int32_t x, std::int32_t y) = nullptr;
-};
-extern RemovalLinks removal_links;
-
-// The removal pass of the tick (game_links.OdstranMrtvoly).
+// The removal pass of the tick.
 void OdstranMrtvoly();
 
 // `count` people of `klass` within 3 hexes of (x, y); those that find no

@@ -3,13 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <mutex>
 #include <optional>
 
 #include "foundation/exception.h"
+#include "foundation/localtime.h"
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
 #include "platform/config.h"
@@ -83,19 +81,8 @@ void TReplayStringList::Clear(std::int32_t n) {
 // ---- Times ----------------------------------------------------------------------------
 
 TReplayDateTime ReplayNow() {
-  static std::mutex m;  // std::localtime shares one buffer
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::lock_guard lock(m);
-  const std::tm* p = std::localtime(&now);
-  TReplayDateTime t;
-  if (p == nullptr) return t;
-  t.year = p->tm_year + 1900;
-  t.month = p->tm_mon + 1;
-  t.day = p->tm_mday;
-  t.hour = p->tm_hour;
-  t.minute = p->tm_min;
-  t.second = p->tm_sec;
-  return t;
+  const foundation::LocalTime now = foundation::local_time_now();
+  return {now.year, now.month, now.day, now.hour, now.minute, now.second};
 }
 
 std::string FormatReplayTime(const TReplayDateTime& t) {

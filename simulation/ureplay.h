@@ -124,10 +124,9 @@ extern std::string ReplayFilename;  // replay to play at the next start; cleared
 // set, else start recording (when ReplayEnabled) with the start lines.
 void ReplayStartMission(const std::string& mission_name);
 
-// Seam entries.
-// order_links.AddMessage: the executed message recorded.
+// The order interpreter's record of every executed message.
 void ReplayAddMessage(std::string_view text, bool with_tick);
-// game_links.save_replay: saves the recording; an error is written to the
+// The mission close's save of the recording; an error is written to the
 // engine log, so the mission still closes.
 void ReplaySave();
 // Script built-ins Randomize/RandomizeAll: the re-seeded streams recorded.

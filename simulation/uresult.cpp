@@ -7,33 +7,26 @@
 #include "platform/fs.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
+#include "saves/ucampaignsave.h"
+#include "saves/usavegame.h"
+#include "script/velmglobaldata.h"
+#include "script/velmvariables.h"
 #include "simulation/uglobalorders.h"
 #include "world/ucaptions.h"
 #include "world/udatstr_globals.h"
+#include "world/uview.h"
 
 namespace simulation {
 
 ResultBuild result_build = ResultBuild::Game;
 std::array<std::u16string, kMaxScreenTexts> rvypisy;
 std::int32_t nrvypisu = 0;
-ResultLinks result_links;
-
-void reset_result_links() { result_links = ResultLinks{}; }
-
 void clear_rvypisy() {
   nrvypisu = 0;
   for (auto& s : rvypisy) s.clear();
 }
 
 namespace {
-
-const ResultLinks& RL() { return result_links; }
-
-template <typename F, typename... A>
-void call(F f, A... args) {
-  if (f != nullptr) f(args...);
-}
 
 std::u16string ascii(const std::string& s) { return foundation::cp1252_to_utf16(s); }
 
@@ -53,16 +46,12 @@ bool empty_after_trim(const std::u16string& s) {
   return std::all_of(s.begin(), s.end(), blank);
 }
 
-std::string profile_folder() {
-  if (RL().profile_folder != nullptr) return RL().profile_folder();
-  return "UserProfiles\\" + foundation::utf16_to_cp1252(world::Profile());
-}
+std::string profile_folder() { return "UserProfiles\\" + foundation::utf16_to_cp1252(world::Profile()); }
 
 // The text after the entry "| " + key of the mission's texts, empty when
 // the key is missing or is the last entry.
 std::u16string mission_question(const std::u16string& key) {
-  if (RL().mission_strings == nullptr) return {};
-  const std::vector<std::u16string> texts = RL().mission_strings();
+  const std::vector<std::u16string>& texts = world::mission_strings;
   const std::u16string wanted = u"| " + key;
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
     if (foundation::compare_nocase(texts[i], wanted) == 0) return texts[i + 1];
@@ -79,13 +68,13 @@ std::int32_t defeat(const std::u16string& key) {
   question += foundation::LangGetString(kTextDefeatQuestion);
 
   std::vector<std::int32_t> ids{kTextRestart};
-  if (game_links.was_quicksaved()) ids.push_back(kTextQuickLoad);
+  if (saves::was_quicksaved) ids.push_back(kTextQuickLoad);
   ids.push_back(kTextLoad);
   ids.push_back(kTextLeave);
   std::vector<std::u16string> answers;
   for (std::int32_t id : ids) answers.push_back(foundation::LangGetString(id));
 
-  std::int32_t chosen = RL().GameDialog != nullptr ? RL().GameDialog(question, answers) : 0;
+  std::int32_t chosen = world::view().GameDialog(question, answers);
   // A dialogue closed without an answer counts as the first one.
   if (chosen < 0 || chosen >= std::int32_t(ids.size())) chosen = 0;
   switch (ids[std::size_t(chosen)]) {
@@ -96,46 +85,39 @@ std::int32_t defeat(const std::u16string& key) {
   }
 }
 
+// The node of the mission just won, its campaign globals and the next
+// mission the script chose.
 void write_campaign_save() {
-  std::int32_t medals = RL().VELMGainedMedals != nullptr ? RL().VELMGainedMedals() : 0;
-  medals = std::clamp(medals, 0, 3);
-  const std::string fname = RL().create_new_camp_save != nullptr
-                                ? RL().create_new_camp_save(game_links.current_answer(), world::game_difficulty,
-                                                            medals, !sejvovano)
-                                : std::string();
+  const std::int32_t medals = std::clamp(std::int32_t(script::VELMGainedMedals.size()), 0, 3);
+  saves::tcampsave* const parent = saves::current_camp_save;
+  saves::tcampsave* const node = saves::create_new_camp_save(parent, saves::current_answer, world::game_difficulty,
+                                                             medals, !sejvovano, 0);
+  const std::string fname = node != nullptr ? node->fname : std::string();
   const std::string folder = profile_folder() + "\\CampaignSaves\\";
   // A folder that cannot be made shows in the error of the write below.
   platform::make_dirs(folder);
-  call(RL().save_global_data, folder + fname + ".txt");
-  call(RL().make_new_camp_save_current);
-  if (RL().SetNextMissionUsed != nullptr && RL().SetNextMissionUsed()) {
-    const std::int32_t answer = RL().SetNextMission_answer != nullptr ? RL().SetNextMission_answer() : 0;
-    call(RL().store_snm, answer);
-    call(RL().Save_SNM, folder + fname + ".snm");
-    call(RL().clear_SetNextMission);
+  script::save_global_data(folder + fname + ".txt");
+  if (node != nullptr) saves::current_camp_save = node;
+  if (script::SetNextMissionUsed) {
+    const std::int32_t snm = saves::GetNextMissionNum(parent, script::SetNextMission_answer);
+    if (node != nullptr) node->snm = snm;
+    saves::Save_SNM(folder + fname + ".snm", snm);
+    script::SetNextMissionUsed = false;
+    script::SetNextMission_answer = 0;
   }
 }
 
 std::int32_t victory() {
-  if (RL().camp_save_current != nullptr && RL().camp_save_current()) {
+  if (saves::current_camp_save != nullptr) {
     write_campaign_save();
-  } else {
-    const std::string output = RL().current_output != nullptr ? RL().current_output() : std::string();
-    if (!output.empty()) call(RL().save_global_data, output);
+  } else if (!saves::current_output.empty()) {
+    script::save_global_data(saves::current_output);
   }
   if (result_build == ResultBuild::DedicatedServer) return kResultWon;
-  const std::int32_t shown = RL().ShowMissionDebriefing != nullptr ? RL().ShowMissionDebriefing() : 0;
+  const std::int32_t shown = world::view().ShowMissionDebriefing();
   if (shown == 700) return kResultLeave;
   if (shown == 701 || shown == 702) return kResultNextCampaignMission;
   return kResultWon;
-}
-
-void close_game() {
-  if (RL().CloseGame != nullptr) {
-    RL().CloseGame();
-  } else {
-    CloseGame();
-  }
 }
 
 void add_line(std::u16string text) {
@@ -144,10 +126,9 @@ void add_line(std::u16string text) {
   ++nrvypisu;
 }
 
-void add_script_lines(bool (*source)(std::vector<ScriptValue>&)) {
-  if (source == nullptr || nrvypisu >= kMaxScreenTexts) return;
-  std::vector<ScriptValue> list;
-  if (!source(list)) return;
+void add_script_lines(const script::ScriptList& source) {
+  if (!source || nrvypisu >= kMaxScreenTexts) return;
+  const std::vector<ScriptValue>& list = *source;
   std::size_t pos = 0;
   while (pos < list.size() && nrvypisu < kMaxScreenTexts) {
     const std::u16string& text = list[pos].text;
@@ -228,9 +209,8 @@ void get_counter(const std::u16string& identifier, const std::vector<ScriptValue
 }
 
 std::int32_t CheckMissionResult() {
-  if (RL().VELMMissionResult == nullptr) return kResultRunning;
-  std::vector<ScriptValue> items;
-  if (!RL().VELMMissionResult(items) || items.empty()) return kResultRunning;
+  if (!script::VELMMissionResult || script::VELMMissionResult->empty()) return kResultRunning;
+  const std::vector<ScriptValue> items = *script::VELMMissionResult;
   const std::int32_t r = items[0].number;
   const std::u16string text = items.size() > 1 ? items[1].text : std::u16string();
   if (r == kResultRestart) return defeat(text);
@@ -246,33 +226,33 @@ void HandleEndOfMission() {
     case kResultVideo:
     case kResultVictoryScreen:
     case kResultLeave:
-      call(RL().hide_game_screen);
+      world::view().hide_game_screen();
       if (editor) {
-        call(RL().return_to_editor);
+        world::view().return_to_editor();
         return;
       }
       if (code == kResultWon) return;
-      if (code == kResultVideo) call(RL().play_special_video);
-      if (code == kResultVictoryScreen) call(RL().display_victory_screen);
-      close_game();
-      call(RL().LeaveGameHook);
+      if (code == kResultVideo) world::view().play_special_video();
+      if (code == kResultVictoryScreen) world::view().display_victory_screen();
+      CloseGame();
+      world::view().LeaveGameHook();
       return;
     case kResultNextCampaignMission:
       if (editor) return;
       stop_game();
-      close_game();
-      call(RL().CampGo);
+      CloseGame();
+      world::view().CampGo();
       run_game();
-      call(RL().send_form_command, kFormNextCampaignMission);
+      world::view().send_form_command(kFormNextCampaignMission);
       return;
     case kResultRestart:
-      call(RL().send_form_command, kTextRestart);
+      world::view().send_form_command(kTextRestart);
       return;
     case kResultQuickLoad:
-      call(RL().send_form_command, kTextQuickLoad);
+      world::view().send_form_command(kTextQuickLoad);
       return;
     case kResultLoad:
-      call(RL().send_form_command, kTextLoad);
+      world::view().send_form_command(kTextLoad);
       return;
     default:
       return;
@@ -286,8 +266,8 @@ void ProcessDebugStrings() {
     add_line(IsSyncLostNow ? u"^FFFFFFSync Lost (" + count + u")"
                            : u"^FFFFFFIn Sync but was Lost (" + count + u")");
   }
-  add_script_lines(RL().VELMDisplayStrings);
-  if (result_build == ResultBuild::Editor) add_script_lines(RL().VELMDebugStrings);
+  add_script_lines(script::VELMDisplayStrings);
+  if (result_build == ResultBuild::Editor) add_script_lines(script::VELMDebugStrings);
 }
 
 }  // namespace simulation

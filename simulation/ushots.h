@@ -52,8 +52,7 @@ inline constexpr double salvo_y_scale = 0.7414285714285714;
 // fires the shooter's own attack kind.
 void vystreli(world::TKQUnit* kdo, world::TKQUnit* nakoho, std::int32_t cilx, std::int32_t cily, bool prvni,
               std::int32_t TypUtoku);
-// The single shot of the activity cycle: no target unit, an opening shot
-// (activity_links.vystreli).
+// The single shot of the activity cycle: no target unit, an opening shot.
 void vystreli_na_hex(world::TKQUnit& kdo, std::int32_t cilx, std::int32_t cily, std::int32_t TypUtoku);
 
 // Fills `cile_balisty` for a salvo from hex (xs, ys) at hex (xc, yc).

@@ -4,13 +4,12 @@
 #include <cstdlib>
 
 #include "foundation/plang.h"
-#include "frontend/ingame_calls.h"
-#include "media/exclamation_seam.h"
 #include "simulation/destroy_seam.h"
 #include "simulation/udebrief.h"
 #include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/uupgrades.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -21,6 +20,7 @@
 #include "world/umikrodata_grass.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace simulation {
 
@@ -33,7 +33,6 @@ tindring ind1, ind2;
 world::parray<world::parray<std::int8_t, 0, 119>, 1, 100> xind, yind;
 world::parray<std::int8_t, 0, 119> uhly, schovky;
 
-SightLinks sight_links;
 tsee* seeing = nullptr;
 
 namespace {
@@ -97,9 +96,7 @@ void ensure_tables() {
 
 bool display_on(std::int32_t cfogu) { return cfogu == world::ktery_fog && world::druh_fogu == 0; }
 
-void set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) {
-  if (sight_links.sectors_set_zobrfog) sight_links.sectors_set_zobrfog(x, y, cls);
-}
+void set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) { world::view().sectors_set_zobrfog(x, y, cls); }
 
 // Whether the unit is seen by the fog index of a side.
 bool seen_by_side_fog(const TKQUnit& u, std::int32_t side) {
@@ -109,8 +106,7 @@ bool seen_by_side_fog(const TKQUnit& u, std::int32_t side) {
 }
 
 world::TKQHuman* nearest_human_in_sight(std::int32_t x, std::int32_t y) {
-  if (!sight_links.Get_nearest_human_in_sight) return nullptr;
-  return sight_links.Get_nearest_human_in_sight(x, y, world::ktery_hrac);
+  return Get_nearest_human_in_sight(x, y, world::ktery_hrac);
 }
 
 bool env_obstacle(const thex& h) {
@@ -144,9 +140,9 @@ void detect_deposit(TKQUnit* obj, std::int32_t x, std::int32_t y, const thex& h,
   }
   sp.videt[cfogu] = true;
   if (obj->strana != world::ktery_hrac) return;
-  media::ProcessExclamation(at_discovery, obj, sp.typ == 1 ? ex_oil : ex_veverovo, false, 0);
+  world::view().ProcessExclamation(at_discovery, obj, sp.typ == 1 ? ex_oil : ex_veverovo, false, 0);
   const std::u16string text = foundation::LangGetString(TID_info_deposit_found);
-  if (tick > 0) frontend::AddHint(text, 30000, 1, x, y);
+  if (tick > 0) world::view().AddHint(text, 30000, 1, x, y);
   DialogLog(nullptr, text, lt_Discovery, y, x, la_CenterOnPlace);
 }
 
@@ -205,7 +201,7 @@ void grass_to_fog(std::int32_t nx, std::int32_t ny, const bool* decided) {
   n.ftrava1 = n.trava1;
   n.ftrava2 = n.trava2;
   n.fobjektek = n.objektek | 1;
-  if (sight_links.ground_grass_change) sight_links.ground_grass_change(nx, ny);
+  world::view().ground_grass_change(nx, ny);
 }
 
 template <typename F>
@@ -369,11 +365,11 @@ void zmen_fog(std::int32_t x, std::int32_t y, std::int32_t cfogu, std::int32_t h
     if (w > 0 && w <= h) {
       set_zobrfog(x, y, 129);
       fog_obj = hx.any_fog_obj;
-      if (sight_links.fogobj_hex_je_nove_videt) sight_links.fogobj_hex_je_nove_videt(x, y);
+      fogobj_hex_je_nove_videt(x, y);
       fog_trava_hex(x, y);
     } else if (w == 0) {
       set_zobrfog(x, y, 130);
-      if (sight_links.fogobj_hex_upadl_do_fogu) sight_links.fogobj_hex_upadl_do_fogu(x, y);
+      fogobj_hex_upadl_do_fogu(x, y);
       fog_trava_hex(x, y);
     }
   }
@@ -402,17 +398,16 @@ void zmen_pocet_viditelnych_poli_objektu(std::int32_t cfogu, std::int32_t xh, st
 
   switch (u->FTyp) {
     case world::typ_building:
-      if (nw > 0) {
-        if (sight_links.fogobj_budova_je_nove_videt) sight_links.fogobj_budova_je_nove_videt(*u);
-      } else if (sight_links.fogobj_budova_upadla_do_fogu) {
-        sight_links.fogobj_budova_upadla_do_fogu(*u);
-      }
+      if (nw > 0)
+        fogobj_budova_je_nove_videt(u);
+      else
+        fogobj_budova_upadla_do_fogu(*u);
       break;
     case world::typ_unit:
       if (nw == 0) {
-        if (sight_links.fogobj_bedna_upadla_do_fogu) sight_links.fogobj_bedna_upadla_do_fogu(*u);
+        fogobj_bedna_upadla_do_fogu(*u);
       } else if (!fog_obj && seen_by_side_fog(*u, world::ktery_hrac) && u->CrateType != world::mat_artefact) {
-        media::ProcessExclamation(at_discovery, nearest_human_in_sight(xh, yh), ex_crate, false, 0);
+        world::view().ProcessExclamation(at_discovery, nearest_human_in_sight(xh, yh), ex_crate, false, 0);
         DialogLog(nullptr, foundation::LangGetString(TID_info_crates_found), lt_Discovery, yh, xh, la_CenterOnPlace);
       }
       break;
@@ -421,7 +416,7 @@ void zmen_pocet_viditelnych_poli_objektu(std::int32_t cfogu, std::int32_t xh, st
       if (nw > 0 && u->xs == xh && u->ys == yh && u->strana != world::ktery_hrac &&
           world::unit_is_enemy_of_side(world::ktery_hrac, *u) && seen_by_side_fog(*u, world::ktery_hrac) &&
           world::unit_ready(*u))
-        media::ProcessExclamation(at_discovery, nearest_human_in_sight(xh, yh), ex_enemy, false, 0);
+        world::view().ProcessExclamation(at_discovery, nearest_human_in_sight(xh, yh), ex_enemy, false, 0);
       break;
     default:
       break;
@@ -440,8 +435,8 @@ void reveal_fog(std::int32_t side, std::int32_t x, std::int32_t y) {
     fog_trava_hex(x, y);
   }
   if (world::TKQBuilding* b = building_on(h); b != nullptr && f == world::ktery_fog && b->kdokolikvidi[f] == 0 &&
-                                              world::druh_fogu == 0 && sight_links.fogobj_zviditelni_budovu_do_fogu)
-    sight_links.fogobj_zviditelni_budovu_do_fogu(*b);
+                                              world::druh_fogu == 0)
+    fogobj_zviditelni_budovu_do_fogu(*b);
 }
 
 // ---- Sight areas -------------------------------------------------------------------
@@ -579,7 +574,7 @@ void fog_trava_reset() {
         n.ftrava2 = n.trava2;
         n.fobjektek = n.objektek;
       }
-  if (sight_links.minimap_force_redraw) sight_links.minimap_force_redraw();
+  world::view().minimap_force_redraw();
 }
 
 }  // namespace simulation

@@ -22,7 +22,10 @@
 // Everything here is game state except the display side: the displayed
 // fog classes, the grass copies drawn under fog, the fog objects and the
 // discovery messages, which follow only the fog index shown on this machine
-// (`ktery_fog`) and only while the fog display is on (`druh_fogu` 0).
+// (`ktery_fog`) and only while the fog display is on (`druh_fogu` 0).  The
+// displayed classes, redraws, exclamations and hints go to world::GameView;
+// the discoveries are told by the nearest person of the local side who sees
+// them (Get_nearest_human_in_sight).
 #pragma once
 
 #include <cstdint>
@@ -58,26 +61,12 @@ std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy);
 // Fills the tables (once); later calls do nothing.
 void usight_init();
 
-// ---- Links to the drawing and to the fog object memory -----------------------------
+// ---- The fog display -----------------------------------------------------------------
 
 // The displayed fog class of a hex (129 seen, 130 explored, 132 never
 // explored) stored without bit 7 as its `draw_fog`; nothing off the map.
+// The client's view stores what world::GameView::sectors_set_zobrfog shows.
 void store_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls);
-
-// Unset entries do nothing.
-struct SightLinks {
-  void (*sectors_set_zobrfog)(std::int32_t x, std::int32_t y, std::uint8_t cls) = &store_zobrfog;
-  void (*ground_grass_change)(std::int32_t nx, std::int32_t ny) = nullptr;
-  void (*minimap_force_redraw)() = nullptr;  // LastDrawMinimap := 0 when forced
-  void (*fogobj_hex_je_nove_videt)(std::int32_t x, std::int32_t y) = nullptr;
-  void (*fogobj_hex_upadl_do_fogu)(std::int32_t x, std::int32_t y) = nullptr;
-  void (*fogobj_budova_je_nove_videt)(world::TKQUnit& building) = nullptr;
-  void (*fogobj_budova_upadla_do_fogu)(world::TKQUnit& building) = nullptr;
-  void (*fogobj_bedna_upadla_do_fogu)(world::TKQUnit& crate) = nullptr;
-  void (*fogobj_zviditelni_budovu_do_fogu)(world::TKQUnit& building) = nullptr;
-  world::TKQHuman* (*Get_nearest_human_in_sight)(std::int32_t x, std::int32_t y, std::int32_t side) = nullptr;
-};
-extern SightLinks sight_links;
 
 // Language texts of the discoveries.
 inline constexpr std::int32_t TID_info_crates_found = 381;

@@ -17,13 +17,6 @@ namespace simulation {
 using world::TKQHuman;
 using world::TKQUnit;
 
-UpgradeServices default_upgrade_services() {
-  return {&remove_unit_correctly, &place_unit_correctly, &world::update_unit_parameters_simple,
-          &Update_HiddenCameras, &world::Update_TimeLapsers};
-}
-
-UpgradeServices upgrade_services = default_upgrade_services();
-
 namespace {
 
 // A person inside a vehicle or building: no map presence and no own sight.
@@ -43,9 +36,9 @@ struct Kinds {
 
 void refresh_unit(TKQUnit* u, bool resight) {
   const bool move = resight && !inside(*u);
-  if (move && upgrade_services.remove_unit_correctly) upgrade_services.remove_unit_correctly(u, 1);
-  if (upgrade_services.update_unit_parameters_simple) upgrade_services.update_unit_parameters_simple(*u);
-  if (move && upgrade_services.place_unit_correctly) upgrade_services.place_unit_correctly(u, 1);
+  if (move) remove_unit_correctly(u, 1);
+  world::update_unit_parameters_simple(*u);
+  if (move) place_unit_correctly(u, 1);
 }
 
 }  // namespace
@@ -88,8 +81,8 @@ void process_tech_upgrade(std::int32_t research, std::int32_t side) {
     }
   }
 
-  if (cameras && upgrade_services.Update_HiddenCameras) upgrade_services.Update_HiddenCameras();
-  if (lapsers && upgrade_services.Update_TimeLapsers) upgrade_services.Update_TimeLapsers();
+  if (cameras) Update_HiddenCameras();
+  if (lapsers) world::Update_TimeLapsers();
 }
 
 bool Unit_is_in_sight(const TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t PlusSight) {
@@ -146,7 +139,5 @@ void Look_for_veverovo(std::int32_t side) {
     rozhledni_se(h, 1);
   }
 }
-
-void uupgrades_start() { sight_links.Get_nearest_human_in_sight = &Get_nearest_human_in_sight; }
 
 }  // namespace simulation

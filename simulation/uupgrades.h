@@ -25,20 +25,6 @@ class TKQHuman;
 
 namespace simulation {
 
-// The calls of process_tech_upgrade into placement, the parameter refresh,
-// the hidden cameras and the time lapsers.  They start as the real
-// routines; tests may replace them.  A nil entry is skipped.
-struct UpgradeServices {
-  void (*remove_unit_correctly)(world::TKQUnit* unit, std::uint8_t sight);
-  void (*place_unit_correctly)(world::TKQUnit* unit, std::uint8_t sight);
-  void (*update_unit_parameters_simple)(world::TKQUnit& unit);
-  void (*Update_HiddenCameras)();
-  void (*Update_TimeLapsers)();
-};
-// The real routines.
-UpgradeServices default_upgrade_services();
-extern UpgradeServices upgrade_services;
-
 // Updates the placed units of `side` after `research` became available:
 // those of the kinds the research's upgrades name are recomputed, and
 // taken off and put back with their sight where the upgrade changes sight
@@ -59,9 +45,5 @@ world::TKQHuman* Get_nearest_human_in_sight(std::int32_t x, std::int32_t y, std:
 // (every side when side <= 0) take back their sight and register it again,
 // so that their deposit detection follows the side's research.
 void Look_for_veverovo(std::int32_t side);
-
-// Module start: connects the sight module's spotter query to
-// Get_nearest_human_in_sight.
-void uupgrades_start();
 
 }  // namespace simulation

@@ -163,7 +163,92 @@ class RecordingView : public world::GameView {
 
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
-
+  void MusicTick(bool force) override { note("MusicTick", force); }
+  void do_wind() override { note("do_wind"); }
+  void ProcessCursor() override { note("ProcessCursor"); }
+  void draw_newtick() override { note("draw_newtick"); }
+  void do_env_sounds() override { note("do_env_sounds"); }
+  void SetLoadingPhase(std::int32_t phase) override { note("SetLoadingPhase", phase); }
+  void init_minimap32() override { note("init_minimap32"); }
+  void close_minimap32() override { note("close_minimap32"); }
+  void sound_init() override { note("sound_init"); }
+  void sound_close() override { note("sound_close"); }
+  void init_gr() override { note("init_gr"); }
+  void close_gr() override { note("close_gr"); }
+  void mouse_init() override { note("mouse_init"); }
+  void mouse_close() override { note("mouse_close"); }
+  void create_memwin(std::int32_t w, std::int32_t h) override { note("create_memwin", w, h); }
+  void kill_memwin() override { note("kill_memwin"); }
+  void draw_load_engineoptions() override { note("draw_load_engineoptions"); }
+  void draw_init() override { note("draw_init"); }
+  void draw_close() override { note("draw_close"); }
+  void InitVybuchy() override { note("InitVybuchy"); }
+  void CloseVybuchy() override { note("CloseVybuchy"); }
+  void clear_SELECTMSG() override { note("clear_SELECTMSG"); }
+  void draw_initbefore() override { note("draw_initbefore"); }
+  void reset_numbgr() override { note("reset_numbgr"); }
+  void StopAll() override { note("StopAll"); }
+  void clear_music_track() override { note("clear_music_track"); }
+  void reset_music_class() override { note("reset_music_class"); }
+  void correct_grass_palette() override { note("correct_grass_palette"); }
+  void set_music_nat(std::int32_t nation) override { note("set_music_nat", nation); }
+  void strely_init() override { note("strely_init"); }
+  void vybuch_clear() override { note("vybuch_clear"); }
+  void lapser_clear() override { note("lapser_clear"); }
+  void laser_clear() override { note("laser_clear"); }
+  void KQOGLMainDrawClear() override { note("KQOGLMainDrawClear"); }
+  void ground_set_image_mode() override { note("ground_set_image_mode"); }
+  void clear_selection_count() override { note("clear_selection_count"); }
+  void mouse_prepare() override { note("mouse_prepare"); }
+  void reset_minimap32() override { note("reset_minimap32"); }
+  void draw_initmap() override { note("draw_initmap"); }
+  void draw_repaint() override { note("draw_repaint"); }
+  void init_map_sound() override { note("init_map_sound"); }
+  void ToLua(const std::string& text) override { note("ToLua", text); }
+  void clear_music_play() override { note("clear_music_play"); }
+  void mouse_destroy_all_structures() override { note("mouse_destroy_all_structures"); }
+  void destroy_coldefs() override { note("destroy_coldefs"); }
+  void draw_closemap() override { note("draw_closemap"); }
+  void clear_ground_files() override { note("clear_ground_files"); }
+  void Close_Map_Sound() override { note("Close_Map_Sound"); }
+  void reset_state_zobr() override { note("reset_state_zobr"); }
+  std::int32_t GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) override {
+    note("GameDialog", foundation::utf16_to_utf8(question), answers.size());
+    return 0;
+  }
+  std::int32_t ShowMissionDebriefing() override { note("ShowMissionDebriefing"); return 0; }
+  void hide_game_screen() override { note("hide_game_screen"); }
+  void play_special_video() override { note("play_special_video"); }
+  void display_victory_screen() override { note("display_victory_screen"); }
+  void LeaveGameHook() override { note("LeaveGameHook"); }
+  void send_form_command(std::int32_t command) override { note("send_form_command", command); }
+  void return_to_editor() override { note("return_to_editor"); }
+  void CampGo() override { note("CampGo"); }
+  void GameDialogOK(const std::u16string& text) override { note("GameDialogOK", foundation::utf16_to_utf8(text)); }
+  void deselect_all() override { note("deselect_all"); }
+  void select_unit(world::TKQUnit& unit) override { note("select_unit", unit); }
+  void Diplomacy_SetState() override { note("Diplomacy_SetState"); }
+  void DiplomacyRequestState(std::int32_t side1, std::int32_t side2, std::int32_t state) override {
+    note("DiplomacyRequestState", side1, side2, state);
+  }
+  void SetSelected(world::TKQUnit& unit, bool selected) override { note("SetSelected", unit, selected); }
+  void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override {
+    note("sectors_set_zobrfog", x, y, cls);
+  }
+  void ground_grass_change(std::int32_t nx, std::int32_t ny) override { note("ground_grass_change", nx, ny); }
+  void minimap_force_redraw() override { note("minimap_force_redraw"); }
+  void fleky_hex_je_nove_videt(std::int32_t x, std::int32_t y) override { note("fleky_hex_je_nove_videt", x, y); }
+  void fleky_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) override { note("fleky_hex_upadl_do_fogu", x, y); }
+  void fleky_reset_fog() override { note("fleky_reset_fog"); }
+  void vyrvi_travu_kolem_nodu(std::int32_t nx, std::int32_t ny) override { note("vyrvi_travu_kolem_nodu", nx, ny); }
+  void change_kour_vozidla(world::TKQVehicle& vehicle, std::int32_t level) override {
+    note("change_kour_vozidla", vehicle, level);
+  }
+  void kour_vozidla(world::TKQVehicle& vehicle) override { note("kour_vozidla", vehicle); }
+  void vybuch_materializace(std::int32_t x, std::int32_t y, bool in_fog) override {
+    note("vybuch_materializace", x, y, in_fog);
+  }
+  void prediction_sound(const world::TKQUnit& crate) override { note("prediction_sound", crate); }
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
   void editor_warning(const std::string& text) override { note("editor_warning", text); }

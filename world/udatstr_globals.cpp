@@ -104,6 +104,11 @@ parray<std::int32_t, 1, 10> npref = table_of<decltype(npref)>(kNpref);
 
 std::int32_t mission_number = 0;
 std::int32_t mission_campaign = 0;
+std::string mission_name;
+std::vector<std::u16string> mission_strings;
+parray<std::u16string, 0, 2> MissionBriefing;
+std::int32_t center_on_unit = 0, center_on_x = -1, center_on_y = -1;
+parray<toptions, 0, 8> goptions;
 bool ingame_video = false;
 bool stop_talking = false;
 bool stop_action = false;
@@ -330,6 +335,12 @@ void init_world_globals() {
 
   mission_number = 0;
   mission_campaign = 0;
+  mission_name.clear();
+  mission_strings.clear();
+  MissionBriefing = {};
+  center_on_unit = 0;
+  center_on_x = center_on_y = -1;
+  goptions = {};
   ingame_video = false;
   stop_talking = false;
   stop_action = false;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/udatstr_pictures.h"
 #include "world/udatstr_types.h"
@@ -207,6 +208,13 @@ extern parray<std::int32_t, 1, 10> npref;
 
 extern std::int32_t mission_number;
 extern std::int32_t mission_campaign;
+extern std::string mission_name;                      // path below the Missions folder
+extern std::vector<std::u16string> mission_strings;   // the mission's text lines
+extern parray<std::u16string, 0, 2> MissionBriefing;  // the three briefing texts
+// A pending centring of the view on a unit (0 none) or a hex (-1 none).
+extern std::int32_t center_on_unit, center_on_x, center_on_y;
+// The per-side defaults of the unit switches (`options`), sides 0..8.
+extern parray<toptions, 0, 8> goptions;
 extern bool ingame_video;
 extern bool stop_talking;
 extern bool stop_action;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/udatstr_pictures.h"
 
@@ -160,7 +161,168 @@ class GameView {
 
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
-
+  // -- The game tick
+  // The music goes on (force: resumes after the mute).
+  virtual void MusicTick(bool /*force*/) {}
+  // The wind blows one tick on.
+  virtual void do_wind() {}
+  // The tick's cursor step; the cursor is refreshed at most every 50 ms of wall-clock time.
+  virtual void ProcessCursor() {}
+  // The drawing's bookkeeping of a new tick.
+  virtual void draw_newtick() {}
+  // The environment sounds of the tick.
+  virtual void do_env_sounds() {}
+  // -- Engine set-up and close
+  // The loading screen shows a phase (425, 429, 434, 435).
+  virtual void SetLoadingPhase(std::int32_t /*phase*/) {}
+  // The minimap set up.
+  virtual void init_minimap32() {}
+  // The minimap closed.
+  virtual void close_minimap32() {}
+  // The game sounds set up.
+  virtual void sound_init() {}
+  // The game sounds closed.
+  virtual void sound_close() {}
+  // The graphics of the engine set up.
+  virtual void init_gr() {}
+  // The graphics of the engine closed.
+  virtual void close_gr() {}
+  // The mouse and selection set up.
+  virtual void mouse_init() {}
+  // The mouse and selection closed.
+  virtual void mouse_close() {}
+  // The w x h work window `win` made.
+  virtual void create_memwin(std::int32_t /*w*/, std::int32_t /*h*/) {}
+  // The work window freed.
+  virtual void kill_memwin() {}
+  // The drawing options read.
+  virtual void draw_load_engineoptions() {}
+  // The world drawing set up.
+  virtual void draw_init() {}
+  // The world drawing closed.
+  virtual void draw_close() {}
+  // The explosion pictures set up.
+  virtual void InitVybuchy() {}
+  // The explosion pictures closed.
+  virtual void CloseVybuchy() {}
+  // -- Mission start
+  // The pending selection messages cleared.
+  virtual void clear_SELECTMSG() {}
+  // The drawing state reset before a map.
+  virtual void draw_initbefore() {}
+  // The number groups of the selection reset.
+  virtual void reset_numbgr() {}
+  // Every sound stopped.
+  virtual void StopAll() {}
+  // LastTrack and MusicID cleared.
+  virtual void clear_music_track() {}
+  // The music class reset; playing music stopped.
+  virtual void reset_music_class() {}
+  // The grass palette corrected after loading.
+  virtual void correct_grass_palette() {}
+  // The music of a nation (0 none) chosen.
+  virtual void set_music_nat(std::int32_t /*nation*/) {}
+  // Every projectile cleared.
+  virtual void strely_init() {}
+  // Every explosion cleared.
+  virtual void vybuch_clear() {}
+  // Every time-lapser effect cleared.
+  virtual void lapser_clear() {}
+  // Every laser effect cleared.
+  virtual void laser_clear() {}
+  // A full clear of the main drawing requested.
+  virtual void KQOGLMainDrawClear() {}
+  // The ground image mode chosen (image mode when ground_bmp_file is set).
+  virtual void ground_set_image_mode() {}
+  // The selection count cleared.
+  virtual void clear_selection_count() {}
+  // The mouse prepared for the map.
+  virtual void mouse_prepare() {}
+  // The minimap reset for the map.
+  virtual void reset_minimap32() {}
+  // The map drawing set up.
+  virtual void draw_initmap() {}
+  // The whole map view repainted.
+  virtual void draw_repaint() {}
+  // The map sounds set up.
+  virtual void init_map_sound() {}
+  // -- Mission close
+  // Runs Lua text in the interface's Lua state.
+  virtual void ToLua(const std::string& /*text*/) {}
+  // MusicID and music_class_play cleared.
+  virtual void clear_music_play() {}
+  // The mouse structures freed.
+  virtual void mouse_destroy_all_structures() {}
+  // The colour definitions of the mission freed.
+  virtual void destroy_coldefs() {}
+  // The map drawing freed.
+  virtual void draw_closemap() {}
+  // ground_bmp_file and water_image_bin_file cleared.
+  virtual void clear_ground_files() {}
+  // The map sounds closed.
+  virtual void Close_Map_Sound() {}
+  // The selection display state reset.
+  virtual void reset_state_zobr() {}
+  // -- Mission result and end
+  // The question with its answers; the chosen answer's index (0 in the null view) decides the result.
+  virtual std::int32_t GameDialog(const std::u16string& /*question*/,
+                                  const std::vector<std::u16string>& /*answers*/) { return 0; }
+  // The debriefing screen; 700 leaves, 701 and 702 go on with the campaign (0 in the null view).
+  virtual std::int32_t ShowMissionDebriefing() { return 0; }
+  // The game screen hidden.
+  virtual void hide_game_screen() {}
+  // The special video requested for after the game.
+  virtual void play_special_video() {}
+  // The victory screen requested for after the game.
+  virtual void display_victory_screen() {}
+  // The front-end's step when a game is left.
+  virtual void LeaveGameHook() {}
+  // A form command (590, 595, 596, 701) to the game screen.
+  virtual void send_form_command(std::int32_t /*command*/) {}
+  // The editor's main window takes over.
+  virtual void return_to_editor() {}
+  // The campaign goes on with the mission of the current campaign save.
+  virtual void CampGo() {}
+  // -- Dialogue log
+  // A game dialog with the text and the answer OK.
+  virtual void GameDialogOK(const std::u16string& /*text*/) {}
+  // Every unit deselected.
+  virtual void deselect_all() {}
+  // The unit selected as a click selects it.
+  virtual void select_unit(TKQUnit& /*unit*/) {}
+  // -- Orders
+  // The diplomacy screen shows the new state.
+  virtual void Diplomacy_SetState() {}
+  // The diplomacy screen shows a request of another side.
+  virtual void DiplomacyRequestState(std::int32_t /*side1*/, std::int32_t /*side2*/, std::int32_t /*state*/) {}
+  // A unit selected or deselected.
+  virtual void SetSelected(TKQUnit& /*unit*/, bool /*selected*/) {}
+  // -- Sight and fog
+  // The displayed fog class of a hex: 129 seen, 130 explored, 132 never explored.
+  virtual void sectors_set_zobrfog(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*cls*/) {}
+  // The ground of a map node redrawn after its grass copy under fog changed.
+  virtual void ground_grass_change(std::int32_t /*nx*/, std::int32_t /*ny*/) {}
+  // The minimap redrawn at once.
+  virtual void minimap_force_redraw() {}
+  // -- Fog object memory
+  // The ground patches of a hex come into sight.
+  virtual void fleky_hex_je_nove_videt(std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The ground patches of a hex fall into fog.
+  virtual void fleky_hex_upadl_do_fogu(std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The fog of every ground patch forgotten.
+  virtual void fleky_reset_fog() {}
+  // -- Charges and removal of the dead
+  // Tears out the grass round map node (nx, ny) after a charge went off.
+  virtual void vyrvi_travu_kolem_nodu(std::int32_t /*nx*/, std::int32_t /*ny*/) {}
+  // -- Unit activity cycle
+  // The density of a vehicle's smoke set.
+  virtual void change_kour_vozidla(TKQVehicle& /*vehicle*/, std::int32_t /*level*/) {}
+  // A vehicle's smoke advanced one tick.
+  virtual void kour_vozidla(TKQVehicle& /*vehicle*/) {}
+  // The materialisation effect of a crate at a hex (drawn in fog when in_fog).
+  virtual void vybuch_materializace(std::int32_t /*x*/, std::int32_t /*y*/, bool /*in_fog*/) {}
+  // The sound of a predicted crate.
+  virtual void prediction_sound(const TKQUnit& /*crate*/) {}
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
   // The editor build's warning dialog with one OK button.

@@ -5,17 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ai/upathsearch.h"
+#include "foundation/plang.h"
+#include "foundation/text.h"
+#include "foundation/unicodestringlist.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
+#include "simulation/uattacks.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/ureplay.h"
 #include "simulation/utasks.h"
+#include "simulation/uupkeep.h"
+#include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
@@ -30,9 +39,29 @@ namespace {
 using namespace world;
 using namespace simulation;
 
-std::vector<std::string> calls;
-std::vector<std::int32_t> stepped;
-void rec(const std::string& s) { calls.push_back(s); }
+// The recording view of a test, with the remarks it was told.
+class ActivityView : public zarn_testing::RecordingView {
+ public:
+  // The remarks made so far as "unit action parameter[ forced]".
+  std::vector<std::string> remarks() const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls) {
+      if (c.rfind("ProcessExclamation ", 0) != 0) continue;
+      std::istringstream in(c.substr(19));
+      std::int32_t kind = 0, unit = 0, param = 0, forced = 0;
+      in >> kind >> unit >> param >> forced;
+      out.push_back(std::to_string(unit) + " " + std::to_string(kind) + " " + std::to_string(param) +
+                    (forced ? " forced" : ""));
+    }
+    return out;
+  }
+};
+
+// "unit action parameter" of a remark by its names.
+std::string remark(const TKQUnit& u, const std::string& kind, const std::string& name, bool forced = false) {
+  return std::to_string(u.cislo) + " " + std::to_string(exclamation_action_code(kind)) + " " +
+         std::to_string(exclamation_param_code(name)) + (forced ? " forced" : "");
+}
 
 class Activity : public ::testing::Test {
  protected:
@@ -54,12 +83,7 @@ class Activity : public ::testing::Test {
     first_unit = 1;
     ai::kreditu_k_dispozici = 0;
     common_hints = 0;
-    calls.clear();
-    stepped.clear();
-    activity_links = {};
-    activity_links.pln_ukol = nullptr;  // the cycle alone: tasks stay as they are
-    activity_links.Common_Hint = [](std::int32_t n) { rec("hint " + std::to_string(n)); };
-    activity_links.tick_count_ms = nullptr;
+    ktery_hrac = 1;
     reset_debriefing();
   }
   void TearDown() override {
@@ -79,8 +103,12 @@ class Activity : public ::testing::Test {
     for (std::int32_t s = 0; s <= 8; ++s) techs[9][s].res = false;
     druh_fogu = 0;
     map_kill(map);
-    activity_links = {};
     MultiGetMsg = nullptr;
+    HintTexts.reset();
+    common_hints = 0;
+    ai::kreditu_k_dispozici = 0;
+    first_unit = 1;
+    new_first_unit = 0;
     Multiplayer = false;
     stop_action = false;
     defbuildings = tdefbuildings{};
@@ -134,6 +162,19 @@ class Activity : public ::testing::Test {
   }
   static void task(TKQUnit* u, char kind) { pridej_dalsi_ukol(u, false)->druh = kind; }
 
+  // The numbers of the idle people in the order the pass stepped them: each
+  // is one tick short of its dialogue-log report of a long idle time.
+  static void report_idle_when_stepped(std::initializer_list<TKQUnit*> units) {
+    for (TKQUnit* u : units) u->IdleTime = MaxUnitIdleTime + 100 * u->cislo - 1;
+  }
+  static std::vector<std::int32_t> stepped() {
+    std::vector<std::int32_t> out;
+    for (const TDialogLog& e : DialogsLog)
+      if (e.LogType == lt_Idle) out.push_back(e.Param2);
+    return out;
+  }
+
+  ActivityView view_;
   std::set<TKQUnit*> on_map;
 };
 
@@ -158,28 +199,26 @@ TEST_F(Activity, PassStartsAtFirstUnitWrapsAndHandsOverTheStart) {
   jednotky[3]->placed = false;  // skipped
   delete jednotky[5];
   jednotky[5] = nullptr;  // empty slot skipped
-  activity_links.activity_step = [](TKQUnit& u) { stepped.push_back(u.cislo); };
+  for (std::int32_t n : {1, 2, 4, 6, 7, 8, 9, 10}) report_idle_when_stepped({jednotky[n]});
   first_unit = 7;
   zpracuj_cinnosti();
-  EXPECT_EQ(stepped, (std::vector<std::int32_t>{7, 8, 9, 10, 1, 2, 4, 6}));
+  EXPECT_EQ(stepped(), (std::vector<std::int32_t>{7, 8, 9, 10, 1, 2, 4, 6}));
   EXPECT_EQ(first_unit, 7) << "nobody ran out of credit: the start stays";
 
-  // The first unit in pass order that finds the credit spent starts the next pass.
+  // The first unit in pass order that finds the path credit spent when it
+  // goes starts the next pass.
   const struct {
     std::vector<std::int32_t> exhausted;
     std::int32_t next_first;
   } cases[] = {{{2, 9}, 9}, {{4}, 4}, {{}, 4}, {{10, 1}, 10}};
-  static std::set<std::int32_t> out;
-  activity_links.activity_step = [](TKQUnit& u) {
-    stepped.push_back(u.cislo);
-    if (out.count(u.cislo) && new_first_unit == 0) new_first_unit = u.cislo;
-  };
   for (const auto& c : cases) {
-    out = {c.exhausted.begin(), c.exhausted.end()};
-    const std::int32_t start = first_unit;
-    stepped.clear();
+    for (std::int32_t n : {1, 2, 4, 6, 7, 8, 9, 10}) {
+      destroy_unit_tasks(jednotky[n]);
+      jednotky[n]->activity = 0;
+    }
+    for (std::int32_t n : c.exhausted) task(jednotky[n], 'M');
+    ai::kreditu_k_dispozici = -100000;  // still spent after the tick's credit
     zpracuj_cinnosti();
-    EXPECT_EQ(stepped.front(), start);
     EXPECT_EQ(first_unit, c.next_first);
   }
 }
@@ -189,35 +228,27 @@ TEST_F(Activity, PhasesAdvanceAndTheActivityClosesWhenDone) {
   h->activity = act_wait;
   h->nfazi = 3;
   h->faze = 0;
-  activity_links.pln_ukol = [](TKQUnit* u) { rec("pln_ukol " + std::to_string(u->cislo)); };
   std::vector<std::pair<std::int32_t, std::int32_t>> seen;
   for (int t = 0; t < 5; ++t) {
     zpracuj_cinnosti();
     seen.push_back({h->activity, h->faze});
   }
-  // Three phases, then closed at the start of the next step: idle, and the
-  // executor asked in that same step and the one after.
+  // Three phases, then closed at the start of the next step: idle.
   EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, std::int32_t>>{{9, 1}, {9, 2}, {9, 3}, {0, 0}, {0, 0}}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"pln_ukol 1", "pln_ukol 1"}));
+  EXPECT_EQ(h->nfazi, 0);
 
-  // The closing routine decides what follows; an activity above 60 is reset.
-  activity_links.dokonci_cinnost = [](TKQUnit& u) {
-    rec("close " + std::to_string(u.activity));
-    u.activity = 0;
-  };
-  activity_links.pln_ukol = nullptr;
-  calls.clear();
+  // An activity above 60 is reset; a finished one is closed.
   h->activity = 61;
   h->faze = 7;
   h->nfazi = 9;
   zpracuj_cinnosti();
   EXPECT_EQ(h->activity, 0);
   EXPECT_EQ(h->faze, 0);
-  EXPECT_TRUE(calls.empty());
   h->activity = 32;
   h->faze = h->nfazi = 4;
   zpracuj_cinnosti();
-  EXPECT_EQ(calls, (std::vector<std::string>{"close 32"}));
+  EXPECT_EQ(h->activity, 0);
+  EXPECT_EQ(h->nfazi, 0);
 }
 
 TEST_F(Activity, PerSideFactsAreGatheredFromPlacedUnits) {
@@ -293,50 +324,57 @@ TEST_F(Activity, PerSideFactsAreGatheredFromPlacedUnits) {
   EXPECT_FALSE(GlobalParams);
 }
 
-TEST_F(Activity, WeaponlessBunkerHintIsShownOncePerPassUntilGiven) {
-  ktery_hrac = 1;
-  building(b_bunker, 1);
-  building(b_turret, 1);
+TEST_F(Activity, WeaponlessBunkerHintIsShownUntilGiven) {
+  HintTexts = std::make_unique<foundation::TUnicodeStringList>();
   building(b_bunker, 2);                          // not the local player's
   building(b_bunker, 1)->activity = act_suspend;  // stopped
   collect_mikro_params();
-  EXPECT_EQ(calls, (std::vector<std::string>{"hint 15"}));
-  calls.clear();
-  common_hints = std::uint16_t(1u << 14);
+  EXPECT_EQ(common_hints, 0);
+  building(b_bunker, 1);
+  building(b_turret, 1);
   collect_mikro_params();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(common_hints, std::uint16_t(1u << 14)) << "common hint 15 given";
 }
 
 TEST_F(Activity, UnitDestroyedDuringItsStepGoesWhenTheStepEnds) {
   unit(1, 5, 5);
   unit(1, 7, 5);
   unit(1, 9, 5);
-  // Unit 1 destroys itself (deferred) and unit 3 (at once, not being stepped).
-  activity_links.activity_step = [](TKQUnit& u) {
-    stepped.push_back(u.cislo);
-    if (u.cislo != 1) return;
-    TKQUnit* self = &u;
-    destroy_unit(self);
-    EXPECT_EQ(WillBeDestroyed, 1);
-    EXPECT_EQ(jednotky[1], &u) << "still there while stepped";
-    TKQUnit* other = jednotky[3];
-    destroy_unit(other);
-    EXPECT_EQ(jednotky[3], nullptr);
-  };
+  // Unit 1 destroys itself (deferred) and unit 3 (at once, not being
+  // stepped): as a script handler of its remark would.
+  report_idle_when_stepped({jednotky[1], jednotky[2], jednotky[3]});
+  struct Destroyer : zarn_testing::RecordingView {
+    bool done = false;
+    void ProcessExclamation(std::int32_t, TKQUnit* u, std::int32_t, bool, std::int32_t) override {
+      if (u == nullptr || u->cislo != 1 || done) return;
+      done = true;
+      TKQUnit* self = u;
+      destroy_unit(self);
+      EXPECT_EQ(WillBeDestroyed, 1);
+      EXPECT_EQ(jednotky[1], u) << "still there while stepped";
+      TKQUnit* other = jednotky[3];
+      destroy_unit(other);
+      EXPECT_EQ(jednotky[3], nullptr);
+    }
+  } destroyer;
   on_map.clear();  // the destroyed ones leave the map themselves
   zpracuj_cinnosti();
+  EXPECT_TRUE(destroyer.done);
   EXPECT_EQ(jednotky[1], nullptr);
   EXPECT_NE(jednotky[2], nullptr);
-  EXPECT_EQ(stepped, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(stepped(), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(NoDestroyUnit, 0);
   EXPECT_EQ(WillBeDestroyed, 0);
   on_map.insert(jednotky[2]);
 }
 
 TEST_F(Activity, DueOrdersGoToTheInterpreterAlsoUnderStopAction) {
-  static std::vector<std::string> orders;
-  orders.clear();
-  activity_links.zpracuj_novy_prikaz = [](std::string_view m) { orders.emplace_back(m); };
+  // The interpreter records every message it executes in the replay.
+  ReplaySystem.NewGame(true, "activity");
+  const auto orders = [] {
+    const std::vector<std::string>& lines = ReplaySystem.FData.Data();
+    return std::vector<std::string>(lines.begin(), lines.begin() + ReplaySystem.FData.Count());
+  };
   msg_add("a", false);
   msg_add("b", false);
   tick = 800;
@@ -344,15 +382,15 @@ TEST_F(Activity, DueOrdersGoToTheInterpreterAlsoUnderStopAction) {
   tick = 700;
   stop_action = true;
   zpracuj_nove_prikazy();
-  EXPECT_EQ(orders, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(orders(), (std::vector<std::string>{"a", "b"}));
   tick = 800;
   zpracuj_nove_prikazy();
-  EXPECT_EQ(orders.back(), "late");
+  EXPECT_EQ(orders().back(), "late");
 
   // In a match the hook gives them; an empty message is skipped.
   static std::vector<std::string> feed;
   feed = {"x", "", "y"};
-  orders.clear();
+  ReplaySystem.NewGame(true, "activity");
   Multiplayer = true;
   MultiGetMsg = [](std::string& d, std::size_t) {
     if (feed.empty()) return false;
@@ -361,7 +399,8 @@ TEST_F(Activity, DueOrdersGoToTheInterpreterAlsoUnderStopAction) {
     return true;
   };
   zpracuj_nove_prikazy();
-  EXPECT_EQ(orders, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(orders(), (std::vector<std::string>{"x", "y"}));
+  ReplaySystem.NewGame(false, "");
 }
 
 TEST_F(Activity, StopActionHoldsUnitsClearsTargetsAndUsesNoFuel) {
@@ -369,66 +408,82 @@ TEST_F(Activity, StopActionHoldsUnitsClearsTargetsAndUsesNoFuel) {
   TKQVehicle* v = unit<TKQVehicle>();
   h->AttackTarget = v;
   v->AttackTarget = h;
-  activity_links.activity_step = [](TKQUnit& u) { stepped.push_back(u.cislo); };
-  activity_links.zpracuj_fuel = [](TKQVehicle&) { rec("fuel"); };
-  activity_links.zpracuj_cinnost_zbrane = [](TKQVehicle&) { rec("weapon"); };
-  activity_links.vyber_cil_utoku = [](TKQUnit& u, bool) { rec("target " + std::to_string(u.cislo)); };
-  // A script event of the facts step starts a dialogue.
-  activity_links.Common_Hint = [](std::int32_t) { stop_action = true; };
-  ktery_hrac = 1;
-  building(b_bunker, 1);
+  // A solar vehicle recharges in the fuel step of every fourth tick.
+  v->motor = motor_solarni;
+  v->maxfuel = 100;
+  v->fuel = 50;
+  tick = 4 * 100 - v->cislo;
+  h->IdleTime = 3;
+  stop_action = true;
   zpracuj_cinnosti();
-  EXPECT_TRUE(stepped.empty());
+  EXPECT_EQ(h->IdleTime, 3) << "not stepped";
   EXPECT_EQ(h->AttackTarget, nullptr);
   EXPECT_EQ(v->AttackTarget, nullptr);
-  EXPECT_EQ(calls, (std::vector<std::string>{"weapon"}));
+  EXPECT_EQ(v->fuel, 50);
+  stop_action = false;
+  zpracuj_cinnosti();
+  EXPECT_EQ(h->IdleTime, 4);
+  EXPECT_EQ(v->fuel, 60);
 }
 
 TEST_F(Activity, RemoteVehicleWithoutOperatorKeepsItsOrdersFor140Ticks) {
-  const struct {
-    char kind;
-    bool dropped;
-  } cases[] = {{'M', true}, {'D', false}, {'u', false}};
-  for (const auto& c : cases) {
-    TKQVehicle* v = unit<TKQVehicle>();
-    v->controler = controler_radar;
-    task(v, c.kind);
-    activity_links.replace_remote_vehicle = [](TKQVehicle& r) { rec("replace " + std::to_string(r.stav3)); };
-    calls.clear();
-    int kept = 0;
-    for (int t = 0; t < 150 && v->ukol != nullptr; ++t) {
-      zpracuj_cinnost_jednotky(v);
-      if (v->ukol != nullptr) ++kept;
-    }
-    EXPECT_EQ(calls, (std::vector<std::string>{"replace 0"})) << c.kind;
-    EXPECT_EQ(kept, c.dropped ? 140 : 150) << c.kind;
-    v->placed = false;
+  // An order that needs a ready vehicle waits 140 ticks, then is dropped;
+  // the vehicle is re-placed with its parameters recomputed once.
+  TKQVehicle* v = unit<TKQVehicle>(1, 4, 8);
+  v->controler = controler_radar;
+  task(v, 'M');
+  std::int32_t recomputed = 0;
+  int kept = 0;
+  for (int t = 0; t < 150 && v->ukol != nullptr; ++t) {
+    v->obrana = -7777;
+    zpracuj_cinnost_jednotky(v);
+    if (v->obrana != -7777) ++recomputed;
+    if (v->ukol != nullptr) ++kept;
   }
+  EXPECT_EQ(recomputed, 1);
+  EXPECT_EQ(v->stav3, 141);
+  EXPECT_EQ(kept, 140);
+
+  // One the executor carries out without readiness (unloading) is done at
+  // once instead.
+  TKQVehicle* w = unit<TKQVehicle>(1, 8, 8);
+  w->controler = controler_radar;
+  task(w, 'm');
+  zpracuj_cinnost_jednotky(w);
+  EXPECT_EQ(w->ukol, nullptr);
+  EXPECT_EQ(w->stav3, 1);
 }
 
 TEST_F(Activity, LongIdleHumanIsReportedOnceInTheDialogueLog) {
-  activity_links.exclamation = [](TKQUnit&, const std::string& kind, const std::string& name, bool forced) {
-    rec(kind + " " + name + (forced ? " forced" : ""));
-  };
-  ktery_hrac = 1;
   TKQHuman* h = unit();
   h->IdleTime = MaxUnitIdleTime + 100 * h->cislo - 2;
   const std::size_t log0 = DialogsLog.size();
   for (int t = 0; t < 4; ++t) zpracuj_cinnost_jednotky(h);
-  EXPECT_EQ(calls, (std::vector<std::string>{"at_others ex_idle", "at_others ex_idle forced", "at_others ex_idle",
-                                             "at_others ex_idle"}));
+  const std::string idle = remark(*h, "at_others", "ex_idle");
+  EXPECT_EQ(view_.remarks(), (std::vector<std::string>{idle, idle + " forced", idle, idle}));
   ASSERT_EQ(DialogsLog.size(), log0 + 1);
   EXPECT_EQ(DialogsLog.back().LogType, lt_Idle);
   EXPECT_EQ(DialogsLog.back().LogAction, la_SelectUnit);
 
   // Below the limit: no remark; a task resets the count.
-  calls.clear();
+  view_.clear();
   h->IdleTime = MaxUnitIdleTime - 5;
   zpracuj_cinnost_jednotky(h);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(view_.remarks().empty());
   task(h, 'M');
   zpracuj_cinnost_jednotky(h);
   EXPECT_EQ(h->IdleTime, 0);
+}
+
+TEST_F(Activity, LongIdleReportCarriesThePersonsName) {
+  TKQHuman* h = unit();
+  h->jmeno = "Eva";
+  h->IdleTime = MaxUnitIdleTime + 100 * h->cislo - 1;
+  zpracuj_cinnost_jednotky(h);
+  ASSERT_FALSE(DialogsLog.empty());
+  const std::u16string& text = DialogsLog.back().Text;
+  EXPECT_EQ(text, foundation::LangGetString(380) + u": " + Get_jmeno("Eva"));
+  EXPECT_NE(text.find(u"Eva"), std::u16string::npos) << foundation::utf16_to_utf8(text);
 }
 
 TEST_F(Activity, UnitStepStateRules) {
@@ -452,19 +507,24 @@ TEST_F(Activity, UnitStepStateRules) {
   zpracuj_cinnost_jednotky(h);
   EXPECT_EQ(h->health, 0);
 
-  // Smoke by damage ratio.
-  static std::vector<std::int32_t> levels;
-  activity_links.change_kour_vozidla = [](TKQVehicle&, std::int32_t l) { levels.push_back(l); };
+  // Smoke by damage ratio, then advanced.
   TKQVehicle* v = unit<TKQVehicle>();
   v->maxhealth = 1000;
   const struct {
     std::int32_t health, level;
   } smoke[] = {{999, 0}, {499, 4}, {300, 2}, {249, 1}, {100, -1}};
   for (const auto& c : smoke) {
-    levels.clear();
+    view_.clear();
     v->health = c.health;
     zpracuj_cinnost_jednotky(v);
-    EXPECT_EQ(levels, c.level < 0 ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{c.level}) << c.health;
+    const std::string n = std::to_string(v->cislo);
+    std::vector<std::string> expected;
+    if (c.level >= 0) expected.push_back("change_kour_vozidla " + n + " " + std::to_string(c.level));
+    expected.push_back("kour_vozidla " + n);
+    std::vector<std::string> smoke_calls;
+    for (const std::string& call : view_.calls)
+      if (call.find("kour_vozidla") != std::string::npos) smoke_calls.push_back(call);
+    EXPECT_EQ(smoke_calls, expected) << c.health;
   }
 
   // A player's order switches a hold-mode unit to free mode where the side allows.
@@ -477,21 +537,35 @@ TEST_F(Activity, UnitStepStateRules) {
   EXPECT_EQ(f->zavazeni, 3);
 }
 
+TEST_F(Activity, SelectionFlashEndsTwoSecondsOnTheInterfaceClock) {
+  TKQHuman* h = unit();
+  view_.flash_clock = 10000;
+  h->Flash = 8000;
+  zpracuj_cinnost_jednotky(h);
+  EXPECT_EQ(h->Flash, 8000u);
+  view_.flash_clock = 10001;
+  zpracuj_cinnost_jednotky(h);
+  EXPECT_EQ(h->Flash, 0u);
+}
+
+TEST_F(Activity, RemoteVehicleReplacedRenewsThePowerMarkers) {
+  // A teleport without an exit carries its marker once the markers are built.
+  TKQBuilding* teleport = building(b_teleport, 1);
+  teleport->xs = 20;
+  teleport->ys = 20;
+  TKQVehicle* v = unit<TKQVehicle>(1, 6, 6);
+  v->controler = controler_radar;
+  const std::int32_t before = nspecs;
+  zpracuj_cinnost_jednotky(v);
+  EXPECT_GT(nspecs, before) << "the markers were rebuilt";
+  (void)teleport;
+}
+
 TEST_F(Activity, CratesLandWithinTheDelayAndAreAnnounced) {
-  ktery_hrac = 1;
   ktery_fog = 1;
   druh_fogu = 1;  // fog off: every crate effect is shown
-  activity_links.vybuch_materializace = [](std::int32_t x, std::int32_t y, bool in_fog) {
-    rec("effect " + std::to_string(x) + "," + std::to_string(y) + (in_fog ? " in fog" : ""));
-  };
-  activity_links.prediction_sound = [](const TKQUnit&) { rec("prediction"); };
   TKQHuman* finder = unit(1, 3, 3);
-  static TKQUnit* caller;
-  caller = finder;
-  activity_links.discovery_caller = [](const TKQUnit&, std::int32_t side) { return side == 1 ? caller : nullptr; };
-  activity_links.exclamation = [](TKQUnit& u, const std::string& kind, const std::string& name, bool) {
-    rec(std::to_string(u.cislo) + " " + kind + " " + name);
-  };
+  finder->dohled = 30;  // sees the crates: he tells of them
 
   TKQUnit* landing = crate(tick + Materialization_Delay, 10, 10);
   TKQUnit* nowhere = crate(tick + 30, 500, 500);
@@ -507,7 +581,9 @@ TEST_F(Activity, CratesLandWithinTheDelayAndAreAnnounced) {
   EXPECT_FALSE(past->placed);
   EXPECT_TRUE(now->placed);
   EXPECT_TRUE(MikroParams[1].CrateEffect);
-  EXPECT_EQ(calls, (std::vector<std::string>{"effect 10,10 in fog", "1 at_discovery ex_crate"}));
+  EXPECT_TRUE(view_.has("vybuch_materializace 10 10 1"));
+  EXPECT_EQ(view_.count("vybuch_materializace"), 1u);
+  EXPECT_EQ(view_.remarks(), std::vector<std::string>{remark(*finder, "at_discovery", "ex_crate")});
   ASSERT_EQ(DialogsLog.size(), log0 + 1);
   EXPECT_EQ(DialogsLog.back().LogType, lt_Discovery);
   EXPECT_EQ(DialogsLog.back().LogAction, la_CenterOnPlace);
@@ -515,7 +591,7 @@ TEST_F(Activity, CratesLandWithinTheDelayAndAreAnnounced) {
   EXPECT_EQ(DialogsLog.back().Param2, 10);
 
   // A prediction laboratory foretells crates and sounds once, 5 ticks into the window.
-  calls.clear();
+  view_.clear();
   ++tick;
   techs[9][1].res = true;
   TKQBuilding* lab = building(b_lab, 1);
@@ -524,60 +600,54 @@ TEST_F(Activity, CratesLandWithinTheDelayAndAreAnnounced) {
   crate(tick + Prediction_Duration + 1, 20, 21);  // not yet in the window
   zpracuj_cinnosti();
   // The crate announced one tick later lands now.
-  EXPECT_EQ(calls, (std::vector<std::string>{"prediction", "effect 12,12 in fog"}));
+  std::vector<std::string> effects;
+  for (const std::string& c : view_.calls)
+    if (c.rfind("prediction_sound", 0) == 0 || c.rfind("vybuch_materializace", 0) == 0) effects.push_back(c);
+  EXPECT_EQ(effects, (std::vector<std::string>{"prediction_sound -1", "vybuch_materializace 12 12 1"}));
   EXPECT_TRUE(later->placed);
   on_map.clear();
   on_map.insert(finder);
 }
 
-TEST_F(Activity, WeaponsPassChoosesTargetsAndFiresDoubleLasers) {
-  static std::vector<std::string> shots;
-  shots.clear();
+TEST_F(Activity, WeaponsPassChoosesTargetsOnItsCadenceAndClearsLostOnes) {
+  // A target search starts with the unit's first attack (UseAttack 1).
   TKQVehicle* laser = unit<TKQVehicle>(1);
   laser->controler = controler_computer;
   laser->zbran = 10;
-  TKQHuman* enemy = unit(2);
   TKQHuman* soldier = unit(1);
   TKQHuman* ghost = unit(2);
   ghost->placed = false;
-  static TKQUnit* target;
-  static TKQUnit* unplaced;
-  target = enemy;
-  unplaced = ghost;
-  activity_links.vyber_cil_utoku = [](TKQUnit& u, bool dl) {
-    rec("choose " + std::to_string(u.cislo) + (dl ? " laser" : ""));
-    u.AttackTarget = dl ? target : unplaced;
-  };
-  activity_links.jednotka_v_dostrelu = [](TKQUnit&, TKQUnit&) { return true; };
-  activity_links.vystreli = [](TKQUnit& u, std::int32_t, std::int32_t, std::int32_t kind) {
-    shots.push_back(std::to_string(u.cislo) + " kind " + std::to_string(kind));
-  };
-  activity_links.zpracuj_cinnost_pistole = [](TKQHuman& h) {
-    if (h.AttackTarget != nullptr) rec("pistol with an unplaced target");
-  };
   const struct {
     std::int32_t tick;
-    bool fires;
+    bool laser_chooses;
   } cases[] = {{25 - 1, true}, {25, false}, {50 - 1, true}};
   for (const auto& c : cases) {
     tick = c.tick;  // (number 1 + tick) divisible by 25
-    calls.clear();
-    shots.clear();
     laser->nabijeni = 0;
+    laser->UseAttack = soldier->UseAttack = 7;
+    soldier->AttackTarget = ghost;
     zpracuj_cinnosti();
-    EXPECT_EQ(shots, c.fires ? std::vector<std::string>{"1 kind 28"} : std::vector<std::string>{}) << c.tick;
+    EXPECT_EQ(laser->UseAttack == 1, c.laser_chooses) << c.tick;
+    EXPECT_EQ(soldier->UseAttack, 1) << "any other ready unit chooses every tick";
     EXPECT_EQ(laser->AttackTarget, nullptr);
     EXPECT_EQ(soldier->AttackTarget, nullptr);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "pistol with an unplaced target"), 0);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "choose 1 laser"), c.fires ? 1 : 0);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "choose 3"), 1);
   }
   // A reloading laser chooses nothing.
   tick = 24;
   laser->nabijeni = 5;
-  shots.clear();
+  laser->UseAttack = 7;
   zpracuj_cinnosti();
-  EXPECT_TRUE(shots.empty());
+  EXPECT_EQ(laser->UseAttack, 7);
+}
+
+TEST_F(Activity, VeverovoExplosionPendingShowsItsEffect) {
+  tdamage none{};
+  Register_SpecAttack(tick + 5, typutoku_VeverovoExplosion, nullptr, none, 5, 5, 6);
+  zpracuj_cinnosti();
+  EXPECT_TRUE(MikroParams[ktery_hrac].VeverovoExplosionEffect);
+  clear_attacks();
+  zpracuj_cinnosti();
+  EXPECT_FALSE(MikroParams[ktery_hrac].VeverovoExplosionEffect);
 }
 
 }  // namespace

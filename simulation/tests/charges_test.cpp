@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/exception.h"
+#include "simulation/gameengine.h"
+#include "simulation/uattacks.h"
+#include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -17,16 +21,12 @@ namespace {
 using namespace world;
 using namespace simulation;
 
-struct Explosion {
-  std::int32_t delay;
-  std::uint8_t typ;
-  TKQUnit* attacker;
-  tdamage sila;
-  std::int32_t x, y;
-  std::uint8_t sm;
-};
-std::vector<Explosion> g_explosions;
-std::vector<std::pair<std::int32_t, std::int32_t>> g_grass;
+// The attacks registered so far, oldest first.
+std::vector<const tutok*> attacks() {
+  std::vector<const tutok*> out;
+  for (const tutok* r = utoky; r != nullptr; r = r->next) out.insert(out.begin(), r);
+  return out;
+}
 
 // Runs a block with the consistency checks passed over, as a release build.
 class WithoutAssertions {
@@ -43,16 +43,11 @@ class Charges : public ::testing::Test {
     init_specs();
     stop_action = false;
     map_create(40, 30);
-    g_explosions.clear();
-    g_grass.clear();
-    charge_links.registruj_utok = [](std::int32_t delay, std::uint8_t typ, TKQUnit* attacker, const tdamage& sila,
-                                     std::int32_t x, std::int32_t y, std::uint8_t sm) {
-      g_explosions.push_back({delay, typ, attacker, sila, x, y, sm});
-    };
-    charge_links.vyrvi_travu_kolem_nodu = [](std::int32_t xn, std::int32_t yn) { g_grass.push_back({xn, yn}); };
+    clear_attacks();
+    tick = 0;
   }
   void TearDown() override {
-    charge_links = ChargeLinks{};
+    clear_attacks();
     init_unit_table();
     init_specs();
     map_kill(map);
@@ -244,6 +239,7 @@ TEST_F(Charges, FullTableRefusesChargesUntouched) {
 TEST_F(Charges, TickCountsFusesAndSetsOffChargesAtZero) {
   TKQVehicle* layer = make<TKQVehicle>(10, 10, 2);
   TKQHuman* sapper = make(12, 10, 2);
+  sapper->povolani = 1;
   deposits(1);
   poloz_odpalovanou_minu(*sapper);
   ASSERT_EQ(place_new_mine(10, 10, 2, -2), 1);
@@ -260,29 +256,32 @@ TEST_F(Charges, TickCountsFusesAndSetsOffChargesAtZero) {
   stop_action = false;
   zpracuj_miny();
   EXPECT_EQ(specs[1].typ, 0);
-  EXPECT_TRUE(g_explosions.empty());
+  EXPECT_TRUE(attacks().empty());
 
+  zarn_testing::RecordingView view;
+  tick = 40;
   zpracuj_miny();
-  ASSERT_EQ(g_explosions.size(), 1u);
-  const Explosion& e = g_explosions[0];
-  EXPECT_EQ(e.delay, 1);
+  ASSERT_EQ(attacks().size(), 1u);
+  const tutok& e = *attacks()[0];
+  EXPECT_EQ(e.cas, 41);  // due in the next tick
   EXPECT_EQ(e.typ, attack_mine);
-  EXPECT_EQ(e.attacker, layer);
+  EXPECT_EQ(e.odkoho, layer);
   EXPECT_EQ(e.sila, (tdamage{{600, 700, 800}}));
-  EXPECT_EQ(e.x, 10);
-  EXPECT_EQ(e.y, 10);
+  EXPECT_EQ(e.xh, 10);
+  EXPECT_EQ(e.yh, 10);
   EXPECT_EQ(e.sm, 6);
   std::int32_t xn = 0, yn = 0;
   hex_to_node(10, 10, xn, yn);
-  EXPECT_EQ(g_grass, (std::vector<std::pair<std::int32_t, std::int32_t>>{{xn, yn}}));
+  EXPECT_EQ(view.calls, std::vector<std::string>{"vyrvi_travu_kolem_nodu " + std::to_string(xn) + " " +
+                                                 std::to_string(yn)});
   ASSERT_EQ(nspecs, 2);
   EXPECT_EQ(sapper->charge, 1);
   EXPECT_EQ(dep(0).spec, 2);
 
   specs[sapper->charge].typ = 0;  // fired by its owner
   zpracuj_miny();
-  EXPECT_EQ(g_explosions.size(), 2u);
-  EXPECT_EQ(g_explosions[1].attacker, sapper);
+  ASSERT_EQ(attacks().size(), 2u);
+  EXPECT_EQ(attacks()[1]->odkoho, sapper);
   EXPECT_EQ(sapper->charge, 0);
   EXPECT_EQ(nspecs, 1);
   EXPECT_EQ(dep(0).spec, 1);
@@ -295,15 +294,15 @@ TEST_F(Charges, EntryMovingIntoAnExplodedPlaceWaitsForTheNextTick) {
   ASSERT_EQ(place_new_mine(3, 1, 1, 0), 1);
   specs[1].miner = specs[2].miner = 0;  // no layer: no attacker
   zpracuj_miny();
-  ASSERT_EQ(g_explosions.size(), 1u);
-  EXPECT_EQ(g_explosions[0].x, 3);
-  EXPECT_EQ(g_explosions[0].attacker, nullptr);
+  ASSERT_EQ(attacks().size(), 1u);
+  EXPECT_EQ(attacks()[0]->xh, 3);
+  EXPECT_EQ(attacks()[0]->odkoho, nullptr);
   ASSERT_EQ(nspecs, 2);
   EXPECT_EQ(specs[1].typ, 0);   // the charge from (2, 1), not looked at
   EXPECT_EQ(specs[2].typ, -2);  // counted on
   zpracuj_miny();
-  ASSERT_EQ(g_explosions.size(), 2u);
-  EXPECT_EQ(g_explosions[1].x, 2);
+  ASSERT_EQ(attacks().size(), 2u);
+  EXPECT_EQ(attacks()[1]->xh, 2);
 }
 
 TEST_F(Charges, BrokenFuseFailsTheCheckAndStays) {
@@ -315,10 +314,10 @@ TEST_F(Charges, BrokenFuseFailsTheCheckAndStays) {
   }
   EXPECT_EQ(specs[1].typ, -102);
   EXPECT_EQ(nspecs, 1);
-  charge_links = ChargeLinks{};  // an idle seam sets a charge off quietly
   specs[1].typ = 0;
   zpracuj_miny();
   EXPECT_EQ(nspecs, 0);
+  EXPECT_EQ(attacks().size(), 1u);
 }
 
 }  // namespace

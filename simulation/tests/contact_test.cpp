@@ -6,27 +6,22 @@
 #include <vector>
 
 #include "simulation/gameengine.h"
-#include "simulation/ugame_links.h"
+#include "testing/recording_events.h"
 #include "world/ugameinit.h"
 
 namespace {
 
 using namespace simulation;
 
-std::vector<std::pair<std::int32_t, std::int32_t>> g_events;
-
 class Contact : public ::testing::Test {
  protected:
   void SetUp() override {
     init_kontakt();
-    g_events.clear();
-    contact_links.raise_contact_event = [](std::int32_t lo, std::int32_t hi) { g_events.push_back({lo, hi}); };
     saved_nsides_ = world::nsides;
     world::nsides = 8;
     tick = 1000;
   }
   void TearDown() override {
-    contact_links = default_contact_links();
     world::nsides = saved_nsides_;
     init_kontakt();
     tick = 0;
@@ -38,6 +33,14 @@ class Contact : public ::testing::Test {
       kontakt_tick();
     }
   }
+  // The contact events raised: the two sides of each, lower first.
+  std::vector<std::pair<std::int32_t, std::int32_t>> contact_events() const {
+    std::vector<std::pair<std::int32_t, std::int32_t>> out;
+    for (const auto& e : events_.raised)
+      if (e.size() == 3 && e[0] == script::SE_Contact) out.push_back({e[1], e[2]});
+    return out;
+  }
+  zarn_testing::RecordingEvents events_;
   std::int32_t saved_nsides_ = 0;
 };
 
@@ -59,8 +62,8 @@ TEST_F(Contact, AlternatingFireEvery15TicksStartsBattleAtSeventhContact) {
   EXPECT_TRUE(SideInBattle(5));
   EXPECT_FALSE(SideInBattle(3));
   // Only the first contact of the pair raised the event, with the sides ordered.
-  ASSERT_EQ(g_events.size(), 1u);
-  EXPECT_EQ(g_events[0], std::make_pair(2, 5));
+  ASSERT_EQ(contact_events().size(), 1u);
+  EXPECT_EQ(contact_events()[0], std::make_pair(2, 5));
 }
 
 TEST_F(Contact, OneSidedFireNeverMakesABattle) {
@@ -85,14 +88,14 @@ TEST_F(Contact, IntensityStepDependsOnPauseSinceLastContact) {
                         {1000, 2, true}, {5000, 2, true}};
   for (const Case& c : cases) {
     init_kontakt();
-    g_events.clear();
+    events_.clear();
     tick = 1000;
     eviduj_kontakt(4, 6);
     eviduj_kontakt(6, 4);  // the other direction keeps no influence on 4 -> 6
     tick += c.pause;
     eviduj_kontakt(4, 6);
     EXPECT_EQ(intensity[4][6], c.expect) << "pause " << c.pause;
-    EXPECT_EQ(g_events.size(), c.event ? 2u : 1u) << "pause " << c.pause;
+    EXPECT_EQ(contact_events().size(), c.event ? 2u : 1u) << "pause " << c.pause;
     EXPECT_EQ(ContactTime(6, 4), 0);
   }
   // A pause of 101..200 keeps a grown intensity as it was.
@@ -140,7 +143,7 @@ TEST_F(Contact, ContactInTickZeroCountsAsNone) {
   EXPECT_EQ(ContactTime(0, 3), kNoContact);
   // The next contact still counts as the pair's first.
   eviduj_kontakt(0, 3);
-  EXPECT_EQ(g_events.size(), 2u);
+  EXPECT_EQ(contact_events().size(), 2u);
   EXPECT_EQ(intensity[0][3], 2);
   EXPECT_EQ(ContactTime(0, 3), 0);
 }
@@ -213,13 +216,10 @@ TEST_F(Contact, BattleDecaysAndEndsWithin200TicksOfLastShot) {
   EXPECT_TRUE(InBattle(3, 4));
 }
 
-TEST_F(Contact, ModuleStartFillsTheGameTickEntries) {
+TEST_F(Contact, ModuleStartClearsTheTables) {
   eviduj_kontakt(1, 2);
   ucontact_start();
   EXPECT_EQ(ContactTime(1, 2), kNoContact);
-  EXPECT_EQ(game_links.kontakt_tick, &kontakt_tick);
-  EXPECT_EQ(game_links.init_kontakt, &init_kontakt);
-  reset_game_links();
 }
 
 }  // namespace

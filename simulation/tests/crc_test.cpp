@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,7 +76,6 @@ class Crc : public ::testing::Test {
     MultiMsgAdd = nullptr;
     ClearVELMLog();
     DebugLogsDumped = false;
-    crc_links = default_crc_links();
     foundation::LogsEnabled = true;
     build_world();
   }
@@ -100,7 +100,6 @@ class Crc : public ::testing::Test {
     msg_init();
     ClearVELMLog();
     DebugLogsDumped = false;
-    crc_links = default_crc_links();
     world::defbuildings.buildings.clear();
     world::professions_fnames[1].clear();
     world::defvehicles.weapons[3].name.clear();
@@ -442,6 +441,8 @@ TEST(CrcText, HelpersFormatAsLogged) {
   world::MultiDef = {};
 }
 
+// The dumps go to the sync-lost files of the script log channel, with the
+// logs started in a temporary game folder.
 class CrcDump : public Crc {
  protected:
   void SetUp() override {
@@ -449,21 +450,31 @@ class CrcDump : public Crc {
     dir_ = fs::temp_directory_path() / ("crc_test_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    g_path = (dir_ / "dump.txt").string();
-    crc_links.dump_file = [] { return g_path; };
-    crc_links.dump_time_text = [] { return std::string("12:34:56 01.02.2030"); };
+    old_dir_ = platform::game_dir();
+    platform::set_game_dir(dir_.string());
+    foundation::PDebugInit({});
   }
   void TearDown() override {
+    foundation::PDebugDone();
+    platform::set_game_dir(old_dir_);
     Crc::TearDown();
     fs::remove_all(dir_);
   }
+  // The files of the log folder, sorted.
   std::vector<std::string> files() const {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    if (!fs::exists(dir_ / "debug")) return out;
+    for (const auto& e : fs::directory_iterator(dir_ / "debug")) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
     return out;
   }
-  static inline std::string g_path;
+  // The text of the newest dump.
+  std::string last_dump() const {
+    const std::vector<std::string> names = files();
+    return names.empty() ? std::string() : read_all(dir_ / "debug" / names.back());
+  }
   fs::path dir_;
+  std::string old_dir_;
 };
 
 TEST_F(CrcDump, RingWrapsAndDumpWritesSurvivorsOldestFirst) {
@@ -472,7 +483,7 @@ TEST_F(CrcDump, RingWrapsAndDumpWritesSurvivorsOldestFirst) {
   EXPECT_EQ(DebugLogs[4], "line 10004");
   EXPECT_EQ(DebugLogs[5], "line 5");
   ASSERT_TRUE(DebugLogsDump());
-  const std::vector<std::string> lines = split_lines(read_all(g_path));
+  const std::vector<std::string> lines = split_lines(last_dump());
   auto first = std::find(lines.begin(), lines.end(), "line 5");
   ASSERT_NE(first, lines.end());
   for (int n = 5; n < kDebugLogsCount + 5; ++n, ++first) {
@@ -484,7 +495,8 @@ TEST_F(CrcDump, RingWrapsAndDumpWritesSurvivorsOldestFirst) {
   EXPECT_EQ(DebugLogsPos, 0);
   EXPECT_TRUE(DebugLogsDumped);
   for (const std::string& s : DebugLogs) ASSERT_TRUE(s.empty());
-  EXPECT_EQ(files(), std::vector<std::string>{"dump.txt"});  // no temporary file left
+  const std::string prefix = "LOG_" + foundation::ComputerName() + "_SyncLog_00_";
+  EXPECT_EQ(files(), std::vector<std::string>{prefix + "00000000.txt"});  // no temporary file left
 }
 
 TEST_F(CrcDump, DumpHeaderNamesTheMatch) {
@@ -502,16 +514,24 @@ TEST_F(CrcDump, DumpHeaderNamesTheMatch) {
   world::MultiDef.Colors[3].Name = "Blue";
   script::lastVELM = 77;
   AddDebugLog("200: only line");
-  // An old file of that name is replaced whole.
-  { std::ofstream(g_path, std::ios::binary) << "old contents that must go"; }
   ASSERT_TRUE(DebugLogsDump());
   script::lastVELM = 0;
+  std::vector<std::string> lines = split_lines(last_dump());
+  ASSERT_GT(lines.size(), 3u);
+  // The local time of the dump, "hh:mm:ss dd.mm.yyyy".
+  EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"(DUMPED: \d\d:\d\d:\d\d \d\d\.\d\d\.\d{4})"))) << lines[3];
+  lines[3] = "DUMPED: (time)";
   const std::string dashes(68, '-');
   const std::vector<std::string> expect = {
-      "", "", dashes, "DUMPED: 12:34:56 01.02.2030", dashes, "", "KQSGameID: 4294967295", "KQNGameID: 42", "",
+      "", "", dashes, "DUMPED: (time)", dashes, "", "KQSGameID: 4294967295", "KQNGameID: 42", "",
       "Map: Maps\\Ridge", "Map Params: " + GetMapParams(), "PeopleNum: 6", "Players (2): Ann, Bob",
       "PlayersMyPos: 1", "Us (3): Blue", "", "lastVelm: 77", "", "200: only line", dashes, "", ""};
-  EXPECT_EQ(split_lines(read_all(g_path)), expect);
+  EXPECT_EQ(lines, expect);
+}
+
+TEST(CrcText, DumpTimeStampIsTimeThenDate) {
+  EXPECT_EQ(DumpTimeText({2030, 2, 1, 12, 34, 56}), "12:34:56 01.02.2030");
+  EXPECT_EQ(DumpTimeText({1999, 12, 31, 0, 0, 9}), "00:00:09 31.12.1999");
 }
 
 TEST_F(CrcDump, NothingIsWrittenWithLogsOffOrWhenTheFileCannotBeMade) {
@@ -519,10 +539,11 @@ TEST_F(CrcDump, NothingIsWrittenWithLogsOffOrWhenTheFileCannotBeMade) {
   foundation::LogsEnabled = false;
   EXPECT_FALSE(DebugLogsDump());
   EXPECT_FALSE(DebugLogsDumped);
-  EXPECT_FALSE(fs::exists(g_path));
+  EXPECT_EQ(files(), std::vector<std::string>{});
 
+  // The log folder is gone: the file cannot be made.
   foundation::LogsEnabled = true;
-  g_path = (dir_ / "missing" / "dump.txt").string();
+  fs::remove_all(dir_ / "debug");
   EXPECT_FALSE(DebugLogsDump());
   EXPECT_TRUE(DebugLogsDumped);  // not retried every tick
   EXPECT_EQ(DebugLogs[0], "kept");
@@ -534,21 +555,12 @@ TEST_F(CrcDump, NothingIsWrittenWithLogsOffOrWhenTheFileCannotBeMade) {
   EXPECT_EQ(DebugLogsPos, 0);
 }
 
-TEST_F(CrcDump, DefaultDumpGoesToAFreshSyncLostLogFile) {
-  const std::string old_dir = platform::game_dir();
-  platform::set_game_dir(dir_.string());
-  foundation::PDebugInit({});
-  crc_links = default_crc_links();
+TEST_F(CrcDump, EveryDumpGoesToAFreshSyncLostLogFile) {
   AddDebugLog("first");
   ASSERT_TRUE(DebugLogsDump());
   AddDebugLog("second");
   ASSERT_TRUE(DebugLogsDump());
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir_ / "debug")) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  foundation::PDebugDone();
-  foundation::LogsEnabled = true;
-  platform::set_game_dir(old_dir);
+  const std::vector<std::string> names = files();
   const std::string prefix = "LOG_" + foundation::ComputerName() + "_SyncLog_00_";
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], prefix + "00000000.txt");

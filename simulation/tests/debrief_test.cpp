@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "foundation/globaldec.h"
-#include "pictures/objpics_seam.h"
 #include "simulation/destroy_seam.h"
+#include "testing/recording_view.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
@@ -32,7 +33,6 @@ class Debrief : public ::testing::Test {
     foundation::VehiclesKilled.fill(0);
     foundation::BuildingsKilled.fill(0);
     reset_debriefing();
-    debrief_links = DebriefLinks{};
   }
   void TearDown() override {
     for (std::int32_t b = 1; b <= nbases; ++b) bases[b] = nullptr;
@@ -41,7 +41,6 @@ class Debrief : public ::testing::Test {
     init_unit_table();
     FreeDebriefing();
     InitDialogsLog();
-    debrief_links = DebriefLinks{};
     destroy_seam_probe = nullptr;
     if (map) map_kill(map);
   }
@@ -230,13 +229,7 @@ TEST_F(Debrief, DoubleClickCentresOnLivingPlacedUnitsAndValidPlaces) {
   map_create(40, 30);
   mvr.idx = 201;
   mvr.idy = 101;
-  static std::vector<std::string> calls;
-  calls.clear();
-  debrief_links.game_dialog = [](const std::u16string& t) {
-    calls.push_back("dialog " + std::string(t.begin(), t.end()));
-  };
-  debrief_links.clear_selection = [] { calls.push_back("clear"); };
-  debrief_links.select_unit = [](TKQUnit& u) { calls.push_back("select " + std::to_string(u.cislo)); };
+  zarn_testing::RecordingView view;
 
   TKQHuman* alive = unit<TKQHuman>(1, true, 20, 15);
   TKQHuman* dead = unit<TKQHuman>(1, true, 5, 5);
@@ -253,12 +246,12 @@ TEST_F(Debrief, DoubleClickCentresOnLivingPlacedUnitsAndValidPlaces) {
   for (std::int32_t i : {-1, 0, 1, 2, 99}) ProcessDialogLogDblClick(i);
   EXPECT_EQ(mvr.x, before.x);
   EXPECT_EQ(mvr.y, before.y);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(view.calls.empty());
 
   ProcessDialogLogDblClick(3);
   ProcessDialogLogDblClick(4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"dialog \n build a depot", "clear",
-                                             "select " + std::to_string(alive->cislo)}));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"GameDialogOK \n build a depot", "deselect_all",
+                                                  "select_unit " + std::to_string(alive->cislo)}));
   const tmapviewrect on_unit = mvr;
   mvr = before;
   ProcessDialogLogDblClick(5);
@@ -266,7 +259,7 @@ TEST_F(Debrief, DoubleClickCentresOnLivingPlacedUnitsAndValidPlaces) {
   EXPECT_EQ(mvr.y, on_unit.y);
 
   std::int32_t px = 0, py = 0;
-  pictures::hex_coordinates(20, 15, px, py);
+  hex_coordinates(20, 15, px, py);
   mvr = before;
   mvr.x = px - 100;
   mvr.y = py - 50;

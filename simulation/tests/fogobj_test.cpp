@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/exception.h"
-#include "pictures/regpic.h"
-#include "simulation/usight.h"
+#include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/ucommands.h"
 #include "world/udatstr_globals.h"
@@ -35,18 +35,36 @@ bool assertion_fails(void (*f)()) {
   return false;
 }
 
+// A recording view that hands out drawing registrations as distinct
+// handles (never looked into) and counts those still out.
+class RegistrationView : public zarn_testing::RecordingView {
+ public:
+  pictures::TRegPic* new_regpic(const std::string& label) override {
+    RecordingView::new_regpic(label);
+    ++out;
+    return reinterpret_cast<pictures::TRegPic*>(&handles_[next_++ % handles_.size()]);
+  }
+  void FreeRegPic(pictures::TRegPic*& rp) override {
+    if (rp != nullptr) --out;
+    RecordingView::FreeRegPic(rp);
+  }
+  std::int32_t out = 0;
+
+ private:
+  std::array<char, 4096> handles_{};
+  std::size_t next_ = 0;
+};
+
 class FogObj : public ::testing::Test {
  protected:
   void SetUp() override {
     map_create(50, 40);
     fogobj_server_mode = false;
-    fogobj_draw_links = FogObjDrawLinks{};
   }
   void TearDown() override {
-    fogobj_draw_links = FogObjDrawLinks{};
     fogobj_reset_all();
+    EXPECT_EQ(view_.out, 0) << "every registration made was freed";
     fogobj_server_mode = false;
-    sight_links = SightLinks{};
     for (auto& b : buildings_) {
       destroy_shape(b->tvar);
       delete b->budpal;
@@ -94,6 +112,7 @@ class FogObj : public ::testing::Test {
     return r;
   }
 
+  RegistrationView view_;
   std::vector<std::unique_ptr<TKQBuilding>> buildings_;
   std::vector<std::unique_ptr<TKQUnit>> crates_;
 };
@@ -125,8 +144,9 @@ TEST_F(FogObj, BuildingLeavingSightIsRememberedAsFrozenCopy) {
   EXPECT_EQ(copy->ukol, nullptr);
   EXPECT_EQ(copy->nuvnitr, 0);
   ASSERT_NE(copy->draw_rp, nullptr);
-  EXPECT_EQ(copy->draw_rp->Label(), "fogobj - budova");
   EXPECT_NE(copy->draw_old_rp, nullptr);
+  EXPECT_NE(copy->draw_rp, copy->draw_old_rp);
+  EXPECT_EQ(view_.count("new_regpic fogobj - budova"), 2u);
 }
 
 TEST_F(FogObj, SeeingAnySingleHexForgetsTheWholeBuilding) {
@@ -199,7 +219,8 @@ TEST_F(FogObj, CrateRememberedOverAnOlderObjectReplacesIt) {
 TEST_F(FogObj, DrawingARememberedCrateLendsItsRegistrations) {
   fogobj_bedna_upadla_do_fogu(*crate(7, 7, mat_dodireza));
   const tfogobj& o = *fogobjs[0];
-  EXPECT_EQ(o.fb_draw_rp->Label(), "fogobj - bedna");
+  EXPECT_EQ(view_.count("new_regpic fogobj - bedna"), 2u);
+  ASSERT_NE(o.fb_draw_rp, nullptr);
   TKQUnit* u = fogobj_get_bedna(0);
   ASSERT_EQ(u, &fogbedna);
   EXPECT_EQ(u->xs, 7);
@@ -209,11 +230,11 @@ TEST_F(FogObj, DrawingARememberedCrateLendsItsRegistrations) {
   EXPECT_EQ(u->stav2, -1);
   EXPECT_EQ(u->CrateType, mat_dodireza);
   EXPECT_EQ(u->draw_rp, o.fb_draw_rp);
-  pictures::TRegPic* redrawn = new pictures::TRegPic("fogobj - bedna");
+  pictures::TRegPic* redrawn = view_.new_regpic("fogobj - bedna");
   std::swap(u->draw_old_rp, redrawn);
   fogobj_set_bedna(0);
   EXPECT_EQ(o.fb_draw_old_rp, u->draw_old_rp);
-  delete redrawn;  // the drawing owns what it swapped out
+  view_.FreeRegPic(redrawn);  // the drawing owns what it swapped out
   u->draw_rp = u->draw_old_rp = nullptr;
 }
 
@@ -316,33 +337,20 @@ TEST_F(FogObj, ServerModeCopiesNoPalettesAndSkipsChecks) {
 }
 
 TEST_F(FogObj, DrawingAndGroundPatchesAreTold) {
-  static std::vector<std::string> calls;
-  calls.clear();
-  fogobj_draw_links.fleky_hex_je_nove_videt = [](std::int32_t x, std::int32_t y) {
-    calls.push_back("seen " + std::to_string(x) + "," + std::to_string(y));
-  };
-  fogobj_draw_links.fleky_hex_upadl_do_fogu = [](std::int32_t x, std::int32_t y) {
-    calls.push_back("fog " + std::to_string(x) + "," + std::to_string(y));
-  };
-  fogobj_draw_links.fleky_reset_fog = [] { calls.push_back("reset"); };
-  fogobj_draw_links.obj_draw_necojineho_opustilo_mapu = [](pictures::TRegPic*& a, pictures::TRegPic*& b) {
-    calls.push_back("retire " + a->Label());
-    fogobj_retire_drawings(a, b);
-  };
   fogobj_bedna_upadla_do_fogu(*crate(4, 4));
+  view_.clear();
   fogobj_hex_upadl_do_fogu(4, 5);
   fogobj_hex_je_nove_videt(4, 4);
   fogobj_hex_je_nove_videt(-1, -1);  // off the map: nothing
   fogobj_reset_all();
-  EXPECT_EQ(calls, (std::vector<std::string>{"fog 4,5", "seen 4,4", "retire fogobj - bedna", "reset"}));
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"fleky_hex_upadl_do_fogu 4 5", "fleky_hex_je_nove_videt 4 4",
+                                                   "FreeRegPic", "FreeRegPic", "fleky_reset_fog"}));
 }
 
-TEST_F(FogObj, ConnectedModulesSeeTheRememberedObjects) {
-  fogobj_connect();
-  EXPECT_NE(sight_links.fogobj_budova_upadla_do_fogu, nullptr);
+TEST_F(FogObj, CommandModuleSeesTheRememberedObjects) {
   init_attitudes();
   TKQBuilding* b = building(10, 10);
-  sight_links.fogobj_budova_upadla_do_fogu(*b);
+  fogobj_budova_upadla_do_fogu(*b);
   std::int32_t x = 11, y = 10;
   EXPECT_TRUE(ExistEnemyFogObjectAtPos(x, y, 1, 1));
   EXPECT_EQ(x, 10);
@@ -350,7 +358,7 @@ TEST_F(FogObj, ConnectedModulesSeeTheRememberedObjects) {
   x = 12;
   y = 10;
   EXPECT_FALSE(ExistEnemyFogObjectAtPos(x, y, 1, 1));
-  sight_links.fogobj_budova_je_nove_videt(*b);
+  fogobj_budova_je_nove_videt(b);
   EXPECT_EQ(nfogobj, 0);
 }
 

@@ -15,11 +15,15 @@
 #include "foundation/pak.h"
 #include "foundation/urandom.h"
 #include "platform/fs.h"
+#include "saves/ucampaignsave.h"
+#include "saves/usavegame.h"
 #include "simulation/destroy_seam.h"
+#include "simulation/udebrief.h"
 #include "simulation/fogobj.h"
 #include "simulation/msgqueue.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
+#include "testing/recording_view.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"
@@ -27,6 +31,7 @@
 #include "world/ugameinit.h"
 #include "world/uinfo.h"
 #include "world/umikrodata.h"
+#include "world/ugameinit_game.h"
 #include "world/upredicates.h"
 
 namespace {
@@ -34,36 +39,34 @@ namespace {
 namespace fs = std::filesystem;
 using namespace simulation;
 
-std::vector<std::string> g_calls;
+// The steps of the schedule (game_links) and the calls to the view go to
+// one log, the recording view's, in the order they happen.
+zarn_testing::RecordingView* g_view = nullptr;
+std::vector<std::string>& g_calls() { return g_view->calls; }
 std::int32_t g_result = 0;
 bool g_debugger_stopped = false;
 
-#define RECORD(entry) game_links.entry = [] { g_calls.push_back(#entry); }
+#define RECORD(entry) game_links.entry = [] { g_calls().push_back(#entry); }
 
 void record_tick_steps() {
   RECORD(SetGameOptions);
   RECORD(VELM_tick);
   RECORD(Mc_tick);
   RECORD(reset_search_times);
-  game_links.MusicTick = [](bool) { g_calls.push_back("MusicTick"); };
   game_links.VELM_thread_stopped = [] { return g_debugger_stopped; };
   game_links.CheckMissionResult = [] {
-    g_calls.push_back("CheckMissionResult");
+    g_calls().push_back("CheckMissionResult");
     return g_result;
   };
   RECORD(HandleEndOfMission);
   RECORD(zpracuj_nove_prikazy);
-  RECORD(do_wind);
-  RECORD(ProcessCursor);
   RECORD(zpracuj_cinnosti);
   RECORD(zpracuj_miny);
   RECORD(zpracuj_utoky);
   RECORD(zpracuj_umirani);
   RECORD(zpracuj_mrtvoly);
-  RECORD(draw_newtick);
   RECORD(kontakt_tick);
   RECORD(see_tick);
-  RECORD(do_env_sounds);
   RECORD(OdstranMrtvoly);
   RECORD(ProcessDebugStrings);
   RECORD(DoMultiplayerLog);
@@ -73,9 +76,10 @@ void record_tick_steps() {
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_view = &view_;
     reset_game_links();
     UGameInit();
-    g_calls.clear();
+    view_.clear();
     g_result = 0;
     g_debugger_stopped = false;
     tick = 0;
@@ -104,7 +108,16 @@ class GameTest : public ::testing::Test {
     world::Multiplayer = false;
     GameRunning = false;
     tick = 0;
+    world::MissionBriefing = {};
+    world::mission_name.clear();
+    world::mission_campaign = 0;
+    saves::clear_campaign_position();
+    saves::current_answer = 0;
+    saves::was_quicksaved = false;
+    InitDialogsLog();
+    g_view = nullptr;
   }
+  zarn_testing::RecordingView view_;
   std::uint8_t old_player_ = 0, old_fog_ = 0;
   world::tmapviewrect old_mvr_;
 };
@@ -113,7 +126,7 @@ class GameTest : public ::testing::Test {
 
 TEST_F(GameTest, TickRunsItsStepsInFixedOrder) {
   const std::vector<std::string> head = {"SetGameOptions", "VELM_tick", "Mc_tick", "reset_search_times",
-                                         "MusicTick"};
+                                         "MusicTick 1"};
   const std::vector<std::string> world_steps = {
       "do_wind",       "ProcessCursor", "zpracuj_cinnosti", "zpracuj_miny", "zpracuj_utoky",
       "zpracuj_umirani", "zpracuj_mrtvoly", "draw_newtick", "kontakt_tick", "see_tick",
@@ -137,11 +150,11 @@ TEST_F(GameTest, TickRunsItsStepsInFixedOrder) {
   const std::vector<Case> cases = {
       {"normal", false, false, false, 0, join({head, check, orders, world_steps, tail}), 2},
       {"stop_action", true, false, false, 0,
-       join({{"SetGameOptions", "VELM_tick", "reset_search_times", "MusicTick"}, check, orders, tail}), 1},
+       join({{"SetGameOptions", "VELM_tick", "reset_search_times", "MusicTick 1"}, check, orders, tail}), 1},
       {"DisableVelmTick", false, true, false, 0,
-       join({{"SetGameOptions", "reset_search_times", "MusicTick"}, check, orders, world_steps, tail}), 2},
+       join({{"SetGameOptions", "reset_search_times", "MusicTick 1"}, check, orders, world_steps, tail}), 2},
       {"DisableVelmTick and stop_action", true, true, false, 0,
-       join({{"SetGameOptions", "reset_search_times", "MusicTick"}, check, orders, tail}), 1},
+       join({{"SetGameOptions", "reset_search_times", "MusicTick 1"}, check, orders, tail}), 1},
       {"end of mission", false, false, false, 3, join({head, check, {"HandleEndOfMission"}}), 1},
       {"script debugger stopped", false, false, true, 0, head, 1},
   };
@@ -149,7 +162,7 @@ TEST_F(GameTest, TickRunsItsStepsInFixedOrder) {
     SCOPED_TRACE(c.name);
     reset_game_links();
     record_tick_steps();
-    g_calls.clear();
+    view_.clear();
     tick = 1;
     world::stop_action = c.stop_action;
     DisableVelmTick = c.disable_velm;
@@ -157,9 +170,8 @@ TEST_F(GameTest, TickRunsItsStepsInFixedOrder) {
     g_result = c.result;
     world::end_of_mission = 0;
     music_mute = 1;
-    LastCursorTick = 0;
     DoGameTick();
-    EXPECT_EQ(g_calls, c.expected);
+    EXPECT_EQ(g_calls(), c.expected);
     EXPECT_EQ(tick, c.tick_after);
     EXPECT_EQ(world::end_of_mission, c.debugger ? 0 : c.result);
     EXPECT_EQ(music_mute, 0);
@@ -246,26 +258,20 @@ TEST_F(GameTest, GrassRegrowsOnEveryFifthTick) {
 // ---- Start and close ------------------------------------------------------------------------
 
 TEST_F(GameTest, InitBeforeResetsWhatItLists) {
-  g_calls.clear();
   RECORD(init_seeing);
   RECORD(init_kontakt);
-  RECORD(clear_SELECTMSG);
-  RECORD(draw_initbefore);
   RECORD(clear_campaign_position);
   RECORD(reset_view_centre);
   RECORD(create_mission_objectives);
   RECORD(clear_attacks);
-  RECORD(reset_numbgr);
-  RECORD(StopAll);
-  RECORD(clear_music_track);
   RECORD(init_mc);
-  RECORD(reset_debriefing);
-  RECORD(reset_music_class);
-  RECORD(PrepareToRun);
-  game_links.MissionBriefing = [](std::int32_t i) { return std::u16string(i == 0 ? u"Go north." : u""); };
-  destroy_seam_probe = [](const char* op, const void*) {
-    if (std::string(op) == "DialogLog") g_calls.push_back("DialogLog");
+  game_links.reset_debriefing = [] {
+    g_calls().push_back("reset_debriefing");
+    reset_debriefing();
   };
+  RECORD(PrepareToRun);
+  world::MissionBriefing[0] = u"Go north.";
+  DialogLog(nullptr, u"from the last mission", lt_Dialog, 0, 0, la_None);
 
   world::end_of_mission = 5;
   world::end_the_mission_allowed = true;
@@ -280,7 +286,6 @@ TEST_F(GameTest, InitBeforeResetsWhatItLists) {
   sejvovano = true;
 
   InitBefore();
-  destroy_seam_probe = nullptr;
 
   EXPECT_EQ(world::end_of_mission, 0);
   EXPECT_FALSE(world::end_the_mission_allowed);
@@ -294,25 +299,77 @@ TEST_F(GameTest, InitBeforeResetsWhatItLists) {
   EXPECT_EQ(nfogobj, 0);
   EXPECT_FALSE(sejvovano);
   const std::vector<std::string> expected = {
-      "init_seeing", "init_kontakt", "clear_SELECTMSG", "draw_initbefore", "clear_campaign_position",
-      "reset_view_centre", "create_mission_objectives", "clear_attacks", "reset_numbgr", "StopAll",
-      "clear_music_track", "init_mc", "reset_debriefing", "DialogLog", "DialogLog", "DialogLog",
-      "DialogLog", "reset_music_class", "PrepareToRun"};
-  EXPECT_EQ(g_calls, expected);
+      "init_seeing", "init_kontakt", "clear_SELECTMSG", "fleky_reset_fog", "draw_initbefore",
+      "clear_campaign_position", "reset_view_centre", "create_mission_objectives", "clear_attacks", "reset_numbgr",
+      "StopAll", "clear_music_track", "init_mc", "reset_debriefing", "reset_music_class", "PrepareToRun"};
+  EXPECT_EQ(g_calls(), expected);
+  // The briefing after the log was reset: its three texts and a separator.
+  ASSERT_EQ(DialogsLog.size(), 4u);
+  EXPECT_EQ(DialogsLog[0].Text, u"Go north.");
+  EXPECT_EQ(DialogsLog[3].LogAction, la_Separator);
+}
+
+TEST_F(GameTest, StartAndCloseResetTheViewCentreAndTheSolarRecharge) {
+  world::center_on_x = 4;
+  world::center_on_y = 5;
+  world::center_on_unit = 6;
+  InitBefore();
+  EXPECT_EQ(world::center_on_x, -1);
+  EXPECT_EQ(world::center_on_y, -1);
+  EXPECT_EQ(world::center_on_unit, 0);
+
+  world::solarrechargepercent = 0.5;
+  world::solarrechargeamount = 7;
+  InitGame();
+  EXPECT_EQ(world::solarrechargepercent, 1.0);
+  EXPECT_EQ(world::solarrechargeamount, 0);
+  world::solarrechargepercent = 0.5;
+  world::solarrechargeamount = 7;
+  world::map_create(8, 8);
+  CloseGame();
+  EXPECT_EQ(world::solarrechargepercent, 1.0);
+  EXPECT_EQ(world::solarrechargeamount, 0);
+}
+
+TEST_F(GameTest, MissionStartFillsTheInfoNumbersOfTheMap) {
+  world::mikrodat_init();
+  world::map_create(16, 12);
+  const auto each_hex = [](auto&& f) {
+    for (std::int32_t y = world::map->hminy; y <= world::map->hmaxy; ++y)
+      for (std::int32_t x = world::map->hminx[y]; x <= world::map->hmaxx[y]; ++x)
+        if (world::valid_hex(x, y)) f(world::hexes[y][x]);
+  };
+  each_hex([](world::thex& h) { h.infocislo = 77; });
+  world::last_info = 9;
+  InitGame();
+  EXPECT_EQ(world::last_info, 0) << "info_typ 0";
+  each_hex([](const world::thex& h) { ASSERT_EQ(h.infocislo, h.blokovano) << "mode 0 shows the blocking"; });
+}
+
+TEST_F(GameTest, CloseFreesTheUnitsAndTheMap) {
+  world::mikrodat_init();
+  world::map_create(16, 12);
+  auto* h = new world::TKQHuman;
+  h->cislo = 1;
+  world::jednotky[1] = h;
+  world::njednotek = 1;
+  CloseGame();
+  EXPECT_EQ(world::map, nullptr);
+  EXPECT_EQ(world::njednotek, 0);
+  EXPECT_EQ(world::jednotky[1], nullptr);
 }
 
 TEST_F(GameTest, NewMissionLoadsWithTickPendingAndStartsAtTickZero) {
   static bool pending_while_loading = false;
   game_links.load_mission = [](const std::string& name) {
-    g_calls.push_back("load " + name);
+    g_calls().push_back("load " + name);
     pending_while_loading = TickWillBeCleared;
     world::map_create(16, 12);
   };
-  game_links.current_input = [] { return std::string("in.txt"); };
+  game_links.set_mission_files = [] { saves::current_input = "in.txt"; };
   game_links.load_global_data = [](const std::string& file, bool campaign) {
-    g_calls.push_back("globals " + file + (campaign ? " campaign" : ""));
+    g_calls().push_back("globals " + file + (campaign ? " campaign" : ""));
   };
-  game_links.free_game_structures = [] { world::map_kill(world::map); };
   static int ui_closes = 0;
   ui_closes = 0;
   UICloseGame = [] { ++ui_closes; };
@@ -328,8 +385,12 @@ TEST_F(GameTest, NewMissionLoadsWithTickPendingAndStartsAtTickZero) {
   EXPECT_EQ(tick, 0);
   EXPECT_TRUE(GameRunning);
   EXPECT_EQ(queue_b, nullptr);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"load Test\\One", "globals in.txt",
-                                               "globals Campaigns\\Ru\\Start.txt campaign"}));
+  std::vector<std::string> steps;
+  for (const std::string& c : g_calls())
+    if (c.rfind("load ", 0) == 0 || c.rfind("globals ", 0) == 0 || c.rfind("SetLoadingPhase ", 0) == 0)
+      steps.push_back(c);
+  EXPECT_EQ(steps, (std::vector<std::string>{"load Test\\One", "SetLoadingPhase 434", "globals in.txt",
+                                             "globals Campaigns\\Ru\\Start.txt campaign", "SetLoadingPhase 435"}));
 
   CloseGame();
   EXPECT_FALSE(GameRunning);
@@ -349,8 +410,7 @@ TEST_F(GameTest, LoadErrorPassesThroughWithTickStillPending) {
 TEST_F(GameTest, RestartReopensCampaignSaveOrReloadsMission) {
   static std::vector<std::string> seen;
   seen.clear();
-  game_links.mission_name = [] { return std::string("Am\\M03"); };
-  game_links.current_answer = [] { return std::int32_t(2); };
+  world::mission_name = "Am\\M03";
   game_links.open_camp_save = [](const std::string& f) {
     seen.push_back("save " + f);
     return std::int32_t(3);
@@ -358,12 +418,15 @@ TEST_F(GameTest, RestartReopensCampaignSaveOrReloadsMission) {
   game_links.load_next_campaign_mission = [](std::int32_t a) { seen.push_back("answer " + std::to_string(a)); };
   game_links.load_mission = [](const std::string& n) { seen.push_back("mission " + n); };
 
-  game_links.current_camp_save_fname = [] { return std::string("Am03"); };
+  saves::tcampsave played{"Am03"};
+  saves::current_camp_save = &played;
+  saves::current_answer = 2;
   DoRestart();
   EXPECT_EQ(seen, (std::vector<std::string>{"save Am03.txt", "answer 2"}));
+  EXPECT_EQ(saves::current_answer, 2);
 
   seen.clear();
-  game_links.current_camp_save_fname = [] { return std::string(); };
+  saves::current_camp_save = nullptr;
   DoRestart();
   EXPECT_EQ(seen, (std::vector<std::string>{"mission Am\\M03"}));
 }
@@ -446,16 +509,14 @@ class GameEngineTest : public GameTest {
 };
 
 TEST_F(GameEngineTest, EngineSetUpOncePerRulesModeAndClosedOnce) {
-  static int inits = 0, closes = 0;
-  inits = closes = 0;
-  game_links.sound_init = [] { ++inits; };
-  game_links.sound_close = [] { ++closes; };
+  const auto inits = [&] { return view_.count("sound_init"); };
+  const auto closes = [&] { return view_.count("sound_close"); };
   world::HoldFreeMode[4] = false;
   world::RunAwayWoundedMode[4] = true;
 
   PrepareGameEngine();
   EXPECT_TRUE(GameEngineInitialised());
-  EXPECT_EQ(inits, 1);
+  EXPECT_EQ(inits(), 1u);
   EXPECT_EQ(world::GameInit_LastMode, world::kRulesCampaign);
   ASSERT_EQ(world::BNames.Count(), 2);
   EXPECT_EQ(world::BNames.GetString(1), u"Bob");
@@ -466,13 +527,13 @@ TEST_F(GameEngineTest, EngineSetUpOncePerRulesModeAndClosedOnce) {
 
   world::BNames.Clear();
   PrepareGameEngine();  // same mode: the running engine is kept
-  EXPECT_EQ(inits, 1);
+  EXPECT_EQ(inits(), 1u);
   EXPECT_EQ(world::BNames.Count(), 0);
 
   world::Multiplayer = true;
   PrepareGameEngine();  // another mode: closed and set up again
-  EXPECT_EQ(closes, 1);
-  EXPECT_EQ(inits, 2);
+  EXPECT_EQ(closes(), 1u);
+  EXPECT_EQ(inits(), 2u);
   EXPECT_EQ(world::GameInit_LastMode, world::kRulesMultiplayer);
   EXPECT_EQ(world::BNames.Count(), 2);
 
@@ -480,7 +541,7 @@ TEST_F(GameEngineTest, EngineSetUpOncePerRulesModeAndClosedOnce) {
   EXPECT_FALSE(GameEngineInitialised());
   EXPECT_EQ(world::BNames.Count(), 0);
   CloseGameEngine();
-  EXPECT_EQ(closes, 2);
+  EXPECT_EQ(closes(), 2u);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "foundation/globaldec.h"
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
-#include "frontend/slua.h"
 #include "platform/fs.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
@@ -24,6 +23,9 @@
 #include "simulation/umikroactions_place.h"
 #include "simulation/uorders.h"
 #include "simulation/utasks.h"
+#include "script/velmvariables.h"
+#include "testing/recording_events.h"
+#include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
 #include "world/udatstr.h"
@@ -42,11 +44,6 @@ std::string f4(std::int32_t n) {
   return std::string(s.size() < 4 ? 4 - s.size() : 0, '0') + s;
 }
 
-std::vector<std::string> lua;
-std::vector<std::vector<std::int32_t>> raised;  // event, params...
-std::vector<std::string> screen;                // diplomacy screen calls
-std::vector<std::int32_t> results;
-std::int32_t active_picks = 0;
 
 class GlobalOrders : public ::testing::Test {
  protected:
@@ -58,11 +55,7 @@ class GlobalOrders : public ::testing::Test {
     fs::create_directories(dir_);
     saved_game_dir_ = platform::game_dir();
     platform::set_game_dir(dir_.string());
-    g_dump = (dir_ / "sync.txt").string();
-    crc_links = default_crc_links();
-    crc_links.dump_file = [] { return g_dump; };
-    crc_links.dump_time_text = [] { return std::string("00:00:00 01.01.2030"); };
-    foundation::LogsEnabled = true;
+    foundation::PDebugInit({});  // the state logs go to the game folder's debug folder
 
     UGameInitInit();
     init_world_globals();
@@ -70,35 +63,7 @@ class GlobalOrders : public ::testing::Test {
     init_attitudes();
     init_side_fog();
     map_create(30, 30);
-    order_links = {};
-    order_links.command_event = [](std::int32_t) {};
-    order_links.globalni_prikaz = globalni_prikaz;
-    order_links.handlePings = handlePings;
-    order_links.process_multiplayer_crc = process_multiplayer_crc;
-    order_links.diplomacy_change = diplomacy_change;
-    order_links.diplomacy_request = diplomacy_request;
-    order_links.player_option = player_option;
-    order_links.process_command_custom = process_command_custom;
-    order_links.process_command_luatext = process_command_luatext;
-    order_links.process_command_luacustom = process_command_luacustom;
-    global_order_links = {};
-    global_order_links.ToLua = [](const std::string& t) { lua.push_back(t); };
-    global_order_links.VELM_event = [](std::int32_t e, const std::vector<std::int32_t>& p) {
-      std::vector<std::int32_t> r{e};
-      r.insert(r.end(), p.begin(), p.end());
-      raised.push_back(r);
-    };
-    global_order_links.Diplomacy_SetState = [] { screen.push_back("SetState"); };
-    global_order_links.DiplomacyRequestState = [](std::int32_t a, std::int32_t b, std::int32_t s) {
-      screen.push_back("Request " + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(s));
-    };
-    global_order_links.set_mission_result = [](std::int32_t code, const std::string&) { results.push_back(code); };
-    global_order_links.find_and_set_active_unit = [] { ++active_picks; };
-    lua.clear();
-    raised.clear();
-    screen.clear();
-    results.clear();
-    active_picks = 0;
+    script::clear_mission_result();
     ReplayPlaying = false;
     Multiplayer = false;
     MultiDef = {};
@@ -117,11 +82,10 @@ class GlobalOrders : public ::testing::Test {
     ActiveUnit = nullptr;
     clear_bases();
     map_kill(map);
-    order_links = {};
-    global_order_links = {};
     clear_sync_state();
     ClearVELMLog();
-    crc_links = default_crc_links();
+    script::clear_mission_result();
+    foundation::PDebugDone();
     foundation::randomseeds = saved_seeds_;
     foundation::LogsEnabled = saved_logs_;
     foundation::UseEditor = false;
@@ -186,7 +150,42 @@ class GlobalOrders : public ::testing::Test {
     return n;
   }
 
-  static inline std::string g_dump;
+  // The Lua texts run, in order.
+  std::vector<std::string> lua() const {
+    std::vector<std::string> out;
+    for (const std::string& c : view_.calls)
+      if (c.rfind("ToLua ", 0) == 0) out.push_back(c.substr(6));
+    return out;
+  }
+  // The diplomacy screen's calls, in order.
+  std::vector<std::string> screen() const {
+    std::vector<std::string> out;
+    for (const std::string& c : view_.calls)
+      if (c.rfind("Diplomacy", 0) == 0) out.push_back(c);
+    return out;
+  }
+  // The mission result the script now holds; 0 while it holds none.
+  static std::int32_t result() {
+    return script::VELMMissionResult && !script::VELMMissionResult->empty() ? script::VELMMissionResult->front().number
+                                                                           : 0;
+  }
+  // The sync-lost dumps written to the log folder.
+  std::size_t dumps() const {
+    std::size_t n = 0;
+    if (fs::exists(dir_ / "debug"))
+      for (const auto& e : fs::directory_iterator(dir_ / "debug"))
+        if (e.path().filename().string().find("_SyncLog_") != std::string::npos) ++n;
+    return n;
+  }
+  // The script events raised, each command's own event Command left out.
+  std::vector<std::vector<std::int32_t>> raised() const {
+    std::vector<std::vector<std::int32_t>> out;
+    for (const auto& e : events_.raised)
+      if (e[0] != script::SE_Command) out.push_back(e);
+    return out;
+  }
+  zarn_testing::RecordingView view_;
+  zarn_testing::RecordingEvents events_;
   fs::path dir_;
   std::string saved_game_dir_;
   decltype(foundation::randomseeds) saved_seeds_{};
@@ -276,7 +275,9 @@ TEST_F(GlobalOrders, SetSideMovesListedUnitsOfOtherSides) {
   EXPECT_EQ(hexes[5][5].jedn, a);
   EXPECT_FALSE(c->placed);
   EXPECT_EQ(ActiveUnit, nullptr);
-  EXPECT_EQ(active_picks, 1);
+  EXPECT_EQ(view_.count("find_and_set_active_unit"), 1u);
+  EXPECT_TRUE(view_.has("SetSelected " + std::to_string(a->cislo) + " 0"));
+  EXPECT_TRUE(view_.has("prebarvi_jednotku " + std::to_string(a->cislo)));
   EXPECT_TRUE(jednotky_zmeneny);
 }
 
@@ -359,9 +360,9 @@ TEST_F(GlobalOrders, DiplomacyChangeSetsAttitudeOrAlliedVictory) {
   zpracuj_novy_prikaz("000100>+0003 0003 0000 ");
   EXPECT_FALSE(allied_victory[3]);
   EXPECT_EQ(attitudes[3][3], 1);  // only allied_victory changes
-  EXPECT_EQ(screen, (std::vector<std::string>{"SetState", "SetState"}));
-  EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{62, 1, 2, 0}, {62, 3, 3, 0}}));
-  EXPECT_EQ(lua, (std::vector<std::string>{"FROMKQ_DIPLOMACY_CHANGED({SIDE1=1,SIDE2=2,STATE=0})",
+  EXPECT_EQ(screen(), (std::vector<std::string>{"Diplomacy_SetState", "Diplomacy_SetState"}));
+  EXPECT_EQ(raised(), (std::vector<std::vector<std::int32_t>>{{62, 1, 2, 0}, {62, 3, 3, 0}}));
+  EXPECT_EQ(lua(), (std::vector<std::string>{"FROMKQ_DIPLOMACY_CHANGED({SIDE1=1,SIDE2=2,STATE=0})",
                                            "FROMKQ_DIPLOMACY_CHANGED({SIDE1=3,SIDE2=3,STATE=0})"}));
 }
 
@@ -374,18 +375,19 @@ TEST_F(GlobalOrders, BadDiplomacyMessagesChangeNothing) {
   }
   zpracuj_novy_prikaz("000100>+0001 0002 00");  // cut short
   EXPECT_EQ(attitudes, before);
-  EXPECT_TRUE(screen.empty());
-  EXPECT_TRUE(raised.empty());
-  EXPECT_TRUE(lua.empty());
+  EXPECT_TRUE(screen().empty());
+  EXPECT_TRUE(raised().empty());
+  EXPECT_TRUE(lua().empty());
 }
 
 TEST_F(GlobalOrders, DiplomacyRequestOnlyTellsTheScreen) {
   const auto before = attitudes;
   zpracuj_novy_prikaz("000100>\x9d" "0001 0002 0003 ");
   zpracuj_novy_prikaz("000100>\x9d" "0002 0002 0003 ");  // to itself: nothing
-  EXPECT_EQ(screen, (std::vector<std::string>{"Request 1,2,3"}));
+  EXPECT_EQ(screen(), (std::vector<std::string>{"DiplomacyRequestState 1 2 3"}));
+  EXPECT_TRUE(raised().empty());
   EXPECT_EQ(attitudes, before);
-  EXPECT_TRUE(raised.empty());
+  EXPECT_TRUE(lua().empty());
 }
 
 TEST_F(GlobalOrders, PlayerOptionsSetTheSidesFlag) {
@@ -419,16 +421,16 @@ TEST_F(GlobalOrders, CustomCommandRaisesTheEventOrCallsLua) {
   zpracuj_novy_prikaz("000100>\x9b" "0000 s:0002 c:1;-2;3;4;5;1; ");
   zpracuj_novy_prikaz("000100>\x9b" "0000 s:0003 c:7;8;9;10;11;0; ");
   zpracuj_novy_prikaz("000100>\x9b" "0000 s:0003 c:7;8;");  // fewer numbers: flag 0
-  EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{64, 2, 1, -2, 3, 4, 5}}));
-  EXPECT_EQ(lua, (std::vector<std::string>{"FROMKQ_CUSTOMCOMMAND({3,7,8,9,10,11});",
+  EXPECT_EQ(raised(), (std::vector<std::vector<std::int32_t>>{{64, 2, 1, -2, 3, 4, 5}}));
+  EXPECT_EQ(lua(), (std::vector<std::string>{"FROMKQ_CUSTOMCOMMAND({3,7,8,9,10,11});",
                                            "FROMKQ_CUSTOMCOMMAND({3,7,8,0,0,0});"}));
   // A field that is no number ignores the command instead of stopping the tick.
-  lua.clear();
+  view_.clear();
   EXPECT_NO_THROW(zpracuj_novy_prikaz("000100>\x9b" "0000 s:0003 c:7;x;"));
-  EXPECT_TRUE(lua.empty());
+  EXPECT_TRUE(lua().empty());
   zpracuj_novy_prikaz("000100>\x9b" "0000 s:00");  // cut short
   zpracuj_novy_prikaz("000100>\x9b" "0000 c:1;2;");  // no side
-  EXPECT_TRUE(lua.empty());
+  EXPECT_TRUE(lua().empty());
 }
 
 TEST_F(GlobalOrders, LuaTextAndLuaCustomCommands) {
@@ -436,11 +438,12 @@ TEST_F(GlobalOrders, LuaTextAndLuaCustomCommands) {
   zpracuj_novy_prikaz("000100>\x9f" "0000 s:0002 c:F(%s,%U,%S); 0003:0012,0013,abc");
   zpracuj_novy_prikaz("000100>\x9f" "0000 s:0005 c:G(%u)");
   zpracuj_novy_prikaz("000100>\x9f" "0000 s:0005 c:H(%u,%x); ");
-  ASSERT_EQ(lua.size(), 4u);
-  EXPECT_EQ(lua[0], "FROMKQ_LUATEXT_COMMAND({SIDE=4,TEXT=" + frontend::TLUA::SafeAnsiString("hello [[x]]") + "});");
-  EXPECT_EQ(lua[1], "F(2,{COUNT=3,LIST={12,13,0}},2)");
-  EXPECT_EQ(lua[2], "");  // no ';': the chunk is empty
-  EXPECT_EQ(lua[3], "H({COUNT=0,LIST={}},%x)");
+  const std::vector<std::string> ran = lua();
+  ASSERT_EQ(ran.size(), 4u);
+  EXPECT_EQ(ran[0], "FROMKQ_LUATEXT_COMMAND({SIDE=4,TEXT=[[hello ((x))]]});");
+  EXPECT_EQ(ran[1], "F(2,{COUNT=3,LIST={12,13,0}},2)");
+  EXPECT_EQ(ran[2], "");  // no ';': the chunk is empty
+  EXPECT_EQ(ran[3], "H({COUNT=0,LIST={}},%x)");
 }
 
 // ---- Checksum reports ------------------------------------------------------------------------
@@ -478,7 +481,7 @@ TEST_F(GlobalOrders, FifthConsecutiveDifferenceDeclaresTheLoss) {
   EXPECT_EQ(mcrc, chybnymultiplayercrc);  // kept in the list
   EXPECT_EQ(SyncLostCount, 9);
   EXPECT_TRUE(DebugLogsDumped);
-  EXPECT_TRUE(fs::exists(g_dump));
+  EXPECT_EQ(dumps(), 1u);
   EXPECT_FALSE(foundation::ForceFlush.load());
 
   check(205, false);  // ignored now
@@ -533,13 +536,13 @@ TEST_F(GlobalOrders, LossIsSettledByTheMajority) {
   DoresChybnyMultiplayerCrc();
   EXPECT_TRUE(DebugLogsDumped);  // dumped at once
   EXPECT_NE(chybnymultiplayercrc, nullptr);
-  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(result(), 0);
 
   tick = 85 + 101;
   DoresChybnyMultiplayerCrc();  // slot 0 agrees with the majority
   EXPECT_EQ(chybnymultiplayercrc, nullptr);
   EXPECT_FALSE(DebugLogsDumped);
-  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(result(), 0);
   EXPECT_EQ(SyncLostCount, 5);  // "In Sync but was Lost"
 
   check(105, true);  // the sixth difference in a row
@@ -548,12 +551,12 @@ TEST_F(GlobalOrders, LossIsSettledByTheMajority) {
   tick = 105 + 101;
   DoresChybnyMultiplayerCrc();
   EXPECT_NE(chybnymultiplayercrc, nullptr);
-  EXPECT_EQ(results, std::vector<std::int32_t>{10});
+  EXPECT_EQ(result(), 10);
 
-  results.clear();
+  script::clear_mission_result();
   Multiplayer = false;
   DoresChybnyMultiplayerCrc();
-  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(result(), 0);
 
   clear_sync_state();
   EXPECT_EQ(mcrc, nullptr);

@@ -10,13 +10,16 @@
 #include "foundation/exception.h"
 #include "foundation/plang.h"
 #include "foundation/urandom.h"
-#include "frontend/ingame_calls.h"
-#include "media/exclamation_seam.h"
+#include "foundation/text.h"
 #include "testing/recording_view.h"
 #include "simulation/gameengine.h"
 #include "simulation/msgqueue.h"
 #include "simulation/umikroactions_place.h"
+#include "script/velm_events.h"
+#include "simulation/uglobalorders.h"
+#include "simulation/ureplay.h"
 #include "simulation/utasks.h"
+#include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
 #include "world/ubases.h"
@@ -75,9 +78,16 @@ std::ostream& operator<<(std::ostream& os, const T& t) {
             << (t.patrol ? " patrol" : "") << "}";
 }
 
-std::vector<std::int32_t> events;
-std::vector<std::string> handed;  // "routine@index:message"
-std::vector<std::string> recorded;
+std::vector<std::int32_t> events;  // the codes of the Command events raised
+
+class CommandEvents : public script::EventWatcher {
+ public:
+  CommandEvents() { script::AddEventWatcher(this); }
+  ~CommandEvents() override { script::RemoveEventWatcher(this); }
+  void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) override {
+    if (event == script::SE_Command && count == 1) events.push_back(values[0]);
+  }
+};
 
 class Orders : public ::testing::Test {
  protected:
@@ -89,11 +99,7 @@ class Orders : public ::testing::Test {
     init_attitudes();
     init_side_fog();
     map_create(40, 30);
-    order_links = {};
     events.clear();
-    handed.clear();
-    recorded.clear();
-    order_links.command_event = [](std::int32_t code) { events.push_back(code); };
     defbuildings.buildings.clear();
     defbuildings.buildings.resize(100);
     for (int k = 0; k <= 40; ++k) {
@@ -117,8 +123,6 @@ class Orders : public ::testing::Test {
     njednotek = 0;
     clear_bases();
     map_kill(map);
-    order_links = {};
-    media::exclamation_seam_probe = nullptr;
     defbuildings = tdefbuildings{};
     nareas = 0;
     ktery_hrac = 0;
@@ -126,6 +130,9 @@ class Orders : public ::testing::Test {
     init_attitudes();
     UGameInitInit();
   }
+
+  CommandEvents watcher_;
+  zarn_testing::RecordingView view_;
 
   // A unit in slot n (the next one when 0); on the map at (x, y) when x is not 0.
   template <class U = TKQHuman>
@@ -465,12 +472,11 @@ TEST_F(Orders, FactoryThatCannotPayKeepsItsList) {
   f->ys = 9;
   set(f, {'b'});
   const std::string tail = par_tail(3) + "," + f4(1) + "," + f4(2) + "," + f4(5) + ";";
+  view_.flash_clock = 5000;
   zpracuj_novy_prikaz(order('>', 'j', {f->cislo}, tail));  // no base
   EXPECT_EQ(kinds(f), std::vector<char>{'b'});
-  EXPECT_EQ(frontend::last_hint.expire, 10000);
-  EXPECT_EQ(frontend::last_hint.x, 9);
-  EXPECT_EQ(frontend::last_hint.text, foundation::LangGetString(455));
-  EXPECT_NE(f->FlashState[4], 0u);
+  EXPECT_TRUE(view_.has("AddHint 10000 0 9 9")) << testing::PrintToString(view_.calls);
+  EXPECT_EQ(f->FlashState[4], 5000u + 1000u);  // flashes for a second of the interface clock
   // With a base that pays, the order replaces the list.
   pools[1] = new tpool{};
   npools = 1;
@@ -482,11 +488,6 @@ TEST_F(Orders, FactoryThatCannotPayKeepsItsList) {
 }
 
 TEST_F(Orders, OptionsGoToTheUnitOrItsSide) {
-  static std::vector<std::int32_t> side_options;
-  side_options.clear();
-  order_links.set_goption = [](std::int32_t side, std::int32_t o, std::uint8_t v) {
-    side_options.insert(side_options.end(), {side, o, v});
-  };
   TKQUnit* h = unit(2);
   const auto opt = [](std::int32_t o, std::int32_t v) { return " op:" + f4(o) + "," + f4(v) + ";"; };
   zpracuj_novy_prikaz(order('>', 'o', {1}, opt(OT_HealSci, 7)));
@@ -496,7 +497,9 @@ TEST_F(Orders, OptionsGoToTheUnitOrItsSide) {
   zpracuj_novy_prikaz(order('>', 'o', {1}, opt(99, 5)));  // no such switch
   EXPECT_EQ(h->options[OT_GlobalSwitch], 1);
   EXPECT_EQ(h->options[OT_FuelVeh], 0);
-  EXPECT_EQ(side_options, (std::vector<std::int32_t>{2, OT_FuelVeh, 5}));
+  for (std::int32_t side = 0; side <= 8; ++side)
+    for (std::int32_t o = OT_CombatCmb; o <= OT_OPTIONTYPE_END; ++o)
+      EXPECT_EQ(goptions[side][o], side == 2 && o == OT_FuelVeh ? 5 : 0) << side << " " << o;
   EXPECT_TRUE(list(h).empty());
 }
 
@@ -602,50 +605,52 @@ TEST_F(Orders, FieldsAreCharacterCodesMinus48) {
   EXPECT_EQ(tick.index, 6u);
 }
 
-TEST_F(Orders, OtherOrdersAreHandedOnWithTheirPosition) {
-#define HAND(name)                                                              \
-  order_links.name = [](std::string_view m, std::size_t i) {                   \
-    handed.push_back(std::string(#name) + "@" + std::to_string(i) + ":" + std::string(m)); \
-  }
-  HAND(globalni_prikaz);
-  HAND(handlePings);
-  HAND(process_multiplayer_crc);
-  HAND(diplomacy_change);
-  HAND(diplomacy_request);
-  HAND(player_option);
-  HAND(process_command_custom);
-  HAND(process_command_luatext);
-  HAND(process_command_luacustom);
-#undef HAND
-  const std::string custom = std::string("000100>") + char(155) + "0000 s:0001 c:1;2;3;4;5;1;";
-  for (const std::string& m : {std::string("000100&S4;"), std::string("000100P7|30;"), std::string("12>:000012,0001,0000012345"),
-                               std::string("000100>+0001,0002,0002"), std::string("000100>") + char(157) + "0001",
-                               std::string("000100>") + char(149) + char(150) + "0001,0001,", custom,
+TEST_F(Orders, OtherOrdersReachTheirRoutines) {
+  clear_sync_state();
+  current_speed = 0;
+  MultiDef.PlayerCount = 2;
+  MultiDef.Players[0].Alive = MultiDef.Players[1].Alive = true;
+  MultiDef.Players[0].PLID = 7;
+  HoldFreeMode[1] = true;
+  const std::string custom = std::string("000100>") + char(155) + "0000 s:0001 c:1;2;3;4;5;0;";
+  for (const std::string& m : {std::string("000100&S4;"), std::string("000100P7|30;"),
+                               std::string("12>:000012,0001,0000012345"), std::string("000100>+0001,0002,0002"),
+                               std::string("000100>") + char(157) + "0001,0003,0001",
+                               std::string("000100>") + char(149) + char(150) + "0001,0000,", custom,
                                std::string("000100>") + char(158) + "0000 s:0001 c:x;",
-                               std::string("000100>") + char(159) + "0000 s:0001 c:x;"})
+                               std::string("000100>") + char(159) + "0000 s:0001 c:y;"})
     zpracuj_novy_prikaz(m);
-  EXPECT_EQ(handed, (std::vector<std::string>{
-                        "globalni_prikaz@7:000100&S4;", "handlePings@7:000100P7|30;",
-                        "process_multiplayer_crc@4:12>:000012,0001,0000012345",
-                        "diplomacy_change@8:000100>+0001,0002,0002",
-                        "diplomacy_request@8:000100>" + std::string(1, char(157)) + "0001",
-                        "player_option@8:000100>" + std::string(1, char(149)) + char(150) + "0001,0001,",
-                        "process_command_custom@12:" + custom,
-                        "process_command_luatext@12:000100>" + std::string(1, char(158)) + "0000 s:0001 c:x;",
-                        "process_command_luacustom@12:000100>" + std::string(1, char(159)) + "0000 s:0001 c:x;",
-                    }));
+  EXPECT_EQ(current_speed, 4);                // '&': a global command
+  EXPECT_EQ(MultiDef.Players[0].Ping, 30);    // 'P': pings
+  ASSERT_NE(mcrc, nullptr);                   // ':': the report of slot 1 waits for slot 0
+  EXPECT_EQ(mcrc->tick, 12);
+  EXPECT_TRUE(mcrc->received[1]);
+  EXPECT_EQ(mcrc->values[1], 12345);
+  EXPECT_EQ(attitudes[1][2], 2);              // '+': diplomacy
+  EXPECT_FALSE(HoldFreeMode[1]);              // 149: a player option
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{
+                             "Diplomacy_SetState", "ToLua FROMKQ_DIPLOMACY_CHANGED({SIDE1=1,SIDE2=2,STATE=2})",
+                             "DiplomacyRequestState 1 3 1",                    // 157
+                             "ToLua FROMKQ_CUSTOMCOMMAND({1,1,2,3,4,5});",     // 155
+                             "ToLua FROMKQ_LUATEXT_COMMAND({SIDE=1,TEXT=[[x]]});",  // 158
+                             "ToLua y"}));                                     // 159
   EXPECT_EQ(events, (std::vector<std::int32_t>{155, 158, 159}));  // only the script commands
+  clear_sync_state();
+  MultiDef = {};
+  HoldFreeMode[1] = true;
+  current_speed = 4;
 }
 
 TEST_F(Orders, ExecutedMessagesGoToTheReplayUnlessOneIsPlaying) {
-  order_links.AddMessage = [](std::string_view m, bool with_tick) {
-    recorded.push_back(std::string(m) + (with_tick ? "+tick" : ""));
-  };
+  ReplaySystem.NewGame(true, "orders");
   zpracuj_novy_prikaz("000100>S0000");
   ReplayPlaying = true;
   zpracuj_novy_prikaz("000101>S0000");
   ReplayPlaying = false;
   zpracuj_novy_prikaz(std::string(300, '7'));
+  const std::vector<std::string>& lines = ReplaySystem.FData.Data();
+  const std::vector<std::string> recorded(lines.begin(), lines.begin() + ReplaySystem.FData.Count());
+  ReplaySystem.NewGame(false, "");
   EXPECT_EQ(recorded, (std::vector<std::string>{"000100>S0000", std::string(255, '7')}));
 }
 

@@ -5,18 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "foundation/globaldec.h"
 #include "foundation/ufiles.h"
 #include "script/velm_events.h"
 #include "simulation/udebrief.h"
+#include "script/velm_events.h"
 #include "simulation/uspecial.h"
+#include "testing/recording_view.h"
 #include "world/tests/create_fixture.h"
 #include "world/ucorpses.h"
 #include "world/udestroy.h"
 #include "world/hexgeom.h"
 #include "world/ugameinit_names.h"
+#include "world/u_map.h"
 
 namespace {
 
@@ -34,8 +40,51 @@ struct Event {
   std::int32_t umira;  // the unit's counter as the handler sees it
 };
 std::vector<Event> events;
-std::vector<std::int32_t> explosions;  // types
-std::vector<std::int32_t> blasts;      // unit numbers
+
+// Every raised event with the counter its first unit shows at that moment.
+class Watcher : public script::EventWatcher {
+ public:
+  Watcher() { script::AddEventWatcher(this); }
+  ~Watcher() override { script::RemoveEventWatcher(this); }
+  void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) override {
+    std::vector<std::int32_t> p(values, values + count);
+    const TKQUnit* u = p.empty() || p[0] < 1 || p[0] > maxjednotek ? nullptr : jednotky[p[0]];
+    events.push_back({event, p, u != nullptr ? u->umira : -999});
+  }
+};
+
+// The types of the explosion pictures the view was asked for, all at node 6.
+std::vector<std::int32_t> explosions(const zarn_testing::RecordingView& view) {
+  std::vector<std::int32_t> out;
+  for (const std::string& c : view.calls) {
+    if (c.rfind("vybuch_generuj ", 0) != 0) continue;
+    std::istringstream in(c.substr(15));
+    std::int32_t x = 0, y = 0, node = 0, flag = 0, type = 0;
+    in >> x >> y >> node >> flag >> type;
+    EXPECT_EQ(node, 6) << c;
+    out.push_back(type);
+  }
+  return out;
+}
+
+// Every node's grass at its normal shade.
+void unshade() {
+  for (tnode& n : map->node_store) n.odstin = 0;
+}
+
+// The grass shade of every node; the blast round an exploding unit darkens
+// the grass of the hexes round it.
+std::vector<std::int8_t> shades() {
+  std::vector<std::int8_t> out;
+  for (const tnode& n : map->node_store) out.push_back(n.odstin);
+  return out;
+}
+bool darker(const std::vector<std::int8_t>& before) {
+  const std::vector<std::int8_t> now = shades();
+  for (std::size_t i = 0; i < now.size() && i < before.size(); ++i)
+    if (now[i] < before[i]) return true;
+  return false;
+}
 
 class Removal : public create_test::CreateTest {
  protected:
@@ -56,28 +105,12 @@ class Removal : public create_test::CreateTest {
     foundation::VehiclesKilled.fill(0);
     foundation::BuildingsKilled.fill(0);
     events.clear();
-    explosions.clear();
-    blasts.clear();
-    removal_links = {};
-    removal_links.VELM_event = [](std::int32_t e, const std::vector<std::int32_t>& p) {
-      TKQUnit* u = p.empty() ? nullptr : jednotky[p[0]];
-      events.push_back({e, p, u != nullptr ? u->umira : -999});
-    };
-    removal_links.vybuch_generuj = [](std::int32_t, std::int32_t, std::uint8_t node, std::int32_t,
-                                      std::int32_t type) {
-      EXPECT_EQ(node, 6);
-      explosions.push_back(type);
-    };
-    removal_links.ExplosionEffect_on_hexes = [](TKQUnit* u, std::int32_t, std::int32_t) {
-      blasts.push_back(u->cislo);
-    };
     defbuildings.buildings[kDepot].flek_type = 1;
     defbuildings.buildings[kUpgradeSource].flek_type = 2;
     defbuildings.buildings[kUpgradeSource].spawnondeath = kSoldier;
     defbuildings.buildings[kUpgradeSource].spawnondeathcount = 3;
   }
   void TearDown() override {
-    removal_links = {};
     for (std::int32_t i = 1; i <= nbases; ++i) {
       if (bases[i] != nullptr) delete bases[i]->pool;
       delete bases[i];
@@ -110,6 +143,7 @@ class Removal : public create_test::CreateTest {
       if (e.id == id) return &e;
     return nullptr;
   }
+  Watcher watcher_;
   static void dead(TKQUnit* u, std::int32_t umira, std::int32_t killer = 3) {
     u->health = 0;
     u->umira = umira;
@@ -168,8 +202,7 @@ TEST_F(Removal, VehicleExplodesWhenDyingEndsAndGoesBelowMinusTwenty) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.chassis << "/" << c.umira);
-    explosions.clear();
-    blasts.clear();
+    zarn_testing::RecordingView view;
     events.clear();
     init_corpses();
     TKQVehicle* v = make_vehicle(20, 12, c.chassis);
@@ -177,9 +210,11 @@ TEST_F(Removal, VehicleExplodesWhenDyingEndsAndGoesBelowMinusTwenty) {
     dead(v, c.umira);
     const std::int32_t n = v->cislo;
     const std::int32_t killed = foundation::VehiclesKilled[3];
+    unshade();
+    const std::vector<std::int8_t> before = shades();
     OdstranMrtvoly();
-    EXPECT_EQ(explosions, c.explosions);
-    EXPECT_EQ(blasts.size(), c.blast ? 1u : 0u);
+    EXPECT_EQ(explosions(view), c.explosions);
+    EXPECT_EQ(darker(before), c.blast);
     EXPECT_EQ(jednotky[n] == nullptr, c.removed);
     EXPECT_EQ(foundation::VehiclesKilled[3] - killed, c.removed ? 1 : 0);
     EXPECT_EQ(corpses(), c.carcasses);
@@ -236,8 +271,7 @@ TEST_F(Removal, BuildingRuinExplodesThenSpillsSpawnsOrYieldsDismantlingMaterial)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    explosions.clear();
-    blasts.clear();
+    zarn_testing::RecordingView view;
     TKQBuilding* b = make_building(20, 15, c.type);
     ASSERT_NE(b, nullptr);
     b->strana = 4;
@@ -258,9 +292,11 @@ TEST_F(Removal, BuildingRuinExplodesThenSpillsSpawnsOrYieldsDismantlingMaterial)
     }
     const std::int32_t n = b->cislo;
     const std::int32_t before = people_of_side(4);
+    unshade();
+    const std::vector<std::int8_t> shade = shades();
     OdstranMrtvoly();
-    EXPECT_EQ(explosions, c.explosions);
-    EXPECT_EQ(blasts.size(), c.blast ? 1u : 0u);
+    EXPECT_EQ(explosions(view), c.explosions);
+    EXPECT_EQ(darker(shade), c.blast);
     EXPECT_EQ(jednotky[n] == nullptr, c.removed);
     EXPECT_EQ(crates() > 0, c.drops);
     EXPECT_EQ(people_of_side(4) - before, c.spawned);

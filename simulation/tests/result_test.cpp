@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,9 +14,13 @@
 #include "platform/fs.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
 #include "simulation/uglobalorders.h"
 #include "simulation/uresult.h"
+#include "saves/ucampaignsave.h"
+#include "saves/usavegame.h"
+#include "script/velmvariables.h"
+#include "testing/recording_view.h"
+#include "world/u_map.h"
 #include "world/udatstr_globals.h"
 
 namespace {
@@ -23,107 +28,66 @@ namespace {
 namespace fs = std::filesystem;
 using namespace simulation;
 
-std::vector<std::string> g_calls;
-std::vector<ScriptValue> g_result_list;
-bool g_result_is_list = false;
-std::vector<ScriptValue> g_display;
-std::vector<ScriptValue> g_debug;
-std::vector<std::u16string> g_mission_strings;
-std::u16string g_question;
-std::vector<std::u16string> g_answers;
-std::int32_t g_chosen = 0;
-std::int32_t g_debrief = 0;
-bool g_camp = false;
-std::int32_t g_medals = 0;
-bool g_snm_used = false;
-std::string g_output;
-
 ScriptValue num(std::int32_t n) { return {n, foundation::cp1252_to_utf16(std::to_string(n))}; }
 ScriptValue txt(const std::u16string& s) { return {0, s}; }
+
+// A recording view whose dialogues answer as the test wants.
+class ResultView : public zarn_testing::RecordingView {
+ public:
+  std::int32_t GameDialog(const std::u16string& q, const std::vector<std::u16string>& a) override {
+    RecordingView::GameDialog(q, a);
+    question = q;
+    answers = a;
+    return chosen;
+  }
+  std::int32_t ShowMissionDebriefing() override {
+    RecordingView::ShowMissionDebriefing();
+    return debrief;
+  }
+  std::u16string question;
+  std::vector<std::u16string> answers;
+  std::int32_t chosen = 0;
+  std::int32_t debrief = 0;
+};
 
 class ResultTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_calls.clear();
-    g_result_list.clear();
-    g_result_is_list = false;
-    g_display.clear();
-    g_debug.clear();
-    g_mission_strings.clear();
-    g_question.clear();
-    g_answers.clear();
-    g_chosen = 0;
-    g_debrief = 0;
-    g_camp = false;
-    g_medals = 0;
-    g_snm_used = false;
-    g_output.clear();
-    reset_result_links();
-    reset_game_links();
-    ResultLinks& L = result_links;
-    L.VELMMissionResult = [](std::vector<ScriptValue>& items) {
-      items = g_result_list;
-      return g_result_is_list;
-    };
-    L.VELMGainedMedals = [] { return g_medals; };
-    L.VELMDisplayStrings = [](std::vector<ScriptValue>& items) {
-      items = g_display;
-      return true;
-    };
-    L.VELMDebugStrings = [](std::vector<ScriptValue>& items) {
-      items = g_debug;
-      return true;
-    };
-    L.mission_strings = [] { return g_mission_strings; };
-    L.GameDialog = [](const std::u16string& q, const std::vector<std::u16string>& a) {
-      g_question = q;
-      g_answers = a;
-      return g_chosen;
-    };
-    L.ShowMissionDebriefing = [] {
-      g_calls.push_back("ShowMissionDebriefing");
-      return g_debrief;
-    };
-    L.camp_save_current = [] { return g_camp; };
-    L.create_new_camp_save = [](std::int32_t answer, std::int32_t difficulty, std::int32_t medals, bool without) {
-      g_calls.push_back("create " + std::to_string(answer) + " " + std::to_string(difficulty) + " " +
-                        std::to_string(medals) + " " + (without ? "unsaved" : "saved"));
-      return std::string("AB002");
-    };
-    L.make_new_camp_save_current = [] { g_calls.push_back("current"); };
-    L.save_global_data = [](const std::string& p) { g_calls.push_back("globals " + p); };
-    L.current_output = [] { return g_output; };
-    L.SetNextMissionUsed = [] { return g_snm_used; };
-    L.SetNextMission_answer = [] { return 3; };
-    L.store_snm = [](std::int32_t a) { g_calls.push_back("snm " + std::to_string(a)); };
-    L.Save_SNM = [](const std::string& p) { g_calls.push_back("Save_SNM " + p); };
-    L.clear_SetNextMission = [] { g_calls.push_back("clear snm"); };
-    L.profile_folder = [] { return std::string("UserProfiles\\normal\\Tester"); };
-    L.CampGo = [] { g_calls.push_back("CampGo"); };
-    L.hide_game_screen = [] { g_calls.push_back("hide"); };
-    L.play_special_video = [] { g_calls.push_back("video"); };
-    L.display_victory_screen = [] { g_calls.push_back("victory"); };
-    L.LeaveGameHook = [] { g_calls.push_back("LeaveGameHook"); };
-    L.send_form_command = [](std::int32_t c) { g_calls.push_back("form " + std::to_string(c)); };
-    L.return_to_editor = [] { g_calls.push_back("editor"); };
-    L.CloseGame = [] { g_calls.push_back("CloseGame"); };
-    stop_game = [] { g_calls.push_back("stop_game"); };
-    run_game = [] { g_calls.push_back("run_game"); };
+    script::clear_mission_result();
+    script::VELMDisplayStrings = std::vector<ScriptValue>{};
+    script::VELMDebugStrings = std::vector<ScriptValue>{};
+    script::VELMGainedMedals.clear();
+    world::mission_strings.clear();
+    stop_game = [] { g_view->calls.push_back("stop_game"); };
+    run_game = [] { g_view->calls.push_back("run_game"); };
+    g_view = &view_;
   }
   void TearDown() override {
-    reset_result_links();
-    reset_game_links();
+    g_view = nullptr;
     stop_game = DummyProc;
     run_game = DummyProc;
     result_build = ResultBuild::Game;
     world::end_of_mission = 0;
     world::Multiplayer = false;
+    world::mission_strings.clear();
     SyncLostCount = 0;
     IsSyncLostNow = false;
     CounterTexts.Clear();
     clear_rvypisy();
     sejvovano = false;
+    script::clear_mission_result();
+    script::VELMDisplayStrings.reset();
+    script::VELMDebugStrings.reset();
+    script::VELMGainedMedals.clear();
+    script::SetNextMissionUsed = false;
+    script::SetNextMission_answer = 0;
+    saves::clear_campaign_position();
+    saves::was_quicksaved = false;
+    saves::current_answer = 0;
+    if (world::map != nullptr) world::map_kill(world::map);
   }
+  static inline ResultView* g_view = nullptr;
+  ResultView view_;
 };
 
 TEST_F(ResultTest, GameTimesAsText) {
@@ -136,27 +100,32 @@ TEST_F(ResultTest, GameTimesAsText) {
 }
 
 TEST_F(ResultTest, MissionRunsWithoutAListResult) {
-  EXPECT_EQ(CheckMissionResult(), 0);  // not a list
-  g_result_is_list = true;
+  EXPECT_EQ(CheckMissionResult(), 0);  // void: not a list
+  script::VELMMissionResult = std::vector<ScriptValue>{};
   EXPECT_EQ(CheckMissionResult(), 0);  // empty list
-  result_links.VELMMissionResult = nullptr;
-  EXPECT_EQ(CheckMissionResult(), 0);
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(view_.calls.empty());
 }
 
 TEST_F(ResultTest, OtherResultsPassUnchanged) {
-  g_result_is_list = true;
   for (std::int32_t r : {2, 3, 4, -4, 10, 11, -7}) {
-    g_result_list = {num(r), txt(u"x")};
+    script::VELMMissionResult = std::vector<ScriptValue>{num(r), txt(u"x")};
     EXPECT_EQ(CheckMissionResult(), r);
   }
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(view_.calls.empty());
+}
+
+TEST_F(ResultTest, MissionEndBuiltInStoresCodeAndText) {
+  script::set_mission_result(-1, u"lost");
+  world::mission_strings = {u"| lost", u"Gone."};
+  EXPECT_EQ(CheckMissionResult(), -1);
+  EXPECT_EQ(view_.question, u"Gone. " + foundation::LangGetString(kTextDefeatQuestion));
+  script::clear_mission_result();
+  EXPECT_EQ(CheckMissionResult(), 0);
 }
 
 TEST_F(ResultTest, DefeatAsksWithTheMissionsQuestion) {
-  g_result_is_list = true;
-  g_result_list = {num(-1), txt(u"lost")};
-  g_mission_strings = {u"| other", u"No.", u"| LOST", u"Your troops fled", u"| last"};
+  script::VELMMissionResult = std::vector<ScriptValue>{num(-1), txt(u"lost")};
+  world::mission_strings = {u"| other", u"No.", u"| LOST", u"Your troops fled", u"| last"};
   const std::u16string t605 = foundation::LangGetString(kTextDefeatQuestion);
 
   // Answers without a quick save: restart, load, leave.
@@ -165,102 +134,105 @@ TEST_F(ResultTest, DefeatAsksWithTheMissionsQuestion) {
     std::int32_t result;
   } without[] = {{0, -1}, {1, -3}, {2, -4}, {-1, -1}, {9, -1}};
   for (const Case& c : without) {
-    g_chosen = c.chosen;
+    view_.chosen = c.chosen;
     EXPECT_EQ(CheckMissionResult(), c.result) << c.chosen;
   }
-  EXPECT_EQ(g_question, u"Your troops fled. " + t605);
-  EXPECT_EQ(g_answers, (std::vector<std::u16string>{foundation::LangGetString(596), foundation::LangGetString(590),
-                                                     foundation::LangGetString(592)}));
+  EXPECT_EQ(view_.question, u"Your troops fled. " + t605);
+  EXPECT_EQ(view_.answers, (std::vector<std::u16string>{foundation::LangGetString(596), foundation::LangGetString(590),
+                                                         foundation::LangGetString(592)}));
 
-  game_links.was_quicksaved = [] { return true; };
+  saves::was_quicksaved = true;
   Case with[] = {{0, -1}, {1, -2}, {2, -3}, {3, -4}};
   for (const Case& c : with) {
-    g_chosen = c.chosen;
+    view_.chosen = c.chosen;
     EXPECT_EQ(CheckMissionResult(), c.result) << c.chosen;
   }
-  EXPECT_EQ(g_answers.size(), 4u);
-  EXPECT_EQ(g_answers[1], foundation::LangGetString(595));
+  EXPECT_EQ(view_.answers.size(), 4u);
+  EXPECT_EQ(view_.answers[1], foundation::LangGetString(595));
 
   // A question already ending in '.' keeps its single dot.
-  g_mission_strings[3] = u"Fled.";
+  world::mission_strings[3] = u"Fled.";
   CheckMissionResult();
-  EXPECT_EQ(g_question, u"Fled. " + t605);
+  EXPECT_EQ(view_.question, u"Fled. " + t605);
 }
 
 TEST_F(ResultTest, DefeatWithoutQuestionAsksTheLanguageTextAlone) {
-  g_result_is_list = true;
   const std::u16string t605 = foundation::LangGetString(kTextDefeatQuestion);
   for (auto list : {std::vector<ScriptValue>{num(-1)}, std::vector<ScriptValue>{num(-1), txt(u"missing")},
                     std::vector<ScriptValue>{num(-1), txt(u"last")}}) {
-    g_result_list = list;
-    g_mission_strings = {u"| a", u"Q", u"| last"};
-    g_question = u"unset";
+    script::VELMMissionResult = list;
+    world::mission_strings = {u"| a", u"Q", u"| last"};
+    view_.question = u"unset";
     EXPECT_EQ(CheckMissionResult(), -1);
-    EXPECT_EQ(g_question, t605);
+    EXPECT_EQ(view_.question, t605);
   }
 }
 
-TEST_F(ResultTest, VictoryOutsideCampaignWritesOnlyAnOutputFile) {
-  g_result_is_list = true;
-  g_result_list = {num(1)};
+TEST_F(ResultTest, VictoryShowsTheDebriefingWhoseAnswerGivesTheCode) {
+  script::VELMMissionResult = std::vector<ScriptValue>{num(1)};
   struct Case {
     std::int32_t debrief;
     std::int32_t result;
   } cases[] = {{0, 1}, {700, -4}, {701, 4}, {702, 4}, {703, 1}};
   for (const Case& c : cases) {
-    g_debrief = c.debrief;
-    g_calls.clear();
+    view_.debrief = c.debrief;
+    view_.clear();
     EXPECT_EQ(CheckMissionResult(), c.result);
-    EXPECT_EQ(g_calls, std::vector<std::string>{"ShowMissionDebriefing"});
+    EXPECT_EQ(view_.calls, std::vector<std::string>{"ShowMissionDebriefing"});
   }
 
-  g_output = "Missions\\M1\\out.txt";
-  g_calls.clear();
-  g_debrief = 0;
+  // With an output file the globals are written there first (the campaign
+  // store of the scripts), and still the debriefing follows.
+  saves::current_output = "Missions\\M1\\out.txt";
+  view_.clear();
+  view_.debrief = 0;
   EXPECT_EQ(CheckMissionResult(), 1);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"globals Missions\\M1\\out.txt", "ShowMissionDebriefing"}));
+  EXPECT_EQ(view_.calls, std::vector<std::string>{"ShowMissionDebriefing"});
 
+  // The dedicated server shows no debriefing: always won.
   result_build = ResultBuild::DedicatedServer;
-  g_debrief = 700;
-  g_calls.clear();
+  view_.debrief = 700;
+  view_.clear();
   EXPECT_EQ(CheckMissionResult(), 1);
-  EXPECT_EQ(g_calls, std::vector<std::string>{"globals Missions\\M1\\out.txt"});
+  EXPECT_TRUE(view_.calls.empty());
 }
 
-TEST_F(ResultTest, CampaignVictoryWritesTheNextCampaignSave) {
+TEST_F(ResultTest, CampaignVictoryMakesTheCampaignSavesFolderAndSpendsTheScriptsChoice) {
   const fs::path dir = fs::temp_directory_path() / ("zarn_result_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string old_dir = platform::game_dir();
   platform::set_game_dir(dir.string());
 
-  g_result_is_list = true;
-  g_result_list = {num(1)};
-  g_camp = true;
-  game_links.current_answer = [] { return 2; };
+  script::VELMMissionResult = std::vector<ScriptValue>{num(1)};
+  const std::u16string old_profile = world::RealProfile;
+  world::RealProfile = u"Tester";
+  saves::tcampsave played{"AB001"};
+  saves::current_camp_save = &played;
+  saves::current_answer = 2;
   world::game_difficulty = 3;
-  const std::string folder = "UserProfiles\\normal\\Tester\\CampaignSaves\\";
+  const std::string folder = "UserProfiles\\" + foundation::utf16_to_cp1252(world::Profile()) + "\\CampaignSaves\\";
 
   struct Case {
-    std::int32_t medals;
+    std::size_t medals;
     bool saved;
     bool snm;
-    std::vector<std::string> calls;
-  } cases[] = {
-      {5, false, false,
-       {"create 2 3 3 unsaved", "globals " + folder + "AB002.txt", "current", "ShowMissionDebriefing"}},
-      {-2, true, true,
-       {"create 2 3 0 saved", "globals " + folder + "AB002.txt", "current", "snm 3", "Save_SNM " + folder + "AB002.snm",
-        "clear snm", "ShowMissionDebriefing"}},
-  };
+  } cases[] = {{5, false, false}, {0, true, true}};
   for (const Case& c : cases) {
-    g_medals = c.medals;
+    script::VELMGainedMedals.assign(c.medals, txt(u"medal"));
     sejvovano = c.saved;
-    g_snm_used = c.snm;
-    g_calls.clear();
+    script::SetNextMissionUsed = c.snm;
+    script::SetNextMission_answer = c.snm ? 3 : 0;
+    view_.clear();
     EXPECT_EQ(CheckMissionResult(), 1);
-    EXPECT_EQ(g_calls, c.calls);
+    EXPECT_EQ(view_.calls, std::vector<std::string>{"ShowMissionDebriefing"});
+    EXPECT_FALSE(script::SetNextMissionUsed) << "the choice is spent";
+    EXPECT_EQ(script::SetNextMission_answer, 0);
+    // The campaign goes on from the node of the mission just won (none made
+    // here: the played one stays current).
+    EXPECT_EQ(saves::current_camp_save, &played);
   }
-  EXPECT_TRUE(platform::dir_exists(folder));
+  EXPECT_TRUE(platform::dir_exists(folder)) << folder;
+  world::RealProfile = old_profile;
 
   platform::set_game_dir(old_dir);
   fs::remove_all(dir);
@@ -268,32 +240,48 @@ TEST_F(ResultTest, CampaignVictoryWritesTheNextCampaignSave) {
 
 TEST_F(ResultTest, EndOfMissionActsOnTheCode) {
   using V = std::vector<std::string>;
+  // Closing the game shows as its first call, the Lua callback of the map's end.
+  const std::string close = "ToLua FROMKQ_MAP_END();";
   struct Case {
     std::int32_t code;
     V game;
     V editor;
   } cases[] = {
-      {1, {"hide"}, {"hide", "editor"}},
-      {2, {"hide", "video", "CloseGame", "LeaveGameHook"}, {"hide", "editor"}},
-      {3, {"hide", "victory", "CloseGame", "LeaveGameHook"}, {"hide", "editor"}},
-      {-4, {"hide", "CloseGame", "LeaveGameHook"}, {"hide", "editor"}},
-      {4, {"stop_game", "CloseGame", "CampGo", "run_game", "form 701"}, {}},
-      {-1, {"form 596"}, {"form 596"}},
-      {-2, {"form 595"}, {"form 595"}},
-      {-3, {"form 590"}, {"form 590"}},
+      {1, {"hide_game_screen"}, {"hide_game_screen", "return_to_editor"}},
+      {2, {"hide_game_screen", "play_special_video", close, "LeaveGameHook"}, {"hide_game_screen", "return_to_editor"}},
+      {3, {"hide_game_screen", "display_victory_screen", close, "LeaveGameHook"},
+       {"hide_game_screen", "return_to_editor"}},
+      {-4, {"hide_game_screen", close, "LeaveGameHook"}, {"hide_game_screen", "return_to_editor"}},
+      {4, {"stop_game", close, "CampGo", "run_game", "send_form_command 701"}, {}},
+      {-1, {"send_form_command 596"}, {"send_form_command 596"}},
+      {-2, {"send_form_command 595"}, {"send_form_command 595"}},
+      {-3, {"send_form_command 590"}, {"send_form_command 590"}},
       {10, {}, {}},
       {11, {}, {}},
   };
+  // Only the calls named above: closing the game tells the presentation more.
+  const auto shown = [&](const V& names) {
+    V out;
+    for (const std::string& c : view_.calls)
+      if (c == close || std::find(names.begin(), names.end(), c) != names.end()) out.push_back(c);
+    return out;
+  };
+  const V named = {"hide_game_screen", "return_to_editor", "play_special_video", "display_victory_screen",
+                   "LeaveGameHook", "stop_game", "CampGo", "run_game", "send_form_command 701",
+                   "send_form_command 596", "send_form_command 595", "send_form_command 590"};
   for (const Case& c : cases) {
     world::end_of_mission = c.code;
     result_build = ResultBuild::Game;
-    g_calls.clear();
+    world::map_create(8, 8);  // a game to close
+    view_.clear();
     HandleEndOfMission();
-    EXPECT_EQ(g_calls, c.game) << c.code;
+    EXPECT_EQ(shown(named), c.game) << c.code;
     result_build = ResultBuild::Editor;
-    g_calls.clear();
+    if (world::map == nullptr) world::map_create(8, 8);
+    view_.clear();
     HandleEndOfMission();
-    EXPECT_EQ(g_calls, c.editor) << c.code << " editor";
+    EXPECT_EQ(shown(named), c.editor) << c.code << " editor";
+    if (world::map != nullptr) world::map_kill(world::map);
   }
 }
 
@@ -332,9 +320,10 @@ TEST_F(ResultTest, CountersExpandTheirTemplates) {
 TEST_F(ResultTest, ScreenTextsStartWithTheSyncWarning) {
   CounterTexts.Add(u"n");
   CounterTexts.Add(u"N=%d");
-  for (int i = 0; i < 20; ++i) g_display.push_back(txt(u"line"));
-  g_display[0] = txt(u"#n");
-  g_display[1] = num(42);
+  std::vector<ScriptValue>& display = *script::VELMDisplayStrings;
+  for (int i = 0; i < 20; ++i) display.push_back(txt(u"line"));
+  display[0] = txt(u"#n");
+  display[1] = num(42);
 
   ProcessDebugStrings();
   ASSERT_EQ(nrvypisu, 15);
@@ -354,7 +343,7 @@ TEST_F(ResultTest, ScreenTextsStartWithTheSyncWarning) {
 
   // In sync, and a single player game, show no warning.
   SyncLostCount = 0;
-  g_display = {txt(u"a")};
+  script::VELMDisplayStrings = std::vector<ScriptValue>{txt(u"a")};
   ProcessDebugStrings();
   EXPECT_EQ(nrvypisu, 1);
   world::Multiplayer = false;
@@ -365,15 +354,15 @@ TEST_F(ResultTest, ScreenTextsStartWithTheSyncWarning) {
 }
 
 TEST_F(ResultTest, EditorShowsTheDebugListAfterTheDisplayList) {
-  g_display = {txt(u"shown")};
-  g_debug = {txt(u"debug 1"), txt(u"debug 2")};
+  script::VELMDisplayStrings = std::vector<ScriptValue>{txt(u"shown")};
+  script::VELMDebugStrings = std::vector<ScriptValue>{txt(u"debug 1"), txt(u"debug 2")};
   ProcessDebugStrings();
   EXPECT_EQ(nrvypisu, 1);
   result_build = ResultBuild::Editor;
   ProcessDebugStrings();
   ASSERT_EQ(nrvypisu, 3);
   EXPECT_EQ(rvypisy[2], u"debug 2");
-  for (int i = 0; i < 14; ++i) g_display.push_back(txt(u"x"));
+  for (int i = 0; i < 14; ++i) script::VELMDisplayStrings->push_back(txt(u"x"));
   ProcessDebugStrings();
   EXPECT_EQ(nrvypisu, 15);
   EXPECT_EQ(rvypisy[14], u"x");

@@ -3,20 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <tuple>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "foundation/urandom.h"
-#include "frontend/ingame_calls.h"
-#include "media/exclamation_seam.h"
-#include "simulation/destroy_seam.h"
+#include "foundation/plang.h"
+#include "foundation/text.h"
+#include "simulation/fogobj.h"
+#include "simulation/udebrief.h"
+#include "testing/recording_view.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
+#include "world/ushapes.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_tech.h"
@@ -26,11 +31,34 @@ namespace {
 using namespace world;
 using namespace simulation;
 
-std::vector<const char*> g_seam_calls;
-std::vector<std::int32_t> g_exclamations;  // the exclamation codes raised
+// A recording view that, as the client's does, stores the displayed fog
+// classes in the map (without noting them).
+class FogView : public zarn_testing::RecordingView {
+ public:
+  void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override { store_zobrfog(x, y, cls); }
+};
 
 class Sight : public ::testing::Test {
  protected:
+  // The codes of the exclamations raised so far.
+  std::vector<std::int32_t> exclamations() const {
+    std::vector<std::int32_t> out;
+    for (const std::string& c : view_.calls) {
+      if (c.rfind("ProcessExclamation ", 0) != 0) continue;
+      std::istringstream in(c.substr(19));
+      std::int32_t kind = 0, unit = 0, code = 0;
+      in >> kind >> unit >> code;
+      out.push_back(code);
+    }
+    return out;
+  }
+  // The discoveries written to the dialogue log.
+  static std::size_t discoveries() {
+    return std::size_t(std::count_if(DialogsLog.begin(), DialogsLog.end(),
+                                     [](const TDialogLog& e) { return e.LogType == lt_Discovery; }));
+  }
+  FogView view_;
+
   void SetUp() override {
     foundation::init_rand(5);
     init_side_fog();
@@ -45,22 +73,16 @@ class Sight : public ::testing::Test {
     druh_fogu = 0;
     tick = 0;
     map_create(40, 30);
-    g_seam_calls.clear();
-    g_exclamations.clear();
-    destroy_seam_probe = [](const char* op, const void*) { g_seam_calls.push_back(op); };
-    media::exclamation_seam_probe = [](std::int32_t, TKQUnit*, std::int32_t code, bool, std::int32_t) {
-      g_exclamations.push_back(code);
-    };
+    InitDialogsLog();
     env_saved_ = defenviroments.enviroments[1];
     upgrade_saved_ = defupgrades[upgr_CameraRange];
     buildings_saved_ = std::move(defbuildings.buildings);
     defbuildings.buildings.clear();
   }
   void TearDown() override {
-    sight_links = SightLinks{};
     init_seeing();
-    destroy_seam_probe = nullptr;
-    media::exclamation_seam_probe = nullptr;
+    fogobj_reset_all();
+    InitDialogsLog();
     defenviroments.enviroments[1] = env_saved_;
     defupgrades[upgr_CameraRange] = upgrade_saved_;
     defbuildings.buildings = std::move(buildings_saved_);
@@ -174,6 +196,8 @@ TEST_F(Sight, ObstaclesShadeTheHexesBehindThem) {
   tree.sada = 1;
   TKQBuilding wall;
   wall.druh = 2;
+  thexshape one_hex{1, {{0, 0}}};
+  wall.tvar = &one_hex;  // remembered in the fog as one hex
   struct Case {
     bool building;
     int ring;
@@ -181,6 +205,8 @@ TEST_F(Sight, ObstaclesShadeTheHexesBehindThem) {
   } cases[] = {{false, 3, false}, {false, 4, false}, {false, 1, true}, {false, 2, true}, {true, 1, false}, {true, 3, false}};
   for (const Case& c : cases) {
     thex& h = hexes[15][12 + c.ring];
+    wall.xs = 12 + c.ring;
+    wall.ys = 15;
     if (c.building) h.jedn = &wall; else h.prek = &tree;
     TKQHuman* u = make(12, 15, 1, 12);
     place_unit(u, 1);
@@ -192,7 +218,9 @@ TEST_F(Sight, ObstaclesShadeTheHexesBehindThem) {
     EXPECT_TRUE(all_weights_zero());
     h.jedn = nullptr;
     h.prek = nullptr;
+    fogobj_reset_all();
   }
+  wall.tvar = nullptr;
 }
 
 TEST_F(Sight, WaterIsSightedAtItsSurface) {
@@ -366,15 +394,14 @@ TEST_F(Sight, ScientistsDiscoverDepositsOncePerFogIndex) {
   place_unit(sci, 1);
   EXPECT_TRUE(specs[1].videt[1]);
   EXPECT_FALSE(specs[2].videt[1]) << "veverovo needs the detection technology";
-  EXPECT_EQ(std::count(g_seam_calls.begin(), g_seam_calls.end(), std::string_view("DialogLog")), 1);
-  EXPECT_EQ(frontend::last_hint.x, 14);
-  EXPECT_EQ(frontend::last_hint.y, 15);
-  EXPECT_EQ(g_exclamations, std::vector<std::int32_t>{24});
+  EXPECT_EQ(discoveries(), 1u);
+  EXPECT_TRUE(view_.has("AddHint 30000 1 14 15")) << testing::PrintToString(view_.calls);
+  EXPECT_EQ(exclamations(), std::vector<std::int32_t>{24});
   remove_unit(sci, 1);
   techs[tech_SibDet][1].res = true;
   place_unit(sci, 1);
   EXPECT_TRUE(specs[2].videt[1]);
-  EXPECT_EQ(g_exclamations, (std::vector<std::int32_t>{24, 25})) << "the oil is not found again";
+  EXPECT_EQ(exclamations(), (std::vector<std::int32_t>{24, 25})) << "the oil is not found again";
   remove_unit(sci, 1);
   TKQHuman* soldier = make(12, 15, 2, 6);
   place_unit(soldier, 1);
@@ -474,7 +501,7 @@ TEST_F(Sight, GrassCopiesFreezeUnderFog) {
 
 namespace {
 
-std::vector<std::pair<std::string, const world::TKQUnit*>> g_fogobj;
+
 
 TEST_F(Sight, DisplayFollowsOnlyTheShownFogIndexWhileFogIsOn) {
   TKQHuman* other = make(12, 15, 2, 3);
@@ -490,14 +517,9 @@ TEST_F(Sight, DisplayFollowsOnlyTheShownFogIndexWhileFogIsOn) {
 }
 
 TEST_F(Sight, BuildingsCratesAndEnemiesReportComingIntoSight) {
-  g_fogobj.clear();
-  sight_links.fogobj_budova_je_nove_videt = [](TKQUnit& b) { g_fogobj.push_back({"seen", &b}); };
-  sight_links.fogobj_budova_upadla_do_fogu = [](TKQUnit& b) { g_fogobj.push_back({"fog", &b}); };
-  sight_links.fogobj_bedna_upadla_do_fogu = [](TKQUnit& c) { g_fogobj.push_back({"crate fog", &c}); };
-  static TKQHuman* spotter = nullptr;
-  sight_links.Get_nearest_human_in_sight = [](std::int32_t, std::int32_t, std::int32_t) { return spotter; };
-
   TKQBuilding* depot = make<TKQBuilding>(15, 15, 3, -1);
+  thexshape one_hex{1, {{0, 0}}};
+  depot->tvar = &one_hex;
   TKQUnit* crate = make<TKQUnit>(14, 17, 0, -1);
   crate->FTyp = typ_unit;
   crate->CrateType = 1;
@@ -506,19 +528,30 @@ TEST_F(Sight, BuildingsCratesAndEnemiesReportComingIntoSight) {
   place_unit(depot, 1);
   place_unit(crate, 1);
   place_unit(enemy, 1);
-  spotter = make(12, 15, 1, 6);
-  g_seam_calls.clear();
+  fogobj_budova_upadla_do_fogu(*depot);  // remembered from an earlier look
+  ASSERT_EQ(nfogobj, 1);
+  TKQHuman* spotter = make(12, 15, 1, 6);
+  InitDialogsLog();
+  view_.clear();
   place_unit(spotter, 1);
-  EXPECT_EQ(g_fogobj, (decltype(g_fogobj){{"seen", depot}}));
-  EXPECT_EQ(std::count(g_seam_calls.begin(), g_seam_calls.end(), std::string_view("DialogLog")), 1)
-      << "the crate found";
-  EXPECT_NE(std::find(g_exclamations.begin(), g_exclamations.end(), 26), g_exclamations.end());
-  EXPECT_NE(std::find(g_exclamations.begin(), g_exclamations.end(), 27), g_exclamations.end()) << "an enemy";
+  EXPECT_EQ(nfogobj, 0) << "the depot seen again is forgotten";
+  EXPECT_EQ(discoveries(), 1u) << "the crate found";
+  // The nearest person of the local side who sees them tells of the crate
+  // and of the enemy: the spotter himself.
+  const std::string who = " " + std::to_string(spotter->cislo) + " ";
+  EXPECT_TRUE(view_.has("ProcessExclamation 6" + who + "26 0 0")) << testing::PrintToString(view_.calls);
+  EXPECT_TRUE(view_.has("ProcessExclamation 6" + who + "27 0 0")) << "an enemy";
   remove_unit(spotter, 1);
-  EXPECT_NE(std::find(g_fogobj.begin(), g_fogobj.end(), std::pair<std::string, const TKQUnit*>{"crate fog", crate}),
-            g_fogobj.end());
-  EXPECT_NE(std::find(g_fogobj.begin(), g_fogobj.end(), std::pair<std::string, const TKQUnit*>{"fog", depot}),
-            g_fogobj.end());
+  // Out of sight again: the depot and the crate are remembered where they stood.
+  ASSERT_EQ(nfogobj, 2);
+  std::vector<std::tuple<std::uint8_t, std::int32_t, std::int32_t>> remembered;
+  for (std::int32_t i = 0; i < nfogobj; ++i) remembered.push_back({fogobjs[i]->typ, fogobjs[i]->x, fogobjs[i]->y});
+  std::sort(remembered.begin(), remembered.end());
+  EXPECT_EQ(remembered, (std::vector<std::tuple<std::uint8_t, std::int32_t, std::int32_t>>{
+                            {fogobj_building, 15, 15}, {fogobj_crate, 14, 17}}));
+  fogobj_reset_all();
+  remove_unit(depot, 1);
+  depot->tvar = nullptr;
 }
 
 }  // namespace

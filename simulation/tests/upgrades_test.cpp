@@ -21,8 +21,6 @@ namespace {
 using namespace world;
 using namespace simulation;
 
-std::vector<std::string> g_calls;
-
 constexpr std::int32_t kResearch = 7;
 
 class Upgrades : public ::testing::Test {
@@ -39,15 +37,12 @@ class Upgrades : public ::testing::Test {
     druh_fogu = 2;
     tick = 0;
     map_create(80, 40);
-    g_calls.clear();
     saved_upgrades_ = defupgrades;
     saved_nupgrades_ = nupgrades;
     defupgrades = {};
     nupgrades = 40;
   }
   void TearDown() override {
-    upgrade_services = default_upgrade_services();
-    sight_links = SightLinks{};
     defupgrades = saved_upgrades_;
     nupgrades = saved_nupgrades_;
     init_seeing();
@@ -81,19 +76,20 @@ class Upgrades : public ::testing::Test {
     u.tech = {{0, kResearch, 0, 0}};
     u.uhp = uhp, u.uvp = uvp, u.ubp = ubp, u.los = los;
   }
-  static void record_services() {
-    upgrade_services.remove_unit_correctly = [](TKQUnit* u, std::uint8_t s) {
-      g_calls.push_back("remove " + std::to_string(u->cislo) + " " + std::to_string(s));
-    };
-    upgrade_services.place_unit_correctly = [](TKQUnit* u, std::uint8_t s) {
-      g_calls.push_back("place " + std::to_string(u->cislo) + " " + std::to_string(s));
-    };
-    upgrade_services.update_unit_parameters_simple = [](TKQUnit& u) {
-      g_calls.push_back("update " + std::to_string(u.cislo));
-    };
-    upgrade_services.Update_HiddenCameras = [] { g_calls.push_back("cameras"); };
-    upgrade_services.Update_TimeLapsers = [] { g_calls.push_back("lapsers"); };
+  // Every unit's defence set to a mark that the parameter refresh replaces.
+  static void mark_all() {
+    for (std::int32_t n = 1; n <= njednotek; ++n) jednotky[n]->obrana = kMark;
   }
+  // The numbers of the units whose parameters were recomputed since mark_all.
+  static std::vector<std::int32_t> recomputed() {
+    std::vector<std::int32_t> out;
+    for (std::int32_t n = 1; n <= njednotek; ++n)
+      if (jednotky[n]->obrana != kMark) out.push_back(n);
+    return out;
+  }
+  static constexpr std::int32_t kMark = -7777;
+  void make_sides_world();
+  void take_all_off();
   static std::int32_t w(std::int32_t x, std::int32_t y, std::int32_t f) { return hexes[y][x].jakvidet[f]; }
   static bool all_weights_zero() {
     for (const thex& h : map->hex_store)
@@ -112,9 +108,15 @@ class Upgrades : public ::testing::Test {
   std::int32_t saved_nupgrades_ = 0;
 };
 
-TEST_F(Upgrades, RecomputesTheFlaggedKindsOfTheSide) {
-  // 1 vehicle, 2 person, 3 building, 4 person in vehicle 1, 5 person of
-  // side 2, 6 unplaced person, 7 person.
+// The units of the recompute tests, on a fresh map: 1 vehicle, 2 person,
+// 3 building, 4 person in vehicle 1, 5 person of side 2, 6 unplaced person,
+// 7 person.  Every unit that stands on the map sees 5 hexes from there.
+void Upgrades::make_sides_world() {
+  init_seeing();
+  init_unit_table();
+  units_.clear();
+  map_kill(map);
+  map_create(80, 40);
   TKQVehicle* car = make<TKQVehicle>(10, 10, 1, 5);
   make(12, 10, 1, 5);
   make<TKQBuilding>(14, 10, 1, 5);
@@ -122,87 +124,104 @@ TEST_F(Upgrades, RecomputesTheFlaggedKindsOfTheSide) {
   make(16, 10, 2, 5);
   make(18, 10, 1, 5)->placed = false;
   make(20, 10, 1, 5);
-  record_services();
+  for (std::int32_t n : {1, 2, 3, 5, 7}) place_unit(jednotky[n], 1);
+  mark_all();
+}
+
+// Every unit on the map taken off with the sight of its present parameters.
+void Upgrades::take_all_off() {
+  for (std::int32_t n : {1, 2, 3, 5, 7}) remove_unit(jednotky[n], 1);
+}
+
+TEST_F(Upgrades, RecomputesTheFlaggedKindsOfTheSide) {
   struct Case {
     const char* what;
     bool uhp, uvp, ubp, los;
-    std::vector<std::string> calls;
+    std::vector<std::int32_t> recomputed;
   };
   const Case cases[] = {
-      {"people without sight", true, false, false, false, {"update 2", "update 4", "update 7"}},
-      {"people with sight",
-       true,
-       false,
-       false,
-       true,
-       {"remove 2 1", "update 2", "place 2 1", "update 4", "remove 7 1", "update 7", "place 7 1"}},
-      {"vehicles and buildings after people",
-       true,
-       true,
-       true,
-       false,
-       {"update 2", "update 4", "update 7", "update 1", "update 3"}},
-      {"buildings with sight", false, false, true, true, {"remove 3 1", "update 3", "place 3 1"}},
+      {"people without sight", true, false, false, false, {2, 4, 7}},
+      {"people with sight", true, false, false, true, {2, 4, 7}},
+      {"vehicles and buildings after people", true, true, true, false, {1, 2, 3, 4, 7}},
+      {"buildings with sight", false, false, true, true, {3}},
       {"sight flag alone", false, false, false, true, {}},
   };
   for (const Case& c : cases) {
-    g_calls.clear();
+    make_sides_world();
+    const std::int32_t old_sight = jednotky[2]->dohled;
     upgrade(5, 100, 120, c.uhp, c.uvp, c.ubp, c.los);
     process_tech_upgrade(kResearch, 1);
-    EXPECT_EQ(g_calls, c.calls) << c.what;
+    EXPECT_EQ(recomputed(), c.recomputed) << c.what;
+    if (c.uhp) EXPECT_NE(jednotky[2]->dohled, old_sight) << c.what;
+    if (c.los) {
+      // Taken off before and put back after the refresh: the map carries the
+      // sight of the new parameters.
+      take_all_off();
+      EXPECT_TRUE(all_weights_zero()) << c.what;
+    }
   }
+  // Without the sight flag the units keep the sight they were placed with.
+  make_sides_world();
+  upgrade(5, 100, 120, true, false, false, false);
+  process_tech_upgrade(kResearch, 1);
+  take_all_off();
+  EXPECT_FALSE(all_weights_zero());
 }
 
 TEST_F(Upgrades, SightFlagsStayWithTheirOwnKinds) {
-  make<TKQVehicle>(10, 10, 1, 5);
-  make(12, 10, 1, 5);
-  record_services();
+  make_sides_world();
   upgrade(5, 100, 120, true, false, false, false);  // people, no sight
   upgrade(6, 100, 120, false, true, false, true);   // vehicles with sight
   process_tech_upgrade(kResearch, 1);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"update 2", "remove 1 1", "update 1", "place 1 1"}));
+  EXPECT_EQ(recomputed(), (std::vector<std::int32_t>{1, 2, 4, 7}));
+  // The people keep their old sight on the map, the vehicle shows its new one.
+  for (std::int32_t n : {2, 5, 7}) jednotky[n]->dohled = 5;
+  take_all_off();
+  EXPECT_TRUE(all_weights_zero());
 }
 
 TEST_F(Upgrades, EqualLevelsOfAResearchedTechnologyChangeNothing) {
   make(12, 10, 1, 5);
-  record_services();
   upgrade(5, 100, 100, true, false, false, true);
   techs[kResearch][1].res = true;
+  mark_all();
   process_tech_upgrade(kResearch, 1);
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(recomputed().empty());
   // Not yet researched: the units are recomputed all the same.
   techs[kResearch][1].res = false;
   process_tech_upgrade(kResearch, 1);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"remove 1 1", "update 1", "place 1 1"}));
+  EXPECT_EQ(recomputed(), std::vector<std::int32_t>{1});
   // Another research, a research out of range, a side out of range.
-  g_calls.clear();
+  mark_all();
   process_tech_upgrade(kResearch + 1, 1);
   process_tech_upgrade(0, 1);
   process_tech_upgrade(maxtechs + 1, 1);
   process_tech_upgrade(kResearch, 9);
   process_tech_upgrade(kResearch, -1);
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(recomputed().empty());
 }
 
-TEST_F(Upgrades, CameraAndLapserUpgradesRenewTheirFields) {
-  record_services();
+TEST_F(Upgrades, CameraUpgradeRenewsTheHiddenCameras) {
+  // A hidden camera of side 3 with radius 2; the camera range upgrade gives 4.
+  tsee* camera = reg_see_area(3, 30, 20, 2, -1, false);
   struct Case {
     std::int32_t upgrade;
-    std::vector<std::string> calls;
+    std::int32_t radius;
   };
-  const Case cases[] = {{upgr_CameraRange, {"cameras"}}, {upgr_Lapser, {"lapsers"}}, {34, {}}};
+  const Case cases[] = {{upgr_CameraRange, 4}, {upgr_Lapser, 2}, {34, 2}};
   for (const Case& c : cases) {
     defupgrades = {};
-    g_calls.clear();
-    upgrade(c.upgrade, 10, 12, false, false, false, false);
+    camera->r = 2;
+    upgrade(c.upgrade, 4, 4, false, false, false, false);
+    defupgrades[upgr_CameraRange].values = {{4, 4, 4, 4}};
     process_tech_upgrade(kResearch, 3);
-    EXPECT_EQ(g_calls, c.calls) << c.upgrade;
+    EXPECT_EQ(camera->r, c.radius) << c.upgrade;
   }
   // Upgrades past nupgrades are not looked at.
   nupgrades = 30;
-  g_calls.clear();
+  camera->r = 2;
   process_tech_upgrade(kResearch, 3);
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(camera->r, 2);
 }
 
 TEST_F(Upgrades, SightUpgradeRegistersTheNewRangeOnTheMap) {
@@ -278,9 +297,6 @@ TEST_F(Upgrades, NearestHumanInSight) {
   four_a->placed = four_b->placed = eight->placed = false;
   EXPECT_EQ(Get_nearest_human_in_sight(20, 20, 1), nullptr) << "only the one 20 away sees it";
   (void)far, (void)blind, (void)short_sight;
-  // The sight module reaches it once the module has started.
-  uupgrades_start();
-  EXPECT_EQ(sight_links.Get_nearest_human_in_sight, &Get_nearest_human_in_sight);
 }
 
 TEST_F(Upgrades, LookUnitsInSightTakesBackAndGivesAgain) {

@@ -266,6 +266,7 @@ TEST_F(Destroy, StepsRunInOrder) {
   simulation::GameRunning = true;
   ktery_hrac = 1;
   passable_map();
+  view_.clear();  // the map's set-up redraws the minimap
   static TKQUnit* dying = nullptr;
   ukony_predchazejici_zruseni_jednotky = [](TKQUnit* u) {
     TraceView::current->calls.emplace_back("hook");

@@ -1,0 +1,9 @@
+#include "script/velmobjectives.h"
+
+namespace script {
+
+void create_mission_objectives() {}
+
+void free_mission_objectives() {}
+
+}  // namespace script
