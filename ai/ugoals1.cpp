@@ -63,30 +63,17 @@ int dir_mod(int d) { return ((d % 6) + 6) % 6; }
 int step_mod(int a) { return ((a % simulation::kViewSteps) + simulation::kViewSteps) % simulation::kViewSteps; }
 std::int8_t clamp8(std::int64_t v) { return static_cast<std::int8_t>(std::clamp<std::int64_t>(v, -128, 127)); }
 
-// Visits ring r round (x, y): from (x - r, y), r hexes along each
-// direction 0..5; f(n, i, hx, hy) with side n and place i = 1..r.
-template <class F>
-void walk_ring(std::int32_t x, std::int32_t y, std::int32_t r, F&& f) {
-  std::int32_t hx = x - r, hy = y;
-  for (int n = 0; n < 6; ++n)
-    for (std::int32_t i = 1; i <= r; ++i) {
-      f(n, i, hx, hy);
-      hx += world::dxh[n];
-      hy += world::dyh[n];
-    }
-}
-
 // Rings 1..SUBST_TARGET_COUNT of substitutes round (x, y).
 void substitute_rings(tsearch& s, std::int32_t x, std::int32_t y) {
   for (std::int32_t j = 1; j <= world::defml.search_subst_target_count; ++j) {
     const std::int32_t v = j * world::defml.search_subst_target_incr;
-    walk_ring(x, y, j, [&](int, std::int32_t, std::int32_t hx, std::int32_t hy) { lower_valid(s, hx, hy, v); });
+    world::for_each_ring_hex(x, y, j, [&](int, std::int32_t, std::int32_t hx, std::int32_t hy) { lower_valid(s, hx, hy, v); });
   }
 }
 
 bool has_points(const world::thexshape* shape) { return shape != nullptr && world::shape_points(*shape) > 0; }
 
-// The building on a valid main hex, else nil.
+// The building on a valid main hex, else nullptr.
 const world::TKQBuilding* placed_building(const TKQUnit* u) {
   const world::TKQBuilding* b = world::as_building(u);
   return b != nullptr && world::valid_hex(b->xs, b->ys) ? b : nullptr;
@@ -139,7 +126,7 @@ void firing_positions(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
 
   for (std::int32_t r = 1; r <= simulation::kSightRings; ++r) {
     bool found = false;
-    walk_ring(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
+    world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
       if (world::invalid_hex(hx, hy)) return;
       const world::thex& h = hexes[hy][hx];
       const std::int32_t rv = simulation::rvzd[hx - x][hy - y];

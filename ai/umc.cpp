@@ -41,9 +41,6 @@ tmc& at(std::int32_t slot) {
 
 std::int32_t slot_of(std::int32_t id) { return id & 255; }
 
-world::TKQUnit* unit_of(std::int32_t number) {
-  return number >= 1 && number <= world::maxjednotek ? world::jednotky[number] : nullptr;
-}
 
 bool has_susp_kind(std::uint8_t typ) {
   return typ != mc_registry && typ != mc_defend && typ != mc_repair && typ != mc_withdraw;
@@ -216,7 +213,7 @@ void make_units(std::int32_t slot, const tlist* list, bool drivers) {
   };
   for (; list != nullptr; list = list->next) {
     const std::int32_t n = checked(to_int(list->v), 0, world::maxjednotek);
-    world::TKQUnit* u = unit_of(n);
+    world::TKQUnit* u = world::unit_by_number(n);
     if (u == nullptr) continue;
     give(u);
     if (!drivers) continue;
@@ -347,7 +344,7 @@ void setrep_units(std::int32_t slot) {
   std::int16_t k = 0;
   for (std::int32_t i = 0; i < c.nunits; ++i) {
     const std::int16_t n = (*c.units)[std::size_t(i)];
-    if (n <= 0 || (drop_dead && unit_of(n) == nullptr)) continue;
+    if (n <= 0 || (drop_dead && world::unit_by_number(n) == nullptr)) continue;
     (*c.units)[std::size_t(k)] = n;
     if (c.typ == mc_move && c.unitprops) (*c.unitprops)[std::size_t(k)] = (*c.unitprops)[std::size_t(i)];
     ++k;
@@ -397,7 +394,7 @@ void init_get_unit(std::int32_t slot) {
   MC_CHECK(takes_per_tick(c.typ), "Mc - internal error 19.");
   ZARN_ASSERT(c.nsusp == 0, kModule);
   for (std::int32_t i = 0; c.units && i < c.nunits; ++i)
-    if (world::TKQUnit* u = unit_of((*c.units)[std::size_t(i)])) {
+    if (world::TKQUnit* u = world::unit_by_number((*c.units)[std::size_t(i)])) {
       MC_CHECK(u->macro == c.id, "Mc - internal error 8.");
       u->macro = 0;
     }
@@ -452,7 +449,7 @@ void done_get_unit(std::int32_t slot) {
   std::int16_t k = 0;
   for (std::int32_t i = 0; c.units && i < c.nunits; ++i) {
     const std::int16_t n = (*c.units)[std::size_t(i)];
-    world::TKQUnit* u = unit_of(n);
+    world::TKQUnit* u = world::unit_by_number(n);
     if (u != nullptr && u->macro > 0) {
       (*c.units)[std::size_t(k++)] = n;
     } else if (u != nullptr) {
@@ -501,7 +498,7 @@ bool AddMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which) {
   checked(unit, 0, world::maxjednotek);
   if (is_in_mc(slot, unit)) return true;
   setrep_units(slot);
-  world::TKQUnit* u = unit_of(unit);
+  world::TKQUnit* u = world::unit_by_number(unit);
   switch (c.typ) {
     case mc_base:
     case mc_custom:
@@ -533,7 +530,7 @@ bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which) {
   ZARN_ASSERT(slot <= 255, kModule);
   tmc& c = at(slot);
   checked(unit, 0, world::maxjednotek);
-  world::TKQUnit* u = unit_of(unit);
+  world::TKQUnit* u = world::unit_by_number(unit);
   if (takes_per_tick(c.typ)) {
     if (c.typ == mc_withdraw) withdraw_forget(slot, unit);
     tlist** l = kind_list(slot, which);
@@ -585,7 +582,7 @@ bool close_mc(std::int32_t id) {
     const tmcunits held = *c.units;
     const std::int32_t n = c.nunits;
     for (std::int32_t i = 0; i < n; ++i)
-      if (world::TKQUnit* u = unit_of(held[std::size_t(i)])) activate_unit_anywhere(u);
+      if (world::TKQUnit* u = world::unit_by_number(held[std::size_t(i)])) activate_unit_anywhere(u);
   }
   c.units.reset();
   c.susp.reset();

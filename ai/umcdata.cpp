@@ -319,7 +319,7 @@ double porovnej_sily(const tsila& mine, const tsila& theirs) {
   auto& my = mckoef[0];
   auto& their = mckoef[1];
   my = {1.0 / 3, 1.0 / 3, 1.0 / 3};
-  // w_out[i] := sum_j force.reff[i][j] * w_in[j], then normalised.
+  // w_out[i] = sum_j force.reff[i][j] * w_in[j], then normalised.
   auto pass = [](const tsila& force, const std::array<double, 3>& w_in, std::array<double, 3>& w_out) {
     double sum = 0;
     for (int i = 1; i <= 3; ++i) {

@@ -100,7 +100,7 @@ std::int32_t to_int(const tvalue& value);
 void finalize_var(tvalue& value);
 // A new integer node in front of the list.
 void add_int_at_begin(tlist*& list, std::int32_t number);
-// Appends an integer node; `end` remembers the last node (nil at first).
+// Appends an integer node; `end` remembers the last node (nullptr at first).
 void add_int_at_end(tlist*& list, tlist*& end, std::int32_t number);
 
 std::int32_t plist_length(const tlist* list);

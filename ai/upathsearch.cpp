@@ -62,7 +62,7 @@ bool in_move_commander(const TKQUnit& unit) {
   return unit.macro > 0 && mc_commander_kind(unit.macro & 255) == 2;
 }
 
-void stamp_timing() { meter_timing = world::view().search_meter_clock_ms(); }
+void stamp_timing() { meter_timing = static_cast<std::uint32_t>(world::view().clock_ms()); }
 
 // Variant by size class and movement kind.
 tvariant variant_of(const TKQUnit& unit) {

@@ -288,7 +288,7 @@ std::int32_t zavazeji1(const world::TKQUnit& unit, std::int32_t x, std::int32_t 
 // several units with their counts in zavazi.
 std::int32_t zavazeji7(const world::TKQUnit& unit, std::int32_t x, std::int32_t y);
 
-// Fill length div 4 words of 32 bits with two 16-bit 32767s, or all bits set.
+// Fill length / 4 words of 32 bits with two 16-bit 32767s, or all bits set.
 void clrmem8_7fff7fff(void* address, std::size_t length);
 void clrmem8_ffffffff(void* address, std::size_t length);
 

@@ -14,7 +14,7 @@ namespace {
 
 using namespace world;
 
-// 400 rows of 321 hexes: width + rows div 2 = 521.
+// 400 rows of 321 hexes: width + rows / 2 = 521.
 void make_max_map() {
   foundation::init_rand(1);
   mikrodat_init();

@@ -47,7 +47,7 @@ void iniSpec(ai::tsearch& s, TKQUnit& u) {
   ai::store_startSpec(s, u);
 }
 
-// 400 rows of 321 hexes: width + rows div 2 = 521.
+// 400 rows of 321 hexes: width + rows / 2 = 521.
 void make_max_map() {
   foundation::init_rand(1);
   for (int k = 1; k <= 20; ++k) nartab[k] = kStartNartab[k - 1];

@@ -2,8 +2,7 @@
 // corpses and battle flags call.
 //
 // The drawing retires the registrations (draw_rp, draw_old_rp) of an object
-// that leaves the map: until the drawing layers exist that is all these
-// calls do, and each reports itself to `objdraw_seam_probe` when one is set.
+// that leaves the map.
 #pragma once
 
 #include "drawing/units_drawing.h"
@@ -16,9 +15,6 @@ struct tprekazka;
 }  // namespace world
 
 namespace drawing {
-
-using SeamProbe = void (*)(const char* operation, const void* subject);
-extern SeamProbe objdraw_seam_probe;
 
 // A unit that left the map: its drawing pictures freed, its screen area
 // marked for redraw.

@@ -15,7 +15,7 @@ void timedemo_add(double draw_ms, double game_ms);
 // Writes to channel 12 the line "av tick gr/mc/tot (ms):" followed by the
 // average whole milliseconds per tick of drawing, " / ", of the game, " / "
 // and their sum, and, when the sum is at least 1, "av fps:" followed by 1000
-// div the sum.  Without measured ticks the averages are 0.
+// divided by the sum.  Without measured ticks the averages are 0.
 void timedemo_finaldump();
 
 // Forgets the measurements (tests, a new time demo).

@@ -3,9 +3,9 @@
 // Portraits are made here from the face components (a random face drawn
 // from the portrait stream, or a numbered face of a named gallery); the
 // face textures of a unit number are kept in `UnitFaces` (freed through
-// drawing/objdraw_seam.h).  Until the world
-// drawing composes faces and draws smoke, no portrait is made (the calls
-// give nil), no face texture exists and the smoke record stays cleared.
+// drawing/objdraw_seam.h).  While faces are not composed no portrait is
+// made (the calls give nullptr), no face texture exists and the smoke record
+// stays cleared.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +22,12 @@ class TKQVehicle;
 
 namespace drawing {
 
-// A new random portrait; nil while faces are not composed.  The caller owns
+// A new random portrait; nullptr while faces are not composed.  The caller owns
 // it.
 pictures::TXichtPortret* random_face(std::int32_t sex, std::int32_t seed, std::int32_t nation,
                                      std::int32_t iface_side, bool important, std::int32_t side_color,
                                      std::int32_t profession);
-// Portrait `number` of the gallery, nil when the gallery has fewer.
+// Portrait `number` of the gallery, nullptr when the gallery has fewer.
 pictures::TXichtPortret* face_from_gallery(const std::string& gallery, std::int32_t number,
                                            std::int32_t nation, std::int32_t iface_side,
                                            bool important, std::int32_t side_color,

@@ -296,8 +296,7 @@ void AddCommunityMaps(std::string_view folder) {
 
 // ---- Steps of other modules ------------------------------------------------------------
 //
-// Start-up steps whose modules are not part of this program yet; each does
-// nothing until its module is linked in here.
+// Start-up steps of other modules; an empty body does nothing.
 
 namespace {
 

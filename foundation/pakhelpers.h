@@ -76,7 +76,7 @@ int32_t max3(int32_t a, int32_t b, int32_t c);
 uint8_t nand(uint8_t a, uint8_t b);           // the bits of a that are not in b
 int32_t BoolToInt(bool value);
 
-// The console procedure; the game client sets none.
+// The console function; the game client sets none.
 extern void (*CAL_Proc)(const std::string& text);
 void ConsoleAddLine(const std::string& text);
 

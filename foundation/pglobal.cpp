@@ -31,8 +31,8 @@ TSharedText ExtrnExceptionMasterServer;
 
 namespace {
 
-// Language texts used here, until the language module serves them: 419 the
-// name of the first profile, 492 the missing-archive question.
+// The English language texts used here: 419 the name of the first profile,
+// 492 the missing-archive question.
 std::u16string default_profile_name() { return u"Player"; }
 std::string missing_archive_text(const std::string& archive) {
   return "A data archive of the game cannot be found: " + archive;

@@ -1,7 +1,7 @@
 // Window and process globals of the game client (module PGlobal).
 //
 // The main window, the size of the drawing area, the interface's frame
-// procedure, the window switches of the command line, the options of the
+// function, the window switches of the command line, the options of the
 // current profile (GameOpt) and the error cells that threads other than the
 // main one fill for the main loop to raise.
 #pragma once

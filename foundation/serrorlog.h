@@ -34,7 +34,7 @@ extern TSharedText PSockException;  // multiplayer layer: "Multiplayer"
 
 // What the report reads of the rest of the system.  CollectErrorLogState
 // starts from the foundation's own globals (GlobalDec, Global); the other
-// fields keep the values of an idle client until their subsystem's source
+// fields keep the values of an idle client unless a registered source
 // fills them.
 struct ErrorLogState {
   // General Info

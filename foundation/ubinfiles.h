@@ -8,9 +8,9 @@
 //   integer      bwri / brdi    4 bytes, signed
 //   real         bwrr / brdr    8 bytes, IEEE double
 //   string long  bwrs2, bwrs    int32 length, then the characters    (useBin2)
-//   string short bwrs  / brds   uint8 length (mod 256), then that many of the
+//   string short bwrs  / brds   uint8 length % 256, then that many of the
 //                               characters (a longer string is cut)
-//   wide string  bwrws / brdws  uint16 byte count (mod 65536, characters cut
+//   wide string  bwrws / brdws  uint16 byte count % 65536 (characters cut
 //                               to match), then UTF-16LE characters
 //   byte         bwrb  / brdb   1 byte
 //   yes/no       bwrl  / brdl   1 byte, 0 or 1

@@ -1,7 +1,7 @@
 // Random streams (module URandom).
 //
 // The game draws its randomness from 22 numbered streams over one linear
-// congruential generator: seed := seed * 0x08088405 + 1 (mod 2^32), and a
+// congruential generator: seed = seed * 0x08088405 + 1 (wrapping at 2^32), and a
 // draw below n is the high half of the 64-bit product n * seed, taken after
 // the step.  Each stream keeps its own seed in randomseeds[k]; a draw from
 // stream k advances that seed alone and leaves the shared generator's seed

@@ -147,11 +147,6 @@ void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ
 
 std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }
 
-// ==== AI ===================================================================
-
-std::uint32_t ClientView::search_meter_clock_ms() {
-  return static_cast<std::uint32_t>(foundation::GetTickCount64());
-}
 
 
 // ==== Simulation: game tick, mission start and close, orders, sight ========
@@ -167,10 +162,6 @@ void ClientView::sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_
 
 void ClientView::Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) {
   frontend::Update_selection(unit, with_inside, shift);
-}
-
-void ClientView::release_face(world::TKQHuman& human) {
-  if (decltype(world::UnitFaces)::in_range(human.cislo)) drawing::DestroyFaceList(world::UnitFaces[human.cislo]);
 }
 
 void ClientView::rebuild_pictures(world::TKQHuman& human) {
@@ -211,7 +202,7 @@ void ClientView::cursor_back_to_normal() {
   akt_command = 0;
 }
 
-std::uint64_t ClientView::flash_clock_ms() { return foundation::GetTickCount64(); }
+std::uint64_t ClientView::clock_ms() { return foundation::GetTickCount64(); }
 
 
 ClientView& client_view() {

@@ -68,18 +68,12 @@ class ClientView : public world::GameView {
   // -- In-game interface
   std::int32_t ArtefactIcon() override;
 
-  // ==== AI ===================================================================
-
-  std::uint32_t search_meter_clock_ms() override;
-
-
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void ToLua(const std::string& text) override;
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
   void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;
-  void release_face(world::TKQHuman& human) override;
   void rebuild_pictures(world::TKQHuman& human) override;
   void TransferFace(std::int32_t from, std::int32_t to, bool copy) override;
   void prebarvi_vozidlo(world::TKQVehicle& vehicle) override;
@@ -94,7 +88,7 @@ class ClientView : public world::GameView {
   void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
                std::int32_t y) override;
   void cursor_back_to_normal() override;
-  std::uint64_t flash_clock_ms() override;
+  std::uint64_t clock_ms() override;
 
 
 };

@@ -8,7 +8,7 @@ namespace {
 bool g_loaded = false;
 }
 
-// The button menu is not built yet: nothing is loaded.
+// Loads no button menu: the panel stays unloaded.
 void CommPanelInit() { g_loaded = false; }
 
 void CommPanelFree() { g_loaded = false; }

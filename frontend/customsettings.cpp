@@ -2,7 +2,7 @@
 
 namespace frontend {
 
-// The profile folders are not built yet: no profile, no custom settings.
+// Reads no profile folder: no custom settings are loaded.
 void LoadCustomSettings(bool) {}
 
 bool CustomSettingsLoaded() { return false; }

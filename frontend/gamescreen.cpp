@@ -6,7 +6,7 @@ namespace frontend {
 
 TGameScreen* GameScreen = nullptr;
 
-// Until the map view draws a map, its mouse events have nothing to act on.
+// The map view draws no map: its mouse events have nothing to act on.
 void TGameWindow::PANX_MOUSEEVENT(render::TPANX_Element*, bool, bool, std::uint8_t, std::int32_t,
                                   std::int32_t, std::int32_t) {}
 void TGameWindow::PANX_MOUSEMOVEANYEVENT(render::TPANX_Element*, bool, bool, std::uint8_t, std::int32_t,

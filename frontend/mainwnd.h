@@ -7,11 +7,11 @@
 // UIDrawTick, run by the message loop whenever no message waits, draws one
 // frame.  The game posts window messages to it (a close request, keys).
 //
-// Until the window is built the client runs headless: InitDirectDraw opens
-// no window (HlavniOknoHW stays 0) and, as the windowless server build does,
-// creates only the desktop form of the requested size; no frame is drawn, a
+// The client runs headless: InitDirectDraw opens no window (HlavniOknoHW
+// stays 0) and, as the windowless server build does, creates only the
+// desktop form of the requested size; no frame is drawn, a
 // message posted to the missing window is dropped, and the message loop
-// returns at once.  Every stand-in step leaves a line on the display log.
+// returns at once.  Each of these steps leaves a line on the display log.
 #pragma once
 
 #include "foundation/hirestimer.h"

@@ -2,7 +2,6 @@
 
 namespace frontend {
 
-SeamProbe selection_seam_probe = nullptr;
 std::int32_t akt_command = 0;
 
 namespace {
@@ -11,13 +10,8 @@ TCursorState cursor_state = CursorState_Normal;
 
 TCursorState GetCursorState() { return cursor_state; }
 
-void SetCursorState(TCursorState state) {
-  cursor_state = state;
-  if (selection_seam_probe) selection_seam_probe("SetCursorState", nullptr);
-}
+void SetCursorState(TCursorState state) { cursor_state = state; }
 
-void Update_selection(world::TKQUnit* unit, bool, bool) {
-  if (selection_seam_probe) selection_seam_probe("Update_selection", unit);
-}
+void Update_selection(world::TKQUnit*, bool, bool) {}
 
 }  // namespace frontend

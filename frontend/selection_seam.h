@@ -1,7 +1,5 @@
 // Selection and pointer services of the game front-end that unit
-// destruction calls.  Until the selection module exists the pointer state
-// and pending command are kept here, and Update_selection reports itself to
-// `selection_seam_probe` when one is set.
+// destruction calls: the pointer state and the pending command.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +9,6 @@ class TKQUnit;
 }
 
 namespace frontend {
-
-using SeamProbe = void (*)(const char* operation, const void* subject);
-extern SeamProbe selection_seam_probe;
 
 enum TCursorState : std::uint8_t { CursorState_Normal, CursorState_WaitForTarget, CursorState_MoveInFormation };
 

@@ -12,9 +12,9 @@
 // level that the text cannot close ("[=[pass]]=]"), so every text gives
 // valid Lua.
 //
-// Until the Lua interpreter is linked the state never opens: a text given to
-// a closed state is not run, and the host leaves it on the display log
-// channel so that the start-up's first interface call can be seen.
+// The state never opens: a text given to a closed state is not run, and the
+// host leaves it on the display log channel so that the start-up's first
+// interface call can be seen.
 #pragma once
 
 #include <string>

@@ -2,11 +2,6 @@
 
 namespace media {
 
-ExclamationProbe exclamation_seam_probe = nullptr;
-
-void ProcessExclamation(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                        std::int32_t param2) {
-  if (exclamation_seam_probe) exclamation_seam_probe(kind, unit, param1, flag, param2);
-}
+void ProcessExclamation(std::int32_t, world::TKQUnit*, std::int32_t, bool, std::int32_t) {}
 
 }  // namespace media

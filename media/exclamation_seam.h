@@ -1,6 +1,4 @@
-// Voice exclamations that the world model asks for.  Until the speech of
-// the units is played this does nothing but report itself to
-// `exclamation_seam_probe` when one is set.
+// Voice exclamations that the world model asks for.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +11,6 @@ namespace media {
 
 // Exclamation kinds.
 inline constexpr std::int32_t at_skill_up = 5;  // codes 20..23: skill 1..4 rose
-
-using ExclamationProbe = void (*)(std::int32_t kind, world::TKQUnit* unit, std::int32_t param1, bool flag,
-                                  std::int32_t param2);
-extern ExclamationProbe exclamation_seam_probe;
 
 // Plays a voice exclamation of the unit unless a game is loading,
 // exclamations are off, or a scripted line or the unit's own sound still

@@ -5,8 +5,8 @@
 // speech and music.  `nosound` switches all of it off (the options tree's
 // "DisableSounds" and the NOSOUND word of the command line).
 //
-// Until the sound subsystem is built the sound system has no output device:
-// it keeps its switches and plays nothing.
+// The sound system object has no output device: it keeps its switches and
+// plays nothing.
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,4 @@
-// Sound services that unit destruction calls.  Until unit sounds are
-// played this does nothing but report itself to `unitsounds_seam_probe`
-// when one is set.
+// Sound services that unit destruction calls.
 #pragma once
 
 namespace world {
@@ -8,9 +6,6 @@ class TKQUnit;
 }
 
 namespace media {
-
-using SeamProbe = void (*)(const char* operation, const void* subject);
-extern SeamProbe unitsounds_seam_probe;
 
 // Stops every sound of the unit (engine or work, firing, the two special
 // sounds).

@@ -3,8 +3,8 @@
 // The master-server thread posts list requests to the master server that
 // CurrMasterServer selects (foundation/globaldec.h) and reads the replies.
 // The front-end's window start-up creates it; DisableMaster leaves it idle.
-// Until the online services are built the client has no network service: a
-// request fails and gives an empty text, as a request that cannot be sent.
+// The client has no network service: a request fails and gives an empty
+// text, as a request that cannot be sent.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,8 @@
 //
 // `Multi` is the one session object: its state (chat room, players' room,
 // loading, game, ...), whether this machine serves the match, and the
-// network client.  Until the multiplayer subsystem is built the session
-// never goes on-line: it stays in its first state, and leaving it only
-// clears its lists and flags.
+// network client.  The session never goes on-line: it stays in its first
+// state, and leaving it only clears its lists and flags.
 #pragma once
 
 #include "net/pmultidatstr.h"

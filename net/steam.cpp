@@ -6,7 +6,7 @@ namespace {
 bool g_initialised = false;
 }
 
-// The bridge is not bound yet: Steam stays off, as with a missing library.
+// Binds no library: Steam stays off, as with a missing library.
 void Steam_Init() { g_initialised = false; }
 
 bool SteamInitialised() { return g_initialised; }

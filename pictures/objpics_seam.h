@@ -2,9 +2,8 @@
 // removal of environment objects, corpses and battle flags call.
 //
 // The palettes of a unit, corpse or battle flag are owned by that object:
-// the release operations free them and set the references to nil.  Until the
-// sprite engine exists the preparing operations load nothing and build no
-// palette.
+// the release operations free them and set the references to nullptr.  The
+// preparing operations load nothing and build no palette.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +28,7 @@ void priprav_obrazky_mrtvoly(world::tmrtvola& corpse);
 void priprav_paletu_pro_mrtvolu(world::tmrtvola& corpse);
 void priprav_paletu_pro_bflag(std::int32_t index);
 
-// Free the palettes of the object; the references become nil.
+// Free the palettes of the object; the references become nullptr.
 void zrus_paletu_cloveka(world::TKQHuman& human);        // body, head, fall, dummy
 void zrus_paletu_vozidla(world::TKQVehicle& vehicle);    // chassis, weapon, engine, control
 void zrus_paletu_budovy(world::TKQBuilding& building);   // main, animations, side parts

@@ -21,7 +21,7 @@ class TRegPic {
   std::string label_;
 };
 
-// Frees a registration (nil does nothing); the reference becomes nil.
+// Frees a registration (nullptr does nothing); the reference becomes nullptr.
 inline void FreeRegPic(TRegPic*& rp) {
   delete rp;
   rp = nullptr;

@@ -10,8 +10,8 @@
 namespace pictures {
 
 // Frees the previous text font and loads "fonts\Arial Unicode MS 12,0" in
-// the Japanese mode, else "fonts\ADMUI3Lg10x10".  Until the picture engine
-// draws text, only the choice is kept.
+// the Japanese mode, else "fonts\ADMUI3Lg10x10".  Only the choice is
+// kept.
 void textout_loadfnt();
 
 // The font that the last textout_loadfnt chose; empty before.

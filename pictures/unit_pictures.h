@@ -2,8 +2,8 @@
 //
 // The picture engine loads the sprite sets that draw a person, vehicle or
 // building and builds their palettes in the unit's side colour; the palette
-// references live in the unit record (telopal, podvpal, budpal, ...).  Until
-// the engine draws units these calls load nothing and leave the references
+// references live in the unit record (telopal, podvpal, budpal, ...).  These
+// calls load nothing and leave the references
 // as they are.  Releasing palettes and recolouring a vehicle are in
 // pictures/objpics_seam.h.
 #pragma once

@@ -2,9 +2,9 @@
 // mouth, hair, clothes, background ...) in the person's colours, with its
 // mouth and eye animation frames.
 //
-// Until the picture engine composes faces a portrait keeps its properties
-// (voice, dead flag, nation, side colour, clothes prefix, signature) and
-// draws nothing: loading and generating are no-ops.
+// A portrait keeps its properties (voice, dead flag, nation, side colour,
+// clothes prefix, signature) and draws nothing: loading and generating
+// are no-ops.
 #pragma once
 
 #include <cstdint>

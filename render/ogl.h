@@ -2,8 +2,8 @@
 //
 // The front-end's window start-up creates TOGL with the window and its
 // context; shutdown destroys the window and frees the object, then restores
-// the display mode that a full-screen window changed.  Until the renderer is
-// built no window exists and the display mode is never changed.
+// the display mode that a full-screen window changed.  No window is created
+// and the display mode is never changed.
 #pragma once
 
 #include "foundation/pglobal.h"

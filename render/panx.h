@@ -8,7 +8,7 @@
 // (PANX_GameWindow) shows the map and hands its mouse events to the game
 // screen.
 //
-// Until the renderer is built the client has no drawing context: PANXStart
+// The client has no drawing context: PANXStart
 // builds no element and opens no Lua state, and no game window element
 // exists.  Each call leaves a line on the display log channel.
 #pragma once

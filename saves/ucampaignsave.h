@@ -18,12 +18,12 @@ struct tcampsave {
   std::int32_t snm = 0;   // the next mission the script chose, 0 for none
 };
 
-extern tcampsave* current_camp_save;  // nil outside a campaign
+extern tcampsave* current_camp_save;  // nullptr outside a campaign
 extern std::int32_t current_answer;
 extern std::string current_input;
 extern std::string current_output;
 
-// current_camp_save nil, current_input and current_output empty.
+// current_camp_save nullptr, current_input and current_output empty.
 void clear_campaign_position();
 
 // Makes a campaign current (akt_camp) and reads its definition.
@@ -33,9 +33,9 @@ void read_save_tree();
 
 // ---- Steps of a campaign start -------------------------------------------------------
 // Reads the campaign of a campaign-save file name when it is not the loaded
-// one (akt_camp := its first two characters).
+// one (akt_camp = its first two characters).
 void read_campaign_of(const std::string& fname);
-// current_camp_save := the node of fname; current_input from its
+// current_camp_save = the node of fname; current_input from its
 // predecessor or the campaign's Start.txt; current_output cleared.
 // Answers the saved mission's branch count nnext.
 std::int32_t open_camp_save(const std::string& fname);
@@ -46,7 +46,7 @@ void load_next_campaign_mission(std::int32_t answer);
 // ---- After a won mission ----------------------------------------------------------------
 // Adds the node of the mission just won after `parent` (answer, difficulty,
 // medals 0..3, star: played without saving, forced next mission 0 for none);
-// nil when no node was made.
+// nullptr when no node was made.
 tcampsave* create_new_camp_save(tcampsave* parent, std::int32_t answer, std::int32_t difficulty,
                                 std::int32_t medals, bool star, std::int32_t forced_next);
 // The number of the mission that branch `answer` of the node's mission

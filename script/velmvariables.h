@@ -32,9 +32,9 @@ extern ScriptList VELMDebugStrings;
 extern std::int32_t SetNextMission_answer;
 extern bool SetNextMissionUsed;
 
-// VELMMissionResult := [code, text], which ends the mission.
+// VELMMissionResult = [code, text], which ends the mission.
 void set_mission_result(std::int32_t code, const std::u16string& text);
-// VELMMissionResult := void.
+// VELMMissionResult = void.
 void clear_mission_result();
 
 }  // namespace script

@@ -3,9 +3,8 @@
 // The server build's start-up creates the desktop form only, starts the
 // server core (SDedicated_Start) before the message loop and stops the
 // console thread at shutdown.  The core keeps its game lists and settings,
-// hosts matches from them and takes remote administration by chat.  Until
-// the server shell is built its start prepares nothing and no console thread
-// runs.
+// hosts matches from them and takes remote administration by chat.  Its
+// start prepares nothing and no console thread runs.
 #pragma once
 
 #include <atomic>

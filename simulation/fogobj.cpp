@@ -90,7 +90,7 @@ void fogobj_retire_drawings(pictures::TRegPic*& draw_rp, pictures::TRegPic*& dra
 // ---- Table ------------------------------------------------------------------------------
 
 bool check_integr() {
-  // The table is full at 1000 objects; only a table below that has a nil
+  // The table is full at 1000 objects; only a table below that has a null
   // entry after the last one.
   if (nfogobj < 0 || nfogobj > maxfogobj) return false;
   for (std::int32_t i = 0; i < nfogobj; ++i)
@@ -261,11 +261,11 @@ void fogobj_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) {
 
 void fogobj_budova_je_nove_videt(world::TKQUnit* obj) {
   if (obj == nullptr) {
-    check(false);  // "fogobj_budova_je_nove_videt obj=nil"
+    check(false);  // fogobj_budova_je_nove_videt: obj == nullptr
     return;
   }
   if (obj->tvar == nullptr) {
-    check(false);  // "fogobj_budova_je_nove_videt obj.tvar=nil"
+    check(false);  // fogobj_budova_je_nove_videt: obj.tvar == nullptr
     return;
   }
   seen_shape_at(*obj);

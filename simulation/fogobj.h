@@ -3,7 +3,7 @@
 // where and as they were last seen.
 //
 // `fogobjs` is a dense table: entries 0 .. nfogobj-1 are set, entry nfogobj
-// is nil, at most 1000 objects.  Removing entry i moves the last entry into
+// is nullptr, at most 1000 objects.  Removing entry i moves the last entry into
 // slot i, so removal changes the index of the last object.  A remembered
 // building is a frozen copy of the building object (its own palettes, its
 // shape moved to absolute hexes, no entrances, surroundings, tasks or
@@ -72,7 +72,7 @@ extern bool fogobj_server_mode;
 // (world::GameView::new_regpic, FreeRegPic); the ground patches follow the
 // hexes that come into sight or fall into fog.
 
-// Retires an object's two drawing registrations; both become nil.
+// Retires an object's two drawing registrations; both become nullptr.
 void fogobj_retire_drawings(pictures::TRegPic*& draw_rp, pictures::TRegPic*& draw_old_rp);
 
 // ---- Recording and forgetting -------------------------------------------------------
@@ -94,7 +94,7 @@ void fogobj_init();
 
 // Re-creates an object of a loaded save.  Building (typ 1): takes over the
 // building that the loader made (novy.fogobj, with its absolute shape as
-// tvar) and sets novy.fogobj to nil; it is freed when it cannot be recorded.
+// tvar) and sets novy.fogobj to nullptr; it is freed when it cannot be recorded.
 // Crate (typ 2): position, smer, stav1, Cratetype.
 void fogobj_load_store(tfogobj& novy);
 
@@ -102,7 +102,7 @@ void fogobj_load_store(tfogobj& novy);
 
 bool fogobj_je_videt_na_hexu_bedna(std::int32_t x, std::int32_t y);
 bool kolize_jednoho_hexu_s_jednim_fogobj(std::int32_t i, std::int32_t x, std::int32_t y);
-// fogbedna loaded with remembered crate i; nil when object i is no crate.
+// fogbedna loaded with remembered crate i; nullptr when object i is no crate.
 world::TKQUnit* fogobj_get_bedna(std::int32_t i);
 // fogbedna's drawing registrations stored back into crate i.
 void fogobj_set_bedna(std::int32_t i);

@@ -33,7 +33,7 @@ struct tmsg {
   }
 };
 
-// Head (oldest) and tail of the queue; both nil when it is empty.
+// Head (oldest) and tail of the queue; both nullptr when it is empty.
 extern std::unique_ptr<tmsg> queue_b;
 extern tmsg* queue_e;
 

@@ -443,7 +443,7 @@ void zpracuj_cinnost_jednotky(TKQUnit* unit) {
 
   if (TKQHuman* h = as_human(&u); h && h->Slept > 0) --h->Slept;
   if (u.Flash != 0 &&
-      std::uint32_t(world::view().flash_clock_ms()) - std::uint32_t(u.Flash) > std::uint32_t(flash_duration_ms))
+      std::uint32_t(world::view().clock_ms()) - std::uint32_t(u.Flash) > std::uint32_t(flash_duration_ms))
     u.Flash = 0;
   u.Sleep = !Unit_can_process_tick(&u, true);
   if (u.Sleep) {

@@ -83,7 +83,7 @@ void collect_mikro_params();
 // Game start: credit 0, first_unit 1.
 void init_mikro();
 
-// time_search and time_searchinit := 0 (each tick).
+// time_search and time_searchinit = 0 (each tick).
 void reset_search_times();
 
 }  // namespace simulation

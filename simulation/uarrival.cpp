@@ -281,9 +281,6 @@ std::int32_t stock(std::int32_t base, std::int32_t m) {
   return s != nullptr ? *s : 0;
 }
 
-TKQUnit* unit_at_hex(std::int32_t x, std::int32_t y) {
-  return world::valid_hex(x, y) ? world::hexes[y][x].jedn : nullptr;
-}
 bool is_crates(const TKQUnit* u) { return u != nullptr && u->Typ() == world::typ_unit; }
 
 bool next_to(const TKQUnit& u, const TKQUnit* t) { return t != nullptr && world::je_vedle(u, t); }
@@ -626,171 +623,224 @@ void contaminate(TKQUnit& u) {
   u.trvaninapadu = 0;
 }
 
-// The adjacency actions; true when handled.
-bool adjacency(TKQUnit& u, std::int32_t r) {
+bool unload_beside(TKQUnit& u, std::int32_t r) {
+  if (u.odhrace && r == -1) {
+    drop(u);
+    TryUnloadCargo(&u, true);
+  }
+  return false;
+}
+
+bool collect_beside(TKQUnit& u, std::int32_t r) {
+  if (u.odhrace) give_up_collecting(u, r);
+  return false;
+}
+
+bool crates_beside(TKQUnit& u, std::int32_t r) {
+  if (u.odhrace && r == -1) drop(u);
+  return false;
+}
+
+bool push_or_board(TKQUnit& u, std::int32_t) {
   tukol* t = u.ukol;
   TKQUnit* c = t->cilobj;
-  switch (t->druh) {
-    case 'A':
-      if (const TKQHuman* h = world::as_human(&u);
-          h != nullptr && r == -1 && (h->povolani == world::class_tiger || h->povolani == world::class_prakun))
-        drop(u);
-      return false;
-    case 'C':
-    case 'N':
-      if (u.odhrace && r == -1) {
-        drop(u);
-        TryUnloadCargo(&u, true);
-      }
-      return false;
-    case 'P':
-    case 's':
-      if (u.odhrace) give_up_collecting(u, r);
-      return false;
-    case 'V':
-    case 'v':
-      if (u.odhrace && r == -1) drop(u);
-      return false;
-    case 'l':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (world::unit_can_gain_first_aid(*c) || (world::unit_can_be_healed(*c) && world::unit_near_lab(c))) {
-        if (u.cilcinnosti != c) script::VELM_event2(script::SE_StartHeal, c->cislo, u.cislo);
-        zacni_lecit(u, *c);
-      } else {
-        drop(u);
-        u.cilcinnosti = nullptr;
-      }
-      return true;
-    case 'r':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (world::unit_can_be_repaired(*c) || world::unit_near_workshop(c)) zacni_opravovat(u, *c);
-      else drop(u);
-      return true;
-    case 'k':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (world::unitCanBeHackedBy(*c, u)) {
-        u.trvaninapadu = 0;
-        u.smer = static_cast<std::uint8_t>(world::urci_smer(u.xs, u.ys, c->xs, c->ys));
-        u.activity = world::act_hack;
-        u.novacinnost = true;
-        u.cilcinnosti = c;
-        if (TKQHuman* h = world::as_human(&u)) h->cil_lezi = false;
-        u.faze = 0;
-        u.nfazi = 10;
-        u.zavazeni = 4;
-      } else {
-        drop(u);
-      }
-      return true;
-    case ',':
-    case 't': {
-      TKQVehicle* v = world::as_vehicle(c);
-      if (v == nullptr || world::as_human(&u) == nullptr) {
-        drop(u);
-        return true;
-      }
-      if (v->out_of_fuel) {
-        if (!world::je_za(u, *v)) return false;
-        zacni_tlacit(u, *v);
-        if (world::ActiveUnit == &u && t->druh == 't' && v->strana == u.strana) {
-          u.selected = 0;
-          v->selected = 1;
-          world::ActiveUnit = v;
-        }
-        if (u.ukol != nullptr) u.ukol->druh = ',';
-        return true;
-      }
-      const bool manual = v->controler == 1;
-      if (!manual || v->driver != nullptr) {
-        drop(u);
-        return true;
-      }
-      t->druh = 'E';
-      return false;
-    }
-    case 'O': {
-      if (!next_to(u, c)) return false;
-      if (TKQVehicle* v = world::as_vehicle(c)) refuel_from_load(u, *v);
-      else drop(u);
-      return true;
-    }
-    case 'X': {
-      TKQVehicle* self = world::as_vehicle(&u);
-      const TKQBuilding* b = world::as_building(c);
-      if (self == nullptr || c == nullptr || (world::as_vehicle(c) == nullptr && (b == nullptr || b->base == 0))) {
-        drop(u);
-        return false;
-      }
-      if (!world::vozidlo_je_vedle(u, c)) return false;
-      refuel_from_source(*self, *c);
-      return true;
-    }
-    case '<': {
-      TKQBuilding* b = world::as_building(c);
-      if (b == nullptr || !world::je_ve_vchodu(u, *b)) return false;
-      exchange_goods(u, *b);
-      return true;
-    }
-    case 'e': {
-      TKQBuilding* b = world::as_building(c);
-      if (b == nullptr || world::as_human(&u) == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!world::je_ve_vchodu(u, *b)) return false;
-      if (b->strana == u.strana || world::building_kind(*b) == world::b_eon) {
-        enter_building(*world::as_human(&u), *b);
-        return true;
-      }
-      const TKQHuman* h = world::as_human(&u);
-      if (b->nuvnitr == 0 && b->zednik == nullptr && (b->base == 0 || is_store(*b)) && h->povolani == 2)
-        zacni_obsazovat(u, *b);
-      if (u.activity != world::act_capture) drop(u);
-      return true;
-    }
-    case 'q': {
-      const TKQBuilding* b = world::as_building(c);
-      if (b == nullptr || world::building_kind(*b) != world::b_teleport) {
-        drop(u);
-        return false;
-      }
-      if (b->activity == world::act_teleport_recharge || b->health <= 250) return true;
-      teleport(u, *world::as_building(c));
-      return true;
-    }
-    case 'o':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (world::unit_can_be_repaired_building(*c, u)) zacni_opravovat_stavbu(u, *c);
-      else drop(u);
-      return true;
-    case 'h':
-      if (c == nullptr) {
-        drop(u);
-        return false;
-      }
-      if (!next_to(u, c)) return false;
-      if (c->activity == world::act_build) zacni_pomahat_stavet(u, *c);
-      else drop(u);
-      return true;
-    default:
-      return false;
+  TKQVehicle* v = world::as_vehicle(c);
+  if (v == nullptr || world::as_human(&u) == nullptr) {
+    drop(u);
+    return true;
   }
+  if (v->out_of_fuel) {
+    if (!world::je_za(u, *v)) return false;
+    zacni_tlacit(u, *v);
+    if (world::ActiveUnit == &u && t->druh == 't' && v->strana == u.strana) {
+      u.selected = 0;
+      v->selected = 1;
+      world::ActiveUnit = v;
+    }
+    if (u.ukol != nullptr) u.ukol->druh = ',';
+    return true;
+  }
+  const bool manual = v->controler == 1;
+  if (!manual || v->driver != nullptr) {
+    drop(u);
+    return true;
+  }
+  t->druh = 'E';
+  return false;
+}
+
+// The actions taken beside the target, by task kind; true when handled.
+constexpr struct {
+  char kind;
+  bool (*act)(TKQUnit& u, std::int32_t r);
+} kAdjacency[] = {
+    {'A',
+     [](TKQUnit& u, std::int32_t r) {
+       if (const TKQHuman* h = world::as_human(&u);
+           h != nullptr && r == -1 && (h->povolani == world::class_tiger || h->povolani == world::class_prakun))
+         drop(u);
+       return false;
+     }},
+    {'C', unload_beside},
+    {'N', unload_beside},
+    {'P', collect_beside},
+    {'s', collect_beside},
+    {'V', crates_beside},
+    {'v', crates_beside},
+    {'l',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (world::unit_can_gain_first_aid(*c) || (world::unit_can_be_healed(*c) && world::unit_near_lab(c))) {
+         if (u.cilcinnosti != c) script::VELM_event2(script::SE_StartHeal, c->cislo, u.cislo);
+         zacni_lecit(u, *c);
+       } else {
+         drop(u);
+         u.cilcinnosti = nullptr;
+       }
+       return true;
+     }},
+    {'r',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (world::unit_can_be_repaired(*c) || world::unit_near_workshop(c))
+         zacni_opravovat(u, *c);
+       else
+         drop(u);
+       return true;
+     }},
+    {'k',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (world::unitCanBeHackedBy(*c, u)) {
+         u.trvaninapadu = 0;
+         u.smer = static_cast<std::uint8_t>(world::urci_smer(u.xs, u.ys, c->xs, c->ys));
+         u.activity = world::act_hack;
+         u.novacinnost = true;
+         u.cilcinnosti = c;
+         if (TKQHuman* h = world::as_human(&u)) h->cil_lezi = false;
+         u.faze = 0;
+         u.nfazi = 10;
+         u.zavazeni = 4;
+       } else {
+         drop(u);
+       }
+       return true;
+     }},
+    {',', push_or_board},
+    {'t', push_or_board},
+    {'O',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (!next_to(u, c)) return false;
+       if (TKQVehicle* v = world::as_vehicle(c))
+         refuel_from_load(u, *v);
+       else
+         drop(u);
+       return true;
+     }},
+    {'X',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       TKQVehicle* self = world::as_vehicle(&u);
+       const TKQBuilding* b = world::as_building(c);
+       if (self == nullptr || c == nullptr || (world::as_vehicle(c) == nullptr && (b == nullptr || b->base == 0))) {
+         drop(u);
+         return false;
+       }
+       if (!world::vozidlo_je_vedle(u, c)) return false;
+       refuel_from_source(*self, *c);
+       return true;
+     }},
+    {'<',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       TKQBuilding* b = world::as_building(c);
+       if (b == nullptr || !world::je_ve_vchodu(u, *b)) return false;
+       exchange_goods(u, *b);
+       return true;
+     }},
+    {'e',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       TKQBuilding* b = world::as_building(c);
+       if (b == nullptr || world::as_human(&u) == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!world::je_ve_vchodu(u, *b)) return false;
+       if (b->strana == u.strana || world::building_kind(*b) == world::b_eon) {
+         enter_building(*world::as_human(&u), *b);
+         return true;
+       }
+       const TKQHuman* h = world::as_human(&u);
+       if (b->nuvnitr == 0 && b->zednik == nullptr && (b->base == 0 || is_store(*b)) && h->povolani == 2)
+         zacni_obsazovat(u, *b);
+       if (u.activity != world::act_capture) drop(u);
+       return true;
+     }},
+    {'q',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       const TKQBuilding* b = world::as_building(c);
+       if (b == nullptr || world::building_kind(*b) != world::b_teleport) {
+         drop(u);
+         return false;
+       }
+       if (b->activity == world::act_teleport_recharge || b->health <= 250) return true;
+       teleport(u, *world::as_building(c));
+       return true;
+     }},
+    {'o',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (world::unit_can_be_repaired_building(*c, u))
+         zacni_opravovat_stavbu(u, *c);
+       else
+         drop(u);
+       return true;
+     }},
+    {'h',
+     [](TKQUnit& u, std::int32_t) {
+       TKQUnit* c = u.ukol->cilobj;
+       if (c == nullptr) {
+         drop(u);
+         return false;
+       }
+       if (!next_to(u, c)) return false;
+       if (c->activity == world::act_build)
+         zacni_pomahat_stavet(u, *c);
+       else
+         drop(u);
+       return true;
+     }},
+};
+
+// The adjacency actions; true when handled.
+bool adjacency(TKQUnit& u, std::int32_t r) {
+  const char kind = u.ukol->druh;
+  for (const auto& row : kAdjacency)
+    if (row.kind == kind) return row.act(u, r);
+  return false;
 }
 
 // ---- Arrival actions ---------------------------------------------------------------
@@ -815,7 +865,7 @@ void build(TKQUnit& u, std::int32_t r) {
     return;
   }
   {
-    TKQBuilding* there = world::as_building(unit_at_hex(t.cilxs, t.cilys));
+    TKQBuilding* there = world::as_building(world::unit_at(t.cilxs, t.cilys));
     if (there != nullptr && there->strana == u.strana) {
       drop(u);
       tukol* nt = pridej_okamzity_ukol(&u, u.odhrace);
@@ -957,7 +1007,7 @@ void crates(TKQUnit& u) {
     if (t->druh != '<' && t->druh != 's') {
       drop(u);
     } else if (t->druh == 's') {
-      if (!is_crates(unit_at_hex(t->cilxs, t->cilys))) drop(u);
+      if (!is_crates(world::unit_at(t->cilxs, t->cilys))) drop(u);
     } else if (t->cilobj == b->transport && b->transport_mat != 5) {
       t->cilobj = b;
       t->cilxs = b->xs;
@@ -1078,106 +1128,103 @@ void attack_ground(TKQUnit& u) {
   if (world::as_human(&u) != nullptr) zacni_utocit_na_misto(u, t.cilxs, t.cilys);
   const std::uint8_t k = u.typ_utoku;
   const bool no_ground = k == 1 || k == 2 || k == 3 || k == 5 || k == 8 || k == 29;
-  if (no_ground && unit_at_hex(t.cilxs, t.cilys) == nullptr && !HasAttackGround(u) && u.ukol == &t)
+  if (no_ground && world::unit_at(t.cilxs, t.cilys) == nullptr && !HasAttackGround(u) && u.ukol == &t)
     drop(u);
 }
 
-void arrival(TKQUnit& u, std::int32_t r) {
+void move_arrived(TKQUnit& u, std::int32_t) {
   tukol& t = *u.ukol;
-  switch (t.druh) {
-    case 'B':
-    case 'f':
-      build(u, r);
-      return;
-    case 'C':
-    case 'N':
-    case 'V':
-    case 's':
-    case 'v':
-      crates(u);
-      return;
-    case '5':
-      hand_over(u);
-      return;
-    case 'M':
-    case 'a':
-      if (t.druh == 'M' && t.cilobj != nullptr) {
-        if (t.dalsi != nullptr || (world::as_building(t.cilobj) != nullptr && next_to(u, t.cilobj))) drop(u);
-        else wait_pause(u, world::defml.waiting_follow);
-        return;
-      }
-      {
-        const bool player = u.odhrace;
-        const char next = t.dalsi != nullptr ? t.dalsi->druh : ' ';
-        drop(u);
-        if (player && next != 'M' && next != 'a')
-          exclamation(u, "at_Order_completed", "ex_MovementCompleted", false);
-      }
-      return;
-    case 'A':
-      attack_unit_wait(u);
-      return;
-    case 'E':
-      board(u);
-      return;
-    case '>':
-      drop(u);
-      vyhoveno_zadosti(&u);
-      return;
-    case 'p': {
-      const TKQHuman* h = world::as_human(&u);
-      if (h == nullptr || h->povolani != 1 || world::get_class_type(*h) == world::classtype_apeman) {
-        u.activity = 0;
-        drop(u);
-        return;
-      }
-      u.zavazeni = 2;
-      u.activity = world::act_lay_mine;
-      world::as_human(&u)->cil_lezi = true;
-      u.nfazi = 60;
-      u.faze = 0;
-      return;
-    }
-    case 'T':
-      tame(u);
-      return;
-    case '&':
-    case '%':
-    case 'n':
-      wait_pause(u, world::defml.waiting_cannot);
-      u.novacinnost = true;
-      if (t.druh == 'n') {
-        if (t.cilobj != nullptr && jednotka_v_dostrelu(&u, t.cilobj)) zacni_utocit(u, *t.cilobj);
-      } else if (misto_v_dostrelu(&u, t.cilxs, t.cilys)) {
-        zacni_utocit_na_misto(u, t.cilxs, t.cilys);
-      }
-      return;
-    case 'Y':
-      dismantle(u);
-      return;
-    case 'Q':
-      drive_into_recycler(u);
-      return;
-    case 'L':
-      wait_pause(u, world::defml.waiting_cannot);
-      set_teleport_exit(u);
-      if (u.ukol == &t) drop(u);
-      return;
-    case 'g':
-      wait_pause(u, world::defml.waiting_cannot);
-      hidden_camera(u);
-      if (u.ukol == &t) drop(u);
-      return;
-    case 'G':
-      contaminate(u);
-      return;
-    case '|':
-      attack_ground(u);
-      return;
-    default:  // '+', '~', '^' and every kind without an arrival action
-      drop(u);
-      return;
+  if (t.druh == 'M' && t.cilobj != nullptr) {
+    if (t.dalsi != nullptr || (world::as_building(t.cilobj) != nullptr && next_to(u, t.cilobj))) drop(u);
+    else wait_pause(u, world::defml.waiting_follow);
+    return;
   }
+  const bool player = u.odhrace;
+  const char next = t.dalsi != nullptr ? t.dalsi->druh : ' ';
+  drop(u);
+  if (player && next != 'M' && next != 'a') exclamation(u, "at_Order_completed", "ex_MovementCompleted", false);
+}
+
+void lay_mine(TKQUnit& u, std::int32_t) {
+  const TKQHuman* h = world::as_human(&u);
+  if (h == nullptr || h->povolani != 1 || world::get_class_type(*h) == world::classtype_apeman) {
+    u.activity = 0;
+    drop(u);
+    return;
+  }
+  u.zavazeni = 2;
+  u.activity = world::act_lay_mine;
+  world::as_human(&u)->cil_lezi = true;
+  u.nfazi = 60;
+  u.faze = 0;
+}
+
+void fire_when_in_range(TKQUnit& u, std::int32_t) {
+  tukol& t = *u.ukol;
+  wait_pause(u, world::defml.waiting_cannot);
+  u.novacinnost = true;
+  if (t.druh == 'n') {
+    if (t.cilobj != nullptr && jednotka_v_dostrelu(&u, t.cilobj)) zacni_utocit(u, *t.cilobj);
+  } else if (misto_v_dostrelu(&u, t.cilxs, t.cilys)) {
+    zacni_utocit_na_misto(u, t.cilxs, t.cilys);
+  }
+}
+
+void crates_arrived(TKQUnit& u, std::int32_t) { crates(u); }
+
+// The arrival action of each task kind; a kind not listed ('+', '~', '^' and
+// every kind without an arrival action) drops its task.
+constexpr struct {
+  char kind;
+  void (*act)(TKQUnit& u, std::int32_t r);
+} kArrivals[] = {
+    {'B', build},
+    {'f', build},
+    {'C', crates_arrived},
+    {'N', crates_arrived},
+    {'V', crates_arrived},
+    {'s', crates_arrived},
+    {'v', crates_arrived},
+    {'5', [](TKQUnit& u, std::int32_t) { hand_over(u); }},
+    {'M', move_arrived},
+    {'a', move_arrived},
+    {'A', [](TKQUnit& u, std::int32_t) { attack_unit_wait(u); }},
+    {'E', [](TKQUnit& u, std::int32_t) { board(u); }},
+    {'>',
+     [](TKQUnit& u, std::int32_t) {
+       drop(u);
+       vyhoveno_zadosti(&u);
+     }},
+    {'p', lay_mine},
+    {'T', [](TKQUnit& u, std::int32_t) { tame(u); }},
+    {'&', fire_when_in_range},
+    {'%', fire_when_in_range},
+    {'n', fire_when_in_range},
+    {'Y', [](TKQUnit& u, std::int32_t) { dismantle(u); }},
+    {'Q', [](TKQUnit& u, std::int32_t) { drive_into_recycler(u); }},
+    {'L',
+     [](TKQUnit& u, std::int32_t) {
+       const tukol* t = u.ukol;
+       wait_pause(u, world::defml.waiting_cannot);
+       set_teleport_exit(u);
+       if (u.ukol == t) drop(u);
+     }},
+    {'g',
+     [](TKQUnit& u, std::int32_t) {
+       const tukol* t = u.ukol;
+       wait_pause(u, world::defml.waiting_cannot);
+       hidden_camera(u);
+       if (u.ukol == t) drop(u);
+     }},
+    {'G', [](TKQUnit& u, std::int32_t) { contaminate(u); }},
+    {'|', [](TKQUnit& u, std::int32_t) { attack_ground(u); }},
+};
+
+void arrival(TKQUnit& u, std::int32_t r) {
+  const char kind = u.ukol->druh;
+  for (const auto& row : kArrivals)
+    if (row.kind == kind) return row.act(u, r);
+  drop(u);
 }
 
 }  // namespace

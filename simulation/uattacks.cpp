@@ -12,6 +12,7 @@
 #include "simulation/utaskexec.h"
 #include "simulation/uwounds.h"
 #include "world/detmath.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udestroy.h"
 #include "world/uenv.h"
@@ -25,6 +26,7 @@
 namespace simulation {
 
 using world::TKQUnit;
+using world::unit_at;
 
 tutok* utoky = nullptr;
 std::array<std::uint8_t, 10> plamenomet = {6, 0, 1, 2, 3, 4, 5, 6, 6, 6};
@@ -95,17 +97,6 @@ bool step(std::int32_t x, std::int32_t y, std::uint32_t d, std::int32_t& nx, std
   return true;
 }
 
-// The 6P hexes at distance P, each once, from (x - P, y) round.
-template <class F>
-void ring_walk(std::int32_t x, std::int32_t y, std::int32_t P, F&& visit) {
-  std::int32_t cx = x + world::dxh[4] * P, cy = y + world::dyh[4] * P;
-  for (int d = 0; d <= 5; ++d)
-    for (std::int32_t k = 0; k < P; ++k) {
-      visit(cx, cy);
-      cx += world::dxh[d];
-      cy += world::dyh[d];
-    }
-}
 
 std::int32_t ring_weight(std::int32_t numerator, std::int32_t range) {
   return static_cast<std::int32_t>(world::round_half_even(double(numerator) * 100.0 / double(range)));
@@ -154,7 +145,7 @@ void rocket(tutok& r) {
   hits.ring(r.xh, r.yh, 100);
   for (std::int32_t P = 1; P <= world::Rocket_Range - 1; ++P) {
     const std::int32_t w = ring_weight(world::Rocket_Range - P, world::Rocket_Range);
-    ring_walk(r.xh, r.yh, P, [&](std::int32_t x, std::int32_t y) { hits.ring(x, y, w); });
+    world::for_each_ring_hex(r.xh, r.yh, P, [&](std::int32_t x, std::int32_t y) { hits.ring(x, y, w); });
   }
   hits.deal(r, 100, 1);
 }
@@ -165,10 +156,6 @@ void single_target(tutok& r) {
   if (u == nullptr) return;
   const bool hard = u->FTyp == world::typ_vehicle || u->FTyp == world::typ_building;
   vyhodnot_zraneni(r.sila, u, r.odkoho_strana, hard ? 1.0 : 1.0 / 3.0, r.odkoho, 1);
-}
-
-TKQUnit* unit_at(std::int32_t x, std::int32_t y) {
-  return world::invalid_hex(x, y) ? nullptr : world::hexes[y][x].jedn;
 }
 
 void multiarrow(tutok& r) {
@@ -223,7 +210,7 @@ void mine(tutok& r) {
   hits.ring(r.xh, r.yh, 100);
   for (std::int32_t P = 1; P <= world::Mine_Range; ++P) {
     const std::int32_t w = ring_weight(world::Mine_Range - P + 1, world::Mine_Range);
-    ring_walk(r.xh, r.yh, P, [&](std::int32_t x, std::int32_t y) {
+    world::for_each_ring_hex(r.xh, r.yh, P, [&](std::int32_t x, std::int32_t y) {
       if (P == 1) world::DestroyEnvironment(x, y);
       hits.ring(x, y, w);
     });
@@ -240,7 +227,7 @@ void blow_up_rings(tutok& r, std::int32_t range, bool kamikaze) {
   HitList hits;
   for (std::int32_t P = N + 1; P <= range + N; ++P) {
     const std::int32_t w = ring_weight(range - P + N + 1, range);
-    ring_walk(r.xh, r.yh, P, [&](std::int32_t x, std::int32_t y) {
+    world::for_each_ring_hex(r.xh, r.yh, P, [&](std::int32_t x, std::int32_t y) {
       if (kamikaze) {
         if (N == 1) {
           if (P <= 3)
@@ -257,7 +244,7 @@ void blow_up_rings(tutok& r, std::int32_t range, bool kamikaze) {
   hits.deal(r, 100, 0.5);
 }
 
-// odkoho := nil when the attacker has left the unit table meanwhile (a
+// odkoho = nullptr when the attacker has left the unit table meanwhile (a
 // script handler may remove it).
 bool attacker_still_there(tutok& r) {
   if (r.odkoho != nullptr &&

@@ -17,11 +17,11 @@
 //
 // Patterns (x, y the target hex, `sm` its vertex or direction):
 //
-//   kinds 2, 4    target, neighbour sm, neighbour (sm+5) mod 6    weight/3
+//   kinds 2, 4    target, neighbour sm, neighbour (sm+5) % 6      weight/3
 //   kind 6        neighbours 0..5, then the target                weight/6
 //   kind 7        target 100, rings 1..Rocket_Range-1             weight/100
 //   kind 9        node 6: target, target, neighbour 5             weight/3
-//   kind 12       target, neighbours (sm+2) mod 6, (sm+4) mod 6   1
+//   kind 12       target, neighbours (sm+2) % 6, (sm+4) % 6       1
 //   kind 13       target 100, rings 1..Mine_Range                 weight/100
 //   kinds 19, 22  rings N+1..range+N (N 1 for a vehicle)          weight/100
 //
@@ -55,7 +55,7 @@ struct tutok {
   // once environment was destroyed.
   std::uint8_t sm = 0;
   world::tdamage sila;
-  world::TKQUnit* odkoho = nullptr;    // the attacker, nil once gone
+  world::TKQUnit* odkoho = nullptr;    // the attacker, nullptr once gone
   std::int32_t odkoho_cislo = -1;      // its number, -1 for none
   std::int32_t odkoho_strana = -1;     // its side, -1 for none
   tutok* next = nullptr;
@@ -125,7 +125,7 @@ tutok_saved attack_saved_values(const tutok& record);
 // the caller binds `odkoho` to the unit of the stored number once the
 // units exist (bind_attack_attacker).
 tutok* restore_attack(const tutok_saved& values);
-// odkoho := the unit numbered `number` (nil outside 1..20000).
+// odkoho = the unit numbered `number` (nullptr outside 1..20000).
 void bind_attack_attacker(tutok& record, std::int32_t number);
 
 // The view of the list for the time slowing of the world model

@@ -30,7 +30,7 @@ inline constexpr std::int8_t charge_remote = -101;  // waiting to be fired
 inline constexpr std::int8_t charge_fuse = -100;    // fuse of a charge laid by a unit
 inline constexpr std::uint8_t attack_mine = 13;
 
-// Lays a timed charge with `typ` := time (callers pass -1..-100) seen by
+// Lays a timed charge with `typ` = time (callers pass -1..-100) seen by
 // fog 0 and the side's fog; 0 when the table is full or a running or
 // waiting charge already lies on the hex, else 1.
 std::int32_t place_new_mine(std::int32_t x, std::int32_t y, std::int32_t side, std::int8_t time);

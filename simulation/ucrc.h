@@ -4,7 +4,7 @@
 // every tick.  At the end of each tick (DoMultiplayerLog, called last by the
 // game tick) this module
 //
-//   - at ticks where tick mod 20 = 5, sums the state that matters into one
+//   - at ticks where tick % 20 == 5, sums the state that matters into one
 //     weighted checksum (DebugCRC) and queues it as an order message for
 //     every peer (MultiplayerCRC); the order interpreter compares the
 //     peers' reports;
@@ -47,7 +47,7 @@ namespace simulation {
 
 inline constexpr std::int32_t kDebugLogsCount = 10000;  // lines in the ring
 inline constexpr std::int32_t kCrcPeriod = 20;          // ticks between checksum reports
-inline constexpr std::int32_t kCrcPhase = 5;            // tick mod kCrcPeriod of a report
+inline constexpr std::int32_t kCrcPhase = 5;            // tick % kCrcPeriod of a report
 inline constexpr std::int32_t kCrcMaxWeight = 20;       // weights cycle 1..20
 inline constexpr std::int32_t kCrcSideOptionsTick = 100;  // side options summed from this tick
 
@@ -66,8 +66,8 @@ struct TCrcSum {
   void add(std::int32_t v);
 };
 
-// End of every tick: in a match, the checksum report at ticks where tick mod
-// 20 = 5, then this tick's state lines.
+// End of every tick: in a match, the checksum report at ticks where tick %
+// 20 == 5, then this tick's state lines.
 void DoMultiplayerLog();
 
 // Checksum of the current game state.
@@ -83,11 +83,11 @@ void DebugLogAll();
 // Stores a line in the ring, over the oldest one when it is full.
 void AddDebugLog(std::string s);
 // Writes the header and every stored line (oldest first) to a fresh file of
-// the script log channel and empties the ring; DebugLogsPos := 0,
-// DebugLogsDumped := true.  Only while logging is on.  When the file cannot
+// the script log channel and empties the ring; DebugLogsPos = 0,
+// DebugLogsDumped = true.  Only while logging is on.  When the file cannot
 // be written the ring is kept as it was.  Answers whether a file was written.
 bool DebugLogsDump();
-// Empties the ring (before a game is loaded); DebugLogsPos := 0.
+// Empties the ring (before a game is loaded); DebugLogsPos = 0.
 void ClearVELMLog();
 
 // ---- Text helpers ------------------------------------------------------------

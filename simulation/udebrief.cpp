@@ -28,7 +28,7 @@ namespace {
 bool valid_side(std::int32_t s) { return s >= 0 && s <= 8; }
 bool recorded(std::int32_t s) { return valid_side(s) && world::LogSides[s]; }
 
-// Item c of the side's list, nil when the list is shorter.
+// Item c of the side's list, nullptr when the list is shorter.
 TDebriefingItem* sample_item(std::int32_t side, std::int32_t c) {
   std::vector<TDebriefingItem>& list = Debriefing[static_cast<std::size_t>(side)];
   if (c < 0 || static_cast<std::size_t>(c) >= list.size()) return nullptr;

@@ -51,7 +51,7 @@ void cursor_back_if_active(const TKQUnit& u) {
 std::int32_t bleed_period(const TKQHuman& h) { return std::max<std::int32_t>(2 * h.attr[1], 1); }
 
 // Whether the count-th bleeding step takes health: the tau field of nature
-// and Russian people skips all but every (100 div upgrade 36)-th.
+// and Russian people skips all but every (100 / upgrade 36)-th.
 bool bleeds_at(const TKQHuman& h, std::int32_t count) {
   if ((h.narod != nation_nature && h.narod != nation_russian) || h.strana == 0 ||
       !side_has_tech(h.strana, tech_TauField))
@@ -272,7 +272,7 @@ void crumble(TKQBuilding& b) {
       unlink_base(b.base);
       if (b.strana == ktery_hrac) {
         lost_store_hint(b);
-        b.FlashState[3] = std::uint32_t(view().flash_clock_ms());
+        b.FlashState[3] = std::uint32_t(view().clock_ms());
       }
     }
   }

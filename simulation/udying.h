@@ -6,10 +6,10 @@
 //
 //   human     0 normal -> >0 lying (asleep above 250 health, else bleeding
 //             2 health every 2 * stamina ticks) -> 0 up again, or -1 dead
-//   vehicle   0 normal -> >0 burning (3 health every defend div 2 + 1
+//   vehicle   0 normal -> >0 burning (3 health every defend / 2 + 1
 //             ticks, the crew bails out) -> -1 wreck, or repaired
 //   building  0 normal -> >0 crumbling (activity 29, the old one kept in
-//             `suspend`; 4 health every obrana div 2 + 1 ticks) -> -1 ruin,
+//             `suspend`; 4 health every obrana / 2 + 1 ticks) -> -1 ruin,
 //             or restored when repaired above 250
 //
 // After -1 the counter goes on down (-2, -3, ...) until the removal pass of

@@ -42,21 +42,21 @@ struct tprekazka;
 
 namespace simulation {
 
-// Indirect fire of obj reaches hex (xcil, ycil).  False for nil.
+// Indirect fire of obj reaches hex (xcil, ycil).  False for nullptr.
 bool v_dosahu_neprime_strelby(const world::TKQUnit* obj, std::int32_t xcil, std::int32_t ycil,
                               std::int32_t mindostrel, std::int32_t maxdostrel);
 // Direct fire of obj reaches cilobj: range and line of fire.  False for
-// nil, without a map, or beyond 100 hexes.
+// nullptr, without a map, or beyond 100 hexes.
 bool v_dosahu_prime_strelby(const world::TKQUnit* obj, const world::TKQUnit* cilobj,
                             std::int32_t mindostrel, std::int32_t maxdostrel);
 // The hex, or the unit standing on it, is within close-combat reach of obj
 // now.  A tiger with a target at its right flank may back off.
 bool v_dosahu_utoku_zblizka(world::TKQUnit* obj, std::int32_t cilx, std::int32_t cily);
 // The first environment object on the three hexes two steps ahead of a
-// vehicle; nil for other units or none.
+// vehicle; nullptr for other units or none.
 world::tprekazka* v_dosahu_bariery(const world::TKQUnit* obj);
 // A destroyable environment object 2..Distance hexes round a vehicle, each
-// candidate taken when its draw rand_cinnosti(100) is above 70; nil for
+// candidate taken when its draw rand_cinnosti(100) is above 70; nullptr for
 // other units, Distance below 2, or none taken.
 world::tprekazka* vrat_nejakou_barieru_v_dosahu(const world::TKQUnit* obj, std::int32_t Distance);
 

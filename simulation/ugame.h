@@ -89,7 +89,7 @@ void DoGameTick();
 void InitBefore();
 void reset_tick_and_context();
 void TickClearedAfterLoad();
-// The common last step of every start; GameRunning := true.
+// The common last step of every start; GameRunning = true.
 void InitGame();
 // Ends the running mission; nothing without a loaded map.
 void CloseGame();

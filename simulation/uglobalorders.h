@@ -76,7 +76,7 @@ struct tcrc {
 
 // Checks not yet decided, newest first; the list owns its records.
 extern tcrc* mcrc;
-// The record that proved a loss of synchronisation (still in mcrc); nil
+// The record that proved a loss of synchronisation (still in mcrc); nullptr
 // while in sync.  While set, further reports are ignored.
 extern tcrc* chybnymultiplayercrc;
 extern bool CanSyncLoss;                 // a loss may be declared at all

@@ -321,7 +321,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
 }
 
 void rekvalifikuj(TKQHuman& h, std::int32_t povolani) {
-  world::view().release_face(h);
+  if (decltype(world::UnitFaces)::in_range(h.cislo)) world::view().DestroyFaceList(world::UnitFaces[h.cislo]);
   h.conese = 0;
   h.povolani = static_cast<std::uint8_t>(povolani);
   h.AktivniUtok = 1;

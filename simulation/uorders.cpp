@@ -703,7 +703,7 @@ void tell_no_material(TKQBuilding& b) {
   if (b.strana != world::ktery_hrac) return;
   world::view().AddHint(foundation::LangGetString(455), 10000, 0, b.xs, b.ys);
   world::SetInterfaceHint(b.strana, 455, 3000, false);
-  b.FlashState[4] = std::uint32_t(world::view().flash_clock_ms()) + 1000u;
+  b.FlashState[4] = std::uint32_t(world::view().clock_ms()) + 1000u;
 }
 
 Outcome cmd_construct(Order& o) {  // 'j'

@@ -40,7 +40,7 @@ void OdstranMrtvoly();
 void SpawnUnit(std::int32_t klass, std::int32_t count, std::int32_t x, std::int32_t y,
                std::int32_t nation, std::int32_t side);
 // One person of `klass` within `radius` of (x, y), anywhere on the map for a
-// negative radius; nil after 100 hexes where none may be created.
+// negative radius; nullptr after 100 hexes where none may be created.
 world::TKQHuman* create_standard_SpawnUnit(std::int32_t x, std::int32_t y, std::int32_t radius,
                                            std::int32_t nation, std::int32_t side,
                                            std::int32_t level, std::int32_t klass);

@@ -67,7 +67,7 @@ extern ResultBuild result_build;  // Game
 // ---- On-screen texts -----------------------------------------------------------------
 extern std::array<std::u16string, kMaxScreenTexts> rvypisy;
 extern std::int32_t nrvypisu;
-// nrvypisu := 0 and every line emptied.
+// nrvypisu = 0 and every line emptied.
 void clear_rvypisy();
 
 // ---- Routines ------------------------------------------------------------------------

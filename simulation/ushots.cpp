@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "foundation/urandom.h"
-#include "pictures/objpics_seam.h"
 #include "simulation/uattacks.h"
 #include "simulation/ucontact.h"
 #include "simulation/usight.h"
@@ -33,7 +32,7 @@ constexpr double kHalfPi = kPi / 2;
 
 void hex_point(std::int32_t hx, std::int32_t hy, std::int32_t& px, std::int32_t& py) {
   if (valid_hex(hx, hy)) {
-    pictures::hex_coordinates(hx, hy, px, py);
+    world::hex_coordinates(hx, hy, px, py);
   } else {
     px = 28 * hx - 14 * hy;
     py = 18 * hy;
@@ -61,7 +60,7 @@ void nearest_hex_and_node(std::int32_t x, std::int32_t y, std::int32_t& hx, std:
     for (std::int32_t c = c0 - 3; c <= c0 + 3; ++c) {
       if (!valid_hex(c, r)) continue;
       std::int32_t px = 0, py = 0;
-      pictures::hex_coordinates(c, r, px, py);
+      world::hex_coordinates(c, r, px, py);
       const std::int64_t d = sq(px - x) + sq(py - y);
       if (d < best) {
         best = d;

@@ -9,13 +9,13 @@
 //   2                    d               target                  rand_boj(6)
 //   4 7 15 16 23         2d              target                  rand_boj(6)
 //   6                    3d              target spread, below    6
-//   8 29                 d div 3 + 3     target                  6
+//   8 29                 d / 3 + 3       target                  6
 //   9                    3d              five salvo points       node
 //   10                   4d + 10         target                  direction (+7 near)
 //   12                   1               two hexes ahead         facing
 //   17 (4x strength)     10              target                  6
 //   19                   1               the shooter's hex       6
-//   28 (strength div 4)  10              target                  6
+//   28 (strength / 4)    10              target                  6
 //
 // d is the hex distance from the shooter to the target hex.  The only draws
 // are from the combat stream `rand_boj`: the vertex of kinds 2, 4, 7, 15,
@@ -47,7 +47,7 @@ extern world::parray<tcil_balisty, 1, 5> cile_balisty;
 // Screen y is divided by this for the salvo's plane.
 inline constexpr double salvo_y_scale = 0.7414285714285714;
 
-// One shot of `kdo` at the unit `nakoho` (nil for a hex) standing at
+// One shot of `kdo` at the unit `nakoho` (nullptr for a hex) standing at
 // (cilx, cily).  `prvni` marks the opening shot of a burst; TypUtoku 0
 // fires the shooter's own attack kind.
 void vystreli(world::TKQUnit* kdo, world::TKQUnit* nakoho, std::int32_t cilx, std::int32_t cily, bool prvni,

@@ -153,13 +153,9 @@ template <typename F>
 void walk_rings(std::int32_t x0, std::int32_t y0, std::int32_t r, bool stop_unchanged, F&& f) {
   for (std::int32_t vzd = 1; vzd <= r; ++vzd) {
     bool changed = false;
-    std::int32_t cx = x0 - vzd, cy = y0;
-    for (int sm = 0; sm < 6; ++sm)
-      for (std::int32_t i = 1; i <= vzd; ++i) {
-        if (world::valid_hex(cx, cy) && f(vzd, sm, i, cx, cy)) changed = true;
-        cx += world::dxh[sm];
-        cy += world::dyh[sm];
-      }
+    world::for_each_ring_hex(x0, y0, vzd, [&](int sm, std::int32_t i, std::int32_t cx, std::int32_t cy) {
+      if (world::valid_hex(cx, cy) && f(vzd, sm, i, cx, cy)) changed = true;
+    });
     if (stop_unchanged && !changed) break;
   }
 }

@@ -94,7 +94,7 @@ void rozhledni_se_correctly(world::TKQUnit* obj, std::uint8_t vid);
 // One line-of-sight pass from (xx, yy) for fog index cfogu: weight h2
 // within dohl1, h1 beyond it within dohl2 (hexes); detekce 1 finds oil, 2
 // also veverovo.  dohl2 < -1 selects radar mode (absolute ranges, terrain
-// ignored).  obj is the observer, nil for an area.
+// ignored).  obj is the observer, nullptr for an area.
 void spocti_dohled(world::TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t dohl1,
                    std::int32_t dohl2, std::int32_t cfogu, std::int32_t h1, std::int32_t h2,
                    std::int32_t detekce);

@@ -29,6 +29,7 @@
 namespace simulation {
 
 using world::TKQUnit;
+using world::unit_at;
 
 namespace {
 
@@ -40,24 +41,9 @@ void explosion_picture(std::int32_t x, std::int32_t y, std::uint8_t node, std::i
 
 // ---- Geometry ------------------------------------------------------------------------
 
-// The 6P hexes at distance P, each once, from (x - P, y) round.
-template <class F>
-void ring_walk(std::int32_t x, std::int32_t y, std::int32_t P, F&& visit) {
-  std::int32_t cx = x + world::dxh[4] * P, cy = y + world::dyh[4] * P;
-  for (int d = 0; d <= 5; ++d)
-    for (std::int32_t k = 0; k < P; ++k) {
-      visit(cx, cy);
-      cx += world::dxh[d];
-      cy += world::dyh[d];
-    }
-}
 
 // The real distance v lies in the band of ring r.
 bool in_band(std::int32_t v, std::int32_t r) { return r * kStep - kStep / 2 < v && v <= r * kStep + kStep / 2; }
-
-TKQUnit* unit_at(std::int32_t x, std::int32_t y) {
-  return world::valid_hex(x, y) ? world::hexes[y][x].jedn : nullptr;
-}
 
 bool inside_something(const TKQUnit& u) {
   const world::TKQHuman* h = world::as_human(&u);
@@ -216,7 +202,7 @@ void field_hexes(std::int32_t x, std::int32_t y, std::int32_t radius, F&& f) {
     if (world::valid_hex(hx, hy)) f(world::hexes[hy][hx]);
   };
   on_map(x, y);
-  for (std::int32_t P = 1; P <= radius; ++P) ring_walk(x, y, P, on_map);
+  for (std::int32_t P = 1; P <= radius; ++P) world::for_each_ring_hex(x, y, P, on_map);
 }
 }  // namespace
 
@@ -389,7 +375,7 @@ void VeverovoRocketEffect_on_hexes(tutok& record, std::int32_t r) {
   }
   if (r < 0) return;
   for (std::int32_t j = r; j <= r + 3; ++j)
-    ring_walk(x, y, j, [&](std::int32_t hx, std::int32_t hy) {
+    world::for_each_ring_hex(x, y, j, [&](std::int32_t hx, std::int32_t hy) {
       if (world::invalid_hex(hx, hy)) return;
       const std::int32_t v = rvzd_of(hx - x, hy - y);
       if (!in_band(v, r)) return;
@@ -419,7 +405,7 @@ void ExplosionEffect_on_hexes(TKQUnit* unit, std::int32_t x, std::int32_t y) {
   if (typ == world::typ_vehicle) {
     scorch(x, y, 50);
     for (std::int32_t j = 1; j <= 2; ++j)
-      ring_walk(x, y, j, [&](std::int32_t hx, std::int32_t hy) {
+      world::for_each_ring_hex(x, y, j, [&](std::int32_t hx, std::int32_t hy) {
         if (world::invalid_hex(hx, hy)) return;
         scorch(hx, hy, 20 / j);
         blast(hx, hy);

@@ -24,10 +24,10 @@
 //      water, else 0; otherwise zkus_jet1
 //   2  boarding 75; otherwise zkus_jet1, a crawling human x3 forward and
 //      x1.5 (halves to even) backward
-//   3  zkus_jet7 from the own hex; x3 div 2 reversing
+//   3  zkus_jet7 from the own hex; x3 / 2 reversing
 //   4  zkus_jet10 from the own hex; reversing, tested from the next hex back
-//      along the arrival facing, x3 div 2
-//   5  zkus_jet19 from the own hex; x3 div 2 reversing
+//      along the arrival facing, x3 / 2
+//   5  zkus_jet19 from the own hex; x3 / 2 reversing
 //
 // The occupancy tests look at the hexes entered, so a unit of more than one
 // hex must be off the map while its step is prepared (the going step lifts

@@ -52,10 +52,6 @@ Reach reach_kind(const TKQUnit& obj) {
   }
 }
 
-TKQUnit* unit_on_hex(std::int32_t x, std::int32_t y) {
-  return world::valid_hex(x, y) ? world::hexes[y][x].jedn : nullptr;
-}
-
 // The reach test of obj's attack kind at a unit (cil set) or a place.
 bool plain_reach(TKQUnit& obj, TKQUnit* cil, std::int32_t x, std::int32_t y, std::int32_t minr,
                  std::int32_t maxr) {
@@ -63,7 +59,7 @@ bool plain_reach(TKQUnit& obj, TKQUnit* cil, std::int32_t x, std::int32_t y, std
     case Reach::none: return false;
     case Reach::close: return v_dosahu_utoku_zblizka(&obj, x, y);
     case Reach::direct: {
-      const TKQUnit* target = cil != nullptr ? cil : unit_on_hex(x, y);
+      const TKQUnit* target = cil != nullptr ? cil : world::unit_at(x, y);
       return target != nullptr && v_dosahu_prime_strelby(&obj, target, minr, maxr);
     }
     case Reach::indirect: return v_dosahu_neprime_strelby(&obj, x, y, minr, maxr);
@@ -141,7 +137,7 @@ void follow_behemoth(TKQVehicle& c) {
       return;
     }
     if (t->druh == ukolutoknamisto && misto_v_dostrelu(&c, t->cilxs, t->cilys)) {
-      TKQUnit* on = unit_on_hex(t->cilxs, t->cilys);
+      TKQUnit* on = world::unit_at(t->cilxs, t->cilys);
       if (on != nullptr && on != &c)
         c.AttackTarget = on;
       else

@@ -53,10 +53,10 @@ struct TargetChoice {
 // 57, 12 for 58, else 4.
 std::int32_t GetWeaponRadius(std::int32_t Weapon);
 
-// obj can hit the place (cilx, cily) now.  False for nil.
+// obj can hit the place (cilx, cily) now.  False for nullptr.
 bool misto_v_dostrelu(world::TKQUnit* obj, std::int32_t cilx, std::int32_t cily);
 // obj can hit unit cil now: visibility, arcs, reach of its attack kind,
-// facing.  False for nil.
+// facing.  False for nullptr.
 bool jednotka_v_dostrelu(world::TKQUnit* obj, world::TKQUnit* cil);
 bool jednotka_v_dostrelu(world::TKQUnit& obj, world::TKQUnit& cil);
 // The plain reach test of obj's attack kind with other ranges (no
@@ -64,7 +64,7 @@ bool jednotka_v_dostrelu(world::TKQUnit& obj, world::TKQUnit& cil);
 bool jednotka_muze_byt_v_dostrelu(world::TKQUnit* obj, world::TKQUnit* cil, std::int32_t minrange,
                                   std::int32_t maxrange);
 
-// The best visible target in reach, or nil.
+// The best visible target in reach, or nullptr.
 world::TKQUnit* zkus_nekam_utocit(world::TKQUnit& obj);
 
 // Sets AttackTarget, AttackTargetID, MistoUtokuX/Y and UseAttack for this

@@ -24,6 +24,7 @@ namespace simulation {
 using world::TKQBuilding;
 using world::TKQHuman;
 using world::TKQUnit;
+using world::unit_at;
 using world::TKQVehicle;
 
 namespace {
@@ -59,10 +60,6 @@ std::int32_t fog_index(const TKQUnit& u) {
 bool hex_seen(const TKQUnit& u, std::int32_t x, std::int32_t y) {
   const std::int32_t f = fog_index(u);
   return f >= 0 && world::valid_hex(x, y) && world::hexes[y][x].jakvidet[f] > 0;
-}
-
-TKQUnit* unit_at(std::int32_t x, std::int32_t y) {
-  return world::valid_hex(x, y) ? world::hexes[y][x].jedn : nullptr;
 }
 
 // The unit on the hex when the unit's side sees it.

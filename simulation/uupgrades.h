@@ -38,7 +38,7 @@ bool Unit_is_in_sight(const world::TKQUnit& unit, std::int32_t x, std::int32_t y
 
 // The placed person of `side`, outside vehicles and buildings and with a
 // sight range, nearest to (x, y) (fewer than 20 hexes away) who sees it;
-// the first in unit-table order among equally near ones; nil for none.
+// the first in unit-table order among equally near ones; nullptr for none.
 world::TKQHuman* Get_nearest_human_in_sight(std::int32_t x, std::int32_t y, std::int32_t side);
 
 // The placed scientists (class 4) outside vehicles and buildings of `side`

@@ -365,7 +365,7 @@ void ubliz(TKQUnit& unit, std::int32_t amount, std::int32_t attacker_side, bool 
   TKQBuilding* b = world::as_building(&unit);
   if (b != nullptr && b->Dismantlement == 0) b->DismantleLife = b->health;
   if (!(b != nullptr && b->Dismantlement > 0 && b->strana == world::ktery_hrac)) {
-    const auto now = static_cast<std::uint32_t>(world::view().flash_clock_ms());
+    const auto now = static_cast<std::uint32_t>(world::view().clock_ms());
     unit.Flash = static_cast<std::int32_t>(now);
     unit.FlashState[1] = now;
   }

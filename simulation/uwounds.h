@@ -47,8 +47,8 @@ std::int32_t wound_damage_type(const world::TKQUnit& unit);
 // How dangerous a target is: the share of a hit that counts as experience.
 double danger_factor(const world::TKQUnit& target);
 
-// One hit of `sila` against `target`.  attacking_side -1 and attacker nil
-// are allowed; a nil target is ignored.
+// One hit of `sila` against `target`.  attacking_side -1 and attacker nullptr
+// are allowed; a null target is ignored.
 void vyhodnot_zraneni(const world::tdamage& sila, world::TKQUnit* target, std::int32_t attacking_side,
                       double damage_factor, world::TKQUnit* attacker, double experience_factor);
 
@@ -56,7 +56,7 @@ void vyhodnot_zraneni(const world::tdamage& sila, world::TKQUnit* target, std::i
 // Soporofic set it is a sleep attack that lowers no health.
 void ubliz(world::TKQUnit& unit, std::int32_t amount, std::int32_t attacker_side, bool Soporofic);
 
-// autoenemy := true.
+// autoenemy = true.
 void reset_autoenemy();
 
 }  // namespace simulation

@@ -156,11 +156,6 @@ class RecordingView : public world::GameView {
     return 0;
   }
 
-  // ==== AI ===================================================================
-
-  std::uint32_t search_meter_clock = 0;  // what search_meter_clock_ms answers
-  std::uint32_t search_meter_clock_ms() override { return search_meter_clock; }
-
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void MusicTick(bool force) override { note("MusicTick", force); }
@@ -262,7 +257,6 @@ class RecordingView : public world::GameView {
   void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override {
     note("Update_selection", unit, with_inside, shift);
   }
-  void release_face(world::TKQHuman& human) override { note("release_face", human); }
   void rebuild_pictures(world::TKQHuman& human) override { note("rebuild_pictures", human); }
   void TransferFace(std::int32_t from, std::int32_t to, bool copy) override { note("TransferFace", from, to, copy); }
   void prebarvi_vozidlo(world::TKQVehicle& vehicle) override { note("prebarvi_vozidlo", vehicle); }
@@ -271,7 +265,7 @@ class RecordingView : public world::GameView {
 
   // ==== Simulation: combat, dying and effects ================================
 
-  // The answers of spec_sound_playing and flash_clock_ms.
+  // The answers of spec_sound_playing and clock_ms.
   bool spec_sound_still_plays = false;
   std::uint64_t flash_clock = 4242;
 
@@ -305,10 +299,7 @@ class RecordingView : public world::GameView {
     note("AddHint", expire, type, x, y, t);
   }
   void cursor_back_to_normal() override { note("cursor_back_to_normal"); }
-  std::uint64_t flash_clock_ms() override {
-    note("flash_clock_ms");
-    return flash_clock;
-  }
+  std::uint64_t clock_ms() override { return flash_clock; }
 
 
  protected:

@@ -10,6 +10,7 @@
 #include "simulation/gameengine.h"
 #include "world/detmath.h"
 #include "world/hexgeom_costs.h"
+#include "world/u_map.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 
@@ -29,10 +30,7 @@ Hex step(std::int32_t x, std::int32_t y, int d, std::int32_t k = 1) {
   return {x + k * dxh[d], y + k * dyh[d]};
 }
 
-// The unit standing on a hex of the map, nullptr off the map.
-TKQUnit* unit_at(std::int32_t x, std::int32_t y) {
-  return valid_hex(x, y) ? hexes[y][x].jedn : nullptr;
-}
+using world::unit_at;
 TKQUnit* unit_at(const Hex& h) { return unit_at(h.x, h.y); }
 
 bool in_shape(const thexshape* s, std::int32_t x, std::int32_t y) {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "world/u_map.h"
 
@@ -96,13 +97,18 @@ void GetHexLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t 
 
 // ---- Position tests between units --------------------------------------------------
 
-// Calls f(x, y) for the 6 j hexes of the ring of radius j around (x, y).
+// Visits the 6 j hexes of the ring of radius j around (x, y), on the map or
+// not: from (x - j, y), j hexes along each direction 0..5.  f is called as
+// f(x, y), or as f(side, place, x, y) with side d = 0..5 and place 1..j.
 template <typename F>
 void for_each_ring_hex(std::int32_t x, std::int32_t y, std::int32_t j, F&& f) {
   std::int32_t cx = x - j, cy = y;
   for (int d = 0; d < 6; ++d)
-    for (std::int32_t s = 0; s < j; ++s) {
-      f(cx, cy);
+    for (std::int32_t s = 1; s <= j; ++s) {
+      if constexpr (std::is_invocable_v<F&, std::int32_t, std::int32_t>)
+        f(cx, cy);
+      else
+        f(d, s, cx, cy);
       cx += dxh[d];
       cy += dyh[d];
     }

@@ -3,10 +3,10 @@
 // A game world is a map of hexagonal cells laid over a finer lattice of
 // nodes.  A hex is addressed by (x, y): y is the row, 0 to 399, x runs along
 // the row within the row's bounds hminx[y] .. hmaxx[y].  Rows are shifted by
-// half a hex each, so row y starts at (y + 1) div 2 and the map is a
+// half a hex each, so row y starts at (y + 1) / 2 and the map is a
 // rectangle on screen.  The six neighbours of a hex are reached through the
 // direction tables dxh / dyh; entry 6 is the hex itself and the opposite of
-// direction d is (d + 3) mod 6.
+// direction d is (d + 3) % 6.
 //
 //        0 (0,-1)   1 (+1,0)
 //     5 (-1,-1)  *  2 (+1,+1)
@@ -167,7 +167,7 @@ struct tmapviewrect {
 extern tmapviewrect mvr;
 
 // Whether a map of `height` rows of `width` hexes fits the hex array:
-// 1 <= height <= 400, width >= 1 and width + height div 2 <= 521.
+// 1 <= height <= 400, width >= 1 and width + height / 2 <= 521.
 bool map_size_fits(std::int32_t width, std::int32_t height);
 
 // Creates the map of `height` rows of `width` hexes, makes it the current
@@ -193,6 +193,9 @@ inline bool valid_hex(std::int32_t x, std::int32_t y) {
          x <= map->hmaxx[y];
 }
 inline bool invalid_hex(std::int32_t x, std::int32_t y) { return !valid_hex(x, y); }
+
+// The unit standing on hex (x, y); nullptr on an empty hex and off the map.
+inline TKQUnit* unit_at(std::int32_t x, std::int32_t y) { return valid_hex(x, y) ? hexes[y][x].jedn : nullptr; }
 
 // Node (nx, ny) lies within the node bounds of the current map.
 inline bool valid_node(std::int32_t nx, std::int32_t ny) {

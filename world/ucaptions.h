@@ -25,7 +25,7 @@ extern std::int32_t lxicht_jedn;
 extern std::int32_t lxicht_oboci;
 extern std::int32_t lxicht_oci;
 extern std::int32_t lxicht_pusa;
-// Millisecond tick count div 30, renewed in every drawing tick.
+// Millisecond tick count / 30, renewed in every drawing tick.
 extern std::int32_t time_tick;
 // The time_tick of the last face movement.
 extern std::int32_t last_time_tick;

@@ -108,35 +108,68 @@ bool accepts_artefact_on_unit(const TKQUnit& unit, const TKQUnit& target) {
   return true;
 }
 
+// What a command given at a hex is judged by.
+struct OnHex {
+  const TKQUnit& unit;
+  std::int32_t& x;
+  std::int32_t& y;
+  TCommands command;
+};
+
+bool free_target_hex(const OnHex& c) { return free_hex(c.x, c.y); }
+
+bool crate_kind_on_hex(const OnHex& c) {
+  const TKQUnit* crate = crate_on_hex(c.x, c.y);
+  return unit_can_carry(c.unit) && crate && crate->CrateType == c.command - com_transport_cans + 1;
+}
+
+bool any_hex(const OnHex&) { return true; }
+
+// Whether a command may be given at a hex, by command; a command not listed
+// follows the link answer.
+constexpr struct {
+  TCommands command;
+  bool (*accepts)(const OnHex&);
+} kOnHex[] = {
+    {com_move, free_target_hex},
+    {com_attack, free_target_hex},
+    {com_place_charge, free_target_hex},
+    {com_place_exp, free_target_hex},
+    {com_AttackGround,
+     [](const OnHex& c) {
+       if (!free_hex(c.x, c.y) || !valid_side(c.unit.strana)) return false;
+       const std::int32_t fs = side_fog[c.unit.strana];
+       return fs >= 0 && fs <= 8 && hexes[c.y][c.x].jakvidet[static_cast<std::size_t>(fs)] >= 0;
+     }},
+    {com_unlink,
+     [](const OnHex& c) {
+       const TKQVehicle* v = as_vehicle(&c.unit);
+       return v && v->Remote_driver != nullptr;
+     }},
+    {com_transport_cans, crate_kind_on_hex},
+    {com_transport_oil, crate_kind_on_hex},
+    {com_transport_sib, crate_kind_on_hex},
+    {com_transport_multi, [](const OnHex& c) { return unit_can_carry(c.unit) && crate_on_hex(c.x, c.y) != nullptr; }},
+    {com_SpaceShifting, any_hex},
+    {com_TimeShifting, any_hex},
+    {com_PlaceTeleportExit, [](const OnHex& c) { return person_of_class(c.unit, class_scientist); }},
+    {com_PlaceHiddenCamera, [](const OnHex& c) { return hex_env_destroyable(c.x, c.y); }},
+    {com_Contaminate,
+     [](const OnHex& c) { return Unit_can_contaminate(c.unit) && Place_can_be_contaminate(c.x, c.y, c.unit.strana); }},
+    {com_AttackFogBuilding, [](const OnHex& c) { return ExistEnemyFogObjectAtPos(c.x, c.y, 1, c.unit.strana); }},
+    {com_AttackFogCrate, [](const OnHex& c) { return ExistEnemyFogObjectAtPos(c.x, c.y, 2, c.unit.strana); }},
+    {com_CaptureFogBuilding,
+     [](const OnHex& c) {
+       return person_of_class(c.unit, class_engineer) && ExistFogObjectForCaptureAtPos(c.x, c.y, c.unit.strana);
+     }},
+    {com_UseArtefact, [](const OnHex& c) { return artefact_mode(c.unit.strana) == art_place; }},
+};
+
 bool accepts_on_hex(const TKQUnit& unit, std::int32_t& x, std::int32_t& y, TCommands command, bool link) {
-  switch (command) {
-    case com_move: case com_attack: case com_place_charge: case com_place_exp:
-      return free_hex(x, y);
-    case com_AttackGround: {
-      if (!free_hex(x, y) || !valid_side(unit.strana)) return false;
-      const std::int32_t fs = side_fog[unit.strana];
-      return fs >= 0 && fs <= 8 && hexes[y][x].jakvidet[static_cast<std::size_t>(fs)] >= 0;
-    }
-    case com_unlink: {
-      const TKQVehicle* v = as_vehicle(&unit);
-      return v && v->Remote_driver != nullptr;
-    }
-    case com_transport_cans: case com_transport_oil: case com_transport_sib: {
-      const TKQUnit* c = crate_on_hex(x, y);
-      return unit_can_carry(unit) && c && c->CrateType == command - com_transport_cans + 1;
-    }
-    case com_transport_multi: return unit_can_carry(unit) && crate_on_hex(x, y) != nullptr;
-    case com_SpaceShifting: case com_TimeShifting: return true;
-    case com_PlaceTeleportExit: return person_of_class(unit, class_scientist);
-    case com_PlaceHiddenCamera: return hex_env_destroyable(x, y);
-    case com_Contaminate: return Unit_can_contaminate(unit) && Place_can_be_contaminate(x, y, unit.strana);
-    case com_AttackFogBuilding: return ExistEnemyFogObjectAtPos(x, y, 1, unit.strana);
-    case com_AttackFogCrate: return ExistEnemyFogObjectAtPos(x, y, 2, unit.strana);
-    case com_CaptureFogBuilding:
-      return person_of_class(unit, class_engineer) && ExistFogObjectForCaptureAtPos(x, y, unit.strana);
-    case com_UseArtefact: return artefact_mode(unit.strana) == art_place;
-    default: return link;
-  }
+  const OnHex c{unit, x, y, command};
+  for (const auto& row : kOnHex)
+    if (row.command == command) return row.accepts(c);
+  return link;
 }
 
 bool accepts_refuelling(const TKQUnit& unit, const TKQUnit& target, bool ft) {
@@ -159,109 +192,176 @@ bool accepts_ct_unlink(const TKQUnit& unit, const TKQUnit& target, bool ft) {
   return (container || himself) && ft;
 }
 
-bool accepts_on_unit(const TKQUnit& unit, const TKQUnit& target, TCommands command, bool TestAtt, bool Add,
-                     bool link) {
-  const bool ft = !TestAtt || unit_is_friend(unit, target);
-  const bool friend_always = unit_is_friend(unit, target);
-  switch (command) {
-    case com_move: case com_build: case com_place_charge: case com_place_exp: case com_AttackGround:
-      return true;
-    case com_attack: return Add || !inside_something(target);
-    case com_heal:
-      return unit_can_heal(unit) && unit_can_be_healed(target) &&
-             (ft || Unit_is_tiger(&target) || Unit_is_mastodont(&target));
-    case com_repair: return unit_can_repair(unit) && unit_can_be_fully_repaired(target) && ft;
-    case com_repair_building:
-      return unit_can_repair_building(unit, &target) && unit_can_be_repaired_building(target, unit) && ft;
-    case com_tame: return Unit_can_tame(unit, &target) && get_class_type(target) == classtype_apeman;
-    case com_TameAnimal:
-      return Unit_can_tame(unit, &target) && (Unit_is_mastodont(&target) || Unit_is_tiger(&target));
-    case com_transport_multi: case com_transport_cans: case com_transport_oil: case com_transport_sib: {
-      if (!unit_can_carry(unit) && !unit_can_store(&unit)) return false;
-      if (unit_can_store(&target))
-        return &target != &unit && !under_construction(target) && friend_always;
-      if (!is_crate(target)) return false;
-      return command == com_transport_multi || target.CrateType == command - com_transport_cans + 1;
-    }
-    case com_SpaceShifting: case com_TimeShifting: return is_person_or_vehicle(target);
-    case com_refuel:
-      return unit_carry_mat(unit, 2) && unit_can_be_refueled(target) && &target != &unit && ft;
-    case com_push: {
-      const TKQHuman* h = as_human(&unit);
-      return h && get_class_type(unit) == classtype_mechanic && unit_can_be_pushed_by(target, &unit);
-    }
-    case com_enter: {
-      const TKQHuman* h = as_human(&unit);
-      return h && unit_can_be_entered_by(target, unit) &&
-             (h->jeuvnitr == nullptr || as_building(h->jeuvnitr) != nullptr) && unit_fit(target) &&
-             !under_construction(target);
-    }
-    case com_pomstav: return unit_can_help_build(unit, &target) && under_construction(target) && ft;
-    case com_take:
-      return unit_can_carry(unit) && is_crate(target) &&
-             (target.CrateType != 4 || unit.Typ() != typ_human || target.stav1 == 1);
-    case com_enter_building: {
-      const TKQBuilding* tb = as_building(&target);
-      if (!tb) return false;
-      bool mover = false;
-      if (const TKQHuman* h = as_human(&unit)) mover = h->jeuvnitr != &target;
-      else if (const TKQBuilding* ub = as_building(&unit)) mover = ub->nuvnitr >= 1;
-      if (!mover) return false;
-      if (tb->druh >= defbuildings.buildings.size() || defbuildings.buildings[tb->druh].humans == 0) return false;
-      return (!unit_is_enemy(unit, target) || tb->nuvnitr == 0) && unit_fit(target);
-    }
-    case com_unload:
-      return unit_carry(unit, false) && unit_can_store(&target) && !under_construction(target) &&
-             unit_fit(target) && !vehicle_out_of_fuel(unit) && friend_always;
-    case com_SelectTeleport:
-      return Unit_can_PlaceTeleportExit(unit) && Unit_is_Teleport(&target) && friend_always;
-    case com_SelectTeleport2:
-      return Unit_is_Teleport(&unit) && Unit_can_PlaceTeleportExit(target) && friend_always;
-    case com_teleport:
-      return (unit.Typ() == typ_human || (unit.Typ() == typ_vehicle && !Unit_is_Behemoth(&unit))) &&
-             Unit_is_Teleport(&target);
-    case com_Hack:
-      return Unit_can_hack(unit) && unitCanBeHackedBy(target, unit) && unit.strana != target.strana;
-    case com_transport:
-      return unit_can_carry(unit) && unit_can_store(&target) && target.transport != nullptr &&
-             !vehicle_out_of_fuel(unit) && !under_construction(target) && friend_always;
-    case com_Contaminate: return Unit_can_contaminate(unit) && building_kind(target) == b_dodireza_mine;
-    case com_Soporific:
-      return person_of_class(unit, class_sniper) && is_person_or_vehicle(target) && unit_can_be_leaved(target);
-    case com_refuelling: return accepts_refuelling(unit, target, ft);
-    case com_Dismantle: return person_of_class(unit, class_engineer) && target.Typ() == typ_building;
-    case com_Recycle: {
-      const std::int32_t k = building_kind(target);
-      return unit.Typ() == typ_vehicle && (k == b_workshop || k == b_factory) && !under_construction(target);
-    }
-    case com_Transfer:
-      return unit.Typ() == typ_human && unit_carry(unit, false) && Unit_can_carry_next(target, 10) &&
-             friend_always && !(target.Typ() == typ_human && target.strana == unit.strana);
-    case com_ct_link: {
-      const TKQVehicle* tv = as_vehicle(&target);
-      return GetFreeRemoteDriver(unit) != nullptr && tv && tv->controler == controler_radar &&
-             tv->Remote_driver == nullptr && ft;
-    }
-    case com_ct_unlink: return accepts_ct_unlink(unit, target, ft);
-    case com_UseArtefact: return accepts_artefact_on_unit(unit, target);
-    case com_LinkToBase: {
-      const TKQBuilding* ub = as_building(&unit);
-      return ub && target.Typ() == typ_building && can_change_base(target, ub->base);
-    }
-    case com_capture_building: {
-      const TKQBuilding* tb = as_building(&target);
-      if (unit.strana == target.strana || unit.Typ() != typ_human || get_class_type(unit) != classtype_engineer ||
-          !tb || tb->nuvnitr != 0)
-        return false;
-      const std::int32_t k = get_kind(tb->druh);
-      return tb->base == 0 || k == b_depot || k == b_warehouse || k == b_fort;
-    }
-    default: return link;
-  }
+// What a command given at a target unit is judged by.
+struct OnUnit {
+  const TKQUnit& unit;
+  const TKQUnit& target;
+  TCommands command;
+  bool ft;             // the target is friendly, or no attack test is asked
+  bool friend_always;  // the target is friendly
+  bool Add;
+};
+
+bool any_target(const OnUnit&) { return true; }
+
+bool transport_target(const OnUnit& c) {
+  if (!unit_can_carry(c.unit) && !unit_can_store(&c.unit)) return false;
+  if (unit_can_store(&c.target)) return &c.target != &c.unit && !under_construction(c.target) && c.friend_always;
+  if (!is_crate(c.target)) return false;
+  return c.command == com_transport_multi || c.target.CrateType == c.command - com_transport_cans + 1;
 }
 
-bool accepted(const TKQUnit& unit, const TKQUnit* target, std::int32_t& x, std::int32_t& y, TCommands c,
-              bool Add) {
+bool shift_target(const OnUnit& c) { return is_person_or_vehicle(c.target); }
+
+// Whether a command may be given at a unit, by command; a command not listed
+// follows the link answer.
+constexpr struct {
+  TCommands command;
+  bool (*accepts)(const OnUnit&);
+} kOnUnit[] = {
+    {com_move, any_target},
+    {com_build, any_target},
+    {com_place_charge, any_target},
+    {com_place_exp, any_target},
+    {com_AttackGround, any_target},
+    {com_attack, [](const OnUnit& c) { return c.Add || !inside_something(c.target); }},
+    {com_heal,
+     [](const OnUnit& c) {
+       return unit_can_heal(c.unit) && unit_can_be_healed(c.target) &&
+              (c.ft || Unit_is_tiger(&c.target) || Unit_is_mastodont(&c.target));
+     }},
+    {com_repair,
+     [](const OnUnit& c) { return unit_can_repair(c.unit) && unit_can_be_fully_repaired(c.target) && c.ft; }},
+    {com_repair_building,
+     [](const OnUnit& c) {
+       return unit_can_repair_building(c.unit, &c.target) && unit_can_be_repaired_building(c.target, c.unit) && c.ft;
+     }},
+    {com_tame,
+     [](const OnUnit& c) { return Unit_can_tame(c.unit, &c.target) && get_class_type(c.target) == classtype_apeman; }},
+    {com_TameAnimal,
+     [](const OnUnit& c) {
+       return Unit_can_tame(c.unit, &c.target) && (Unit_is_mastodont(&c.target) || Unit_is_tiger(&c.target));
+     }},
+    {com_transport_multi, transport_target},
+    {com_transport_cans, transport_target},
+    {com_transport_oil, transport_target},
+    {com_transport_sib, transport_target},
+    {com_SpaceShifting, shift_target},
+    {com_TimeShifting, shift_target},
+    {com_refuel,
+     [](const OnUnit& c) {
+       return unit_carry_mat(c.unit, 2) && unit_can_be_refueled(c.target) && &c.target != &c.unit && c.ft;
+     }},
+    {com_push,
+     [](const OnUnit& c) {
+       const TKQHuman* h = as_human(&c.unit);
+       return h && get_class_type(c.unit) == classtype_mechanic && unit_can_be_pushed_by(c.target, &c.unit);
+     }},
+    {com_enter,
+     [](const OnUnit& c) {
+       const TKQHuman* h = as_human(&c.unit);
+       return h && unit_can_be_entered_by(c.target, c.unit) &&
+              (h->jeuvnitr == nullptr || as_building(h->jeuvnitr) != nullptr) && unit_fit(c.target) &&
+              !under_construction(c.target);
+     }},
+    {com_pomstav,
+     [](const OnUnit& c) { return unit_can_help_build(c.unit, &c.target) && under_construction(c.target) && c.ft; }},
+    {com_take,
+     [](const OnUnit& c) {
+       return unit_can_carry(c.unit) && is_crate(c.target) &&
+              (c.target.CrateType != 4 || c.unit.Typ() != typ_human || c.target.stav1 == 1);
+     }},
+    {com_enter_building,
+     [](const OnUnit& c) {
+       const TKQBuilding* tb = as_building(&c.target);
+       if (!tb) return false;
+       bool mover = false;
+       if (const TKQHuman* h = as_human(&c.unit))
+         mover = h->jeuvnitr != &c.target;
+       else if (const TKQBuilding* ub = as_building(&c.unit))
+         mover = ub->nuvnitr >= 1;
+       if (!mover) return false;
+       if (tb->druh >= defbuildings.buildings.size() || defbuildings.buildings[tb->druh].humans == 0) return false;
+       return (!unit_is_enemy(c.unit, c.target) || tb->nuvnitr == 0) && unit_fit(c.target);
+     }},
+    {com_unload,
+     [](const OnUnit& c) {
+       return unit_carry(c.unit, false) && unit_can_store(&c.target) && !under_construction(c.target) &&
+              unit_fit(c.target) && !vehicle_out_of_fuel(c.unit) && c.friend_always;
+     }},
+    {com_SelectTeleport,
+     [](const OnUnit& c) {
+       return Unit_can_PlaceTeleportExit(c.unit) && Unit_is_Teleport(&c.target) && c.friend_always;
+     }},
+    {com_SelectTeleport2,
+     [](const OnUnit& c) {
+       return Unit_is_Teleport(&c.unit) && Unit_can_PlaceTeleportExit(c.target) && c.friend_always;
+     }},
+    {com_teleport,
+     [](const OnUnit& c) {
+       return (c.unit.Typ() == typ_human || (c.unit.Typ() == typ_vehicle && !Unit_is_Behemoth(&c.unit))) &&
+              Unit_is_Teleport(&c.target);
+     }},
+    {com_Hack,
+     [](const OnUnit& c) {
+       return Unit_can_hack(c.unit) && unitCanBeHackedBy(c.target, c.unit) && c.unit.strana != c.target.strana;
+     }},
+    {com_transport,
+     [](const OnUnit& c) {
+       return unit_can_carry(c.unit) && unit_can_store(&c.target) && c.target.transport != nullptr &&
+              !vehicle_out_of_fuel(c.unit) && !under_construction(c.target) && c.friend_always;
+     }},
+    {com_Contaminate,
+     [](const OnUnit& c) { return Unit_can_contaminate(c.unit) && building_kind(c.target) == b_dodireza_mine; }},
+    {com_Soporific,
+     [](const OnUnit& c) {
+       return person_of_class(c.unit, class_sniper) && is_person_or_vehicle(c.target) && unit_can_be_leaved(c.target);
+     }},
+    {com_refuelling, [](const OnUnit& c) { return accepts_refuelling(c.unit, c.target, c.ft); }},
+    {com_Dismantle,
+     [](const OnUnit& c) { return person_of_class(c.unit, class_engineer) && c.target.Typ() == typ_building; }},
+    {com_Recycle,
+     [](const OnUnit& c) {
+       const std::int32_t k = building_kind(c.target);
+       return c.unit.Typ() == typ_vehicle && (k == b_workshop || k == b_factory) && !under_construction(c.target);
+     }},
+    {com_Transfer,
+     [](const OnUnit& c) {
+       return c.unit.Typ() == typ_human && unit_carry(c.unit, false) && Unit_can_carry_next(c.target, 10) &&
+              c.friend_always && !(c.target.Typ() == typ_human && c.target.strana == c.unit.strana);
+     }},
+    {com_ct_link,
+     [](const OnUnit& c) {
+       const TKQVehicle* tv = as_vehicle(&c.target);
+       return GetFreeRemoteDriver(c.unit) != nullptr && tv && tv->controler == controler_radar &&
+              tv->Remote_driver == nullptr && c.ft;
+     }},
+    {com_ct_unlink, [](const OnUnit& c) { return accepts_ct_unlink(c.unit, c.target, c.ft); }},
+    {com_UseArtefact, [](const OnUnit& c) { return accepts_artefact_on_unit(c.unit, c.target); }},
+    {com_LinkToBase,
+     [](const OnUnit& c) {
+       const TKQBuilding* ub = as_building(&c.unit);
+       return ub && c.target.Typ() == typ_building && can_change_base(c.target, ub->base);
+     }},
+    {com_capture_building,
+     [](const OnUnit& c) {
+       const TKQBuilding* tb = as_building(&c.target);
+       if (c.unit.strana == c.target.strana || c.unit.Typ() != typ_human ||
+           get_class_type(c.unit) != classtype_engineer || !tb || tb->nuvnitr != 0)
+         return false;
+       const std::int32_t k = get_kind(tb->druh);
+       return tb->base == 0 || k == b_depot || k == b_warehouse || k == b_fort;
+     }},
+};
+
+bool accepts_on_unit(const TKQUnit& unit, const TKQUnit& target, TCommands command, bool TestAtt, bool Add, bool link) {
+  const OnUnit c{unit, target, command, !TestAtt || unit_is_friend(unit, target), unit_is_friend(unit, target), Add};
+  for (const auto& row : kOnUnit)
+    if (row.command == command) return row.accepts(c);
+  return link;
+}
+
+bool accepted(const TKQUnit& unit, const TKQUnit* target, std::int32_t& x, std::int32_t& y, TCommands c, bool Add) {
   return UnitCanProcessCommand(&unit, target, x, y, c, true, Add);
 }
 

@@ -1,7 +1,7 @@
 // Command acceptance and the default command of a click (module UMikroUtils).
 //
 // `UnitCanProcessCommand` tells whether a unit can carry out a command on a
-// target unit, or on a hex when the target is nil; `GetDefaultCommand` picks
+// target unit, or on a hex when the target is nullptr; `GetDefaultCommand` picks
 // what a right-click on a unit or a hex means by trying the commands in a
 // fixed priority order.  Both are queries over the unit predicates, the hex
 // map, the fog-of-war memory and the artefact state; they draw no random
@@ -113,7 +113,7 @@ bool ExistFogObjectForCaptureAtPos(std::int32_t& x, std::int32_t& y, std::int32_
 // ---- Acceptance and default ---------------------------------------------------------
 
 // Whether the unit can carry out the command on the target unit, or on hex
-// (x, y) when the target is nil.  TestAtt makes the friend-tested commands
+// (x, y) when the target is nullptr.  TestAtt makes the friend-tested commands
 // require a friendly target; Add matters only to com_attack.
 bool UnitCanProcessCommand(const TKQUnit* unit, const TKQUnit* target, std::int32_t& x, std::int32_t& y,
                            TCommands command, bool TestAtt, bool Add);
@@ -121,7 +121,7 @@ bool UnitCanProcessCommand(const TKQUnit* unit, const TKQUnit* target, TCommands
                            bool Add);
 
 // The command a right-click on the target unit, or on hex (x, y) when the
-// target is nil, means for the unit.
+// target is nullptr, means for the unit.
 TCommands GetDefaultCommand(const TKQUnit* unit, const TKQUnit* target, std::int32_t& x, std::int32_t& y,
                             bool Add);
 TCommands GetDefaultCommand(const TKQUnit* unit, const TKQUnit* target, bool Add);

@@ -113,10 +113,10 @@ TKQUnit* create_unit(const tunitcreate& cr, std::uint8_t kind, std::int16_t numb
 // A person; placed without a carrier on the map, in `njeuvnitr` as its
 // driver.  Nil when the number is taken.
 TKQHuman* create_human(thumancreate& cr, bool dead);
-// A vehicle; nil for chassis 0 or a taken number.  A behemoth made outside
+// A vehicle; nullptr for chassis 0 or a taken number.  A behemoth made outside
 // a game load gets its nine weapon parts.
 TKQVehicle* create_vehicle(const tvehiclecreate& cr);
-// A building; it takes over the record's `nbudetvar` (nil afterwards).  A
+// A building; it takes over the record's `nbudetvar` (nullptr afterwards).  A
 // type of 0 or beyond the definitions raises "Building definition error:
 // druh=<n>" before anything changes.  Nil when the number is taken.
 TKQBuilding* create_building(tbuildingcreate& cr);
@@ -128,7 +128,7 @@ TKQUnit* create_crates(const tcratecreate& cr);
 // it.  The type is checked as in create_building.
 TKQBuilding* create_fogbuilding(const tbuildingcreate& cr);
 
-// A placed behemoth at (x, y); nil when can_create_vehicle refuses.
+// A placed behemoth at (x, y); nullptr when can_create_vehicle refuses.
 TKQVehicle* CreateBehemoth(std::int32_t x, std::int32_t y, std::uint8_t facing, std::int32_t side);
 // One weapon part of a behemoth, at its hex plus (dx, dy) turned to its
 // facing, not placed.
@@ -156,7 +156,7 @@ void GetMaterialFromBuildingCreate(const tbuildingcreate& cr, TMaterial& result)
 
 // ---- Remote control ---------------------------------------------------------------
 
-// Links a remote-controlled vehicle to its operator; false for nil, another
+// Links a remote-controlled vehicle to its operator; false for nullptr, another
 // control, or an operator who may drive no more.
 bool LinkVehicleToHuman(TKQVehicle* vehicle, TKQHuman* human);
 // Breaks a vehicle's remote link; false when it has none.

@@ -80,7 +80,7 @@ TKQUnit* TKQUnit::Duplicate() const {
 bool TKQUnit::ShowHPBar() {
   // The flash after a hit on a unit of another player lasts 1100 ms.
   if (!local_player_controls(*this) && FlashState[1] != 0) {
-    const auto now = static_cast<std::uint32_t>(view().flash_clock_ms());
+    const auto now = static_cast<std::uint32_t>(view().clock_ms());
     if (now > FlashState[1] + 1100u) FlashState[1] = 0;
   }
   if (kdokolikvidi[ktery_fog] == 0) return false;

@@ -428,7 +428,7 @@ class TKQUnit : public TKQUnitData {
   TKQUnit(const TKQUnit&) = delete;
   TKQUnit& operator=(const TKQUnit&) = delete;
 
-  // Every field zero, false, nil or empty, and FTyp := GetType.  The
+  // Every field zero, false, nullptr or empty, and FTyp = GetType.  The
   // subclasses clear the base fields first, then their own.
   virtual void Clear();
   // Optionally clears (the whole object), then copies the source's fields
@@ -495,7 +495,7 @@ class TKQBuilding : public TKQUnit, public TKQBuildingData {
   const TKQBuildingData& building_data() const { return *this; }
 };
 
-// Checked downcasts by the object's class (GetType); nil for nil or a unit
+// Checked downcasts by the object's class (GetType); nullptr for nullptr or a unit
 // of another class.  Cheaper than dynamic_cast in the loops over the table.
 inline TKQHuman* as_human(TKQUnit* u) {
   return u != nullptr && u->GetType() == typ_human ? static_cast<TKQHuman*>(u) : nullptr;
@@ -522,6 +522,10 @@ inline const TKQBuilding* as_building(const TKQUnit* u) {
 extern parray<TKQUnit*, 0, maxjednotek> jednotky;
 // The highest number handed out so far (at most 20000).
 extern std::int32_t njednotek;
+// The unit numbered n; nullptr outside 1..20000 and for a free number.
+inline TKQUnit* unit_by_number(std::int32_t n) {
+  return n >= 1 && n <= maxjednotek ? jednotky[n] : nullptr;
+}
 // The face textures of each unit number.
 extern parray<drawing::TFaceList*, 1, maxjednotek> UnitFaces;
 
@@ -542,7 +546,7 @@ std::int32_t FindFreeUnitSlot();
 // the unit is the active or the selected one.
 void info_zmeneno_test(const TKQUnit* unit, bool Ikony);
 
-// The table empty, the interface's unit references nil.
+// The table empty, the interface's unit references nullptr.
 void init_unit_table();
 
 }  // namespace world

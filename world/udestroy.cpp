@@ -54,7 +54,7 @@ void free_portrait(TKQHuman& h) {
   if (h.portret != nullptr) view().free_portrait(h);
 }
 
-// Raises the error again with the procedure's text in front.
+// Raises the error again with the function's heading in front.
 template <typename F>
 void with_procedure(const char* procedure, F&& body) {
   try {

@@ -19,7 +19,7 @@
 // number.
 //
 // The order of destroy_unit:
-//    1  nil: nothing            2  a dead-person record: freed
+//    1  nullptr: nothing        2  a dead-person record: freed
 //    3  deferral (NoDestroyUnit)
 //    4  dead-person record or, in multiplayer, the number taken
 //    5  waypoint flags cleared  6  the artefact that falls out
@@ -31,7 +31,7 @@
 //   14  a behemoth's weapon parts  15  off the map (remove_unit_from_map)
 //   16  sounds   17  what it owns  18  drawing, the object freed
 //   19  the artefact crate         20  extensions and power
-//   21  the slot nil
+//   21  the slot nullptr
 #pragma once
 
 #include <cstdint>
@@ -44,14 +44,14 @@ namespace world {
 // module installs its clean-up.
 extern void (*ukony_predchazejici_zruseni_jednotky)(TKQUnit* unit);
 
-// Destroys the unit in `obj` and sets `obj` to nil (not when the
+// Destroys the unit in `obj` and sets `obj` to nullptr (not when the
 // destruction is put off).  With CreateDeadUnit a person may leave a
 // dead-person record.  `Force` has no effect.  An error inside is raised
-// again with the procedure's text in front.
+// again with the function's heading in front.
 void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit = true, bool Force = false);
 
 // Makes the dead-person record of a person and enters it in the table;
-// nil when no number is left.
+// nullptr when no number is left.
 TKQHuman* VytvorMrtvolku(const TKQHuman& person);
 
 // Takes a placed unit off the map with everything that hangs on it: a
@@ -63,7 +63,7 @@ void destroy_unit_informations(TKQUnit& unit);
 void destroy_human_informations(TKQHuman& human);
 void destroy_vehicle_informations(TKQVehicle& vehicle);
 void destroy_building_informations(TKQBuilding& building);
-// Frees the object and clears its table slot; `obj` becomes nil.
+// Frees the object and clears its table slot; `obj` becomes nullptr.
 void destroy_unit_structure(TKQUnit*& obj);
 // Takes a crate off the map and out of the crate list and frees it.
 void destroy_crates(TKQUnit*& obj);

@@ -26,9 +26,6 @@ constexpr std::int32_t shape_vehicle4 = 5;
 // rows), so no ring beyond it touches the map.
 constexpr std::int32_t max_ring = kHexRowWidth + kHexRows;
 
-TKQUnit* unit_numbered(std::int32_t n) {
-  return decltype(jednotky)::in_range(n) && n >= 1 ? jednotky[n] : nullptr;
-}
 
 std::int32_t last_unit() { return njednotek < maxjednotek ? njednotek : maxjednotek; }
 
@@ -64,7 +61,7 @@ bool unlink_step(TKQUnit& a, TKQUnit* b, bool DeleteLaser) {
         uncounted = true;
       }
     });
-    if (DeleteLaser) Delete_DoubleLaser(holder, unit_numbered(slot.Laser));
+    if (DeleteLaser) Delete_DoubleLaser(holder, unit_by_number(slot.Laser));
     destroy_shape(slot.Path);
     slot.Laser = 0;
   }
@@ -85,7 +82,7 @@ void find_beam_at(const TKQUnit& obj, std::int32_t x, std::int32_t y, TFindLaser
       for (const TLaserPath& slot : laser->LaserPath) {
         if (slot.Laser == 0) continue;
         for_each_path_hex(slot.Path, [&](std::int32_t px, std::int32_t py) {
-          if (px == x && py == y) result = {laser, unit_numbered(slot.Laser)};
+          if (px == x && py == y) result = {laser, unit_by_number(slot.Laser)};
         });
       }
     }

@@ -30,7 +30,7 @@
 namespace world {
 
 // The beam a unit stands in: the laser that holds it and its partner; both
-// nil for none.
+// nullptr for none.
 struct TFindLaserPath {
   TKQUnit* obj1 = nullptr;
   TKQUnit* obj2 = nullptr;
@@ -41,7 +41,7 @@ struct TFindLaserPath {
 // A beam between the two in the first free slot of the lower-numbered one;
 // nothing when its four slots are taken or no hex lies between them.
 void Link_DoubleLaser(TKQUnit& obj1, TKQUnit& obj2);
-// Removes the beams between the two, or with obj2 nil every beam of obj1
+// Removes the beams between the two, or with obj2 nullptr every beam of obj1
 // (those it holds and those placed double lasers hold with it); with
 // DeleteLaser the drawn beams go too.  True when some beam hex was
 // uncounted.
@@ -53,7 +53,7 @@ void Delete_DoubleLaser(TKQUnit* obj1, TKQUnit* obj2);
 // Re-makes the beams of a double-laser unit with every other placed double
 // laser of its side: linked within range when both are ready.
 void Process_DoubleLaser(TKQUnit& obj);
-// The enemy beam the unit stands in (result both nil for none).  People
+// The enemy beam the unit stands in (result both nullptr for none).  People
 // outside units and crates test their hex; vehicles of size 3 and 4 and
 // buildings their hex and then their shape, and the first of those hexes
 // with a beam over it decides.

@@ -9,6 +9,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
+#include "world/udatstr_units.h"
 #include "world/upredicates.h"
 
 namespace world {
@@ -18,11 +19,6 @@ namespace {
 
 std::int32_t last_unit() { return std::min<std::int32_t>(njednotek, maxjednotek); }
 
-// The unit numbered n, nil outside 1..20000.
-TKQUnit* unit_by_number(std::int32_t n) {
-  if (n < 1 || n > maxjednotek) return nullptr;
-  return jednotky[n];
-}
 
 bool is_control_tower_vehicle(const TKQUnit& u) {
   return as_vehicle(&u) && unit_base_weapon(u) == ar_control_tower;

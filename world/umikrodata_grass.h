@@ -1,7 +1,7 @@
 // Grass on the node lattice (module UMikroData).
 //
-// A node carries an amount of grass A = 8 x (trava1 mod 16) + (trava2 mod 8)
-// (0..127; its height is A div 8), an uprightness 0..31 in bits 3..7 of
+// A node carries an amount of grass A = 8 x (trava1 % 16) + (trava2 % 8)
+// (0..127; its height is A / 8), an uprightness 0..31 in bits 3..7 of
 // trava2 (its top two bits are the uprightness class of the movement
 // costs) and a shade -3..3.  Every change sets bit 0 of `objektek` and is
 // passed to the fog of war (simulation/usight.h).  Trampling and recovery renew the movement

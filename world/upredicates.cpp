@@ -47,7 +47,7 @@ bool is_crane(std::int32_t bw) { return bw == us_crane || bw == ru_crane; }
 
 bool fit_or_stimulated(const TKQUnit& u) { return unit_fit(u) || Unit_is_Stimulated(&u); }
 
-// The pool of a base, nil for a base outside 1..nbases.
+// The pool of a base, nullptr for a base outside 1..nbases.
 const tpool* pool_of_base(std::int32_t base) {
   if (base < 1 || base > nbases || !decltype(bases)::in_range(base)) return nullptr;
   const tbase* b = bases[base];

@@ -9,7 +9,7 @@
 // (its class argument) are the only ones that change anything.  None
 // allocates or draws a random number.
 //
-// Units are passed by pointer where a missing unit (nil) is allowed.  A unit
+// Units are passed by pointer where a missing unit (nullptr) is allowed.  A unit
 // is fit when its health is above 250 and wounded at 500 or less; full health
 // is 1000.
 //
@@ -133,12 +133,12 @@ void init_mikro_params();
 // ---- The task list ----------------------------------------------------------------
 
 // The unit's current (first) task's kind, 0 without a task; its first
-// parameter, 0 without a task; its target, nil without a task.
+// parameter, 0 without a task; its target, nullptr without a task.
 char current_task_kind(const TKQUnit& unit);
 std::int32_t current_task_param1(const TKQUnit& unit);
 TKQUnit* current_task_target(const TKQUnit& unit);
-// Any task of a list: its kind (0), parameters (0) and the next task (nil),
-// the values in brackets for a nil task.
+// Any task of a list: its kind (0), parameters (0) and the next task (nullptr),
+// the values in brackets for a null task.
 char task_kind(const simulation::tukol* task);
 std::int32_t task_param1(const simulation::tukol* task);
 std::int32_t task_param2(const simulation::tukol* task);

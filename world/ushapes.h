@@ -32,18 +32,18 @@ thexshape* create_blank_shape(std::int32_t count);
 thexshape* create_shape(const thexshape& shape, std::int32_t direction);
 // The same count, the points allocated (as (0, 0)).
 thexshape* create_shape2(const thexshape& shape);
-// Each point moved by (dx, dy); nil for nil.
+// Each point moved by (dx, dy); nullptr for nullptr.
 thexshape* duplicate_shape(const thexshape* shape, std::int32_t dx, std::int32_t dy);
-// The points of the first, then those of the second not present yet; nil
+// The points of the first, then those of the second not present yet; nullptr
 // counts as no points.
 thexshape* union_shape(const thexshape* a, const thexshape* b);
 // The hexes next to the shape that are not in it: per point in order, the
 // neighbours in directions 0..5, each once.
 thexshape* near_shape(const thexshape& shape);
-// Whether the point is one of the shape's points.  A nil shape or a count
+// Whether the point is one of the shape's points.  A null shape or a count
 // outside 1..1000 raises "Shape error (in_shape)".
 bool in_shape(tshortpoint point, const thexshape* shape);
-// Frees the shape; the variable becomes nil.
+// Frees the shape; the variable becomes nullptr.
 void destroy_shape(thexshape*& shape);
 
 }  // namespace world

@@ -43,7 +43,7 @@ void urci_sklony_svahu();
 void priprav_odstiny_travy_podle_vysek();
 
 // The greatest height among the hex and its neighbours in directions
-// (n + 5) mod 6 and n that exist: the hexes meeting at its corner n.
+// (n + 5) % 6 and n that exist: the hexes meeting at its corner n.
 std::uint8_t maximum_vysek_hexu_sousedicich_s_nodem_hexu(std::int32_t x, std::int32_t y, int n);
 // Lowest and highest height among the hex and its existing neighbours.
 void nejvyssi_a_nejnizsi_okolni_hex(std::int32_t x, std::int32_t y, std::uint8_t& lowest,

@@ -153,12 +153,6 @@ class GameView {
   // The drawing's previous fog class of a hex (map info mode 16); 0 in the null view.
   virtual std::int32_t sectors_get_zobrfog_old(std::int32_t /*x*/, std::int32_t /*y*/) { return 0; }
 
-  // ==== AI ===================================================================
-
-  // The clock (ms) of the path search's timing meter (meter_timing); 0 in the
-  // null view.  Only the meter shows it.
-  virtual std::uint32_t search_meter_clock_ms() { return 0; }
-
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   // -- The game tick
@@ -340,8 +334,6 @@ class GameView {
   virtual void find_and_set_active_unit() {}
   // The selection follows a human who entered or left a vehicle or building.
   virtual void Update_selection(TKQUnit* /*unit*/, bool /*with_inside*/, bool /*shift*/) {}
-  // A human's face pictures released before he changes class.
-  virtual void release_face(TKQHuman& /*human*/) {}
   // A human's pictures and palette rebuilt for his new class.
   virtual void rebuild_pictures(TKQHuman& /*human*/) {}
   // The face portrait of a unit number moves (copy false) or is copied to another number.
@@ -382,8 +374,10 @@ class GameView {
                        std::int32_t /*x*/, std::int32_t /*y*/) {}
   // The pointer back to normal and the pending command of the selection cleared.
   virtual void cursor_back_to_normal() {}
-  // Wall-clock milliseconds of the interface's flash clocks (hit flash, lost store).
-  virtual std::uint64_t flash_clock_ms() { return 0; }
+  // Wall-clock milliseconds, read only for what shows time: the interface's
+  // flash clocks (hit flash, lost store) and the path search's timing meter
+  // (meter_timing); 0 in the null view.
+  virtual std::uint64_t clock_ms() { return 0; }
 
 
 };

@@ -256,7 +256,7 @@ TEST_F(Attacks, FlameLandsOnADrawnNeighbour) {
       EXPECT_EQ(utoky->sm, dir);
       EXPECT_EQ(utoky->cas, tick + 4);
       ASSERT_EQ(view.count("strely_jednotka_vystrelila"), 1u);
-      EXPECT_TRUE(view.has(picture(5, X, Y, dir, -1))) << view.calls[0];  // flight 4 * 5 div 4, the aimed hex
+      EXPECT_TRUE(view.has(picture(5, X, Y, dir, -1))) << view.calls[0];  // flight 4 * 5 / 4, the aimed hex
     }
   }
 }

@@ -213,7 +213,7 @@ class Crc : public ::testing::Test {
 };
 
 TEST(CrcSum, WeightsCycleOneToTwentyAndTheSumWraps) {
-  // The value at position n has weight ((n - 1) mod 20) + 1.
+  // The value at position n has weight ((n - 1) % 20) + 1.
   for (int pos : {1, 2, 20, 21, 22, 40, 41}) {
     TCrcSum s;
     for (int n = 1; n <= pos; ++n) s.add(n == pos ? 1000 : 0);

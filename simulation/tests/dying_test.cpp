@@ -284,7 +284,7 @@ TEST_F(Dying, BuildingCrumblesAtTwoHundredFiftyAndResumesWhenRepaired) {
   EXPECT_EQ(b->suspend, 7);
   EXPECT_TRUE(raised(script::SE_UnitGoesToRed, b->cislo));
   passes(4);
-  EXPECT_EQ(b->health, 246);  // umira 6: e = 10 div 2 + 1
+  EXPECT_EQ(b->health, 246);  // umira 6: e = 10 / 2 + 1
   b->health = 300;
   passes(1);
   EXPECT_EQ(b->umira, 0);

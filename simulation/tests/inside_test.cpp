@@ -292,7 +292,7 @@ TEST_F(Inside, ClassChangeResetsTheWeaponState) {
   jednotky_zmeneny = info_zmeneno = false;
   view.clear();  // what the creation showed
   rekvalifikuj(*h, kMechanic);
-  EXPECT_EQ(view.calls, (std::vector<std::string>{"release_face " + std::to_string(h->cislo),
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"DestroyFaceList",
                                                   "rebuild_pictures " + std::to_string(h->cislo)}));
   EXPECT_TRUE(jednotky_zmeneny && info_zmeneno) << "units and info changed";
   EXPECT_EQ(h->povolani, kMechanic);

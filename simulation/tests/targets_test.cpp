@@ -312,9 +312,9 @@ TEST_F(Targets, KeptTargetsAreRecheckedEveryTenthTickOfTheUnit) {
     std::int32_t expected;
   } steps[] = {
       {1, false, 3, 3},   // kept between searches
-      {9, false, 3, 2},   // (1 + 9) mod 10 = 0: searched afresh
+      {9, false, 3, 2},   // (1 + 9) % 10 == 0: searched afresh
       {6, false, 0, 0},   // no kept target and not an eighth tick
-      {7, false, 0, 2},   // (1 + 7) mod 8 = 0
+      {7, false, 0, 2},   // (1 + 7) % 8 == 0
       {6, true, 0, 2},    // forced
       {6, false, 99, 0},  // a kept number without a unit
   };

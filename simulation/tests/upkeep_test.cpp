@@ -127,7 +127,7 @@ TEST_F(Upkeep, FuelIsUsedOnlyInMovingActivitiesAndByEngine) {
       {motor_spalovaci, 11, 5000, 5000}, {motor_spalovaci, 1, 0, 5000}, {motor_solarni, 3, 5000, 4998},
       {motor_veverovy, 3, 5000, 5000},
   };
-  tick = 101;  // (tick + 1) mod 4 != 0: no solar recharge
+  tick = 101;  // (tick + 1) % 4 != 0: no solar recharge
   for (const Case& c : cases) {
     TKQVehicle* v = vehicle(c.motor, 5000, c.maxfuel);
     v->cislo = 1;
@@ -150,7 +150,7 @@ TEST_F(Upkeep, LowFuelWarnsExceptSolar) {
   zpracuj_fuel(*full);  // 1025, not below a quarter
   TKQVehicle* sol = vehicle(motor_solarni, 50, 4100);
   sol->activity = 1;
-  tick = 102;  // (tick + 3) mod 4 != 0: no recharge
+  tick = 102;  // (tick + 3) % 4 != 0: no recharge
   zpracuj_fuel(*sol);
   EXPECT_EQ(calls, (std::vector<std::string>{"ex 9 32 by 1"}));
 }
@@ -218,7 +218,7 @@ TEST_F(Upkeep, SolarVehicleRechargesEveryFourthTickAndDrivesAgainAbove1000) {
     fuel.push_back(v->fuel);
     if (renewed()) renewals.push_back(tick);
   }
-  // (tick + 3) mod 4 = 0 at ticks 1, 5 and 9.
+  // (tick + 3) % 4 == 0 at ticks 1, 5 and 9.
   EXPECT_EQ(fuel, (std::vector<std::int32_t>{995, 995, 995, 995, 1005, 1005, 1005, 1005, 1015}));
   EXPECT_FALSE(v->out_of_fuel);
   EXPECT_EQ(renewals, std::vector<std::int32_t>{5});  // only when it became usable

@@ -248,8 +248,8 @@ TEST_F(Work, FieldRepairScalesTheRateByChassisAndWeapon) {
     std::int32_t repair, defend, weapon_repair, specrate, health, gained;
   } cases[] = {
       {"plain chassis", 100, 1, -1, 245, 500, 245},
-      {"half chassis, half weapon, defence 2", 50, 2, 50, 100, 500, 12},  // trunc(25) div 2
-      {"at least one rate unit", 1, 1, -1, 10, 500, 1},                    // trunc(0.1) -> 1
+      {"half chassis, half weapon, defence 2", 50, 2, 50, 100, 500, 12},  // int(25) / 2
+      {"at least one rate unit", 1, 1, -1, 10, 500, 1},                    // int(0.1) -> 1
       {"defence above the rate adds nothing", 100, 300, -1, 100, 500, 0},
       {"weapon repair 0", 100, 1, 0, 245, 500, 1},
       {"stops at full health", 100, 1, -1, 245, 900, 100},
@@ -476,9 +476,9 @@ TEST_F(Work, BuildingRepairDividesTheShareByDefence) {
     std::int32_t defend, repair, health, maxhealth;
     std::int32_t health_after, dismantle_after;
   } cases[] = {
-      {"full share", 7, 100, 500, 1000, 550, 550},      // 10 * 35 div 7
-      {"tenth share", 7, 10, 500, 1000, 504, 504},      // trunc(3.5) = 3: 10 * 3 div 7
-      {"share at least 1", 3, 0, 500, 1000, 503, 503},  // 10 * 1 div 3
+      {"full share", 7, 100, 500, 1000, 550, 550},      // 10 * 35 / 7
+      {"tenth share", 7, 10, 500, 1000, 504, 504},      // trunc(3.5) = 3: 10 * 3 / 7
+      {"share at least 1", 3, 0, 500, 1000, 503, 503},  // 10 * 1 / 3
       {"stops at the maximum", 1, 100, 900, 950, 950, 950},
   };
   for (const Case& c : cases) {

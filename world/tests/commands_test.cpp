@@ -320,7 +320,7 @@ TEST_F(CommandsTest, DefaultCommandFollowsThePriorityOrder) {
   sitting->jeuvnitr = own_depot;
   EXPECT_EQ(GetDefaultCommand(soldier, sitting, false), com_none);
 
-  // Oneself, nil and unplaced units.
+  // Oneself, nullptr and unplaced units.
   EXPECT_EQ(GetDefaultCommand(soldier, soldier, false), com_none);
   EXPECT_EQ(GetDefaultCommand(nullptr, soldier, false), com_none);
   TKQHuman* away = person(class_soldier, 1);

@@ -35,7 +35,7 @@ namespace {
 using namespace world;
 
 // A view that records into one trace with the simulation's destruction
-// probe, and makes a stand-in portrait for a dead-person record.
+// probe, and makes a test portrait for a dead-person record.
 class TraceView : public zarn_testing::RecordingView {
  public:
   TraceView() {
@@ -127,7 +127,7 @@ class Destroy : public ::testing::Test {
     destroy_unit(slot, dead_record);
     EXPECT_EQ(slot, nullptr);
   }
-  // The dead-person record made for number `was`, or nil.
+  // The dead-person record made for number `was`, or nullptr.
   static TKQHuman* record_of(std::int32_t was) {
     for (std::int32_t n = 1; n <= njednotek; ++n)
       if (auto* h = dynamic_cast<TKQHuman*>(jednotky[n]); h != nullptr && h->DeadUnit && h->trvaninapadu == was)

@@ -77,8 +77,8 @@ class DirectRulesTest : public RulesTest {
     return {};
   }
 
-  // Whether the driver dispatches the word; until it does, the tests of the
-  // whole road through read_gameinit are skipped.
+  // Whether the driver dispatches the word; for a word it does not, the tests
+  // of the whole road through read_gameinit are skipped.
   static bool dispatched(std::string_view word) {
     return world::find_gameinit_section(word) != nullptr;
   }

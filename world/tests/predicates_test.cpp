@@ -690,7 +690,7 @@ TEST_F(PredicatesTest, TimeLapserFieldSlowsTheUnitToThreeTicksInTen) {
   TKQHuman* h = person(class_soldier);
   h->xs = 5;
   h->ys = 5;
-  EXPECT_TRUE(Unit_can_process_tick(h, true));  // no field: Time := 1
+  EXPECT_TRUE(Unit_can_process_tick(h, true));  // no field: Time = 1
   EXPECT_FLOAT_EQ(h->Time, 1.0f);
   hexes[5][5].TimeShifting = static_cast<std::int16_t>(TimeLapser_MinLimit);
   int acted = 0;

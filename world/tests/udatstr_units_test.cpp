@@ -186,7 +186,7 @@ TEST_F(UnitTable, CopyFromTakesEveryBaseFieldButTheOwnedOnes) {
   src.vehicle_data() = scrambled<TKQVehicleData>();
   src.ident = "Twelve_chars";
 
-  // Cleared first: the kept fields are nil in the copy.
+  // Cleared first: the kept fields are nullptr in the copy.
   TKQVehicle dst;
   dst.cislo = 44;
   dst.CopyFrom(src, true);
