@@ -15,7 +15,7 @@
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
 #include "script/velm_events.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "world/udatstr_units.h"
 
 namespace ai {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "foundation/urandom.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"

@@ -28,7 +28,7 @@ std::mutex g_sources_mutex;
 std::vector<ErrorLogStateSource> g_sources;
 std::atomic<ErrorLogBuild> g_build{ErrorLogBuild::Client};
 std::mutex g_services_mutex;
-ErrorLogServices g_services;
+ErrorLogReportHooks g_services;
 
 const char* const kGameStateNames[] = {"Undef",        "ChatRoom",   "PeopleRoom", "Load",
                                        "Game",         "NotConnected", "FindServer", "MasterWait"};
@@ -122,7 +122,7 @@ std::string save_report(const std::vector<std::string>& lines) {
 }
 
 void send_service_reports(bool ladder_game, const std::string& text) {
-  ErrorLogServices services;
+  ErrorLogReportHooks services;
   {
     std::lock_guard lock(g_services_mutex);
     services = g_services;
@@ -206,7 +206,7 @@ ErrorLogState CollectErrorLogState() {
 
 void SetErrorLogBuild(ErrorLogBuild build) { g_build.store(build); }
 
-void SetErrorLogServices(ErrorLogServices services) {
+void SetErrorLogReportHooks(ErrorLogReportHooks services) {
   std::lock_guard lock(g_services_mutex);
   g_services = services;
 }

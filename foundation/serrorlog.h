@@ -88,11 +88,11 @@ void SetErrorLogBuild(ErrorLogBuild build);
 
 // The end-of-game reports sent in multiplayer (result kind 3, the error
 // text); failures are ignored.  Unset by default.
-struct ErrorLogServices {
+struct ErrorLogReportHooks {
   void (*ClanbaseSendWinLoose_KeepTrying)(int kind, const std::string& message) = nullptr;
   void (*SendWinLose)(int kind, const std::string& message) = nullptr;
 };
-void SetErrorLogServices(ErrorLogServices services);
+void SetErrorLogReportHooks(ErrorLogReportHooks services);
 
 // Writes the report; s is the error text used when no error cell holds one.
 // With show_message, the "Error Report" box and the report opened in the

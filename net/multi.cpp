@@ -60,11 +60,11 @@ void TMulti::DoneMulti() {
 void MultiInit() {
   Multi = std::make_unique<TMulti>();
   foundation::AddErrorLogStateSource(&report_state);
-  foundation::SetErrorLogServices({&report_to_ladder, &report_to_statistics});
+  foundation::SetErrorLogReportHooks({&report_to_ladder, &report_to_statistics});
 }
 
 void MultiDone() {
-  foundation::SetErrorLogServices({});
+  foundation::SetErrorLogReportHooks({});
   foundation::RemoveErrorLogStateSource(&report_state);
   Multi.reset();
 }

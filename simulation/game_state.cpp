@@ -2,24 +2,24 @@
 
 #include "ai/umc.h"
 #include "ai/umcdata.h"
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "script/velmvm.h"
 #include "simulation/destroy_seam.h"
-#include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
-#include "simulation/uactivity.h"
-#include "simulation/uattacks.h"
+#include "simulation/u_fogobj.h"
+#include "simulation/u_msg.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
 #include "simulation/udebrief.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
-#include "simulation/uglobalorders.h"
+#include "simulation/ugame_result.h"
+#include "simulation/umikro_activity.h"
+#include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
-#include "simulation/uresult.h"
 #include "simulation/usight.h"
 #include "simulation/uwounds.h"
+#include "simulation/uwounds_attacks.h"
 #include "world/hexgeom_costs.h"
 #include "world/ubases.h"
 #include "world/ucaptions.h"
@@ -49,12 +49,12 @@ void reset_world() {
   world::MultiCore = true;
   world::MultiDef = world::TMultiDef{};
   world::init_mikro_params();
-  world::init_corpses();
-  world::clear_bases();
-  world::init_captions();
-  world::init_uinfo();
+  world::ucorpses_reset();
+  world::ubases_reset();
+  world::ucaptions_reset();
+  world::uinfo_reset();
   world::UPEMikroSearchInit();
-  world::init_uexp();
+  world::uexp_reset();
   world::movement_costs = world::MovementCosts{};
 }
 
@@ -74,7 +74,7 @@ void reset_simulation() {
   init_seeing();
   init_kontakt();
   clear_attacks();
-  reset_debriefing();
+  udebrief_reset();
   clear_sync_state();
   ClearVELMLog();
   clear_rvypisy();

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <string_view>
 
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
 #include "platform/config.h"
 #include "script/velmvm.h"
 #include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
-#include "simulation/uactivity.h"
-#include "simulation/utasks.h"
+#include "simulation/u_msg.h"
+#include "simulation/umikro_activity.h"
+#include "simulation/umikrotasks.h"
 #include "world/udatstr.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"

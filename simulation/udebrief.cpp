@@ -184,7 +184,7 @@ void ProcessDialogLogDblClick(std::int32_t Index) {
 
 // ---- Mission start ------------------------------------------------------------------
 
-void reset_debriefing() {
+void udebrief_reset() {
   InitDebriefing();
   InitDialogsLog();
 }

@@ -114,7 +114,7 @@ void center_view_on_hex(std::int32_t x, std::int32_t y);
 // ---- Mission start ------------------------------------------------------------------
 
 // Debriefing and dialogue log emptied (every mission start and load).
-void reset_debriefing();
+void udebrief_reset();
 // The first empty item of each side (LogDebriefing(true)).
 void start_debriefing_log();
 

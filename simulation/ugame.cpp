@@ -4,8 +4,8 @@
 
 #include "platform/fpu.h"
 #include "saves/ucampaignsave.h"
-#include "simulation/fogobj.h"
-#include "simulation/msgqueue.h"
+#include "simulation/u_fogobj.h"
+#include "simulation/u_msg.h"
 #include "simulation/ugame_links.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -133,7 +133,7 @@ void InitBefore() {
   view.StopAll();
   view.clear_music_track();
   L.init_mc();
-  L.reset_debriefing();
+  L.udebrief_reset();
   sejvovano = false;
   write_briefing();
   view.reset_music_class();
@@ -148,7 +148,7 @@ void reset_tick_and_context() {
   L.init_mc();
   for (std::int32_t i = 1; i <= world::njednotek; ++i)
     if (world::jednotky[i] != nullptr) world::jednotky[i]->macro = 0;
-  L.reset_debriefing();
+  L.udebrief_reset();
   write_briefing();
   const std::int32_t c = world::mission_campaign;
   world::view().set_music_nat(c >= 1 && c <= 3 ? c : 0);

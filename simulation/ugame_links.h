@@ -22,20 +22,20 @@
 #include "script/velmobjectives.h"
 #include "script/velmthreads.h"
 #include "script/velmvariables.h"
-#include "simulation/uactivity.h"
-#include "simulation/uattacks.h"
-#include "simulation/ucharges.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
 #include "simulation/udebrief.h"
-#include "simulation/udying.h"
+#include "simulation/ugame_removal.h"
+#include "simulation/ugame_result.h"
 #include "simulation/ugame_view.h"
-#include "simulation/uglobalorders.h"
-#include "simulation/uremoval.h"
+#include "simulation/umikro_activity.h"
+#include "simulation/umikroactions_charges.h"
+#include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
-#include "simulation/uresult.h"
 #include "simulation/usight.h"
 #include "simulation/uwounds.h"
+#include "simulation/uwounds_attacks.h"
+#include "simulation/uwounds_dying.h"
 #include "world/udestroy.h"
 
 namespace simulation {
@@ -80,7 +80,7 @@ struct GameLinks {
   V clear_attacks = &simulation::clear_attacks;  // the attack list `utoky` emptied
   V init_mc = &ai::init_mc;
   // The debriefing records and the dialogue log reset.
-  V reset_debriefing = &simulation::reset_debriefing;
+  V udebrief_reset = &simulation::udebrief_reset;
   V PrepareToRun = &script::PrepareToRun;
 
   // ---- The start routines ------------------------------------------------------------

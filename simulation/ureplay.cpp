@@ -13,8 +13,8 @@
 #include "platform/config.h"
 #include "platform/fs.h"
 #include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
-#include "simulation/uglobalorders.h"
+#include "simulation/u_msg.h"
+#include "simulation/umikrotasks_global.h"
 #include "world/udatstr_globals.h"
 
 namespace simulation {

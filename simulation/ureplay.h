@@ -118,7 +118,7 @@ std::string BuildReplayFile(const TReplayStringList& lines);
 extern TReplaySystem ReplaySystem;
 extern bool ReplayEnabled;         // record new games
 extern std::string ReplayFilename;  // replay to play at the next start; cleared when used
-// ReplayPlaying is in simulation/msgqueue.h.
+// ReplayPlaying is in simulation/u_msg.h.
 
 // The front-end's step after a mission is loaded: play ReplayFilename when
 // set, else start recording (when ReplayEnabled) with the start lines.

@@ -5,9 +5,9 @@
 
 #include "foundation/plang.h"
 #include "simulation/destroy_seam.h"
-#include "simulation/udebrief.h"
-#include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
+#include "simulation/u_fogobj.h"
+#include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/uupgrades.h"
 #include "world/hexgeom.h"
@@ -17,8 +17,8 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_tech.h"
-#include "world/umikrodata_grass.h"
 #include "world/ulookups.h"
+#include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
 #include "world/uview.h"
 
@@ -248,7 +248,7 @@ std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy) {
   return rvzd[dx][dy];
 }
 
-void usight_init() {
+void usight_start() {
   ensure_tables();
 }
 
@@ -518,7 +518,7 @@ void Seeing_HiddenCameras(std::int32_t x, std::int32_t y, std::int32_t range, st
 }
 
 void init_seeing() {
-  usight_init();
+  usight_start();
   while (tsee* ps = seeing) {
     seeing = ps->next;
     delete ps;

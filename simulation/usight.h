@@ -59,7 +59,7 @@ extern world::parray<std::int8_t, 0, 119> uhly, schovky;
 // The real distance of an offset, rvzd[100][100] beyond the table.
 std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy);
 // Fills the tables (once); later calls do nothing.
-void usight_init();
+void usight_start();
 
 // ---- The fog display -----------------------------------------------------------------
 

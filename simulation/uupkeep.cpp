@@ -7,12 +7,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_game.h"

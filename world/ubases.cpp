@@ -313,7 +313,7 @@ std::int32_t get_player_pool(std::int32_t side) {
   return 0;
 }
 
-void clear_bases() {
+void ubases_reset() {
   for (std::int32_t i = 1; i <= maxbases; ++i) {
     delete bases[i];
     bases[i] = nullptr;

@@ -120,6 +120,6 @@ void GetMaterialFromRecycle(std::int32_t chassis, std::int32_t engine, std::int3
 void AddMaterialToBase(std::int32_t base, const TMaterial& rec);
 
 // Frees every base and pool record and empties both lists.
-void clear_bases();
+void ubases_reset();
 
 }  // namespace world

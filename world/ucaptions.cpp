@@ -128,7 +128,7 @@ void zpracuj_hlasky() {
   lxicht_jedn = last_title_unit;
 }
 
-void init_captions() {
+void ucaptions_reset() {
   lvypis_name.clear();
   lvypis_text.clear();
   lxicht_jedn = 0;

@@ -55,6 +55,6 @@ void zpracuj_hlasky();
 void xicht_say();
 
 // Captions and face state to their start values.
-void init_captions();
+void ucaptions_reset();
 
 }  // namespace world

@@ -1,7 +1,7 @@
 #include "world/ucommands.h"
 
 #include "foundation/exception.h"
-#include "simulation/fogobj.h"
+#include "simulation/u_fogobj.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/ubases.h"

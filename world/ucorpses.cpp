@@ -125,7 +125,7 @@ void destroy_coldmeat(tmrtvola* corpse) {
   delete node;
 }
 
-void init_corpses() {
+void ucorpses_reset() {
   while (seznam_mrtvol != nullptr) destroy_coldmeat(seznam_mrtvol->meat);
 }
 

@@ -62,6 +62,6 @@ tmrtvola* create_coldmeat_mastodont(const TKQVehicle* vehicle);
 void destroy_coldmeat(tmrtvola* corpse);
 
 // Frees every corpse (module start and tests).
-void init_corpses();
+void ucorpses_reset();
 
 }  // namespace world

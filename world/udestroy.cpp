@@ -7,22 +7,22 @@
 #include "foundation/exception.h"
 #include "foundation/plang.h"
 #include "script/velm_events.h"
-#include "simulation/ucharges.h"
 #include "simulation/udebrief.h"
 #include "simulation/ugame.h"
+#include "simulation/umikroactions_charges.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
-#include "simulation/utasks.h"
+#include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
 #include "world/ubflags.h"
 #include "world/ucargo.h"
-#include "world/ugameinit_game.h"
 #include "world/ucorpses.h"
 #include "world/ucreate.h"
-#include "world/hexgeom_costs.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
+#include "world/ugameinit_game.h"
 #include "world/uinfo.h"
 #include "world/ulasers.h"
 #include "world/ulookups.h"
@@ -488,7 +488,7 @@ void destroy_game_structures() {
   NoDestroyUnit = 0;
   view().fleky_clear();
 
-  init_corpses();
+  ucorpses_reset();
 
   for (std::int32_t i = 1; i <= njednotek && i <= maxjednotek; ++i) {
     TKQUnit* u = jednotky[i];

@@ -322,7 +322,7 @@ void give_custom_experience(TKQHuman* human, std::int32_t skill, std::int32_t ex
   give_professional_experience(human, skill, wrap_mul(exp, interface_factor()));
 }
 
-void init_uexp() {
+void uexp_reset() {
   explimits = make_explimits();
   reset_exp_changed();
 }

@@ -81,6 +81,6 @@ void give_training_experience(TKQHuman* human, std::int32_t exp);
 void give_custom_experience(TKQHuman* human, std::int32_t skill, std::int32_t exp);
 
 // Fills explimits and clears exp_changed.
-void init_uexp();
+void uexp_reset();
 
 }  // namespace world

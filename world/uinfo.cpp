@@ -8,9 +8,9 @@
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
 #include "foundation/text.h"
-#include "simulation/udebrief.h"
 #include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
+#include "simulation/u_msg.h"
+#include "simulation/udebrief.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uview.h"
@@ -188,7 +188,7 @@ std::u16string Get_MultiDesc(const std::string& map) {
   return MultiDescWri->GetString(v);
 }
 
-void init_uinfo() {
+void uinfo_reset() {
   common_hints = 0;
   weapon_hints = {};
   HintTexts.reset();

@@ -124,6 +124,6 @@ TUnitParameters imagine(const TKQUnit* un, const TKQHuman* hum, std::int32_t pov
 TSideStrength side_strength(std::int32_t side);
 
 // Hint masks and name lists emptied.
-void init_uinfo();
+void uinfo_reset();
 
 }  // namespace world

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "foundation/exception.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
-#include "world/udatstr_units.h"
 #include "world/upredicates.h"
 
 namespace world {

@@ -2,7 +2,7 @@
 
 #include "foundation/exception.h"
 #include "simulation/gameengine.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"

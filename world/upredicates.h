@@ -16,7 +16,7 @@
 // The per-side state the simulation and the interface keep for this module
 // (`MikroParams` and the four per-side switches) is declared here.
 //
-// The unit's task list belongs to the simulation (simulation/utasks.h); the
+// The unit's task list belongs to the simulation (simulation/umikrotasks.h); the
 // predicates read the few facts they need of it through its task readers.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "simulation/uattacks.h"
+#include "simulation/uwounds_attacks.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"

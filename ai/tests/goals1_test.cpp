@@ -1,6 +1,6 @@
 // Goal preparation of one-hex units: the marks of every task kind, and real
 // searches that walk a person to them.
-#include "ai/ugoals1.h"
+#include "ai/umikrosearch_goals1.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
-#include "simulation/utasks.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -43,7 +43,7 @@ class Goals1 : public ::testing::Test {
     defml.search_min_plan = 65536;
     defml.search_subst_target_count = 2;
     defml.search_subst_target_incr = 10;
-    simulation::usight_init();
+    simulation::usight_start();
   }
   void TearDown() override {
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)

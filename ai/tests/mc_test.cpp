@@ -14,7 +14,7 @@
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
 #include "script/velm_events.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/test_world.h"
 #include "world/udatstr_units.h"

@@ -1,6 +1,6 @@
 // Hex path search: plans, the three variants, prices, bounds and credit.
 #include "ai/umc.h"
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"

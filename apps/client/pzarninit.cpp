@@ -8,9 +8,9 @@
 #include "foundation/globaldec.h"
 #include "foundation/pdebug.h"
 #include "foundation/pgameopt.h"
+#include "foundation/pglobal.h"
 #include "foundation/plang.h"
 #include "foundation/pmod.h"
-#include "foundation/pglobal.h"
 #include "foundation/s_autoshutdowntimer.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/serrorlog.h"
@@ -39,8 +39,8 @@
 #include "platform/process.h"
 #include "render/ogl.h"
 #include "render/panx.h"
-#include "simulation/fogobj.h"
 #include "simulation/gameengine.h"
+#include "simulation/u_fogobj.h"
 #include "world/udatstr.h"
 
 #include <chrono>

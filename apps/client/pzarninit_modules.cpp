@@ -42,7 +42,7 @@ void ModuleInitialisation() {
   foundation::KTE_UtilsInit();
   world::UDatStrInit();                       // seeds the random streams
   world::set_view(&frontend::client_view());  // the core shows the game through the client
-  world::init_uexp();                         // experience tables
+  world::uexp_reset();                         // experience tables
   simulation::GameEngineInit();
   script::VELMInit();
   frontend::MainWndInit();

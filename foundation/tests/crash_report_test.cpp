@@ -78,7 +78,7 @@ class CrashReportTest : public testing::Test {
     SetSErrorMessage("");
     ClearSErrorStackTrace();
     SetErrorLogBuild(ErrorLogBuild::Client);
-    SetErrorLogServices({});
+    SetErrorLogReportHooks({});
   }
   std::vector<std::string> Lines(const std::string& s, ErrorLogState st = ErrorLogState{}) {
     return BuildErrorLogLines(s, st);
@@ -243,7 +243,7 @@ void stats(int kind, const std::string& m) { g_service_calls.push_back("stats " 
 
 TEST_F(CrashReportTest, ReadsOtherSubsystemsThroughTheirSources) {
   AddErrorLogStateSource(multiplayer_state);
-  SetErrorLogServices({ladder, stats});
+  SetErrorLogReportHooks({ladder, stats});
   g_service_calls.clear();
   const std::vector<std::string> lines = split_crlf(read_file(GenerateErrorLog("desync", false)));
   EXPECT_EQ(value_of(lines, "Multi.GameState"), "Game");

@@ -1,6 +1,6 @@
 // The unit activity cycle: the order step, the rotating unit pass with its
 // path credit, phases, per-side facts and deferred destruction.
-#include "simulation/uactivity.h"
+#include "simulation/umikro_activity.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "foundation/unicodestringlist.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
-#include "simulation/uattacks.h"
+#include "simulation/u_msg.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/umikrotasks.h"
 #include "simulation/ureplay.h"
-#include "simulation/utasks.h"
 #include "simulation/uupkeep.h"
+#include "simulation/uwounds_attacks.h"
 #include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -84,7 +84,7 @@ class Activity : public ::testing::Test {
     ai::kreditu_k_dispozici = 0;
     common_hints = 0;
     ktery_hrac = 1;
-    reset_debriefing();
+    udebrief_reset();
   }
   void TearDown() override {
     for (std::int32_t n = 1; n <= njednotek; ++n)
@@ -113,7 +113,7 @@ class Activity : public ::testing::Test {
     stop_action = false;
     defbuildings = tdefbuildings{};
     defvehicles.weapons[10].base_weapon = 0;
-    reset_debriefing();
+    udebrief_reset();
     tick = 0;
     UGameInitInit();
   }

@@ -1,7 +1,7 @@
 // Arrival and adjacency actions: which work starts, which activity is set
 // and what the unit, its target and the map look like afterwards, by task
 // kind, on a small map with units made by the world's creation routines.
-#include "simulation/uarrival.h"
+#include "simulation/umikro_arrival.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 
 #include "foundation/plang.h"
 #include "foundation/text.h"
-#include "simulation/fogobj.h"
-#include "simulation/uattacks.h"
+#include "script/velm_events.h"
 #include "simulation/gameengine.h"
+#include "simulation/u_fogobj.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
-#include "simulation/utasks.h"
-#include "script/velm_events.h"
+#include "simulation/umikrotasks.h"
+#include "simulation/uwounds_attacks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/hexgeom.h"

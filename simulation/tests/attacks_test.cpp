@@ -7,7 +7,7 @@
 
 #include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
-#include "simulation/uspecial.h"
+#include "simulation/uwounds_special.h"
 #include "world/ugameinit_tech.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "script/velm_events.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"

@@ -1,4 +1,4 @@
-#include "simulation/ucharges.h"
+#include "simulation/umikroactions_charges.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "foundation/exception.h"
 #include "simulation/gameengine.h"
-#include "simulation/uattacks.h"
+#include "simulation/uwounds_attacks.h"
 #include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"

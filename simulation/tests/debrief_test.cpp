@@ -32,7 +32,7 @@ class Debrief : public ::testing::Test {
     foundation::HumansKilled.fill(0);
     foundation::VehiclesKilled.fill(0);
     foundation::BuildingsKilled.fill(0);
-    reset_debriefing();
+    udebrief_reset();
   }
   void TearDown() override {
     for (std::int32_t b = 1; b <= nbases; ++b) bases[b] = nullptr;
@@ -167,7 +167,7 @@ TEST_F(Debrief, KilledUnitsAreCreditedToBothSides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.typ) * 10 + c.victim);
-    reset_debriefing();
+    udebrief_reset();
     LogDebriefing(true);
     foundation::HumansKilled.fill(0);
     foundation::VehiclesKilled.fill(0);

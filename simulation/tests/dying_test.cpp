@@ -1,6 +1,6 @@
 // The dying pass: people falling, bleeding, sleeping and getting up,
 // burning vehicles, crumbling and restored buildings; the corpse pass.
-#include "simulation/udying.h"
+#include "simulation/uwounds_dying.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
+#include "simulation/gameengine.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
-#include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/utasks.h"
 #include "world/u_map.h"
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"

@@ -1,4 +1,4 @@
-#include "simulation/ufirereach.h"
+#include "simulation/umikrofire_reach.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "foundation/urandom.h"
 #include "simulation/usight.h"
-#include "world/tests/predicates_fixture.h"
 #include "world/hexgeom.h"
+#include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
@@ -29,7 +29,7 @@ class FireReach : public predicates_test::PredicatesTest {
 
   void SetUp() override {
     PredicatesTest::SetUp();
-    usight_init();
+    usight_start();
     for (int k : {kTree, kBush}) saved_env_.push_back(defenviroments.enviroments[k]);
     defenviroments.enviroments[kTree].obstacle = true;
     defenviroments.enviroments[kTree].destroy = false;

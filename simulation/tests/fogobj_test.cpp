@@ -1,4 +1,4 @@
-#include "simulation/fogobj.h"
+#include "simulation/u_fogobj.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,9 @@
 #include "saves/ucampaignsave.h"
 #include "saves/usavegame.h"
 #include "simulation/destroy_seam.h"
+#include "simulation/u_fogobj.h"
+#include "simulation/u_msg.h"
 #include "simulation/udebrief.h"
-#include "simulation/fogobj.h"
-#include "simulation/msgqueue.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
 #include "testing/recording_view.h"
@@ -29,9 +29,9 @@
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
+#include "world/ugameinit_game.h"
 #include "world/uinfo.h"
 #include "world/umikrodata.h"
-#include "world/ugameinit_game.h"
 #include "world/upredicates.h"
 
 namespace {
@@ -265,9 +265,9 @@ TEST_F(GameTest, InitBeforeResetsWhatItLists) {
   RECORD(create_mission_objectives);
   RECORD(clear_attacks);
   RECORD(init_mc);
-  game_links.reset_debriefing = [] {
-    g_calls().push_back("reset_debriefing");
-    reset_debriefing();
+  game_links.udebrief_reset = [] {
+    g_calls().push_back("udebrief_reset");
+    udebrief_reset();
   };
   RECORD(PrepareToRun);
   world::MissionBriefing[0] = u"Go north.";
@@ -301,7 +301,7 @@ TEST_F(GameTest, InitBeforeResetsWhatItLists) {
   const std::vector<std::string> expected = {
       "init_seeing", "init_kontakt", "clear_SELECTMSG", "fleky_reset_fog", "draw_initbefore",
       "clear_campaign_position", "reset_view_centre", "create_mission_objectives", "clear_attacks", "reset_numbgr",
-      "StopAll", "clear_music_track", "init_mc", "reset_debriefing", "reset_music_class", "PrepareToRun"};
+      "StopAll", "clear_music_track", "init_mc", "udebrief_reset", "reset_music_class", "PrepareToRun"};
   EXPECT_EQ(g_calls(), expected);
   // The briefing after the log was reset: its three texts and a separator.
   ASSERT_EQ(DialogsLog.size(), 4u);

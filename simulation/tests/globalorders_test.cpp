@@ -1,7 +1,7 @@
 // Orders that name no units: global commands, side changes, pings,
 // diplomacy, per-side options, script commands and the checksum reports
 // with the settling of a loss of synchronisation.
-#include "simulation/uglobalorders.h"
+#include "simulation/umikrotasks_global.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,14 @@
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
 #include "platform/fs.h"
-#include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
-#include "simulation/uactivity.h"
-#include "simulation/ucrc.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/uorders.h"
-#include "simulation/utasks.h"
 #include "script/velmvariables.h"
+#include "simulation/gameengine.h"
+#include "simulation/u_msg.h"
+#include "simulation/ucrc.h"
+#include "simulation/umikro_activity.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/umikrotasks.h"
+#include "simulation/umikrotasks_orders.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/u_map.h"
@@ -80,7 +80,7 @@ class GlobalOrders : public ::testing::Test {
       }
     njednotek = 0;
     ActiveUnit = nullptr;
-    clear_bases();
+    ubases_reset();
     map_kill(map);
     clear_sync_state();
     ClearVELMLog();

@@ -1,22 +1,22 @@
 // The going step: credit gate, job search outcomes, route search with
 // unreachable targets and their expiry, and taking the plan's next move,
 // over a small map with the real path search.
-#include "simulation/ugoing.h"
+#include "simulation/umikro_going.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "foundation/urandom.h"
-#include "simulation/gameengine.h"
-#include "simulation/uactivity.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/utasks.h"
 #include "script/velm_events.h"
+#include "simulation/gameengine.h"
+#include "simulation/umikro_activity.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "simulation/gameengine.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "testing/test_world.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"

@@ -1,5 +1,5 @@
 // Humans inside buildings, the factory exit and the class change.
-#include "simulation/uinside.h"
+#include "simulation/umikro_inside.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "script/velm_events.h"
-#include "simulation/uactivity.h"
 #include "simulation/uboarding.h"
+#include "simulation/umikro_activity.h"
 #include "simulation/umikroactions_place.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/hexgeom.h"

@@ -1,6 +1,6 @@
 // The order interpreter: the message grammar, the unit commands and their
 // tasks, the hand-over of other orders, malformed messages.
-#include "simulation/uorders.h"
+#include "simulation/umikrotasks_orders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 
 #include "foundation/exception.h"
 #include "foundation/plang.h"
-#include "foundation/urandom.h"
 #include "foundation/text.h"
-#include "testing/recording_view.h"
-#include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
-#include "simulation/umikroactions_place.h"
+#include "foundation/urandom.h"
 #include "script/velm_events.h"
-#include "simulation/uglobalorders.h"
+#include "simulation/gameengine.h"
+#include "simulation/u_msg.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/umikrotasks.h"
+#include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
-#include "simulation/utasks.h"
+#include "testing/recording_view.h"
 #include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -121,7 +121,7 @@ class Orders : public ::testing::Test {
         jednotky[n] = nullptr;
       }
     njednotek = 0;
-    clear_bases();
+    ubases_reset();
     map_kill(map);
     defbuildings = tdefbuildings{};
     nareas = 0;

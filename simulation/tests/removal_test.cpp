@@ -1,7 +1,7 @@
 // Removal of the dead at the end of a tick: corpses, wrecks and ruins,
 // explosions and blast, materials, script events, people spawned on a ruin,
 // crates that expire.
-#include "simulation/uremoval.h"
+#include "simulation/ugame_removal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,16 @@
 #include "foundation/globaldec.h"
 #include "foundation/ufiles.h"
 #include "script/velm_events.h"
-#include "simulation/udebrief.h"
 #include "script/velm_events.h"
-#include "simulation/uspecial.h"
+#include "simulation/udebrief.h"
+#include "simulation/uwounds_special.h"
 #include "testing/recording_view.h"
+#include "world/hexgeom.h"
 #include "world/tests/create_fixture.h"
+#include "world/u_map.h"
 #include "world/ucorpses.h"
 #include "world/udestroy.h"
-#include "world/hexgeom.h"
 #include "world/ugameinit_names.h"
-#include "world/u_map.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ class Removal : public create_test::CreateTest {
     foundation::cti_slovo(world::f);
     read_bio();
     foundation::zavri_soubor(world::f);
-    init_corpses();
+    ucorpses_reset();
     foundation::HumansKilled.fill(0);
     foundation::VehiclesKilled.fill(0);
     foundation::BuildingsKilled.fill(0);
@@ -118,7 +118,7 @@ class Removal : public create_test::CreateTest {
     }
     nbases = 0;
     npools = 0;
-    init_corpses();
+    ucorpses_reset();
     CreateTest::TearDown();
   }
 
@@ -204,7 +204,7 @@ TEST_F(Removal, VehicleExplodesWhenDyingEndsAndGoesBelowMinusTwenty) {
     SCOPED_TRACE(testing::Message() << c.chassis << "/" << c.umira);
     zarn_testing::RecordingView view;
     events.clear();
-    init_corpses();
+    ucorpses_reset();
     TKQVehicle* v = make_vehicle(20, 12, c.chassis);
     ASSERT_NE(v, nullptr);
     dead(v, c.umira);

@@ -14,7 +14,7 @@
 #include "foundation/urandom.h"
 #include "platform/fs.h"
 #include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
+#include "simulation/u_msg.h"
 #include "simulation/ureplay.h"
 #include "world/udatstr_globals.h"
 

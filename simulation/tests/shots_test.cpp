@@ -1,7 +1,7 @@
 // Firing a shot: flight times, landing points and draws by attack kind,
 // immediate hits, the mortar spread, the salvo, the opening-shot effects
 // and the close-combat animations.
-#include "simulation/ushots.h"
+#include "simulation/uwounds_shots.h"
 
 #include <gtest/gtest.h>
 

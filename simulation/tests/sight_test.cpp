@@ -9,22 +9,22 @@
 #include <random>
 #include <vector>
 
-#include "foundation/urandom.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
-#include "simulation/fogobj.h"
-#include "simulation/udebrief.h"
-#include "testing/recording_view.h"
+#include "foundation/urandom.h"
 #include "simulation/gameengine.h"
+#include "simulation/u_fogobj.h"
+#include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
+#include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
-#include "world/ushapes.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_tech.h"
+#include "world/ushapes.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ class Sight : public ::testing::Test {
 };
 
 TEST_F(Sight, GeometryTablesCoverEveryRing) {
-  usight_init();
+  usight_start();
   EXPECT_EQ(rvzd[1][0], 86);
   EXPECT_EQ(rvzd[0][1], 86);
   EXPECT_EQ(rvzd_of(500, -3), rvzd[100][100]);
@@ -475,7 +475,7 @@ TEST_F(Sight, RevealExploresWithoutSight) {
 }
 
 TEST_F(Sight, GrassCopiesFreezeUnderFog) {
-  usight_init();
+  usight_start();
   std::int32_t nx = 0, ny = 0;
   hex_to_node(20, 15, nx, ny);
   tnode& n = nodes[ny][nx];

@@ -11,15 +11,15 @@
 #include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
 #include "simulation/usight.h"
-#include "simulation/uspecial.h"
+#include "simulation/uwounds_special.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/uchecks.h"
-#include "world/ugameinit_tech.h"
-#include "world/ulookups.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
+#include "world/ugameinit_tech.h"
+#include "world/ulookups.h"
 #include "world/umikrodata_grass.h"
 #include "world/upower.h"
 
@@ -35,7 +35,7 @@ class Special : public WoundsFixture {
  protected:
   void SetUp() override {
     WoundsFixture::SetUp();
-    usight_init();
+    usight_start();
     init_seeing();
     init_specs();
     env_saved_ = defenviroments.enviroments;

@@ -1,7 +1,7 @@
 // Step and turn preparation over a small flat map with the real cost
 // tables and map placement.  Flat open ground costs 25 for everybody; the
 // units walk at speed 1, so a step of cost c lasts 7 c - 1 + 1 = 7 c phases.
-#include "simulation/usteps.h"
+#include "simulation/umikro_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"

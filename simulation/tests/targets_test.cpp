@@ -1,4 +1,4 @@
-#include "simulation/utargets.h"
+#include "simulation/umikrofire_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "simulation/gameengine.h"
-#include "simulation/ufirereach.h"
+#include "simulation/umikrofire_reach.h"
+#include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
-#include "simulation/utasks.h"
 #include "world/hexgeom.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
@@ -30,7 +30,7 @@ class Targets : public predicates_test::PredicatesTest {
 
   void SetUp() override {
     PredicatesTest::SetUp();
-    usight_init();
+    usight_start();
     druh_fogu = 0;
     ktery_hrac = 1;
     saved_angle_ = noble_mastodont_angle;

@@ -1,6 +1,6 @@
 // The task executor: validity of the task kinds, dropping invalid tasks,
 // conversions and what each kind starts.
-#include "simulation/utaskexec.h"
+#include "simulation/umikro_taskexec.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "foundation/urandom.h"
-#include "simulation/gameengine.h"
-#include "simulation/uattacks.h"
-#include "simulation/uactivity.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/utasks.h"
 #include "script/velm_events.h"
+#include "simulation/gameengine.h"
+#include "simulation/umikro_activity.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/umikrotasks.h"
+#include "simulation/uwounds_attacks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"

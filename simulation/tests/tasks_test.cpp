@@ -1,6 +1,6 @@
 // Task records, task lists, requests to step aside, list editing and the
 // composite operations of the task module.
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "simulation/umikroactions_place.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
-#include "world/hexgeom_costs.h"
 #include "world/hexgeom.h"
+#include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"

@@ -26,7 +26,7 @@ constexpr std::int32_t kResearch = 7;
 class Upgrades : public ::testing::Test {
  protected:
   void SetUp() override {
-    usight_init();
+    usight_start();
     init_side_fog();
     init_unit_table();
     init_specs();

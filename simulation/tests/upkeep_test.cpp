@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ai/upathsearch.h"
+#include "ai/umikrosearch.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
 #include "world/u_map.h"

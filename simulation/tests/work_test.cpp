@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "simulation/uarrival.h"
-#include "simulation/udebrief.h"
-#include "simulation/udying.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/uwork.h"
-#include "simulation/tests/wounds_fixture.h"
 #include "ai/umc.h"
 #include "script/velm_events.h"
+#include "simulation/tests/wounds_fixture.h"
+#include "simulation/udebrief.h"
+#include "simulation/umikro_arrival.h"
+#include "simulation/umikro_work.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/uwounds_dying.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/uparams.h"

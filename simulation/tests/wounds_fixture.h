@@ -12,15 +12,15 @@
 #include "foundation/globaldec.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
-#include "simulation/uattacks.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "simulation/uwounds.h"
+#include "simulation/uwounds_attacks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
-#include "world/ugameinit_tech.h"
 #include "world/uexp.h"
+#include "world/ugameinit_tech.h"
 
 namespace wounds_test {
 
@@ -47,7 +47,7 @@ class WoundsFixture : public predicates_test::PredicatesTest {
     defupgrades[36].values[0] = 50;
     defupgrades[47].values[0] = 10;
     for (int s = 0; s <= 8; ++s) RunAwayWoundedMode[s] = false;
-    init_uexp();
+    uexp_reset();
   }
   void TearDown() override {
     simulation::clear_attacks();

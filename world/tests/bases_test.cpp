@@ -34,7 +34,7 @@ TEST_F(BasesTest, SharedBasesAndPoolsFollowTheSwitches) {
   EXPECT_EQ(nbases, 1);
   EXPECT_EQ(second->base, 1);  // joined, out of reach does not matter without sepbases
 
-  clear_bases();
+  ubases_reset();
   for (std::int32_t i = 1; i <= njednotek; ++i) jednotky[i]->placed = false;  // side 1 leaves the map
   sepbases = true;
   seppools = false;

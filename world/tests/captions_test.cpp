@@ -27,8 +27,8 @@ class CaptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     foundation::assertions_enabled = true;
-    init_captions();
-    init_uinfo();
+    ucaptions_reset();
+    uinfo_reset();
     defsides.sides[2].text_color = 0x12AB34;
     speaker = std::make_unique<TKQHuman>();
     speaker->jmeno = "John Doe";

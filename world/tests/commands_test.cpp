@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "predicates_fixture.h"
-#include "simulation/fogobj.h"
+#include "simulation/u_fogobj.h"
 #include "testing/recording_view.h"
 #include "world/u_map.h"
 #include "world/ucommands.h"

@@ -229,7 +229,7 @@ TEST_F(Create, RandomAggressionLiesBetweenMinus50And49) {
 }
 
 TEST_F(Create, SkillsTakeExperienceOrRandomExperience) {
-  init_uexp();
+  uexp_reset();
   // Given experience: the skills are the levels it reaches.
   thumancreate r = human(10, 10);
   r.setexp = true;
@@ -312,7 +312,7 @@ TEST_F(Create, ColourCodeIsTheSignatureWithoutItsSecondCharacter) {
 }
 
 TEST_F(Create, ExperienceLimitsFollowTheCampaignMission) {
-  init_uexp();
+  uexp_reset();
   // The missions between the person's last one and this one are skipped,
   // each with its reward; the person starts without experience.
   const auto skipped_reward = [this](std::int32_t last, std::int32_t x) {
@@ -650,7 +650,7 @@ TEST_F(Create, BuildingGetsItsDefinitionTurnedToItsFacing) {
   EXPECT_EQ(bases[g->base]->depot, g);
   EXPECT_EQ(g->tvar, prepared);
   EXPECT_EQ(f.nbudetvar, nullptr);
-  clear_bases();
+  ubases_reset();
 }
 
 TEST_F(Create, ThreePartLaboratoryHasItsPartsBesideIt) {

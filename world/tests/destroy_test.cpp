@@ -61,7 +61,7 @@ class Destroy : public ::testing::Test {
   void SetUp() override {
     init_world_globals();
     init_unit_table();
-    init_corpses();
+    ucorpses_reset();
     map_create(30, 30);
     simulation::ClearDialogsLog();
     ukony_predchazejici_zruseni_jednotky = nullptr;
@@ -75,7 +75,7 @@ class Destroy : public ::testing::Test {
     defbuildings = tdefbuildings{};
     zraneni_po_vybuchle_budove = 200;
     simulation::ClearDialogsLog();
-    init_uinfo();
+    uinfo_reset();
     movement_costs = MovementCosts{};
   }
   // Every hex of the map passable for people (a crate needs that).

@@ -20,7 +20,7 @@ class ExperienceTest : public predicates_test::PredicatesTest {
   void SetUp() override {
     PredicatesTest::SetUp();
     defhumans.classes[10].class_type = classtype_noble;
-    init_uexp();
+    uexp_reset();
     mission_number = 0;
   }
   void TearDown() override {

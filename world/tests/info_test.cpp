@@ -13,7 +13,7 @@
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
 #include "simulation/gameengine.h"
-#include "simulation/msgqueue.h"
+#include "simulation/u_msg.h"
 #include "testing/recording_view.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_vehicles.h"
@@ -51,7 +51,7 @@ class HintsTest : public ::testing::Test {
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
     ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     foundation::InitRegTree(foundation::GameOpt, u"Zarnfall\\normal\\Tester");
-    init_uinfo();
+    uinfo_reset();
     shown.clear();
     HintTexts = std::make_unique<foundation::TUnicodeStringList>();
     fill(*HintTexts, {u"[header]", u"  common hint x lowpower ", u"Low power", u"", u"[skip]", u"$skip", u"Build more",
@@ -60,7 +60,7 @@ class HintsTest : public ::testing::Test {
                       u"COMMON HINT X LOOPB", u"//see: COMMON HINT X LOOPA"});
   }
   void TearDown() override {
-    init_uinfo();
+    uinfo_reset();
     foundation::GameOpt.reset();
     if (saved_config_) ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
@@ -151,7 +151,7 @@ TEST(AttitudeOrder, PaddedFieldsAtTheCurrentTick) {
 }
 
 TEST(DisplayNames, BuildingNames) {
-  init_uinfo();
+  uinfo_reset();
   fill(BNames, {u"depot", u"x", u"depot", u" \t Main depot", u"lab"});
   struct Case {
     const char* id;
@@ -161,11 +161,11 @@ TEST(DisplayNames, BuildingNames) {
   Multiplayer = true;  // side 3 has no players
   EXPECT_EQ(Get_Bname("@3"), u"-");
   Multiplayer = false;
-  init_uinfo();
+  uinfo_reset();
 }
 
 TEST(DisplayNames, PersonNamesInBothModes) {
-  init_uinfo();
+  uinfo_reset();
   fill(CharNames, {u"Ann Lee", u"-", u"Bob Ray", u" Robert Ray ", u"Cy"});
   fill(CharMaleNames, {u"", u"Jiro", u"JIRO"});
   fill(CharFemaleNames, {u"", u"Emi", u"EMI"});
@@ -185,18 +185,18 @@ TEST(DisplayNames, PersonNamesInBothModes) {
     EXPECT_EQ(Get_jmeno(c.name), c.shown) << c.name;
   }
   foundation::JapMode = false;
-  init_uinfo();
+  uinfo_reset();
 }
 
 TEST(DisplayNames, MultiplayerMapFallsBackToItsName) {
-  init_uinfo();
+  uinfo_reset();
   MultiDescWri = std::make_unique<foundation::TUnicodeStringList>();
   fill(*MultiDescWri, {u"Arena", u"x", u"Arena", u"The Arena", u"Hills", u"", u"Dunes"});
   EXPECT_EQ(Get_MultiDesc("Arena"), u"The Arena");
   EXPECT_EQ(Get_MultiDesc("Hills"), u"Hills");
   EXPECT_EQ(Get_MultiDesc("Dunes"), u"Dunes");
   EXPECT_EQ(Get_MultiDesc("arena"), u"arena");
-  init_uinfo();
+  uinfo_reset();
 }
 
 }  // namespace

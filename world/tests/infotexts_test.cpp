@@ -7,7 +7,7 @@
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "predicates_fixture.h"
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "world/namelists.h"
 #include "world/uexp.h"
 #include "world/ugameinit_tech.h"
@@ -35,7 +35,7 @@ class InfoTextsTest : public predicates_test::PredicatesTest {
     PredicatesTest::SetUp();
     nskills = 4;
     init_namelists();
-    init_uinfo();
+    uinfo_reset();
     for (int u = 1; u <= maxupgrades; ++u) defupgrades[u].values = {{100, 100, 100, 100}};
     // Every label reads as its number: L311 ...
     foundation::Lang = {};

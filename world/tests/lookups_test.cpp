@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "simulation/utasks.h"
+#include "simulation/umikrotasks.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "simulation/umikrotasks.h"
+#include "simulation/uwounds_attacks.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
-#include "simulation/uattacks.h"
-#include "simulation/utasks.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 

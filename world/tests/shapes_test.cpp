@@ -337,10 +337,10 @@ class Corpses : public ::testing::Test {
   void SetUp() override {
     foundation::init_rand(11);
     map_create(30, 30);
-    init_corpses();
+    ucorpses_reset();
   }
   void TearDown() override {
-    init_corpses();
+    ucorpses_reset();
     map_kill(map);
   }
   RegPicView view_;

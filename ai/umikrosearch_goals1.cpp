@@ -1,0 +1,461 @@
+// Goal preparation of one-hex units: the set-up by task kind and the goal
+// routines only one-hex units use.
+#include "ai/umikrosearch_goals1.h"
+
+#include <algorithm>
+
+#include "ai/umikrosearch_crates.h"
+#include "ai/umikrosearch_goals7.h"
+#include "ai/umikrosearch_jobs.h"
+#include "simulation/umikrotasks.h"
+#include "simulation/usight.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/uareasel.h"
+#include "world/udatstr_globals.h"
+#include "world/uenv.h"
+#include "world/ugameinit.h"
+#include "world/ugameinit_behaviour.h"
+#include "world/ugameinit_env.h"
+#include "world/umikrodata.h"
+#include "world/ushapes.h"
+
+namespace ai {
+
+using world::hexes;
+using world::TKQUnit;
+
+namespace {
+
+constexpr std::int32_t kEntranceNear = 10;    // an entrance when the goal is next to the building
+constexpr std::int32_t kEntranceFire = 5;     // an entrance as a firing position
+constexpr std::int32_t kLastHexOfReach = 5;   // a firing position in the last 86 units
+constexpr std::int32_t kCloseNeighbour = 20;  // neighbours of a free close-combat target hex
+constexpr std::int32_t kPushSide = 50;        // the side hexes behind a pushed vehicle
+constexpr std::int32_t kRangeUnit = 86;
+constexpr std::int32_t kHeightBonus = 24;
+constexpr std::int32_t kRangeSlack = 30;
+constexpr std::int32_t kBlocked = 127;
+constexpr std::int32_t kCoverKind = 40;       // building kind that gives cover
+constexpr std::int32_t maxindex = 200;        // queue of priprav_cil_tounit1
+
+// The twelve hexes two steps round a hex (okoli_x_7, okoli_y_7).
+constexpr std::int8_t okoli_x_7[12] = {0, 1, 2, 2, 2, 1, 0, -1, -2, -2, -2, -1};
+constexpr std::int8_t okoli_y_7[12] = {-2, -1, 0, 1, 2, 2, 2, 1, 0, -1, -2, -2};
+
+std::uint8_t mark_of(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp<std::int32_t>(v, 0, 254)); }
+
+void set_valid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
+  if (world::valid_hex(x, y)) s.set_goal1(x, y, mark_of(v));
+}
+bool lower_valid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
+  return world::valid_hex(x, y) && s.lower_goal1(x, y, mark_of(v));
+}
+// Marks without the map test, but never outside the grid.
+void set_grid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
+  if (tsearch::in_grid(x, y)) s.set_goal1(x, y, mark_of(v));
+}
+void lower_grid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
+  if (tsearch::in_grid(x, y)) s.lower_goal1(x, y, mark_of(v));
+}
+
+int dir_mod(int d) { return ((d % 6) + 6) % 6; }
+int step_mod(int a) { return ((a % simulation::kViewSteps) + simulation::kViewSteps) % simulation::kViewSteps; }
+std::int8_t clamp8(std::int64_t v) { return static_cast<std::int8_t>(std::clamp<std::int64_t>(v, -128, 127)); }
+
+// Rings 1..SUBST_TARGET_COUNT of substitutes round (x, y).
+void substitute_rings(tsearch& s, std::int32_t x, std::int32_t y) {
+  for (std::int32_t j = 1; j <= world::defml.search_subst_target_count; ++j) {
+    const std::int32_t v = j * world::defml.search_subst_target_incr;
+    world::for_each_ring_hex(x, y, j, [&](int, std::int32_t, std::int32_t hx, std::int32_t hy) { lower_valid(s, hx, hy, v); });
+  }
+}
+
+bool has_points(const world::thexshape* shape) { return shape != nullptr && world::shape_points(*shape) > 0; }
+
+// The building on a valid main hex, else nullptr.
+const world::TKQBuilding* placed_building(const TKQUnit* u) {
+  const world::TKQBuilding* b = world::as_building(u);
+  return b != nullptr && world::valid_hex(b->xs, b->ys) ? b : nullptr;
+}
+
+bool is_entrance(const world::TKQBuilding& b, world::tshortpoint p) {
+  return has_points(b.vchody) && world::in_shape(p, b.vchody);
+}
+
+const world::tdefenviroment* env_def(const world::tprekazka* p) {
+  if (p == nullptr || !world::defenviroments.enviroments.in_range(p->sada)) return nullptr;
+  return &world::defenviroments.enviroments[p->sada];
+}
+
+// Attack kinds whose weapons need a free line of fire.
+bool direct_fire(std::uint8_t typ_utoku) {
+  switch (typ_utoku) {
+    case 1: case 2: case 3: case 5: case 8: case 29: return true;
+    default: return false;
+  }
+}
+
+// The unit cannot aim at a target its side does not see.
+bool target_unseen(const TKQUnit& unit, const TKQUnit* target) {
+  if (target == nullptr || world::as_building(target) != nullptr) return false;
+  if (!world::Multiplayer && unit.strana != world::ktery_hrac) return false;
+  if (world::druh_fogu != 0 || !world::side_fog.in_range(unit.strana)) return false;
+  const std::int32_t f = world::side_fog[unit.strana];
+  return target->kdokolikvidi.in_range(f) && target->kdokolikvidi[f] == 0;
+}
+
+// The firing-position sweep of ranged weapons (reach above 1).
+void firing_positions(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t value,
+                      const TKQUnit* target) {
+  using simulation::ind1;
+  using simulation::ind2;
+  using simulation::schovky;
+  using simulation::uhly;
+  if (world::invalid_hex(x, y)) return;
+  if (simulation::rvzd[1][0] == 0) simulation::usight_start();
+  const bool direct = direct_fire(unit.typ_utoku);
+  const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
+  const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
+  const world::thex& th = hexes[y][x];
+  const std::int32_t target_ground = th.vyska2;
+  const std::int32_t te = std::max(th.vyska2, th.hladina) + 8;
+  const bool target_building = world::as_building(target) != nullptr;
+  uhly.fill(-128);
+  schovky.fill(0);
+
+  for (std::int32_t r = 1; r <= simulation::kSightRings; ++r) {
+    bool found = false;
+    world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
+      if (world::invalid_hex(hx, hy)) return;
+      const world::thex& h = hexes[hy][hx];
+      const std::int32_t rv = simulation::rvzd[hx - x][hy - y];
+      bool can_fire = true;
+      if (direct) {
+        const std::int8_t e = clamp8(std::int64_t(h.vyska2 + 8 - te) * 1000 / rv);
+        const world::tdefenviroment* ed = env_def(h.prek);
+        bool cover = ed != nullptr && ed->obstacle;
+        std::int8_t g = clamp8(std::int64_t(h.vyska2 - te) * 1000 / rv);
+        if (h.jedn != nullptr && h.jedn != &unit && h.jedn != target) {
+          if (const world::TKQBuilding* b = world::as_building(h.jedn)) {
+            const world::tdefbuilding* d = world::building_def(b->druh);
+            if (d != nullptr && d->obstacle) g = kBlocked;
+            if (d != nullptr && d->kind == kCoverKind) cover = true;
+          }
+        }
+        std::int8_t lowest = kBlocked;
+        for (int a = ind1[r][n][i]; a <= ind2[r][n][i]; ++a) {
+          const int am = step_mod(a);
+          if (schovky[am] > 0 && schovky[am] + 3 == r) uhly[am] = kBlocked;
+          lowest = std::min(lowest, uhly[am]);
+          if (uhly[am] < g) uhly[am] = g;
+          if (cover) schovky[am] = static_cast<std::int8_t>(r);
+        }
+        can_fire = lowest < e;
+      }
+      if (rv < mindostr) found = true;
+      if (!can_fire) return;
+      const std::int32_t reach =
+          kHeightBonus * std::max(0, std::int32_t(h.vyska2) - target_ground) + maxdostr + kRangeSlack;
+      if (rv >= mindostr && reach - rv >= 0) {
+        found = true;
+        s.lower_goal1(hx, hy, mark_of(reach - rv >= kRangeUnit || target_building ? value : value + kLastHexOfReach));
+      }
+    });
+    if (!found) return;
+  }
+}
+
+void store_common(tsearch& s, TKQUnit& unit) {
+  store_start1(s, unit);
+  s.cilx = unit.ukol->cilxs;
+  s.cily = unit.ukol->cilys;
+  s.bestmvpts = bestmvpts_lidi;
+}
+
+}  // namespace
+
+
+// ---- The set-up --------------------------------------------------------------------
+
+void inisearch1_goals(tsearch& s, TKQUnit& unit) {
+  const char k = unit.ukol != nullptr ? unit.ukol->druh : ' ';
+  if (k != '/' && k != '^' && k != '~') clrsearch1(s);
+  if (unit.ukol == nullptr) return;
+  simulation::tukol& t = *unit.ukol;
+  TKQUnit* T = t.cilobj;
+  if (T != nullptr) {
+    t.cilxs = T->xs;
+    t.cilys = T->ys;
+  }
+  const std::int32_t x = t.cilxs, y = t.cilys;
+  switch (k) {
+    case '%': case '&': case 'A': case 'n': case '|':
+      priprav_cil_att1(s, unit, x, y, 0, T);
+      break;
+    case '+':
+      Priprav_cil_utec1(s, unit, x, y, t.param1);
+      break;
+    case ',': case 't':
+      priprav_cil_push1(s, unit, x, y, T);
+      break;
+    case '/': case '^': case '~':
+      priprav_cil_search_new1(s, unit);
+      if (s.cilexists) store_start1(s, unit);
+      return;
+    case '5': case '6': case 'L': case 'M': case 'P': case 'Y': case 'a': case 'g':
+    case 'h': case 'k': case 'l': case 'o': case 'p': case 'r': case '}': {
+      const std::int32_t area = t.param2;
+      if (area > 0)
+        priprav_cil_area1(s, area);
+      else if (T == nullptr)
+        priprav_cil1(s, unit, x, y, nullptr);
+      else if (world::as_building(T) != nullptr)
+        priprav_cil_near1(s, unit, T, 0);
+      else
+        priprav_cil_tounit1(s, unit, T, 0);
+      s.bestmvpts = bestmvpts_lidi;
+      store_start1(s, unit);
+      if (area <= 0) {
+        s.cilx = t.cilxs;
+        s.cily = t.cilys;
+      }
+      return;
+    }
+    case '<': case 'e': case 'q': case 'v':
+      priprav_cil_entrance1(s, unit, T);
+      break;
+    case '>':
+      priprav_cil_uhni1(s, unit);
+      store_start1(s, unit);
+      s.cilx = unit.xs;
+      s.cily = unit.ys;
+      s.bestmvpts = 0;
+      return;
+    case 'B': case 'f':
+      priprav_cil_stav(s, unit, 0);
+      break;
+    case 'C':
+      priprav_cil_vezmi1(s, unit, x, y, 0);
+      break;
+    case 'E': case 'O':
+      priprav_cil_enter1(s, unit, x, y, T);
+      break;
+    case 'G':
+      if (T == nullptr) {
+        Priprav_cil_contaminate(s, unit, x, y, 0);
+      } else if (world::as_building(T) != nullptr) {
+        priprav_cil_near1(s, unit, T, 0);
+      }
+      break;
+    case 'N':
+      if (unit.odhrace) s.cilexists = false;
+      Priprav_cil_vezmi(s, unit, T, 0, unit.odhrace, t.param1, x, y);
+      break;
+    case 'R':
+      priprav_cil_turn1(s, unit, x, y);
+      break;
+    case 'T':
+      if (T != nullptr) {
+        Priprav_cil_ochoc(s, unit, T);
+      } else {
+        priprav_cil1(s, unit, x, y, nullptr);
+      }
+      break;
+    case 'V':
+      if (unit.odhrace) s.cilexists = false;
+      Priprav_cil_vyloz(s, unit, T);
+      break;
+    case 's':
+      if (unit.odhrace) s.cilexists = false;
+      s.cilx = x;
+      s.cily = y;
+      Priprav_cil_sbirej(s, unit, T, t.param2, unit.odhrace, t.param1, x, y);
+      store_start1(s, unit);
+      s.bestmvpts = bestmvpts_lidi;
+      return;
+    case '{':
+      Priprav_cil_UtecOdNepritele(s, unit, T, x, y);
+      store_start1(s, unit);
+      s.bestmvpts = bestmvpts_lidi;
+      return;
+    default:
+      return;  // no goal, no start state
+  }
+  store_common(s, unit);
+}
+
+// ---- Goal routines -----------------------------------------------------------------
+
+void priprav_cil1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target) {
+  if (target != nullptr) {
+    x = target->xs;
+    y = target->ys;
+  }
+  if (world::invalid_hex(x, y)) return;
+  const std::int32_t c = world::zkus_jet1(&unit, x, y, 6);
+  const bool spread = c == 0 || (c == -1 && zavazeji1(unit, x, y) == 4);
+  s.set_goal1(x, y, 0);
+  if (spread) substitute_rings(s, x, y);
+}
+
+void priprav_cil_area1(tsearch& s, std::int32_t area) {
+  if (area < 1 || area > world::nareas || !world::areas.in_range(area)) return;
+  const world::tarea* a = world::areas[area];
+  if (a == nullptr || a->sel == nullptr) return;
+  const world::tselection& sel = *a->sel;
+  if (sel.dx <= 0 || sel.dy <= 0 || sel.data.size() < std::size_t(sel.dx) * std::size_t(sel.dy)) return;
+  for (std::int32_t row = 0; row < sel.dy; ++row)
+    for (std::int32_t col = 0; col < sel.dx; ++col)
+      if (sel.data[std::size_t(row) * sel.dx + col] & 1) set_valid(s, sel.x0 + col, sel.y0 + row, 0);
+}
+
+void priprav_cil_turn1(tsearch& s, TKQUnit&, std::int32_t x, std::int32_t y) { set_valid(s, x, y, 0); }
+
+void priprav_cil_vezmi1(tsearch& s, TKQUnit&, std::int32_t x, std::int32_t y, std::int32_t value) {
+  if (world::invalid_hex(x, y)) return;
+  for (int k = 0; k < 6; ++k)
+    if (lower_valid(s, x + world::dxh[k], y + world::dyh[k], value)) s.cilexists = true;
+}
+
+void priprav_cil_near1(tsearch& s, TKQUnit&, const TKQUnit* building, std::int32_t value) {
+  const world::TKQBuilding* b = placed_building(building);
+  if (b == nullptr || !has_points(b->okoli)) return;
+  const std::int32_t n = world::shape_points(*b->okoli);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const world::tshortpoint p = b->okoli->points[i];
+    lower_grid(s, b->xs + p.x, b->ys + p.y, is_entrance(*b, p) ? value + kEntranceNear : value);
+  }
+}
+
+void priprav_cil_entrance1(tsearch& s, TKQUnit& unit, const TKQUnit* building) {
+  const world::TKQBuilding* b = placed_building(building);
+  if (b == nullptr) return;
+  const world::thexshape* points = has_points(b->vchody) ? b->vchody : b->okoli;
+  bool found = false;
+  if (has_points(points)) {
+    const std::int32_t n = world::shape_points(*points);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t hx = b->xs + points->points[i].x, hy = b->ys + points->points[i].y;
+      const std::int32_t c = world::zkus_jet1(&unit, hx, hy, 6);
+      if (c == 0) continue;
+      if (c == -1 && zavazeji1(unit, b->xs, b->ys) == 1) continue;
+      s.set_goal1(hx, hy, 0);  // zkus_jet1 is 0 off the map
+      found = true;
+    }
+  }
+  if (!found) substitute_rings(s, b->xs, b->ys);
+}
+
+void priprav_cil_att1_close(tsearch& s, TKQUnit&, std::int32_t x, std::int32_t y, std::int32_t value,
+                            const TKQUnit* target) {
+  const std::uint8_t kind = target != nullptr ? target->FTyp : world::typ_human;
+  if (kind == world::typ_human || kind == world::typ_unit) {
+    if (world::valid_hex(x, y) && hexes[y][x].jedn == nullptr) {
+      s.set_goal1(x, y, mark_of(value));
+      value += kCloseNeighbour;
+    }
+    for (int k = 0; k < 6; ++k) set_grid(s, x + world::dxh[k], y + world::dyh[k], value);
+  } else if (kind == world::typ_vehicle) {
+    const world::thexshape* shape = nullptr;
+    switch (target->velikost) {
+      case 3:
+        for (int i = 0; i < 12; ++i) set_valid(s, x + okoli_x_7[i], y + okoli_y_7[i], value);
+        return;
+      case 4: shape = &world::defshapes[1]; break;
+      case 5: shape = &world::defshapes[6]; break;
+      default: return;
+    }
+    const int f = dir_mod(target->smer);
+    const std::int32_t n = world::shape_points(*shape);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t a = shape->points[i].x, b = shape->points[i].y;
+      set_valid(s, x + a * world::rotx[f][0] + b * world::rotx[f][1],
+                y + a * world::roty[f][0] + b * world::roty[f][1], value);
+    }
+  } else if (const world::TKQBuilding* b = world::as_building(target)) {
+    if (!has_points(b->okoli)) return;
+    const std::int32_t n = world::shape_points(*b->okoli);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const world::tshortpoint p = b->okoli->points[i];
+      lower_valid(s, x + p.x, y + p.y, is_entrance(*b, p) ? value + kEntranceFire : value);
+    }
+  }
+}
+
+void priprav_cil_att1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t value,
+                      const TKQUnit* target) {
+  if (target != nullptr) {
+    x = target->xs;
+    y = target->ys;
+  }
+  if (unit.max_dosah_utoku == 1) return priprav_cil_att1_close(s, unit, x, y, value, target);
+  if (target_unseen(unit, target)) {
+    priprav_cil_tounit1(s, unit, target, 0);
+    return;
+  }
+  firing_positions(s, unit, x, y, value, target);
+}
+
+void priprav_cil_enter1(tsearch& s, TKQUnit&, std::int32_t, std::int32_t, const TKQUnit* vehicle) {
+  const world::TKQVehicle* v = world::as_vehicle(vehicle);
+  if (v == nullptr) return;
+  const int sm = dir_mod(v->smer);
+  const int back = (sm + 3) % 6;
+  for (int j = 0; j < 6; ++j) {
+    const int k = (sm + j) % 6, k1 = (k + 5) % 6;
+    std::int32_t hx = v->xs + world::dxh[k] + world::dxh[k1];
+    std::int32_t hy = v->ys + world::dyh[k] + world::dyh[k1];
+    if (v->velikost == 4 && (j == 3 || j == 4)) {
+      hx += world::dxh[back];
+      hy += world::dyh[back];
+    }
+    set_valid(s, hx, hy, 0);
+  }
+}
+
+void priprav_cil_push1(tsearch& s, TKQUnit&, std::int32_t, std::int32_t, const TKQUnit* vehicle) {
+  const world::TKQVehicle* v = world::as_vehicle(vehicle);
+  if (v == nullptr) return;
+  const int sm = dir_mod(v->smer);
+  const int back = (sm + 3) % 6;
+  const std::int32_t e = v->velikost == 4 ? 3 : 2;
+  const std::int32_t hx = v->xs + e * world::dxh[back], hy = v->ys + e * world::dyh[back];
+  set_valid(s, hx, hy, 0);
+  for (int side : {(sm + 1) % 6, (sm + 5) % 6}) set_valid(s, hx + world::dxh[side], hy + world::dyh[side], kPushSide);
+}
+
+std::int32_t priprav_cil_tounit1(tsearch& s, TKQUnit&, const TKQUnit* target, std::int32_t value) {
+  if (const world::TKQHuman* h = world::as_human(target); h != nullptr && h->jeuvnitr != nullptr)
+    target = h->jeuvnitr;
+  if (target == nullptr || world::invalid_hex(target->xs, target->ys)) return 0;
+  s.ensure_allocated();
+  // The queue keeps every body hex, so it also lists the flags to clear;
+  // bodies never come near its size.
+  std::int32_t qx[maxindex], qy[maxindex];
+  std::int32_t pushed = 0, popped = 0;
+  auto push = [&](std::int32_t x, std::int32_t y) {
+    qx[pushed] = x;
+    qy[pushed] = y;
+    ++pushed;
+    s.m1_[tsearch::at(x, y)] = 1;
+  };
+  push(target->xs, target->ys);
+  while (popped < pushed) {
+    const std::int32_t x = qx[popped], y = qy[popped];
+    ++popped;
+    for (int k = 0; k < 6; ++k) {
+      const std::int32_t nx = x + world::dxh[k], ny = y + world::dyh[k];
+      if (world::invalid_hex(nx, ny) || s.m1_[tsearch::at(nx, ny)] != no_cost) continue;
+      if (hexes[ny][nx].jedn == target) {
+        if (pushed < maxindex) push(nx, ny);
+      } else {
+        s.lower_goal1(nx, ny, mark_of(value));
+      }
+    }
+  }
+  for (std::int32_t i = 0; i < pushed; ++i) s.m1_[tsearch::at(qx[i], qy[i])] = no_cost;
+  return pushed;
+}
+
+}  // namespace ai

@@ -1,0 +1,23 @@
+#include "ai/umikrosearch_goals7.h"
+
+#include "simulation/umikrotasks.h"
+
+namespace ai {
+
+namespace {
+char task_kind(const world::TKQUnit& unit) { return unit.ukol != nullptr ? unit.ukol->druh : ' '; }
+}  // namespace
+
+void inisearch7_goals(tsearch& s, world::TKQUnit& unit) {
+  const char k = task_kind(unit);
+  if (k != '^' && k != '~') clrsearch7(s);
+}
+
+void inisearchSpec_goals(tsearch& s, world::TKQUnit& unit) {
+  const char k = task_kind(unit);
+  if (k != '^' && k != '~') clrsearchSpec(s);
+}
+
+void priprav_cil_stav(tsearch&, world::TKQUnit&, std::int32_t) {}
+
+}  // namespace ai

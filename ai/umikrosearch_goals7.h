@@ -1,0 +1,26 @@
+// Goal preparation of large units and vehicle manoeuvres (module
+// UMikroSearch, variants 7 and Spec).
+//
+// The set-ups of the 7 and Spec searches reset the search record (not for
+// the job kinds '^', '~') and mark the goals of the unit's task kind; the
+// building-site goals serve people too.
+#pragma once
+
+#include <cstdint>
+
+#include "ai/umikrosearch.h"
+#include "world/udatstr_units.h"
+
+namespace ai {
+
+// The set-ups of the 7 and the Spec search (called by inisearch7 and
+// inisearchSpec): the record reset for every kind but '^' and '~'; no goal
+// and no start state.
+void inisearch7_goals(tsearch& s, world::TKQUnit& unit);
+void inisearchSpec_goals(tsearch& s, world::TKQUnit& unit);
+
+// The building site of task kinds 'B' and 'f' (value: the mark of the
+// approach); it marks no goal.
+void priprav_cil_stav(tsearch& s, world::TKQUnit& unit, std::int32_t value);
+
+}  // namespace ai

@@ -1,0 +1,55 @@
+// Internals shared by the two halves of the path search.
+#pragma once
+
+#include <cstdint>
+
+#include "ai/umikrosearch.h"
+#include "foundation/exception.h"
+
+namespace ai {
+
+enum class tvariant { none, one, seven, special };
+
+namespace detail {
+
+// Appends an entry at the current pass's end (now = akt1) or the other
+// one; false, after a consistency failure, when the list is full (which
+// the step limit rules out).
+inline bool append(tsearch& s, bool now, std::int32_t x, std::int32_t y, std::int32_t facing,
+                   std::int32_t chassis, std::int32_t plan, std::int32_t cost) {
+  if (s.buf1 - 1 >= s.buf2) {
+    ZARN_ASSERT(false, "UMikroSearch");
+    return false;
+  }
+  tsearchpoz& e = now == s.akt1 ? s.buf[s.buf1++ - 1] : s.buf[--s.buf2];
+  e.xpoz = static_cast<std::int16_t>(x);
+  e.ypoz = static_cast<std::int16_t>(y);
+  e.smpoz = static_cast<std::uint8_t>(facing);
+  e.podvpoz = static_cast<std::uint8_t>(chassis);
+  e.startpoz = plan;
+  e.hodnpoz = cost;
+  return true;
+}
+
+// Takes the next entry of the current pass, stale or not: the oldest at
+// the end's first slot, whose place the newest entry then takes.
+inline bool take(tsearch& s, tsearchpoz& e) {
+  if (s.akt1) {
+    if (s.buf1 == 1) return false;
+    --s.buf1;
+    e = s.buf[0];
+    s.buf[0] = s.buf[s.buf1 - 1];
+  } else {
+    if (s.buf2 == maxsearch) return false;
+    ++s.buf2;
+    e = s.buf[maxsearch - 1];
+    s.buf[maxsearch - 1] = s.buf[s.buf2 - 1];
+  }
+  return true;
+}
+
+// Price of an obstruction class z for a unit of nervousness n; -1 blocked.
+std::int32_t obstruction_price(std::int32_t z, std::int32_t n);
+
+}  // namespace detail
+}  // namespace ai

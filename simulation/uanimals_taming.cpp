@@ -1,7 +1,0 @@
-#include "simulation/uanimals_taming.h"
-
-namespace simulation {
-
-world::TKQUnit* GetUnitCanTame(world::TKQUnit&, world::TKQUnit*) { return nullptr; }
-
-}  // namespace simulation

@@ -1,0 +1,261 @@
+#include "simulation/umikrofire_reach.h"
+
+#include <algorithm>
+
+#include "foundation/urandom.h"
+#include "simulation/umikro_steps.h"
+#include "simulation/usight.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/uenv.h"
+#include "world/ugameinit.h"
+#include "world/ugameinit_env.h"
+#include "world/upredicates.h"
+
+namespace simulation {
+
+using world::hexes;
+using world::thex;
+using world::TKQUnit;
+using world::tprekazka;
+
+namespace {
+
+constexpr std::int32_t kRangeUnit = 86;   // real distance of one hex of range
+constexpr std::int32_t kHeightBonus = 24;  // extra reach per height unit of advantage
+constexpr std::int32_t kRangeSlack = 30;
+constexpr std::int32_t kMaxFireRings = 100;
+constexpr std::int32_t kBlocked = 127;  // elevation of an obstacle
+constexpr std::int32_t kMaxMapSpan = 1000;  // no two hexes of a map lie farther apart
+
+void ensure_geometry() {
+  if (rvzd[1][0] == 0) usight_start();
+}
+
+int dir_mod(int d) { return ((d % 6) + 6) % 6; }
+int step_mod(int a) { return ((a % kViewSteps) + kViewSteps) % kViewSteps; }
+
+// Ground height of a hex; 0 off the map.
+std::int32_t ground(std::int32_t x, std::int32_t y) {
+  return world::valid_hex(x, y) ? hexes[y][x].vyska2 : 0;
+}
+
+const world::tdefenviroment* env_def(const tprekazka* p) {
+  if (p == nullptr || !world::defenviroments.enviroments.in_range(p->sada)) return nullptr;
+  return &world::defenviroments.enviroments[p->sada];
+}
+
+bool env_is_obstacle(const thex& h) {
+  const world::tdefenviroment* d = env_def(h.prek);
+  return d != nullptr && d->obstacle;
+}
+
+bool env_is_destroyable(const tprekazka* p) {
+  const world::tdefenviroment* d = env_def(p);
+  return d != nullptr && d->destroy;
+}
+
+// Real distance of an offset: the table within 100, else exact.
+std::int32_t real_distance(std::int32_t dx, std::int32_t dy) {
+  if (dx >= -100 && dx <= 100 && dy >= -100 && dy <= 100) return rvzd[dx][dy];
+  return world::real_vzd_dxdy(dx, dy);
+}
+
+// The obstacle elevation of hex (x, y) seen from the target at
+// (xcil, ycil) whose aim point is at height P.
+std::int32_t obstacle_elevation(const thex& h, std::int32_t x, std::int32_t y, std::int32_t xcil,
+                                std::int32_t ycil, std::int32_t P, bool env_counts,
+                                const TKQUnit& obj, const TKQUnit& cilobj, std::int32_t xx,
+                                std::int32_t yy) {
+  if (env_counts && env_is_obstacle(h)) return kBlocked;
+  if (const world::TKQBuilding* b = world::as_building(h.jedn)) {
+    const world::tdefbuilding* d = world::building_def(b->druh);
+    if (d != nullptr && d->obstacle && b->cislo != obj.cislo && b != &cilobj &&
+        !(b->xs == xx && b->ys == yy))
+      return kBlocked;
+  }
+  return (std::int32_t(h.vyska2) - P) * 1000 / rvzd[xcil - x][ycil - y];
+}
+
+// Hex (x, y) reaches the close-combat target: it is the target hex, or the
+// target unit covers it.
+struct CloseTarget {
+  std::int32_t x, y;
+  const TKQUnit* unit;
+  bool reaches(std::int32_t hx, std::int32_t hy) const {
+    if (hx == x && hy == y) return true;
+    return unit != nullptr && world::valid_hex(hx, hy) && hexes[hy][hx].jedn == unit;
+  }
+  bool reaches_on_map(std::int32_t hx, std::int32_t hy) const {
+    return world::valid_hex(hx, hy) && reaches(hx, hy);
+  }
+  bool unit_on(std::int32_t hx, std::int32_t hy) const {
+    return unit != nullptr && world::valid_hex(hx, hy) && hexes[hy][hx].jedn == unit;
+  }
+};
+
+bool close_combat_activity(std::int32_t a) {
+  return a == world::act_none || a == world::act_wait || a == world::act_animate || a == world::act_attack ||
+         a == world::act_bulldozer_forward || a == world::act_bulldozer_backwards || a == world::act_dismantle;
+}
+
+bool tiger_reach(TKQUnit& obj, const CloseTarget& t) {
+  for (int j = -2; j <= 1; ++j) {
+    const int d = dir_mod(obj.smer + j);
+    if (t.reaches_on_map(obj.xs + world::dxh[d], obj.ys + world::dyh[d])) return true;
+  }
+  const int back = dir_mod(obj.smer + 2);
+  if (t.reaches_on_map(obj.xs + world::dxh[back], obj.ys + world::dyh[back]) &&
+      (obj.activity == world::act_none || obj.activity == world::act_wait)) {
+    Unit_go_back(obj);
+    obj.faze = 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ring_position(std::int32_t dx, std::int32_t dy, std::int32_t vzd, int& side, std::int32_t& place) {
+  if (vzd < 1) return false;
+  if (dx == -vzd && dy <= 0 && dy > -vzd) {
+    side = 0, place = 1 - dy;
+  } else if (dy == -vzd && dx >= -vzd && dx < 0) {
+    side = 1, place = dx + vzd + 1;
+  } else if (dy == dx - vzd && dx >= 0 && dx < vzd) {
+    side = 2, place = dx + 1;
+  } else if (dx == vzd && dy >= 0 && dy < vzd) {
+    side = 3, place = dy + 1;
+  } else if (dy == vzd && dx > 0 && dx <= vzd) {
+    side = 4, place = vzd - dx + 1;
+  } else if (dy == vzd + dx && dx <= 0 && dx > -vzd) {
+    side = 5, place = 1 - dx;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool v_dosahu_neprime_strelby(const TKQUnit* obj, std::int32_t xcil, std::int32_t ycil,
+                              std::int32_t mindostrel, std::int32_t maxdostrel) {
+  if (obj == nullptr) return false;
+  ensure_geometry();
+  const std::int64_t d = real_distance(obj->xs - xcil, obj->ys - ycil);
+  if (d < std::int64_t(mindostrel) * kRangeUnit) return false;
+  const std::int64_t A = std::max(0, ground(obj->xs, obj->ys) - ground(xcil, ycil));
+  return std::int64_t(maxdostrel) * kRangeUnit + A * kHeightBonus + kRangeSlack >= d;
+}
+
+bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int32_t mindostrel,
+                            std::int32_t maxdostrel) {
+  if (obj == nullptr || cilobj == nullptr || world::map == nullptr) return false;
+  ensure_geometry();
+  const std::int32_t xcil = cilobj->xs, ycil = cilobj->ys;
+  std::int32_t xx = obj->xs, yy = obj->ys;
+  world::Validate_hex(xx, yy);
+
+  const std::int32_t vzd = world::vzdalenost(xx, yy, xcil, ycil);
+  if (vzd > kMaxFireRings) return false;
+  const std::int32_t rv = rvzd[xx - xcil][yy - ycil];
+  if (std::int64_t(rv) < std::int64_t(mindostrel) * kRangeUnit) return false;
+
+  std::int32_t target_ground = 0, P = 8;
+  if (world::valid_hex(xcil, ycil)) {
+    const thex& th = hexes[ycil][xcil];
+    target_ground = th.vyska2;
+    P = (th.vyska2 < th.hladina ? th.hladina : th.vyska2) + 8;
+  }
+  const std::int32_t S = hexes[yy][xx].vyska2;
+  const std::int64_t A = std::max(0, S - target_ground);
+  if (std::int64_t(maxdostrel) * kRangeUnit + A * kHeightBonus + kRangeSlack < rv) return false;
+  if (vzd == 0) return true;  // same hex: nothing between
+
+  const std::int32_t U = (S + 8 - P) * 1000 / rv;
+  int u = 0;
+  std::int32_t k = 0;
+  if (!ring_position(xx - xcil, yy - ycil, vzd, u, k)) return true;
+  const int a1 = ind1[vzd][u][k], a2 = ind2[vzd][u][k];
+
+  for (std::int32_t i = 1; i < vzd; ++i) {
+    const bool env_counts = vzd - i > 2;
+    std::int32_t M = kBlocked;
+    std::int32_t lastx = 0, lasty = 0;
+    bool any = false;
+    for (int a = a1; a <= a2; ++a) {
+      const int s = step_mod(a);
+      const std::int32_t x = xcil + xind[i][s], y = ycil + yind[i][s];
+      if (any && x == lastx && y == lasty) continue;
+      any = true;
+      lastx = x, lasty = y;
+      if (!world::valid_hex(x, y)) continue;
+      M = std::min(M, obstacle_elevation(hexes[y][x], x, y, xcil, ycil, P, env_counts, *obj, *cilobj, xx, yy));
+    }
+    if (M >= U) return false;
+  }
+  return true;
+}
+
+bool v_dosahu_utoku_zblizka(TKQUnit* obj, std::int32_t cilx, std::int32_t cily) {
+  if (obj == nullptr) return false;
+  const CloseTarget t{cilx, cily, world::valid_hex(cilx, cily) ? hexes[cily][cilx].jedn : nullptr};
+  if (!close_combat_activity(obj->activity)) return false;
+
+  if (world::as_human(obj) != nullptr) {
+    if (world::Unit_is_tiger(obj)) return tiger_reach(*obj, t);
+    if (t.reaches(obj->xs, obj->ys)) return true;
+    for (int d = 0; d < 6; ++d)
+      if (t.reaches_on_map(obj->xs + world::dxh[d], obj->ys + world::dyh[d])) return true;
+    return false;
+  }
+  if (world::as_vehicle(obj) == nullptr) return false;
+
+  const int sm = dir_mod(obj->smer);
+  if (world::Unit_is_mastodont(obj))
+    return t.reaches_on_map(obj->xs + 2 * world::dxh[sm], obj->ys + 2 * world::dyh[sm]);
+  if (t.reaches(obj->xs, obj->ys)) return true;
+  const std::int32_t fx = obj->xs + world::dxh[sm], fy = obj->ys + world::dyh[sm];
+  if (obj->typ_utoku == world::typutoku_bulldozer) {
+    for (int j = -1; j <= 1; ++j) {
+      const int d = dir_mod(sm + j);
+      if (t.reaches_on_map(fx + world::dxh[d], fy + world::dyh[d])) return true;
+    }
+    return false;
+  }
+  if (t.unit_on(fx, fy)) return true;
+  for (int j = 0; j < 6; ++j) {
+    const int d = dir_mod(j + 2);
+    if (t.unit_on(fx + world::dxh[d], fy + world::dyh[d])) return true;
+  }
+  return false;
+}
+
+tprekazka* v_dosahu_bariery(const TKQUnit* obj) {
+  if (world::as_vehicle(obj) == nullptr) return nullptr;
+  const int sm = dir_mod(obj->smer);
+  const std::int32_t fx = obj->xs + world::dxh[sm], fy = obj->ys + world::dyh[sm];
+  for (int j = -1; j <= 1; ++j) {
+    const int d = dir_mod(sm + j);
+    const std::int32_t x = fx + world::dxh[d], y = fy + world::dyh[d];
+    if (world::valid_hex(x, y) && hexes[y][x].prek != nullptr) return hexes[y][x].prek;
+  }
+  return nullptr;
+}
+
+tprekazka* vrat_nejakou_barieru_v_dosahu(const TKQUnit* obj, std::int32_t Distance) {
+  if (world::as_vehicle(obj) == nullptr || Distance < 2) return nullptr;
+  const std::int32_t rings = std::min(Distance, kMaxMapSpan);  // farther rings lie off every map
+  for (std::int32_t j = 2; j <= rings; ++j) {
+    std::int32_t x = obj->xs - j, y = obj->ys;
+    for (int d = 0; d < 6; ++d)
+      for (std::int32_t s = 0; s < j; ++s) {
+        if (world::valid_hex(x, y)) {
+          tprekazka* p = hexes[y][x].prek;
+          if (env_is_destroyable(p) && foundation::rand_cinnosti(100) > 70) return p;
+        }
+        x += world::dxh[d];
+        y += world::dyh[d];
+      }
+  }
+  return nullptr;
+}
+
+}  // namespace simulation

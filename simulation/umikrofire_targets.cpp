@@ -1,0 +1,321 @@
+#include "simulation/umikrofire_targets.h"
+
+#include "ai/umikrosearch_jobs.h"
+#include "simulation/gameengine.h"
+#include "simulation/umikro_taskexec.h"
+#include "simulation/umikrofire_reach.h"
+#include "simulation/umikrotasks.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/uenv.h"
+#include "world/ugameinit_env.h"
+#include "world/ugameinit_game.h"
+#include "world/upredicates.h"
+#include "world/urefresh.h"
+
+namespace simulation {
+
+using world::TKQHuman;
+using world::TKQUnit;
+using world::TKQVehicle;
+
+namespace {
+
+// Task kinds the choice reads.
+constexpr char ukolutok = 'A';
+constexpr char ukolutoknamisto = '|';
+constexpr char ukolSpaceShifting = '%';
+constexpr char ukolTimeShifting = '&';
+constexpr char ukolSoporific = 'n';
+constexpr char ukolDismantle = 'Y';
+
+constexpr std::uint8_t chassis_behemoth_weapon = 26;
+constexpr std::uint8_t turret_fixed = 2;  // druh_otaceni: the gun points along the hull
+
+enum class Reach { none, direct, close, indirect };
+
+Reach reach_kind(const TKQUnit& obj) {
+  switch (obj.typ_utoku) {
+    case world::typutoku_hlavicka: return Reach::none;
+    case world::typutoku_kulomet:
+    case world::typutoku_delo:
+    case world::typutoku_puska:
+    case world::typutoku_pistole:
+    case world::typutoku_laser:
+    case world::typutoku_puskalaser: return HasAttackGround(obj) ? Reach::indirect : Reach::direct;
+    case world::typutoku_close:
+    case world::typutoku_bulldozer:
+    case world::typutoku_Kamikaze:
+    case world::typutoku_Dismantle: return Reach::close;
+    default: return Reach::indirect;
+  }
+}
+
+// The reach test of obj's attack kind at a unit (cil set) or a place.
+bool plain_reach(TKQUnit& obj, TKQUnit* cil, std::int32_t x, std::int32_t y, std::int32_t minr,
+                 std::int32_t maxr) {
+  switch (reach_kind(obj)) {
+    case Reach::none: return false;
+    case Reach::close: return v_dosahu_utoku_zblizka(&obj, x, y);
+    case Reach::direct: {
+      const TKQUnit* target = cil != nullptr ? cil : world::unit_at(x, y);
+      return target != nullptr && v_dosahu_prime_strelby(&obj, target, minr, maxr);
+    }
+    case Reach::indirect: return v_dosahu_neprime_strelby(&obj, x, y, minr, maxr);
+  }
+  return false;
+}
+
+bool seen_by_fog_of(const TKQUnit& obj, const TKQUnit& u) {
+  if (obj.strana > 8) return false;
+  const std::int32_t f = world::side_fog[obj.strana];
+  return f >= 0 && f <= 8 && u.kdokolikvidi[f] > 0;
+}
+
+bool visible_or_own(const TKQUnit& obj, const TKQUnit* u) {
+  return u != nullptr && (u->strana == obj.strana || seen_by_fog_of(obj, *u));
+}
+
+bool faces(const TKQUnit& obj, std::int32_t x, std::int32_t y) {
+  return world::urci_smer(obj.xs, obj.ys, x, y) == obj.smer;
+}
+
+bool fixed_gun(const TKQVehicle* v) { return v != nullptr && v->druh_otaceni == turret_fixed; }
+
+bool is_behemoth_component(const TKQVehicle* v) {
+  return v != nullptr && v->podvozek == chassis_behemoth_weapon;
+}
+
+// d brought into -18..17.
+std::int32_t wrap36(std::int32_t d) {
+  d = ((d % 36) + 36) % 36;
+  return d >= 18 ? d - 36 : d;
+}
+
+bool within_component_arc(const TKQVehicle& c, const TKQUnit& cil) {
+  const TKQVehicle* behemoth = c.BehemothWeapons[1];
+  if (behemoth == nullptr) return false;
+  const std::int32_t heading = behemoth->zbran_cilsmer + c.WeaponDirection;
+  const std::int32_t d = wrap36(world::urci_smer36(c.xs, c.ys, cil.xs, cil.ys) - heading);
+  const std::int32_t half = GetWeaponRadius(c.zbran) / 2;
+  return d >= -half && d <= half;
+}
+
+bool within_mastodon_arc(const TKQHuman& h, const TKQUnit& cil) {
+  const TKQUnit* mastodon = h.jeuvnitr;
+  std::int32_t d = world::urci_smer36(h.xs, h.ys, cil.xs, cil.ys) - mastodon->smer * 6;
+  d = ((d % 36) + 36) % 36;
+  if (d > 18) d -= 36;
+  return (d < 0 ? -d : d) <= world::noble_mastodont_angle;
+}
+
+TKQHuman* rider_of_mastodon(TKQUnit& obj) {
+  TKQHuman* h = world::as_human(&obj);
+  return h != nullptr && world::Unit_is_mastodont(h->jeuvnitr) ? h : nullptr;
+}
+
+bool usable_target(TKQUnit& obj, TKQUnit* t) {
+  return t != nullptr && t->placed && !world::Unit_is_invisible(*t) && jednotka_v_dostrelu(&obj, t);
+}
+
+// Other units forget a target that has left the map.
+void drop_target(TKQUnit* target) { reassign_tasks(target, nullptr, {}); }
+
+void set_place(TKQUnit& obj, std::int32_t x, std::int32_t y) {
+  obj.MistoUtokuX = x;
+  obj.MistoUtokuY = y;
+}
+
+// The behemoth's own target, as far as the component reaches it.
+void follow_behemoth(TKQVehicle& c) {
+  TKQVehicle* b = c.BehemothWeapons[1];
+  if (b == nullptr) return;
+  if (const tukol* t = b->ukol) {
+    if (t->druh == ukolutok && visible_or_own(c, t->cilobj) && jednotka_v_dostrelu(&c, t->cilobj)) {
+      c.AttackTarget = t->cilobj;
+      return;
+    }
+    if (t->druh == ukolutoknamisto && misto_v_dostrelu(&c, t->cilxs, t->cilys)) {
+      TKQUnit* on = world::unit_at(t->cilxs, t->cilys);
+      if (on != nullptr && on != &c)
+        c.AttackTarget = on;
+      else
+        set_place(c, t->cilxs, t->cilys);
+      return;
+    }
+  }
+  if (b->activity == world::act_attack && usable_target(c, b->cilcinnosti)) c.AttackTarget = b->cilcinnosti;
+}
+
+// The choice by the first task; true when it is made.
+bool choose_by_task(TKQUnit& obj) {
+  tukol* t = obj.ukol;
+  if (TKQHuman* h = world::as_human(&obj)) obj.UseAttack = static_cast<std::uint8_t>(h->AktivniUtok);
+
+  if (t->druh == ukolutok && visible_or_own(obj, t->cilobj)) {
+    TKQUnit* target = t->cilobj;
+    if (jednotka_v_dostrelu(&obj, target)) {
+      if (target->placed)
+        obj.AttackTarget = target;
+      else
+        drop_target(target);
+      return true;
+    }
+    if (world::as_building(&obj) != nullptr) {
+      remove_first_task(&obj, false);
+      return true;
+    }
+  } else if (t->druh == ukolutoknamisto && misto_v_dostrelu(&obj, t->cilxs, t->cilys)) {
+    const std::int32_t x = t->cilxs, y = t->cilys;
+    const world::tprekazka* p = world::valid_hex(x, y) ? world::hexes[y][x].prek : nullptr;
+    const bool lasting = p != nullptr && !(world::defenviroments.enviroments.in_range(p->sada) &&
+                                           world::defenviroments.enviroments[p->sada].destroy);
+    if (lasting)
+      remove_first_task(&obj, false);
+    else
+      set_place(obj, x, y);
+    return true;
+  }
+
+  switch (t->druh) {
+    case ukolSpaceShifting:
+      if (misto_v_dostrelu(&obj, t->cilxs, t->cilys) && faces(obj, t->cilxs, t->cilys)) {
+        obj.UseAttack = 2;
+        set_place(obj, t->cilxs, t->cilys);
+        return true;
+      }
+      return false;
+    case ukolTimeShifting: {
+      std::int32_t x = t->cilxs, y = t->cilys;
+      if (TKQUnit* target = t->cilobj) {
+        if (target->placed) {
+          x = target->xs, y = target->ys;
+        } else {
+          drop_target(target);  // may free the task
+          x = 0, y = 0;
+        }
+      }
+      if (misto_v_dostrelu(&obj, x, y) && faces(obj, x, y)) {
+        obj.UseAttack = 3;
+        set_place(obj, x, y);
+        return true;
+      }
+      return false;
+    }
+    case ukolSoporific: {
+      TKQUnit* target = t->cilobj;
+      if (!visible_or_own(obj, target) || !jednotka_v_dostrelu(&obj, target)) return false;
+      if (!target->placed) {
+        drop_target(target);
+        return false;
+      }
+      obj.UseAttack = 2;
+      obj.AttackTarget = obj.cilcinnosti;
+      return true;
+    }
+    case ukolDismantle:
+      if (!v_dosahu_utoku_zblizka(&obj, t->cilxs, t->cilys)) return false;
+      if (world::as_human(&obj) != nullptr) world::ChangeActiveAttack(obj, 2);
+      obj.AttackTarget = obj.cilcinnosti;
+      return true;
+    default: return false;
+  }
+}
+
+void choose_by_default(TKQUnit& obj, bool Force) {
+  if (obj.activity == world::act_attack && usable_target(obj, obj.cilcinnosti)) {
+    obj.AttackTarget = obj.cilcinnosti;
+    return;
+  }
+  if (world::Unit_is_TimeLapser(&obj) || obj.typ_utoku == world::typutoku_VeverovoRocket) return;
+  if (TKQVehicle* v = world::as_vehicle(&obj); is_behemoth_component(v)) {
+    follow_behemoth(*v);
+    return;
+  }
+  if (Force) {
+    obj.AttackTarget = zkus_nekam_utocit(obj);
+    return;
+  }
+  const std::int32_t turn = std::int32_t(obj.cislo) + tick;
+  const std::int32_t id = obj.AttackTargetID;
+  TKQUnit* kept = id >= 1 && id <= world::njednotek ? world::jednotky[id] : nullptr;
+  if (kept != nullptr && kept->placed && jednotka_v_dostrelu(&obj, kept) && !world::Unit_is_invisible(*kept)) {
+    obj.AttackTarget = turn % 10 == 0 ? zkus_nekam_utocit(obj) : kept;
+  } else if (turn % 8 == 0) {
+    obj.AttackTarget = zkus_nekam_utocit(obj);
+  }
+}
+
+}  // namespace
+
+void TargetChoice::offer(TKQUnit* candidate, std::int32_t r) {
+  if (r < 0 || r >= rating) return;
+  rating = r;
+  best = candidate;
+}
+
+std::int32_t GetWeaponRadius(std::int32_t Weapon) {
+  if (Weapon == 56 || Weapon == 57) return 10;
+  if (Weapon == 58) return 12;
+  return 4;
+}
+
+bool misto_v_dostrelu(TKQUnit* obj, std::int32_t cilx, std::int32_t cily) {
+  if (obj == nullptr) return false;
+  if (!plain_reach(*obj, nullptr, cilx, cily, obj->min_dosah_utoku, obj->max_dosah_utoku)) return false;
+  return !fixed_gun(world::as_vehicle(obj)) || faces(*obj, cilx, cily);
+}
+
+bool jednotka_v_dostrelu(TKQUnit* obj, TKQUnit* cil) {
+  if (obj == nullptr || cil == nullptr) return false;
+  if (world::as_building(cil) == nullptr && world::druh_fogu == 0 &&
+      (world::Multiplayer || obj->strana == world::ktery_hrac) && !seen_by_fog_of(*obj, *cil))
+    return false;
+  const TKQVehicle* v = world::as_vehicle(obj);
+  const bool component = is_behemoth_component(v);
+  if (component && fixed_gun(v) && !within_component_arc(*v, *cil)) return false;
+  if (const TKQHuman* h = rider_of_mastodon(*obj);
+      h != nullptr && h->povolani == world::class_desert_warior && !within_mastodon_arc(*h, *cil))
+    return false;
+  if (!plain_reach(*obj, cil, cil->xs, cil->ys, obj->min_dosah_utoku, obj->max_dosah_utoku)) return false;
+  return component || !fixed_gun(v) || faces(*obj, cil->xs, cil->ys);
+}
+
+bool jednotka_v_dostrelu(TKQUnit& obj, TKQUnit& cil) { return jednotka_v_dostrelu(&obj, &cil); }
+
+bool jednotka_muze_byt_v_dostrelu(TKQUnit* obj, TKQUnit* cil, std::int32_t minrange, std::int32_t maxrange) {
+  if (obj == nullptr || cil == nullptr) return false;
+  return plain_reach(*obj, cil, cil->xs, cil->ys, minrange, maxrange);
+}
+
+TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
+  if (obj.strana > 8) return nullptr;
+  const std::int32_t f = world::side_fog[obj.strana];
+  if (f < 0 || f > 8) return nullptr;
+  TargetChoice choice;
+  for (std::int32_t n = 1; n <= world::njednotek; ++n) {
+    TKQUnit* u = world::jednotky[n];
+    if (u == nullptr || u == &obj || !u->placed || u->kdokolikvidi[f] == 0 || u->xs < 0) continue;
+    if (const TKQHuman* h = world::as_human(u); h != nullptr && h->jeuvnitr != nullptr) continue;
+    if (!world::unit_is_enemy(obj, *u) && u->Nevhodnost_cile[obj.strana] < 0) continue;
+    if (world::vzdalenost(obj.xs, obj.ys, u->xs, u->ys) > world::MaxAttackRange) continue;
+    if (world::Unit_is_invisible(*u) || !jednotka_v_dostrelu(&obj, u)) continue;
+    choice.offer(u, ai::nevhodnost_cile(obj, *u));
+  }
+  return choice.best;
+}
+
+void vyber_cil_utoku(TKQUnit& obj, bool Force) {
+  obj.AttackTarget = nullptr;
+  set_place(obj, 0, 0);
+  obj.UseAttack = 1;
+  if (rider_of_mastodon(obj) != nullptr) world::ChangeActiveAttack(obj, 2);
+
+  if (obj.ukol == nullptr || !choose_by_task(obj)) choose_by_default(obj, Force);
+
+  if (obj.AttackTarget != nullptr && !obj.AttackTarget->placed) obj.AttackTarget = nullptr;
+  obj.AttackTargetID = obj.AttackTarget != nullptr ? obj.AttackTarget->cislo : 0;
+}
+
+}  // namespace simulation

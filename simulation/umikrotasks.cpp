@@ -1,0 +1,221 @@
+#include "simulation/umikrotasks.h"
+
+#include "foundation/exception.h"
+#include "simulation/destroy_seam.h"
+#include "world/ugameinit_behaviour.h"
+#include "world/upredicates.h"
+#include "world/uview.h"
+
+namespace simulation {
+
+using world::TKQHuman;
+using world::TKQUnit;
+using world::TKQVehicle;
+
+namespace {
+
+void probe(const char* operation, const void* subject) {
+  if (destroy_seam_probe) destroy_seam_probe(operation, subject);
+}
+
+void clear_full_search(TKQUnit* unit) {
+  if (TKQVehicle* v = world::as_vehicle(unit)) v->Full_search = false;
+}
+
+bool kept(std::string_view kinds, char kind) { return kinds.find(kind) != std::string_view::npos; }
+
+// Kinds a redirect to a replacement unit passes over.
+bool not_redirected(char kind) {
+  switch (kind) {
+    case 'E': case 'O': case 'U': case 'X': case 'l': case 'r': return true;
+    default: return false;
+  }
+}
+
+void reassign_human(TKQHuman& h, TKQUnit* fromunit, TKQUnit* tounit) {
+  if (h.je_cilem == fromunit) h.je_cilem = nullptr;
+  if (h.Tamer == fromunit) {
+    const TKQVehicle* mastodon = world::Unit_is_mastodont(fromunit) ? world::as_vehicle(fromunit) : nullptr;
+    if (tounit != nullptr && world::get_class(h) == world::class_tiger) {
+      h.Tamer = tounit;
+    } else if (mastodon != nullptr && mastodon->driver != nullptr && fromunit->health > 0 &&
+               mastodon->driver->health > 0) {
+      h.Tamer = mastodon->driver;
+    } else if (fromunit->health <= 0) {
+      h.Tamer = nullptr;
+      h.changed = true;
+      world::view().prebarvi_jednotku(&h);
+    }
+  }
+  if (h.domovx == -1 && h.domovy == fromunit->cislo) {
+    if (tounit != nullptr) {
+      h.domovy = tounit->cislo;
+    } else {
+      h.domovx = h.xs;
+      h.domovy = h.ys;
+    }
+  }
+}
+
+void reassign_list(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
+  for (;;) {
+    tukol* t = u.ukol;
+    while (t != nullptr && (t->cilobj != fromunit || (tounit != nullptr && not_redirected(t->druh)))) t = t->dalsi;
+    if (t == nullptr) return;
+    if (tounit != nullptr) {
+      t->cilobj = tounit;
+    } else if (kept(kept_kinds, t->druh)) {
+      return;
+    } else {
+      destroy_task(&u, t);
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Task records and lists --------------------------------------------------------
+
+tukol* new_task() { return new tukol; }
+
+void destroy_unit_tasks(TKQUnit* unit) {
+  probe("destroy_unit_tasks", unit);
+  if (unit == nullptr) return;
+  tukol* t = unit->ukol;
+  unit->ukol = nullptr;
+  while (t != nullptr) {
+    tukol* next = t->dalsi;
+    delete t;
+    t = next;
+  }
+  clear_full_search(unit);
+}
+
+void remove_first_task(TKQUnit* unit, bool Force) {
+  if (unit == nullptr || unit->ukol == nullptr) return;
+  tukol* first = unit->ukol;
+  const char k = first->druh;
+  if (Force || !first->patrol || k == '^' || k == '_' || k == 'x' || k == '~') {
+    unit->ukol = first->dalsi;
+    delete first;
+  } else if (first->dalsi != nullptr) {
+    unit->ukol = first->dalsi;
+    tukol* last = unit->ukol;
+    while (last->dalsi != nullptr) last = last->dalsi;
+    last->dalsi = first;
+    first->dalsi = nullptr;
+  }
+  unit->nervozita = world::defml.nerv_base;
+  unit->lastnahrx = -1;
+  unit->lastnahry = -1;
+  clear_full_search(unit);
+}
+
+void destroy_task(TKQUnit* unit, tukol* task) {
+  if (unit == nullptr || task == nullptr) return;
+  tukol** link = &unit->ukol;
+  while (*link != nullptr && *link != task) link = &(*link)->dalsi;
+  ZARN_ASSERT(*link == task, "UMikroTasks");
+  if (*link != task) return;  // not in this list: leave it to its owner
+  const bool first = link == &unit->ukol;
+  *link = task->dalsi;
+  delete task;
+  if (first) clear_full_search(unit);
+}
+
+void Remove_unit_task(TKQUnit* unit, TKQUnit* target, char kind) {
+  if (unit == nullptr) return;
+  for (tukol* t = unit->ukol; t != nullptr; t = t->dalsi)
+    if (t->cilobj == target && t->druh == kind) {
+      destroy_task(unit, t);
+      return;
+    }
+}
+
+void remove_tasks_of_kinds(TKQUnit& unit, char a, char b) {
+  tukol* t = unit.ukol;
+  while (t != nullptr) {
+    tukol* next = t->dalsi;
+    if (t->druh == a || t->druh == b) destroy_task(&unit, t);
+    t = next;
+  }
+}
+
+void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
+  probe("reassign_tasks", fromunit);
+  if (fromunit == nullptr || fromunit == tounit) return;
+  for (std::int32_t n = 1; n <= world::njednotek; ++n) {
+    TKQUnit* u = world::jednotky[n];
+    if (u == nullptr) continue;
+    if (u->cilcinnosti == fromunit) u->cilcinnosti = tounit;
+    if (u->AttackTarget == fromunit) u->AttackTarget = tounit;
+    if (u->transport == fromunit) u->transport = tounit;
+    if (TKQHuman* h = world::as_human(u)) reassign_human(*h, fromunit, tounit);
+    reassign_list(*u, fromunit, tounit, kept_kinds);
+    if (world::Unit_is_Behemoth(u))
+      if (TKQVehicle* b = world::as_vehicle(u))
+        for (TKQVehicle* w : b->BehemothWeapons)
+          if (w != nullptr && w->AttackTarget == fromunit) w->AttackTarget = tounit;
+  }
+  for (std::int32_t side = 1; side <= 8; ++side) ai::reassign_enemy(side, fromunit, tounit);
+}
+
+char task_link_kind(const tukol& task) { return task.druh; }
+std::int32_t task_link_param1(const tukol& task) { return task.param1; }
+std::int32_t task_link_param2(const tukol& task) { return task.param2; }
+TKQUnit* task_link_target(const tukol& task) { return task.cilobj; }
+tukol* task_link_next(const tukol& task) { return task.dalsi; }
+
+// ---- Requests ------------------------------------------------------------------------
+
+ai::tzadost* nova_zadost(TKQUnit* unit) {
+  auto* r = new ai::tzadost;
+  r->ci = unit;
+  if (unit != nullptr) {
+    r->next = unit->zadosti;
+    unit->zadosti = r;
+  }
+  return r;
+}
+
+void zrus_zadost(ai::tzadost* request, bool uvolnit) {
+  if (request == nullptr) return;
+  if (TKQUnit* filer = request->ci) {
+    ai::tzadost** link = &filer->zadosti;
+    while (*link != nullptr && *link != request) link = &(*link)->next;
+    if (*link == nullptr) return;
+    *link = request->next;
+    request->next = nullptr;
+    if (uvolnit)
+      delete request;
+    else
+      request->ci = nullptr;
+  } else if (uvolnit) {
+    delete request;
+  }
+}
+
+void vyhoveno_zadosti(TKQUnit* unit) {
+  if (unit == nullptr || unit->plnena_zadost == nullptr) return;
+  ai::tzadost* r = unit->plnena_zadost;
+  unit->plnena_zadost = nullptr;
+  if (--r->akceptovana <= 0) zrus_zadost(r, true);
+}
+
+void zrus_podane_i_plnene_zadosti(TKQUnit* unit) {
+  probe("zrus_podane_i_plnene_zadosti", unit);
+  if (unit == nullptr) return;
+  ai::tzadost* r = unit->zadosti;
+  unit->zadosti = nullptr;
+  while (r != nullptr) {
+    ai::tzadost* next = r->next;
+    r->next = nullptr;
+    r->ci = nullptr;
+    // Nobody serves it, so nobody could ever free it.
+    if (r->akceptovana <= 0) delete r;
+    r = next;
+  }
+  vyhoveno_zadosti(unit);
+}
+
+}  // namespace simulation

@@ -1,0 +1,150 @@
+// Task records, task lists and requests to step aside (modules UMikroTasks
+// and the request part of the path search).
+//
+// Every unit carries an ordered list of tasks headed by its `ukol` field:
+// what the player, a script or an AI commander told it to do and what it
+// found to do itself.  The first task is the current one; the activity cycle
+// carries it out and the task executor interprets its kind `druh`.  The list
+// is singly linked in execution order and owns its nodes: a task is a heap
+// record made by `new_task` and freed exactly once, when it leaves the list
+// (`remove_first_task`, `destroy_task`, `destroy_unit_tasks`).
+//
+// A patrol list cycles: finishing a first task that carries the `patrol`
+// flag moves it to the end instead of dropping it.
+//
+// When a unit is replaced by another (a capture, boarding a vehicle) or
+// leaves the game, `reassign_tasks` walks the unit table in number order and
+// redirects every reference to it (activity and attack targets, transports,
+// tamers, homes, tasks) to the replacement, or drops it.
+//
+// A unit that wants to pass files a request (`ai::tzadost`) with its planned
+// path; units standing in the way serve it and step aside.  A request lives
+// while its filer keeps it in `zadosti` or while any unit serves it
+// (`plnena_zadost`); `akceptovana` counts the serving units and the last one
+// done frees an orphaned request.
+//
+// The editing operations (append, put first, replace, move, copy, patrol
+// loops) and the composite operations built on them (unloading, closing in,
+// fleeing, teleporting, shifting aside, leaving a vehicle) complete the
+// module.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "ai/umcdata.h"
+#include "simulation/uboarding.h"
+#include "world/udatstr_types.h"
+#include "world/udatstr_units.h"
+
+namespace simulation {
+
+// One task of a unit's list.
+struct tukol {
+  char druh = ' ';                    // kind; a new task has a space
+  std::int32_t cilxs = 0, cilys = 0;  // target hex
+  world::TKQUnit* cilobj = nullptr;   // target unit
+  std::int32_t param1 = 0;
+  std::int32_t param2 = 0;
+  tukol* dalsi = nullptr;             // next task of the list
+  bool patrol = false;                // part of a patrol cycle
+};
+
+}  // namespace simulation
+
+namespace ai {
+
+inline constexpr int max_plan_cesty = 101;
+
+// A request that units step aside from a planned path.
+struct tzadost {
+  world::TKQUnit* ci = nullptr;       // the filer; nullptr once it is gone
+  std::int32_t akceptovana = 0;       // units working on it
+  std::uint8_t delka_planu = 0;       // valid points of plan_cesty
+  std::array<world::TPoint, max_plan_cesty> plan_cesty{};
+  tzadost* next = nullptr;            // next request of the same filer
+};
+
+}  // namespace ai
+
+namespace simulation {
+
+// ---- Task records and lists --------------------------------------------------------
+
+// A fresh task: kind ' ', no target, zeros, not linked, no patrol.
+tukol* new_task();
+// Frees the whole list; `ukol` nullptr, a vehicle's `Full_search` false.
+void destroy_unit_tasks(world::TKQUnit* unit);
+// Finishes the current task: drops it, or with a patrol task (not forced,
+// not '^', '_', 'x', '~') moves it to the end.  Resets the nervousness and
+// the last substitute target.
+void remove_first_task(world::TKQUnit* unit, bool Force);
+// Unlinks and frees `task`, which must be in the unit's list.
+void destroy_task(world::TKQUnit* unit, tukol* task);
+// destroy_task of the first task aimed at `target` of kind `kind`.
+void Remove_unit_task(world::TKQUnit* unit, world::TKQUnit* target, char kind);
+// Removes and frees every task of kind `a` or `b`; the others keep their order.
+void remove_tasks_of_kinds(world::TKQUnit& unit, char a, char b);
+
+// Redirects every reference to `fromunit` in all units to `tounit`; with
+// `tounit` nullptr the tasks aimed at it are dropped, except that a list is left
+// alone from the first such task whose kind is in `kept_kinds` on.
+void reassign_tasks(world::TKQUnit* fromunit, world::TKQUnit* tounit, std::string_view kept_kinds);
+
+// Readers of a task for the world model.
+char task_link_kind(const tukol& task);
+std::int32_t task_link_param1(const tukol& task);
+std::int32_t task_link_param2(const tukol& task);
+world::TKQUnit* task_link_target(const tukol& task);
+tukol* task_link_next(const tukol& task);
+
+// ---- Requests ------------------------------------------------------------------------
+
+// A new request at the head of the unit's `zadosti`, filed by it, accepted
+// by nobody; the caller fills the plan.
+ai::tzadost* nova_zadost(world::TKQUnit* unit);
+// Cancels a request: unlinks it from its filer (nothing more when it is not
+// there), then frees it with `uvolnit`, else only forgets the filer.
+void zrus_zadost(ai::tzadost* request, bool uvolnit);
+// The unit is done serving its `plnena_zadost`; the last server frees it.
+void vyhoveno_zadosti(world::TKQUnit* unit);
+// For a unit leaving the game: its filed requests are orphaned (freed at
+// once when nobody serves them) and it stops serving.
+void zrus_podane_i_plnene_zadosti(world::TKQUnit* unit);
+
+// ---- Editing the list ----------------------------------------------------------------
+
+// Appends a new task; an empty list makes a non-building `zavazeni` 1.
+tukol* pridej_dalsi_ukol(world::TKQUnit* unit, bool by_player);
+// Puts a new task in front.
+tukol* pridej_okamzity_ukol(world::TKQUnit* unit, bool by_player);
+// Replaces the list by one new task; a leading 'c' or 'w' survives in front.
+tukol* nahrad_ukoly_novym(world::TKQUnit* unit, bool by_player);
+// Moves every task of `fromunit` to the end of `tounit`'s list.
+void Prenes_ukoly(world::TKQUnit* fromunit, world::TKQUnit* tounit);
+// Appends a copy of every task of `fromunit` (after emptying `tounit`'s
+// list when `clear`).
+void Copy_tasks(world::TKQUnit* fromunit, world::TKQUnit* tounit, bool clear);
+bool Unit_have_task(const world::TKQUnit* unit, const world::TKQUnit* target, char kind);
+void PatrolLoop(world::TKQUnit* unit);
+void UnpatrolLoop(world::TKQUnit* unit);
+// Closes a patrol loop after waypoint (t, or x, y) of kind k was appended.
+bool Process_patrol(world::TKQUnit* unit, std::int32_t t, std::int32_t x, std::int32_t y, char k);
+
+// ---- Voice responses -----------------------------------------------------------------
+
+bool reaguj_na_ukol_common(world::TKQUnit* unit, const tukol* task, bool vzdy);
+bool reaguj_na_ukol_move_in_group(world::TKQUnit* unit, bool vzdy);
+
+// ---- Composite operations ------------------------------------------------------------
+
+bool TryUnloadCargo(world::TKQUnit* unit, bool force);
+bool Popojed_k_cili(world::TKQUnit* unit);
+void Utec_kdo_muze(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t distance);
+bool Teleport_unit(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t range);
+void ShiftUnit(world::TKQUnit* unit, std::int32_t intensity, std::int32_t direction);
+void Vystup_z_vozidla(world::TKQVehicle* vehicle);
+
+
+}  // namespace simulation
