@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "testing/archives.h"
 #include "testing/files.h"
 
 #include <gmock/gmock.h>
@@ -37,21 +38,9 @@ using testing::MatchesRegex;
 // A fresh game folder for the test.
 class GameFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    platform::set_headless(true);
-    dir_ = fs::temp_directory_path() /
-           ("zarn_startup_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    saved_dir_ = platform::game_dir();
-    platform::set_game_dir(dir_.string());
-  }
-  void TearDown() override {
-    platform::set_game_dir(saved_dir_);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
-  std::string saved_dir_;
+  GameFolder() { platform::set_headless(true); }
+  zarn_testing::ScopedGameDir game_dir_{"zarn_startup_"};
+  const fs::path& dir_ = game_dir_.path();
 };
 
 // ---- Single-processor affinity -------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "net/clanbase.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
+#include "testing/archives.h"
 #include "world/udatstr_globals.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +37,7 @@ namespace {
 using namespace foundation;
 namespace fs = std::filesystem;
 
-struct Entry {
-  std::string name;
-  std::string data;
-};
+using Entry = zarn_testing::ArchiveEntry;
 
 std::string text_of(const TMemBlock& b) { return b ? std::string(b->begin(), b->end()) : "<none>"; }
 
@@ -102,22 +100,7 @@ class ModRestart : public testing::Test {
 
   // An archive written by the project's writer.
   void write_kqp(const std::string& rel, const std::vector<Entry>& entries, bool official = false) {
-    fs::path host = root_ / rel;
-    fs::create_directories(host.parent_path());
-    KqpWriter w(host.string(), rel);
-    for (const Entry& e : entries) {
-      TPakItem it;
-      it.Sign = kPakItemSign;
-      it.CompType = CT_ZLIB;
-      it.FileName = e.name;
-      it.OrigSize = int32_t(e.data.size());
-      it.Time = DosDateTime(1700000000);
-      std::vector<uint8_t> bytes(e.data.begin(), e.data.end());
-      w.Add(it, EncodeZlibEntry(bytes));
-    }
-    TExtraInfo info;
-    info.IsOfficial = official;
-    w.Finish(info);
+    zarn_testing::write_test_kqp(root_, rel, entries, official);
   }
 
   fs::path root_;
