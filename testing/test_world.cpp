@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "foundation/exception.h"
@@ -32,19 +33,23 @@ std::string f4(std::int32_t n) {
 
 }  // namespace
 
-TestWorld::TestWorld(std::int32_t width, std::int32_t height, std::uint32_t seed) {
+TestWorld::TestWorld(const Setup& setup) {
   simulation::reset_game_state();
   foundation::assertions_enabled = true;
-  foundation::init_rand(seed);
-  mikrodat_init();
-  map_create(width, height);
-  for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
-    for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
-      nodes[ny][nx].trava1 = 0;
-      nodes[ny][nx].trava2 = 0;
+  foundation::init_rand(setup.seed);
+  if (setup.movement) mikrodat_init();
+  if (setup.width > 0) {
+    map_create(setup.width, setup.height);
+    if (setup.movement) {
+      for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
+          nodes[ny][nx].trava1 = 0;
+          nodes[ny][nx].trava2 = 0;
+        }
+      nastav_vsechno();
     }
-  nastav_vsechno();
-  simulation::GameRunning = true;
+  }
+  simulation::GameRunning = setup.running;
 }
 
 TestWorld::~TestWorld() {
@@ -63,31 +68,55 @@ void TestWorld::free_everything() {
     }
     destroy_crates(crate);
   }
+  // Each unit once, though a loose one may have entered the table and one
+  // may stand in several slots.
+  std::vector<TKQUnit*> all = units();
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
   // Tasks and path requests first: a request may name another unit.
-  for (std::int32_t n = 1; n <= maxjednotek; ++n)
-    if (TKQUnit* u = jednotky[n]) {
-      simulation::destroy_unit_tasks(u);
-      simulation::zrus_podane_i_plnene_zadosti(u);
-    }
-  for (std::int32_t n = 1; n <= maxjednotek; ++n) {
-    delete jednotky[n];
-    jednotky[n] = nullptr;
+  for (TKQUnit* u : all) {
+    simulation::destroy_unit_tasks(u);
+    simulation::zrus_podane_i_plnene_zadosti(u);
   }
+  for (TKQUnit* u : all) delete u;
+  for (std::int32_t n = 1; n <= maxjednotek; ++n) jednotky[n] = nullptr;
   njednotek = 0;
+  loose_.clear();
   if (map != nullptr) map_kill(map);
 }
 
 void TestWorld::enter(TKQUnit* u, std::uint8_t side, std::int32_t x, std::int32_t y, std::uint8_t facing,
                       bool sight) {
-  const std::int32_t n = ++njednotek;
-  u->cislo = std::int16_t(n);
+  enter_at(u, njednotek + 1);
+  fill(u, side);
+  if (x != 0) place(u, x, y, facing, sight);
+}
+
+std::vector<TKQUnit*> TestWorld::units() const {
+  std::vector<TKQUnit*> r;
+  for (std::int32_t n = 1; n <= maxjednotek; ++n)
+    if (jednotky[n] != nullptr) r.push_back(jednotky[n]);
+  r.insert(r.end(), loose_.begin(), loose_.end());
+  return r;
+}
+
+void TestWorld::enter_at(TKQUnit* u, std::int32_t number) {
+  if (number < 1 || number > maxjednotek) {
+    delete u;
+    throw foundation::Exception("TestWorld: no unit slot " + std::to_string(number));
+  }
+  if (jednotky[number] != nullptr) loose_.push_back(jednotky[number]);
+  u->cislo = std::int16_t(number);
+  jednotky[number] = u;
+  if (number > njednotek) njednotek = number;
+}
+
+void TestWorld::fill(TKQUnit* u, std::uint8_t side) {
   u->strana = side;
   u->narod = 1;
   u->health = 1000;
   u->maxhealth = 1000;
   u->velikost = 1;
-  jednotky[n] = u;
-  if (x != 0) place(u, x, y, facing, sight);
 }
 
 void TestWorld::place(TKQUnit* u, std::int32_t x, std::int32_t y, std::uint8_t facing, bool sight) {

@@ -12,6 +12,10 @@
 // Rules records a scene needs (classes, weapons, buildings, micrologic) are
 // filled by the test itself; the world starts with the empty rules of a
 // program that has read none.  One world at a time.
+//
+// A fixture that needs less takes a Setup:
+//
+//   zarn_testing::TestWorld w({.width = 30, .height = 24, .seed = 5, .movement = false, .running = false});
 #pragma once
 
 #include <cstdint>
@@ -26,11 +30,26 @@ namespace zarn_testing {
 
 class TestWorld {
  public:
+  struct Setup {
+    // The map's size in hexes; width 0 makes no map.
+    std::int32_t width = 40;
+    std::int32_t height = 30;
+    std::uint32_t seed = 1;
+    // The engine's movement tables filled and the map's grass cleared and
+    // costs and blocking computed; otherwise the map is as map_create
+    // leaves it and the movement tables are empty.
+    bool movement = true;
+    // GameRunning set.
+    bool running = true;
+  };
+
   // reset_game_state, the random streams seeded, the engine's movement
   // tables, an empty map of width x height hexes (open flat ground without
   // grass) with its costs and blocking, and a running mission at tick 0
   // without a player side (ktery_hrac 0).
-  explicit TestWorld(std::int32_t width = 40, std::int32_t height = 30, std::uint32_t seed = 1);
+  explicit TestWorld(std::int32_t width = 40, std::int32_t height = 30, std::uint32_t seed = 1)
+      : TestWorld(Setup{width, height, seed}) {}
+  explicit TestWorld(const Setup& setup);
   // Frees everything the world holds and resets the game state again.
   ~TestWorld();
   TestWorld(const TestWorld&) = delete;
@@ -47,6 +66,39 @@ class TestWorld {
     enter(u, side, x, y, facing, sight);
     return u;
   }
+  // A unit record with only its number set, in table slot `number`
+  // (njednotek grows to it), or outside the table with number 0; freed
+  // with the world either way.
+  template <class U>
+  U* blank(std::int32_t number = 0) {
+    U* u = new U;
+    if (number == 0) return adopt(u);
+    enter_at(u, number);
+    return u;
+  }
+  // A unit as `unit` makes it in table slot `number`, on no hex.
+  template <class U>
+  U* numbered(std::int32_t number, std::uint8_t side) {
+    U* u = blank<U>(number);
+    fill(u, side);
+    return u;
+  }
+  // A unit as `unit` makes it outside the unit table (number 0).
+  template <class U>
+  U* loose(std::uint8_t side) {
+    U* u = blank<U>(0);
+    fill(u, side);
+    return u;
+  }
+  // A unit record the test made outside the table, freed with the world.
+  template <class U>
+  U* adopt(U* u) {
+    loose_.push_back(u);
+    return u;
+  }
+  // Every unit the world holds: the table's in number order, then the
+  // loose ones in making order.
+  std::vector<world::TKQUnit*> units() const;
   // A person of class `cls`.
   world::TKQHuman* human(std::uint8_t side, std::int32_t x = 0, std::int32_t y = 0, std::uint8_t cls = 1,
                          std::uint8_t facing = 0, bool sight = true);
@@ -79,9 +131,14 @@ class TestWorld {
   static std::uint32_t checksum();
 
  private:
-  static void enter(world::TKQUnit* u, std::uint8_t side, std::int32_t x, std::int32_t y, std::uint8_t facing,
-                    bool sight);
-  static void free_everything();
+  void enter(world::TKQUnit* u, std::uint8_t side, std::int32_t x, std::int32_t y, std::uint8_t facing,
+             bool sight);
+  // A unit already in the slot stays the world's to free, outside the table.
+  void enter_at(world::TKQUnit* u, std::int32_t number);
+  static void fill(world::TKQUnit* u, std::uint8_t side);
+  void free_everything();
+
+  std::vector<world::TKQUnit*> loose_;
 };
 
 // A fresh empty folder set as the game folder for its lifetime; the folder

@@ -16,6 +16,7 @@
 #include "foundation/urandom.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
+#include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -36,30 +37,13 @@ using Marks = std::map<std::pair<int, int>, int>;  // offset from a centre -> ma
 class Goals1 : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::assertions_enabled = true;
-    foundation::init_rand(5);
-    for (int k = 1; k <= 20; ++k) nartab[k] = kStartNartab[k - 1];
-    mikrodat_init();
-    init_side_fog();
-    ktery_hrac = 0;
-    druh_fogu = 2;
-    Multiplayer = false;
     saved_defml_ = defml;
     saved_shape_ = defshapes[1];
     saved_obstacle_ = defenviroments.enviroments[1].obstacle;
     defml.search_min_plan = 65536;
     defml.search_subst_target_count = 2;
     defml.search_subst_target_incr = 10;
-    if (map != nullptr) map_kill(map);
-    map_create(40, 30);
-    for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
-      for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
-        nodes[ny][nx].trava1 = 0;
-        nodes[ny][nx].trava2 = 0;
-      }
-    nastav_vsechno();
     simulation::usight_start();
-    ai::UMikroSearchInit();
   }
   void TearDown() override {
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
@@ -68,7 +52,6 @@ class Goals1 : public ::testing::Test {
         hexes[y][x].prek = nullptr;
       }
     delete_areas();
-    map_kill(map);
     defml = saved_defml_;
     defshapes[1] = saved_shape_;
     defenviroments.enviroments[1].obstacle = saved_obstacle_;
@@ -167,6 +150,7 @@ class Goals1 : public ::testing::Test {
       EXPECT_EQ(got, want_mark) << u->ukol->druh << " at " << u->xs << "," << u->ys;
   }
 
+  zarn_testing::TestWorld world_{{.width = 40, .height = 30, .seed = 5, .running = false}};
   tdefml saved_defml_;
   thexshape saved_shape_;
   bool saved_obstacle_ = false;

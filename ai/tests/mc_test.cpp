@@ -2,6 +2,7 @@
 // unit events and the save record.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,53 +15,38 @@
 #include "foundation/usaveloadutils.h"
 #include "script/velm_events.h"
 #include "simulation/umikrotasks.h"
+#include "testing/recording_events.h"
+#include "testing/test_world.h"
 #include "world/udatstr_units.h"
 
 namespace {
 
 using namespace ai;
 
-std::vector<std::array<std::int32_t, 3>> g_events;  // the script events with two values
-
-// Keeps the script events with two values the commanders raise.
-class EventLog : public script::EventWatcher {
- public:
-  EventLog() { script::AddEventWatcher(this); }
-  ~EventLog() override { script::RemoveEventWatcher(this); }
-  void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) override {
-    if (count == 2) g_events.push_back({event, values[0], values[1]});
-  }
-};
-
 class McTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::assertions_enabled = true;
     foundation::usaveloadutils_reset();
-    init_mc();
-    g_events.clear();
-    for (std::int16_t n = 1; n <= 120; ++n) {
-      auto* h = new world::TKQHuman;
-      h->cislo = n;
-      world::jednotky[n] = h;
-    }
-    world::njednotek = 120;
+    for (std::int16_t n = 1; n <= 120; ++n) world_.blank<world::TKQHuman>(n);
   }
   void TearDown() override {
     destroy_mcs();
     init_mc();
-    for (std::int32_t n = 1; n <= world::njednotek; ++n) {
-      if (world::jednotky[n] != nullptr) simulation::destroy_unit_tasks(world::jednotky[n]);
-      delete world::jednotky[n];
-      world::jednotky[n] = nullptr;
-    }
-    world::njednotek = 0;
     foundation::usaveloadutils_reset();
   }
 
   static world::TKQUnit* U(std::int32_t n) { return world::jednotky[n]; }
 
-  EventLog events_;
+  zarn_testing::TestWorld world_{{.width = 0, .movement = false, .running = false}};
+  zarn_testing::RecordingEvents events_;
+
+  // The script events with two values the commanders raised.
+  std::vector<std::array<std::int32_t, 3>> two_value_events() const {
+    std::vector<std::array<std::int32_t, 3>> r;
+    for (const auto& e : events_.raised)
+      if (e.size() == 3) r.push_back({e[0], e[1], e[2]});
+    return r;
+  }
 
   // A commander of the kind with the units given to it; its id.
   static std::int32_t create(std::uint8_t typ, std::int8_t prior, std::initializer_list<std::int32_t> units = {}) {
@@ -249,12 +235,12 @@ TEST_F(McTest, TakePassTakesFromWeakerAndReturnsUnused) {
   EXPECT_TRUE(can_use_unit(def, 12));
 
   // Next tick only unit 12 is used: 10 goes back to the base.
-  g_events.clear();
+  events_.clear();
   init_get_unit(1);
   reg_get_unit(U(12));
   done_get_unit(1);
   EXPECT_EQ(U(10)->macro, base);
-  EXPECT_EQ(g_events, (std::vector<std::array<std::int32_t, 3>>{{script::SE_McDefendReturnsUnit, def, 10}}));
+  EXPECT_EQ(two_value_events(), (std::vector<std::array<std::int32_t, 3>>{{script::SE_McDefendReturnsUnit, def, 10}}));
 
   // A stronger holder cannot be robbed; opening twice is an internal error.
   const std::int32_t strong = create(mc_custom, 50, {20});
@@ -295,8 +281,8 @@ TEST_F(McTest, UnitEventsReachTheirCommanders) {
   Mc_capture(*U(41), *U(50));
   Mc_goesfromred(*U(41), *U(42));
   Mc_goesfromred(*U(41), *U(43));
-  EXPECT_EQ(g_events, (std::vector<std::array<std::int32_t, 3>>{{script::SE_McRepairCapturedVehicle, rep, 50},
-                                                                 {script::SE_McRepairSavedVehicle, rep, 42}}));
+  EXPECT_EQ(two_value_events(), (std::vector<std::array<std::int32_t, 3>>{{script::SE_McRepairCapturedVehicle, rep, 50},
+                                                                         {script::SE_McRepairSavedVehicle, rep, 42}}));
   U(41)->macro = 0;
   EXPECT_THROW(Mc_expire(*U(41)), foundation::Exception);
 }

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "simulation/umikrotasks.h"
+#include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -87,38 +89,18 @@ void move_commander_in(std::int32_t slot) { ai::mc[std::size_t(slot)].typ = ai::
 class PathSearch : public ::testing::Test {
  protected:
   void SetUp() override { make_map(40, 30); }
+  // A fresh world with an empty w x h map; the units made before stay the
+  // test's, off the new map.
   void make_map(std::int32_t w, std::int32_t h) {
-    foundation::assertions_enabled = true;
-    foundation::init_rand(5);
-    for (int k = 1; k <= 20; ++k) nartab[k] = kStartNartab[k - 1];
-    mikrodat_init();
-    init_side_fog();
-    ktery_hrac = 0;
-    Multiplayer = false;
-    saved_min_plan_ = defml.search_min_plan;
+    world_.reset();
+    world_.emplace(zarn_testing::TestWorld::Setup{.width = w, .height = h, .seed = 5, .running = false});
     defml.search_min_plan = 65536;
-    if (map != nullptr) map_kill(map);
-    map_create(w, h);
-    for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
-      for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
-        nodes[ny][nx].trava1 = 0;
-        nodes[ny][nx].trava2 = 0;
-      }
-    nastav_vsechno();
-    ai::UMikroSearchInit();
-    ai::init_mc();
     g_goals.clear();
     g_store_start = true;
     g_job_found = true;
     g_mvpts = 25;
   }
-  void TearDown() override {
-    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
-      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].jedn = nullptr;
-    map_kill(map);
-    ai::init_mc();
-    defml.search_min_plan = saved_min_plan_;
-  }
+  void TearDown() override { world_.reset(); }
 
   template <class T>
   T* make(std::int32_t x, std::int32_t y, int size, char kind = 'M') {
@@ -235,7 +217,7 @@ class PathSearch : public ::testing::Test {
     return moves;
   }
 
-  std::int32_t saved_min_plan_ = 0;
+  std::optional<zarn_testing::TestWorld> world_;
   std::vector<std::unique_ptr<TKQUnit>> units_;
   std::vector<std::unique_ptr<simulation::tukol>> tasks_;
 };

@@ -16,6 +16,7 @@
 #include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -41,15 +42,6 @@ std::int32_t test_cost(TKQUnit*, std::int32_t x, std::int32_t y, int) {
 class Boarding : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::init_rand(7);
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_attitudes();
-    init_side_fog();
-    uexp_reset();
-    map_create(30, 24);
-    saved_costs_ = movement_costs;
     movement_costs.zkus_jet1 = &test_cost;
     g_cost.clear();
     defhumans.classes[1].class_type = 1;
@@ -57,38 +49,14 @@ class Boarding : public ::testing::Test {
     ActiveUnit = nullptr;
     ktery_hrac = 1;
   }
-  void TearDown() override {
-    for (std::int32_t n = 1; n <= njednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        destroy_unit_tasks(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
-    ActiveUnit = nullptr;
-    map_kill(map);
-    movement_costs = saved_costs_;
-    FreeDebriefing();
-    ktery_hrac = 0;
-    UGameInitInit();
-  }
+  void TearDown() override { FreeDebriefing(); }
 
   // A numbered unit without sight, placed at (x, y).
   template <class U>
   U* unit(std::int32_t side, std::int32_t x, std::int32_t y, std::uint8_t facing = 0) {
-    U* u = new U;
-    const std::int32_t n = ++njednotek;
-    u->cislo = std::int16_t(n);
-    u->strana = std::uint8_t(side);
-    u->health = 1000;
-    u->velikost = 1;
+    U* u = world_.unit<U>(std::uint8_t(side));
     u->dohled = -1;
-    u->xs = x;
-    u->ys = y;
-    u->smer = facing;
-    jednotky[n] = u;
-    place_unit(u, 1);
-    u->placed = true;
+    zarn_testing::TestWorld::place(u, x, y, facing);
     return u;
   }
   TKQHuman* man(std::int32_t side, std::int32_t x, std::int32_t y, std::uint8_t facing = 0) {
@@ -119,7 +87,7 @@ class Boarding : public ::testing::Test {
     return r;
   }
 
-  MovementCosts saved_costs_;
+  zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 7, .movement = false, .running = false}};
   // The script events raised, each its number and values.
   zarn_testing::RecordingEvents events_;
   const std::vector<std::vector<std::int32_t>>& raised = events_.raised;

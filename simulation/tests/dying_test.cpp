@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"
@@ -36,16 +36,6 @@ constexpr std::int32_t kMount = 31;   // a mastodon's chassis
 class Dying : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::assertions_enabled = true;
-    foundation::init_rand(5);
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_attitudes();
-    init_side_fog();
-    init_mikro_params();
-    ucorpses_reset();
-    map_create(30, 24);
     defbuildings.buildings.clear();
     defbuildings.buildings.resize(50);
     for (std::int32_t k = 0; k <= 39; ++k) {
@@ -58,45 +48,11 @@ class Dying : public ::testing::Test {
     stop_action = false;
     ktery_hrac = 1;
   }
-  void TearDown() override {
-    for (std::int32_t n = 1; n <= njednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        if (on_map.count(u)) remove_unit(u, 0);
-        destroy_unit_tasks(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
-    on_map.clear();
-    ucorpses_reset();
-    map_kill(map);
-    stop_action = false;
-    ktery_hrac = 0;
-    defbuildings = tdefbuildings{};
-    defvehicles.chassis[kChassis].defend = 0;
-    defvehicles.chassis[kMount].defend = 0;
-    tick = 0;
-    UGameInitInit();
-  }
-
   // A unit in the table, counted as placed; on the map at (x, y) when x is not 0.
   template <class U>
   U* unit(std::int32_t side, std::int32_t x, std::int32_t y) {
-    U* u = new U;
-    const std::int32_t n = ++njednotek;
-    u->cislo = std::int16_t(n);
-    u->strana = std::uint8_t(side);
-    u->health = 1000;
-    u->maxhealth = 1000;
-    u->velikost = 1;
-    u->xs = x;
-    u->ys = y;
+    U* u = world_.unit<U>(std::uint8_t(side), x, y, 0, false);
     u->placed = true;
-    jednotky[n] = u;
-    if (x != 0) {
-      place_unit(u, 0);
-      on_map.insert(u);
-    }
     return u;
   }
   TKQHuman* man(std::int32_t stamina, std::int32_t health, std::int32_t x = 10, std::int32_t y = 10) {
@@ -131,7 +87,7 @@ class Dying : public ::testing::Test {
   }
   bool raised(std::int32_t event, std::int32_t unit) const { return events.has({event, unit}); }
 
-  std::set<TKQUnit*> on_map;
+  zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 5, .movement = false, .running = false}};
   zarn_testing::RecordingEvents events;
   zarn_testing::RecordingView view;
 };
@@ -160,7 +116,6 @@ TEST_F(Dying, FallenPersonBleedsByStaminaAndDiesAfterThirtySixTicks) {
     EXPECT_EQ(h->umira, c.umira_after) << c.stamina << "/" << c.health << "/" << c.passes;
     EXPECT_TRUE(raised(script::SE_UnitGoesToRed, h->cislo));
     remove_unit(h, 0);
-    on_map.erase(h);
     h->placed = false;
   }
 }
@@ -308,11 +263,9 @@ TEST_F(Dying, DyingMountFallsOverBackwardsUnlessTheHexIsTaken) {
       EXPECT_EQ(hexes[by][bx].jedn, other);
     }
     remove_unit(m, 0);
-    on_map.erase(m);
     m->placed = false;
     if (other) {
       remove_unit(other, 0);
-      on_map.erase(other);
       other->placed = false;
     }
   }

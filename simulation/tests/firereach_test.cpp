@@ -25,10 +25,11 @@ constexpr std::int32_t kShedDef = 71;   // plain building
 
 class FireReach : public predicates_test::PredicatesTest {
  protected:
+  FireReach() : PredicatesTest({.width = 40, .height = 30, .movement = false, .running = false}) {}
+
   void SetUp() override {
     PredicatesTest::SetUp();
     usight_start();
-    map_create(40, 30);
     for (int k : {kTree, kBush}) saved_env_.push_back(defenviroments.enviroments[k]);
     defenviroments.enviroments[kTree].obstacle = true;
     defenviroments.enviroments[kTree].destroy = false;
@@ -40,7 +41,6 @@ class FireReach : public predicates_test::PredicatesTest {
   void TearDown() override {
     defenviroments.enviroments[kTree] = saved_env_[0];
     defenviroments.enviroments[kBush] = saved_env_[1];
-    map_kill(map);
     PredicatesTest::TearDown();
   }
 

@@ -19,6 +19,7 @@
 #include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
@@ -50,30 +51,10 @@ std::string kinds(const TKQUnit& u) {
 class Going : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::assertions_enabled = true;
-    foundation::init_rand(5);
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_side_fog();
-    init_mikro_params();
     for (int k = 1; k <= 20; ++k) nartab[k] = kStartNartab[k - 1];
-    saved_costs_ = movement_costs;
-    mikrodat_init();
-    ktery_hrac = 0;
     Multiplayer = false;
-    saved_min_plan_ = defml.search_min_plan;
     defml.search_min_plan = 65536;
     defml.search_max_job = 2000;
-    map_create(30, 24);
-    for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
-      for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
-        nodes[ny][nx].trava1 = 0;
-        nodes[ny][nx].trava2 = 0;
-      }
-    nastav_vsechno();
-    view.clear();  // the map's set-up redraws the minimap
-    ai::UMikroSearchInit();
     ai::kreditu_k_dispozici = 20000;
     new_first_unit = 0;
     tick = 500;
@@ -83,41 +64,13 @@ class Going : public ::testing::Test {
     foundation::Lang.LangData.push_back(foundation::TLangData{std::uint32_t(hint_unreachable), u"457"});
   }
   void TearDown() override {
-    for (std::int32_t n = 1; n <= njednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        if (u->placed) remove_unit(u, 0);
-        destroy_unit_tasks(u);
-        zrus_podane_i_plnene_zadosti(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
-    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
-      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].blokovano = 0;
-    map_kill(map);
     SIH_Proc = nullptr;
     foundation::Lang.LangData.clear();
-    defml.search_min_plan = saved_min_plan_;
-    movement_costs = saved_costs_;
-    new_first_unit = 0;
-    tick = 0;
-    UGameInitInit();
   }
 
   template <class U = TKQHuman>
   U* unit(std::int32_t x, std::int32_t y, std::int32_t side = 1) {
-    U* u = new U;
-    const std::int32_t n = ++njednotek;
-    u->cislo = std::int16_t(n);
-    u->strana = std::uint8_t(side);
-    u->health = 1000;
-    u->velikost = 1;
-    u->xs = x;
-    u->ys = y;
-    jednotky[n] = u;
-    u->placed = true;
-    place_unit(u, 0);
-    return u;
+    return world_.unit<U>(std::uint8_t(side), x, y, 0, false);
   }
   static tukol* task(TKQUnit* u, char kind, std::int32_t x = 0, std::int32_t y = 0, bool player = false) {
     tukol* t = pridej_dalsi_ukol(u, player);
@@ -155,8 +108,7 @@ class Going : public ::testing::Test {
     u->placed = false;
   }
 
-  std::int32_t saved_min_plan_ = 0;
-  MovementCosts saved_costs_;
+  zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 5, .running = false}};
   zarn_testing::RecordingView view;
   zarn_testing::RecordingEvents events;
 };

@@ -14,6 +14,7 @@
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
+#include "testing/test_world.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ using simulation::remove_unit;
 
 class Placement : public ::testing::Test {
  protected:
-  void SetUp() override {
-    foundation::init_rand(11);
-    init_side_fog();
-    map_create(30, 24);
-    empty_ = map->hex_store;
-  }
-  void TearDown() override { map_kill(map); }
+  void SetUp() override { empty_ = map->hex_store; }
 
   template <class T = TKQVehicle>
   T* make(int x, int y, int smer, int size) {
@@ -54,8 +49,9 @@ class Placement : public ::testing::Test {
     return r;
   }
 
+  zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 11, .movement = false, .running = false}};
   std::vector<thex> empty_;
-  std::vector<std::unique_ptr<TKQUnit>> units_;
+  std::vector<std::unique_ptr<TKQUnit>> units_;  // outside the unit table
   thexshape building_shape_{7, {{0, 0}, {1, 0}, {0, -1}, {-1, -1}, {-1, 0}, {0, 1}, {1, 2}}};
 };
 

@@ -401,8 +401,7 @@ TEST_F(Special, CrystalExplosionWipesOutWithinFourAndWeighsBeyond) {
   driver->placed = true;
   driver->jeuvnitr = car;
   car->driver = driver;
-  auto* crate = new TKQUnit;
-  owned_.emplace_back(crate);
+  auto* crate = world_.adopt(new TKQUnit);
   crate->FTyp = typ_unit;
   crate->stav1 = 1;
   crate->xs = X + 6;
@@ -553,8 +552,7 @@ TEST_F(Special, BarrelExplosionSparesItsOwnHexButThePayloadHitsIt) {
     put(centre, {{X, Y}});
     TKQHuman* neighbour = man(2);
     put(neighbour, {{X + 1, Y + 1}});
-    auto* artefact = new TKQUnit;
-    owned_.emplace_back(artefact);
+    auto* artefact = world_.adopt(new TKQUnit);
     artefact->FTyp = typ_unit;
     artefact->CrateType = mat_artefact;
     artefact->health = 1000;

@@ -23,6 +23,7 @@
 #include "world/ugameinit_behaviour.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
+#include "testing/test_world.h"
 
 namespace {
 
@@ -41,39 +42,19 @@ std::string kinds(const TKQUnit& u) {
 class Steps : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::assertions_enabled = true;
-    foundation::init_rand(5);
-    UGameInitInit();
-    init_world_globals();
-    init_side_fog();
-    for (int k = 1; k <= 20; ++k) nartab[k] = kStartNartab[k - 1];
-    saved_costs_ = movement_costs;
-    mikrodat_init();
-    map_create(30, 24);
-    for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
-      for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
-        nodes[ny][nx].trava1 = 0;
-        nodes[ny][nx].trava2 = 0;
-      }
-    nastav_vsechno();
     defml.nerv_base = kBase;
     defml.nerv_incr = kIncr;
     defml.waiting_cannot = kCannot;
     defml.waiting_someone = kSomeone;
     tick = 777;
-    ai::init_mc();
   }
   void TearDown() override {
     for (auto& u : units_) destroy_unit_tasks(u.get());
     units_.clear();
-    map_kill(map);
-    movement_costs = saved_costs_;
-    ai::init_mc();
-    tick = 0;
-    UGameInitInit();
   }
 
-  // A unit at (x, y); on the map when `placed` (units of more than one hex
+  // A unit outside the unit table, numbered by its place in units_, at
+  // (x, y); on the map when `placed` (units of more than one hex
   // are lifted by the callers while their step is prepared).
   template <class T = TKQHuman>
   T* make(std::int32_t x, std::int32_t y, int smer, int size, bool placed = true) {
@@ -122,8 +103,8 @@ class Steps : public ::testing::Test {
     EXPECT_EQ(next.kreslit & 3, 0);
   }
 
+  zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 5, .running = false}};
   std::vector<std::unique_ptr<TKQUnit>> units_;
-  MovementCosts saved_costs_;
 };
 
 // ---- Steps by size class ------------------------------------------------------------

@@ -26,11 +26,11 @@ constexpr std::int32_t kGroundGun = 90;  // a weapon that attacks the ground
 
 class Targets : public predicates_test::PredicatesTest {
  protected:
+  Targets() : PredicatesTest({.width = 40, .height = 30, .movement = false, .running = false}) {}
+
   void SetUp() override {
     PredicatesTest::SetUp();
     usight_start();
-    map_create(40, 30);
-    init_side_fog();
     druh_fogu = 0;
     ktery_hrac = 1;
     saved_angle_ = noble_mastodont_angle;
@@ -40,12 +40,10 @@ class Targets : public predicates_test::PredicatesTest {
     simulation::tick = 1;  // (1 + 1) is neither a tenth nor an eighth tick of unit 1
   }
   void TearDown() override {
-    for (auto& u : owned_) destroy_unit_tasks(u.get());
     noble_mastodont_angle = saved_angle_;
     MaxAttackRange = saved_range_;
     defenviroments.enviroments[1] = saved_env_;
     defvehicles.weapons[kGroundGun].attack.attackGround = false;
-    map_kill(map);
     druh_fogu = 2;
     PredicatesTest::TearDown();
   }

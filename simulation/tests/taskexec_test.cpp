@@ -18,6 +18,7 @@
 #include "simulation/uwounds_attacks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
@@ -44,14 +45,6 @@ std::ostream& operator<<(std::ostream& os, const T& t) {
 class TaskExec : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::init_rand(5);
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_attitudes();
-    init_side_fog();
-    init_mikro_params();
-    map_create(30, 24);
     defml.nerv_base = 17;
     defhumans.classes[class_engineer].class_type = classtype_engineer;
     defbuildings.buildings.clear();
@@ -63,43 +56,12 @@ class TaskExec : public ::testing::Test {
     ai::kreditu_k_dispozici = -1;
     new_first_unit = 0;
   }
-  void TearDown() override {
-    for (std::int32_t n = 1; n <= njednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        if (u->placed) remove_unit(u, 0);
-        destroy_unit_tasks(u);
-        zrus_podane_i_plnene_zadosti(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
-    map_kill(map);
-    clear_attacks();
-    ai::kreditu_k_dispozici = saved_credit_;
-    new_first_unit = 0;
-    ActiveUnit = nullptr;
-    defbuildings = tdefbuildings{};
-    tick = 0;
-    UGameInitInit();
-  }
+  void TearDown() override { ai::kreditu_k_dispozici = saved_credit_; }
 
   // A unit in the table; on the map at (x, y) when x is not 0.
   template <class U = TKQHuman>
   U* unit(std::int32_t side = 1, std::int32_t x = 0, std::int32_t y = 0) {
-    U* u = new U;
-    const std::int32_t n = ++njednotek;
-    u->cislo = std::int16_t(n);
-    u->strana = std::uint8_t(side);
-    u->health = 1000;
-    u->velikost = 1;
-    u->xs = x;
-    u->ys = y;
-    jednotky[n] = u;
-    if (x != 0) {
-      u->placed = true;
-      place_unit(u, 0);
-    }
-    return u;
+    return world_.unit<U>(std::uint8_t(side), x, y, 0, false);
   }
   TKQHuman* human(std::uint8_t cls, std::int32_t side = 1, std::int32_t x = 0, std::int32_t y = 0) {
     TKQHuman* h = unit<TKQHuman>(side, x, y);
@@ -137,6 +99,7 @@ class TaskExec : public ::testing::Test {
     return w;
   }
 
+  zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 5, .movement = false, .running = false}};
   std::int32_t saved_credit_ = 0;
   zarn_testing::RecordingView view;
   zarn_testing::RecordingEvents events;

@@ -12,6 +12,7 @@
 #include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
@@ -41,47 +42,14 @@ std::ostream& operator<<(std::ostream& os, const T& t) {
 class Tasks : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::init_rand(5);
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_attitudes();
-    init_side_fog();
-    map_create(30, 24);
     defml.nerv_base = 17;
     defhumans.classes[class_engineer].class_type = classtype_engineer;
-  }
-  void TearDown() override {
-    for (std::int32_t n = 1; n <= njednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        destroy_unit_tasks(u);
-        zrus_podane_i_plnene_zadosti(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
-    map_kill(map);
-    defbuildings = tdefbuildings{};
-    UGameInitInit();
   }
 
   // A unit numbered in the table; on the map at (x, y) when x is not 0.
   template <class U = TKQHuman>
   U* unit(std::int32_t side = 1, std::int32_t x = 0, std::int32_t y = 0) {
-    U* u = new U;
-    const std::int32_t n = ++njednotek;
-    u->cislo = std::int16_t(n);
-    u->strana = std::uint8_t(side);
-    u->health = 1000;
-    u->velikost = 1;
-    u->xs = x;
-    u->ys = y;
-    jednotky[n] = u;
-    if (x != 0) {
-      u->placed = true;
-      place_unit(u, 0);
-    }
-    return u;
+    return world_.unit<U>(std::uint8_t(side), x, y, 0, false);
   }
   static void set(TKQUnit* u, const std::vector<T>& list) {
     destroy_unit_tasks(u);
@@ -97,6 +65,8 @@ class Tasks : public ::testing::Test {
     for (const tukol* t = u->ukol; t != nullptr; t = t->dalsi) r.push_back({t->druh, t->cilobj, t->patrol});
     return r;
   }
+
+  zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 5, .movement = false, .running = false}};
 };
 
 TEST_F(Tasks, NewTaskIsBlank) {

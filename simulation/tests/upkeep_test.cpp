@@ -13,6 +13,7 @@
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
@@ -49,12 +50,6 @@ class UpkeepView : public zarn_testing::RecordingView {
 class Upkeep : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::init_rand(11);
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_side_fog();
-    map_create(30, 24);
     tick = 100;
     ktery_hrac = 1;
     calls.clear();
@@ -71,34 +66,15 @@ class Upkeep : public ::testing::Test {
     defhumans.classes[1].class_type = classtype_soldier;
   }
   void TearDown() override {
-    for (TKQUnit* u : on_map_) remove_unit(u, 1);
-    for (std::int32_t n = 1; n <= njednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        destroy_unit_tasks(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
-    map_kill(map);
     SIH_Proc = nullptr;
     HintTexts.reset();
-    common_hints = 0;
-    ActiveUnit = nullptr;
-    SelectedUnit = nullptr;
     ai::search.bestres = ai::no_result;
-    tick = 0;
-    UGameInitInit();
   }
 
   template <class U>
   U* unit(std::int32_t side = 1) {
-    U* u = new U;
-    const std::int32_t n = ++njednotek;
-    u->cislo = std::int16_t(n);
-    u->strana = std::uint8_t(side);
-    u->health = 1000;
+    U* u = world_.unit<U>(std::uint8_t(side));
     u->placed = true;
-    jednotky[n] = u;
     return u;
   }
   TKQVehicle* vehicle(std::uint8_t motor, std::int32_t fuel, std::int32_t maxfuel, std::int32_t side = 1) {
@@ -114,7 +90,6 @@ class Upkeep : public ::testing::Test {
   // The vehicle on the map with its sight, as the tick finds it.
   TKQVehicle* on_map(TKQVehicle* v) {
     place_unit(v, 1);
-    on_map_.push_back(v);
     return v;
   }
   TKQHuman* human(std::uint8_t povolani, std::int32_t side = 1) {
@@ -135,8 +110,8 @@ class Upkeep : public ::testing::Test {
     return r;
   }
 
+  zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 11, .movement = false, .running = false}};
   UpkeepView view_;
-  std::vector<TKQUnit*> on_map_;  // the vehicles, placed with their sight
 };
 
 TEST_F(Upkeep, FuelIsUsedOnlyInMovingActivitiesAndByEngine) {

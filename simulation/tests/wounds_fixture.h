@@ -1,6 +1,6 @@
 // Fixture of the attack and wound tests: the predicate fixture's rules
-// records, a small map, units put straight onto its hexes, and the view
-// and script events recorded.
+// records, a world with a small map, units put straight onto its hexes, and
+// the view and script events recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,12 +28,11 @@ using namespace world;
 
 class WoundsFixture : public predicates_test::PredicatesTest {
  protected:
+  WoundsFixture() : PredicatesTest({.width = 40, .height = 30, .seed = 12345, .movement = false, .running = false}) {}
+
   void SetUp() override {
     PredicatesTest::SetUp();
-    map_create(40, 30);
-    init_side_fog();
     foundation::GodMode = false;
-    foundation::init_rand(12345);
     druh_fogu = 1;  // no sight needed for experience
     nbflags = 0;
     simulation::autoenemy = true;
@@ -49,14 +48,9 @@ class WoundsFixture : public predicates_test::PredicatesTest {
     defupgrades[47].values[0] = 10;
     for (int s = 0; s <= 8; ++s) RunAwayWoundedMode[s] = false;
     uexp_reset();
-    simulation::clear_attacks();
   }
   void TearDown() override {
     simulation::clear_attacks();
-    for (TKQUnit* u : tasked_) simulation::destroy_unit_tasks(u);
-    for (auto [x, y] : covered_)
-      if (valid_hex(x, y)) hexes[y][x].jedn = nullptr;
-    map_kill(map);
     nbflags = 0;
     foundation::GodMode = false;
     druh_fogu = 0;
@@ -88,7 +82,6 @@ class WoundsFixture : public predicates_test::PredicatesTest {
     for (auto [x, y] : cells) {
       ASSERT_TRUE(valid_hex(x, y)) << x << "," << y;
       hexes[y][x].jedn = u;
-      covered_.push_back({x, y});
       if (first) {
         u->xs = x;
         u->ys = y;
@@ -104,13 +97,10 @@ class WoundsFixture : public predicates_test::PredicatesTest {
       (*link)->druh = *k;
       link = &(*link)->dalsi;
     }
-    tasked_.push_back(u);
   }
   static tdamage dmg(std::int32_t a, std::int32_t b, std::int32_t c) { return tdamage{{a, b, c}}; }
   static std::int32_t loss(const TKQUnit* u) { return 1000 - u->health; }
 
-  std::vector<std::pair<std::int32_t, std::int32_t>> covered_;
-  std::vector<TKQUnit*> tasked_;
   zarn_testing::RecordingView view;      // what the player is shown
   zarn_testing::RecordingEvents events;  // the script events raised
 };

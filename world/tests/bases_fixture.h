@@ -1,11 +1,15 @@
-// Fixture of the base and power tests: a small map, building types filled
-// by hand and buildings put straight into the unit table.
+// Fixture of the base and power tests: the shared test world with a small
+// map, building types filled by hand and buildings put straight into the
+// unit table.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
 #include "world/udatstr_globals.h"
@@ -35,13 +39,8 @@ inline constexpr std::uint8_t kDepot = 1,  // 0
 class BasesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::assertions_enabled = true;
-    foundation::init_rand(99);
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_side_fog();
-    map_create(60, 40);
+    world_.emplace(zarn_testing::TestWorld::Setup{
+        .width = 60, .height = 40, .seed = 99, .movement = false, .running = false});
     auto& defs = defbuildings.buildings;
     defs.clear();
     defs.resize(20);
@@ -74,19 +73,7 @@ class BasesTest : public ::testing::Test {
     solarrechargepercent = 0.0;  // solar output is the amount alone
     solarrechargeamount = 20;
   }
-
-  void TearDown() override {
-    for (std::int32_t i = 1; i <= maxjednotek; ++i) {
-      delete jednotky[i];
-      jednotky[i] = nullptr;
-    }
-    njednotek = 0;
-    ubases_reset();
-    map_kill(map);
-    init_world_globals();
-    init_unit_table();
-    UGameInitInit();
-  }
+  void TearDown() override { world_.reset(); }
 
   static void set3(parray<std::int32_t, 1, 3>& m, std::int32_t a, std::int32_t b, std::int32_t c) {
     m[1] = a;
@@ -95,32 +82,32 @@ class BasesTest : public ::testing::Test {
   }
 
   // A placed, healthy building of nation 1 in the next unit slot.
-  static TKQBuilding* make(std::uint8_t typ, std::uint8_t side, std::int32_t x, std::int32_t y) {
-    auto* b = new TKQBuilding;
-    b->cislo = std::int16_t(++njednotek);
-    jednotky[njednotek] = b;
-    b->druh = typ;
-    b->strana = side;
-    b->narod = 1;
+  TKQBuilding* make(std::uint8_t typ, std::uint8_t side, std::int32_t x, std::int32_t y) {
+    TKQBuilding* b = world_->building(typ, side);
+    b->maxhealth = 0;
+    b->velikost = 0;
     b->placed = true;
-    b->health = 1000;
     b->xs = x;
     b->ys = y;
     return b;
   }
-  static TKQBuilding* found(std::uint8_t typ, std::uint8_t side, std::int32_t x, std::int32_t y) {
+  TKQBuilding* found(std::uint8_t typ, std::uint8_t side, std::int32_t x, std::int32_t y) {
     TKQBuilding* b = make(typ, side, x, y);
     find_base(*b);
     return b;
   }
-  static TKQHuman* person(std::uint8_t cls) {
-    auto* h = new TKQHuman;
-    h->cislo = std::int16_t(++njednotek);
-    jednotky[njednotek] = h;
-    h->povolani = cls;
+  TKQHuman* person(std::uint8_t cls) {
+    TKQHuman* h = world_->human(0, 0, 0, cls);
+    h->narod = 0;
+    h->health = 0;
+    h->maxhealth = 0;
+    h->velikost = 0;
     defhumans.classes[cls].class_type = cls;
     return h;
   }
+
+  // Made in SetUp and freed in TearDown, so a test can start afresh.
+  std::optional<zarn_testing::TestWorld> world_;
 };
 
 }  // namespace bases_test

@@ -1,16 +1,18 @@
-// Fixture of the unit creation and creation check tests: a small map, a few
-// rules records filled by hand, and an empty unit table; everything the
-// tests make is freed again.
+// Fixture of the unit creation and creation check tests: the shared test
+// world with a small map, a few rules records filled by hand, and an empty
+// unit table; everything the tests make is freed again.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/uchecks.h"
 #include "world/ucreate.h"
@@ -57,36 +59,25 @@ inline constexpr std::int32_t kDepot = 1,    // kind 0, three hexes, entrance (0
 class CreateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::assertions_enabled = true;
-    foundation::init_rand(4242);
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_side_fog();
-    init_attitudes();
+    world_.emplace(zarn_testing::TestWorld::Setup{
+        .width = 40, .height = 30, .seed = 4242, .movement = false, .running = false});
     simulation::tick = 1000;
-    map_create(40, 30);
     empty_map_ = map->hex_store;
     fill_rules();
   }
 
+  // The shapes the made units own go here; the world frees the records.
   void TearDown() override {
-    for (std::int32_t i = 1; i <= maxjednotek; ++i)
-      if (jednotky[i] != nullptr) free_unit(jednotky[i]);
+    for (TKQUnit* u : world_->units()) free_shapes(u);
     while (seznam_beden != nullptr) {
       tjednabedna* n = seznam_beden;
       seznam_beden = n->next;
-      free_unit(n->obj);
+      free_shapes(n->obj);
+      world_->adopt(n->obj);
       delete n;
     }
-    for (TKQUnit* u : loose_) free_unit(u);
-    map_kill(map);
-    movement_costs = MovementCosts{};
-    init_unit_table();
-    init_world_globals();
-    UGameInitInit();
     edit_mode = false;
-    foundation::assertions_enabled = true;
+    world_.reset();
   }
 
   // Every hex passable for people, with the movement costs computed (new
@@ -98,15 +89,13 @@ class CreateTest : public ::testing::Test {
     nastav_vsechno();
   }
 
-  static void free_unit(TKQUnit*& u) {
+  static void free_shapes(TKQUnit* u) {
     if (u == nullptr) return;
     if (u->velikost == 0 || u->FTyp == typ_building) destroy_shape(u->tvar);
     if (auto* b = dynamic_cast<TKQBuilding*>(u)) {
       destroy_shape(b->vchody);
       destroy_shape(b->okoli);
     }
-    delete u;
-    u = nullptr;
   }
 
   static thexshape shape(std::vector<tshortpoint> pts) {
@@ -244,8 +233,9 @@ class CreateTest : public ::testing::Test {
     return s;
   }
 
+  // Made in SetUp and freed in TearDown, so a test can start afresh.
+  std::optional<zarn_testing::TestWorld> world_;
   std::vector<thex> empty_map_;
-  std::vector<TKQUnit*> loose_;  // units outside the table the test owns
 };
 
 }  // namespace create_test

@@ -717,7 +717,7 @@ TEST_F(Create, FogCopyOfABuildingStaysOutOfTableAndMap) {
   r.unitcr.sm = 2;
   r.unitcr.ncislo = 5;
   TKQBuilding* b = create_fogbuilding(r);
-  loose_.push_back(b);
+  world_->adopt(b);
   EXPECT_EQ(b->cislo, 0);
   EXPECT_EQ(njednotek, 0);
   EXPECT_EQ(b->strana, 12);

@@ -36,10 +36,10 @@ class BeamView : public zarn_testing::RecordingView {
 
 class LasersTest : public PredicatesTest {
  protected:
+  LasersTest() : PredicatesTest({.width = 80, .height = 40, .seed = 7, .movement = false, .running = false}) {}
+
   void SetUp() override {
     PredicatesTest::SetUp();
-    foundation::init_rand(7);
-    map_create(80, 40);
     drawn.clear();
     DoubleLaser_max_range = 35;
     TimeLapser_MaxLimit = 1000;
@@ -48,11 +48,10 @@ class LasersTest : public PredicatesTest {
   }
 
   void TearDown() override {
-    for (auto& u : owned_)
+    for (TKQUnit* u : world_.units())
       for (TLaserPath& slot : u->LaserPath) destroy_shape(slot.Path);
     for (thexshape& s : defshapes) s = {};
     defupgrades[38] = {};
-    map_kill(map);
     PredicatesTest::TearDown();
   }
   BeamView view_;

@@ -1,5 +1,6 @@
-// Fixture of the unit predicate and lookup tests: a few rules records filled
-// by hand and units made in the test, entered in the unit table when asked.
+// Fixture of the unit predicate and lookup tests: the shared test world
+// without a map, a few rules records filled by hand and units made in the
+// test, entered in the unit table when asked.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "foundation/exception.h"
 #include "simulation/gameengine.h"
+#include "testing/test_world.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
@@ -29,17 +31,14 @@ inline constexpr std::int32_t kManned = 62;      // kind 9, takes people in
 
 class PredicatesTest : public ::testing::Test {
  protected:
+  // Without a map unless a fixture built on this one asks for one.
+  explicit PredicatesTest(const zarn_testing::TestWorld::Setup& setup = {.width = 0,
+                                                                        .movement = false,
+                                                                        .running = false})
+      : world_(setup) {}
+
   void SetUp() override {
-    foundation::assertions_enabled = true;
-    UGameInitInit();
-    init_world_globals();
-    init_unit_table();
-    init_attitudes();
-    init_mikro_params();
     simulation::tick = 1000;
-    ktery_hrac = 0;
-    Multiplayer = false;
-    skirmish = false;
     // Class types: classes 1..4 their own type, 5/8/9/11 soldiers, apemen 6,
     // animals 7.
     for (int c = 1; c <= 4; ++c) defhumans.classes[c].class_type = c;
@@ -65,30 +64,19 @@ class PredicatesTest : public ::testing::Test {
     defvehicles.weapons[80].cargo_size = 5;
   }
 
+  // The base and pool records are the fixture's own: out of the tables
+  // before the world frees them.
   void TearDown() override {
-    for (std::int32_t i = 1; i <= maxjednotek; ++i) jednotky[i] = nullptr;
-    njednotek = 0;
-    for (int i = 1; i <= maxbases; ++i) bases[i] = nullptr;
-    nbases = 0;
-    npools = 0;
-    MatDiff = 0;
-    ktery_hrac = 0;
-    Multiplayer = false;
-    skirmish = false;
+    if (bases[1] == &base_) bases[1] = nullptr;
+    if (pools[1] == &pool_) pools[1] = nullptr;
   }
 
+  // A unit in table slot `number`, or outside the table with number 0.
   template <class T>
   T* make(std::uint8_t side, std::int32_t number = 0) {
-    auto u = std::make_unique<T>();
-    T* p = u.get();
-    owned_.push_back(std::move(u));
+    T* p = world_.blank<T>(number);
     p->strana = side;
     p->health = full_health;
-    p->cislo = static_cast<std::int16_t>(number);
-    if (number > 0) {
-      jednotky[number] = p;
-      njednotek = std::max(njednotek, number);
-    }
     return p;
   }
   TKQHuman* person(std::uint8_t cls, std::uint8_t side = 1, std::uint8_t nation = 1, std::int32_t number = 0) {
@@ -122,7 +110,7 @@ class PredicatesTest : public ::testing::Test {
   }
   void research(std::int32_t side, std::int32_t tech) { techs[tech][side].res = true; }
 
-  std::vector<std::unique_ptr<TKQUnit>> owned_;
+  zarn_testing::TestWorld world_;
   tbase base_;
   tpool pool_;
 };

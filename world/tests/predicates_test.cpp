@@ -444,6 +444,7 @@ TEST_F(PredicatesTest, ChargesTamingAndHacking) {
   EXPECT_TRUE(unitCanBeHackedBy(*comp, *sci));
   comp->typ_vozidla = typvozidla_behemoth;
   EXPECT_FALSE(unitCanBeHackedBy(*comp, *sci));
+  s->ukol = nullptr;  // the task record is the test's
 }
 
 TEST_F(PredicatesTest, ApemanRetrainingTranslatesTheRequestedClass) {
