@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "simulation/gameengine.h"
 #include "simulation/uwounds_attacks.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -37,34 +37,16 @@ class WithoutAssertions {
 
 class Charges : public ::testing::Test {
  protected:
-  void SetUp() override {
-    init_side_fog();
-    init_unit_table();
-    init_specs();
-    stop_action = false;
-    map_create(40, 30);
-    clear_attacks();
-    tick = 0;
-  }
-  void TearDown() override {
-    clear_attacks();
-    init_unit_table();
-    init_specs();
-    map_kill(map);
-  }
+  void SetUp() override { stop_action = false; }
+  void TearDown() override { clear_attacks(); }
 
   template <class T = TKQHuman>
   T* make(std::int32_t x, std::int32_t y, std::int32_t side) {
-    auto u = std::make_unique<T>();
+    T* u = world_.blank<T>(njednotek + 1);
     u->xs = x;
     u->ys = y;
     u->strana = std::uint8_t(side);
-    T* raw = u.get();
-    ++njednotek;
-    u->cislo = std::int16_t(njednotek);
-    jednotky[njednotek] = raw;
-    units_.push_back(std::move(u));
-    return raw;
+    return u;
   }
   // Deposits made the way the map makes them (appended, hex marked), row by
   // row from `row`; dep(k) is the hex of the k-th one made.
@@ -82,7 +64,7 @@ class Charges : public ::testing::Test {
     return r;
   }
 
-  std::vector<std::unique_ptr<TKQUnit>> units_;
+  zarn_testing::TestWorld world_{{.width = 40, .height = 30, .movement = false, .running = false}};
   std::vector<std::pair<std::int32_t, std::int32_t>> dep_;
 };
 
