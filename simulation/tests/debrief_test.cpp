@@ -9,6 +9,7 @@
 #include "foundation/globaldec.h"
 #include "simulation/destroy_seam.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"
@@ -24,7 +25,6 @@ using namespace simulation;
 class Debrief : public ::testing::Test {
  protected:
   void SetUp() override {
-    init_unit_table();
     ktery_hrac = 1;
     Multiplayer = false;
     MatDiff = 0;
@@ -38,26 +38,20 @@ class Debrief : public ::testing::Test {
     for (std::int32_t b = 1; b <= nbases; ++b) bases[b] = nullptr;
     nbases = 0;
     MatDiff = 0;
-    init_unit_table();
     FreeDebriefing();
     InitDialogsLog();
     destroy_seam_probe = nullptr;
-    if (map) map_kill(map);
   }
 
   template <class T>
   T* unit(std::int32_t side, bool placed = true, std::int32_t x = 0, std::int32_t y = 0) {
-    auto u = std::make_unique<T>();
+    T* u = world_.blank<T>(njednotek + 1);
     u->strana = static_cast<std::uint8_t>(side);
     u->narod = 1;
     u->placed = placed;
     u->xs = x;
     u->ys = y;
-    ++njednotek;
-    u->cislo = static_cast<std::int16_t>(njednotek);
-    jednotky[njednotek] = u.get();
-    units_.push_back(std::move(u));
-    return static_cast<T*>(units_.back().get());
+    return u;
   }
   void base(std::int32_t side, std::int32_t cans, std::int32_t oil, std::int32_t vev) {
     auto p = std::make_unique<tpool>();
@@ -74,7 +68,7 @@ class Debrief : public ::testing::Test {
     bases_.push_back(std::move(b));
   }
 
-  std::vector<std::unique_ptr<TKQUnit>> units_;
+  zarn_testing::TestWorld world_{{.width = 0, .movement = false, .running = false}};
   std::vector<std::unique_ptr<tpool>> pools_;
   std::vector<std::unique_ptr<tbase>> bases_;
 };
@@ -172,16 +166,16 @@ TEST_F(Debrief, KilledUnitsAreCreditedToBothSides) {
     foundation::HumansKilled.fill(0);
     foundation::VehiclesKilled.fill(0);
     foundation::BuildingsKilled.fill(0);
-    std::unique_ptr<TKQUnit> u;
+    TKQUnit* u = nullptr;
     switch (c.typ) {
-      case typ_human: u = std::make_unique<TKQHuman>(); break;
-      case typ_vehicle: u = std::make_unique<TKQVehicle>(); break;
-      case typ_building: u = std::make_unique<TKQBuilding>(); break;
-      default: u = std::make_unique<TKQUnit>(); break;
+      case typ_human: u = world_.blank<TKQHuman>(); break;
+      case typ_vehicle: u = world_.blank<TKQVehicle>(); break;
+      case typ_building: u = world_.blank<TKQBuilding>(); break;
+      default: u = world_.blank<TKQUnit>(); break;
     }
     u->strana = static_cast<std::uint8_t>(c.victim);
     u->narod = static_cast<std::uint8_t>(c.nation);
-    LogUnitKilled(u.get(), c.killer);
+    LogUnitKilled(u, c.killer);
     const std::int32_t k = c.killer < 0 ? 0 : c.killer;
     EXPECT_EQ(Debriefing[c.victim][0].Events, c.victim_events);
     if (k != c.victim) {
@@ -241,6 +235,7 @@ TEST_F(Debrief, DoubleClickCentresOnLivingPlacedUnitsAndValidPlaces) {
   DialogLog(alive, u"x", lt_Building, 0, 0, la_SelectUnit);
   DialogLog(nullptr, u"x", lt_Discovery, 15, 20, la_CenterOnPlace);
   jednotky[dead->cislo] = nullptr;  // it died
+  world_.adopt(dead);
 
   const tmapviewrect before = mvr;
   for (std::int32_t i : {-1, 0, 1, 2, 99}) ProcessDialogLogDblClick(i);
