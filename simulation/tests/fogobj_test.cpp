@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/exception.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/ucommands.h"
 #include "world/udatstr_globals.h"
@@ -57,25 +57,21 @@ class RegistrationView : public zarn_testing::RecordingView {
 
 class FogObj : public ::testing::Test {
  protected:
-  void SetUp() override {
-    map_create(50, 40);
-    fogobj_server_mode = false;
-  }
+  void SetUp() override { fogobj_server_mode = false; }
   void TearDown() override {
     fogobj_reset_all();
     EXPECT_EQ(view_.out, 0) << "every registration made was freed";
     fogobj_server_mode = false;
-    for (auto& b : buildings_) {
+    for (TKQBuilding* b : buildings_) {
       destroy_shape(b->tvar);
       delete b->budpal;
       delete b->budpalanim[2];
     }
-    map_kill(map);
   }
 
   // A three-hex building of side 2 anchored at (x, y), with two palettes.
   TKQBuilding* building(std::int32_t x, std::int32_t y) {
-    auto b = std::make_unique<TKQBuilding>();
+    TKQBuilding* b = world_.blank<TKQBuilding>();
     b->xs = x;
     b->ys = y;
     b->strana = 2;
@@ -84,18 +80,17 @@ class FogObj : public ::testing::Test {
     b->budpal = new world::tpal{};
     (*b->budpal)[7] = 0x1234;
     b->budpalanim[2] = new world::tpal{};
-    buildings_.push_back(std::move(b));
-    return buildings_.back().get();
+    buildings_.push_back(b);
+    return b;
   }
   TKQUnit* crate(std::int32_t x, std::int32_t y, std::uint8_t type = mat_oil) {
-    auto c = std::make_unique<TKQUnit>();
+    TKQUnit* c = world_.blank<TKQUnit>();
     c->xs = x;
     c->ys = y;
     c->smer = 4;
     c->stav1 = 17;
     c->CrateType = type;
-    crates_.push_back(std::move(c));
-    return crates_.back().get();
+    return c;
   }
   static bool marked(std::int32_t x, std::int32_t y) { return hexes[y][x].any_fog_obj; }
   static std::int32_t marked_hexes() {
@@ -112,9 +107,10 @@ class FogObj : public ::testing::Test {
     return r;
   }
 
+  zarn_testing::TestWorld world_{{.width = 50, .height = 40, .movement = false, .running = false}};
   RegistrationView view_;
-  std::vector<std::unique_ptr<TKQBuilding>> buildings_;
-  std::vector<std::unique_ptr<TKQUnit>> crates_;
+  // Their shapes and palettes are the test's to free.
+  std::vector<TKQBuilding*> buildings_;
 };
 
 TEST_F(FogObj, BuildingLeavingSightIsRememberedAsFrozenCopy) {
