@@ -2,10 +2,7 @@
 // on-screen script texts.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,12 +17,12 @@
 #include "simulation/ugame_result.h"
 #include "simulation/umikrotasks_global.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace simulation;
 
 ScriptValue num(std::int32_t n) { return {n, foundation::cp1252_to_utf16(std::to_string(n))}; }
@@ -84,9 +81,9 @@ class ResultTest : public ::testing::Test {
     saves::clear_campaign_position();
     saves::was_quicksaved = false;
     saves::current_answer = 0;
-    if (world::map != nullptr) world::map_kill(world::map);
   }
   static inline ResultView* g_view = nullptr;
+  zarn_testing::TestWorld world_{{.width = 0, .movement = false, .running = false}};
   ResultView view_;
 };
 
@@ -198,10 +195,7 @@ TEST_F(ResultTest, VictoryShowsTheDebriefingWhoseAnswerGivesTheCode) {
 }
 
 TEST_F(ResultTest, CampaignVictoryMakesTheCampaignSavesFolderAndSpendsTheScriptsChoice) {
-  const fs::path dir = fs::temp_directory_path() / ("zarn_result_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string old_dir = platform::game_dir();
-  platform::set_game_dir(dir.string());
+  const zarn_testing::TempGameFolder dir;
 
   script::VELMMissionResult = std::vector<ScriptValue>{num(1)};
   const std::u16string old_profile = world::RealProfile;
@@ -234,8 +228,6 @@ TEST_F(ResultTest, CampaignVictoryMakesTheCampaignSavesFolderAndSpendsTheScripts
   EXPECT_TRUE(platform::dir_exists(folder)) << folder;
   world::RealProfile = old_profile;
 
-  platform::set_game_dir(old_dir);
-  fs::remove_all(dir);
 }
 
 TEST_F(ResultTest, EndOfMissionActsOnTheCode) {
