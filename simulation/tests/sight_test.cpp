@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <sstream>
 #include <tuple>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -57,22 +57,14 @@ class Sight : public ::testing::Test {
     return std::size_t(std::count_if(DialogsLog.begin(), DialogsLog.end(),
                                      [](const TDialogLog& e) { return e.LogType == lt_Discovery; }));
   }
+  zarn_testing::TestWorld world_{{.width = 40, .height = 30, .seed = 5, .movement = false, .running = false}};
   FogView view_;
 
   void SetUp() override {
-    foundation::init_rand(5);
-    init_side_fog();
     side_fog[0] = 0;
-    init_unit_table();
-    init_specs();
-    init_techs();
-    init_attitudes();
-    init_seeing();
     ktery_hrac = 1;
     ktery_fog = 1;
     druh_fogu = 0;
-    tick = 0;
-    map_create(40, 30);
     InitDialogsLog();
     env_saved_ = defenviroments.enviroments[1];
     upgrade_saved_ = defupgrades[upgr_CameraRange];
@@ -86,28 +78,19 @@ class Sight : public ::testing::Test {
     defenviroments.enviroments[1] = env_saved_;
     defupgrades[upgr_CameraRange] = upgrade_saved_;
     defbuildings.buildings = std::move(buildings_saved_);
-    init_unit_table();
-    init_specs();
-    init_techs();
-    map_kill(map);
     druh_fogu = 2;
   }
 
   template <class T = TKQHuman>
   T* make(std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t dohled, std::uint8_t size = 1) {
-    auto u = std::make_unique<T>();
+    T* u = world_.blank<T>(njednotek + 1);
     u->xs = x;
     u->ys = y;
     u->strana = std::uint8_t(side);
     u->dohled = dohled;
     u->velikost = size;
     u->placed = true;
-    T* raw = u.get();
-    ++njednotek;
-    u->cislo = std::int16_t(njednotek);
-    jednotky[njednotek] = raw;
-    units_.push_back(std::move(u));
-    return raw;
+    return u;
   }
   static std::int32_t w(std::int32_t x, std::int32_t y, std::int32_t f = 1) { return hexes[y][x].jakvidet[f]; }
   static std::vector<std::array<std::int32_t, 9>> weights() {
@@ -127,7 +110,6 @@ class Sight : public ::testing::Test {
     return true;
   }
 
-  std::vector<std::unique_ptr<TKQUnit>> units_;
   tdefenviroment env_saved_;
   tdefupgrade upgrade_saved_;
   std::vector<tdefbuilding> buildings_saved_;
