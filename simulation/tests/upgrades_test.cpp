@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/usight.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -27,16 +27,9 @@ class Upgrades : public ::testing::Test {
  protected:
   void SetUp() override {
     usight_start();
-    init_side_fog();
-    init_unit_table();
-    init_specs();
-    init_techs();
-    init_seeing();
     ktery_hrac = 0;  // no discovery messages for the sides tested
     ktery_fog = 0;
     druh_fogu = 2;
-    tick = 0;
-    map_create(80, 40);
     saved_upgrades_ = defupgrades;
     saved_nupgrades_ = nupgrades;
     defupgrades = {};
@@ -46,15 +39,11 @@ class Upgrades : public ::testing::Test {
     defupgrades = saved_upgrades_;
     nupgrades = saved_nupgrades_;
     init_seeing();
-    init_unit_table();
-    init_specs();
-    init_techs();
-    map_kill(map);
   }
 
   template <class T = TKQHuman>
   T* make(std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t dohled) {
-    auto u = std::make_unique<T>();
+    T* u = world_.blank<T>(njednotek + 1);
     u->xs = x;
     u->ys = y;
     u->strana = std::uint8_t(side);
@@ -62,12 +51,7 @@ class Upgrades : public ::testing::Test {
     u->velikost = 1;
     u->placed = true;
     u->health = full_health;
-    T* raw = u.get();
-    ++njednotek;
-    u->cislo = std::int16_t(njednotek);
-    jednotky[njednotek] = raw;
-    units_.push_back(std::move(u));
-    return raw;
+    return u;
   }
   // Upgrade j brought to level 1 by kResearch.
   static void upgrade(std::int32_t j, std::int32_t v0, std::int32_t v1, bool uhp, bool uvp, bool ubp, bool los) {
@@ -103,7 +87,7 @@ class Upgrades : public ::testing::Test {
     return r;
   }
 
-  std::vector<std::unique_ptr<TKQUnit>> units_;
+  zarn_testing::TestWorld world_{{.width = 80, .height = 40, .movement = false, .running = false}};
   parray<tdefupgrade, 1, maxupgrades> saved_upgrades_;
   std::int32_t saved_nupgrades_ = 0;
 };
@@ -113,8 +97,10 @@ class Upgrades : public ::testing::Test {
 // 7 person.  Every unit that stands on the map sees 5 hexes from there.
 void Upgrades::make_sides_world() {
   init_seeing();
+  // The units made before leave the table; the world still frees them.
+  for (std::int32_t n = 1; n <= njednotek; ++n)
+    if (jednotky[n] != nullptr) world_.adopt(jednotky[n]);
   init_unit_table();
-  units_.clear();
   map_kill(map);
   map_create(80, 40);
   TKQVehicle* car = make<TKQVehicle>(10, 10, 1, 5);
@@ -152,7 +138,9 @@ TEST_F(Upgrades, RecomputesTheFlaggedKindsOfTheSide) {
     upgrade(5, 100, 120, c.uhp, c.uvp, c.ubp, c.los);
     process_tech_upgrade(kResearch, 1);
     EXPECT_EQ(recomputed(), c.recomputed) << c.what;
-    if (c.uhp) EXPECT_NE(jednotky[2]->dohled, old_sight) << c.what;
+    if (c.uhp) {
+      EXPECT_NE(jednotky[2]->dohled, old_sight) << c.what;
+    }
     if (c.los) {
       // Taken off before and put back after the refresh: the map carries the
       // sight of the new parameters.
