@@ -669,6 +669,72 @@ bool push_or_board(TKQUnit& u, std::int32_t) {
   return false;
 }
 
+// 'l': first aid or healing of the target, else the task is dropped.
+void heal_beside(TKQUnit& u, TKQUnit& c) {
+  if (world::unit_can_gain_first_aid(c) || (world::unit_can_be_healed(c) && world::unit_near_lab(&c))) {
+    if (u.cilcinnosti != &c) script::VELM_event2(script::SE_StartHeal, c.cislo, u.cislo);
+    zacni_lecit(u, c);
+  } else {
+    drop(u);
+    u.cilcinnosti = nullptr;
+  }
+}
+
+// 'r': repair of the target vehicle, else the task is dropped.
+void repair_beside(TKQUnit& u, TKQUnit& c) {
+  if (world::unit_can_be_repaired(c) || world::unit_near_workshop(&c))
+    zacni_opravovat(u, c);
+  else
+    drop(u);
+}
+
+// 'k': hacking the target, else the task is dropped.
+void hack_beside(TKQUnit& u, TKQUnit& c) {
+  if (world::unitCanBeHackedBy(c, u)) {
+    u.trvaninapadu = 0;
+    u.smer = static_cast<std::uint8_t>(world::urci_smer(u.xs, u.ys, c.xs, c.ys));
+    u.activity = world::act_hack;
+    u.novacinnost = true;
+    u.cilcinnosti = &c;
+    if (TKQHuman* h = world::as_human(&u)) h->cil_lezi = false;
+    u.faze = 0;
+    u.nfazi = 10;
+    u.zavazeni = 4;
+  } else {
+    drop(u);
+  }
+}
+
+// 'o': repair of the target building, else the task is dropped.
+void repair_building_beside(TKQUnit& u, TKQUnit& c) {
+  if (world::unit_can_be_repaired_building(c, u))
+    zacni_opravovat_stavbu(u, c);
+  else
+    drop(u);
+}
+
+// 'h': helping to build the target site, else the task is dropped.
+void help_build_beside(TKQUnit& u, TKQUnit& c) {
+  if (c.activity == world::act_build)
+    zacni_pomahat_stavet(u, c);
+  else
+    drop(u);
+}
+
+// The action of a task aimed at a unit once the unit stands next to it: a
+// task without a target is dropped, a target not yet next to it waits.
+template <void (*Act)(TKQUnit& u, TKQUnit& target)>
+bool with_adjacent_target(TKQUnit& u, std::int32_t) {
+  TKQUnit* c = u.ukol->cilobj;
+  if (c == nullptr) {
+    drop(u);
+    return false;
+  }
+  if (!next_to(u, c)) return false;
+  Act(u, *c);
+  return true;
+}
+
 // The actions taken beside the target, by task kind; true when handled.
 constexpr struct {
   char kind;
@@ -687,60 +753,9 @@ constexpr struct {
     {'s', collect_beside},
     {'V', crates_beside},
     {'v', crates_beside},
-    {'l',
-     [](TKQUnit& u, std::int32_t) {
-       TKQUnit* c = u.ukol->cilobj;
-       if (c == nullptr) {
-         drop(u);
-         return false;
-       }
-       if (!next_to(u, c)) return false;
-       if (world::unit_can_gain_first_aid(*c) || (world::unit_can_be_healed(*c) && world::unit_near_lab(c))) {
-         if (u.cilcinnosti != c) script::VELM_event2(script::SE_StartHeal, c->cislo, u.cislo);
-         zacni_lecit(u, *c);
-       } else {
-         drop(u);
-         u.cilcinnosti = nullptr;
-       }
-       return true;
-     }},
-    {'r',
-     [](TKQUnit& u, std::int32_t) {
-       TKQUnit* c = u.ukol->cilobj;
-       if (c == nullptr) {
-         drop(u);
-         return false;
-       }
-       if (!next_to(u, c)) return false;
-       if (world::unit_can_be_repaired(*c) || world::unit_near_workshop(c))
-         zacni_opravovat(u, *c);
-       else
-         drop(u);
-       return true;
-     }},
-    {'k',
-     [](TKQUnit& u, std::int32_t) {
-       TKQUnit* c = u.ukol->cilobj;
-       if (c == nullptr) {
-         drop(u);
-         return false;
-       }
-       if (!next_to(u, c)) return false;
-       if (world::unitCanBeHackedBy(*c, u)) {
-         u.trvaninapadu = 0;
-         u.smer = static_cast<std::uint8_t>(world::urci_smer(u.xs, u.ys, c->xs, c->ys));
-         u.activity = world::act_hack;
-         u.novacinnost = true;
-         u.cilcinnosti = c;
-         if (TKQHuman* h = world::as_human(&u)) h->cil_lezi = false;
-         u.faze = 0;
-         u.nfazi = 10;
-         u.zavazeni = 4;
-       } else {
-         drop(u);
-       }
-       return true;
-     }},
+    {'l', with_adjacent_target<heal_beside>},
+    {'r', with_adjacent_target<repair_beside>},
+    {'k', with_adjacent_target<hack_beside>},
     {',', push_or_board},
     {'t', push_or_board},
     {'O',
@@ -805,34 +820,8 @@ constexpr struct {
        teleport(u, *world::as_building(c));
        return true;
      }},
-    {'o',
-     [](TKQUnit& u, std::int32_t) {
-       TKQUnit* c = u.ukol->cilobj;
-       if (c == nullptr) {
-         drop(u);
-         return false;
-       }
-       if (!next_to(u, c)) return false;
-       if (world::unit_can_be_repaired_building(*c, u))
-         zacni_opravovat_stavbu(u, *c);
-       else
-         drop(u);
-       return true;
-     }},
-    {'h',
-     [](TKQUnit& u, std::int32_t) {
-       TKQUnit* c = u.ukol->cilobj;
-       if (c == nullptr) {
-         drop(u);
-         return false;
-       }
-       if (!next_to(u, c)) return false;
-       if (c->activity == world::act_build)
-         zacni_pomahat_stavet(u, *c);
-       else
-         drop(u);
-       return true;
-     }},
+    {'o', with_adjacent_target<repair_building_beside>},
+    {'h', with_adjacent_target<help_build_beside>},
 };
 
 // The adjacency actions; true when handled.
