@@ -53,7 +53,7 @@ struct tmeatcreate {
 // the map), the blood at the hex.
 tmrtvola* create_coldmeat(const tmeatcreate& cr);
 // The corpse of a person: blood 2 for classes 13 and 20, 5 for 14 and 18,
-// 12 for all others.  Nil fails the consistency check and creates nothing.
+// 12 for all others.  A null pointer fails the consistency check and creates nothing.
 tmrtvola* create_coldmeat_human(const TKQHuman* person);
 // The corpse of a mastodon: blood 12, no colours.
 tmrtvola* create_coldmeat_mastodont(const TKQVehicle* vehicle);

@@ -105,20 +105,20 @@ struct tcratecreate {
 
 // The steps common to all kinds (1 person, 2 vehicle, 3 building, 4 crate):
 // the number, identity, position and the start values of a new unit, entered
-// in the table (positive number) or the crate list (negative).  Nil when the
+// in the table (positive number) or the crate list (negative).  A null pointer when the
 // number is taken, above 20000 or the table is full (the last two also fail
 // the consistency check), or for another kind (a consistency failure).
 TKQUnit* create_unit(const tunitcreate& cr, std::uint8_t kind, std::int16_t number);
 
 // A person; placed without a carrier on the map, in `njeuvnitr` as its
-// driver.  Nil when the number is taken.
+// driver.  A null pointer when the number is taken.
 TKQHuman* create_human(thumancreate& cr, bool dead);
 // A vehicle; nullptr for chassis 0 or a taken number.  A behemoth made outside
 // a game load gets its nine weapon parts.
 TKQVehicle* create_vehicle(const tvehiclecreate& cr);
 // A building; it takes over the record's `nbudetvar` (nullptr afterwards).  A
 // type of 0 or beyond the definitions raises "Building definition error:
-// druh=<n>" before anything changes.  Nil when the number is taken.
+// druh=<n>" before anything changes.  A null pointer when the number is taken.
 TKQBuilding* create_building(tbuildingcreate& cr);
 // A crate, in the crate list for number -1; raises the script event
 // CrateSpawn.

@@ -64,7 +64,7 @@ bool can_create_enviroment(tenviromentcreate& cr);
 tprekazka* create_enviroment(tenviromentcreate& cr);
 
 // Releases the object's drawing and the sight areas registered at its hex,
-// takes it off the map and out of the table, and frees it.  Nil does
+// takes it off the map and out of the table, and frees it.  A null pointer does
 // nothing.
 void destroy_enviroment(tprekazka* object);
 
