@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/plang.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_activity_steps.h"
@@ -23,6 +24,7 @@
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
+#include "world/uparams.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
 
@@ -33,7 +35,8 @@ using namespace simulation;
 
 // Building types beyond the shared fixture's, one hex each, entrance (0, 1).
 constexpr std::int32_t kWorkshop = 16, kFactory = 17, kExt11 = 18, kExt13 = 19, kOilPlant = 20,
-                       kSolarPlant = 21, kBarracks = 22, kExt12 = 23, kExt10 = 24;
+                       kSolarPlant = 21, kBarracks = 22, kExt12 = 23, kExt10 = 24, kBehemothSite = 25,
+                       kTurret = 26, kRecycler = 27;
 constexpr std::uint8_t kMechanic = 3, kScientist = 4;
 constexpr std::int32_t kSolar = 2, kComputer = 3, kGun = 3;
 
@@ -49,7 +52,8 @@ class Production : public create_test::CreateTest {
     defhumans.classes[kScientist].class_type = 4;
     const std::pair<std::int32_t, std::int32_t> types[] = {
         {kWorkshop, b_workshop}, {kFactory, b_factory}, {kExt11, 11}, {kExt13, 13}, {kOilPlant, 26},
-        {kSolarPlant, 27}, {kBarracks, b_barracks}, {kExt12, 12}, {kExt10, 10}};
+        {kSolarPlant, 27}, {kBarracks, b_barracks}, {kExt12, 12}, {kExt10, 10}, {kBehemothSite, b_behemoth},
+        {kTurret, b_turret}, {kRecycler, b_factory}};
     for (auto [type, kind] : types) {
       tdefbuilding& d = defbuildings.buildings[std::size_t(type)];
       d.kind = kind;
@@ -59,7 +63,7 @@ class Production : public create_test::CreateTest {
       d.upgraded_to = d.upgraded_from = -1;
       d.humans = 4;
     }
-    nbuildings = kExt10;
+    nbuildings = kRecycler;
     // A computer-driven car with a gun: crates 40, oil 10, veverovo 20.
     defvehicles.chassis[create_test::kCar].material = {{40, 10, 20}};
     defvehicles.chassis[create_test::kCar].time = 2;
@@ -540,6 +544,252 @@ TEST_F(Production, StepsOfOtherActivitiesAreLeftToTheUnitStep) {
   EXPECT_EQ(work_activity_step(*b), WorkStep::done);
 }
 
+// ---- Construction, upgrades, rebuilding, bases ---------------------------------------------
+
+TEST_F(Production, FinishedConstructionStartsWhatTheBuildingDoes) {
+  defbuildings.buildings[create_test::kUpgradeTarget].upgraded_from = 5;
+  struct Case {
+    const char* what;
+    std::int32_t type, health;
+    std::int32_t activity, suspend;
+    std::int32_t hint, event;  // 0: none
+  } cases[] = {
+      {"a factory is ready", kFactory, 1000, act_none, 0, 453, script::SE_BuildingComplete},
+      {"an upgrade is announced as such", create_test::kUpgradeTarget, 1000, act_none, 0, 454,
+       script::SE_UpgradeComplete},
+      {"a mine starts mining", create_test::kOilMine, 1000, act_mine, 0, 453, script::SE_BuildingComplete},
+      {"a damaged power plant stops", kOilPlant, 200, act_suspend, act_make_power, 453, script::SE_BuildingComplete},
+      {"a behemoth site goes on to the behemoth", kBehemothSite, 1000, act_behemoth_done, 0, 0, 0},
+  };
+  std::int32_t y = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKQBuilding* b = make_building(14, y += 3, c.type);
+    ASSERT_EQ(b->base, 1);
+    b->activity = act_build;
+    b->faze = b->nfazi = 50;
+    b->maxhealth = 300;
+    b->health = c.health;
+    g_hints.clear();
+    events.clear();
+    view.clear();
+    ASSERT_EQ(work_activity_closing(*b), WorkStep::done);
+    EXPECT_EQ(b->maxhealth, 1000);
+    EXPECT_EQ(b->activity, c.activity);
+    EXPECT_EQ(b->suspend, c.suspend);
+    EXPECT_TRUE(view.has("flash " + std::to_string(b->cislo) + " 1000"));
+    if (c.hint != 0) {
+      ASSERT_EQ(g_hints.size(), 1u);
+      EXPECT_EQ(g_hints[0], std::make_pair(foundation::LangGetString(c.hint), 1500));
+      EXPECT_TRUE(events.has({c.event, b->cislo}));
+    } else {
+      EXPECT_TRUE(g_hints.empty());
+      EXPECT_TRUE(events.raised.empty());
+    }
+  }
+}
+
+TEST_F(Production, BuilderMovesInWhenTheConstructionIsDoneAndLeaves) {
+  TKQBuilding* b = make_building(14, 10, kBarracks);
+  TKQHuman* h = make_human(20, 20);
+  remove_unit(h, 1);
+  b->zednik = h;
+  b->activity = act_build;
+  b->faze = b->nfazi = 10;
+  work_activity_closing(*b);
+  EXPECT_EQ(b->zednik, nullptr);
+  ASSERT_EQ(b->nuvnitr, 1);
+  EXPECT_EQ(b->uvnitr[1], h);
+  EXPECT_EQ(h->jeuvnitr, b);
+  EXPECT_EQ(kinds(h), "u");
+}
+
+TEST_F(Production, UpgradeIsPaidAndBuiltAgain) {
+  defbuildings.buildings[create_test::kUpgradeSource].upgraded_to = 31;
+  defbuildings.buildings[create_test::kUpgradeTarget].material = {{30, 0, 0}};
+  defbuildings.buildings[create_test::kUpgradeTarget].time = 7;
+  TKQBuilding* b = make_building(14, 10, create_test::kUpgradeSource);
+  fill_stock(10, 0, 0);
+  give(b, 'b');
+  production_task(*b);
+  EXPECT_EQ(b->druh, create_test::kUpgradeSource);
+  EXPECT_EQ(view.count("AddHint 10000"), 1u);
+  EXPECT_EQ(kinds(b), "");
+
+  fill_stock(40, 0, 0);
+  give(b, 'b');
+  production_task(*b);
+  EXPECT_EQ(b->druh, create_test::kUpgradeTarget);
+  EXPECT_EQ(b->activity, act_build);
+  EXPECT_EQ(b->faze, 0);
+  EXPECT_EQ(b->nfazi, 7 * 20);
+  EXPECT_EQ(b->zavazeni, 4);
+  EXPECT_EQ(stock().mats[1], 10);
+  EXPECT_EQ(kinds(b), "");
+}
+
+TEST_F(Production, RebuildWaitsForTheOccupantsThenPaysLessTheDismantling) {
+  defbuildings.buildings[create_test::kBunker].material = {{20, 0, 0}};
+  defbuildings.buildings[kTurret].material = {{50, 0, 0}};
+  defbuildings.buildings[kTurret].time = 5;
+  TKQBuilding* b = make_building(14, 10, create_test::kBunker);
+  TKQHuman* h = occupant(b, create_test::kSoldier);
+  fill_stock(45, 0, 0);
+  give(b, '3');
+  production_task(*b);
+  EXPECT_EQ(kinds(b), "3");
+  EXPECT_EQ(kinds(h), "u");
+  production_task(*b);
+  EXPECT_EQ(kinds(h), "u");  // asked once
+
+  b->uvnitr[1] = nullptr;
+  b->nuvnitr = 0;
+  h->jeuvnitr = nullptr;
+  world::TMaterial back{};
+  GetMaterialFromDismantlement(*b, back, RebuildRatio);
+  production_task(*b);
+  EXPECT_EQ(kinds(b), "");
+  EXPECT_EQ(b->druh, kTurret);
+  EXPECT_EQ(b->activity, act_build);
+  EXPECT_EQ(b->faze, 1);
+  EXPECT_EQ(b->nfazi, 5 * 20);
+  EXPECT_EQ(b->health, 1);
+  EXPECT_EQ(b->maxhealth, 1);
+  EXPECT_EQ(stock().mats[1], 45 - (50 - back[1]));
+}
+
+TEST_F(Production, DepotTakesOverABuildingWithinItsReach) {
+  sepbases = true;
+  TKQBuilding* f = make_building(16, 10, kFactory);
+  TKQBuilding* depot2 = make_building(22, 10, create_test::kDepot);
+  ASSERT_EQ(f->base, 1);
+  ASSERT_EQ(depot2->base, 2);
+  give(depot2, ']')->cilobj = f;
+  production_task(*depot2);
+  EXPECT_EQ(f->base, 2);
+  EXPECT_EQ(kinds(depot2), "");
+  // Only a base's depot hands out buildings.
+  give(f, ']')->cilobj = depot;
+  production_task(*f);
+  EXPECT_EQ(depot->base, 1);
+  sepbases = false;
+}
+
+// ---- Idle buildings, waiting, recycling, the behemoth ------------------------------------
+
+TEST_F(Production, IdleMineStartsMiningAndBarracksTrainOnTheirPhase) {
+  TKQBuilding* m = make_building(14, 10, create_test::kOilMine);
+  m->activity = act_none;
+  work_activity_step(*m);
+  EXPECT_EQ(m->activity, act_mine);
+  EXPECT_EQ(m->nfazi, get_building_running_rate(*m));
+  EXPECT_EQ(m->zavazeni, 4);
+
+  skirmish = true;
+  TKQBuilding* b = make_building(14, 14, kBarracks);
+  TKQHuman* h = occupant(b, create_test::kSoldier);
+  h->experiences[1] = 0;
+  h->limits[1] = -1;
+  h->faze = 25 - h->cislo % 25 + 1;
+  work_activity_step(*b);
+  EXPECT_EQ(h->experiences[1], 0);
+  h->faze -= 1;
+  work_activity_step(*b);
+  EXPECT_GT(h->experiences[1], 0);
+}
+
+TEST_F(Production, FinishedVehicleTriesToDriveOutEveryTenthTick) {
+  TKQBuilding* f = make_building(20, 12, kFactory);
+  f->smer = 3;
+  f->activity = act_factory_inside;
+  f->crchassis = create_test::kCar;
+  f->crengine = kSolar;
+  f->crcontrol = kComputer;
+  f->crweapon = kGun;
+  f->faze = 1;
+  f->nfazi = 105;
+  const std::int32_t units = njednotek;
+  tick = 1001;
+  for (; tick % 10 != 0; ++tick) work_activity_step(*f);
+  EXPECT_EQ(njednotek, units);
+  EXPECT_EQ(f->faze, 10);
+  work_activity_step(*f);
+  EXPECT_EQ(njednotek, units + 1);
+  EXPECT_EQ(f->faze, f->nfazi);
+  ASSERT_EQ(work_activity_closing(*f), WorkStep::done);
+  EXPECT_EQ(f->activity, act_none);
+}
+
+TEST_F(Production, WaitingUnitCancelsItsWeaponChange) {
+  TKQBuilding* f = make_building(14, 10, kFactory);
+  TKQBuilding* turret = make_building(18, 10, create_test::kBunker);
+  give(turret, 'W', 0, kGun * 256)->cilobj = f;
+  production_task(*turret);
+  ASSERT_EQ(kinds(f), "j");
+  work_activity_step(*turret);
+  EXPECT_EQ(turret->activity, act_weapon_change_wait);  // the factory still holds its order
+  give(turret, 'x');
+  work_activity_step(*turret);
+  EXPECT_EQ(turret->activity, act_none);
+  EXPECT_EQ(kinds(f), "");
+  EXPECT_EQ(kinds(turret), "");
+}
+
+TEST_F(Production, RecyclerTakesTheVehicleAndPaysItsValue) {
+  TKQBuilding* r = make_building(14, 10, kRecycler);
+  TKQVehicle* v = make_vehicle(20, 20);
+  v->motor = motor_solarni;
+  v->podvozek = create_test::kCar;
+  v->zbran = kGun;
+  fill_stock(0, 0, 0);
+  v->activity = act_drive_in_recycler;
+  v->cilcinnosti = r;
+  v->nfazi = 10;
+  v->faze = 7;
+  v->e_hx = std::int16_t(r->xs);
+  v->e_hy = std::int16_t(r->ys);
+  EXPECT_EQ(work_activity_step(*v), WorkStep::rest_skipped);
+  EXPECT_EQ(v->faze, 8);
+  EXPECT_EQ(r->activity, act_none);
+  work_activity_step(*v);
+  EXPECT_EQ(v->activity, act_unplaced);
+  EXPECT_EQ(unit_at(20, 20), nullptr);
+  EXPECT_EQ(r->activity, act_recycle);
+  EXPECT_EQ(r->cilcinnosti, v);
+  EXPECT_EQ(r->nfazi, RecycleDelay);
+  // Vanishing restarts until the recycler is done.
+  v->faze = v->nfazi;
+  EXPECT_EQ(work_activity_closing(*v), WorkStep::done);
+  EXPECT_EQ(v->activity, act_unplaced);
+  EXPECT_EQ(v->faze, 1);
+
+  const std::int32_t n = v->cislo;
+  world::TMaterial value{};
+  GetMaterialFromRecycle(create_test::kCar, motor_solarni, v->controler, value, RecycleRatio, kGun);
+  r->faze = r->nfazi;
+  ASSERT_EQ(work_activity_closing(*r), WorkStep::done);
+  EXPECT_EQ(jednotky[n], nullptr);
+  EXPECT_EQ(stock().mats, (parray<std::int32_t, 1, 3>{{value[1], value[2], value[3]}}));
+  EXPECT_EQ(events.count(script::SE_VehicleRecycled), 1u);
+  EXPECT_EQ(r->activity, act_none);
+}
+
+TEST_F(Production, BehemothSiteBecomesABehemoth) {
+  TKQBuilding* site = make_building(25, 15, kBehemothSite);
+  site->activity = act_behemoth_done;
+  const std::int32_t n = site->cislo;
+  NoDestroyUnit = n;  // stepped now: destroyed all the same
+  EXPECT_EQ(work_activity_step(*site), WorkStep::rest_skipped);
+  NoDestroyUnit = 0;
+  EXPECT_EQ(jednotky[n], nullptr);
+  TKQVehicle* b = as_vehicle(unit_at(25, 15));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->podvozek, create_test::kBehemoth);
+  EXPECT_EQ(b->activity, act_behemoth_start);
+  EXPECT_EQ(b->nfazi, 35);
+  EXPECT_TRUE(events.has({script::SE_BehemothConstructed, b->cislo}));
+}
+
 // ---- End to end through the game tick --------------------------------------------------------
 
 class ProductionRun : public Production {
@@ -566,11 +816,12 @@ TEST_F(ProductionRun, FactoryProducesAVehicleThatDrivesOut) {
   m->faze = 20;
   fill_stock(100, 50, 50);
   give(f, 'j', car_p1(), car_p2());
-  const std::int32_t units = njednotek;
+  const std::int32_t units = njednotek, start_tick = tick;
 
   ASSERT_TRUE(run_until([&] { return f->activity == act_factory_construct; }, 3));
   EXPECT_EQ(stock().mats, (parray<std::int32_t, 1, 3>{{54, 38, 26}}));
   ASSERT_TRUE(run_until([&] { return f->activity == act_factory_inside; }, 2000));
+  EXPECT_GE(tick - start_tick, 101 / 5);  // the mechanic adds 5 phases at a time
   EXPECT_GE(m->experiences[3], 1);
   ASSERT_TRUE(run_until([&] { return njednotek > units; }, 20));
   TKQVehicle* v = as_vehicle(jednotky[njednotek]);
