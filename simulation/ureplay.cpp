@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 #include <optional>
+#include <system_error>
 
 #include "foundation/exception.h"
 #include "foundation/localtime.h"
