@@ -392,7 +392,7 @@ void act_on_first_task(TKQUnit& u) {
       }
       return;
     case '2': case '3': case 'W': case 'b': case 'i': case 'j': case ']':
-      if (TKQBuilding* b = world::as_building(&u)) production_task(*b);
+      production_task(u);
       return;
     case '!':
     case static_cast<unsigned char>(ukol_take_remote):

@@ -476,6 +476,7 @@ TEST_F(TaskExec, BuildingKindsThatActAtOnce) {
 TEST_F(TaskExec, EveryOtherKindGoesToItsTarget) {
   TKQHuman* h = human(class_engineer, 1, 5, 5);
   TKQBuilding* f = building(b_factory, 1, 10, 10);
+  defbuildings.buildings[f->druh].upgraded_to = -1;
   struct Case {
     TKQUnit* u;
     char kind;
@@ -484,8 +485,10 @@ TEST_F(TaskExec, EveryOtherKindGoesToItsTarget) {
   } cases[] = {
       {h, 'M', true, true},  {h, 'E', true, true},   {h, '/', true, true},  {h, 'a', true, true},
       {h, '+', true, true},  {h, 'C', true, true},   {h, 'J', false, true}, {h, ' ', false, true},
-      {h, '?', false, true}, {f, 'j', false, true},  {f, 'i', false, true}, {f, 'b', false, true},
-      {f, 'W', false, true}, {f, 'O', false, true},  // a building never goes
+      // A building never goes: production kinds act at once (and fail
+      // here, without base, technology or upgrade), others wait.
+      {h, '?', false, true}, {f, 'j', false, false}, {f, 'i', false, false}, {f, 'b', false, false},
+      {f, 'W', false, false}, {f, 'O', false, true},
       {h, 'U', false, false},  // acts in place: out of no vehicle, done
   };
   for (const Case& c : cases) {
