@@ -18,7 +18,7 @@ std::string on_unit(std::int32_t n) { return TestWorld::on_unit(n); }
 
 // Tail of 'j': chassis, engine, control, weapon.
 std::string vehicle_parts(std::int32_t chassis, std::int32_t engine, std::int32_t control, std::int32_t weapon) {
-  return " parts:" + f4(chassis) + "," + f4(engine) + "," + f4(control) + "," + f4(weapon) + ",";
+  return " part:" + f4(chassis) + "," + f4(engine) + "," + f4(control) + "," + f4(weapon) + ",";
 }
 
 // Tail of 'B': the site's hex, the building type and its facing.
@@ -58,8 +58,8 @@ std::vector<Scene> make_scenes() {
                3000});
 
   // A base: mechanics in a factory make a vehicle, scientists in a
-  // laboratory research, two sun collectors give power and a derrick pumps
-  // oil.
+  // laboratory research the first step of faster solar drives, two sun
+  // collectors give power and a derrick pumps oil.
   s.push_back({"base",
                {.width = 60, .height = 40, .seed = 37, .relief = 0},
                "building 1 at 12,10 type 1\n"   // 1 stockade (the base's depot)
@@ -70,16 +70,17 @@ std::vector<Scene> make_scenes() {
                "building 1 at 20,20 type 26\n"  // 5 sun collector
                "source oil at 30,22\n"
                "building 1 at 30,22 type 28\n"  // 6 oil derrick
-               "human 1 at 22,16 class 3\n"     // 7..9 mechanics
-               "human 1 at 24,16 class 3\n"
-               "human 1 at 26,16 class 3\n"
-               "human 1 at 34,16 class 4\n"     // 10, 11 scientists
-               "human 1 at 36,16 class 4\n",
+               "human 1 at 24,12 class 3\n"     // 7..9 mechanics, the first at the entrance
+               "human 1 at 23,14 class 3\n"
+               "human 1 at 25,14 class 3\n"
+               "human 1 at 36,12 class 4 skill 10\n"  // 10, 11 scientists, the first at the entrance
+               "human 1 at 35,14 class 4 skill 10\n"
+               "vehicle 1 at 44,26 chassis 1 engine 2 control 3 weapon 3\n",  // 12 with a solar drive
                {{2, '>', 'D', {7, 8, 9}, on_unit(2)},
                 {2, '>', 'D', {10, 11}, on_unit(3)},
                 {150, '>', 'j', {2}, vehicle_parts(1, 2, 3, 3)},
                 {150, '>', 'i', {3}, " tech:" + f4(48)}},
-               4000});
+               20000});
 
   // Engineers raise a guardhouse from its site.
   s.push_back({"building",

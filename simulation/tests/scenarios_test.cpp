@@ -22,6 +22,7 @@
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/ucorpses.h"
+#include "world/udatstr_activities.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
@@ -136,6 +137,8 @@ TEST(Scenarios, TwoSidesFightUntilOneSideIsDead) {
 TEST(Scenarios, TheBaseProducesResearchesMinesAndMakesPower) {
   Game g("base");
   const std::int32_t count_before = njednotek;
+  const TKQUnit* solar = unit_by_number(12);
+  const std::int32_t speed_before = solar->rychlost;
   g.game.run(g.scene.ticks);
   // A vehicle of the ordered parts stands outside the factory.
   const TKQVehicle* made = nullptr;
@@ -144,15 +147,17 @@ TEST(Scenarios, TheBaseProducesResearchesMinesAndMakesPower) {
   ASSERT_NE(made, nullptr) << "no vehicle left the factory";
   EXPECT_EQ(made->podvozek, 1);
   EXPECT_EQ(made->strana, 1);
-  // The research is complete.
+  // The research is complete and drives solar vehicles faster.
   EXPECT_TRUE(techs[48][1].res);
+  EXPECT_GT(solar->rychlost, speed_before);
   // The derrick pumps oil into the base while the collectors run.
   const std::int32_t oil = oil_of(1);
   g.game.run(600);
   EXPECT_GT(oil_of(1), oil);
-  EXPECT_EQ(unit_by_number(6)->activity, 27);
-  EXPECT_EQ(unit_by_number(4)->activity, 28);
-  EXPECT_EQ(unit_by_number(5)->activity, 28);
+  EXPECT_EQ(unit_by_number(6)->activity, act_mine);
+  // The collectors give the power the base needs, the spare one on hold.
+  EXPECT_EQ(unit_by_number(4)->activity, act_make_power);
+  EXPECT_TRUE(unit_by_number(5)->activity == act_make_power || unit_by_number(5)->activity == act_on_hold);
 }
 
 // ---- (d) Building -------------------------------------------------------------------
@@ -217,10 +222,11 @@ TEST_P(EveryScene, TheVoiceStreamChangesNothing) {
   const Scene& s = zarn_testing::scene(GetParam());
   const std::vector<std::uint32_t> plain = zarn_testing::play(s);
   Scenario game(s.setup);
-  zarn_testing::stage(s, game);
-  // Remarks draw from stream 7 only; move it somewhere else entirely.
+  // Voices and remarks draw from stream 7 only; move it somewhere else
+  // before the units choose their voices.
   foundation::randomseeds[7] ^= 0x5A5A5A5A;
   for (std::int32_t i = 0; i < 13; ++i) foundation::rand_hlasky(1000);
+  zarn_testing::stage(s, game);
   game.run(s.ticks);
   EXPECT_EQ(game.sums(), plain);
 }
