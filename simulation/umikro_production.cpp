@@ -61,7 +61,7 @@ std::int32_t kind_of(const TKQBuilding& b) { return world::get_kind(b.druh); }
 bool factory_kind(std::int32_t k) { return k == world::b_workshop || k == world::b_factory; }
 bool lab_kind(std::int32_t k) { return k >= world::b_lab && k <= world::b_lab_full; }
 bool mine_kind(std::int32_t k) { return k == world::b_oil_mine || k == world::b_dodireza_mine; }
-bool plant_kind(std::int32_t k) { return k >= kind_oil_plant && k <= kind_veverovo_plant; }
+bool plant_kind(std::int32_t k) { return k == kind_oil_plant || k == kind_solar_plant || k == kind_veverovo_plant; }
 
 char first_kind(const TKQUnit& u) { return u.ukol != nullptr ? u.ukol->druh : '\0'; }
 
@@ -122,7 +122,8 @@ void start(TKQUnit& u, std::int32_t activity, std::int32_t faze, std::int32_t nf
   u.novacinnost = true;
 }
 
-void refresh_occupants_params(TKQBuilding& b) {
+// Lifted off the map, refreshed and put back.
+void replace_building(TKQBuilding& b) {
   if (b.placed) remove_unit(&b, 0);
   world::update_building_parameters(b);
   if (b.placed) place_unit(&b, 0);
@@ -330,7 +331,7 @@ void give_to_base(TKQBuilding& b) {  // ']'
   TKQBuilding* target = world::as_building(b.ukol->cilobj);
   const std::int32_t base = b.base;
   if (target != nullptr && base >= 1 && base <= world::nbases && world::bases[base]->depot == &b &&
-      target->base != base && world::sepbases && world::can_change_base(*target, base)) {
+      target->base != 0 && target->base != base && world::sepbases && world::can_change_base(*target, base)) {
     const std::int32_t old = target->base;
     target->base = static_cast<std::int16_t>(base);
     if (kind_of(*target) == world::b_factory)
@@ -680,7 +681,7 @@ void construction_closing(TKQBuilding& b) {
     b.zednik = nullptr;
   }
   start(b, world::act_none, 0, b.nfazi);
-  refresh_occupants_params(b);
+  replace_building(b);
   hitpointy_zmeneny = true;
   world::view().flash(b, flash_ms);
   const std::int32_t k = kind_of(b);
@@ -724,7 +725,7 @@ void driver_out(TKQVehicle& v, TKQBuilding& r) {
     d->ys = r.ys;
     world::update_unit_parameters(*d);
     world::update_vehicle_parameters(v);
-    refresh_occupants_params(r);
+    replace_building(r);
   } else {
     Vystup_z_vozidla(&v);
   }
@@ -912,7 +913,7 @@ WorkStep work_activity_closing(TKQUnit& unit) {
       case world::act_research: research_closing(*b); return WorkStep::done;
       case world::act_recycle: recycle_closing(*b); return WorkStep::done;
       case world::act_eon:
-        refresh_occupants_params(*b);
+        replace_building(*b);
         b->activity = world::act_none;
         return WorkStep::done;
       default: break;
