@@ -168,12 +168,15 @@ TKQUnit* make_human(Line& l, bool animal) {
   l.expect("class");
   const std::int32_t cls = l.number("class");
   if (cls < 1 || cls > 99) fail(l.text, "class is 1..99");
-  const Options o = options(l, {"nation", "facing", "health", "skill"});
+  const Options o = options(l, {"nation", "facing", "health", "skill", "stamina", "speed"});
   thumancreate cr;
   cr.unitcr = common(side, x, y, facing_of(l, o), animal ? 0 : o.get("nation", 1), o.get("health", 1000));
   cr.npoh = 1;
   cr.npov = std::uint8_t(cls);
   cr.nrandomseed = 1;
+  cr.herec = '@';
+  cr.nattr[1] = o.get("stamina", 10);
+  cr.nattr[2] = o.get("speed", 10);
   const std::int32_t skill = o.get("skill", 5);
   for (int i = 1; i <= 4; ++i) cr.nbsk[i] = skill;
   check(can_create_unit(cr.unitcr) && can_create_human(cr), l);

@@ -26,6 +26,7 @@
 // separated by blanks:
 //
 //   human    SIDE at X,Y class C  [nation N] [facing F] [health H] [skill S]
+//                                 [stamina A] [speed V]
 //   animal        at X,Y class C  [facing F] [health H]           (side 0, nation 0)
 //   vehicle  SIDE at X,Y chassis C engine E control K weapon W
 //                                 [nation N] [facing F] [health H] [fuel P]
@@ -35,7 +36,8 @@
 //   source   oil|veverovo at X,Y              (a resource source for a mine)
 //   stock    SIDE [cans C] [oil O] [veverovo V] (the stock of the side's pool)
 //
-// A person's skill S sets the four base skills; a vehicle's driver is a
+// A person's skill S (5 unless given) sets the four base skills, stamina
+// and speed (10 unless given, as a script makes people) its attributes; a vehicle's driver is a
 // person of the same side made by an earlier line on the same hex (control
 // 1 wants one); a vehicle's nation defaults to its chassis's, a building's
 // to its type's.  A line the creation check refuses raises an exception

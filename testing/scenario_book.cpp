@@ -29,15 +29,20 @@ std::string site(std::int32_t x, std::int32_t y, std::int32_t type, std::int32_t
 std::vector<Scene> make_scenes() {
   std::vector<Scene> s;
 
-  // People of four classes and a vehicle walk across a hilly map.
+  // People of four classes and a vehicle with an oil motor walk across a
+  // hilly map.
   s.push_back({"walk",
                {.width = 60, .height = 40, .seed = 11, .relief = 3},
                "human 1 at 9,10 class 1\n"
                "human 1 at 9,12 class 2\n"
                "human 1 at 10,14 class 3\n"
                "human 1 at 10,16 class 4\n"
-               "vehicle 1 at 12,20 chassis 1 engine 2 control 3 weapon 3\n",
-               {{5, '>', 'M', {1, 2, 3, 4}, to_hex(45, 12)}, {5, '>', 'M', {5}, to_hex(50, 20)}},
+               "vehicle 1 at 12,20 chassis 1 engine 1 control 3 weapon 3\n",
+               {{5, '>', 'M', {1}, to_hex(44, 10)},
+                {5, '>', 'M', {2}, to_hex(45, 12)},
+                {5, '>', 'M', {3}, to_hex(46, 14)},
+                {5, '>', 'M', {4}, to_hex(46, 16)},
+                {5, '>', 'M', {5}, to_hex(50, 20)}},
                1500});
 
   // Three soldiers and a cannon vehicle against two soldiers.
@@ -46,7 +51,7 @@ std::vector<Scene> make_scenes() {
                "human 1 at 10,10 class 1\n"
                "human 1 at 10,12 class 5\n"
                "human 1 at 11,14 class 1\n"
-               "vehicle 1 at 12,17 chassis 3 engine 2 control 3 weapon 5\n"
+               "vehicle 1 at 12,17 chassis 3 engine 1 control 3 weapon 5\n"
                "human 2 at 20,11 class 1 nation 2\n"
                "human 2 at 21,13 class 1 nation 2\n",
                {{5, '>', 'A', {1, 2, 4}, on_unit(5)},
@@ -78,7 +83,7 @@ std::vector<Scene> make_scenes() {
                "vehicle 1 at 44,26 chassis 1 engine 2 control 3 weapon 3\n",  // 12 with a solar drive
                {{2, '>', 'D', {7, 8, 9}, on_unit(2)},
                 {2, '>', 'D', {10, 11}, on_unit(3)},
-                {150, '>', 'j', {2}, vehicle_parts(1, 2, 3, 3)},
+                {150, '>', 'j', {2}, vehicle_parts(1, 2, 1, 2)},
                 {150, '>', 'i', {3}, " tech:" + f4(48)}},
                20000});
 
@@ -98,7 +103,7 @@ std::vector<Scene> make_scenes() {
                {.width = 40, .height = 30, .seed = 53, .relief = 1},
                "human 1 at 8,10 class 1\n"
                "human 1 at 8,12 class 1\n"
-               "vehicle 1 at 11,16 chassis 1 engine 2 control 3 weapon 3\n",
+               "vehicle 1 at 11,16 chassis 1 engine 1 control 3 weapon 3\n",
                {{5, '>', 'M', {1, 2, 3}, to_hex(32, 12)},
                 {60, '>', 'S', {1}, ""},
                 {80, '>', 'M', {2}, to_hex(20, 24)}},

@@ -94,19 +94,20 @@ struct Game {
 
 TEST(Scenarios, MoveOrderWalksPeopleAndAVehicleToTheTarget) {
   Game g("walk");
-  g.game.run(g.scene.ticks);
-  // The four people crowd round their common target; the vehicle is on its own.
-  for (std::int32_t n : {1, 2, 3, 4}) {
+  auto arrived = [] {
+    for (std::int32_t n = 1; n <= 5; ++n)
+      if (unit_by_number(n)->ukol != nullptr || unit_by_number(n)->activity != 0) return false;
+    return true;
+  };
+  g.game.run(6);  // the orders run at tick 5
+  ASSERT_TRUE(g.game.run_until(arrived, g.scene.ticks)) << "still under way after " << g.scene.ticks << " ticks";
+  // Each stands on the hex it was sent to.
+  const std::pair<std::int32_t, std::int32_t> targets[] = {{44, 10}, {45, 12}, {46, 14}, {46, 16}, {50, 20}};
+  for (std::int32_t n = 1; n <= 5; ++n) {
     const TKQUnit* u = unit_by_number(n);
-    ASSERT_NE(u, nullptr) << n;
-    EXPECT_LE(vzdalenost(u->xs, u->ys, 45, 12), 2) << "person " << n << " stands at " << u->xs << "," << u->ys;
-    EXPECT_EQ(u->activity, 0) << n;
-    EXPECT_EQ(u->ukol, nullptr) << n;
+    EXPECT_EQ(std::pair(u->xs, u->ys), targets[n - 1]) << "unit " << n;
+    EXPECT_EQ(unit_at(u->xs, u->ys), u) << n;
   }
-  const TKQUnit* v = unit_by_number(5);
-  ASSERT_NE(v, nullptr);
-  EXPECT_EQ(std::pair(v->xs, v->ys), std::pair(50, 20));
-  EXPECT_EQ(v->ukol, nullptr);
   EXPECT_EQ(joined(stray_hexes()), "");
 }
 
@@ -120,15 +121,16 @@ TEST(Scenarios, TwoSidesFightUntilOneSideIsDead) {
                     << living(2).size() << " living units";
   EXPECT_TRUE(living(2).empty());
   EXPECT_FALSE(living(1).empty());
-  // Shots were fired and hit: the fallen of side 2 lie as corpses, their
-  // units are gone from the table and the map.
-  EXPECT_GT(view.count("strely_jednotka_vystrelila"), 2u);
-  EXPECT_GE(corpses(), 2);
-  for (std::int32_t n : {5, 6}) {
-    const TKQUnit* u = jednotky[n];
-    EXPECT_TRUE(u == nullptr || u->DeadUnit || !u->placed) << n;
-  }
-  g.game.run(20);
+  // Both sides fired and hit: the winners bear wounds.
+  EXPECT_GT(view.count("zapni_strelbu_cloveku"), 4u);
+  EXPECT_GT(view.count("zapni_strelbu_vozidlu"), 4u);
+  std::int32_t wounded = 0;
+  for (const TKQUnit* u : living(1)) wounded += u->health < u->maxhealth ? 1 : 0;
+  EXPECT_GT(wounded, 0);
+  // The fallen die, lie as corpses where they fell and leave the table and the map.
+  g.game.run(200);
+  EXPECT_EQ(corpses(), 2);
+  for (std::int32_t n : {5, 6}) EXPECT_EQ(jednotky[n], nullptr) << n;
   EXPECT_EQ(joined(stray_hexes()), "");
 }
 
@@ -199,9 +201,14 @@ TEST(Scenarios, StopAndReplaceOrdersTakeEffectAtTheirTick) {
   EXPECT_EQ(sent->ukol->dalsi, nullptr);
   ASSERT_NE(walker->ukol, nullptr);
   EXPECT_EQ(std::pair(walker->ukol->cilxs, walker->ukol->cilys), std::pair(32, 12));
-  g.game.run(g.scene.ticks - 81);
-  // The stopped unit never went on; the others reached their targets.
+  // The stopped unit finished at most the step it was in; the others go on
+  // to their targets and stand there.
   EXPECT_LE(vzdalenost(stopped->xs, stopped->ys, stopped_at.first, stopped_at.second), 1);
+  EXPECT_EQ(stopped->ukol, nullptr);
+  const bool arrived = g.game.run_until(
+      [&] { return sent->ukol == nullptr && walker->ukol == nullptr && sent->activity == 0 && walker->activity == 0; },
+      g.scene.ticks - 81);
+  ASSERT_TRUE(arrived) << "still under way at tick " << simulation::tick;
   EXPECT_EQ(std::pair(sent->xs, sent->ys), std::pair(20, 24));
   EXPECT_EQ(std::pair(walker->xs, walker->ys), std::pair(32, 12));
 }
