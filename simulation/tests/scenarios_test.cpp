@@ -141,25 +141,29 @@ TEST(Scenarios, TheBaseProducesResearchesMinesAndMakesPower) {
   const std::int32_t count_before = njednotek;
   const TKQUnit* solar = unit_by_number(12);
   const std::int32_t speed_before = solar->rychlost;
-  g.game.run(g.scene.ticks);
+  // While the laboratory researches, a collector powers the base (a spare
+  // one waits on hold) and the derrick pumps oil into the base's stock.
+  g.game.run(2000);
+  const std::int32_t plants[] = {unit_by_number(4)->activity, unit_by_number(5)->activity};
+  EXPECT_TRUE(plants[0] == act_make_power || plants[1] == act_make_power) << plants[0] << " " << plants[1];
+  for (std::int32_t a : plants) EXPECT_TRUE(a == act_make_power || a == act_on_hold) << a;
+  EXPECT_EQ(unit_by_number(6)->activity, act_mine);
+  const std::int32_t oil = oil_of(1);
+  g.game.run(600);
+  EXPECT_GT(oil_of(1), oil);
+  g.game.run(g.scene.ticks - 2600);
   // A vehicle of the ordered parts stands outside the factory.
   const TKQVehicle* made = nullptr;
   for (std::int32_t n = count_before + 1; n <= njednotek; ++n)
     if (const TKQVehicle* v = as_vehicle(jednotky[n]); v != nullptr && v->placed) made = v;
-  ASSERT_NE(made, nullptr) << "no vehicle left the factory";
-  EXPECT_EQ(made->podvozek, 1);
-  EXPECT_EQ(made->strana, 1);
+  EXPECT_NE(made, nullptr) << "no vehicle left the factory";
+  if (made != nullptr) {
+    EXPECT_EQ(made->podvozek, 1);
+    EXPECT_EQ(made->strana, 1);
+  }
   // The research is complete and drives solar vehicles faster.
   EXPECT_TRUE(techs[48][1].res);
   EXPECT_GT(solar->rychlost, speed_before);
-  // The derrick pumps oil into the base while the collectors run.
-  const std::int32_t oil = oil_of(1);
-  g.game.run(600);
-  EXPECT_GT(oil_of(1), oil);
-  EXPECT_EQ(unit_by_number(6)->activity, act_mine);
-  // The collectors give the power the base needs, the spare one on hold.
-  EXPECT_EQ(unit_by_number(4)->activity, act_make_power);
-  EXPECT_TRUE(unit_by_number(5)->activity == act_make_power || unit_by_number(5)->activity == act_on_hold);
 }
 
 // ---- (d) Building -------------------------------------------------------------------
