@@ -294,9 +294,11 @@ std::string scenario_data_archive() {
 void generate_terrain(const MapRecipe& recipe) {
   if (map == nullptr) throw foundation::Exception("generate_terrain: no map");
   MapStream s{recipe.seed * 0x2545F4914F6CDD1Dull + 17};
+  const std::int32_t width = map->hmaxx[map->hminy] - map->hminx[map->hminy] + 1;
+  const std::int32_t height = map->hmaxy - map->hminy + 1;
   // Hills: heights on a coarse grid every 8 hexes, blended in between.
   constexpr std::int32_t kCell = 8;
-  const std::int32_t gw = recipe.width / kCell + 2, gh = recipe.height / kCell + 2;
+  const std::int32_t gw = width / kCell + 2, gh = height / kCell + 2;
   std::vector<std::int32_t> grid(std::size_t(gw * gh));
   for (std::int32_t& g : grid) g = recipe.relief > 0 ? s.below(recipe.relief + 1) : 0;
   for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
@@ -315,17 +317,15 @@ void generate_terrain(const MapRecipe& recipe) {
       h.vyska2 = std::uint8_t((blend + kCell * kCell / 2) / (kCell * kCell));
     }
   // Patches of the other ground kinds.
-  const std::int32_t area = recipe.width * recipe.height;
+  const std::int32_t area = width * height;
   for (std::int32_t i = 0; i < area / 300 + 1; ++i) {
-    const std::int32_t y = s.below(recipe.height);
-    patch(map->hminx[std::clamp<std::int32_t>(y, map->hminy, map->hmaxy)] + s.below(recipe.width), y,
-          1 + s.below(3), kPatchKinds[s.below(3)], 0);
+    const std::int32_t y = s.below(height);
+    patch(map->hminx[y] + s.below(width), y, 1 + s.below(3), kPatchKinds[s.below(3)], 0);
   }
   if (recipe.obstacles)
     for (std::int32_t i = 0; i < area / 600 + 1; ++i) {
-      const std::int32_t y = s.below(recipe.height);
-      patch(map->hminx[std::clamp<std::int32_t>(y, map->hminy, map->hmaxy)] + s.below(recipe.width), y,
-            1 + s.below(2), s.below(2) == 0 ? kRock : kWater, 4);
+      const std::int32_t y = s.below(height);
+      patch(map->hminx[y] + s.below(width), y, 1 + s.below(2), s.below(2) == 0 ? kRock : kWater, 4);
     }
   for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
     for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
@@ -344,18 +344,18 @@ Scenario::Scenario(const Setup& setup) {
     throw foundation::Exception("Scenario: the game data " + archive + " was not built");
   std::string stem = archive;
   if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".kqp") == 0) stem.resize(stem.size() - 4);
+  previous_pak_ = std::move(foundation::GamePak);
   foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + stem);
   try {
     simulation::InitGameEngine();
     simulation::InitBefore();
     simulation::reset_tick_and_context();
     map_create(setup.width, setup.height);
-    generate_terrain({setup.width, setup.height, setup.map_seed != 0 ? setup.map_seed : setup.seed, setup.relief,
-                      setup.obstacles});
+    generate_terrain({setup.map_seed != 0 ? setup.map_seed : setup.seed, setup.relief, setup.obstacles});
     simulation::InitGame();
   } catch (...) {
     simulation::CloseGameEngine();
-    foundation::GamePak.reset();
+    foundation::GamePak = std::move(previous_pak_);
     throw;
   }
   ktery_hrac = setup.player;
@@ -373,7 +373,7 @@ Scenario::~Scenario() {
       }
   destroy_game_structures();
   simulation::CloseGameEngine();
-  foundation::GamePak.reset();
+  foundation::GamePak = std::move(previous_pak_);
   world_.reset();
 }
 

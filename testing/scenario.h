@@ -47,6 +47,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@
 
 #include "testing/test_world.h"
 #include "world/udatstr_units.h"
+
+namespace foundation {
+class TPak;
+}
 
 namespace zarn_testing {
 
@@ -67,8 +72,6 @@ std::string scenario_data_archive();
 // (the generator is the kit's own and draws from no random stream of the
 // game).
 struct MapRecipe {
-  std::int32_t width = 60;
-  std::int32_t height = 40;
   std::uint32_t seed = 1;
   // Highest hex height of the hills; 0 makes the map flat.
   std::int32_t relief = 3;
@@ -76,8 +79,8 @@ struct MapRecipe {
   // columns within 4 hexes of the map's edge.
   bool obstacles = false;
 };
-// Fills the heights and ground kinds of the current map and derives its
-// terrain data and movement costs.
+// Fills the heights and ground kinds of the current map (map_create made
+// it) and derives its terrain data and movement costs.
 void generate_terrain(const MapRecipe& recipe);
 
 class Scenario {
@@ -145,6 +148,7 @@ class Scenario {
   void feed_due_orders();
 
   std::optional<TestWorld> world_;
+  std::unique_ptr<foundation::TPak> previous_pak_;  // the game archive before the scenario's
   std::vector<Pending> pending_;
   std::int64_t given_ = 0;
   std::vector<std::uint32_t> sums_;
