@@ -14,7 +14,7 @@
 #include "simulation/umikroactions_charges.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikroai_idle.h"
-#include "simulation/umikroai_pastimes.h"
+#include "simulation/umikroai_reactions.h"
 #include "simulation/umikroai_taming.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uupgrades.h"
