@@ -399,7 +399,8 @@ TEST_F(Activity, DueOrdersGoToTheInterpreterAlsoUnderStopAction) {
     return true;
   };
   zpracuj_nove_prikazy();
-  EXPECT_EQ(orders(), (std::vector<std::string>{"x", "y"}));
+  // Recorded with the tick at which they ran.
+  EXPECT_EQ(orders(), (std::vector<std::string>{"000800x", "000800y"}));
   ReplaySystem.NewGame(false, "");
 }
 
