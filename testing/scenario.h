@@ -37,10 +37,11 @@
 //   stock    SIDE [cans C] [oil O] [veverovo V] (the stock of the side's pool)
 //
 // A person's skill S (5 unless given) sets the four base skills, stamina
-// and speed (10 unless given, as a script makes people) its attributes; a vehicle's driver is a
-// person of the same side made by an earlier line on the same hex (control
-// 1 wants one); a vehicle's nation defaults to its chassis's, a building's
-// to its type's.  A line the creation check refuses raises an exception
+// and speed (10 unless given, as a script makes people) its attributes.  A
+// vehicle's fuel P is a percentage of its tank (100 unless given); its
+// driver is a person of the same side made by an earlier line on the same
+// hex (control 1 wants one); its nation defaults to its chassis's, a
+// building's to its type's.  A line the creation check refuses raises an exception
 // naming the line and the check's reason; so does a malformed line.
 //
 // One scenario at a time (the game state is global); main thread only.
