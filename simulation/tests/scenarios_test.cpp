@@ -229,13 +229,14 @@ TEST_P(EveryScene, TwoRunsInOneProcessGiveTheSameChecksums) {
   EXPECT_EQ(first, second);
 }
 
-TEST_P(EveryScene, TheVoiceStreamChangesNothing) {
+TEST_P(EveryScene, TheStreamsOutsideTheGameChangeNothing) {
   const Scene& s = zarn_testing::scene(GetParam());
   const std::vector<std::uint32_t> plain = zarn_testing::play(s);
   Scenario game(s.setup);
-  // Voices and remarks draw from stream 7 only; move it somewhere else
-  // before the units choose their voices.
-  foundation::randomseeds[7] ^= 0x5A5A5A5A;
+  // Voices and remarks (stream 7), editing, water, birds, flies, faces,
+  // drawing and sound move somewhere else before the units are made.
+  for (std::int32_t k : {2, 7, 8, 9, 10, 13, 17, 18, 19, 20, 21})
+    foundation::randomseeds[std::size_t(k)] ^= 0x5A5A5A5A;
   for (std::int32_t i = 0; i < 13; ++i) foundation::rand_hlasky(1000);
   zarn_testing::stage(s, game);
   game.run(s.ticks);
