@@ -1,8 +1,8 @@
 // Scenes of real play through the scenario kit (testing/scenario_book.h):
 // each judged by what a player would see at its end, each run twice with
-// the same checksum sequence, unchanged by the voice stream, and the same
-// sequence as the release build's (written by scenario_sums before the
-// tests run).
+// the same checksum sequence, unchanged by the random streams outside the
+// game, and the same sequence as the release build's (written by
+// scenario_sums before the tests run).
 #include <gtest/gtest.h>
 
 #include <cstdint>
