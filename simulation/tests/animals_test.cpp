@@ -18,6 +18,7 @@
 #include "simulation/umikroai_taming.h"
 #include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
+#include "testing/scenario.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -830,6 +831,51 @@ TEST_F(Animals, ScenarioAnimalsFleeFromAFight) {
   EXPECT_TRUE(first);
   EXPECT_TRUE(second);
   EXPECT_EQ(a, b);
+}
+
+// The same fight with the game's own rules through the scenario kit: two
+// squads shoot it out beside ape-men and a tiger.
+struct KitFlight {
+  std::vector<std::uint32_t> sums;
+  std::vector<std::uint8_t> behaviours;
+  std::vector<std::int32_t> home_distance, start_distance;  // to the fight's middle
+};
+
+KitFlight kit_flight() {
+  zarn_testing::Scenario s({.width = 50, .height = 40, .seed = 17, .relief = 0});
+  const std::vector<TKQUnit*> units = s.add(
+      "animal at 24,19 class 12\n"
+      "animal at 26,20 class 12\n"
+      "animal at 25,21 class 12\n"
+      "animal at 27,19 class 14\n"
+      "human 1 at 22,23 class 1\n"
+      "human 1 at 24,24 class 1\n"
+      "human 1 at 26,24 class 1\n"
+      "human 2 at 24,15 class 1\n"
+      "human 2 at 26,15 class 1\n"
+      "human 2 at 28,15 class 1\n");
+  KitFlight k;
+  for (int i = 0; i < 4; ++i) k.start_distance.push_back(vzdalenost(units[i]->xs, units[i]->ys, 25, 19));
+  s.run(400);
+  k.sums = s.sums();
+  for (int i = 0; i < 4; ++i) {
+    const TKQUnit* a = units[std::size_t(i)];
+    const TKQHuman* h = as_human(a);
+    k.behaviours.push_back(h != nullptr ? h->chovani : 0);
+    k.home_distance.push_back(a->domovx >= 0 ? vzdalenost(a->domovx, a->domovy, 25, 19) : -1);
+  }
+  return k;
+}
+
+TEST(AnimalScenarios, ApeMenAndATigerFleeFromAFightIdenticallyTwice) {
+  const KitFlight a = kit_flight();
+  const KitFlight b = kit_flight();
+  EXPECT_EQ(a.sums, b.sums);
+  EXPECT_EQ(a.home_distance, b.home_distance);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(a.home_distance[std::size_t(i)], a.start_distance[std::size_t(i)] + 2);  // the flight goal is home
+  }
 }
 
 }  // namespace
