@@ -576,4 +576,81 @@ TEST_F(Jobs, NoServedRequestMeansNoStepAsideGoals) {
   EXPECT_EQ(lowest_mark(), 255);
 }
 
+// ---- Job search of large units ------------------------------------------------------------
+
+TEST_F(Jobs, ALargeVehicleCountsOnlyEnemiesItMayAttack) {
+  struct Case {
+    const char* name;
+    std::int32_t health;
+    std::uint8_t weapon;
+    std::int32_t enemy_x;  // the enemy 2 hexes off can be hit now, 9 cannot
+    bool mastodon, unseen, job;
+  } cases[] = {
+      {"healthy, in the limit", 1000, kGun, 19, false, false, true},
+      {"wounded, cannot hit it now", 400, kGun, 19, false, false, false},
+      {"wounded mastodon", 400, kGun, 19, true, false, true},
+      {"unseen", 1000, kGun, 19, false, true, false},
+      {"a weapon that seeks no targets", 1000, 13, 19, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKQVehicle* v = put(vehicle(controler_computer, 1, ++number_), 10, 10);
+    v->velikost = 3;
+    v->health = c.health;
+    v->zbran = c.weapon;
+    v->typ_utoku = typutoku_delo;
+    v->max_dosah_utoku = 6;
+    if (c.mastodon) v->podvozek = 31;
+    task(v, '^');
+    TKQHuman* enemy = man(class_soldier, 2, c.enemy_x, 10);
+    if (c.unseen) enemy->kdokolikvidi.fill(0);
+    ai::clrsearch7(search);
+    search.cilexists = false;
+    ai::priprav_cil_search7(search, *v, false);
+    EXPECT_EQ(search.cilexists, c.job);
+    EXPECT_EQ(ai::posl_hodnota, 255);
+    for (TKQUnit* u : std::initializer_list<TKQUnit*>{v, enemy}) {
+      hexes[u->ys][u->xs].jedn = nullptr;
+      u->placed = false;
+    }
+  }
+}
+
+TEST_F(Jobs, ALargeVehicleHitAndWoundedFlees) {
+  RunAwayVehiclesMode[1] = true;
+  ktery_hrac = 1;
+  TKQVehicle* v = put(vehicle(controler_computer, 1, ++number_), 10, 10);
+  v->velikost = 3;
+  v->health = 400;
+  TKQHuman* shooter = man(class_soldier, 2, 20, 10);
+  v->kdo_postrelil = shooter->cislo;
+  v->kdy_postrelil = 77;
+  v->strana_postrelila = 2;
+  task(v, '^');
+  search.cilexists = false;
+  ai::priprav_cil_search7(search, *v, true);
+  RunAwayVehiclesMode[1] = false;
+  EXPECT_EQ(nejlepsi_ukol, '{');
+  EXPECT_EQ(nejlepsi_cil, nullptr);
+  EXPECT_TRUE(search.cilexists);
+  EXPECT_EQ(v->kdo_postrelil, 0);
+  EXPECT_EQ(v->kdy_postrelil, 0);
+}
+
+TEST_F(Jobs, ALargeUnitNotesTheJobUnderItsHexAndFacing) {
+  TKQVehicle* v = put(vehicle(controler_computer, 1, ++number_), 10, 10);
+  v->smer = 2;
+  TKQHuman* a = man(class_soldier, 1, 12, 10);
+  ai::clrsearch7(search);
+  ai::posl_hodnota = 255;
+  search.set_goal7(10, 10, 1, 4);  // another facing
+  ai::zkontroluj_cil_pod_sebou7(search, *v, 'v', a);
+  EXPECT_EQ(nejlepsi_ukol, ' ');
+  search.set_goal7(10, 10, 2, 9);
+  ai::zkontroluj_cil_pod_sebou7(search, *v, 'v', a);
+  EXPECT_EQ(nejlepsi_ukol, 'v');
+  EXPECT_EQ(nejlepsi_cil, a);
+  EXPECT_EQ(ai::posl_hodnota, 9);
+}
+
 }  // namespace
