@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulation/umikrotasks.h"
@@ -33,7 +34,7 @@ struct Hex {
 const Hex kIdle[] = {{20, kRow}, {24, kRow}, {28, kRow}};
 const Hex kNiches[] = {{20, kRow - 1}, {24, kRow + 1}, {28, kRow - 1}};
 const Hex kColumn[] = {{13, kRow}, {12, kRow}, {11, kRow}};
-constexpr Hex kGoal{40, kRow};
+const Hex kGoals[] = {{40, kRow - 1}, {40, kRow}, {40, kRow + 1}};
 
 bool is_niche(std::int32_t x, std::int32_t y) {
   for (const Hex& n : kNiches)
@@ -44,7 +45,7 @@ bool is_niche(std::int32_t x, std::int32_t y) {
 std::string at(const Hex& h) { return " at " + std::to_string(h.x) + "," + std::to_string(h.y) + " class 1\n"; }
 
 // The game: the column (units 1 to 3) and the idle people (4 to 6), the
-// wall across the whole map, and the column's move order at tick 5.
+// wall across the whole map, and the column's move orders at tick 5.
 class CrowdedCorridor : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
@@ -59,7 +60,8 @@ class CrowdedCorridor : public ::testing::Test {
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
       for (std::int32_t x = kWest - 1; x <= kEast + 1; ++x)
         if (valid_hex(x, y) && y != kRow && !is_niche(x, y)) hexes[y][x].blokovano |= 12;
-    game_->order(5, '>', 'M', {1, 2, 3}, TestWorld::to_hex(kGoal.x, kGoal.y));
+    for (std::int32_t n = 1; n <= 3; ++n)
+      game_->order(5, '>', 'M', {n}, TestWorld::to_hex(kGoals[n - 1].x, kGoals[n - 1].y));
   }
 
   std::optional<Scenario> game_;
@@ -80,8 +82,7 @@ TEST_F(CrowdedCorridor, TheColumnPassesTheIdleUnitsWhoMakeWay) {
   ASSERT_TRUE(game_->run_until(arrived, kTicks)) << "the column is still under way";
   for (std::int32_t n = 1; n <= 3; ++n) {
     const TKQUnit* u = jednotky[n];
-    EXPECT_GT(u->xs, kEast) << "unit " << n << " passed the corridor";
-    EXPECT_LE(vzdalenost(u->xs, u->ys, kGoal.x, kGoal.y), 2) << "unit " << n << " at " << u->xs << "," << u->ys;
+    EXPECT_EQ(std::pair(u->xs, u->ys), std::pair(kGoals[n - 1].x, kGoals[n - 1].y)) << "unit " << n;
   }
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(stepped_aside[i]) << "unit " << i + 4 << " made way in its niche";
