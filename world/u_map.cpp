@@ -5,6 +5,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "world/u_unitgrid.h"
 
 namespace world {
 
@@ -47,6 +48,7 @@ std::int32_t raise_odd(std::int32_t v) { return (v & 1) ? v + 1 : v; }
 std::int32_t lower_odd(std::int32_t v) { return (v & 1) ? v - 1 : v; }
 
 void make_current(tmap* m) {
+  unitgrid_release();  // its squares describe the units of the old map
   map = m;
   hexes = m ? m->hexes.data() : nullptr;
   nodes = m ? m->nodes.data() : nullptr;
