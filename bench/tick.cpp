@@ -6,7 +6,8 @@
 //             of the other;
 //   walking   the same, every unit ordered across the map to the other
 //             side's third;
-//   fighting  the two sides in facing bands a few hexes apart, in reach.
+//   fighting  the two sides in facing bands a few hexes apart, in reach,
+//             half the hexes of the bands taken.
 //
 // Each benchmark reports ticks per second (items per second) and fits the
 // cost to the number of units (the BigO and RMS lines), the growth from
@@ -60,25 +61,32 @@ void rules() {
   defml.waiting_follow = 10;
 }
 
-// A free hex of the map within columns [x0, x1) of the row, drawn from rng.
-bool free_hex(std::mt19937& rng, std::int32_t x0, std::int32_t x1, std::int32_t& x, std::int32_t& y) {
+// A free hex of the map within columns [x0, x1) of its row and rows
+// 1..rows, drawn from rng.
+bool free_hex(std::mt19937& rng, std::int32_t x0, std::int32_t x1, std::int32_t rows, std::int32_t& x,
+              std::int32_t& y) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    y = std::uniform_int_distribution<std::int32_t>(1, kHeight - 2)(rng);
+    y = std::uniform_int_distribution<std::int32_t>(1, rows)(rng);
     const std::int32_t lo = std::max<std::int32_t>(map->hminx[y] + 1, map->hminx[y] + x0);
     const std::int32_t hi = std::min<std::int32_t>(map->hmaxx[y] - 1, map->hminx[y] + x1 - 1);
     if (lo > hi) continue;
     x = std::uniform_int_distribution<std::int32_t>(lo, hi)(rng);
-    if (unit_at(x, y) == nullptr && (hexes[y][x].okolni == 0)) return true;
+    if (unit_at(x, y) == nullptr) return true;
   }
   return false;
 }
 
 // The scene's units: side 1 then side 2 alternately by number, seven in
-// ten soldiers, the rest gun vehicles; sight 10.
-void populate(TestWorld& w, Scene scene, std::int32_t units) {
+// ten soldiers, the rest gun vehicles; sight 10.  Fighting sides stand in
+// bands 12 hexes wide and 4 hexes apart, each hex of a band taken by one
+// unit in two: the more units, the longer the front.
+// False when the map had no room for them all.
+bool populate(TestWorld& w, Scene scene, std::int32_t units) {
   std::mt19937 rng(std::uint32_t(units) * 7 + std::uint32_t(scene));
-  const std::int32_t band = scene == Scene::fighting ? 8 : kWidth / 3;
+  const std::int32_t band = scene == Scene::fighting ? 12 : kWidth / 3;
   const std::int32_t mid = kWidth / 2;
+  const std::int32_t rows =
+      scene == Scene::fighting ? std::min<std::int32_t>(kHeight - 2, units / band + 1) : kHeight - 2;
   for (std::int32_t i = 0; i < units; ++i) {
     const std::uint8_t side = std::uint8_t(1 + i % 2);
     std::int32_t x0 = 0, x1 = band;
@@ -90,27 +98,28 @@ void populate(TestWorld& w, Scene scene, std::int32_t units) {
       x1 = kWidth;
     }
     std::int32_t x = 0, y = 0;
-    if (!free_hex(rng, x0, x1, x, y)) break;
+    if (!free_hex(rng, x0, x1, rows, x, y)) return false;
     TKQUnit* u = nullptr;
     if (i % 10 < 7) {
       TKQHuman* h = w.human(side, 0, 0, kSoldier);
       h->typ_utoku = typutoku_puska;
       h->AktivniUtok = 1;
-      h->utok = tdamage{{40, 40, 40}};
+      h->utok = tdamage{{8, 8, 8}};
       h->max_dosah_utoku = 8;
       u = h;
     } else {
       TKQVehicle* v = w.vehicle(side, 0, 0, kGun);
       v->typ_utoku = typutoku_delo;
-      v->utok = tdamage{{120, 120, 120}};
+      v->utok = tdamage{{24, 24, 24}};
       v->max_dosah_utoku = 10;
       u = v;
     }
     u->obrana = 10;
     u->dohled = 10;
+    u->Nevhodnost_cile.fill(-1);  // as the creation of units leaves it: no side's target unless an enemy
     TestWorld::place(u, x, y, side == 1 ? 1 : 4);  // facing the other side
   }
-  if (scene != Scene::walking) return;
+  if (scene != Scene::walking) return true;
   // Each side walks to the other's third, in groups of 40 a message.
   for (std::uint8_t side = 1; side <= 2; ++side) {
     std::vector<std::int32_t> group;
@@ -128,6 +137,7 @@ void populate(TestWorld& w, Scene scene, std::int32_t units) {
     }
     send();
   }
+  return true;
 }
 
 void run_scene(benchmark::State& state, Scene scene, bool grid) {
@@ -137,7 +147,11 @@ void run_scene(benchmark::State& state, Scene scene, bool grid) {
     TestWorld w(kWidth, kHeight, 11);
     rules();
     ktery_hrac = 1;
-    populate(w, scene, units);
+    if (!populate(w, scene, units)) {
+      unitgrid_enable(true);
+      state.SkipWithError("no room on the map for the units");
+      return;
+    }
     // The first eight ticks: every unit's first target search is behind.
     for (int t = 0; t < 8; ++t) simulation::DoGameTick();
     for (auto _ : state) simulation::DoGameTick();

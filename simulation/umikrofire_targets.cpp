@@ -258,15 +258,30 @@ std::int32_t search_fog(const TKQUnit& obj) {
   return f >= 0 && f <= 8 ? f : -1;
 }
 
+// The search's tests of a unit before its reach (fog index f).
+bool may_be_target(const TKQUnit& obj, std::int32_t f, const TKQUnit* u) {
+  if (u == nullptr || u == &obj || !u->placed || u->kdokolikvidi[f] == 0 || u->xs < 0) return false;
+  if (const TKQHuman* h = world::as_human(u); h != nullptr && h->jeuvnitr != nullptr) return false;
+  if (!world::unit_is_enemy(obj, *u) && u->Nevhodnost_cile[obj.strana] < 0) return false;
+  if (world::vzdalenost(obj.xs, obj.ys, u->xs, u->ys) > world::MaxAttackRange) return false;
+  return !world::Unit_is_invisible(*u);
+}
+
 // One unit of the search: offered with its rating when it can be a target
-// in reach of obj (fog index f).
+// in reach of obj.
 void consider(TKQUnit& obj, std::int32_t f, TKQUnit* u, TargetChoice& choice) {
-  if (u == nullptr || u == &obj || !u->placed || u->kdokolikvidi[f] == 0 || u->xs < 0) return;
-  if (const TKQHuman* h = world::as_human(u); h != nullptr && h->jeuvnitr != nullptr) return;
-  if (!world::unit_is_enemy(obj, *u) && u->Nevhodnost_cile[obj.strana] < 0) return;
-  if (world::vzdalenost(obj.xs, obj.ys, u->xs, u->ys) > world::MaxAttackRange) return;
-  if (world::Unit_is_invisible(*u) || !jednotka_v_dostrelu(&obj, u)) return;
+  if (!may_be_target(obj, f, u) || !jednotka_v_dostrelu(&obj, u)) return;
   choice.offer(u, ai::nevhodnost_cile(obj, *u));
+}
+
+// The same choice with the rating first: a unit whose rating cannot win
+// needs no reach test.  Exact where neither test changes anything, as
+// both do except the close-combat reach (a tiger may back off).
+void consider_rated_first(TKQUnit& obj, std::int32_t f, TKQUnit* u, TargetChoice& choice) {
+  if (!may_be_target(obj, f, u)) return;
+  const std::int32_t r = ai::nevhodnost_cile(obj, *u);
+  if (r < 0 || r >= choice.rating || !jednotka_v_dostrelu(&obj, u)) return;
+  choice.offer(u, r);
 }
 
 // The least real distance (`real_vzd_dxdy`, the reach tests' measure) of
@@ -367,8 +382,9 @@ TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
   near.clear();
   world::unitgrid_near(obj.xs, obj.ys, r, near);
   TargetChoice choice;
+  const auto test = reach_kind(obj) == Reach::close ? consider : consider_rated_first;
   for (const std::int32_t n : near)
-    if (n <= world::njednotek) consider(obj, f, world::jednotky[n], choice);
+    if (n <= world::njednotek) test(obj, f, world::jednotky[n], choice);
   spare.swap(near);
   return choice.best;
 }

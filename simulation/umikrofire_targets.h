@@ -33,7 +33,10 @@
 // it looks only at the units the grid offers within the hex distance that
 // obj's attack kind, range and height can reach at all; otherwise at the
 // whole table.  Units beyond that distance fail the reach test and have
-// no rating, so both ways choose the same target with the same calls.
+// no rating, so both ways choose the same target.  Through the grid the
+// rating of a unit (free of side effects) comes before its reach test,
+// which is skipped when the rating cannot win; close-combat reach, whose
+// test may make a tiger back off, is tested first as over the table.
 #pragma once
 
 #include <cstdint>

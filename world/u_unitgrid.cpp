@@ -1,6 +1,7 @@
 #include "world/u_unitgrid.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "world/u_map.h"
 
@@ -14,13 +15,19 @@ constexpr int kColumns = (kHexRowWidth + kUnitGridSquare - 1) / kUnitGridSquare;
 constexpr int kRows = (kHexRows + kUnitGridSquare - 1) / kUnitGridSquare;
 constexpr int kSquares = kColumns * kRows;
 
+// A unit of a square: its number and where it stood at the build.
+struct Filed {
+  std::int32_t n, x, y;
+};
+
 struct Grid {
   bool enabled = true;
   bool current = false;
   bool stale = false;  // too many notes: build again before the next search
   std::int32_t filed = 0;  // units filed by the build
   std::vector<std::int32_t> start = std::vector<std::int32_t>(kSquares + 1, 0);
-  std::vector<std::int32_t> numbers;
+  std::vector<Filed> numbers;
+  std::vector<std::uint64_t> offered;  // bit n: unit n is offered by the search under way
   std::vector<std::uint16_t> square_of;  // per unit number, during a build
   std::vector<std::int32_t> noted;
 };
@@ -28,6 +35,12 @@ struct Grid {
 Grid& grid() {
   static Grid g;
   return g;
+}
+
+// Hex distance (as `vzdalenost`) of positions of the hex array.
+std::int64_t distance(std::int64_t dx, std::int64_t dy) {
+  const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  return (dx < 0) != (dy < 0) ? ax + ay : std::max(ax, ay);
 }
 
 int column(std::int32_t x) { return x < 0 ? 0 : std::min(x >> kShift, kColumns - 1); }
@@ -53,7 +66,8 @@ void build(Grid& g) {
   std::vector<std::int32_t>& next = g.noted;  // reused as the fill cursor
   next.assign(g.start.begin(), g.start.end() - 1);
   for (std::int32_t n = 1; n <= n_max; ++n)
-    if (jednotky[n] != nullptr) g.numbers[std::size_t(next[g.square_of[std::size_t(n)]]++)] = n;
+    if (const TKQUnit* u = jednotky[n])
+      g.numbers[std::size_t(next[g.square_of[std::size_t(n)]]++)] = Filed{n, u->xs, u->ys};
   g.noted.clear();
   g.filed = filed;
   g.stale = false;
@@ -92,7 +106,6 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
   Grid& g = grid();
   if (!g.current || r < 0) return;
   if (g.stale) build(g);
-  const std::size_t first = out.size();
   const std::int64_t x0 = std::int64_t(x) - r, x1 = std::int64_t(x) + r;
   const std::int64_t y0 = std::int64_t(y) - r, y1 = std::int64_t(y) + r;
   auto clamp32 = [](std::int64_t v) {
@@ -100,14 +113,32 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
   };
   const int c0 = column(clamp32(x0)), c1 = column(clamp32(x1));
   const int r0 = row(clamp32(y0)), r1 = row(clamp32(y1));
+  // The offered numbers are marked in a bit set and read back in order.
+  g.offered.resize(std::size_t(maxjednotek) / 64 + 1);
+  std::int32_t lo = maxjednotek + 1, hi = 0;
+  auto mark = [&](std::int32_t n) {
+    g.offered[std::size_t(n) >> 6] |= std::uint64_t(1) << (n & 63);
+    lo = std::min(lo, n);
+    hi = std::max(hi, n);
+  };
   for (int ry = r0; ry <= r1; ++ry)
     for (int cx = c0; cx <= c1; ++cx) {
       const std::size_t s = std::size_t(ry * kColumns + cx);
-      out.insert(out.end(), g.numbers.begin() + g.start[s], g.numbers.begin() + g.start[s + 1]);
+      for (std::int32_t i = g.start[s]; i < g.start[s + 1]; ++i) {
+        const Filed& f = g.numbers[std::size_t(i)];
+        if (distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y) <= r) mark(f.n);
+      }
     }
-  out.insert(out.end(), g.noted.begin(), g.noted.end());
-  std::sort(out.begin() + std::ptrdiff_t(first), out.end());
-  out.erase(std::unique(out.begin() + std::ptrdiff_t(first), out.end()), out.end());
+  for (const std::int32_t n : g.noted) mark(n);
+  if (hi == 0) return;
+  for (std::size_t w = std::size_t(lo) >> 6; w <= std::size_t(hi) >> 6; ++w) {
+    std::uint64_t bits = g.offered[w];
+    g.offered[w] = 0;
+    while (bits != 0) {
+      out.push_back(std::int32_t(w * 64 + std::size_t(std::countr_zero(bits))));
+      bits &= bits - 1;
+    }
+  }
 }
 
 void unitgrid_enable(bool on) {

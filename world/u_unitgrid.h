@@ -8,18 +8,20 @@
 // increasing number order:
 //
 //   start[c] .. start[c + 1] - 1    the slice of `numbers` of square c
-//   numbers                         unit numbers, square by square
+//   numbers                         unit numbers and positions, square by
+//                                   square
 //   noted                           numbers noted since the build
 //
 // Until it is released the grid is current.  While it is current, every
 // unit that is placed, moved or entered into the table is noted
 // (unitgrid_note, called by the placement, the creation and the capture
 // of units); noted units are offered to every search until the next build.
-// A search offers the units of the squares that meet the square of hexes
-// within the distance, merged with the noted ones, in increasing number
-// order and each once.  It offers more than the units within the
-// distance, never fewer, provided positions change only through
-// placement: callers check each unit's own state (and its position).
+// A search offers the units that stood within the hex distance at the
+// build (looking only at the squares that meet the square of hexes within
+// it), merged with the noted ones, in increasing number order and each
+// once.  So it offers every unit now within the distance, provided
+// positions change only through placement, and some more: callers check
+// each unit's own state and position.
 //
 // When the noted list grows past a quarter of the table, the next search
 // builds the grid afresh, so the cost of a pass stays linear in the units.
@@ -50,9 +52,10 @@ bool unitgrid_current();
 // outside the table (number not naming it) is never offered.
 void unitgrid_note(const TKQUnit& u);
 
-// Appends to `out` the numbers of the units that may stand within hex
-// distance r of (x, y), in increasing order and each once.  A negative r
-// offers none.  The grid must be current.
+// Appends to `out` the numbers of the units that stood within hex
+// distance r of (x, y) at the build and of those noted since, in
+// increasing order and each once.  A negative r offers none; nothing
+// without a current grid.
 void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out);
 
 // Switches the grid off (every build does nothing) and on again; on at

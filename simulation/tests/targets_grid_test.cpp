@@ -238,8 +238,8 @@ TEST_F(TargetGrid, TheChoiceOfEveryTickAgreesWithTheFullScan) {
   EXPECT_GT(chosen, 0);
 }
 
-// Two sides of soldiers and gun vehicles walking at each other through
-// DoGameTick: the run with the grid and the run that scans the whole table
+// Two sides of soldiers and gun vehicles, some in reach of each other,
+// ordered through each other's lines, through DoGameTick: the run with the grid and the run that scans the whole table
 // give the same checksum and the same targets at every tick.
 class TickWithAndWithoutGrid : public ::testing::Test {
  protected:
@@ -270,7 +270,7 @@ class TickWithAndWithoutGrid : public ::testing::Test {
     for (std::int32_t i = 0; i < 60; ++i) {
       const std::uint8_t side = std::uint8_t(1 + i % 2);
       const std::int32_t y = 2 + (i / 2) % 36;
-      const std::int32_t x = (y + 1) / 2 + (side == 1 ? 3 + i % 5 : 50 - i % 5);
+      const std::int32_t x = (y + 1) / 2 + (side == 1 ? 18 + i % 5 : 32 - i % 5);  // some in reach
       TKQUnit* u = nullptr;
       if (i % 4 == 3) {
         TKQVehicle* v = w.vehicle(side, 0, 0, 12);
@@ -288,6 +288,7 @@ class TickWithAndWithoutGrid : public ::testing::Test {
       }
       u->obrana = 10;
       u->dohled = 10;
+      u->Nevhodnost_cile.fill(-1);
       zarn_testing::TestWorld::place(u, x, y, side == 1 ? 1 : 4);
       if (std::uniform_int_distribution<int>(0, 2)(rng) != 0) walkers[side].push_back(u->cislo);
     }
@@ -296,7 +297,7 @@ class TickWithAndWithoutGrid : public ::testing::Test {
         const std::vector<std::int32_t> group(walkers[side].begin() + std::ptrdiff_t(i),
                                               walkers[side].begin() + std::ptrdiff_t(std::min(i + 20, walkers[side].size())));
         const TKQUnit* first = jednotky[group.front()];
-        const std::int32_t tx = side == 1 ? first->xs + 40 : first->xs - 40;
+        const std::int32_t tx = side == 1 ? first->xs + 20 : first->xs - 20;
         zarn_testing::TestWorld::queue(zarn_testing::TestWorld::order(2, '>', 'M', group,
                                                                       zarn_testing::TestWorld::to_hex(tx, first->ys)));
       }

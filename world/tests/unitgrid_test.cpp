@@ -41,7 +41,7 @@ class UnitGrid : public ::testing::Test {
   TestWorld w_{TestWorld::Setup{.width = 0, .movement = false, .running = false}};
 };
 
-TEST_F(UnitGrid, OffersEveryUnitWithinTheDistanceInNumberOrderOnce) {
+TEST_F(UnitGrid, OffersTheUnitsWithinTheDistanceInNumberOrderOnce) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<std::int32_t> xd(-20, kHexRowWidth + 20), yd(-20, kHexRows + 20);
   constexpr std::int32_t kUnits = 3000;
@@ -56,18 +56,13 @@ TEST_F(UnitGrid, OffersEveryUnitWithinTheDistanceInNumberOrderOnce) {
     ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
     ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << "a number twice";
     EXPECT_FALSE(offers(got, 17));
-    std::size_t within = 0;
+    std::vector<std::int32_t> within;
     for (std::int32_t n = 1; n <= kUnits; ++n) {
       const TKQUnit* u = jednotky[n];
-      if (u == nullptr || vzdalenost(x, y, u->xs, u->ys) > r) continue;
-      ++within;
-      ASSERT_TRUE(offers(got, n)) << "unit " << n << " at " << u->xs << "," << u->ys << " near " << x << ","
-                                  << y << " within " << r;
+      if (u != nullptr && vzdalenost(x, y, u->xs, u->ys) <= r) within.push_back(n);
     }
-    // The squares round a small distance hold a small part of the table.
-    if (r <= 10) {
-      EXPECT_LT(got.size(), within + kUnits / 20) << x << "," << y << " within " << r;
-    }
+    // Nothing was noted: exactly the units within the distance.
+    ASSERT_EQ(got, within) << x << "," << y << " within " << r;
   }
 }
 
