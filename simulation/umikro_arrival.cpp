@@ -680,9 +680,10 @@ void heal_beside(TKQUnit& u, TKQUnit& c) {
   }
 }
 
-// 'r': repair of the target vehicle, else the task is dropped.
+// 'r': repair of a damaged vehicle, or of any short of full health near a
+// workshop; else the task is dropped.
 void repair_beside(TKQUnit& u, TKQUnit& c) {
-  if (world::unit_can_be_repaired(c) || world::unit_near_workshop(&c))
+  if (world::unit_can_be_repaired(c) || (world::unit_can_be_fully_repaired(c) && world::unit_near_workshop(&c)))
     zacni_opravovat(u, c);
   else
     drop(u);
@@ -1218,14 +1219,7 @@ void arrival(TKQUnit& u, std::int32_t r) {
 
 }  // namespace
 
-std::int32_t arrival_route_result(const TKQUnit& u) {
-  if (u.plan >= 1) return u.plan;
-  return u.plan == -1 || u.Expire != 0 ? -1 : 0;
-}
-
 bool adjacency_actions(TKQUnit& u, std::int32_t r) { return u.ukol != nullptr && adjacency(u, r); }
-
-void arrival_actions(TKQUnit& u) { arrival_actions(u, arrival_route_result(u)); }
 
 void arrival_actions(TKQUnit& u, std::int32_t r) {
   if (u.ukol == nullptr) return;

@@ -9,10 +9,9 @@
 // Most actions start an activity or a waiting pause and keep the task, so
 // the next idle tick checks again; many end the task.
 //
-// The result of this step's route search is read back from the unit: a
-// route left is a positive `plan`; an unreachable target leaves `plan` 0
-// with `Expire` set (the going step sets it on -1 and clears it on 0 for
-// every kind but 'P').
+// The going step passes the result of this step's route search: the plan
+// found, -1 for an unreachable target (also when the task just expired and
+// the next one is first), 0 when no search ran.
 //
 // Three kinds act in place without going anywhere, called by the task
 // executor: 'U' (leave the vehicle), 'c' (lie down) and 'w' (stand up):
@@ -70,13 +69,7 @@ struct BuildOutcome {
   std::int32_t reason = 0;     // hint of can_create_building; 0 none
 };
 
-// The route search result of this step as the going step leaves it: the
-// plan when a route is left, -1 for an unreachable target, else 0.
-std::int32_t arrival_route_result(const world::TKQUnit& unit);
-
-// The going step's arrival entry.
-void arrival_actions(world::TKQUnit& unit);
-// The same with the route search result given.
+// The going step's arrival entry, with the route search result `r`.
 void arrival_actions(world::TKQUnit& unit, std::int32_t r);
 // The adjacency actions alone; true when one of them handled the task.
 bool adjacency_actions(world::TKQUnit& unit, std::int32_t r);

@@ -119,10 +119,12 @@ Go target_search(TKQUnit& u) {
   return Go::on;
 }
 
-// Step 6 for every kind but '>', '^' and '~'.
-void route_search(TKQUnit& u) {
+// Step 6 for every kind but '>', '^' and '~'; the search's result (-1 for
+// an unreachable target, even when the task expired).
+std::int32_t route_search(TKQUnit& u) {
   const char kind = u.ukol->druh;
   u.plan = ai::hledej_cestu(u, going_search_limit);
+  const std::int32_t r = u.plan;
   if (u.plan >= 1 || (u.plan == 0 && kind != 'P')) u.Expire = 0;
   if (u.plan >= 1) make_way(u);
   if (u.plan == -1) {
@@ -141,10 +143,12 @@ void route_search(TKQUnit& u) {
     u.plan = 0;
   }
   if (TKQHuman* h = world::as_human(&u)) zkus_neco_rict(*h);
+  return r;
 }
 
-// Step 6: the route by the first task's kind; false ends the executor.
-bool search_route(TKQUnit& u) {
+// Step 6: the route by the first task's kind, its result in `r`; false
+// ends the executor.
+bool search_route(TKQUnit& u, std::int32_t& r) {
   switch (u.ukol->druh) {
     case '>':
       if (u.plnena_zadost == nullptr || u.plnena_zadost->ci == nullptr) {
@@ -155,12 +159,14 @@ bool search_route(TKQUnit& u) {
       u.plan = ai::zkousej_uhnout(u, going_step_aside_limit);
       if (u.plan < 1) u.plan = 0;
       if (u.plan >= 1) make_way(u);
+      r = u.plan;
       return true;
     case '^':
     case '~':
+      r = u.plan;
       return true;
     default:
-      route_search(u);
+      r = route_search(u);
       return true;
   }
 }
@@ -208,8 +214,9 @@ void going_step(TKQUnit& u) {
   if (u.plan == 0) {
     const Go go = target_search(u);
     if (go == Go::end) return;
-    if (u.ukol != nullptr && u.ukol->druh != '{' && u.ukol->druh != '/' && !search_route(u)) return;
-    if (u.ukol != nullptr) arrival_actions(u);
+    std::int32_t r = 0;
+    if (u.ukol != nullptr && u.ukol->druh != '{' && u.ukol->druh != '/' && !search_route(u, r)) return;
+    if (u.ukol != nullptr) arrival_actions(u, r);
   }
   next_step(u);
 }

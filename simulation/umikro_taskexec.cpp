@@ -282,7 +282,7 @@ void trip_out_of_vehicle(TKQUnit& u) {
 }
 
 // Converts the first task where its kind asks; false when the executor
-// ends here.
+// ends here.  After 131 and the backslash the task now first is acted on.
 bool convert_first_task(TKQUnit& u) {
   tukol& t = *u.ukol;
   switch (kind_of(t)) {
@@ -304,7 +304,7 @@ bool convert_first_task(TKQUnit& u) {
       } else if (TKQBuilding* b = world::as_building(&u)) {
         empty_building(*b, true);
       }
-      return false;
+      return true;
     }
     case 's':
       for (const tukol* n = t.dalsi; n != nullptr; n = n->dalsi)
@@ -334,7 +334,7 @@ bool convert_first_task(TKQUnit& u) {
       return true;
     case '\\':
       trip_out_of_vehicle(u);
-      return false;
+      return true;
     default:
       return true;
   }
@@ -392,7 +392,7 @@ void act_on_first_task(TKQUnit& u) {
       }
       return;
     case '2': case '3': case 'W': case 'b': case 'i': case 'j': case ']':
-      if (TKQBuilding* b = world::as_building(&u)) production_task(*b);
+      production_task(u);
       return;
     case '!':
     case static_cast<unsigned char>(ukol_take_remote):

@@ -19,6 +19,7 @@ constexpr const char* kMissionNames[] = {"01 ", "02 ", "03 ", "04 ", "05 ", "06 
 constexpr std::int32_t kAnimPhases[] = {1,  20, 20, 40, 20, 40, 40, 40, 65, 50, 20, 20, 20, 20,
                                         20, 40, 30, 40, 30, 35, 35, 15, 15, 15, 15, 50, 60};
 constexpr std::int32_t kNpref[] = {2, 5, 3, 3, 1, 5, 0, 0, 0, 0};
+constexpr const char* kPrefukoly[] = {"Ah", "ohAC<", "rAh", "lAh", "A", "ACoh<", "", "", "", ""};
 constexpr const char* kClothes[] = {"sol", "del", "mec", "doc", "sni", "sni", "sol",
                                     "mor", "baz", "baz", "nob", "zad", "",    "",
                                     "sol", "del", "bom", "",    "",    "",    ""};
@@ -101,6 +102,7 @@ parray<std::string, 0, 4> camp_names = table_of<decltype(camp_names)>(kCampNames
 parray<std::string, 1, 20> mission_names = table_of<decltype(mission_names)>(kMissionNames);
 parray<std::int32_t, 1, 27> anim_nfazi = table_of<decltype(anim_nfazi)>(kAnimPhases);
 parray<std::int32_t, 1, 10> npref = table_of<decltype(npref)>(kNpref);
+parray<std::string, 1, 10> prefukoly = table_of<decltype(prefukoly)>(kPrefukoly);
 
 std::int32_t mission_number = 0;
 std::int32_t mission_campaign = 0;
@@ -332,6 +334,7 @@ void init_world_globals() {
   mission_names = table_of<decltype(mission_names)>(kMissionNames);
   anim_nfazi = table_of<decltype(anim_nfazi)>(kAnimPhases);
   npref = table_of<decltype(npref)>(kNpref);
+  prefukoly = table_of<decltype(prefukoly)>(kPrefukoly);
 
   mission_number = 0;
   mission_campaign = 0;

@@ -205,6 +205,9 @@ extern parray<std::string, 0, 4> camp_names;
 extern parray<std::string, 1, 20> mission_names;
 extern parray<std::int32_t, 1, 27> anim_nfazi;  // phases of the animations
 extern parray<std::int32_t, 1, 10> npref;
+// The job letters of each class type, in the order they are tried; the
+// first npref[t] of them count.
+extern parray<std::string, 1, 10> prefukoly;
 
 extern std::int32_t mission_number;
 extern std::int32_t mission_campaign;

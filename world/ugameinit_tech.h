@@ -136,6 +136,7 @@ inline constexpr std::int32_t upgr_SpaceShifting = 39;
 inline constexpr std::int32_t upgr_teleport_recharge = 41;          // recharge time of a teleport
 inline constexpr std::int32_t upgr_ApemanDriverSkill = 43;
 inline constexpr std::int32_t upgr_StimDrugs = 44;
+inline constexpr std::int32_t upgr_HealTime = 46;                   // phases of one healing step
 inline constexpr std::int32_t upgr_Sleep = 47;
 inline constexpr std::int32_t upgr_VeverovoRocketRange = 48;
 inline constexpr std::int32_t upgr_LaserRange = 49;

@@ -51,6 +51,7 @@ inline constexpr std::uint8_t class_apeman_soldier = 15;
 inline constexpr std::uint8_t class_apeman_engineer = 16;
 inline constexpr std::uint8_t class_apeman_kamikaze = 17;
 inline constexpr std::uint8_t class_phororhacos = 18;
+inline constexpr std::uint8_t class_frog = 19;
 inline constexpr std::uint8_t class_fish = 20;
 inline constexpr std::uint8_t class_prakun = 21;
 

@@ -148,9 +148,9 @@ TEST_F(Arrival, TaskKindsStartTheirWork) {
     std::vector<std::vector<std::int32_t>> events;
   };
   const Case cases[] = {
-      {'l', wounded, 0, "l", 0, {{script::SE_StartHeal, wounded->cislo, h->cislo}}},
+      {'l', wounded, 0, "l", act_heal, {{script::SE_StartHeal, wounded->cislo, h->cislo}}},
       {'l', far, 0, "", 0, {}},  // arrived but not next to it
-      {'h', site, act_build, "h", 0, {}},
+      {'h', site, act_build, "h", act_help_build, {}},
       {'h', site, 0, "", 0, {}},  // nothing to help with
       {'k', robot, 0, "k", act_hack, {}},
       {'+', far, 0, "", 0, {}},
@@ -171,6 +171,30 @@ TEST_F(Arrival, TaskKindsStartTheirWork) {
     EXPECT_EQ(events.raised, c.events);
   }
   site->activity = 0;
+}
+
+TEST_F(Arrival, RepairStartsOnlyOnAVehicleShortOfFullHealth) {
+  TKQHuman* mech = man(10, 10, class_mechanic);
+  TKQVehicle* car = make_vehicle(nx(10, 1), ny(10, 1));
+  struct Case {
+    std::int32_t health;
+    std::string tasks_after;
+    std::int32_t activity;
+  } cases[] = {
+      {1000, "", act_none},                  // nothing to repair: the order ends
+      {700, "r", act_repair_vehicle},        // fully repaired near a workshop
+      {400, "r", act_repair_vehicle},        // damaged
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.health);
+    destroy_unit_tasks(mech);
+    mech->activity = act_none;
+    car->health = c.health;
+    give(*mech, 'r', car);
+    arrival_actions(*mech, 0);
+    EXPECT_EQ(kinds(*mech), c.tasks_after);
+    EXPECT_EQ(mech->activity, c.activity);
+  }
 }
 
 TEST_F(Arrival, StepAsideEndsAndReleasesTheRequest) {

@@ -286,6 +286,30 @@ TEST_F(Going, GivesUpATargetThatStaysUnreachablePastTheExpiryTime) {
   }
 }
 
+TEST_F(Going, TheTaskAfterAnExpiredOneSeesItsTargetUnreachable) {
+  // A builder whose attack target stays out of reach has a building of
+  // another nation to put up three hexes away: on the give-up tick the
+  // build arrives with the route unreachable and is dropped, not waited at.
+  constexpr std::int32_t kForeignType = 5;
+  defbuildings.buildings.clear();
+  defbuildings.buildings.resize(10);
+  defbuildings.buildings[kForeignType].nation = 2;
+  MaxTaskExpireTime = 2;
+  TKQHuman* target = unit(14, 10, 2);
+  wall_round(14, 10);
+  TKQHuman* u = unit(8, 10);
+  task(u, 'A', 14, 10)->cilobj = target;
+  task(u, 'B', 11, 10)->param1 = kForeignType;
+  for (tick = 500; tick <= 503; ++tick) {
+    ai::pridej_kredit_za_tik();
+    going_step(*u);
+  }
+  EXPECT_EQ(kinds(*u), "");
+  EXPECT_NE(u->activity, act_wrong_nation_wait);
+  defbuildings.buildings.clear();
+  for (TKQUnit* x : {static_cast<TKQUnit*>(u), static_cast<TKQUnit*>(target)}) take_away(x);
+}
+
 TEST_F(Going, ExpiryTickRestartsOnlyWhenTheTargetIsReachedOrReachable) {
   struct Case {
     char kind;

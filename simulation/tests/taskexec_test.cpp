@@ -45,7 +45,10 @@ std::ostream& operator<<(std::ostream& os, const T& t) {
 class TaskExec : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_ml_ = defml;
     defml.nerv_base = 17;
+    // Home is never far: no unit grows homesick.
+    defml.hs_distance = 10000;
     defhumans.classes[class_engineer].class_type = classtype_engineer;
     defbuildings.buildings.clear();
     defbuildings.buildings.resize(50);
@@ -56,7 +59,10 @@ class TaskExec : public ::testing::Test {
     ai::kreditu_k_dispozici = -1;
     new_first_unit = 0;
   }
-  void TearDown() override { ai::kreditu_k_dispozici = saved_credit_; }
+  void TearDown() override {
+    ai::kreditu_k_dispozici = saved_credit_;
+    defml = saved_ml_;
+  }
 
   // A unit in the table; on the map at (x, y) when x is not 0.
   template <class U = TKQHuman>
@@ -101,6 +107,7 @@ class TaskExec : public ::testing::Test {
 
   zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 5, .movement = false, .running = false}};
   std::int32_t saved_credit_ = 0;
+  tdefml saved_ml_;
   zarn_testing::RecordingView view;
   zarn_testing::RecordingEvents events;
 };
@@ -476,6 +483,7 @@ TEST_F(TaskExec, BuildingKindsThatActAtOnce) {
 TEST_F(TaskExec, EveryOtherKindGoesToItsTarget) {
   TKQHuman* h = human(class_engineer, 1, 5, 5);
   TKQBuilding* f = building(b_factory, 1, 10, 10);
+  defbuildings.buildings[f->druh].upgraded_to = -1;
   struct Case {
     TKQUnit* u;
     char kind;
@@ -484,8 +492,10 @@ TEST_F(TaskExec, EveryOtherKindGoesToItsTarget) {
   } cases[] = {
       {h, 'M', true, true},  {h, 'E', true, true},   {h, '/', true, true},  {h, 'a', true, true},
       {h, '+', true, true},  {h, 'C', true, true},   {h, 'J', false, true}, {h, ' ', false, true},
-      {h, '?', false, true}, {f, 'j', false, true},  {f, 'i', false, true}, {f, 'b', false, true},
-      {f, 'W', false, true}, {f, 'O', false, true},  // a building never goes
+      // A building never goes: production kinds act at once (and fail
+      // here, without base, technology or upgrade), others wait.
+      {h, '?', false, true}, {f, 'j', false, false}, {f, 'i', false, false}, {f, 'b', false, false},
+      {f, 'W', false, false}, {f, 'O', false, true},
       {h, 'U', false, false},  // acts in place: out of no vehicle, done
   };
   for (const Case& c : cases) {
@@ -516,6 +526,7 @@ TEST_F(TaskExec, EveryOtherKindGoesToItsTarget) {
 }
 
 TEST_F(TaskExec, BackslashLeavesTheVehicleToWorkAndComesBack) {
+  // The driver gets 'U', '/', 'E' and leaves the vehicle in the same tick.
   TKQVehicle* v = unit<TKQVehicle>(1, 5, 5);
   TKQHuman* h = human(class_engineer);
   h->jeuvnitr = v;
@@ -524,19 +535,41 @@ TEST_F(TaskExec, BackslashLeavesTheVehicleToWorkAndComesBack) {
   set(h, {{'\\'}, {'M'}});
   pln_ukol(h);
   EXPECT_EQ(list(h), (std::vector<T>{{'U'}, {'/'}, {'E', v}, {'M'}}));
+  EXPECT_EQ(h->jeuvnitr, nullptr);
+  EXPECT_EQ(v->driver, nullptr);
 
-  set(h, {{'\\'}});
-  set(v, {{'\\'}});  // the vehicle's own trip sends him
-  pln_ukol(h);
-  EXPECT_TRUE(list(h).empty());
-  pln_ukol(v);
-  EXPECT_TRUE(list(v).empty());
-  EXPECT_EQ(list(h), (std::vector<T>{{'U'}, {'/'}, {'E', v}}));
+  TKQVehicle* v2 = unit<TKQVehicle>(1, 12, 12);
+  TKQHuman* h2 = human(class_engineer);
+  h2->jeuvnitr = v2;
+  v2->driver = h2;
+  v2->controler = controler_human;
+  set(h2, {{'\\'}});
+  set(v2, {{'\\'}});  // the vehicle's own trip sends him
+  pln_ukol(h2);
+  EXPECT_TRUE(list(h2).empty());
+  EXPECT_EQ(h2->jeuvnitr, v2);
+  pln_ukol(v2);
+  EXPECT_TRUE(list(v2).empty());
+  EXPECT_EQ(list(h2), (std::vector<T>{{'U'}, {'/'}, {'E', v2}}));
 
-  TKQHuman* w = human(class_engineer, 1, 8, 8);  // not in a vehicle
+  // Not in a vehicle: the trip is dropped and the next task acts at once.
+  TKQHuman* w = human(class_engineer, 1, 8, 8);
   set(w, {{'\\'}, {'M'}});
   pln_ukol(w);
+  EXPECT_TRUE(went(w));
   EXPECT_EQ(list(w), (std::vector<T>{{'M'}}));
+}
+
+TEST_F(TaskExec, EverybodyOutGoesOnWithTheNextTaskInTheSameTick) {
+  TKQHuman* h = human(class_soldier, 1, 5, 5);
+  set(h, {{ukol_everybody_out}, {'M'}});
+  pln_ukol(h);
+  EXPECT_TRUE(went(h));
+  EXPECT_EQ(list(h), (std::vector<T>{{'M'}}));
+  set(h, {{ukol_everybody_out}, {'S'}});
+  pln_ukol(h);
+  EXPECT_EQ(h->activity, act_wait);
+  EXPECT_TRUE(list(h).empty());
 }
 
 TEST_F(TaskExec, StepAsideLastsWhileTheFilerWaits) {
