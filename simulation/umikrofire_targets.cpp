@@ -1,6 +1,7 @@
 #include "simulation/umikrofire_targets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "ai/umikrosearch_jobs.h"
@@ -275,8 +276,9 @@ void consider(TKQUnit& obj, std::int32_t f, TKQUnit* u, TargetChoice& choice) {
 }
 
 // The same choice with the rating first: a unit whose rating cannot win
-// needs no reach test.  Exact where neither test changes anything, as
-// both do except the close-combat reach (a tiger may back off).
+// needs no reach test.  Exact because neither the rating nor a reach test
+// changes anything, except the close-combat test (a tiger may back off),
+// which therefore keeps the order of `consider`.
 void consider_rated_first(TKQUnit& obj, std::int32_t f, TKQUnit* u, TargetChoice& choice) {
   if (!may_be_target(obj, f, u)) return;
   const std::int32_t r = ai::nevhodnost_cile(obj, *u);

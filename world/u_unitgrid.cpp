@@ -26,7 +26,7 @@ struct Grid {
   bool stale = false;  // too many notes: build again before the next search
   std::int32_t filed = 0;  // units filed by the build
   std::vector<std::int32_t> start = std::vector<std::int32_t>(kSquares + 1, 0);
-  std::vector<Filed> numbers;
+  std::vector<Filed> units;
   std::vector<std::uint64_t> offered;  // bit n: unit n is offered by the search under way
   std::vector<std::uint16_t> square_of;  // per unit number, during a build
   std::vector<std::int32_t> noted;
@@ -60,14 +60,14 @@ void build(Grid& g) {
     ++filed;
   }
   for (int s = 0; s < kSquares; ++s) g.start[std::size_t(s) + 1] += g.start[std::size_t(s)];
-  g.numbers.resize(std::size_t(filed));
+  g.units.resize(std::size_t(filed));
   // Filling in number order keeps each square's slice in number order; the
   // slice's first free place walks from start[s] to start[s + 1].
   std::vector<std::int32_t>& next = g.noted;  // reused as the fill cursor
   next.assign(g.start.begin(), g.start.end() - 1);
   for (std::int32_t n = 1; n <= n_max; ++n)
     if (const TKQUnit* u = jednotky[n])
-      g.numbers[std::size_t(next[g.square_of[std::size_t(n)]]++)] = Filed{n, u->xs, u->ys};
+      g.units[std::size_t(next[g.square_of[std::size_t(n)]]++)] = Filed{n, u->xs, u->ys};
   g.noted.clear();
   g.filed = filed;
   g.stale = false;
@@ -125,7 +125,7 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
     for (int cx = c0; cx <= c1; ++cx) {
       const std::size_t s = std::size_t(ry * kColumns + cx);
       for (std::int32_t i = g.start[s]; i < g.start[s + 1]; ++i) {
-        const Filed& f = g.numbers[std::size_t(i)];
+        const Filed& f = g.units[std::size_t(i)];
         if (distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y) <= r) mark(f.n);
       }
     }

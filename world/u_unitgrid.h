@@ -7,15 +7,18 @@
 // go to the nearest square of its edge), so each square lists its units in
 // increasing number order:
 //
-//   start[c] .. start[c + 1] - 1    the slice of `numbers` of square c
-//   numbers                         unit numbers and positions, square by
+//   start[c] .. start[c + 1] - 1    the slice of `units` of square c
+//   units                           unit numbers and positions, square by
 //                                   square
 //   noted                           numbers noted since the build
 //
 // Until it is released the grid is current.  While it is current, every
 // unit that is placed, moved or entered into the table is noted
-// (unitgrid_note, called by the placement, the creation and the capture
-// of units); noted units are offered to every search until the next build.
+// (unitgrid_note: the placing and removing of units on the map, the
+// creation of units and corpses, the capture of a vehicle under a new
+// number, the weapon components that follow their behemoth); noted units
+// are offered to every search until the next build.  Code that moves a
+// unit in another way while the grid is current must note it too.
 // A search offers the units that stood within the hex distance at the
 // build (looking only at the squares that meet the square of hexes within
 // it), merged with the noted ones, in increasing number order and each
