@@ -4,6 +4,7 @@
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/artefacticon.h"
+#include "frontend/game_scroll.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
 #include "frontend/slua.h"
@@ -150,6 +151,9 @@ std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }
 
 
 // ==== Simulation: game tick, mission start and close, orders, sight ========
+// The tick's cursor step shares the 50 ms clock of the draw tick.
+void ClientView::ProcessCursor() { RefreshCursorIfDue(foundation::GetTickCount64()); }
+
 void ClientView::ToLua(const std::string& text) {
   if (frontend::LUAScript != nullptr) frontend::LUAScript->ToLua(text);
 }

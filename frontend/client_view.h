@@ -69,6 +69,7 @@ class ClientView : public world::GameView {
   std::int32_t ArtefactIcon() override;
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
+  void ProcessCursor() override;
   void ToLua(const std::string& text) override;
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
 

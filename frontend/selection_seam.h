@@ -1,5 +1,6 @@
-// Selection and pointer services of the game front-end that unit
-// destruction calls: the pointer state and the pending command.
+// Selection and pointer services of the game front-end: the pointer state
+// and the pending command that unit destruction and the map view read, the
+// key and mouse hand-over of the game view, and the cursor refresh.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,14 @@ namespace frontend {
 
 enum TCursorState : std::uint8_t { CursorState_Normal, CursorState_WaitForTarget, CursorState_MoveInFormation };
 
+// Modifier keys and mouse buttons of an input event, as a bit set.
+using TShiftState = std::uint32_t;
+inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32,
+                             ssDouble = 64;
+
+// Keys of the hot keys handled here.
+inline constexpr std::uint32_t kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+
 // The pending command of the selection (0: none).
 extern std::int32_t akt_command;
 
@@ -21,5 +30,36 @@ void SetCursorState(TCursorState state);
 // Keeps a unit's selection consistent with its container and picks the
 // active unit.
 void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift);
+
+// ---- Pointer and view state --------------------------------------------------------
+// Scroll directions and speeds: by the keyboard (-2..2), and by the mouse
+// at the screen's edges (-1..1).
+extern std::int32_t scroll_dir_x, scroll_dir_y;
+extern std::int32_t scroll_dir_mx, scroll_dir_my;
+// The pointer in view coordinates; the far corner of the selection
+// rectangle while one is drawn (DRAWING).
+extern std::int32_t MouseX, MouseY;
+extern bool DRAWING;
+extern std::int32_t selrect_ex, selrect_ey;
+// The pointer in screen coordinates.
+struct TPoint {
+  std::int32_t x = 0, y = 0;
+};
+extern TPoint FakePt;
+// The in-game interface is hidden.
+extern bool InterfaceHidden;
+
+// ---- Input and cursor --------------------------------------------------------------
+// A key pressed over the game view; true when the selection handled it.
+// The arrow keys scroll the view (scroll_dir_x, scroll_dir_y at speed 1,
+// with Ctrl 2).
+bool game_key_down(std::uint32_t key, TShiftState shift);
+// A key released: an arrow key ends the scrolling on its axis.  Never
+// handled.
+bool game_key_up(std::uint32_t key, TShiftState shift);
+// The pointer moved or a button changed.
+void MouseChange(std::int32_t x, std::int32_t y, TShiftState shift);
+// The cursor picture chosen for what a click would do now.
+void ProcessCursor();
 
 }  // namespace frontend

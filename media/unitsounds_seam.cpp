@@ -4,4 +4,6 @@ namespace media {
 
 void zrus_zvuky_jednotky(world::TKQUnit*) {}
 
+void Sound_Stop(int) {}
+
 }  // namespace media

@@ -1,4 +1,4 @@
-// Sound services that unit destruction calls.
+// Sound services that unit destruction and the game view call.
 #pragma once
 
 namespace world {
@@ -10,5 +10,8 @@ namespace media {
 // Stops every sound of the unit (engine or work, firing, the two special
 // sounds).
 void zrus_zvuky_jednotky(world::TKQUnit* unit);
+
+// Stops the sound of an identifier (a spoken line); -1 stops nothing.
+void Sound_Stop(int ident);
 
 }  // namespace media

@@ -231,7 +231,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
   vehicle.macro = 0;
   reassign_tasks(&vehicle, nullptr, "");
   destroy_unit_tasks(&vehicle);
-  script::VELM_event5(script::SE_VehicleCaptured, vehicle.cislo, old_number, human.cislo, old_side, 0);
+  script::VELM_eventArray(script::SE_VehicleCaptured, {vehicle.cislo, old_number, old_side, human.cislo});
   vehicle.Nevhodnost_cile.fill(-1);
   if (human.macro > 0) ai::Mc_capture(human, vehicle);
   world::view().prebarvi_vozidlo(vehicle);

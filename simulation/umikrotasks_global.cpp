@@ -58,12 +58,6 @@ std::string_view tail_from(std::string_view s, std::size_t index) {
   return index <= s.size() ? s.substr(index) : std::string_view{};
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 // ---- Script events and Lua ------------------------------------------------------------------
 
 // Up to five values through the fixed-count raises, more as an array.
@@ -209,16 +203,29 @@ void building_changed_side(TKQBuilding& b, std::int32_t side) {
 
 // ---- Global commands ------------------------------------------------------------------------
 
-void Process_Random_Command(std::string_view arg) {
-  for (int k = 1; k <= foundation::kRandomStreams; ++k) {
+std::optional<std::vector<std::optional<std::int32_t>>> parse_random_command(std::string_view arg) {
+  std::vector<std::optional<std::int32_t>> seeds;
+  while (seeds.size() < std::size_t(foundation::kRandomStreams)) {
     std::string_view number;
-    if (!before(arg, ';', number)) return;
-    // A field that is no number ends the command as a missing one does.
-    const std::optional<std::int32_t> seed = foundation::TryStrToInt(number);
-    if (!seed) return;
-    foundation::randomseeds[std::size_t(k)] = *seed;
+    if (!before(arg, ';', number)) break;
+    if (number.empty()) {
+      seeds.emplace_back();  // the stream keeps its state
+    } else {
+      const std::optional<std::int32_t> seed = foundation::TryStrToInt(number);
+      if (!seed) return std::nullopt;
+      seeds.push_back(seed);
+    }
     arg.remove_prefix(number.size() + 1);
   }
+  return seeds;
+}
+
+bool Process_Random_Command(std::string_view arg) {
+  const auto seeds = parse_random_command(arg);
+  if (!seeds) return false;
+  for (std::size_t i = 0; i < seeds->size(); ++i)
+    if ((*seeds)[i]) foundation::randomseeds[i + 1] = *(*seeds)[i];
+  return true;
 }
 
 void Process_Speed_Command(std::string_view arg) {
@@ -258,7 +265,7 @@ void globalni_prikaz(std::string_view message, std::size_t index) {
   if (index >= message.size()) return;
   const std::string_view arg = message.substr(index + 1);
   switch (message[index]) {
-    case 'R': return Process_Random_Command(arg);
+    case 'R': Process_Random_Command(arg); return;
     case 'S': return Process_Speed_Command(arg);
     case 'D': return Process_Difficulty_Command(arg);
     case 'F': return Process_SetSide(arg);
@@ -464,10 +471,10 @@ void player_option(std::string_view message, std::size_t index) {
 
 // ---- Script commands ----------------------------------------------------------------------
 
-void process_command_custom(std::string_view message, std::size_t index) {
+bool process_command_custom(std::string_view message, std::size_t index) {
   std::int32_t side = 0;
   std::string_view rest;
-  if (!read_script_head(message, index, side, rest)) return;
+  if (!read_script_head(message, index, side, rest)) return false;
   std::vector<std::int32_t> c;
   while (c.size() < 6) {
     std::string_view number;
@@ -475,44 +482,47 @@ void process_command_custom(std::string_view message, std::size_t index) {
     // A field that is no number ignores the command: a message from the
     // network must never stop the tick.
     const std::optional<std::int32_t> v = foundation::TryStrToInt(number);
-    if (!v) return;
+    if (!v) return false;
     c.push_back(*v);
     rest.remove_prefix(number.size() + 1);
   }
   c.resize(6, 0);
   if (c[5] == 1) {
     raise_event(script::SE_CustomCommand, {side, c[0], c[1], c[2], c[3], c[4]});
-    return;
+    return true;
   }
   std::string lua = "FROMKQ_CUSTOMCOMMAND({" + std::to_string(side);
   for (std::size_t i = 0; i < 5; ++i) lua += "," + std::to_string(c[i]);
   run_lua(lua + "});");
+  return true;
 }
 
-void process_command_luatext(std::string_view message, std::size_t index) {
+bool process_command_luatext(std::string_view message, std::size_t index) {
   std::int32_t side = 0;
   std::string_view rest;
-  if (!read_script_head(message, index, side, rest)) return;
+  if (!read_script_head(message, index, side, rest)) return false;
   std::string_view text;
   if (!before(rest, ';', text)) text = {};
   run_lua("FROMKQ_LUATEXT_COMMAND({SIDE=" + std::to_string(side) + ",TEXT=" + foundation::LuaLongString(text) +
           "});");
+  return true;
 }
 
-void process_command_luacustom(std::string_view message, std::size_t index) {
+bool process_command_luacustom(std::string_view message, std::size_t index) {
   std::int32_t side = 0;
   std::string_view rest;
-  if (!read_script_head(message, index, side, rest)) return;
+  if (!read_script_head(message, index, side, rest)) return false;
   std::string_view chunk;
   const bool ended = before(rest, ';', chunk);
   std::vector<std::int32_t> list;
   if (ended && chunk.size() + 1 < rest.size()) {
     std::string_view more = rest.substr(chunk.size() + 1);
     const std::size_t colon = more.find(':');
-    more = colon == std::string_view::npos ? std::string_view{} : trim(more.substr(colon + 1));
+    more = colon == std::string_view::npos ? std::string_view{} : more.substr(colon + 1);
     while (!more.empty()) {
+      // Blanks before a number are read over, any after it make it invalid (0).
       const std::size_t comma = more.find(',');
-      list.push_back(foundation::StrToIntDef(trim(more.substr(0, comma)), 0));
+      list.push_back(foundation::StrToIntDef(more.substr(0, comma), 0));
       if (comma == std::string_view::npos) break;
       more.remove_prefix(comma + 1);
     }
@@ -521,6 +531,7 @@ void process_command_luacustom(std::string_view message, std::size_t index) {
   for (std::size_t i = 0; i < list.size(); ++i) units += (i == 0 ? "" : ",") + std::to_string(list[i]);
   units += "}}";
   run_lua(replace_nocase(chunk, std::to_string(side), units));
+  return true;
 }
 
 }  // namespace simulation

@@ -32,13 +32,16 @@
 // goes on, any other ends the mission with result 10.
 //
 // Fields are read only inside the message: a message cut short before a
-// field it needs changes nothing.  Invalid seeds and script-command numbers
-// raise the run time's conversion error; diplomacy with a side outside 0..8
-// or a state outside 0..3 fails the consistency check and changes nothing.
+// field it needs changes nothing.  The whole message is checked before it
+// acts: an invalid seed or script-command number leaves every stream and
+// script untouched (a message from the network must never stop the tick);
+// diplomacy with a side outside 0..8 or a state outside 0..3 fails the
+// consistency check and changes nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,12 +95,21 @@ void process_multiplayer_crc(std::string_view message, std::size_t index);
 void diplomacy_change(std::string_view message, std::size_t index);
 void diplomacy_request(std::string_view message, std::size_t index);
 void player_option(std::string_view message, std::size_t index);
-void process_command_custom(std::string_view message, std::size_t index);
-void process_command_luatext(std::string_view message, std::size_t index);
-void process_command_luacustom(std::string_view message, std::size_t index);
+// The script commands; false, with nothing done, when the head "s:SIDE c:"
+// is cut short or a number of 155 is invalid.
+bool process_command_custom(std::string_view message, std::size_t index);
+bool process_command_luatext(std::string_view message, std::size_t index);
+bool process_command_luacustom(std::string_view message, std::size_t index);
 
 // ---- Global commands, one by one (argument: the text after the letter) -------------------
-void Process_Random_Command(std::string_view arg);
+// The fields of "&R": up to 22 numbers each ended by ';', read until a ';'
+// is missing; an empty field keeps its stream's state (a recorded seed line
+// too long for one message continues on a second one).  std::nullopt when
+// a field is no valid number.
+std::optional<std::vector<std::optional<std::int32_t>>> parse_random_command(std::string_view arg);
+// The seeds set when every field is valid; false, and no stream changed,
+// when one is not.
+bool Process_Random_Command(std::string_view arg);
 void Process_Speed_Command(std::string_view arg);
 void Process_Difficulty_Command(std::string_view arg);
 void Process_SetSide(std::string_view arg);

@@ -849,9 +849,9 @@ bool read_unit_list(Order& o, std::int32_t n) {
 
 void raise_command(unsigned char code) { script::VELM_event1(script::SE_Command, code); }
 
-Outcome script_command(Order& o, void (*routine)(std::string_view, std::size_t)) {
-  routine(o.r.text, o.r.index);
-  return Outcome::done;
+// A script command cut short, or with an invalid number, raises no event.
+Outcome script_command(Order& o, bool (*routine)(std::string_view, std::size_t)) {
+  return routine(o.r.text, o.r.index) ? Outcome::done : Outcome::malformed;
 }
 
 Outcome execute(Order& o, std::int32_t count) {
@@ -899,7 +899,7 @@ void zpracuj_novy_prikaz(std::string_view message) {
   const std::string_view msg = message.substr(0, kMaxOrderMessage);
   if (world::Multiplayer)
     foundation::DebugLog(foundation::LOG_MULTI2, std::to_string(tick) + " \"" + std::string(msg) + "\"");
-  if (!ReplayPlaying) ReplayAddMessage(msg, false);
+  if (!ReplayPlaying) ReplayAddExecuted(msg);
 
   Order o(msg);
   std::int32_t ignored_tick = 0;

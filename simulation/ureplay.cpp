@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "foundation/exception.h"
 #include "foundation/localtime.h"
@@ -41,13 +43,33 @@ std::string padded_tick() {
   return buf;
 }
 
-std::string seeds_text() {
-  std::string s = "&R";
+}  // namespace
+
+std::vector<std::string> SeedLines(const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::string line = prefix + "&R";
+  bool has_seed = false;
   for (int k = 1; k <= foundation::kRandomStreams; ++k) {
-    s += std::to_string(foundation::randomseeds[std::size_t(k)]);
-    s += ';';
+    const std::string field = std::to_string(foundation::randomseeds[std::size_t(k)]) + ";";
+    if (has_seed && line.size() + field.size() > kMaxOrderMessage) {
+      lines.push_back(line);
+      // The next line keeps the streams already given with empty fields.
+      line = prefix + "&R" + std::string(std::size_t(k - 1), ';');
+    }
+    line += field;
+    has_seed = true;
   }
-  return s;
+  lines.push_back(line);
+  return lines;
+}
+
+namespace {
+
+// Any entry of the name: a file, a folder, a link (even a broken one).
+bool entry_exists(const std::string& game_path) {
+  std::error_code ec;
+  const auto st = std::filesystem::symlink_status(platform::host_path(game_path), ec);
+  return std::filesystem::exists(st) || platform::file_exists(game_path) || platform::dir_exists(game_path);
 }
 
 [[noreturn]] void damaged(const std::string& file, const std::string& what) {
@@ -191,7 +213,7 @@ void TReplaySystem::AddMessage(std::string_view text, bool with_tick) {
 
 void TReplaySystem::AddRandoms(bool at_start) {
   if (!FEnabled || ReplayPlaying) return;
-  FData.Add((at_start ? std::string("E") : padded_tick()) + seeds_text());
+  for (std::string& line : SeedLines(at_start ? std::string("E") : padded_tick())) FData.Add(std::move(line));
 }
 
 void TReplaySystem::AddSpeed(std::int32_t speed) {
@@ -209,7 +231,7 @@ std::string TReplaySystem::Save() {
   std::string path;
   for (std::uint32_t n = 0;; ++n) {
     path = base + std::to_string(n);
-    if (!platform::file_exists(path)) break;
+    if (!entry_exists(path)) break;
   }
   const std::string host = platform::host_path(path);
   if (!platform::write_host_file_atomic(host, image))
@@ -226,6 +248,9 @@ void TReplaySystem::Load(std::string_view name) {
     throw foundation::Exception("Cannot open the replay file \"" + host + "\"" + (why.empty() ? "" : ": " + why));
   // Everything is read and checked before the first line runs.
   const std::vector<std::string> lines = ParseReplayRecords(InflateReplay(*bytes, host), host);
+  for (const std::string& line : lines)
+    if (line.size() > 2 && line[0] == 'E' && line[2] == 'R' && !parse_random_command(std::string_view(line).substr(3)))
+      damaged(host, "the start line \"" + line + "\" holds a seed that is no number");
   for (const std::string& line : lines) {
     if (line[0] == 'E')
       globalni_prikaz(line, 2);
@@ -253,6 +278,13 @@ void ReplayStartMission(const std::string& mission_name) {
 }
 
 void ReplayAddMessage(std::string_view text, bool with_tick) { ReplaySystem.AddMessage(text, with_tick); }
+
+void ReplayAddExecuted(std::string_view text) {
+  if (!world::Multiplayer) return ReplaySystem.AddMessage(text, false);
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  ReplaySystem.AddMessage(text.substr(digits), true);
+}
 
 void ReplaySave() {
   try {

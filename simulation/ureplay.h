@@ -19,7 +19,11 @@
 //   order message               as executed, with its own tick digits
 //   tick(6) "&R" 22 x (seed ";")  streams re-seeded during play
 // Lines beginning with 'E' are start lines, all others begin with the tick
-// at which they run.  File name: the start time "yy mm dd hh nn ss" + " - "
+// at which they run.  A seed line longer than an order message (255
+// characters) goes on in a second line that gives the streams of the first
+// as empty fields ("&R;;;...;;" + the remaining seeds).  In a match the
+// network hands the interpreter every order with the tick "000000"; the
+// recording writes the tick at which it ran instead.  File name: the start time "yy mm dd hh nn ss" + " - "
 // + the first free number.  Main thread only.
 #pragma once
 
@@ -84,9 +88,9 @@ class TReplaySystem {
   std::string Save();
 
   // Reads "Replays\<name>", runs its start lines and queues the others at
-  // their ticks.  A file that is missing, cannot be inflated or holds a
-  // broken record raises foundation::Exception naming the file, before any
-  // line runs.
+  // their ticks.  A file that is missing, cannot be inflated, holds a broken
+  // record or a start line with a seed that is no number raises
+  // foundation::Exception naming the file, before any line runs.
   void Load(std::string_view name);
 
   bool FEnabled = false;
@@ -114,6 +118,10 @@ std::vector<std::string> ParseReplayRecords(std::string_view stream, const std::
 // The lines deflated at the maximum level into a file image.
 std::string BuildReplayFile(const TReplayStringList& lines);
 
+// The seed lines of the 22 streams with the prefix ("E" or the tick), each
+// at most 255 characters.
+std::vector<std::string> SeedLines(const std::string& prefix);
+
 // The one replay system, and what the front-end sets.
 extern TReplaySystem ReplaySystem;
 extern bool ReplayEnabled;         // record new games
@@ -126,6 +134,9 @@ void ReplayStartMission(const std::string& mission_name);
 
 // The order interpreter's record of every executed message.
 void ReplayAddMessage(std::string_view text, bool with_tick);
+// The order interpreter's record of the message it runs now: in a match
+// with the current tick in place of its leading digits, else as it is.
+void ReplayAddExecuted(std::string_view text);
 // The mission close's save of the recording; an error is written to the
 // engine log, so the mission still closes.
 void ReplaySave();

@@ -281,6 +281,11 @@ class RecordingView : public world::GameView {
     return spec_sound_still_plays;
   }
   void aktualizuj_zvuk_budovy(world::TKQBuilding& building) override { note("aktualizuj_zvuk_budovy", building); }
+  void zapni_strelbu_cloveku(world::TKQHuman& h) override { note("zapni_strelbu_cloveku", h); }
+  void zapni_strelbu_vozidlu(world::TKQVehicle& v) override { note("zapni_strelbu_vozidlu", v); }
+  void vypni_strelbu_vozidlu(world::TKQVehicle& v) override { note("vypni_strelbu_vozidlu", v); }
+  void zapni_motor_vozidlu(world::TKQVehicle& v) override { note("zapni_motor_vozidlu", v); }
+  void zapni_strelbu_budove(world::TKQBuilding& b) override { note("zapni_strelbu_budove", b); }
   void strely_jednotka_vystrelila(world::TKQUnit* unit, std::int32_t flight_time, std::int32_t x, std::int32_t y,
                                   std::uint8_t sm, std::int32_t picture_kind) override {
     note("strely_jednotka_vystrelila", unit, flight_time, x, y, sm, picture_kind);

@@ -279,7 +279,7 @@ TEST_F(Boarding, EnemyCaptureRenumbersTheVehicle) {
     EXPECT_EQ(watcher->AttackTarget, nullptr);
     EXPECT_EQ(list_of(watcher), (std::vector<std::pair<char, TKQUnit*>>{{'m', nullptr}}));
     EXPECT_EQ(list_of(v), (std::vector<std::pair<char, TKQUnit*>>{{'m', nullptr}}));
-    EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{script::SE_VehicleCaptured, now, old, h->cislo, 1, 0},
+    EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{script::SE_VehicleCaptured, now, old, 1, h->cislo},
                                                                  {script::SE_EnterVehicle, now, h->cislo}}));
     EXPECT_EQ(h->experiences[3] > exp_before, c.experience) << int(c.attitude);
     EXPECT_EQ(Debriefing[1].back().Events, (std::vector<TEventItem>{{ev_vehicle_captured, 2}}));

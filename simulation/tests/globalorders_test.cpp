@@ -246,10 +246,32 @@ TEST_F(GlobalOrders, RandomCommandSetsTheStreamsInOrderUntilASemicolonIsMissing)
   EXPECT_EQ(foundation::randomseeds[1], 1);
   EXPECT_EQ(foundation::randomseeds[2], 2);
 
-  // A field that is no number ends the command there, as a missing one does.
-  EXPECT_NO_THROW(zpracuj_novy_prikaz("000100&R12;x4;"));
-  EXPECT_EQ(foundation::randomseeds[1], 12);
-  EXPECT_EQ(foundation::randomseeds[2], 2);
+  // An empty field keeps its stream: a second line goes on after the first.
+  zpracuj_novy_prikaz("000100&R;;;40;");
+  EXPECT_EQ(foundation::randomseeds[1], 1);
+  EXPECT_EQ(foundation::randomseeds[3], 2993);
+  EXPECT_EQ(foundation::randomseeds[4], 40);
+}
+
+TEST_F(GlobalOrders, RandomCommandWithAMalformedSeedChangesNoStream) {
+  const std::string good = "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;";
+  const std::string bad[] = {
+      "000100&R12;x4;",                 // the second field
+      "000100&R" + good.substr(0, 40) + "7a;",  // far into the line
+      "000100&R5;6; 7 ;",               // blanks after the digits
+      "000100&R5;99999999999;",         // beyond 32 bits
+      "000100&R-;",
+  };
+  for (const std::string& m : bad) {
+    SCOPED_TRACE(m);
+    globalni_prikaz("E&R" + good, 2);
+    const auto before = foundation::randomseeds;
+    EXPECT_NO_THROW(zpracuj_novy_prikaz(m));
+    EXPECT_EQ(foundation::randomseeds, before);
+    EXPECT_FALSE(Process_Random_Command(m.substr(8)));
+  }
+  EXPECT_TRUE(Process_Random_Command("3;"));
+  EXPECT_EQ(foundation::randomseeds[1], 3);
 }
 
 // ---- Side changes ---------------------------------------------------------------------------
@@ -433,6 +455,53 @@ TEST_F(GlobalOrders, CustomCommandRaisesTheEventOrCallsLua) {
   EXPECT_TRUE(lua().empty());
 }
 
+TEST_F(GlobalOrders, ScriptCommandsCutShortOrMalformedRaiseNoCommandEvent) {
+  struct Case {
+    std::string msg;
+    bool runs;
+  } cases[] = {
+      {"000100>\x9b" "0000 s:0002 c:1;2;3;4;5;0;", true},
+      {"000100>\x9b" "0000 s:0002 c:1;x;3;4;5;0;", false},  // a number that is none
+      {"000100>\x9b" "0000 s:00", false},
+      {"000100>\x9b" "0000 s:0002 c", false},
+      {"000100>\x9b" "0000", false},
+      {"000100>\x9e" "0000 s:0002 c:text;", true},
+      {"000100>\x9e" "0000 s:000", false},
+      {"000100>\x9e" "0000 x:0002 c:text;", false},
+      {"000100>\x9f" "0000 s:0002 c:F();", true},
+      {"000100>\x9f" "0000 s:0002 c", false},
+      {"000100>\x9f" "0000", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.msg));
+    events_.raised.clear();
+    view_.clear();
+    zpracuj_novy_prikaz(c.msg);
+    const std::vector<std::vector<std::int32_t>> command = {{script::SE_Command, static_cast<unsigned char>(c.msg[7])}};
+    EXPECT_EQ(events_.raised, c.runs ? command : std::vector<std::vector<std::int32_t>>{});
+    EXPECT_EQ(lua().size(), c.runs ? 1u : 0u);
+  }
+}
+
+TEST_F(GlobalOrders, LuaCustomUnitNumbersWithBlanksAfterTheDigitsAreZero) {
+  struct Case {
+    const char* list;
+    const char* lua;
+  } cases[] = {
+      {"0012,0013", "{COUNT=2,LIST={12,13}}"},
+      {" 12, 13", "{COUNT=2,LIST={12,13}}"},   // blanks before are read over
+      {"12 ,13", "{COUNT=2,LIST={0,13}}"},
+      {"12,13 ", "{COUNT=2,LIST={12,0}}"},
+      {"12\t,7", "{COUNT=2,LIST={0,7}}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    view_.clear();
+    zpracuj_novy_prikaz(std::string("000100>\x9f" "0000 s:0001 c:F(%u); 0002:") + c.list);
+    EXPECT_EQ(lua(), std::vector<std::string>{std::string("F(") + c.lua + ")"});
+  }
+}
+
 TEST_F(GlobalOrders, LuaTextAndLuaCustomCommands) {
   zpracuj_novy_prikaz("000100>\x9e" "0000 s:0004 c:hello [[x]]; ");
   zpracuj_novy_prikaz("000100>\x9f" "0000 s:0002 c:F(%s,%U,%S); 0003:0012,0013,abc");
@@ -578,8 +647,15 @@ TEST_F(GlobalOrders, EveryCutOfAMessageStaysInsideIt) {
       "000100>\x9e" "0000 s:0002 c:abc; ", "000100>\x9f" "0000 s:0002 c:F(%u); 0001:0001",
   };
   void (*const routines[])(std::string_view, std::size_t) = {
-      globalni_prikaz, handlePings, process_multiplayer_crc, diplomacy_change, diplomacy_request,
-      player_option, process_command_custom, process_command_luatext, process_command_luacustom};
+      globalni_prikaz,
+      handlePings,
+      process_multiplayer_crc,
+      diplomacy_change,
+      diplomacy_request,
+      player_option,
+      [](std::string_view m, std::size_t i) { process_command_custom(m, i); },
+      [](std::string_view m, std::size_t i) { process_command_luatext(m, i); },
+      [](std::string_view m, std::size_t i) { process_command_luacustom(m, i); }};
   for (const std::string& m : samples)
     for (std::size_t n = 0; n <= m.size(); ++n) {
       const std::string cut = m.substr(0, n);  // its own buffer: a read past it is caught

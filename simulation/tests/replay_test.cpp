@@ -15,6 +15,8 @@
 #include "platform/fs.h"
 #include "simulation/gameengine.h"
 #include "simulation/u_msg.h"
+#include "simulation/umikrotasks_global.h"
+#include "simulation/umikrotasks_orders.h"
 #include "simulation/ureplay.h"
 #include "world/udatstr_globals.h"
 
@@ -114,11 +116,16 @@ TEST_F(ReplayTest, RecordsAFileByteForByteAndPlaysItBack) {
   ASSERT_GE(file.size(), 2u);
   EXPECT_EQ(static_cast<unsigned char>(file[0]), 0x78);
   EXPECT_EQ(static_cast<unsigned char>(file[1]), 0xDA);  // maximum compression
-  const std::string expected = record("E" + seeds_line(-2147483647)) + record("E&S3;") + record("E&D2;") +
+  // "E&R" + 22 x 12 = 267 bytes do not fit one message of 255: the 22nd
+  // seed goes on in a second line after 21 empty fields.
+  const std::string full = seeds_line(-2147483647);
+  const std::string first = "E" + full.substr(0, 2 + 21 * 12);
+  const std::string second = "E&R" + std::string(21, ';') + full.substr(2 + 21 * 12);
+  const std::string expected = record(first) + record(second) + record("E&S3;") + record("E&D2;") +
                                record("000012>+0001 0002 ") + record("000040" + seeds_line(1000)) +
                                record("000040&X") + record("1234567P");
   EXPECT_EQ(InflateReplay(file, "f"), expected);
-  EXPECT_EQ(expected.substr(0, 2), std::string("\x0B\x01", 2));  // "E&R" + 22 x 12 = 267 bytes, little-endian
+  EXPECT_EQ(expected.substr(0, 2), std::string("\xFF\x00", 2));  // 255 bytes, little-endian
 
   // Playback: the start lines run at once, the rest is queued at its ticks.
   set_seeds(7);
@@ -145,6 +152,96 @@ TEST_F(ReplayTest, RecordsAFileByteForByteAndPlaysItBack) {
   msg_add("000040>+0001 0009 ", false);
   tick = 1234567;
   EXPECT_EQ(take_due(), std::vector<std::string>{"1234567P"});
+}
+
+TEST_F(ReplayTest, SeedLinesLongerThanAMessageAreSplitAndLoseNoSeed) {
+  struct Case {
+    const char* name;
+    std::int32_t base;
+    std::int32_t at_tick;
+    std::size_t lines;
+  } cases[] = {
+      {"short seeds at the start", 1000, 0, 1},
+      {"longest seeds at the start", -2147483647, 0, 2},
+      {"longest seeds at a seven-digit tick", -2147483647, 1234567, 2},
+      {"longest seeds at a six-digit tick", -2147483647, 40, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    ReplaySystem.NewGame(true, "seeds");
+    tick = c.at_tick;
+    set_seeds(c.base);
+    ReplayAddRandoms(c.at_tick == 0);
+    ASSERT_EQ(ReplaySystem.FData.Count(), std::int32_t(c.lines));
+    for (std::int32_t i = 0; i < ReplaySystem.FData.Count(); ++i)
+      EXPECT_LE(ReplaySystem.FData[i].size(), kMaxOrderMessage) << ReplaySystem.FData[i];
+    write_replay("seeds", BuildReplayFile(ReplaySystem.FData));
+    set_seeds(5);
+    ReplaySystem.Load("seeds");
+    for (std::string m : take_due()) globalni_prikaz(m, m.find('&') + 1);  // the order step's part
+    for (int k = 1; k <= foundation::kRandomStreams; ++k)
+      EXPECT_EQ(foundation::randomseeds[std::size_t(k)], c.base + k) << k;
+  }
+}
+
+TEST_F(ReplayTest, StartLineWithAMalformedSeedRefusesTheWholeFile) {
+  const char* bad[] = {"E&R1;2;x;4;", "E&R1; 2 ;", "E&R;;;99999999999;"};
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    write_replay("badseed", deflate_raw(record("E&S5;") + record(line) + record("000003P")));
+    set_seeds(100);
+    world::current_speed = 1;
+    msg_init();
+    try {
+      ReplaySystem.Load("badseed");
+      ADD_FAILURE() << "no error";
+    } catch (const foundation::Exception& e) {
+      EXPECT_NE(e.message().find("badseed"), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find("seed"), std::string::npos) << e.message();
+    }
+    for (int k = 1; k <= foundation::kRandomStreams; ++k) EXPECT_EQ(foundation::randomseeds[std::size_t(k)], 100 + k);
+    EXPECT_EQ(world::current_speed, 1);  // not even the line before it ran
+    EXPECT_EQ(queue_b, nullptr);
+  }
+}
+
+TEST_F(ReplayTest, MatchOrdersAreRecordedWithTheTickAtWhichTheyRun) {
+  ReplaySystem.NewGame(true, "match");
+  world::Multiplayer = true;
+  tick = 57;
+  zpracuj_novy_prikaz("000000&S5;");  // as the network hands it on
+  tick = 1234567;
+  zpracuj_novy_prikaz("000000&D1;");
+  world::Multiplayer = false;
+  tick = 60;
+  zpracuj_novy_prikaz("000058&S6;");  // single player: as written
+  ASSERT_EQ(ReplaySystem.FData.Count(), 3);
+  EXPECT_EQ(ReplaySystem.FData[0], "000057&S5;");
+  EXPECT_EQ(ReplaySystem.FData[1], "1234567&D1;");
+  EXPECT_EQ(ReplaySystem.FData[2], "000058&S6;");
+
+  write_replay("match", BuildReplayFile(ReplaySystem.FData));
+  ReplaySystem.Load("match");
+  tick = 56;
+  EXPECT_TRUE(take_due().empty());
+  tick = 57;
+  EXPECT_EQ(take_due(), std::vector<std::string>{"000057&S5;"});
+  world::current_speed = 4;
+  world::game_difficulty = 2;
+}
+
+TEST_F(ReplayTest, NextNumberSkipsAnyEntryOfThatName) {
+  const fs::path dir = root_ / "Replays" / "m";
+  fs::create_directories(dir / "00 01 02 03 04 05 - 0");                 // a folder
+  std::ofstream(dir / "00 01 02 03 04 05 - 1") << "x";                   // a file
+  fs::create_symlink(dir / "nowhere", dir / "00 01 02 03 04 05 - 2");   // a link to nothing
+  ReplaySystem.NewGame(true, "m");
+  ReplaySystem.FDT = {2000, 1, 2, 3, 4, 5};
+  ReplaySystem.AddMessage("000001P", false);
+  EXPECT_EQ(ReplaySystem.Save(), "Replays\\m\\00 01 02 03 04 05 - 3");
+  EXPECT_TRUE(fs::is_directory(dir / "00 01 02 03 04 05 - 0"));
+  EXPECT_EQ(read_host("Replays\\m\\00 01 02 03 04 05 - 1"), "x");
 }
 
 TEST_F(ReplayTest, SameSecondGetsNextNumberAndSlashesNestFolders) {

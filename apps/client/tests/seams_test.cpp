@@ -1,0 +1,214 @@
+// The program's start-up state: every seam whose owner is built is wired to
+// it, in the running program and not only in tests.  The seams: the game
+// tick's schedule (GameLinks), the installed GameView, the foundation's
+// hooks, the multiplayer message hooks and the script event seam.  Seams
+// whose owner is still missing are named in kMissing.
+#include "apps/client/pzarninit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/exception.h"
+#include "foundation/serrorhelper.h"
+#include "foundation/serrorlog.h"
+#include "frontend/client_view.h"
+#include "frontend/game_scroll.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "script/velm_events.h"
+#include "script/velmvariables.h"
+#include "simulation/gameengine.h"
+#include "simulation/u_msg.h"
+#include "simulation/ugame.h"
+#include "simulation/ugame_links.h"
+#include "simulation/umikrotasks_global.h"
+#include "testing/archives.h"
+#include "testing/recording_events.h"
+#include "testing/test_world.h"
+#include "world/udatstr.h"
+#include "world/udatstr_globals.h"
+#include "world/uview.h"
+
+namespace client {
+namespace {
+
+// Subsystems whose routines are still neutral, with the seams they will
+// fill.  An idle seam of one of them is expected; every other one fails.
+const std::vector<std::string> kMissing = {
+    "script machine: threads, triggers and handlers of raised events (GameLinks VELM_*, PrepareToRun)",
+    "saves, mission loading and campaign (GameLinks load_*, read_*, *_camp*, unmount_*, set_mission_files)",
+    "front-end game screen's mission life (UICloseGame, stop_game, run_game)",
+    "mission editor (EdOpenGame, EdCloseGame; not part of the client)",
+    "lockstep order exchange of a match (MultiMsgAdd, MultiGetMsg, installed at a match's start)",
+};
+
+using Problems = std::vector<std::string>;
+
+void expect(Problems& out, bool ok, const std::string& what) {
+  if (!ok) out.push_back(what);
+}
+
+// Every entry of the tick's schedule points at the routine its owner built,
+// none at a stand-in.
+void check_game_links(Problems& out) {
+  const simulation::GameLinks& L = simulation::game_links;
+  const simulation::GameLinks own{};
+#define ZARN_LINK(name) expect(out, L.name != nullptr && L.name == own.name, "GameLinks." #name)
+  ZARN_LINK(SetGameOptions);
+  ZARN_LINK(VELM_tick);
+  ZARN_LINK(Mc_tick);
+  ZARN_LINK(VELM_thread_stopped);
+  ZARN_LINK(reset_search_times);
+  ZARN_LINK(CheckMissionResult);
+  ZARN_LINK(HandleEndOfMission);
+  ZARN_LINK(zpracuj_nove_prikazy);
+  ZARN_LINK(zpracuj_cinnosti);
+  ZARN_LINK(zpracuj_miny);
+  ZARN_LINK(zpracuj_utoky);
+  ZARN_LINK(zpracuj_umirani);
+  ZARN_LINK(zpracuj_mrtvoly);
+  ZARN_LINK(kontakt_tick);
+  ZARN_LINK(see_tick);
+  ZARN_LINK(OdstranMrtvoly);
+  ZARN_LINK(ProcessDebugStrings);
+  ZARN_LINK(DoMultiplayerLog);
+  ZARN_LINK(DoresChybnyMultiplayerCrc);
+  ZARN_LINK(LoadGameOptions);
+  ZARN_LINK(init_seeing);
+  ZARN_LINK(init_kontakt);
+  ZARN_LINK(reset_view_centre);
+  ZARN_LINK(clear_attacks);
+  ZARN_LINK(init_mc);
+  ZARN_LINK(udebrief_reset);
+  ZARN_LINK(clear_sync_state);
+  ZARN_LINK(clear_mission_result);
+  ZARN_LINK(init_mikro);
+  ZARN_LINK(init_regjobs);
+  ZARN_LINK(start_debriefing_log);
+  ZARN_LINK(save_replay);
+  ZARN_LINK(free_game_structures);
+  ZARN_LINK(reset_autoenemy);
+  ZARN_LINK(destroy_mcs);
+  ZARN_LINK(clear_rvypisy);
+#undef ZARN_LINK
+  // The schedule's own routines, not neutral stand-ins.
+  expect(out, L.SetGameOptions == &simulation::SetGameOptions, "GameLinks.SetGameOptions is the options' own");
+  expect(out, L.DoresChybnyMultiplayerCrc == &simulation::DoresChybnyMultiplayerCrc,
+         "GameLinks.DoresChybnyMultiplayerCrc is the checksum's own");
+  expect(out, L.save_replay == &simulation::ReplaySave, "GameLinks.save_replay is the recorder's own");
+}
+
+// The client's view is installed and takes the tick's cursor step.
+void check_view(Problems& out) {
+  expect(out, dynamic_cast<frontend::ClientView*>(&world::view()) != nullptr, "the installed GameView is the client's");
+  frontend::LastCursorTick = 0;
+  world::view().ProcessCursor();
+  expect(out, frontend::LastCursorTick != 0, "GameView::ProcessCursor reaches the cursor clock");
+}
+
+// The raise hook records, the crash report reads the game's state, the
+// report routine is set.
+void check_foundation(Problems& out) {
+  {
+    foundation::HandledRaises handled;
+    const foundation::Exception probe("seam probe 7731");
+    expect(out, foundation::SErrorMessage().find("seam probe 7731") != std::string::npos, "raise hook");
+  }
+  simulation::tick = 4321;
+  expect(out, foundation::CollectErrorLogState().tick == 4321, "error-log state source of the game tick");
+  simulation::tick = 0;
+  expect(out, foundation::DoGenerateErrorLog.load() != nullptr, "error report routine");
+}
+
+// Without a match the local queue takes the orders.
+void check_multiplayer(Problems& out) {
+  expect(out, simulation::MultiMsgAdd == nullptr && simulation::MultiGetMsg == nullptr,
+         "no match: the multiplayer hooks are free");
+}
+
+// Events reach the seam with every value, through the routines that raise
+// them in the running program.
+void check_events(Problems& out) {
+  zarn_testing::TestWorld w(20, 20);
+  zarn_testing::RecordingEvents events;
+  simulation::zpracuj_novy_prikaz("000000>\x9b" "0000 s:0002 c:1;2;3;4;5;1;");
+  expect(out, events.has({script::SE_CustomCommand, 2, 1, 2, 3, 4, 5}), "CustomCommand with its six values");
+
+  world::TKQHuman* h = w.human(3, 5, 6);
+  h->health = 0;
+  h->umira = -1;
+  const std::int32_t n = h->cislo;
+  simulation::game_links.OdstranMrtvoly();
+  bool eight = false;
+  for (const auto& e : events.raised)
+    if (e[0] == script::SE_HumanDestroyed) eight = e.size() == 9 && e[1] == n && e[4] == 5 && e[5] == 6;
+  expect(out, eight, "HumanDestroyed with its eight values");
+
+  events.clear();
+  script::VELM_eventArray(script::SE_VehicleDestroyed, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  expect(out, events.has({script::SE_VehicleDestroyed, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+         "VehicleDestroyed with its ten values");
+}
+
+// A per-side option reaches the mission's goptions through the order step.
+void check_goptions(Problems& out) {
+  zarn_testing::TestWorld w(20, 20);
+  world::TKQHuman* h = w.human(2, 4, 4);
+  h->options[world::OT_GlobalSwitch] = 1;
+  w.queue(w.order(0, '>', 'o', {h->cislo}, " op:0011,0007;"));
+  w.run(1);
+  expect(out, world::goptions[2][world::OT_FuelVeh] == 7, "order 'o' sets the side's goptions");
+}
+
+// A lost synchronisation ends the mission with result 10.
+void check_sync_loss(Problems& out) {
+  zarn_testing::TestWorld w(20, 20);
+  world::Multiplayer = true;
+  world::MultiDef.PlayerCount = 2;
+  world::MultiDef.Players[0].Alive = world::MultiDef.Players[1].Alive = true;
+  world::MultiDef.PlayersMyPos = 1;
+  simulation::SyncLostChance = simulation::kSyncLostChances;
+  simulation::zpracuj_novy_prikaz("000005>:000005,0000,0000000111");
+  simulation::zpracuj_novy_prikaz("000005>:000005,0001,0000000222");
+  expect(out, simulation::chybnymultiplayercrc != nullptr, "the fifth difference declares the loss");
+  simulation::tick = 5 + simulation::kSyncResolveDelay + 1;
+  simulation::DoGameTick();  // the majority is slot 0: this peer lost
+  simulation::DoGameTick();
+  expect(out, world::end_of_mission == simulation::kSyncLostResult, "a lost synchronisation ends with result 10");
+  world::Multiplayer = false;
+  world::MultiDef = {};
+}
+
+TEST(StartupSeams, EverySeamOfABuiltOwnerIsWiredInTheRunningProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::set_headless(true);
+        zarn_testing::ScopedGameDir game_dir("zarn_client_seams_");
+        const std::string config = (std::filesystem::path(platform::game_dir()) / "config").string();
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ModuleInitialisation();
+        foundation::StrictErrorSystem = false;
+        Problems problems;
+        check_game_links(problems);
+        check_view(problems);
+        check_foundation(problems);
+        check_multiplayer(problems);
+        check_events(problems);
+        check_goptions(problems);
+        check_sync_loss(problems);
+        for (const std::string& p : problems) std::fprintf(stderr, "idle seam: %s\n", p.c_str());
+        std::fflush(stderr);
+        std::_Exit(problems.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  for (const std::string& m : kMissing) std::printf("still missing: %s\n", m.c_str());
+}
+
+}  // namespace
+}  // namespace client
