@@ -9,7 +9,7 @@ namespace world {
 
 namespace {
 
-constexpr int kShift = 3;
+constexpr int kShift = 2;
 static_assert(kUnitGridSquare == 1 << kShift);
 constexpr int kColumns = (kHexRowWidth + kUnitGridSquare - 1) / kUnitGridSquare;
 constexpr int kRows = (kHexRows + kUnitGridSquare - 1) / kUnitGridSquare;

@@ -1,7 +1,7 @@
 // Buckets of the unit table by hex (module U_UnitGrid): the spatial
 // pre-filter of the searches that look for units near a hex.
 //
-// The hex array (x 0..520, y 0..399) is cut into squares of 8 x 8 hexes.
+// The hex array (x 0..520, y 0..399) is cut into squares of 4 x 4 hexes.
 // A build walks the unit table once, in number order, and files every unit
 // of the table under the square of its xs, ys (positions outside the array
 // go to the nearest square of its edge), so each square lists its units in
@@ -41,7 +41,7 @@
 namespace world {
 
 // Side of a square of the grid, in hexes (a power of two).
-inline constexpr int kUnitGridSquare = 8;
+inline constexpr int kUnitGridSquare = 4;
 
 // Files the unit table as it stands; the grid becomes current.  Does
 // nothing while the grid is switched off.
