@@ -218,6 +218,27 @@ TEST_F(Boarding, LeavingDriverTakesOnlyALeadingServiceOfTheVehicle) {
   }
 }
 
+TEST_F(Boarding, LeavingDriverKeepsHisHomeInTheVehicleWhileOthersFollowHim) {
+  TKQHuman* h = man(1, 5, 5);
+  TKQVehicle* v = car(1, 6, 5);
+  TKQHuman* follower = man(1, 12, 12);
+  enter_vehicle(*h, *v);
+  for (TKQHuman* u : {h, follower}) {
+    u->domovx = -1;
+    u->domovy = v->cislo;
+  }
+  leave_vehicle(*h, 7, 6);
+  EXPECT_EQ(std::make_pair(h->domovx, h->domovy), std::make_pair(-1, std::int32_t(v->cislo)));
+  EXPECT_EQ(std::make_pair(follower->domovx, follower->domovy), std::make_pair(-1, std::int32_t(h->cislo)));
+
+  // A home on a hex is his own business.
+  enter_vehicle(*h, *v);
+  h->domovx = 3;
+  h->domovy = 4;
+  leave_vehicle(*h, 7, 6);
+  EXPECT_EQ(std::make_pair(h->domovx, h->domovy), std::make_pair(3, 4));
+}
+
 TEST_F(Boarding, LeavingWithoutVehicleDoesNothing) {
   TKQHuman* h = man(1, 5, 5);
   leave_vehicle(*h, 8, 8);
