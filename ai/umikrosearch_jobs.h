@@ -20,6 +20,10 @@ struct tsearch;
 void priprav_cil_search_new1(tsearch& s, world::TKQUnit& unit);
 // The step-aside goals ('>'); it marks no goal.
 void priprav_cil_uhni1(tsearch& s, world::TKQUnit& unit);
+// The job goals of a vehicle of size class 3..5 ('^', '~'; spec: the Spec
+// search) and its step-aside goals ('>'); they mark no goal.
+void priprav_cil_search7(tsearch& s, world::TKQUnit& unit, bool spec);
+void priprav_cil_uhni7(tsearch& s, world::TKQUnit& unit);
 
 // The rating of target `cil` for `unit`; every target rates 0 here.
 std::int32_t nevhodnost_cile(world::TKQUnit& unit, world::TKQUnit& cil);
