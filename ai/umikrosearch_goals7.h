@@ -28,7 +28,7 @@
 //   close combat                  round the target by its kind    nose to it
 //   an entrance, a depot, a crate 1 (size 3) or 2 hexes out       rear to it
 //   a factory                     4 hexes (size 4: 5) out         nose in, or rear in
-//   a building site               the ring Shift hexes out        nose to the site
+//   a building site               the ring Shift hexes out        rear to the site
 //
 // The manoeuvre routines switch the search to its full form
 // (maxstep = 2^31 - 1, the facing tracked along the whole way) once the
@@ -120,7 +120,7 @@ void Priprav_cil_zajed_do_tovarny(tsearch& s, world::TKQUnit& unit, const world:
 void priprav_cil_stav(tsearch& s, world::TKQUnit& unit, std::int32_t value);
 // The places round shape `shape` placed at (x, y): for people every hex
 // next to it; for vehicles the hexes Shift out (2 for size class 3, else 3)
-// facing the shape whose body then keeps off it.  The first mark resets the
+// rear to the shape, where their body keeps off it.  The first mark resets the
 // record of the unit's variant while cilexists is false.  Any other unit is
 // a consistency failure.
 void priprav_cil_prijed_k_shape(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y,
