@@ -3,20 +3,18 @@
 #include "ai/umikrosearch_goals7.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "ai/umikrosearch_crates.h"
+#include "ai/umikrosearch_internal.h"
 #include "ai/umikrosearch_jobs.h"
 #include "simulation/umikrotasks.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
 #include "world/uchecks.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_types.h"
-#include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_env.h"
@@ -38,11 +36,6 @@ constexpr std::int32_t kCloseSide = 5;       // beside a small target in close c
 constexpr std::int32_t kCloseSide7 = 10;     // beside a seven-hex target
 constexpr std::int32_t kBesideHex = 10;      // the two hexes beside a reversing place
 constexpr std::int32_t kLastHexOfReach = 5;  // a firing position in the last 86 units
-constexpr std::int32_t kRangeUnit = 86;
-constexpr std::int32_t kHeightBonus = 24;
-constexpr std::int32_t kRangeSlack = 30;
-constexpr std::int32_t kBlocked = 127;
-constexpr std::int32_t kCoverKind = 40;      // building kind that gives cover
 constexpr std::int32_t kFlagRing = 254;      // tounit7: body and the ring round it
 constexpr std::int32_t kFlagDone = 253;      // tounit7: walked a second time
 
@@ -58,8 +51,6 @@ constexpr std::int8_t utok_na_10[2][20] = {
 
 std::uint8_t mark_of(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp<std::int32_t>(v, 0, 254)); }
 int dir_mod(int d) { return ((d % 6) + 6) % 6; }
-int step_mod(int a) { return ((a % simulation::kViewSteps) + simulation::kViewSteps) % simulation::kViewSteps; }
-std::int8_t clamp8(std::int64_t v) { return static_cast<std::int8_t>(std::clamp<std::int64_t>(v, -128, 127)); }
 
 // (x, y) moved n steps in direction k (any integer).
 struct thexpos {
@@ -170,33 +161,6 @@ void substitute_rings7(tsearch& s, std::int32_t x, std::int32_t y) {
   }
 }
 
-// Attack kinds whose weapons need a free line of fire.
-bool direct_fire(std::uint8_t typ_utoku) {
-  switch (typ_utoku) {
-    case 1: case 2: case 3: case 5: case 8: case 29: return true;
-    default: return false;
-  }
-}
-
-// The unit cannot aim at a target its side does not see.
-bool target_unseen(const TKQUnit& unit, const TKQUnit* target) {
-  if (target == nullptr || world::as_building(target) != nullptr) return false;
-  if (!world::Multiplayer && unit.strana != world::ktery_hrac) return false;
-  if (world::druh_fogu != 0 || !world::side_fog.in_range(unit.strana)) return false;
-  const std::int32_t f = world::side_fog[unit.strana];
-  return target->kdokolikvidi.in_range(f) && target->kdokolikvidi[f] == 0;
-}
-
-const world::tdefenviroment* env_def(const world::tprekazka* p) {
-  if (p == nullptr || !world::defenviroments.enviroments.in_range(p->sada)) return nullptr;
-  return &world::defenviroments.enviroments[p->sada];
-}
-
-std::int32_t real_distance(std::int32_t dx, std::int32_t dy) {
-  if (std::abs(dx) > 100 || std::abs(dy) > 100) return world::real_vzd_dxdy(dx, dy);
-  return simulation::rvzd[dx][dy];
-}
-
 // A firing position by how the vehicle's weapon turns.
 void mark_firing_hex(tsearch& s, const TKQUnit& unit, std::int32_t hx, std::int32_t hy, std::int32_t x,
                      std::int32_t y, std::int32_t v) {
@@ -205,69 +169,6 @@ void mark_firing_hex(tsearch& s, const TKQUnit& unit, std::int32_t hx, std::int3
     case 1: case 2: case 5: case 6: set_pos(s, hx, hy, world::urci_smer(hx, hy, x, y), v); break;
     case 3: case 4: set_all(s, hx, hy, v); break;
     default: break;
-  }
-}
-
-// The firing-position sweep of ranged weapons (reach above 1): the rings
-// of the sight tables outwards until one yields nothing.
-void firing_positions7(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t value,
-                       const TKQUnit* target) {
-  using simulation::ind1;
-  using simulation::ind2;
-  using simulation::schovky;
-  using simulation::uhly;
-  if (world::invalid_hex(x, y)) return;
-  if (simulation::rvzd[1][0] == 0) simulation::usight_start();
-  const bool direct = direct_fire(unit.typ_utoku);
-  const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
-  const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
-  const world::thex& th = hexes[y][x];
-  const std::int32_t target_ground = th.vyska2;
-  const std::int32_t te = std::max(th.vyska2, th.hladina) + 8;
-  const bool target_building = world::as_building(target) != nullptr;
-  uhly.fill(-128);
-  schovky.fill(0);
-
-  for (std::int32_t r = 1; r <= simulation::kSightRings; ++r) {
-    bool found = false;
-    world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
-      if (world::invalid_hex(hx, hy)) return;
-      const world::thex& h = hexes[hy][hx];
-      const std::int32_t rv = real_distance(hx - x, hy - y);
-      bool can_fire = true;
-      if (direct) {
-        const std::int8_t e = clamp8(std::int64_t(h.vyska2 + 8 - te) * 1000 / rv);
-        const world::tdefenviroment* ed = env_def(h.prek);
-        bool cover = ed != nullptr && ed->obstacle;
-        std::int8_t g = clamp8(std::int64_t(h.vyska2 - te) * 1000 / rv);
-        if (h.jedn != nullptr && h.jedn != &unit && h.jedn != target) {
-          if (const world::TKQBuilding* b = world::as_building(h.jedn)) {
-            const world::tdefbuilding* d = world::building_def(b->druh);
-            if (d != nullptr && d->obstacle) g = kBlocked;
-            if (d != nullptr && d->kind == kCoverKind) cover = true;
-          }
-        }
-        std::int8_t lowest = kBlocked;
-        for (int a = ind1[r][n][i]; a <= ind2[r][n][i]; ++a) {
-          const int am = step_mod(a);
-          if (schovky[am] > 0 && schovky[am] + 3 == r) uhly[am] = kBlocked;
-          lowest = std::min(lowest, uhly[am]);
-          if (uhly[am] < g) uhly[am] = g;
-          if (cover) schovky[am] = static_cast<std::int8_t>(r);
-        }
-        can_fire = lowest < e;
-      }
-      if (rv < mindostr) found = true;
-      if (!can_fire) return;
-      const std::int32_t reach =
-          kHeightBonus * std::max(0, std::int32_t(h.vyska2) - target_ground) + maxdostr + kRangeSlack;
-      if (rv >= mindostr && reach - rv >= 0) {
-        found = true;
-        const bool last_hex = reach - rv < kRangeUnit && !target_building;
-        mark_firing_hex(s, unit, hx, hy, x, y, last_hex ? value + kLastHexOfReach : value);
-      }
-    });
-    if (!found) return;
   }
 }
 
@@ -557,8 +458,10 @@ void priprav_cil_att7(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
     y = target->ys;
   }
   if (unit.max_dosah_utoku == 1) return priprav_cil_att7_close(s, unit, x, y, value, target);
-  if (target_unseen(unit, target)) return priprav_cil_tounit7(s, unit, target, 0);
-  firing_positions7(s, unit, x, y, value, target);
+  if (detail::target_unseen(unit, target)) return priprav_cil_tounit7(s, unit, target, 0);
+  detail::firing_sweep(unit, x, y, target, [&](std::int32_t hx, std::int32_t hy, bool last_hex) {
+    mark_firing_hex(s, unit, hx, hy, x, y, last_hex ? value + kLastHexOfReach : value);
+  });
 }
 
 void priprav_cil_att7_close(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t value,
