@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ai/umikrosearch.h"
+#include "ai/umikrosearch_goals1.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
 #include "testing/test_world.h"
@@ -26,6 +27,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_env.h"
+#include "world/uchecks.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
 
@@ -687,6 +689,22 @@ TEST_F(Goals7, BuildingSiteOrderMarksTheRingOfAFreeSite) {
   hexes[15][20].teren = ground;
   task(v, 'f', 20, 15, nullptr, 3, 0);  // no such building
   EXPECT_TRUE(marks_of(v, 20, 15).empty());
+
+  // A builder standing on the site is in the way of his own building: he
+  // gets the hexes round it, as anyone else who can step aside.
+  const std::uint8_t attitude = attitudes[1][1];
+  attitudes[1][1] = attitude_friend;
+  TKQHuman* builder = person(20, 15);
+  builder->narod = 1;
+  builder->health = builder->maxhealth = 1000;
+  place(builder);
+  task(builder, 'B', 20, 15, nullptr, 2, 0);
+  ai::inisearch1(search, *builder);
+  int ring = 0;
+  for_each_ring_hex(20, 15, 1, [&](std::int32_t x, std::int32_t y) { ring += search.goal1(x, y) == 0 ? 1 : 0; });
+  EXPECT_EQ(ring, 6) << errormesg;
+  EXPECT_EQ(search.goal1(20, 15), ai::no_goal);
+  attitudes[1][1] = attitude;
 }
 
 // ---- The map's edge --------------------------------------------------------------------
