@@ -17,6 +17,8 @@ namespace ai {
 
 // Flight from (x, y) to distance `distance` ('+').
 void Priprav_cil_utec1(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t distance);
+// The same for large units.
+void Priprav_cil_utec7(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t distance);
 // Contaminating hex (x, y) ('G' without target).
 void Priprav_cil_contaminate(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y,
                              std::int32_t value);
