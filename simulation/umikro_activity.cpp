@@ -464,8 +464,8 @@ void zpracuj_cinnost_jednotky(TKQUnit* unit) {
 
   const std::int32_t x0 = u.xs, y0 = u.ys, s0 = u.smer;
   const bool behemoth_done = u.activity == act_behemoth_done;
-  activity_step(u);
-  if (behemoth_done || n < 1 || n > maxjednotek || jednotky[n] != unit) {
+  const ActivityStep step = activity_step(u);
+  if (behemoth_done || step == ActivityStep::rest_skipped || n < 1 || n > maxjednotek || jednotky[n] != unit) {
     end_step(n);
     return;
   }

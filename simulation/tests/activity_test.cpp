@@ -233,9 +233,10 @@ TEST_F(Activity, PhasesAdvanceAndTheActivityClosesWhenDone) {
     zpracuj_cinnosti();
     seen.push_back({h->activity, h->faze});
   }
-  // Three phases, then closed at the start of the next step: idle.
-  EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, std::int32_t>>{{9, 1}, {9, 2}, {9, 3}, {0, 0}, {0, 0}}));
-  EXPECT_EQ(h->nfazi, 0);
+  // Three phases, then closed at the start of the next step: idle, whose
+  // phases count the idle ticks.
+  EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, std::int32_t>>{{9, 1}, {9, 2}, {9, 3}, {0, 1}, {0, 2}}));
+  EXPECT_EQ(h->nfazi, 3);
 
   // An activity above 60 is reset; a finished one is closed.
   h->activity = 61;
@@ -243,12 +244,13 @@ TEST_F(Activity, PhasesAdvanceAndTheActivityClosesWhenDone) {
   h->nfazi = 9;
   zpracuj_cinnosti();
   EXPECT_EQ(h->activity, 0);
-  EXPECT_EQ(h->faze, 0);
+  EXPECT_EQ(h->faze, 1) << "reset to 0, then one idle tick";
   h->activity = 32;
   h->faze = h->nfazi = 4;
   zpracuj_cinnosti();
   EXPECT_EQ(h->activity, 0);
-  EXPECT_EQ(h->nfazi, 0);
+  EXPECT_EQ(h->faze, 1);
+  EXPECT_EQ(h->nfazi, 4);
 }
 
 TEST_F(Activity, PerSideFactsAreGatheredFromPlacedUnits) {

@@ -15,6 +15,7 @@
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_activity.h"
+#include "simulation/umikro_activity_steps.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
@@ -89,17 +90,15 @@ class Going : public ::testing::Test {
     return u->nadvou && u->smerpoh == d && u->dalsix == u->xs + dxh[std::size_t(d)] &&
            u->dalsiy == u->ys + dyh[std::size_t(d)] && hexes[u->dalsiy][u->dalsix].jedn == u;
   }
-  // The prepared step done, as the unit's activity step finishes it: off
-  // both hexes, onto the next one, idle.
+  // The prepared step walked to its end by the unit's own activity steps
+  // and closed: the unit stands on the next hex alone, idle.
   static void finish_step(TKQUnit* u) {
-    if (!u->nadvou) return;
-    remove_unit_correctly(u, 0);
-    u->nadvou = false;
-    u->xs = u->dalsix;
-    u->ys = u->dalsiy;
-    u->smer = u->dalsismer;
-    place_unit(u, 0);
-    u->activity = 0;
+    for (int n = 0; n < 1000 && u->activity >= 1 && u->activity <= 6; ++n) {
+      if (u->faze == u->nfazi)
+        dokonci_cinnost(*u);
+      else
+        activity_step(*u);
+    }
   }
   // A unit standing for the test's end: off the map at its hexes.
   static void take_away(TKQUnit* u) {
@@ -117,6 +116,7 @@ class Going : public ::testing::Test {
 
 TEST_F(Going, WalksToAReachableTargetSearchingAgainWhenThePlanRunsOut) {
   TKQHuman* u = unit(8, 10);
+  u->rychlost = 10;
   task(u, 'M', 14, 10);
   int ticks = 0, steps = 0;
   std::vector<std::int32_t> plans;  // the plan left after each going step
