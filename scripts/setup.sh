@@ -1,7 +1,8 @@
 #!/bin/bash
 # Set-up of a fresh Debian 12 machine, run as root or with sudo:
 #   scripts/setup.sh run    install, build the release programs, run zarn_client
-#   scripts/setup.sh test   install, check the layers, build with assertions, run every test
+#   scripts/setup.sh test   install, check the layers, build with assertions and release (which
+#                           writes the scenario sums), run every test
 #                           (each alone, then every test program whole) and fuzz target briefly
 #   scripts/setup.sh build  install and build the release programs only
 set -euo pipefail
@@ -94,6 +95,14 @@ run_layer_check() {
   fi
 }
 
+# The release build plays the scenes of the scenario book and writes their
+# checksums to build/scenario_sums.txt; a debug test compares them with its
+# own (simulation/tests/scenarios_test.cpp).
+write_release_sums() {
+  rm -f build/scenario_sums.txt
+  build/game/scenario_sums build/scenario_sums.txt
+}
+
 # Runs the tests of the debug build and ends with one plain summary line.
 run_tests() {
   local log=build/debug/ctest.log status=0
@@ -132,6 +141,7 @@ case "${1:-}" in
     cmake --build --preset debug -j "$jobs"
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs"
+    write_release_sums
     run_fuzzers
     run_tests
     ;;

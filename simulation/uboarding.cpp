@@ -151,7 +151,11 @@ void leave_vehicle(TKQHuman& human, std::int32_t x, std::int32_t y) {
   world::update_human_parameters(human);
   place_unit(&human, 1);
   if (vehicle.ukol != nullptr) remove_first_task(&vehicle, false);  // the exit task
+  // Homes in the vehicle pass to the driver, except the driver's own, which
+  // stays in the vehicle.
+  const bool home_in_vehicle = human.domovx == -1 && human.domovy == vehicle.cislo;
   reassign_tasks(&vehicle, &human, "");
+  if (home_in_vehicle) human.domovy = vehicle.cislo;
 
   tukol* first = vehicle.ukol;
   if (first != nullptr && (first->druh == ',' || first->druh == 't') && first->cilobj == &human) {
@@ -229,7 +233,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
   vehicle.macro = 0;
   reassign_tasks(&vehicle, nullptr, "");
   destroy_unit_tasks(&vehicle);
-  script::VELM_event5(script::SE_VehicleCaptured, vehicle.cislo, old_number, human.cislo, old_side, 0);
+  script::VELM_eventArray(script::SE_VehicleCaptured, {vehicle.cislo, old_number, old_side, human.cislo});
   vehicle.Nevhodnost_cile.fill(-1);
   if (human.macro > 0) ai::Mc_capture(human, vehicle);
   world::view().prebarvi_vozidlo(vehicle);

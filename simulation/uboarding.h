@@ -47,6 +47,9 @@ void enter_vehicle(world::TKQHuman& human, world::TKQVehicle& vehicle);
 // his side, keeps its own tasks, and he is deselected.
 void enter_vehicle_from_building(world::TKQHuman& human, world::TKQVehicle& vehicle);
 // The driver gets out onto (x, y); nothing when he is in no vehicle.
+// What aimed at the vehicle aims at him afterwards, and the homes of other
+// units in the vehicle lie with him; his own home in the vehicle stays
+// there.
 void leave_vehicle(world::TKQHuman& human, std::int32_t x, std::int32_t y);
 // The exit hex: of the six hexes two steps away, the passable free one of
 // the lowest score (the walking cost, halved at the two sides, plus 3, 2,

@@ -144,6 +144,15 @@ void reserve_next_hex(TKQUnit& u) {
   u.smer = s;
 }
 
+// The hexes a step leads from and to, which aiming at a moving unit reads;
+// set here, in the game state, so that every peer aims alike.
+void mark_drive(TKQUnit& u) {
+  u.b_hx = static_cast<std::int16_t>(u.xs);
+  u.b_hy = static_cast<std::int16_t>(u.ys);
+  u.e_hx = static_cast<std::int16_t>(u.dalsix);
+  u.e_hy = static_cast<std::int16_t>(u.dalsiy);
+}
+
 void prepare_step(TKQUnit& u) {
   const char t = u.ukol != nullptr ? u.ukol->druh : '?';
   u.novacinnost = true;
@@ -170,6 +179,7 @@ void prepare_step(TKQUnit& u) {
     calm_down(u);
     u.nfazi = pocet_fazi_of(u.rychlost, c);
     u.faze = 0;
+    mark_drive(u);
     return;
   }
   if (u.umira != 0) return;
@@ -177,6 +187,7 @@ void prepare_step(TKQUnit& u) {
   u.nfazi = pocet_fazi_of(u.rychlost, c);
   if (is_human_of_class(u, class_baggie) && u.stav1 > 0) u.nfazi = u.nfazi * 3 / 4;
   u.faze = 0;
+  mark_drive(u);
   reserve_next_hex(u);
 }
 

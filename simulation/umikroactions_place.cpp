@@ -35,6 +35,17 @@ thex* writable(Hex h, bool tested) {
   return ok ? &hexes[h.y][h.x] : nullptr;
 }
 
+// `jedn` of a hex set to the unit, or taken back from it: the unit's
+// `hexes_held` follows its own writes only (see world::TKQUnit).
+void cover(thex& t, TKQUnit& u) {
+  if (t.jedn != &u) ++u.hexes_held;
+  t.jedn = &u;
+}
+void uncover(thex& t, TKQUnit& u) {
+  if (t.jedn == &u) --u.hexes_held;
+  t.jedn = nullptr;
+}
+
 // One step of a footprint: a body hex (given `jedn`, maybe counted for
 // visibility) or a neighbour mark (the bit of direction k).
 struct Visitor {
@@ -112,7 +123,7 @@ struct Placer : Visitor {
   void body(Hex h, bool tested, bool counted) override {
     thex* t = writable(h, tested);
     if (t == nullptr) return;
-    t->jedn = &u;
+    cover(*t, u);
     if (counted) count(*t);
   }
   void mark(Hex h, int k, bool tested) override {
@@ -121,8 +132,10 @@ struct Placer : Visitor {
 };
 
 struct Remover : Visitor {
+  TKQUnit& u;
+  explicit Remover(TKQUnit& unit) : u(unit) {}
   void body(Hex h, bool tested, bool) override {
-    if (thex* t = writable(h, tested)) t->jedn = nullptr;
+    if (thex* t = writable(h, tested)) uncover(*t, u);
   }
   void mark(Hex h, int k, bool tested) override {
     if (thex* t = writable(h, tested)) t->okolni &= world::maskops[dir(k)];
@@ -145,7 +158,7 @@ void place_shape(TKQUnit& u) {
   for_each_shape_point(u, [&](std::int32_t i, std::int32_t dy, Hex p) {
     thex* t = writable(p, true);
     if (t == nullptr) return;
-    t->jedn = &u;
+    cover(*t, u);
     if (i > 0) placer.count(*t);
     if (dy >= -5 && dy <= 5 && !row_marked[dy + 5]) {
       t->kreslit |= 1;
@@ -171,7 +184,7 @@ void remove_shape(TKQUnit& u) {
   });
   for_each_shape_point(u, [&](std::int32_t, std::int32_t, Hex p) {
     if (thex* t = writable(p, true)) {
-      t->jedn = nullptr;
+      uncover(*t, u);
       t->kreslit &= std::uint8_t(~1);
     }
   });
@@ -204,7 +217,7 @@ void place_unit(TKQUnit* unit, std::uint8_t sight) {
 
   thex* a = writable({u.xs, u.ys}, false);
   if (a != nullptr) {
-    a->jedn = unit;
+    cover(*a, u);
     a->kreslit |= 3;
   }
   for (int f = 1; f <= 8; ++f) u.kdokolikvidi[f] = a != nullptr && a->jakvidet[f] > u.viditelnost ? 1 : 0;
@@ -225,13 +238,13 @@ void remove_unit(TKQUnit* unit, std::uint8_t sight) {
   TKQUnit& u = *unit;
   --u.Testovaci;
   if (thex* a = writable({u.xs, u.ys}, false)) {
-    a->jedn = nullptr;
+    uncover(*a, u);
     a->kreslit &= std::uint8_t(~3);
   }
   if (u.velikost == 0) {
     remove_shape(u);
   } else {
-    Remover remover;
+    Remover remover(u);
     walk_footprint(u, remover);
   }
   if (sight) rozhledni_se(unit, 0);

@@ -228,10 +228,8 @@ void recount_units_and_areas() {
                       u->FTyp == world::typ_building;
     if (take) replace(u);
   }
-  // Crates are counted again too, so that a crate in plain sight is not
-  // left unseen until it is next moved.
-  for (world::tjednabedna* c = world::seznam_beden; c != nullptr; c = c->next)
-    if (c->obj != nullptr && c->obj->placed) replace(c->obj);
+  // Crates stay where they are: placed without sight, they give none, and
+  // the units' sight above counts them seen again.
 
   for (tsee* ps = seeing; ps != nullptr; ps = ps->next) see_area(ps);
 }

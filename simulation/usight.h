@@ -139,7 +139,9 @@ void Update_HiddenCameras();
 void init_seeing();
 
 // Recounts all sight, keeping exploration and hidden areas (unit
-// destruction reports it to destroy_seam_probe).
+// destruction reports it to destroy_seam_probe): people outside other
+// units, vehicles and buildings are placed again with sight; crates, which
+// have none, stay as they are.
 void reset_LOS();
 // Takes back and frees every area at (x, y) of the side (any side when
 // negative).

@@ -33,10 +33,17 @@ std::array<std::uint8_t, 10> plamenomet = {6, 0, 1, 2, 3, 4, 5, 6, 6, 6};
 
 namespace {
 
+// The live watched lists, innermost last.
+std::vector<WatchedUnits*>& watched_lists() {
+  static std::vector<WatchedUnits*> lists;
+  return lists;
+}
+
 // The hit list: the distinct units met on the covered hexes in the order
 // first met, each with its weight.  Sixty entries live in place; a larger
-// pattern spills over into the heap.
-class HitList {
+// pattern spills over into the heap.  A unit destroyed while the list
+// deals is skipped.
+class HitList : public WatchedUnits {
  public:
   struct Hit {
     TKQUnit* unit = nullptr;
@@ -58,8 +65,14 @@ class HitList {
   void deal(const tutok& r, double divisor, double experience) const {
     for (std::size_t i = 0; i < size(); ++i) {
       const Hit& h = (*this)[i];
+      if (h.unit == nullptr) continue;
       vyhodnot_zraneni(r.sila, h.unit, r.odkoho_strana, double(h.weight) / divisor, r.odkoho, experience);
     }
+  }
+
+  void forget(const TKQUnit* unit) override {
+    for (std::size_t i = 0; i < size(); ++i)
+      if (at(i).unit == unit) at(i).unit = nullptr;
   }
 
  private:
@@ -503,6 +516,26 @@ void DoAreaAttack(std::int32_t x, std::int32_t y, std::int32_t payload, tutok& r
     default:
       break;
   }
+}
+
+// ---- Destroyed units -----------------------------------------------------------------------
+
+WatchedUnits::WatchedUnits() { watched_lists().push_back(this); }
+
+WatchedUnits::~WatchedUnits() {
+  std::vector<WatchedUnits*>& lists = watched_lists();
+  for (std::size_t i = lists.size(); i-- > 0;)
+    if (lists[i] == this) {
+      lists.erase(lists.begin() + std::ptrdiff_t(i));
+      break;
+    }
+}
+
+void forget_destroyed_unit(const TKQUnit* unit) {
+  if (unit == nullptr) return;
+  for (tutok* r = utoky; r != nullptr; r = r->next)
+    if (r->odkoho == unit) r->odkoho = nullptr;
+  for (WatchedUnits* list : watched_lists()) list->forget(unit);
 }
 
 // ---- Life cycle and saved games -----------------------------------------------------------

@@ -111,6 +111,27 @@ void zpracuj_utok(tutok& record);
 // 24 a crystal explosion, 25 a crystal contamination, 27 an oil barrel.
 void DoAreaAttack(std::int32_t x, std::int32_t y, std::int32_t payload, tutok& record);
 
+// ---- Destroyed units -----------------------------------------------------------------------
+
+// A list of units that an attack is dealing to.  While it lives,
+// destroying a unit calls `forget` with it, so that no entry keeps a freed
+// unit (a hit may destroy other units, and a script handler may too).
+class WatchedUnits {
+ public:
+  WatchedUnits();
+  virtual ~WatchedUnits();
+  WatchedUnits(const WatchedUnits&) = delete;
+  WatchedUnits& operator=(const WatchedUnits&) = delete;
+
+  // Drops every entry of the unit.
+  virtual void forget(const world::TKQUnit* unit) = 0;
+};
+
+// Called by the unit destruction before the unit is freed: every pending
+// attack of the unit loses its attacker (number and side stay), and every
+// live WatchedUnits forgets it.
+void forget_destroyed_unit(const world::TKQUnit* unit);
+
 // ---- Life cycle and saved games -----------------------------------------------------------
 
 // Frees every record; the list is empty.

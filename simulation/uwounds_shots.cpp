@@ -1,7 +1,6 @@
 #include "simulation/uwounds_shots.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "foundation/urandom.h"
 #include "simulation/ucontact.h"
@@ -10,6 +9,7 @@
 #include "simulation/uwounds_attacks.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
+#include "world/hexpick.h"
 #include "world/u_map.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
@@ -22,8 +22,6 @@ namespace simulation {
 using namespace world;
 
 parray<tcil_balisty, 1, 5> cile_balisty;
-
-// ---- Hexes under a point -------------------------------------------------------------------
 
 namespace {
 
@@ -39,54 +37,7 @@ void hex_point(std::int32_t hx, std::int32_t hy, std::int32_t& px, std::int32_t&
   }
 }
 
-std::int64_t sq(std::int64_t v) { return v * v; }
-
 }  // namespace
-
-void nearest_hex_and_node(std::int32_t x, std::int32_t y, std::int32_t& hx, std::int32_t& hy,
-                          std::int32_t& node) {
-  hx = -1;
-  hy = -1;
-  node = 7;
-  if (map == nullptr) return;
-  // Heights lift a hex centre by up to 255 pixels, so a point may belong to
-  // rows below its own; rows and columns are walked in order and the first
-  // of equal distances kept.
-  std::int64_t best = 80000;
-  const std::int32_t row_lo = std::max<std::int32_t>(map->hminy, y / 18 - 3);
-  const std::int32_t row_hi = std::min<std::int32_t>(map->hmaxy, (y + 256) / 18 + 3);
-  for (std::int32_t r = row_lo; r <= row_hi; ++r) {
-    const std::int32_t c0 = (x + 14 * r) / 28;
-    for (std::int32_t c = c0 - 3; c <= c0 + 3; ++c) {
-      if (!valid_hex(c, r)) continue;
-      std::int32_t px = 0, py = 0;
-      world::hex_coordinates(c, r, px, py);
-      const std::int64_t d = sq(px - x) + sq(py - y);
-      if (d < best) {
-        best = d;
-        hx = c;
-        hy = r;
-      }
-    }
-  }
-  if (hx < 0) {
-    hy = -1;
-    return;
-  }
-  std::int64_t nearest = std::numeric_limits<std::int64_t>::max();
-  for (int d = 0; d <= 6; ++d) {
-    std::int32_t nx = 0, ny = 0;
-    hex_to_node_with_dir(hx, hy, d, nx, ny);
-    if (!valid_node(nx, ny)) continue;
-    const std::int32_t px = 14 * nx - 14;
-    const std::int32_t py = 12 * ny - 6 * nx - nodes[ny][nx].vyska - 6;
-    const std::int64_t dist = sq(px - x) + sq(py - y);
-    if (dist < nearest) {
-      nearest = dist;
-      node = d;
-    }
-  }
-}
 
 // ---- The salvo -----------------------------------------------------------------------------
 
@@ -112,7 +63,7 @@ void spocti_cile_balisty(std::int32_t xs, std::int32_t ys, std::int32_t xc, std:
     const auto px = std::int32_t(round_half_even(double(x1) + det_sin(a) * r));
     const auto py = std::int32_t(round_half_even(double(y1) - det_cos(a) * r * salvo_y_scale));
     std::int32_t hx = -1, hy = -1, node = 6;
-    nearest_hex_and_node(px, py, hx, hy, node);
+    world::find_hex_and_node(px, py, hx, hy, node);
     tcil_balisty& p = cile_balisty[j];
     if (hx < 0 || hy < 0 || !valid_hex(hx, hy)) {
       p = tcil_balisty{};

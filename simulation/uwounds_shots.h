@@ -26,7 +26,7 @@
 // The salvo fans five missiles out at nominal angles -20..+20 degrees in a
 // plane whose vertical axis is the screen y divided by 0.7414285714285714;
 // the angles and reaches are scaled by 0.80..1.20 and the points turned
-// back into hexes and nodes.  Its trigonometry is computed with basic
+// back into hexes and nodes (world::find_hex_and_node).  Its trigonometry is computed with basic
 // double operations only, so every peer gets the same points.
 #pragma once
 
@@ -57,11 +57,5 @@ void vystreli_na_hex(world::TKQUnit& kdo, std::int32_t cilx, std::int32_t cily, 
 
 // Fills `cile_balisty` for a salvo from hex (xs, ys) at hex (xc, yc).
 void spocti_cile_balisty(std::int32_t xs, std::int32_t ys, std::int32_t xc, std::int32_t yc);
-
-// The hex whose centre (with its height) lies nearest to the point, at a
-// squared distance below 80,000, and among its six corners and its centre
-// the node whose drawing point is nearest (the first of equal ones).
-void nearest_hex_and_node(std::int32_t x, std::int32_t y, std::int32_t& hx, std::int32_t& hy,
-                          std::int32_t& node);
 
 }  // namespace simulation

@@ -126,6 +126,7 @@ struct CrystalHit {
   TKQUnit* unit = nullptr;
   std::int32_t weight = 0;
   bool crate = false;
+  std::int32_t number = 0;  // the unit's number when it was listed
 };
 
 bool crate_listed(const TKQUnit* u) {
@@ -134,18 +135,28 @@ bool crate_listed(const TKQUnit* u) {
   return false;
 }
 
-// A unit destroyed meanwhile (by an earlier entry or a script handler) is
-// left out.
-bool still_there(const CrystalHit& h) {
-  if (h.crate) return crate_listed(h.unit);
-  const std::int32_t n = h.unit->cislo;
-  return n >= 1 && n <= world::maxjednotek && world::jednotky[n] == h.unit;
+// The units of one ring of the explosion; a unit destroyed meanwhile (by
+// an earlier entry or a script handler) drops out (its entry nullptr).
+// Besides, a crate must still be in the crate list and any other unit in
+// its table slot.
+struct CrystalHits : WatchedUnits {
+  std::vector<CrystalHit> list;
+  void forget(const TKQUnit* unit) override {
+    for (CrystalHit& h : list)
+      if (h.unit == unit) h.unit = nullptr;
+  }
+};
+
+void add_hit(CrystalHits& hits, TKQUnit* u, std::int32_t w, bool crate) {
+  for (const CrystalHit& h : hits.list)
+    if (h.unit == u) return;
+  hits.list.push_back({u, w, crate, u->cislo});
 }
 
-void add_hit(std::vector<CrystalHit>& hits, TKQUnit* u, std::int32_t w, bool crate) {
-  for (const CrystalHit& h : hits)
-    if (h.unit == u) return;
-  hits.push_back({u, w, crate});
+bool still_there(const CrystalHit& h) {
+  if (h.unit == nullptr) return false;
+  if (h.crate) return crate_listed(h.unit);
+  return h.number >= 1 && h.number <= world::maxjednotek && world::jednotky[h.number] == h.unit;
 }
 
 std::int32_t crystal_weight(std::int32_t v) {
@@ -327,8 +338,8 @@ void VeverovoRocketEffect(tutok& record, std::int32_t r) {
 
 void VeverovoRocketEffect_on_units(tutok& record, std::int32_t r) {
   const std::int32_t x = record.xh, y = record.yh;
-  std::vector<CrystalHit> hits;
-  hits.reserve(60);
+  CrystalHits hits;
+  hits.list.reserve(60);
   if (r == 0) {
     if (TKQUnit* u = unit_at(x, y)) add_hit(hits, u, 1000, u->FTyp == world::typ_unit && crate_listed(u));
   } else {
@@ -347,18 +358,21 @@ void VeverovoRocketEffect_on_units(tutok& record, std::int32_t r) {
     const std::int32_t v = rvzd_of(dx, dy);
     if (in_band(v, r)) add_hit(hits, b->obj, crystal_weight(v), true);
   }
-  for (const CrystalHit& h : hits) {
+  for (std::size_t i = 0; i < hits.list.size(); ++i) {
+    const CrystalHit& h = hits.list[i];
     if (!still_there(h)) continue;
-    TKQUnit* u = h.unit;
     if (r > world::VeverovoExplosion_TotalDestroyRange) {
-      vyhodnot_zraneni(record.sila, u, record.odkoho_strana, double(h.weight) / 1000.0, record.odkoho, 1);
+      vyhodnot_zraneni(record.sila, h.unit, record.odkoho_strana, double(h.weight) / 1000.0, record.odkoho, 1);
       continue;
     }
-    LogUnitKilled(u, -1);
-    script::VELM_event1(script::SE_UnitDestroyed, u->cislo);
-    if (const world::TKQVehicle* v = world::as_vehicle(u); v != nullptr && v->driver != nullptr)
+    LogUnitKilled(h.unit, -1);
+    script::VELM_event1(script::SE_UnitDestroyed, h.number);
+    if (!still_there(h)) continue;
+    if (const world::TKQVehicle* v = world::as_vehicle(h.unit); v != nullptr && v->driver != nullptr)
       script::VELM_event1(script::SE_UnitDestroyed, v->driver->cislo);
-    if (still_there(h)) world::destroy_unit(u, true, false);
+    if (!still_there(h)) continue;
+    TKQUnit* u = h.unit;
+    world::destroy_unit(u, true, false);
   }
 }
 

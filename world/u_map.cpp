@@ -5,6 +5,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "world/udatstr_units.h"
 
 namespace world {
 
@@ -161,6 +162,17 @@ bool is_border_node(std::int32_t nx, std::int32_t ny) {
     default:
       ZARN_ASSERT(false, "U_Map");
       return false;
+  }
+}
+
+void release_hexes_of(TKQUnit& unit) {
+  if (unit.hexes_held == 0) return;
+  unit.hexes_held = 0;
+  if (map == nullptr) return;
+  for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y) {
+    thex* row = hexes[y];
+    for (std::int32_t x = 0; x < kHexRowWidth; ++x)
+      if (row[x].jedn == &unit) row[x].jedn = nullptr;
   }
 }
 

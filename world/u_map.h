@@ -219,6 +219,11 @@ inline bool hex_in_array(std::int32_t x, std::int32_t y) {
 // An invalid node or another type fails the consistency check.
 bool is_border_node(std::int32_t nx, std::int32_t ny);
 
+// Clears `jedn` on every hex of the allocated rows that points at the unit
+// and sets its `hexes_held` to 0; walks the map only when `hexes_held` is
+// not 0.  Called before a unit is freed.
+void release_hexes_of(TKQUnit& unit);
+
 // Rectangle helpers of the map view.
 inline constexpr TRect nilrect = {0, 0, -1, -1};
 inline constexpr TRect blankrect = {100000000, 100000000, -100000000, -100000000};

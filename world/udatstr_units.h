@@ -457,6 +457,12 @@ class TKQUnit : public TKQUnitData {
 
   TKQUnitData& data() { return *this; }
   const TKQUnitData& data() const { return *this; }
+
+  // Hexes whose `jedn` this unit set and has not taken back itself: at
+  // least the hexes that point at it now (another unit's placement may
+  // have overwritten some).  Kept by the map placement; neither copied nor
+  // cleared with the fields.
+  std::int32_t hexes_held = 0;
 };
 
 class TKQHuman : public TKQUnit, public TKQHumanData {

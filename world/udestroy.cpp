@@ -13,6 +13,7 @@
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
+#include "simulation/uwounds_attacks.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
@@ -271,6 +272,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     }
 
     simulation::zrus_podane_i_plnene_zadosti(u);
+    simulation::forget_destroyed_unit(u);
 
     if (u->FTyp == typ_unit) {
       view().obj_draw_jednotka_opustila_mapu(u);
@@ -450,6 +452,7 @@ void destroy_unit_structure(TKQUnit*& obj) {
     if (n > 0) release_faces(n);
     if (TKQHuman* h = as_human(u)) free_portrait(*h);
     u->cislo = 0;
+    release_hexes_of(*u);
     delete u;
     obj = nullptr;
     if (n > 0) clear_slot(n, u);
@@ -471,6 +474,7 @@ void destroy_crates(TKQUnit*& obj) {
     *link = node->next;
     delete node;
   }
+  release_hexes_of(*crate);
   delete crate;
   obj = nullptr;
 }

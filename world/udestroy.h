@@ -26,10 +26,12 @@
 //    7  double laser / time lapser unlinked
 //    8  remote links, teleport exit, recycled target
 //    9  the hex a moving unit was entering freed
-//   10  active and selected unit   11  path requests dropped
+//   10  active and selected unit   11  path requests dropped, the
+//       unit forgotten by pending attacks and the hit lists being dealt
 //   12  a crate: freed, done       13  unit lists changed, the hook, tasks
 //   14  a behemoth's weapon parts  15  off the map (remove_unit_from_map)
-//   16  sounds   17  what it owns  18  drawing, the object freed
+//   16  sounds   17  what it owns  18  drawing, the object freed (any
+//       hex still pointing at it cleared first)
 //   19  the artefact crate         20  extensions and power
 //   21  the slot nullptr
 #pragma once

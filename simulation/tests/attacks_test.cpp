@@ -8,6 +8,7 @@
 #include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
 #include "simulation/uwounds_special.h"
+#include "world/udestroy.h"
 #include "world/ugameinit_tech.h"
 
 namespace {
@@ -328,6 +329,55 @@ TEST_F(Attacks, GoneAttackerStillDealsDamageWithoutCredit) {
   zpracuj_utoky();
   EXPECT_EQ(loss(h), 100);
   EXPECT_EQ(h->kdo_postrelil, -1);
+}
+
+TEST_F(Attacks, DestroyedAttackerLeavesNoCreditToTheUnitThatTakesItsNumber) {
+  struct Case {
+    const char* what;
+    std::uint8_t typ, sm;
+    std::int32_t tx, ty;  // the hit unit
+    std::int32_t loss;    // dealt without an attacker; 0 when dropped
+  };
+  const Case cases[] = {
+      {"bazooka: damage, no credit", typutoku_bazuka, 0, X, Y, 33},
+      {"missile: dropped", typutoku_multiarrow, 0, X, Y, 0},
+      {"kamikaze: dropped", typutoku_Kamikaze, 6, X - 1, Y, 0},
+      {"self-destruction: dropped", typutoku_SelfDestruction, 6, X - 1, Y, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKQHuman* attacker = man(1, 8);
+    put(attacker, {{5, 5}});
+    attacker->typ_utoku = c.typ;
+    TKQHuman* target = man(2);
+    put(target, {{c.tx, c.ty}});
+    registruj_utok(1, c.typ, attacker, dmg(100, 100, 100), X, Y, c.sm);
+    tutok* pending = utoky;
+    TKQUnit* gone = attacker;
+    destroy_unit(gone, false);
+    EXPECT_EQ(pending->odkoho, nullptr);
+    EXPECT_EQ(attack_saved_values(*pending)[2], 0);  // the saved attacker number
+    EXPECT_EQ(pending->odkoho_cislo, 8);              // number and side stay
+    EXPECT_EQ(pending->odkoho_strana, 1);
+
+    // A new unit takes the number (with the allocator's help also the
+    // address) of the destroyed one.
+    TKQHuman* heir = man(1, 8);
+    put(heir, {{5, 5}});
+    const auto experience = heir->experiences;
+    events.clear();
+    ++tick;
+    zpracuj_utoky();
+    EXPECT_EQ(loss(target), c.loss);
+    EXPECT_EQ(target->kdo_postrelil, c.loss > 0 ? -1 : 0);
+    EXPECT_EQ(heir->experiences, experience);
+    EXPECT_EQ(jednotky[8], heir);  // not blown up
+    EXPECT_EQ(heir->health, 1000);  // not self-destructed
+    EXPECT_EQ(events.count(script::SE_UnitKamikazed), 0u);
+    EXPECT_EQ(utoky, nullptr);
+    hexes[5][5].jedn = nullptr;
+    hexes[c.ty][c.tx].jedn = nullptr;
+  }
 }
 
 TEST_F(Attacks, SavedRecordsRestoreInReverseWithoutPayload) {

@@ -218,6 +218,27 @@ TEST_F(Boarding, LeavingDriverTakesOnlyALeadingServiceOfTheVehicle) {
   }
 }
 
+TEST_F(Boarding, LeavingDriverKeepsHisHomeInTheVehicleWhileOthersFollowHim) {
+  TKQHuman* h = man(1, 5, 5);
+  TKQVehicle* v = car(1, 6, 5);
+  TKQHuman* follower = man(1, 12, 12);
+  enter_vehicle(*h, *v);
+  for (TKQHuman* u : {h, follower}) {
+    u->domovx = -1;
+    u->domovy = v->cislo;
+  }
+  leave_vehicle(*h, 7, 6);
+  EXPECT_EQ(std::make_pair(h->domovx, h->domovy), std::make_pair(-1, std::int32_t(v->cislo)));
+  EXPECT_EQ(std::make_pair(follower->domovx, follower->domovy), std::make_pair(-1, std::int32_t(h->cislo)));
+
+  // A home on a hex is his own business.
+  enter_vehicle(*h, *v);
+  h->domovx = 3;
+  h->domovy = 4;
+  leave_vehicle(*h, 7, 6);
+  EXPECT_EQ(std::make_pair(h->domovx, h->domovy), std::make_pair(3, 4));
+}
+
 TEST_F(Boarding, LeavingWithoutVehicleDoesNothing) {
   TKQHuman* h = man(1, 5, 5);
   leave_vehicle(*h, 8, 8);
@@ -279,7 +300,7 @@ TEST_F(Boarding, EnemyCaptureRenumbersTheVehicle) {
     EXPECT_EQ(watcher->AttackTarget, nullptr);
     EXPECT_EQ(list_of(watcher), (std::vector<std::pair<char, TKQUnit*>>{{'m', nullptr}}));
     EXPECT_EQ(list_of(v), (std::vector<std::pair<char, TKQUnit*>>{{'m', nullptr}}));
-    EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{script::SE_VehicleCaptured, now, old, h->cislo, 1, 0},
+    EXPECT_EQ(raised, (std::vector<std::vector<std::int32_t>>{{script::SE_VehicleCaptured, now, old, 1, h->cislo},
                                                                  {script::SE_EnterVehicle, now, h->cislo}}));
     EXPECT_EQ(h->experiences[3] > exp_before, c.experience) << int(c.attitude);
     EXPECT_EQ(Debriefing[1].back().Events, (std::vector<TEventItem>{{ev_vehicle_captured, 2}}));

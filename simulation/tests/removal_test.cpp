@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +14,8 @@
 #include "foundation/globaldec.h"
 #include "foundation/ufiles.h"
 #include "script/velm_events.h"
-#include "script/velm_events.h"
 #include "simulation/udebrief.h"
+#include "simulation/umikroactions_place.h"
 #include "simulation/uwounds_special.h"
 #include "testing/recording_view.h"
 #include "world/hexgeom.h"
@@ -29,6 +30,9 @@ namespace {
 using namespace world;
 using namespace simulation;
 using create_test::kCar;
+using create_test::kChassis31;
+using create_test::kHuge;
+using create_test::kLarge;
 using create_test::kDepot;
 using create_test::kMastodon;
 using create_test::kSoldier;
@@ -364,6 +368,172 @@ TEST(RandomHex, CircleRadiusZeroDrawsOnceAndGivesTheCentre) {
   for (int i = 0; i < 200; ++i) {
     select_random_hex_in_circle(10, 11, 3, x, y);
     EXPECT_LE(vzdalenost(10, 11, x, y), 3);
+  }
+}
+
+// ---- No hex points at a removed unit -------------------------------------------------------
+
+// Hexes of the allocated rows whose unit is `u` (compared as an address, so
+// it may be freed).
+std::int32_t hexes_pointing_at(const void* u) {
+  std::int32_t n = 0;
+  for (const thex& h : map->hex_store)
+    if (static_cast<const void*>(h.jedn) == u) ++n;
+  return n;
+}
+
+// Hexes pointing at something that is neither in the unit table nor in
+// the crate list.
+std::int32_t stray_hexes() {
+  std::vector<const TKQUnit*> live;
+  for (std::int32_t i = 1; i <= njednotek; ++i)
+    if (jednotky[i] != nullptr) live.push_back(jednotky[i]);
+  for (const tjednabedna* c = seznam_beden; c != nullptr; c = c->next) live.push_back(c->obj);
+  std::int32_t n = 0;
+  for (const thex& h : map->hex_store)
+    if (h.jedn != nullptr && std::find(live.begin(), live.end(), h.jedn) == live.end()) ++n;
+  return n;
+}
+
+// Puts the unit across two hexes as a prepared step does: its footprint
+// also on the next hex in `direction`, facing it.
+void reserve_step(TKQUnit* u, std::uint8_t direction) {
+  remove_unit_correctly(u, 0);
+  u->dalsix = u->xs + dxh[direction];
+  u->dalsiy = u->ys + dyh[direction];
+  u->dalsismer = direction;
+  u->smerpoh = direction;
+  u->nadvou = true;
+  place_unit_correctly(u, 0);
+}
+
+TEST_F(Removal, NoHexPointsAtAUnitRemovedInAnyState) {
+  enum class Kill { dying_pass, crate_ageing, destroy };
+  struct Case {
+    const char* what;
+    std::function<TKQUnit*()> make;  // the unit to kill, placed
+    std::int32_t umira;                       // for the dying pass
+    Kill kill;
+  };
+  const Case cases[] = {
+      {"idle person", [this]() -> TKQUnit* { return make_human(10, 10); }, -1, Kill::dying_pass},
+      {"person stepping",
+       [this]() -> TKQUnit* {
+         TKQHuman* h = make_human(10, 10);
+         reserve_step(h, 1);
+         return h;
+       },
+       -1, Kill::dying_pass},
+      {"person whose step left its next hex reserved",
+       [this]() -> TKQUnit* {
+         TKQHuman* h = make_human(10, 10);
+         reserve_step(h, 2);
+         h->nadvou = false;
+         return h;
+       },
+       -1, Kill::dying_pass},
+      {"person that walked on from a reserved hex",
+       [this]() -> TKQUnit* {
+         TKQHuman* h = make_human(10, 10);
+         reserve_step(h, 3);
+         h->xs = h->dalsix;  // moved without taking the old hex back
+         h->ys = h->dalsiy;
+         h->nadvou = false;
+         return h;
+       },
+       -1, Kill::dying_pass},
+      {"vehicle on two hexes", [this]() -> TKQUnit* { return make_vehicle(12, 12, kChassis31); }, -21,
+       Kill::dying_pass},
+      {"vehicle on two hexes stepping",
+       [this]() -> TKQUnit* {
+         TKQVehicle* v = make_vehicle(12, 12, kChassis31);
+         reserve_step(v, v->smer);
+         return v;
+       },
+       -21, Kill::dying_pass},
+      {"mount of seven hexes", [this]() -> TKQUnit* { return make_vehicle(14, 14, kMastodon); }, -1,
+       Kill::dying_pass},
+      {"vehicle of ten hexes stepping",
+       [this]() -> TKQUnit* {
+         TKQVehicle* v = make_vehicle(15, 14, kLarge);
+         reserve_step(v, v->smer);
+         return v;
+       },
+       -21, Kill::dying_pass},
+      {"vehicle of nineteen hexes", [this]() -> TKQUnit* { return make_vehicle(16, 14, kHuge); }, -21,
+       Kill::dying_pass},
+      {"vehicle with its driver",
+       [this]() -> TKQUnit* {
+         TKQVehicle* car = make_vehicle(10, 10);
+         thumancreate r = human(10, 10);
+         r.njeuvnitr = car;
+         create_human(r, false);
+         return car;
+       },
+       -21, Kill::dying_pass},
+      {"driver inside a vehicle",
+       [this]() -> TKQUnit* {
+         TKQVehicle* car = make_vehicle(10, 10);
+         thumancreate r = human(10, 10);
+         r.njeuvnitr = car;
+         return create_human(r, false);
+       },
+       -1, Kill::dying_pass},
+      {"building with a person inside",
+       [this]() -> TKQUnit* {
+         TKQBuilding* b = make_building(20, 15, kDepot);
+         thumancreate r = human(20, 15, false);
+         r.njeuvnitr = b;
+         TKQHuman* h = create_human(r, false);
+         h->placed = true;
+         b->uvnitr[1] = h;
+         b->nuvnitr = 1;
+         return b;
+       },
+       -21, Kill::dying_pass},
+      {"person inside a building",
+       [this]() -> TKQUnit* {
+         TKQBuilding* b = make_building(20, 15, kDepot);
+         thumancreate r = human(20, 15, false);
+         r.njeuvnitr = b;
+         TKQHuman* h = create_human(r, false);
+         h->placed = true;
+         b->uvnitr[1] = h;
+         b->nuvnitr = 1;
+         return h;
+       },
+       -1, Kill::dying_pass},
+      {"crate", []() -> TKQUnit* { return create_crates(crate(8, 20)); }, 0, Kill::destroy},
+      {"crate that expires", []() -> TKQUnit* { return create_crates(crate(8, 20)); }, -16, Kill::crate_ageing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKQUnit* u = c.make();
+    ASSERT_NE(u, nullptr);
+    const void* gone = u;
+    const std::int32_t n = u->cislo;
+    if (c.kill == Kill::dying_pass) {
+      dead(u, c.umira);
+      OdstranMrtvoly();
+      ASSERT_TRUE(n > 0 && jednotky[n] == nullptr);
+    } else if (c.kill == Kill::crate_ageing) {
+      u->umira = c.umira;
+      OdstranMrtvoly();
+      ASSERT_EQ(seznam_beden, nullptr);
+    } else {
+      destroy_unit(u);
+    }
+    EXPECT_EQ(hexes_pointing_at(gone), 0);
+    EXPECT_EQ(stray_hexes(), 0);
+    for (std::int32_t i = 1; i <= njednotek; ++i)
+      if (TKQUnit* left = jednotky[i]) destroy_unit(left);
+    while (seznam_beden != nullptr) {
+      TKQUnit* crate = seznam_beden->obj;
+      destroy_unit(crate);
+    }
+    EXPECT_EQ(stray_hexes(), 0);
+    EXPECT_EQ(hexes_pointing_at(nullptr), std::int32_t(map->hex_store.size()));
+    for (thex& h : map->hex_store) h.jedn = nullptr;  // a failed case leaves the next one clean
   }
 }
 

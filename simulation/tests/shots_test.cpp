@@ -13,6 +13,7 @@
 #include "simulation/ucontact.h"
 #include "simulation/usight.h"
 #include "world/hexgeom.h"
+#include "world/hexpick.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST_F(Shots, HexAndNodeUnderAPoint) {
                         {-12, 5, 12, 8, 4}, {-5000 - cx, -5000 - cy, -1, -1, 7}};
   for (const Case& c : cases) {
     std::int32_t hx = 0, hy = 0, node = 0;
-    nearest_hex_and_node(cx + c.dx, cy + c.dy, hx, hy, node);
+    world::find_hex_and_node(cx + c.dx, cy + c.dy, hx, hy, node);
     EXPECT_EQ(hx, c.hx) << c.dx << "," << c.dy;
     EXPECT_EQ(hy, c.hy) << c.dx << "," << c.dy;
     EXPECT_EQ(node, c.node) << c.dx << "," << c.dy;

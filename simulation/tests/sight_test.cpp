@@ -20,6 +20,7 @@
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/udestroy.h"
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
@@ -414,6 +415,24 @@ TEST_F(Sight, PlacingAndRemovingAnySetRestoresEveryWeight) {
       }
     }
     ASSERT_GT(set.size(), 15u);
+    // Crates are placed without sight, whatever their range, and leave so.
+    std::vector<TKQUnit*> crates;
+    for (int i = 0; i < 3; ++i) {
+      auto* c = new TKQUnit;
+      c->xs = 8 + int(rng() % 30);
+      c->ys = 2 + int(rng() % 26);
+      c->velikost = 1;
+      c->dohled = int(rng() % 4);
+      if (!HexIsFree(c->xs, c->ys)) {
+        delete c;
+        continue;
+      }
+      c->placed = true;
+      place_unit(c, 0);  // as Place_crate puts a crate
+      seznam_beden = new tjednabedna{c, seznam_beden};
+      crates.push_back(c);
+    }
+    ASSERT_FALSE(crates.empty());
     const auto full = weights();
     std::vector<std::array<std::uint8_t, 9>> seen;
     for (TKQUnit* u : set) seen.push_back(seen_by(u));
@@ -423,6 +442,7 @@ TEST_F(Sight, PlacingAndRemovingAnySetRestoresEveryWeight) {
       EXPECT_EQ(seen_by(set[i]), seen[i]) << "unit " << i;
     std::shuffle(set.begin(), set.end(), rng);
     for (TKQUnit* u : set) remove_unit(u, 1);
+    for (TKQUnit* c : crates) destroy_crates(c);
     EXPECT_EQ(weights(), empty);
     for (TKQUnit* u : set) u->placed = false;
   }

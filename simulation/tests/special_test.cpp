@@ -16,6 +16,7 @@
 #include "world/hexgeom.h"
 #include "world/uchecks.h"
 #include "world/udatstr_globals.h"
+#include "world/udestroy.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_tech.h"
@@ -432,6 +433,38 @@ TEST_F(Special, CrystalExplosionWipesOutWithinFourAndWeighsBeyond) {
     jednotky[10 + d] = nullptr;
     delete men[std::size_t(d)];
   }
+}
+
+TEST_F(Special, CrystalExplosionSkipsAUnitAScriptDestroyedMeanwhile) {
+  // When the first of two units on the same ring is reported destroyed, a
+  // handler destroys the second: the explosion then leaves it alone.
+  struct Handler : script::EventWatcher {
+    Handler() { script::AddEventWatcher(this); }
+    ~Handler() override { script::RemoveEventWatcher(this); }
+    void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) override {
+      if (event != script::SE_UnitDestroyed || count < 1 || values[0] != 10 || jednotky[11] == nullptr) return;
+      TKQUnit* second = jednotky[11];
+      destroy_unit(second, false);
+    }
+  } handler;
+  for (std::int32_t n : {10, 11}) {
+    auto* h = new TKQHuman;
+    h->povolani = class_soldier;
+    h->cislo = std::int16_t(n);
+    h->strana = 2;
+    h->health = h->maxhealth = 1000;
+    h->obrana = 10;
+    h->velikost = 1;
+    jednotky[n] = h;
+    njednotek = std::max(njednotek, n);
+    put(h, {{n == 10 ? X - 1 : X + 1, Y}});
+  }
+  tutok r = record(typutoku_VeverovoExplosion, 125, dmg(100, 100, 100));
+  VeverovoRocketEffect_on_units(r, 1);
+  EXPECT_EQ(jednotky[10], nullptr);
+  EXPECT_EQ(jednotky[11], nullptr);
+  EXPECT_TRUE(events.has({script::SE_UnitDestroyed, 10}));
+  EXPECT_EQ(events.count(script::SE_UnitDestroyed), 1u);  // the second is not reported
 }
 
 TEST_F(Special, CrystalExplosionRunsItsTimeline) {

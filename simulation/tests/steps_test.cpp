@@ -101,6 +101,11 @@ class Steps : public ::testing::Test {
     const thex& next = hexes[u.dalsiy][u.dalsix];
     EXPECT_EQ(next.jedn, &u);
     EXPECT_EQ(next.kreslit & 3, 0);
+    // The drive from here to the next hex, which aiming at a moving unit reads.
+    EXPECT_EQ(u.b_hx, x);
+    EXPECT_EQ(u.b_hy, y);
+    EXPECT_EQ(u.e_hx, u.dalsix);
+    EXPECT_EQ(u.e_hy, u.dalsiy);
   }
 
   zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 5, .running = false}};

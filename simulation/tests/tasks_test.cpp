@@ -598,7 +598,7 @@ TEST_F(Tasks, DriverGetsOutAndFindsHisHome) {
   EXPECT_EQ(v->driver, nullptr);
   EXPECT_EQ(std::make_pair(d->xs, d->ys), std::make_pair(ex, ey)) << "out onto the exit hex";
   EXPECT_EQ(hexes[ey][ex].jedn, d);
-  EXPECT_EQ(d->domovx, -1) << "his home is a unit";
+  EXPECT_EQ(std::make_pair(d->domovx, d->domovy), std::make_pair(-1, std::int32_t(v->cislo))) << "his home is the vehicle";
   EXPECT_FALSE(d->plizi);
   EXPECT_EQ(d->velikost, 1);
   EXPECT_EQ(list(d), (std::vector<T>{{'c'}}));

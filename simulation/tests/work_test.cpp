@@ -343,7 +343,7 @@ TEST_F(Work, MechanicCapturesAnUnfriendlyEmptyManualVehicle) {
     vyhodnot_opravovani(*mech, v);
     EXPECT_EQ(events_.count(script::SE_VehicleCaptured), c.captured ? 1u : 0u);
     if (c.captured) {
-      EXPECT_TRUE(events_.has({script::SE_VehicleCaptured, v->cislo, old, mech->cislo, c.side, 0}));
+      EXPECT_TRUE(events_.has({script::SE_VehicleCaptured, v->cislo, old, c.side, mech->cislo}));
     }
     EXPECT_EQ(v->strana, c.captured ? 1 : c.side);
     EXPECT_EQ(hexes[v->ys][v->xs].jedn, v);

@@ -1,0 +1,453 @@
+#include "testing/scenario.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "foundation/exception.h"
+#include "foundation/global.h"
+#include "foundation/pak.h"
+#include "simulation/gameengine.h"
+#include "simulation/ugame.h"
+#include "world/u_map.h"
+#include "world/uchecks.h"
+#include "world/ucreate.h"
+#include "world/udatstr_globals.h"
+#include "world/udestroy.h"
+#include "world/ugameinit.h"
+#include "world/ubases.h"
+#include "world/ugameinit_vehicles.h"
+#include "world/upower.h"
+#include "world/utxtmap.h"
+
+#ifndef ZARN_GAME_DIR
+#error "the kit needs ZARN_GAME_DIR, the game folder of its build"
+#endif
+
+namespace zarn_testing {
+
+using namespace world;
+
+namespace {
+
+[[noreturn]] void fail(std::string_view line, const std::string& why) {
+  throw foundation::Exception("scenario line \"" + std::string(line) + "\": " + why);
+}
+
+// ---- The map generator's own stream ----------------------------------------------------
+
+// splitmix64: the same numbers on every machine and compiler.
+struct MapStream {
+  std::uint64_t state;
+  std::uint64_t next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::int32_t below(std::int32_t n) { return n <= 0 ? 0 : std::int32_t(next() % std::uint64_t(n)); }
+};
+
+// Ground kinds: 1 open ground, 2, 7 other passable ground, 5 slow ground,
+// 3 rock (people cannot cross it), 4 water.
+constexpr std::uint8_t kOpen = 1, kRock = 3, kWater = 4;
+constexpr std::uint8_t kPatchKinds[] = {2, 5, 7};
+
+// A round patch of `kind` with radius r round (cx, cy).
+void patch(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint8_t kind, std::int32_t margin) {
+  for (std::int32_t y = cy - r; y <= cy + r; ++y)
+    for (std::int32_t x = cx - r; x <= cx + r; ++x) {
+      if (!valid_hex(x, y)) continue;
+      if (y < map->hminy + margin || y > map->hmaxy - margin || x < map->hminx[y] + margin ||
+          x > map->hmaxx[y] - margin)
+        continue;
+      const std::int32_t dx = x - cx, dy = y - cy;
+      if (dx * dx + dy * dy <= r * r) hexes[y][x].teren = kind;
+    }
+}
+
+// ---- Description lines -------------------------------------------------------------------
+
+struct Line {
+  std::string text;
+  std::vector<std::string> words;
+  std::size_t pos = 0;
+
+  bool done() const { return pos >= words.size(); }
+  const std::string& word() {
+    if (done()) fail(text, "ends too early");
+    return words[pos++];
+  }
+  std::int32_t number(const std::string& what) {
+    const std::string& w = word();
+    std::int32_t value = 0;
+    std::size_t i = 0;
+    const bool negative = !w.empty() && w[0] == '-';
+    if (negative) i = 1;
+    if (i >= w.size()) fail(text, what + " is not a number: " + w);
+    for (; i < w.size(); ++i) {
+      if (w[i] < '0' || w[i] > '9' || value > 100000000) fail(text, what + " is not a number: " + w);
+      value = value * 10 + (w[i] - '0');
+    }
+    return negative ? -value : value;
+  }
+  void expect(const char* keyword) {
+    const std::string& w = word();
+    if (w != keyword) fail(text, std::string("expected '") + keyword + "', found '" + w + "'");
+  }
+  void hex(std::int32_t& x, std::int32_t& y) {
+    expect("at");
+    const std::string& w = word();
+    const std::size_t comma = w.find(',');
+    if (comma == std::string::npos) fail(text, "a hex is X,Y: " + w);
+    Line part{text, {w.substr(0, comma), w.substr(comma + 1)}};
+    x = part.number("x");
+    y = part.number("y");
+    if (!valid_hex(x, y)) fail(text, "no hex " + w + " on the map");
+  }
+};
+
+Line split(std::string_view text) {
+  Line l{std::string(text), {}};
+  std::istringstream in{std::string(text)};
+  for (std::string w; in >> w;) l.words.push_back(w);
+  return l;
+}
+
+// The options after the fixed part: keyword value pairs.
+struct Options {
+  std::vector<std::pair<std::string, std::int32_t>> values;
+  std::int32_t get(const char* key, std::int32_t otherwise) const {
+    for (const auto& [k, v] : values)
+      if (k == key) return v;
+    return otherwise;
+  }
+};
+
+Options options(Line& l, std::initializer_list<const char*> allowed) {
+  Options o;
+  while (!l.done()) {
+    const std::string key = l.word();
+    if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
+      fail(l.text, "unknown word '" + key + "'");
+    o.values.emplace_back(key, l.number(key));
+  }
+  return o;
+}
+
+std::uint8_t facing_of(const Line& l, const Options& o) {
+  const std::int32_t f = o.get("facing", 0);
+  if (f < 0 || f > 5) fail(l.text, "facing is 0..5");
+  return std::uint8_t(f);
+}
+
+tunitcreate common(std::int32_t side, std::int32_t x, std::int32_t y, std::uint8_t facing, std::int32_t nation,
+                   std::int32_t health) {
+  tunitcreate c;
+  c.nplaced = true;
+  c.x = x;
+  c.y = y;
+  c.sm = facing;
+  c.side = side;
+  c.nnat = std::uint8_t(nation);
+  c.nhp = health;
+  return c;
+}
+
+void check(bool allowed, const Line& l) {
+  if (!allowed) fail(l.text, "the creation check refuses it: " + (errormesg.empty() ? "no reason given" : errormesg));
+}
+
+TKQUnit* make_human(Line& l, bool animal) {
+  std::int32_t side = 0;
+  if (!animal) side = l.number("side");
+  std::int32_t x, y;
+  l.hex(x, y);
+  l.expect("class");
+  const std::int32_t cls = l.number("class");
+  if (cls < 1 || cls > 99) fail(l.text, "class is 1..99");
+  const Options o = options(l, {"nation", "facing", "health", "skill", "stamina", "speed"});
+  thumancreate cr;
+  cr.unitcr = common(side, x, y, facing_of(l, o), animal ? 0 : o.get("nation", 1), o.get("health", 1000));
+  cr.npoh = 1;
+  cr.npov = std::uint8_t(cls);
+  cr.nrandomseed = 1;
+  cr.herec = '@';
+  cr.nattr[1] = o.get("stamina", 10);
+  cr.nattr[2] = o.get("speed", 10);
+  const std::int32_t skill = o.get("skill", 5);
+  for (int i = 1; i <= 4; ++i) cr.nbsk[i] = skill;
+  check(can_create_unit(cr.unitcr) && can_create_human(cr), l);
+  TKQHuman* h = create_human(cr, false);
+  if (h == nullptr) fail(l.text, "no person was made");
+  return h;
+}
+
+TKQUnit* make_vehicle(Line& l) {
+  const std::int32_t side = l.number("side");
+  std::int32_t x, y;
+  l.hex(x, y);
+  tvehiclecreate cr;
+  l.expect("chassis");
+  cr.chas = l.number("chassis");
+  l.expect("engine");
+  cr.eng = l.number("engine");
+  l.expect("control");
+  cr.con = l.number("control");
+  l.expect("weapon");
+  cr.weap = l.number("weapon");
+  if (cr.chas < 1 || cr.chas > 40) fail(l.text, "no chassis " + std::to_string(cr.chas));
+  const Options o = options(l, {"nation", "facing", "health", "fuel"});
+  const std::int32_t nation = o.get("nation", defvehicles.chassis[std::size_t(cr.chas)].nation);
+  cr.unitcr = common(side, x, y, facing_of(l, o), nation, o.get("health", 1000));
+  cr.nfuel = o.get("fuel", 100);
+  check(can_create_unit(cr.unitcr) && can_create_vehicle(cr), l);
+  TKQVehicle* v = create_vehicle(cr);
+  if (v == nullptr) fail(l.text, "no vehicle was made");
+  return v;
+}
+
+TKQUnit* make_behemoth(Line& l) {
+  const std::int32_t side = l.number("side");
+  std::int32_t x, y;
+  l.hex(x, y);
+  const Options o = options(l, {"facing"});
+  TKQVehicle* v = CreateBehemoth(x, y, facing_of(l, o), side);
+  check(v != nullptr, l);
+  return v;
+}
+
+TKQUnit* make_building(Line& l) {
+  const std::int32_t side = l.number("side");
+  std::int32_t x, y;
+  l.hex(x, y);
+  l.expect("type");
+  const std::int32_t type = l.number("type");
+  if (type < 1 || type > nbuildings) fail(l.text, "no building type " + std::to_string(type));
+  const Options o = options(l, {"facing", "level", "nation", "health"});
+  tbuildingcreate cr;
+  cr.unitcr = common(side, x, y, facing_of(l, o), o.get("nation", defbuildings.buildings[std::size_t(type)].nation),
+                     o.get("health", 1000));
+  cr.ntyp = type;
+  cr.nlevel = std::uint8_t(o.get("level", 1));
+  cr.nbase = -1;
+  std::int32_t code = 0;
+  const bool allowed = can_create_unit(cr.unitcr) && can_create_building(cr, true, code, false);
+  if (!allowed) {
+    delete cr.nbudetvar;
+    cr.nbudetvar = nullptr;
+  }
+  check(allowed, l);
+  TKQBuilding* b = create_building(cr);
+  if (b == nullptr) fail(l.text, "no building was made");
+  return b;
+}
+
+TKQUnit* make_crate(Line& l) {
+  std::int32_t x, y;
+  l.hex(x, y);
+  l.expect("amount");
+  const std::int32_t amount = l.number("amount");
+  const Options o = options(l, {"material"});
+  tcratecreate cr;
+  cr.unitcr = common(0, x, y, 0, 0, 1000);
+  cr.unitcr.ncislo = -1;
+  cr.nkolik = amount;
+  cr.nCrateType = std::uint8_t(o.get("material", mat_cans));
+  check(can_create_crates(cr), l);
+  TKQUnit* c = create_crates(cr);
+  if (c == nullptr) fail(l.text, "no crate was made");
+  return c;
+}
+
+void make_source(Line& l) {
+  const std::string kind = l.word();
+  if (kind != "oil" && kind != "veverovo") fail(l.text, "a source is oil or veverovo");
+  std::int32_t x, y;
+  l.hex(x, y);
+  if (!l.done()) fail(l.text, "unknown word '" + l.word() + "'");
+  if (!Create_spec(x, y, kind == "oil" ? spec_oil : spec_dodireza, -1)) fail(l.text, "the hex takes no source");
+}
+
+void make_stock(Line& l) {
+  const std::int32_t side = l.number("side");
+  const Options o = options(l, {"cans", "oil", "veverovo"});
+  const std::int32_t n = get_player_pool(side);
+  if (n < 1 || n > npools || pools[n] == nullptr) fail(l.text, "side " + std::to_string(side) + " has no base");
+  pools[n]->mats[1] = o.get("cans", pools[n]->mats[1]);
+  pools[n]->mats[2] = o.get("oil", pools[n]->mats[2]);
+  pools[n]->mats[3] = o.get("veverovo", pools[n]->mats[3]);
+}
+
+}  // namespace
+
+// ---- The rules and the map ----------------------------------------------------------------
+
+std::string scenario_data_archive() {
+  const char* env = std::getenv("ZARN_SCENARIO_DATA");
+  if (env != nullptr && *env != '\0') return env;
+  return std::string(ZARN_GAME_DIR) + "/Data1.kqp";
+}
+
+void generate_terrain(const MapRecipe& recipe) {
+  if (map == nullptr) throw foundation::Exception("generate_terrain: no map");
+  MapStream s{recipe.seed * 0x2545F4914F6CDD1Dull + 17};
+  const std::int32_t width = map->hmaxx[map->hminy] - map->hminx[map->hminy] + 1;
+  const std::int32_t height = map->hmaxy - map->hminy + 1;
+  // Hills: heights on a coarse grid every 8 hexes, blended in between.
+  constexpr std::int32_t kCell = 8;
+  const std::int32_t gw = width / kCell + 2, gh = height / kCell + 2;
+  std::vector<std::int32_t> grid(std::size_t(gw * gh));
+  for (std::int32_t& g : grid) g = recipe.relief > 0 ? s.below(recipe.relief + 1) : 0;
+  for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+    for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+      thex& h = hexes[y][x];
+      h.teren = kOpen;
+      const std::int32_t column = x - map->hminx[y];  // each second row starts one hex further
+      const std::int32_t gx = column / kCell, gy = y / kCell;
+      const std::int32_t fx = column % kCell, fy = y % kCell;
+      auto at = [&](std::int32_t i, std::int32_t j) {
+        return grid[std::size_t(std::min(j, gh - 1) * gw + std::min(i, gw - 1))];
+      };
+      const std::int32_t top = at(gx, gy) * (kCell - fx) + at(gx + 1, gy) * fx;
+      const std::int32_t bottom = at(gx, gy + 1) * (kCell - fx) + at(gx + 1, gy + 1) * fx;
+      const std::int32_t blend = top * (kCell - fy) + bottom * fy;
+      h.vyska2 = std::uint8_t((blend + kCell * kCell / 2) / (kCell * kCell));
+    }
+  // Patches of the other ground kinds.
+  const std::int32_t area = width * height;
+  for (std::int32_t i = 0; i < area / 300 + 1; ++i) {
+    const std::int32_t y = s.below(height);
+    patch(map->hminx[y] + s.below(width), y, 1 + s.below(3), kPatchKinds[s.below(3)], 0);
+  }
+  if (recipe.obstacles)
+    for (std::int32_t i = 0; i < area / 600 + 1; ++i) {
+      const std::int32_t y = s.below(height);
+      patch(map->hminx[y] + s.below(width), y, 1 + s.below(2), s.below(2) == 0 ? kRock : kWater, 4);
+    }
+  for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+    for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
+      nodes[ny][nx].trava1 = 0;
+      nodes[ny][nx].trava2 = 0;
+    }
+  uprav_mapu_bez_zmeny_vysek();
+}
+
+// ---- Scenario ---------------------------------------------------------------------------------
+
+Scenario::Scenario(const Setup& setup) {
+  world_.emplace(TestWorld::Setup{.width = 0, .height = 0, .seed = setup.seed, .movement = false, .running = false});
+  const std::string archive = scenario_data_archive();
+  if (!std::filesystem::is_regular_file(archive))
+    throw foundation::Exception("Scenario: the game data " + archive + " was not built");
+  std::string stem = archive;
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".kqp") == 0) stem.resize(stem.size() - 4);
+  previous_pak_ = std::move(foundation::GamePak);
+  foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + stem);
+  try {
+    simulation::InitGameEngine();
+    simulation::InitBefore();
+    simulation::reset_tick_and_context();
+    map_create(setup.width, setup.height);
+    generate_terrain({setup.map_seed != 0 ? setup.map_seed : setup.seed, setup.relief, setup.obstacles});
+    simulation::InitGame();
+  } catch (...) {
+    simulation::CloseGameEngine();
+    foundation::GamePak = std::move(previous_pak_);
+    throw;
+  }
+  ktery_hrac = setup.player;
+}
+
+Scenario::~Scenario() {
+  // The hexes forget their units before the units go, so that a fault that
+  // left a hex pointing at a freed unit cannot take the tear-down with it;
+  // the tests look for such hexes themselves.
+  if (map != nullptr)
+    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+        hexes[y][x].jedn = nullptr;
+        hexes[y][x].okolni = 0;
+      }
+  destroy_game_structures();
+  simulation::CloseGameEngine();
+  foundation::GamePak = std::move(previous_pak_);
+  world_.reset();
+}
+
+std::vector<TKQUnit*> Scenario::add(std::string_view description) {
+  std::vector<TKQUnit*> made;
+  while (!description.empty()) {
+    const std::size_t end = description.find('\n');
+    std::string_view line = description.substr(0, end);
+    description = end == std::string_view::npos ? std::string_view{} : description.substr(end + 1);
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    if (TKQUnit* u = add_one(line)) made.push_back(u);
+  }
+  return made;
+}
+
+TKQUnit* Scenario::add_one(std::string_view text) {
+  Line l = split(text);
+  const std::string kind = l.word();
+  TKQUnit* u = nullptr;
+  if (kind == "human") {
+    u = make_human(l, false);
+  } else if (kind == "animal") {
+    u = make_human(l, true);
+  } else if (kind == "vehicle") {
+    u = make_vehicle(l);
+  } else if (kind == "behemoth") {
+    u = make_behemoth(l);
+  } else if (kind == "building") {
+    u = make_building(l);
+  } else if (kind == "crate") {
+    u = make_crate(l);
+  } else if (kind == "source") {
+    make_source(l);
+  } else if (kind == "stock") {
+    make_stock(l);
+  } else {
+    fail(text, "unknown kind '" + kind + "'");
+  }
+  return u;
+}
+
+void Scenario::order(std::int32_t tick, char type, unsigned char code, const std::vector<std::int32_t>& units,
+                     std::string_view tail) {
+  message(TestWorld::order(tick, type, code, units, tail));
+}
+
+void Scenario::message(std::string text) {
+  std::int32_t due = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 9; ++i) due = due * 10 + (text[i] - '0');
+  if (i == 0) throw foundation::Exception("Scenario: an order message begins with its tick: " + text);
+  pending_.push_back({due, given_++, std::move(text)});
+}
+
+void Scenario::feed_due_orders() {
+  // The queue holds back everything behind a message not yet due, so each
+  // message goes in only for the tick that runs it, in tick order.
+  std::stable_sort(pending_.begin(), pending_.end(),
+                   [](const Pending& a, const Pending& b) { return a.tick < b.tick; });
+  std::size_t n = 0;
+  while (n < pending_.size() && pending_[n].tick <= simulation::tick) {
+    TestWorld::queue(pending_[n].text);
+    ++n;
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(n));
+}
+
+void Scenario::run(std::int32_t ticks) {
+  for (std::int32_t i = 0; i < ticks; ++i) {
+    feed_due_orders();
+    const std::vector<std::uint32_t> one = TestWorld::run(1);
+    sums_.push_back(one.front());
+  }
+}
+
+}  // namespace zarn_testing
