@@ -11,6 +11,7 @@ namespace ai {
 // The record of a attack commander (the slot's `att`).
 struct TMcAttack {
   tlist* units = nullptr;  // its units, in step with the commander's `units` (a script list, owned)
+  bool murder = false;     // dying people stay targets of its units
 };
 
 // The tick routine, called by Mc_tick.
