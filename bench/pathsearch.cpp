@@ -95,7 +95,7 @@ void run(benchmark::State& state, int size, int movement) {
   const ai::tgoal_setup setup = size <= 2 ? ini1 : movement == pohyb_specialni_kola ? iniSpec : ini7;
   std::int64_t steps = 0;
   if (ai::hledej_cestu(*unit, 32000, setup) <= 0 || ai::search.expired) {
-    state.SkipWithError("the goal is not reached");
+    state.SkipWithError(ai::search.expired ? "the step limit ends the search" : "the goal is not reached");
     unit->ukol = nullptr;
     map_kill(map);
     return;
@@ -111,16 +111,16 @@ void run(benchmark::State& state, int size, int movement) {
 }
 
 void BM_PathSearchPerson(benchmark::State& state) { run<TKQHuman>(state, 1, 0); }
-BENCHMARK(BM_PathSearchPerson)->Arg(30)->Arg(110)->Arg(280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathSearchPerson)->Arg(30)->Arg(110)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 void BM_PathSearchVehicle7(benchmark::State& state) {
   run<TKQVehicle>(state, 3, movement_Tracked);
 }
-BENCHMARK(BM_PathSearchVehicle7)->Arg(30)->Arg(110)->Arg(280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathSearchVehicle7)->Arg(30)->Arg(110)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 void BM_PathSearchVehicleSpec(benchmark::State& state) {
   run<TKQVehicle>(state, 3, pohyb_specialni_kola);
 }
-BENCHMARK(BM_PathSearchVehicleSpec)->Arg(30)->Arg(280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathSearchVehicleSpec)->Arg(30)->Arg(110)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
