@@ -16,4 +16,6 @@ void mc_move_init_props(std::int32_t slot, std::int32_t index) {
   (*c.unitprops)[std::size_t(index - 1)] = tmcunitprop{1, 0, 0, true};
 }
 
+void mc_move_reaguj_na_zavazeni(std::int32_t, world::TKQUnit&, world::TKQUnit&) {}
+
 }  // namespace ai

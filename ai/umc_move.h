@@ -19,5 +19,8 @@ void Load_McMove(std::int32_t slot);
 // A unit joins at 1-based index: its unitprops entry starts at waypoint 1, reached, status 0
 // (nothing for an index outside 1..200 or without unitprops).
 void mc_move_init_props(std::int32_t slot, std::int32_t index);
+// The commander `id`'s reaction to a busy unit that does not give way to
+// its unit: a wait, boarding an empty vehicle or an attack.
+void mc_move_reaguj_na_zavazeni(std::int32_t id, world::TKQUnit& unit, world::TKQUnit& blocker);
 
 }  // namespace ai
