@@ -651,6 +651,4 @@ void priprav_cil_prijed_k_shape(tsearch& s, TKQUnit& unit, std::int32_t x, std::
   if (nearest >= 0) full_search_near(s, unit, nearest);
 }
 
-void priprav_cil_zacouvej_k_hexu(tsearch&, world::TKQUnit&, std::int32_t, std::int32_t, std::int32_t) {}
-
 }  // namespace ai
