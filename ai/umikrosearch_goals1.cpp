@@ -44,19 +44,23 @@ constexpr std::int8_t okoli_x_7[12] = {0, 1, 2, 2, 2, 1, 0, -1, -2, -2, -2, -1};
 constexpr std::int8_t okoli_y_7[12] = {-2, -1, 0, 1, 2, 2, 2, 1, 0, -1, -2, -2};
 
 std::uint8_t mark_of(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp<std::int32_t>(v, 0, 254)); }
+// Lowering to a value of 255 or more leaves the mark as it is.
+bool lower_mark(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
+  return v < no_goal && s.lower_goal1(x, y, mark_of(v));
+}
 
 void set_valid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
   if (world::valid_hex(x, y)) s.set_goal1(x, y, mark_of(v));
 }
 bool lower_valid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
-  return world::valid_hex(x, y) && s.lower_goal1(x, y, mark_of(v));
+  return world::valid_hex(x, y) && lower_mark(s, x, y, v);
 }
 // Marks without the map test, but never outside the grid.
 void set_grid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
   if (tsearch::in_grid(x, y)) s.set_goal1(x, y, mark_of(v));
 }
 void lower_grid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
-  if (tsearch::in_grid(x, y)) s.lower_goal1(x, y, mark_of(v));
+  if (tsearch::in_grid(x, y)) lower_mark(s, x, y, v);
 }
 
 int dir_mod(int d) { return ((d % 6) + 6) % 6; }
@@ -159,7 +163,7 @@ void firing_positions(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
           kHeightBonus * std::max(0, std::int32_t(h.vyska2) - target_ground) + maxdostr + kRangeSlack;
       if (rv >= mindostr && reach - rv >= 0) {
         found = true;
-        s.lower_goal1(hx, hy, mark_of(reach - rv >= kRangeUnit || target_building ? value : value + kLastHexOfReach));
+        lower_mark(s, hx, hy, reach - rv >= kRangeUnit || target_building ? value : value + kLastHexOfReach);
       }
     });
     if (!found) return;
@@ -450,7 +454,7 @@ std::int32_t priprav_cil_tounit1(tsearch& s, TKQUnit&, const TKQUnit* target, st
       if (hexes[ny][nx].jedn == target) {
         if (pushed < maxindex) push(nx, ny);
       } else {
-        s.lower_goal1(nx, ny, mark_of(value));
+        lower_mark(s, nx, ny, value);
       }
     }
   }

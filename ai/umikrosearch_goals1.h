@@ -12,8 +12,9 @@
 // value below the present one).  Marks go to valid map hexes only, except
 // where a routine marks a hex's surroundings without that test (the hexes
 // around a building, the six neighbours in close combat); even those are
-// never written outside the 521 x 400 grid.  Values above 254 are held at
-// 254, so a far ring never turns into a full goal.
+// never written outside the 521 x 400 grid.  A set value above 254 is held
+// at 254, so a far ring never turns into a full goal; a lowering to 255 or
+// more leaves the mark as it is.
 //
 // Kinds of goal:
 //   - a hex: the hex itself; when it is impassable or held by a fixed

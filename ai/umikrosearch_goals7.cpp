@@ -20,4 +20,12 @@ void inisearchSpec_goals(tsearch& s, world::TKQUnit& unit) {
 
 void priprav_cil_stav(tsearch&, world::TKQUnit&, std::int32_t) {}
 
+void priprav_cil_att7(tsearch&, world::TKQUnit&, std::int32_t, std::int32_t, std::int32_t, const world::TKQUnit*) {}
+
+void priprav_cil_entrance7(tsearch&, world::TKQUnit&, const world::TKQUnit*) {}
+
+void priprav_cil_entrance10(tsearch&, world::TKQUnit&, const world::TKQUnit*) {}
+
+void priprav_cil_zacouvej(tsearch&, world::TKQUnit&, const world::TKQUnit*, std::int32_t) {}
+
 }  // namespace ai

@@ -23,4 +23,14 @@ void inisearchSpec_goals(tsearch& s, world::TKQUnit& unit);
 // approach); it marks no goal.
 void priprav_cil_stav(tsearch& s, world::TKQUnit& unit, std::int32_t value);
 
+// Firing positions against a target at (x, y) (the target's position when
+// given); they mark no goal.
+void priprav_cil_att7(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t value,
+                      const world::TKQUnit* target);
+// Rear to an entrance of a building (size classes 3 and 4); no goal.
+void priprav_cil_entrance7(tsearch& s, world::TKQUnit& unit, const world::TKQUnit* building);
+void priprav_cil_entrance10(tsearch& s, world::TKQUnit& unit, const world::TKQUnit* building);
+// Reversing up to a unit; no goal.
+void priprav_cil_zacouvej(tsearch& s, world::TKQUnit& unit, const world::TKQUnit* target, std::int32_t value);
+
 }  // namespace ai

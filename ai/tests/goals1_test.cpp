@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ai/umikrosearch.h"
+#include "ai/umikrosearch_jobs.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "simulation/umikrotasks.h"
@@ -469,8 +470,8 @@ TEST_F(Goals1, DispatchCallsTheRoutineOfEachKind) {
     std::int32_t cilx, mvpts;  // 99: left alone
   } cases[] = {
       {'+', false, false, 0, true, 12, 25},
-      {'/', false, false, 1, true, 99, 99},
-      {'^', false, false, 0, true, 99, 99},
+      {'/', false, false, 1, false, 99, 99},  // the job search finds nothing here
+      {'^', false, false, 0, false, 99, 99},
       {'>', false, false, 0, true, 10, 0},
       {'B', false, false, 0, true, 12, 25},
       {'G', false, false, 0, true, 12, 25},
@@ -492,12 +493,38 @@ TEST_F(Goals1, DispatchCallsTheRoutineOfEachKind) {
     search.cilx = search.cily = 99;
     search.bestmvpts = 99;
     search.set_goal1(1, 1, 0);  // kept only by the kinds that reset nothing
+    ai::posl_hodnota = 5;
     ai::inisearch1(search, *u);
     EXPECT_EQ(search.buf1, c.start ? 2 : 1) << c.kind;
     EXPECT_EQ(search.cilx, c.cilx) << c.kind;
     EXPECT_EQ(search.bestmvpts, c.mvpts) << c.kind;
     const bool job = c.kind == '/' || c.kind == '^';
     EXPECT_EQ(search.goal1(1, 1), job ? 0 : ai::no_goal) << c.kind;
+    // The job search ran: it starts from 1000 and, finding nothing, leaves
+    // no goal.
+    if (job) {
+      EXPECT_EQ(ai::posl_hodnota, 1000) << c.kind;
+      EXPECT_FALSE(search.cilexists) << c.kind;
+    }
+  }
+  // Stepping aside marks the hexes next to the path of the request served.
+  {
+    TKQHuman* filer = person(14, 10);
+    TKQHuman* u = person(18, 12);
+    task(u, '>', 0, 0);
+    ai::tzadost z;
+    z.ci = filer;
+    z.delka_planu = 1;
+    z.plan_cesty[0] = {14, 10};
+    z.plan_cesty[1] = {15, 10};
+    u->plnena_zadost = &z;
+    ai::inisearch1(search, *u);
+    u->plnena_zadost = nullptr;
+    EXPECT_EQ(marks(14, 10), (Marks{{{0, -1}, 0}, {{1, -1}, 0}, {{2, 0}, 0}, {{2, 1}, 0}, {{1, 1}, 0},
+                                    {{0, 1}, 0}, {{-1, 0}, 0}, {{-1, -1}, 0}}));
+    EXPECT_EQ(search.buf1, 2);
+    EXPECT_EQ(search.cilx, 18);
+    EXPECT_EQ(search.bestmvpts, 0);
   }
   // The kinds of the other goal modules find nothing here.
   TKQHuman* u = person(10, 10);

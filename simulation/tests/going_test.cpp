@@ -18,6 +18,7 @@
 #include "simulation/umikro_activity_steps.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
+#include "simulation/usight.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
@@ -28,6 +29,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_people.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
 
@@ -376,15 +378,126 @@ TEST_F(Going, JobSearchOutcomesChangeTheTask) {
   }
 }
 
-TEST_F(Going, AJobAtAnInvisibleUnitCountsAsNoneFound) {
-  TKQHuman* ghost = unit(11, 10, 2);
-  ghost->activity = act_invisible;
-  ghost->cincilx = 1;
-  TKQHuman* u = unit(8, 10);
-  task(u, '^', 14, 10, true);
+// Soldiers that look for jobs: class 1 attacks, sides 1 and 2 are enemies
+// and see each other.
+class GoingJobs : public Going {
+ protected:
+  void SetUp() override {
+    Going::SetUp();
+    usight_start();
+    defhumans.classes[1].class_type = 1;
+    for (int a = 1; a <= 2; ++a)
+      for (int b = 1; b <= 2; ++b) attitudes[a][b] = a == b ? attitude_friend : attitude_enemy;
+    for (int f = 0; f <= 8; ++f) side_fog[f] = f;
+  }
+  void TearDown() override {
+    defhumans.classes[1].class_type = 0;
+    for (auto& row : attitudes) row.fill(0);
+    RunAwayWoundedMode.fill(false);
+    Going::TearDown();
+  }
+  TKQHuman* soldier(std::int32_t x, std::int32_t y, std::int32_t side) {
+    TKQHuman* h = unit(x, y, side);
+    h->povolani = 1;
+    h->typ_utoku = typutoku_puska;
+    h->max_dosah_utoku = 6;
+    h->AktivniUtok = 1;
+    h->Nevhodnost_cile.fill(-1);
+    h->kdokolikvidi.fill(1);
+    return h;
+  }
+};
+
+TEST_F(GoingJobs, JobSearchOutcomesChangeTheTask) {
+  struct Case {
+    const char* name;
+    char kind;
+    bool player;
+    std::int32_t enemy_x;
+    std::string want_tasks;
+    bool attacking;  // the attack on the enemy has begun
+    int direction;   // of the step prepared; -1 none
+    std::int32_t want_plan;
+  } cases[] = {
+      // The job at hand is taken at once (the soldier turns to fire); a
+      // player's hunt stays, any other ends.
+      {"player's hunt job at hand", '^', true, 11, "^", true, -1, 0},
+      {"hunt job at hand", '^', false, 11, "", true, -1, 0},
+      // A job farther off is walked to with the hunt kept.
+      {"hunt job found", '^', false, 20, "^", false, 1, 0x222},
+      {"roaming job found", '~', false, 20, "~", false, 1, 0x222},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKQHuman* enemy = soldier(c.enemy_x, 10, 2);
+    TKQHuman* u = soldier(8, 10, 1);
+    u->freeindex = 4;
+    u->stesk = 9;
+    task(u, c.kind, 12, 10, c.player);
+    going_step(*u);
+    EXPECT_EQ(kinds(*u), c.want_tasks);
+    if (c.attacking) {
+      EXPECT_EQ(u->activity, act_attack_right);
+      EXPECT_EQ(u->cilcinnosti, enemy);
+      EXPECT_FALSE(u->nadvou);
+    }
+    if (c.direction >= 0) {
+      EXPECT_TRUE(stepping(u, c.direction));
+      EXPECT_EQ(u->freeindex, 0);
+      EXPECT_EQ(u->stesk, 0);
+    }
+    EXPECT_EQ(u->plan, c.want_plan);
+    EXPECT_TRUE(on_map(u));
+    for (TKQUnit* x : {static_cast<TKQUnit*>(u), static_cast<TKQUnit*>(enemy)}) take_away(x);
+  }
+}
+
+TEST_F(GoingJobs, FleeingWithAVehicleHomeTurnsIntoBoardingIt) {
+  RunAwayWoundedMode[1] = true;
+  TKQVehicle* car = unit<TKQVehicle>(10, 12);
+  car->controler = controler_human;
+  car->maxhealth = 1000;
+  TKQHuman* shooter = soldier(20, 20, 2);
+  shooter->kdokolikvidi.fill(0);
+  TKQHuman* u = soldier(8, 10, 1);
+  u->health = 400;
+  u->kdo_postrelil = shooter->cislo;
+  u->domovx = -1;
+  u->domovy = car->cislo;
+  task(u, '^', 0, 0);
   going_step(*u);
-  EXPECT_EQ(kinds(*u), "a");  // goes on as an attack-move to its hex
-  EXPECT_TRUE(stepping(u, 1));
+  ASSERT_NE(u->ukol, nullptr);
+  EXPECT_EQ(u->ukol->druh, 'E');
+  EXPECT_EQ(u->ukol->cilobj, car);
+  EXPECT_EQ(u->kdo_postrelil, 0) << "one hit makes one flight";
+  // The route to the vehicle is searched at once: its set-up takes the
+  // vehicle's hex into the task and the first step is prepared.
+  EXPECT_EQ(u->ukol->cilxs, car->xs);
+  EXPECT_EQ(u->ukol->cilys, car->ys);
+  EXPECT_TRUE(u->nadvou);
+  EXPECT_TRUE(on_map(u));
+}
+
+TEST_F(GoingJobs, AJobAtAnInvisibleUnitCountsAsNoneFound) {
+  for (bool invisible : {false, true}) {
+    SCOPED_TRACE(invisible);
+    TKQHuman* ghost = soldier(11, 10, 2);
+    if (invisible) {
+      ghost->activity = act_invisible;
+      ghost->cincilx = 1;
+    }
+    TKQHuman* u = soldier(8, 10, 1);
+    task(u, '^', 14, 10, true);
+    going_step(*u);
+    if (invisible) {
+      EXPECT_EQ(kinds(*u), "a");  // goes on as an attack-move to its hex
+      EXPECT_TRUE(stepping(u, 1));
+    } else {
+      EXPECT_EQ(kinds(*u), "^");
+      EXPECT_EQ(u->cilcinnosti, ghost);
+    }
+    for (TKQUnit* x : {static_cast<TKQUnit*>(u), static_cast<TKQUnit*>(ghost)}) take_away(x);
+  }
 }
 
 TEST_F(Going, RocketUnitsDoNotLookForJobs) {

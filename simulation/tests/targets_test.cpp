@@ -258,12 +258,25 @@ TEST(TargetChoice, TakesTheLowestRatingTheFirstOnTiesAndNeverTheUnsuitable) {
 
 TEST_F(Targets, SearchTakesTheLowerNumberOfEquallyRatedTargets) {
   TKQHuman* me = soldier(1, 1, 20, 15);
+  // Three soldiers two hexes away rate alike.
   soldier(2, 4, 22, 15);
-  soldier(2, 3, 24, 15);  // farther, but the lower number
-  soldier(2, 5, 21, 15);
+  soldier(2, 3, 18, 15);
+  soldier(2, 5, 20, 13);
   EXPECT_EQ(zkus_nekam_utocit(*me), jednotky[3]);
   jednotky[3]->placed = false;
   EXPECT_EQ(zkus_nekam_utocit(*me), jednotky[4]);
+}
+
+TEST_F(Targets, SearchTakesTheLowestRating) {
+  TKQHuman* me = soldier(1, 1, 20, 15);
+  soldier(2, 3, 24, 15);
+  TKQHuman* near = soldier(2, 5, 21, 15);
+  EXPECT_EQ(zkus_nekam_utocit(*me), near) << "the nearer of two alike soldiers";
+  static_cast<TKQHuman*>(jednotky[3])->Nevhodnost_cile[1] = 0;
+  EXPECT_EQ(zkus_nekam_utocit(*me), jednotky[3]) << "a rating of its own for the side";
+  near->dulezitost = 10;
+  static_cast<TKQHuman*>(jednotky[3])->Nevhodnost_cile[1] = -2;
+  EXPECT_EQ(zkus_nekam_utocit(*me), near) << "never the target rated below -1";
 }
 
 TEST_F(Targets, SearchSkipsWhatCannotBeATarget) {
