@@ -10,6 +10,8 @@ namespace ai {
 
 // The record of a attack commander (the slot's `att`).
 struct TMcAttack {
+  std::int32_t regid = 0;         // id of its registry commander
+  TMcReg* Registry = nullptr;     // that registry's record; cleared when the registry is destroyed
   tlist* units = nullptr;  // its units, in step with the commander's `units` (a script list, owned)
   bool murder = false;     // dying people stay targets of its units
 };
