@@ -464,6 +464,7 @@ void Concretize(Run& run) {
         }
         const bool at_place = r.hum_place >= 0 && world::unit_ready(target);
         w = Best(run, at_place ? h_p : h_u, target);
+        if (!exist_mc(run.id)) return;  // closed by the take event's script
         if (w == nullptr) {
           present[i] = false;
           continue;
@@ -478,6 +479,7 @@ void Concretize(Run& run) {
         }
         const bool at_place = r.veh_place >= 0 && world::unit_ready(target);
         w = Best(run, at_place ? v_p : v_u, target);
+        if (!exist_mc(run.id)) return;  // closed by the take event's script
         if (w == nullptr) {
           present[i] = false;
           continue;
@@ -499,6 +501,7 @@ void Concretize(Run& run) {
           continue;
         }
         w = Best(run, b_u, target);
+        if (!exist_mc(run.id)) return;  // closed by the take event's script
         if (w == nullptr) {
           present[i] = false;
           continue;
@@ -518,6 +521,7 @@ void RegistrujVybrane(Run& run, const tsezn& list, bool from_others) {
     if (u == nullptr || u->strana != r.side) continue;
     if (from_others ? !is_in_plist(u->cislo, r.others) : !is_in_sezn(u->cislo, run.a_externals)) continue;
     if (can_get_unit(run.id, u)) reg_get_unit(u);
+    if (!exist_mc(run.id)) return;  // closed by the take event's script
   }
 }
 
@@ -750,16 +754,17 @@ void McRepair(std::int32_t slot) {
     SortTargets(run, r);
     Concretize(run);
     // The events of the take pass may have closed the commander.
-    if (mc[std::size_t(slot)].rep == &r && exist_mc(run.id)) {
+    if (exist_mc(run.id)) {
       tsezn served;
       for (const tsezn* l : {&run.a_humans, &run.a_vehicles})
         for (std::int32_t i = 1; i <= l->n; ++i) additem(served, l->items[i]);
       RegistrujVybrane(run, served, true);
-      RegistrujVybrane(run, served, false);
-      TaskingHome(run);
+      if (exist_mc(run.id)) RegistrujVybrane(run, served, false);
+      if (exist_mc(run.id)) TaskingHome(run);
     }
   }
-  if (act_mc == slot) done_get_unit(slot);
+  if (exist_mc(run.id)) done_get_unit(slot);
+  else if (act_mc == slot) act_mc = -1;  // closed by an event's script: no pass to close
 }
 
 void DestroyMcRepair(std::int32_t slot) {

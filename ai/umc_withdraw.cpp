@@ -72,11 +72,11 @@ void Seznamy(TMcWithdraw& w, std::int32_t id, tsezn& seznam) {
     TKQUnit* u = world::unit_by_number(seznam.items[i]);
     if (u == nullptr) continue;
     reg_get_unit(u);
-    if (act_mc < 0) return;  // an event's script closed the commander
+    if (!exist_mc(id)) return;  // an event's script closed the commander
     if (const TKQVehicle* v = world::as_vehicle(u); v != nullptr && v->driver != nullptr) {
       TKQUnit* d = v->driver;
       if (!is_in_sezn(d->cislo, seznam) && can_get_unit(id, d)) reg_get_unit(d);
-      if (act_mc < 0) return;
+      if (!exist_mc(id)) return;
     }
   }
 }
@@ -209,10 +209,12 @@ void McWithdraw(std::int32_t slot) {
   Kontroly(w);
   tsezn seznam;
   Seznamy(w, id, seznam);
-  if (act_mc == slot && mc[std::size_t(slot)].wit == &w) {
-    Ukoly(w, seznam);
-    done_get_unit(slot);
+  if (!exist_mc(id)) {
+    if (act_mc == slot) act_mc = -1;  // closed by an event's script: no pass to close
+    return;
   }
+  Ukoly(w, seznam);
+  done_get_unit(slot);
 }
 
 void DestroyMcWithdraw(std::int32_t slot) {
