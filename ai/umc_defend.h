@@ -10,6 +10,8 @@ namespace ai {
 
 // The record of a defend commander (the slot's `def`).
 struct TMcDefend {
+  std::int32_t regid = 0;         // id of its registry commander
+  TMcReg* Registry = nullptr;     // that registry's record; cleared when the registry is destroyed
   tlist* units = nullptr;  // candidate units (a script list, owned)
 };
 
