@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_going.h"
@@ -504,8 +503,9 @@ void odevzdej_bednicku(TKQUnit& u, TKQBuilding& building) {
 }
 
 void Vyloz_nakladak(TKQVehicle& v, TKQBuilding& building) {
+  // A store without a base takes nothing: the truck keeps its load.
   world::tpool* p = building.base >= 1 ? world::base_pool(building.base) : nullptr;
-  if (p == nullptr) throw foundation::Exception("Base error while drop.");
+  if (p == nullptr) return;
   for (int m = world::mat_cans; m <= world::mat_dodireza; ++m) {
     p->mats[m] += v.Kolik_ceho_veze[m];
     v.Kolik_ceho_veze[m] = 0;

@@ -96,8 +96,7 @@ bool zacni_utocit_na_misto(world::TKQUnit& unit, std::int32_t x, std::int32_t y)
 
 // A carried load; nothing for a building without a base.
 void odevzdej_bednicku(world::TKQUnit& unit, world::TKQBuilding& building);
-// A truck's three materials; a building without a base raises
-// "Base error while drop.".
+// A truck's three materials; nothing for a building without a base.
 void Vyloz_nakladak(world::TKQVehicle& vehicle, world::TKQBuilding& building);
 
 // ---- Homesickness and pastimes --------------------------------------------------

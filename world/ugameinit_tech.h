@@ -134,6 +134,7 @@ inline constexpr std::int32_t upgr_TauRad = 37;                     // time slow
 inline constexpr std::int32_t upgr_Lapser = 38;                     // reach of the time lapsers
 inline constexpr std::int32_t upgr_SpaceShifting = 39;
 inline constexpr std::int32_t upgr_teleport_recharge = 41;          // recharge time of a teleport
+inline constexpr std::int32_t upgr_TamingTime = 42;                 // divisor of an ape-man's taming steps
 inline constexpr std::int32_t upgr_ApemanDriverSkill = 43;
 inline constexpr std::int32_t upgr_StimDrugs = 44;
 inline constexpr std::int32_t upgr_HealTime = 46;                   // phases of one healing step

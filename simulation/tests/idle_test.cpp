@@ -329,17 +329,15 @@ TEST_F(Idle, TrucksTakeCratesUntilFullThenUnloadAtTheirStore) {
   }
 }
 
-TEST_F(Idle, UnloadingIntoABuildingWithoutBaseIsAnError) {
+TEST_F(Idle, UnloadingIntoABuildingWithoutBaseDeliversNothing) {
   TKQVehicle* truck = world_.vehicle(1, 10, 10, 12, 0, false);
   TKQBuilding* depot = building(b_depot, nx(10, 0), ny(10, 0));
   truck->Kolik_ceho_veze[mat_cans] = truck->Kolik_ceho_veze[0] = 10;
-  try {
-    Vyloz_nakladak(*truck, *depot);
-    FAIL() << "no error";
-  } catch (const foundation::Exception& e) {
-    EXPECT_STREQ(e.what(), "Base error while drop.");
-  }
+  truck->transport = depot;
+  Vyloz_nakladak(*truck, *depot);
+  EXPECT_EQ(truck->Kolik_ceho_veze[mat_cans], 10);
   EXPECT_EQ(truck->Kolik_ceho_veze[0], 10);
+  EXPECT_EQ(truck->transport, depot);
 }
 
 TEST_F(Idle, DeliveredLoadGoesIntoTheBaseStock) {
