@@ -3,9 +3,12 @@
 #include "ai/umikrosearch_goals1.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "ai/umikrosearch_crates.h"
 #include "ai/umikrosearch_goals7.h"
+#include "ai/umikrosearch_internal.h"
 #include "ai/umikrosearch_jobs.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
@@ -32,11 +35,6 @@ constexpr std::int32_t kEntranceFire = 5;     // an entrance as a firing positio
 constexpr std::int32_t kLastHexOfReach = 5;   // a firing position in the last 86 units
 constexpr std::int32_t kCloseNeighbour = 20;  // neighbours of a free close-combat target hex
 constexpr std::int32_t kPushSide = 50;        // the side hexes behind a pushed vehicle
-constexpr std::int32_t kRangeUnit = 86;
-constexpr std::int32_t kHeightBonus = 24;
-constexpr std::int32_t kRangeSlack = 30;
-constexpr std::int32_t kBlocked = 127;
-constexpr std::int32_t kCoverKind = 40;       // building kind that gives cover
 constexpr std::int32_t maxindex = 200;        // queue of priprav_cil_tounit1
 
 // The twelve hexes two steps round a hex (okoli_x_7, okoli_y_7).
@@ -64,8 +62,6 @@ void lower_grid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
 }
 
 int dir_mod(int d) { return ((d % 6) + 6) % 6; }
-int step_mod(int a) { return ((a % simulation::kViewSteps) + simulation::kViewSteps) % simulation::kViewSteps; }
-std::int8_t clamp8(std::int64_t v) { return static_cast<std::int8_t>(std::clamp<std::int64_t>(v, -128, 127)); }
 
 // Rings 1..SUBST_TARGET_COUNT of substitutes round (x, y).
 void substitute_rings(tsearch& s, std::int32_t x, std::int32_t y) {
@@ -87,9 +83,31 @@ bool is_entrance(const world::TKQBuilding& b, world::tshortpoint p) {
   return has_points(b.vchody) && world::in_shape(p, b.vchody);
 }
 
+void store_common(tsearch& s, TKQUnit& unit) {
+  store_start1(s, unit);
+  s.cilx = unit.ukol->cilxs;
+  s.cily = unit.ukol->cilys;
+  s.bestmvpts = bestmvpts_lidi;
+}
+
 const world::tdefenviroment* env_def(const world::tprekazka* p) {
   if (p == nullptr || !world::defenviroments.enviroments.in_range(p->sada)) return nullptr;
   return &world::defenviroments.enviroments[p->sada];
+}
+
+constexpr std::int32_t kRangeUnit = 86;
+constexpr std::int32_t kHeightBonus = 24;
+constexpr std::int32_t kRangeSlack = 30;
+constexpr std::int32_t kBlocked = 127;
+constexpr std::int32_t kCoverKind = 40;  // building kind that gives cover
+
+int step_mod(int a) { return ((a % simulation::kViewSteps) + simulation::kViewSteps) % simulation::kViewSteps; }
+std::int8_t clamp8(std::int64_t v) { return static_cast<std::int8_t>(std::clamp<std::int64_t>(v, -128, 127)); }
+
+// The table's distance of an offset, and beyond its 100 rings the computed one.
+std::int32_t real_distance(std::int32_t dx, std::int32_t dy) {
+  if (std::abs(dx) > 100 || std::abs(dy) > 100) return world::real_vzd_dxdy(dx, dy);
+  return simulation::rvzd[dx][dy];
 }
 
 // Attack kinds whose weapons need a free line of fire.
@@ -100,7 +118,10 @@ bool direct_fire(std::uint8_t typ_utoku) {
   }
 }
 
-// The unit cannot aim at a target its side does not see.
+}  // namespace
+
+namespace detail {
+
 bool target_unseen(const TKQUnit& unit, const TKQUnit* target) {
   if (target == nullptr || world::as_building(target) != nullptr) return false;
   if (!world::Multiplayer && unit.strana != world::ktery_hrac) return false;
@@ -109,9 +130,8 @@ bool target_unseen(const TKQUnit& unit, const TKQUnit* target) {
   return target->kdokolikvidi.in_range(f) && target->kdokolikvidi[f] == 0;
 }
 
-// The firing-position sweep of ranged weapons (reach above 1).
-void firing_positions(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t value,
-                      const TKQUnit* target) {
+void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target,
+                  const std::function<void(std::int32_t, std::int32_t, bool)>& place) {
   using simulation::ind1;
   using simulation::ind2;
   using simulation::schovky;
@@ -133,7 +153,7 @@ void firing_positions(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
     world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
       if (world::invalid_hex(hx, hy)) return;
       const world::thex& h = hexes[hy][hx];
-      const std::int32_t rv = simulation::rvzd[hx - x][hy - y];
+      const std::int32_t rv = real_distance(hx - x, hy - y);
       bool can_fire = true;
       if (direct) {
         const std::int8_t e = clamp8(std::int64_t(h.vyska2 + 8 - te) * 1000 / rv);
@@ -163,21 +183,14 @@ void firing_positions(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
           kHeightBonus * std::max(0, std::int32_t(h.vyska2) - target_ground) + maxdostr + kRangeSlack;
       if (rv >= mindostr && reach - rv >= 0) {
         found = true;
-        lower_mark(s, hx, hy, reach - rv >= kRangeUnit || target_building ? value : value + kLastHexOfReach);
+        place(hx, hy, reach - rv < kRangeUnit && !target_building);
       }
     });
     if (!found) return;
   }
 }
 
-void store_common(tsearch& s, TKQUnit& unit) {
-  store_start1(s, unit);
-  s.cilx = unit.ukol->cilxs;
-  s.cily = unit.ukol->cilys;
-  s.bestmvpts = bestmvpts_lidi;
-}
-
-}  // namespace
+}  // namespace detail
 
 
 // ---- The set-up --------------------------------------------------------------------
@@ -394,11 +407,13 @@ void priprav_cil_att1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
     y = target->ys;
   }
   if (unit.max_dosah_utoku == 1) return priprav_cil_att1_close(s, unit, x, y, value, target);
-  if (target_unseen(unit, target)) {
+  if (detail::target_unseen(unit, target)) {
     priprav_cil_tounit1(s, unit, target, 0);
     return;
   }
-  firing_positions(s, unit, x, y, value, target);
+  detail::firing_sweep(unit, x, y, target, [&](std::int32_t hx, std::int32_t hy, bool last_hex) {
+    lower_mark(s, hx, hy, last_hex ? value + kLastHexOfReach : value);
+  });
 }
 
 void priprav_cil_enter1(tsearch& s, TKQUnit&, std::int32_t, std::int32_t, const TKQUnit* vehicle) {

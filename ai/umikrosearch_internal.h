@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "ai/umikrosearch.h"
 #include "foundation/exception.h"
+#include "world/udatstr_units.h"
 
 namespace ai {
 
@@ -50,6 +52,18 @@ inline bool take(tsearch& s, tsearchpoz& e) {
 
 // Price of an obstruction class z for a unit of nervousness n; -1 blocked.
 std::int32_t obstruction_price(std::int32_t z, std::int32_t n);
+
+// The firing positions of the unit's ranged weapon against the hex (x, y),
+// ring by ring outwards until a ring yields nothing: place(hx, hy,
+// last_hex) for each valid hex within reach (24 more per height step above
+// the target), for direct-fire weapons only with a free line; last_hex
+// for the last 86 units of the reach when the target is no building.  The
+// sight work arrays uhly and schovky are overwritten.
+void firing_sweep(world::TKQUnit& unit, std::int32_t x, std::int32_t y, const world::TKQUnit* target,
+                  const std::function<void(std::int32_t, std::int32_t, bool)>& place);
+// The unit's side cannot see the target it is to shoot at (fog kind 0;
+// only for the local side, or any side in a match).
+bool target_unseen(const world::TKQUnit& unit, const world::TKQUnit* target);
 
 }  // namespace detail
 }  // namespace ai

@@ -1,6 +1,8 @@
 // Path searches on the largest map: a person and a seven-hex vehicle going
 // a medium way and across the map, through ground of varied cost with long
-// walls that leave gaps.  Counters give the expansion steps per search.
+// walls that leave gaps.  Every case's goal lies off the walls and is
+// reached; a case whose search fails or hits the step limit stops with an
+// error.  Counters give the expansion steps per search.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -92,6 +94,12 @@ void run(benchmark::State& state, int size, int movement) {
   g_gy = task.cilys = y;
   const ai::tgoal_setup setup = size <= 2 ? ini1 : movement == pohyb_specialni_kola ? iniSpec : ini7;
   std::int64_t steps = 0;
+  if (ai::hledej_cestu(*unit, 32000, setup) <= 0 || ai::search.expired) {
+    state.SkipWithError(ai::search.expired ? "the step limit ends the search" : "the goal is not reached");
+    unit->ukol = nullptr;
+    map_kill(map);
+    return;
+  }
   for (auto _ : state) {
     benchmark::DoNotOptimize(ai::hledej_cestu(*unit, 32000, setup));
     steps += ai::search.testkroky;
@@ -103,16 +111,16 @@ void run(benchmark::State& state, int size, int movement) {
 }
 
 void BM_PathSearchPerson(benchmark::State& state) { run<TKQHuman>(state, 1, 0); }
-BENCHMARK(BM_PathSearchPerson)->Arg(30)->Arg(100)->Arg(280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathSearchPerson)->Arg(30)->Arg(110)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 void BM_PathSearchVehicle7(benchmark::State& state) {
   run<TKQVehicle>(state, 3, movement_Tracked);
 }
-BENCHMARK(BM_PathSearchVehicle7)->Arg(30)->Arg(100)->Arg(280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathSearchVehicle7)->Arg(30)->Arg(110)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 void BM_PathSearchVehicleSpec(benchmark::State& state) {
   run<TKQVehicle>(state, 3, pohyb_specialni_kola);
 }
-BENCHMARK(BM_PathSearchVehicleSpec)->Arg(30)->Arg(280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathSearchVehicleSpec)->Arg(30)->Arg(110)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

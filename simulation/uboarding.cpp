@@ -11,6 +11,7 @@
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
+#include "world/u_unitgrid.h"
 #include "world/udatstr_globals.h"
 #include "world/uexp.h"
 #include "world/upredicates.h"
@@ -221,6 +222,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
     if (decltype(world::jednotky)::in_range(old_number) && world::jednotky[old_number] == &vehicle)
       world::jednotky[old_number] = nullptr;
     vehicle.cislo = std::int16_t(new_number);
+    world::unitgrid_note(vehicle);
     world::view().TransferFace(old_number, new_number, false);
   }
 

@@ -15,6 +15,7 @@
 #include "simulation/uupgrades.h"
 #include "simulation/uwounds_attacks.h"
 #include "simulation/uwounds_shots_cycles.h"
+#include "world/u_unitgrid.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
 #include "world/ugameinit_game.h"
@@ -499,6 +500,7 @@ void zpracuj_cinnosti() {
       !Unit_is_Stimulated(ActiveUnit))
     world::view().find_and_set_active_unit();
 
+  const UnitGridScope near_units;  // the target searches look near each unit
   for (std::int32_t n = 1; n <= njednotek; ++n) {
     TKQUnit* u = jednotky[n];
     if (u != nullptr && u->placed && !u->Sleep) weapons_of(*u);

@@ -96,6 +96,18 @@ world::tbuildingcreate site_record(const TKQUnit& u, const tukol& t) {
   return cr;
 }
 
+// The unit's body covers a hex of the footprint the check prepared.
+bool covers_site(const TKQUnit& u, const world::tbuildingcreate& cr) {
+  if (cr.nbudetvar == nullptr) return false;
+  const world::thexshape& site = *cr.nbudetvar;
+  for (std::int32_t i = 0; i < world::shape_points(site); ++i) {
+    const std::int32_t x = cr.unitcr.x + site.points[std::size_t(i)].x;
+    const std::int32_t y = cr.unitcr.y + site.points[std::size_t(i)].y;
+    if (world::unit_at(x, y) == &u) return true;
+  }
+  return false;
+}
+
 // The building step's checks, payment and creation over the world's
 // routines.
 BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
@@ -160,17 +172,22 @@ BuildOutcome build_with_world(TKQUnit& u, const tukol& t) {
     }
   }
   std::int32_t err = 0;
-  if (!world::can_create_building(cr, true, err, false)) {
-    out.can_step_aside = cr.LzeUhnout;
+  // The going step has lifted the builder off the map: it stands on it while
+  // the building is placed.  A builder on the site itself would be destroyed
+  // by the placement: he has to step aside like any other unit in the way.
+  const bool lifted = u.placed && (h == nullptr || h->jeuvnitr == nullptr);
+  const bool created = world::can_create_building(cr, true, err, false);
+  const bool put_back = lifted && (created || cr.LzeUhnout);
+  if (put_back) place_unit(&u, 0);
+  out.builder_in_way = put_back && covers_site(u, cr);
+  if (!created || out.builder_in_way) {
+    if (put_back) remove_unit(&u, 0);
+    out.can_step_aside = cr.LzeUhnout || out.builder_in_way;
     out.reason = err;
     world::destroy_shape(cr.nbudetvar);
     return out;
   }
   world::odecti_cenu_budovy(cr.ntyp, base, discount);
-  // The going step has lifted the builder off the map: it stands on it while
-  // the building is placed.
-  const bool lifted = u.placed && (h == nullptr || h->jeuvnitr == nullptr);
-  if (lifted) place_unit(&u, 0);
   out.building = world::create_building(cr);
   world::destroy_shape(cr.nbudetvar);
   if (lifted) remove_unit(&u, 0);
@@ -895,7 +912,10 @@ void build(TKQUnit& u, std::int32_t r) {
   }
   if (!out.checks_failed) {
     if (out.can_step_aside && u.trvaninapadu < max_site_attempts) {
-      clear_site(u, t);
+      if (out.builder_in_way)
+        clear_site_with_builder(u, site_record(u, t));
+      else
+        clear_site(u, t);
       wait_ticks(u, 10);
       ++u.trvaninapadu;
       return;

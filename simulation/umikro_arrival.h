@@ -66,6 +66,7 @@ struct BuildOutcome {
   world::TKQBuilding* building = nullptr;  // the new building; nullptr when not created
   bool checks_failed = false;  // a site, base, price or vehicle-limit check gave its hint
   bool can_step_aside = false; // LzeUhnout: the units in the way could make room
+  bool builder_in_way = false; // the builder himself stands on the site
   std::int32_t reason = 0;     // hint of can_create_building; 0 none
 };
 

@@ -8,6 +8,7 @@
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/udatstr_globals.h"
+#include "world/u_unitgrid.h"
 #include "world/ulasers.h"
 #include "world/upredicates.h"
 
@@ -211,6 +212,7 @@ void at_second_hex(TKQUnit& u, F&& f) {
 void place_unit(TKQUnit* unit, std::uint8_t sight) {
   if (unit == nullptr || unit->activity == world::act_unplaced) return;
   TKQUnit& u = *unit;
+  world::unitgrid_note(u);
   ++u.Testovaci;
   if (sight) rozhledni_se(unit, 1);
   if (world::Unit_is_TimeLapser(u) && u.LapserPlaced.x == 0) world::Place_TimeLapser(u);
@@ -236,6 +238,7 @@ void place_unit(TKQUnit* unit, std::uint8_t sight) {
 void remove_unit(TKQUnit* unit, std::uint8_t sight) {
   if (unit == nullptr || unit->activity == world::act_unplaced) return;
   TKQUnit& u = *unit;
+  world::unitgrid_note(u);  // it may move before it is placed again
   --u.Testovaci;
   if (thex* a = writable({u.xs, u.ys}, false)) {
     uncover(*a, u);

@@ -24,7 +24,6 @@ namespace {
 constexpr std::int32_t kRangeUnit = 86;   // real distance of one hex of range
 constexpr std::int32_t kHeightBonus = 24;  // extra reach per height unit of advantage
 constexpr std::int32_t kRangeSlack = 30;
-constexpr std::int32_t kMaxFireRings = 100;
 constexpr std::int32_t kBlocked = 127;  // elevation of an obstacle
 constexpr std::int32_t kMaxMapSpan = 1000;  // no two hexes of a map lie farther apart
 
@@ -143,6 +142,10 @@ bool v_dosahu_neprime_strelby(const TKQUnit* obj, std::int32_t xcil, std::int32_
   if (d < std::int64_t(mindostrel) * kRangeUnit) return false;
   const std::int64_t A = std::max(0, ground(obj->xs, obj->ys) - ground(xcil, ycil));
   return std::int64_t(maxdostrel) * kRangeUnit + A * kHeightBonus + kRangeSlack >= d;
+}
+
+std::int64_t greatest_fire_distance(const TKQUnit& obj, std::int32_t maxdostrel) {
+  return std::int64_t(maxdostrel) * kRangeUnit + std::int64_t(ground(obj.xs, obj.ys)) * kHeightBonus + kRangeSlack;
 }
 
 bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int32_t mindostrel,

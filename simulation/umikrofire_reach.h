@@ -49,6 +49,12 @@ bool v_dosahu_neprime_strelby(const world::TKQUnit* obj, std::int32_t xcil, std:
 // nullptr, without a map, or beyond 100 hexes.
 bool v_dosahu_prime_strelby(const world::TKQUnit* obj, const world::TKQUnit* cilobj,
                             std::int32_t mindostrel, std::int32_t maxdostrel);
+// Direct fire reaches no unit farther than this many hexes.
+inline constexpr std::int32_t kMaxFireRings = 100;
+// The greatest real distance at which direct or indirect fire of obj with
+// range maxdostrel can reach anything: the range and the most a height
+// advantage from obj's hex can add.  obj stands on a hex of the map.
+std::int64_t greatest_fire_distance(const world::TKQUnit& obj, std::int32_t maxdostrel);
 // The hex, or the unit standing on it, is within close-combat reach of obj
 // now.  A tiger with a target at its right flank may back off.
 bool v_dosahu_utoku_zblizka(world::TKQUnit* obj, std::int32_t cilx, std::int32_t cily);

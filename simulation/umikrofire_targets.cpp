@@ -1,5 +1,9 @@
 #include "simulation/umikrofire_targets.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "ai/umikrosearch_jobs.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_taskexec.h"
@@ -7,6 +11,7 @@
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/u_unitgrid.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
@@ -247,6 +252,75 @@ void choose_by_default(TKQUnit& obj, bool Force) {
   }
 }
 
+// The fog index of obj's side, -1 when it has none.
+std::int32_t search_fog(const TKQUnit& obj) {
+  if (obj.strana > 8) return -1;
+  const std::int32_t f = world::side_fog[obj.strana];
+  return f >= 0 && f <= 8 ? f : -1;
+}
+
+// The search's tests of a unit before its reach (fog index f).
+bool may_be_target(const TKQUnit& obj, std::int32_t f, const TKQUnit* u) {
+  if (u == nullptr || u == &obj || !u->placed || u->kdokolikvidi[f] == 0 || u->xs < 0) return false;
+  if (const TKQHuman* h = world::as_human(u); h != nullptr && h->jeuvnitr != nullptr) return false;
+  if (!world::unit_is_enemy(obj, *u) && u->Nevhodnost_cile[obj.strana] < 0) return false;
+  if (world::vzdalenost(obj.xs, obj.ys, u->xs, u->ys) > world::MaxAttackRange) return false;
+  return !world::Unit_is_invisible(*u);
+}
+
+// One unit of the search: offered with its rating when it can be a target
+// in reach of obj.
+void consider(TKQUnit& obj, std::int32_t f, TKQUnit* u, TargetChoice& choice) {
+  if (!may_be_target(obj, f, u) || !jednotka_v_dostrelu(&obj, u)) return;
+  choice.offer(u, ai::nevhodnost_cile(obj, *u));
+}
+
+// The same choice with the rating first: a unit whose rating cannot win
+// needs no reach test.  Exact because neither the rating nor a reach test
+// changes anything, except the close-combat test (a tiger may back off),
+// which therefore keeps the order of `consider`.
+void consider_rated_first(TKQUnit& obj, std::int32_t f, TKQUnit* u, TargetChoice& choice) {
+  if (!may_be_target(obj, f, u)) return;
+  const std::int32_t r = ai::nevhodnost_cile(obj, *u);
+  if (r < 0 || r >= choice.rating || !jednotka_v_dostrelu(&obj, u)) return;
+  choice.offer(u, r);
+}
+
+// The least real distance (`real_vzd_dxdy`, the reach tests' measure) of
+// a hex at hex distance d, 0 <= d <= kMaxFireRings.
+std::int32_t least_real_distance(std::int32_t d) {
+  static std::vector<std::int32_t> least;
+  while (std::int32_t(least.size()) <= d) {
+    const std::int32_t k = std::int32_t(least.size());
+    std::int32_t m = k == 0 ? 0 : INT32_MAX;
+    for (std::int32_t dx = -k; dx <= k; ++dx)
+      for (std::int32_t dy = -k; dy <= k; ++dy)
+        if (world::vzdalenost(0, 0, dx, dy) == k) m = std::min(m, world::real_vzd_dxdy(dx, dy));
+    least.push_back(m);
+  }
+  return least[std::size_t(d)];
+}
+
+// The hex distance from obj beyond which no unit passes the search's range
+// test and obj's reach test: the reach of direct and indirect fire with
+// the most a height advantage from obj's hex can add, the search range
+// for close combat (whose reach follows the bodies of units); -1 when
+// nothing is ever in reach.
+std::int32_t reach_radius(const TKQUnit& obj) {
+  const std::int32_t range = world::MaxAttackRange;
+  if (range < 0) return -1;
+  const Reach kind = reach_kind(obj);
+  if (kind == Reach::none) return -1;
+  if (kind == Reach::close || !world::valid_hex(obj.xs, obj.ys)) return range;
+  const std::int32_t limit = kind == Reach::direct ? std::min(range, kMaxFireRings) : range;
+  if (limit > kMaxFireRings) return range;
+  const std::int64_t bound = greatest_fire_distance(obj, obj.max_dosah_utoku);
+  std::int32_t r = -1;
+  for (std::int32_t d = 0; d <= limit; ++d)
+    if (least_real_distance(d) <= bound) r = d;
+  return r;
+}
+
 }  // namespace
 
 void TargetChoice::offer(TKQUnit* candidate, std::int32_t r) {
@@ -289,20 +363,31 @@ bool jednotka_muze_byt_v_dostrelu(TKQUnit* obj, TKQUnit* cil, std::int32_t minra
   return plain_reach(*obj, cil, cil->xs, cil->ys, minrange, maxrange);
 }
 
-TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
-  if (obj.strana > 8) return nullptr;
-  const std::int32_t f = world::side_fog[obj.strana];
-  if (f < 0 || f > 8) return nullptr;
+TKQUnit* zkus_nekam_utocit_full(TKQUnit& obj) {
+  const std::int32_t f = search_fog(obj);
+  if (f < 0) return nullptr;
   TargetChoice choice;
-  for (std::int32_t n = 1; n <= world::njednotek; ++n) {
-    TKQUnit* u = world::jednotky[n];
-    if (u == nullptr || u == &obj || !u->placed || u->kdokolikvidi[f] == 0 || u->xs < 0) continue;
-    if (const TKQHuman* h = world::as_human(u); h != nullptr && h->jeuvnitr != nullptr) continue;
-    if (!world::unit_is_enemy(obj, *u) && u->Nevhodnost_cile[obj.strana] < 0) continue;
-    if (world::vzdalenost(obj.xs, obj.ys, u->xs, u->ys) > world::MaxAttackRange) continue;
-    if (world::Unit_is_invisible(*u) || !jednotka_v_dostrelu(&obj, u)) continue;
-    choice.offer(u, ai::nevhodnost_cile(obj, *u));
-  }
+  for (std::int32_t n = 1; n <= world::njednotek; ++n) consider(obj, f, world::jednotky[n], choice);
+  return choice.best;
+}
+
+TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
+  if (!world::unitgrid_current()) return zkus_nekam_utocit_full(obj);
+  const std::int32_t f = search_fog(obj);
+  if (f < 0) return nullptr;
+  const std::int32_t r = reach_radius(obj);
+  if (r < 0) return nullptr;
+  // A nested search (from a rating) gets a buffer of its own.
+  static std::vector<std::int32_t> spare;
+  std::vector<std::int32_t> near;
+  near.swap(spare);
+  near.clear();
+  world::unitgrid_near(obj.xs, obj.ys, r, near);
+  TargetChoice choice;
+  const auto test = reach_kind(obj) == Reach::close ? consider : consider_rated_first;
+  for (const std::int32_t n : near)
+    if (n <= world::njednotek) test(obj, f, world::jednotky[n], choice);
+  spare.swap(near);
   return choice.best;
 }
 

@@ -28,7 +28,15 @@
 // behemoth component and a desert warrior on a mastodon shoot only within
 // their arcs, and a vehicle with a fixed gun only straight ahead.
 //
-// No call allocates; the search scans the unit table in number order.
+// The search looks at the units in number order.  While the unit grid is
+// current (world/u_unitgrid.h; the weapons pass of the tick keeps it so)
+// it looks only at the units the grid offers within the hex distance that
+// obj's attack kind, range and height can reach at all; otherwise at the
+// whole table.  Units beyond that distance fail the reach test and have
+// no rating, so both ways choose the same target.  Through the grid the
+// rating of a unit (free of side effects) comes before its reach test,
+// which is skipped when the rating cannot win; close-combat reach, whose
+// test may make a tiger back off, is tested first as over the table.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +74,8 @@ bool jednotka_muze_byt_v_dostrelu(world::TKQUnit* obj, world::TKQUnit* cil, std:
 
 // The best visible target in reach, or nullptr.
 world::TKQUnit* zkus_nekam_utocit(world::TKQUnit& obj);
+// The same search over the whole unit table, grid or not.
+world::TKQUnit* zkus_nekam_utocit_full(world::TKQUnit& obj);
 
 // Sets AttackTarget, AttackTargetID, MistoUtokuX/Y and UseAttack for this
 // tick.  Force searches afresh (the double-laser units).

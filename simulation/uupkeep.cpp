@@ -14,6 +14,7 @@
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "world/u_map.h"
+#include "world/u_unitgrid.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
@@ -164,6 +165,7 @@ void UpdateBehemothComponents(TKQVehicle& v) {
     c->draw_y = v.draw_y;
     c->smer = v.smer;
     c->zbran_cilsmer = std::int16_t(v.smer * 6);
+    world::unitgrid_note(*c);
   }
 }
 

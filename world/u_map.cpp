@@ -5,6 +5,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "world/u_unitgrid.h"
 #include "world/udatstr_units.h"
 
 namespace world {
@@ -48,6 +49,7 @@ std::int32_t raise_odd(std::int32_t v) { return (v & 1) ? v + 1 : v; }
 std::int32_t lower_odd(std::int32_t v) { return (v & 1) ? v - 1 : v; }
 
 void make_current(tmap* m) {
+  unitgrid_release();  // its squares describe the units of the old map
   map = m;
   hexes = m ? m->hexes.data() : nullptr;
   nodes = m ? m->nodes.data() : nullptr;
@@ -167,8 +169,24 @@ bool is_border_node(std::int32_t nx, std::int32_t ny) {
 
 void release_hexes_of(TKQUnit& unit) {
   if (unit.hexes_held == 0) return;
+  const std::int32_t held = unit.hexes_held;
   unit.hexes_held = 0;
   if (map == nullptr) return;
+  // A unit holds at most `held` hexes, mostly round its own: when that many
+  // are found there, no other hex can point at it.
+  constexpr std::int64_t kNear = 8;
+  std::int32_t found = 0;
+  const std::int64_t y0 = std::max<std::int64_t>(map->hminy, std::int64_t(unit.ys) - kNear);
+  const std::int64_t y1 = std::min<std::int64_t>(map->hmaxy, std::int64_t(unit.ys) + kNear);
+  const std::int64_t x0 = std::max<std::int64_t>(0, std::int64_t(unit.xs) - kNear);
+  const std::int64_t x1 = std::min<std::int64_t>(kHexRowWidth - 1, std::int64_t(unit.xs) + kNear);
+  for (std::int64_t y = y0; y <= y1; ++y)
+    for (std::int64_t x = x0; x <= x1; ++x)
+      if (thex& h = hexes[y][x]; h.jedn == &unit) {
+        h.jedn = nullptr;
+        ++found;
+      }
+  if (found >= held) return;
   for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y) {
     thex* row = hexes[y];
     for (std::int32_t x = 0; x < kHexRowWidth; ++x)

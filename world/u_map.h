@@ -220,8 +220,9 @@ inline bool hex_in_array(std::int32_t x, std::int32_t y) {
 bool is_border_node(std::int32_t nx, std::int32_t ny);
 
 // Clears `jedn` on every hex of the allocated rows that points at the unit
-// and sets its `hexes_held` to 0; walks the map only when `hexes_held` is
-// not 0.  Called before a unit is freed.
+// and sets its `hexes_held` to 0; looks only when `hexes_held` is not 0,
+// first round the unit's hex and over the whole map only when fewer hexes
+// than that pointed at it there.  Called before a unit is freed.
 void release_hexes_of(TKQUnit& unit);
 
 // Rectangle helpers of the map view.

@@ -12,6 +12,7 @@
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
 #include "world/u_map.h"
+#include "world/u_unitgrid.h"
 #include "world/uchecks.h"
 #include "world/ucreate_internal.h"
 #include "world/udatstr_globals.h"
@@ -111,9 +112,10 @@ TKQUnit* create_unit(const tunitcreate& cr, std::uint8_t kind, std::int16_t numb
   }
   const std::uint8_t side = cr.side >= 0 && cr.side <= 8 ? static_cast<std::uint8_t>(cr.side) : 0;
   set_common_fields(*u, cr, static_cast<std::int16_t>(n), side);
-  if (n > 0)
+  if (n > 0) {
     jednotky[n] = u;
-  else
+    unitgrid_note(*u);
+  } else
     seznam_beden = new tjednabedna{u, seznam_beden};
   return u;
 }

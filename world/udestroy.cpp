@@ -16,6 +16,7 @@
 #include "simulation/uwounds_attacks.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
+#include "world/u_unitgrid.h"
 #include "world/ubases.h"
 #include "world/ubflags.h"
 #include "world/ucargo.h"
@@ -180,6 +181,7 @@ TKQHuman* VytvorMrtvolku(const TKQHuman& p) {
   r->Voice = p.Voice;
   if (p.portret != nullptr) r->portret = view().dead_portrait(p);
   jednotky[n] = r;
+  unitgrid_note(*r);
   script::VELM_event1(script::SE_UnitBury, n);
   return r;
 }

@@ -481,7 +481,7 @@ TEST_F(Goals1, DispatchCallsTheRoutineOfEachKind) {
       {'T', true, false, 0, true, 30, 25},
       {'V', false, true, 0, true, 12, 25},
       {'s', false, true, 6, true, 12, 25},
-      {'{', false, false, 0, true, 99, 25},
+      {'{', false, false, 0, true, 8, 25},  // the flight point away from (12, 14)
       {'Z', false, false, 0, false, 99, 99},
   };
   for (const Case& c : cases) {

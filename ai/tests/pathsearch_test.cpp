@@ -323,6 +323,45 @@ TEST_F(PathSearch, PassBoundsGrowBy75FromTheDistance) {
   }
 }
 
+TEST_F(PathSearch, ANearGoalCostsFiveTimesItsMarkAndEndsThePassLoopAtTheBound) {
+  struct Case {
+    std::uint8_t mark;
+    std::int32_t bestres, passes, last_bound;
+  } cases[] = {
+      {0, 250, 1, 275},
+      {5, 275, 1, 275},  // the first bound reaches the best result: no second pass
+      {6, 280, 2, 350},
+      {40, 450, 4, 500},
+  };
+  for (const Case& c : cases) {
+    g_goals.clear();
+    TKQHuman* u = person(20, 15);
+    goal(30, 15, u);
+    g_goals.back().v = c.mark;
+    EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), 0x2222) << int(c.mark);
+    EXPECT_EQ(search.bestres, c.bestres) << int(c.mark);
+    EXPECT_EQ(search.testpokusy, c.passes) << int(c.mark);
+    EXPECT_EQ(search.testmax, c.last_bound) << int(c.mark);
+  }
+}
+
+TEST_F(PathSearch, NearGoalMarkWeighsAgainstTheWayLength) {
+  struct Case {
+    std::uint8_t near_mark;  // of the hex 2 steps east; the goal 3 steps west has mark 0
+    std::int32_t want, bestres;
+  } cases[] = {{4, 0x22, 70}, {6, 0x555, 75}};
+  for (const Case& c : cases) {
+    g_goals.clear();
+    TKQHuman* u = person(20, 15);
+    goal(17, 15, u);
+    g_goals.push_back({22, 15, c.near_mark});
+    g_cilx = 20;
+    g_cily = 15;
+    EXPECT_EQ(ai::hledej_cestu(*u, 32000, test_setup), c.want) << int(c.near_mark);
+    EXPECT_EQ(search.bestres, c.bestres) << int(c.near_mark);
+  }
+}
+
 TEST_F(PathSearch, StepLimitEndsTheSearchKeepingTheGoalFound) {
   make_map(220, 220);
   TKQHuman* u = person(120, 110);
@@ -408,24 +447,69 @@ TEST_F(PathSearch, LargeVehiclesPlanWithMoveCodes) {
   struct Case {
     int size, movement, smer;
     int gx, gy, gfacing;
-    std::int32_t want;
+    std::int32_t want, cost;
   } cases[] = {
       // Three hexes straight ahead in facing 1: forward three times.
-      {3, 1, 1, 23, 15, -1, 0x222},
-      {4, 1, 1, 23, 15, -1, 0x222},
-      {5, 1, 1, 23, 15, -1, 0x222},
-      {3, 5, 1, 23, 15, -1, 0x222},  // chassis-switching vehicle on its wheels
-      // One hex behind, keeping the facing: straight back.
-      {3, 1, 1, 19, 15, 1, world::act_back},
-      {4, 1, 1, 19, 15, 1, world::act_back},
-      // Forward and to the right, ending in that direction.
-      {3, 1, 0, 21, 15, 1, world::act_forward_right},
+      {3, 1, 1, 23, 15, -1, 0x222, 75},
+      {4, 1, 1, 23, 15, -1, 0x222, 75},
+      {5, 1, 1, 23, 15, -1, 0x222, 75},
+      {3, 5, 1, 23, 15, -1, 0x222, 75},  // chassis-switching vehicle on its wheels
+      // One hex behind, keeping the facing: straight back at double price.
+      {3, 1, 1, 19, 15, 1, world::act_back, 50},
+      {4, 1, 1, 19, 15, 1, world::act_back, 50},
+      // Forward and to the right, ending in that direction: a turn costs 10.
+      {3, 1, 0, 21, 15, 1, world::act_forward_right, 35},
+      {3, 1, 0, 19, 14, 5, world::act_forward_left, 35},
+      // Backwards to the right: double price and the turn.
+      {3, 1, 1, 20, 16, 0, world::act_back_right, 60},
+      {3, 1, 1, 19, 14, 2, world::act_back_left, 60},
+      // A ten-hex vehicle reverses rear first, one hex straight back along
+      // its axis, whichever backward move it makes.
+      {4, 1, 1, 19, 15, 0, world::act_back_right, 60},
+      {4, 1, 1, 19, 15, 2, world::act_back_left, 60},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "size " << c.size << " movement " << c.movement << " goal " << c.gx
+                                      << "," << c.gy << " facing " << c.gfacing);
     g_goals.clear();
     TKQVehicle* v = vehicle(20, 15, c.size, c.smer, c.movement);
     goal(c.gx, c.gy, v, c.gfacing);
-    EXPECT_EQ(ai::hledej_cestu(*v, 32000, test_setup), c.want) << c.size << " " << c.movement;
+    EXPECT_EQ(ai::hledej_cestu(*v, 32000, test_setup), c.want);
+    EXPECT_EQ(search.bestres, c.cost);
+  }
+}
+
+TEST_F(PathSearch, VehicleWithoutFuelDoesNotReverse) {
+  struct Case {
+    bool out_of_fuel;
+    std::int32_t want;
+  } cases[] = {{false, world::act_back}, {true, -2}};
+  for (const Case& c : cases) {
+    g_goals.clear();
+    TKQVehicle* v = vehicle(20, 15, 3, 1, 1);
+    v->out_of_fuel = c.out_of_fuel;
+    goal(19, 15, v, 1);  // the hex behind, same facing
+    const std::int32_t plan = ai::hledej_cestu(*v, 32000, test_setup);
+    if (c.want > 0) {
+      EXPECT_EQ(plan, c.want);
+      continue;
+    }
+    // It drives round instead: forward moves only.
+    ASSERT_GT(plan, 0);
+    for (std::int32_t p = plan; p != 0; p >>= 4) EXPECT_LE(p & 15, world::act_forward_right) << plan;
+    EXPECT_GT(search.bestres, 150);
+  }
+}
+
+TEST_F(PathSearch, ChassisSwitchCosts30OnTheSameHexAndFacing) {
+  for (int chassis : {1, 2}) {
+    TKQVehicle* v = vehicle(20, 15, 3, 1, 4 + chassis);
+    g_goals.clear();
+    ai::clrsearchSpec(search);
+    ai::store_startSpec(search, *v);
+    EXPECT_TRUE(ai::krokSpec(search, *v, 1000, false));
+    EXPECT_EQ(search.costSpec(20, 15, 1, 3 - chassis), 30) << chassis;
+    EXPECT_EQ(search.costSpec(20, 15, 1, chassis), 0) << chassis;
   }
 }
 
@@ -562,7 +646,7 @@ TEST_F(PathSearch, TargetSearchRunsFiveBoundsOfItsLimit) {
   struct Case {
     int gx;  // 0: no goal reachable within the limit
     std::int32_t want;
-  } cases[] = {{0, -1}, {24, 0x2222}};
+  } cases[] = {{0, -1}, {24, 0x2222}, {50, 0x2222}, {51, -1}};  // 4, 30 and 31 steps: the last bound is 750
   for (const Case& c : cases) {
     g_goals.clear();
     TKQHuman* u = person(40, 30, '^');
@@ -610,6 +694,30 @@ TEST_F(PathSearch, StepAsideStopsOnceABoundReachesTheBestGoal) {
   }
   TKQVehicle* big = vehicle(40, 30, 5, 0, 1);
   EXPECT_EQ(ai::zkousej_uhnout(*big, 250, test_setup), 0);
+}
+
+TEST_F(PathSearch, StepAsideStopsWhenTheBoundEqualsTheBestGoal) {
+  make_map(80, 60);
+  struct Case {
+    std::int32_t nervozita;  // the goal next to the unit costs 25 + nervozita
+    std::int32_t passes;
+  } cases[] = {{58, 1}, {59, 2}};
+  for (const Case& c : cases) {
+    g_goals.clear();
+    TKQHuman* u = person(40, 30, '>');
+    u->nervozita = c.nervozita;
+    TKQHuman* other = person(41, 30);
+    other->zavazeni = 1;
+    hexes[30][41].jedn = other;
+    g_goals.push_back({41, 30, 0});
+    g_cilx = 40;
+    g_cily = 30;
+    g_mvpts = 0;
+    EXPECT_EQ(ai::zkousej_uhnout(*u, 250, test_setup), 2) << c.nervozita;
+    EXPECT_EQ(search.bestres, 25 + c.nervozita);
+    EXPECT_EQ(search.testpokusy, c.passes) << c.nervozita;
+    hexes[30][41].jedn = nullptr;
+  }
 }
 
 TEST_F(PathSearch, NeutralSetUpMarksNothing) {

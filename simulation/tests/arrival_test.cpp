@@ -445,6 +445,44 @@ TEST_F(Arrival, ThirtyFiveFailedSiteClearingsEndInRefusalHint) {
   place_unit(h, 0);
 }
 
+TEST_F(Arrival, ABuilderStandingOnHisSiteStepsAsideInsteadOfBeingBuiltOver) {
+  struct Case {
+    const char* name;
+    std::int32_t x, y;      // the builder's hex on the depot's three
+    bool friend_on_site;
+  };
+  const Case cases[] = {
+      {"on the site's own hex", 20, 10, false},
+      {"on another hex of the footprint", 21, 10, false},
+      {"with a friend on the site too", 20, 11, true},
+  };
+  for (const Case& c : cases) {
+    TKQHuman* h = man(c.x, c.y);
+    TKQHuman* other = c.friend_on_site ? man(21, 10) : nullptr;
+    if (other != nullptr) other->zavazeni = 3;
+    lift(h);
+    tukol* t = give(*h, 'B');
+    t->param1 = create_test::kDepot;
+    t->cilxs = 20, t->cilys = 10;
+    const std::int32_t number = h->cislo;
+    arrival_actions(*h, 0);
+    ASSERT_EQ(jednotky[number], h) << c.name << ": the builder lives";
+    EXPECT_EQ(as_building(hexes[10][20].jedn), nullptr) << c.name << ": nothing built over him";
+    EXPECT_EQ(kinds(*h), ">B") << c.name << ": he steps aside, then builds";
+    EXPECT_EQ(h->activity, act_wait) << c.name;
+    EXPECT_EQ(h->trvaninapadu, 1) << c.name;
+    ASSERT_NE(h->plnena_zadost, nullptr) << c.name;
+    EXPECT_EQ(h->plnena_zadost->ci, h) << c.name;
+    EXPECT_EQ(h->plnena_zadost->akceptovana, c.friend_on_site ? 2 : 1) << c.name;
+    if (other != nullptr) {
+      EXPECT_EQ(other->plnena_zadost, h->plnena_zadost) << c.name;
+    }
+    EXPECT_TRUE(hints.empty()) << c.name;
+
+    destroy_unit_tasks(h);
+  }
+}
+
 TEST_F(Arrival, BuildingOutsideAnyBaseIsRefusedWithHint) {
   TKQHuman* h = man(10, 10);
   lift(h);

@@ -1,0 +1,169 @@
+// Ticks per second of the whole DoGameTick on a map of the greatest size
+// (321 x 400 hexes, hills, made by the scenario kit with the game's rules)
+// with 1,000 and 5,000 units of two hostile sides, riflemen and cannon
+// vehicles, in three scenes:
+//
+//   idle      each side spread over its own third of the map, out of reach
+//             of the other;
+//   walking   the same, every unit ordered across the map to the other
+//             side's third;
+//   fighting  the two sides in facing bands a few hexes apart, in reach,
+//             a third of the hexes of the bands taken.
+//
+// Each benchmark reports ticks per second (items per second) and fits the
+// cost to the number of units (the BigO and RMS lines), the growth from
+// 1,000 to 5,000.  The _FullScan variants run the same ticks with the unit
+// grid switched off, so every target search scans the whole unit table.
+//
+//   build/bench/bench_tick --benchmark_filter=Fighting
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "simulation/gameengine.h"
+#include "simulation/ugame.h"
+#include "testing/scenario.h"
+#include "testing/test_world.h"
+#include "world/u_map.h"
+#include "world/u_unitgrid.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
+
+namespace {
+
+using namespace world;
+using zarn_testing::Scenario;
+using zarn_testing::TestWorld;
+
+constexpr std::int32_t kWidth = 321, kHeight = 400;  // the greatest map: width + height / 2 = 521
+
+enum class Scene { idle, walking, fighting };
+
+// Units keep this far from the map's edges.
+constexpr std::int32_t kMargin = 5;
+
+// A hex of the map within columns [x0, x1) of its row and rows
+// kMargin..rows where no unit stands, drawn from rng.
+bool free_hex(std::mt19937& rng, std::int32_t x0, std::int32_t x1, std::int32_t rows, std::int32_t& x,
+              std::int32_t& y) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    y = std::uniform_int_distribution<std::int32_t>(kMargin, rows)(rng);
+    const std::int32_t lo = std::max<std::int32_t>(map->hminx[y] + kMargin, map->hminx[y] + x0);
+    const std::int32_t hi = std::min<std::int32_t>(map->hmaxx[y] - kMargin, map->hminx[y] + x1 - 1);
+    if (lo > hi) continue;
+    x = std::uniform_int_distribution<std::int32_t>(lo, hi)(rng);
+    if (unit_at(x, y) == nullptr) return true;
+  }
+  return false;
+}
+
+// The scene's units, made by the scenario kit with the game's rules: side
+// 1 then side 2 alternately by number, three in ten computer-driven cannon
+// vehicles (chassis 3, weapon 5) first, then riflemen (class 1).
+// Fighting sides stand in bands 20 hexes wide and 4 hexes apart, a unit on
+// one hex in three of a band: the more units, the longer the front.
+// False when the map had no room for them all.
+bool populate(Scenario& s, Scene scene, std::int32_t units) {
+  std::mt19937 rng(std::uint32_t(units) * 7 + std::uint32_t(scene));
+  const std::int32_t band = scene == Scene::fighting ? 20 : kWidth / 3;
+  const std::int32_t mid = kWidth / 2;
+  const std::int32_t rows =
+      scene == Scene::fighting ? std::min<std::int32_t>(kHeight - kMargin - 1, kMargin + 3 * units / (2 * band) + 1)
+                               : kHeight - kMargin - 1;
+  // Vehicles first: their bodies may cover more than one hex.
+  for (std::int32_t k = 0; k < units; ++k) {
+    const std::int32_t vehicles = units - units * 7 / 10;
+    const bool vehicle = k < vehicles;
+    const int side = 1 + k % 2;
+    std::int32_t x0 = 0, x1 = band;
+    if (scene == Scene::fighting) {
+      x0 = side == 1 ? mid - 2 - band : mid + 2;
+      x1 = x0 + band;
+    } else if (side == 2) {
+      x0 = kWidth - band;
+      x1 = kWidth;
+    }
+    bool made = false;
+    for (int attempt = 0; attempt < 20 && !made; ++attempt) {
+      std::int32_t x = 0, y = 0;
+      if (!free_hex(rng, x0, x1, rows, x, y)) return false;
+      const std::string at = std::to_string(side) + " at " + std::to_string(x) + "," + std::to_string(y);
+      const std::string facing = " facing " + std::to_string(side == 1 ? 1 : 4);  // towards the other side
+      const std::string line = !vehicle ? "human " + at + " class 1 nation " + std::to_string(side) + facing
+                                        : "vehicle " + at + " chassis 3 engine 1 control 3 weapon 5" + facing;
+      try {
+        s.add_one(line);
+        made = true;
+      } catch (const std::exception& e) {
+        // the creation check refused the hex: another one
+        if (std::getenv("ZARN_BENCH_VERBOSE")) std::fprintf(stderr, "%s\n", e.what());
+      }
+    }
+    if (!made) return false;
+  }
+  if (scene != Scene::walking) return true;
+  // Each side walks to the other's third, in groups of 40 an order.
+  for (std::uint8_t side = 1; side <= 2; ++side) {
+    std::vector<std::int32_t> group;
+    auto send = [&] {
+      if (group.empty()) return;
+      const TKQUnit* first = jednotky[group.front()];
+      const std::int32_t tx = side == 1 ? first->xs + 2 * kWidth / 3 : first->xs - 2 * kWidth / 3;
+      s.order(1, '>', 'M', group, TestWorld::to_hex(tx, first->ys));
+      group.clear();
+    };
+    for (std::int32_t n = 1; n <= njednotek; ++n) {
+      if (jednotky[n] == nullptr || jednotky[n]->strana != side) continue;
+      group.push_back(n);
+      if (group.size() == 40) send();
+    }
+    send();
+  }
+  return true;
+}
+
+void run_scene(benchmark::State& state, Scene scene, bool grid) {
+  const std::int32_t units = std::int32_t(state.range(0));
+  unitgrid_enable(grid);
+  {
+    Scenario s({.width = kWidth, .height = kHeight, .seed = 11, .relief = 3});
+    if (!populate(s, scene, units)) {
+      unitgrid_enable(true);
+      state.SkipWithError("no room on the map for the units");
+      return;
+    }
+    // The first eight ticks, which take the orders: every unit's first
+    // target search is behind.
+    s.run(8);
+    for (auto _ : state) simulation::DoGameTick();
+    std::int32_t left = 0;
+    for (std::int32_t n = 1; n <= njednotek; ++n) left += jednotky[n] != nullptr && !jednotky[n]->DeadUnit;
+    state.counters["units_left"] = double(left);
+  }
+  unitgrid_enable(true);
+  state.SetItemsProcessed(state.iterations());  // ticks
+  state.SetComplexityN(units);
+}
+
+void BM_TickIdle(benchmark::State& s) { run_scene(s, Scene::idle, true); }
+void BM_TickWalking(benchmark::State& s) { run_scene(s, Scene::walking, true); }
+void BM_TickFighting(benchmark::State& s) { run_scene(s, Scene::fighting, true); }
+void BM_TickIdle_FullScan(benchmark::State& s) { run_scene(s, Scene::idle, false); }
+void BM_TickFighting_FullScan(benchmark::State& s) { run_scene(s, Scene::fighting, false); }
+
+// A run of a few hundred ticks each: the scenes change as they play.
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(5000)->Iterations(240)->Unit(benchmark::kMicrosecond)->Complexity();
+}
+BENCHMARK(BM_TickIdle)->Apply(sizes);
+BENCHMARK(BM_TickWalking)->Apply(sizes);
+BENCHMARK(BM_TickFighting)->Apply(sizes);
+BENCHMARK(BM_TickIdle_FullScan)->Apply(sizes);
+BENCHMARK(BM_TickFighting_FullScan)->Apply(sizes);
+
+}  // namespace

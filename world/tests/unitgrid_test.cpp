@@ -1,0 +1,156 @@
+#include "world/u_unitgrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "testing/test_world.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+
+namespace {
+
+using namespace world;
+using zarn_testing::TestWorld;
+
+class UnitGrid : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    unitgrid_release();
+    unitgrid_enable(true);
+  }
+
+  // A unit in table slot n at (x, y), on no hex.
+  TKQHuman* at(std::int32_t n, std::int32_t x, std::int32_t y) {
+    TKQHuman* h = w_.numbered<TKQHuman>(n, 1);
+    h->xs = x;
+    h->ys = y;
+    return h;
+  }
+  static std::vector<std::int32_t> near(std::int32_t x, std::int32_t y, std::int32_t r) {
+    std::vector<std::int32_t> out;
+    unitgrid_near(x, y, r, out);
+    return out;
+  }
+  static bool offers(const std::vector<std::int32_t>& v, std::int32_t n) {
+    return std::find(v.begin(), v.end(), n) != v.end();
+  }
+
+  TestWorld w_{TestWorld::Setup{.width = 0, .movement = false, .running = false}};
+};
+
+TEST_F(UnitGrid, OffersTheUnitsWithinTheDistanceInNumberOrderOnce) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<std::int32_t> xd(-20, kHexRowWidth + 20), yd(-20, kHexRows + 20);
+  constexpr std::int32_t kUnits = 3000;
+  for (std::int32_t n = 1; n <= kUnits; ++n) at(n, xd(rng), yd(rng));
+  jednotky[17] = nullptr;  // a free number in between
+  unitgrid_build();
+  ASSERT_TRUE(unitgrid_current());
+  std::uniform_int_distribution<std::int32_t> rd(0, 60);
+  for (int q = 0; q < 300; ++q) {
+    const std::int32_t x = xd(rng), y = yd(rng), r = rd(rng);
+    const std::vector<std::int32_t> got = near(x, y, r);
+    ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
+    ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << "a number twice";
+    EXPECT_FALSE(offers(got, 17));
+    std::vector<std::int32_t> within;
+    for (std::int32_t n = 1; n <= kUnits; ++n) {
+      const TKQUnit* u = jednotky[n];
+      if (u != nullptr && vzdalenost(x, y, u->xs, u->ys) <= r) within.push_back(n);
+    }
+    // Nothing was noted: exactly the units within the distance.
+    ASSERT_EQ(got, within) << x << "," << y << " within " << r;
+  }
+}
+
+TEST_F(UnitGrid, AFarUnitIsNotOfferedAndNoDistanceOffersNothing) {
+  at(1, 100, 100);
+  at(2, 300, 300);
+  unitgrid_build();
+  EXPECT_EQ(near(100, 100, 5), std::vector<std::int32_t>{1});
+  EXPECT_EQ(near(100, 100, -1), std::vector<std::int32_t>{});
+  EXPECT_EQ(near(300, 290, 10), std::vector<std::int32_t>{2});
+}
+
+TEST_F(UnitGrid, NotedUnitsAreOfferedEverywhereUntilTheNextBuild) {
+  TKQHuman* a = at(1, 10, 10);
+  TKQHuman* b = at(2, 200, 200);
+  unitgrid_build();
+  a->xs = 300;
+  a->ys = 300;
+  unitgrid_note(*a);
+  EXPECT_EQ(near(300, 300, 2), std::vector<std::int32_t>{1});
+  EXPECT_EQ(near(200, 200, 2), (std::vector<std::int32_t>{1, 2}));
+  // A unit that entered the table after the build.
+  TKQHuman* c = at(3, 50, 50);
+  unitgrid_note(*c);
+  EXPECT_TRUE(offers(near(0, 0, 0), 3));
+  // A record outside the table, or one whose number names another unit.
+  TKQHuman* stray = w_.loose<TKQHuman>(1);
+  unitgrid_note(*stray);
+  stray->cislo = 2;
+  unitgrid_note(*stray);
+  EXPECT_EQ(near(0, 0, 0), (std::vector<std::int32_t>{1, 3}));
+  unitgrid_build();
+  EXPECT_EQ(near(300, 300, 2), std::vector<std::int32_t>{1});
+  EXPECT_EQ(near(200, 200, 2), std::vector<std::int32_t>{2});
+  (void)b;
+}
+
+TEST_F(UnitGrid, ManyNotesBuildTheGridAgainAtTheNextSearch) {
+  constexpr std::int32_t kUnits = 400;
+  for (std::int32_t n = 1; n <= kUnits; ++n) at(n, 20, 20);
+  unitgrid_build();
+  for (std::int32_t n = 1; n <= kUnits; ++n) {
+    jednotky[n]->xs = 400;
+    unitgrid_note(*jednotky[n]);
+  }
+  // Past a quarter of the table the noted list is dropped for a new build:
+  // nobody stands at (20, 20) any more.
+  EXPECT_EQ(near(20, 20, 3), std::vector<std::int32_t>{});
+  EXPECT_EQ(near(400, 20, 0).size(), std::size_t(kUnits));
+}
+
+TEST_F(UnitGrid, NotesBeforeTheBuildOrAfterTheReleaseChangeNothing) {
+  TKQHuman* a = at(1, 10, 10);
+  unitgrid_note(*a);
+  EXPECT_FALSE(unitgrid_current());
+  unitgrid_build();
+  unitgrid_release();
+  EXPECT_FALSE(unitgrid_current());
+  EXPECT_EQ(near(10, 10, 5), std::vector<std::int32_t>{});
+  unitgrid_note(*a);
+  unitgrid_build();
+  EXPECT_EQ(near(200, 200, 5), std::vector<std::int32_t>{});
+}
+
+TEST_F(UnitGrid, SwitchedOffItNeverBecomesCurrent) {
+  at(1, 10, 10);
+  unitgrid_enable(false);
+  unitgrid_build();
+  EXPECT_FALSE(unitgrid_current());
+  EXPECT_FALSE(unitgrid_enabled());
+  unitgrid_enable(true);
+  unitgrid_build();
+  EXPECT_TRUE(unitgrid_current());
+}
+
+TEST_F(UnitGrid, ChangingTheMapReleasesIt) {
+  at(1, 10, 10);
+  unitgrid_build();
+  map_create(20, 10);
+  EXPECT_FALSE(unitgrid_current());
+  unitgrid_build();
+  map_kill(map);
+  EXPECT_FALSE(unitgrid_current());
+  {
+    const UnitGridScope scope;
+    EXPECT_TRUE(unitgrid_current());
+  }
+  EXPECT_FALSE(unitgrid_current());
+}
+
+}  // namespace

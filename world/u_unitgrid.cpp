@@ -1,0 +1,152 @@
+#include "world/u_unitgrid.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "world/u_map.h"
+
+namespace world {
+
+namespace {
+
+constexpr int kShift = 2;
+static_assert(kUnitGridSquare == 1 << kShift);
+constexpr int kColumns = (kHexRowWidth + kUnitGridSquare - 1) / kUnitGridSquare;
+constexpr int kRows = (kHexRows + kUnitGridSquare - 1) / kUnitGridSquare;
+constexpr int kSquares = kColumns * kRows;
+
+// A unit of a square: its number and where it stood at the build.
+struct Filed {
+  std::int32_t n, x, y;
+};
+
+struct Grid {
+  bool enabled = true;
+  bool current = false;
+  bool stale = false;  // too many notes: build again before the next search
+  std::int32_t filed = 0;  // units filed by the build
+  std::vector<std::int32_t> start = std::vector<std::int32_t>(kSquares + 1, 0);
+  std::vector<Filed> units;
+  std::vector<std::uint64_t> offered;  // bit n: unit n is offered by the search under way
+  std::vector<std::uint16_t> square_of;  // per unit number, during a build
+  std::vector<std::int32_t> noted;
+};
+
+Grid& grid() {
+  static Grid g;
+  return g;
+}
+
+// Hex distance (as `vzdalenost`) of positions of the hex array.
+std::int64_t distance(std::int64_t dx, std::int64_t dy) {
+  const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  return (dx < 0) != (dy < 0) ? ax + ay : std::max(ax, ay);
+}
+
+int column(std::int32_t x) { return x < 0 ? 0 : std::min(x >> kShift, kColumns - 1); }
+int row(std::int32_t y) { return y < 0 ? 0 : std::min(y >> kShift, kRows - 1); }
+
+void build(Grid& g) {
+  const std::int32_t n_max = std::clamp<std::int32_t>(njednotek, 0, maxjednotek);
+  g.square_of.resize(std::size_t(n_max) + 1);
+  std::fill(g.start.begin(), g.start.end(), 0);
+  std::int32_t filed = 0;
+  for (std::int32_t n = 1; n <= n_max; ++n) {
+    const TKQUnit* u = jednotky[n];
+    if (u == nullptr) continue;
+    const int s = row(u->ys) * kColumns + column(u->xs);
+    g.square_of[std::size_t(n)] = std::uint16_t(s);
+    ++g.start[std::size_t(s) + 1];
+    ++filed;
+  }
+  for (int s = 0; s < kSquares; ++s) g.start[std::size_t(s) + 1] += g.start[std::size_t(s)];
+  g.units.resize(std::size_t(filed));
+  // Filling in number order keeps each square's slice in number order; the
+  // slice's first free place walks from start[s] to start[s + 1].
+  std::vector<std::int32_t>& next = g.noted;  // reused as the fill cursor
+  next.assign(g.start.begin(), g.start.end() - 1);
+  for (std::int32_t n = 1; n <= n_max; ++n)
+    if (const TKQUnit* u = jednotky[n])
+      g.units[std::size_t(next[g.square_of[std::size_t(n)]]++)] = Filed{n, u->xs, u->ys};
+  g.noted.clear();
+  g.filed = filed;
+  g.stale = false;
+  g.current = true;
+}
+
+}  // namespace
+
+void unitgrid_build() {
+  Grid& g = grid();
+  if (!g.enabled) {
+    g.current = false;
+    return;
+  }
+  build(g);
+}
+
+void unitgrid_release() {
+  Grid& g = grid();
+  g.current = false;
+  g.noted.clear();
+}
+
+bool unitgrid_current() { return grid().current; }
+
+void unitgrid_note(const TKQUnit& u) {
+  Grid& g = grid();
+  if (!g.current) return;
+  const std::int32_t n = u.cislo;
+  if (n < 1 || n > maxjednotek || jednotky[n] != &u) return;
+  g.noted.push_back(n);
+  if (std::int32_t(g.noted.size()) > 64 + g.filed / 4) g.stale = true;
+}
+
+void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out) {
+  Grid& g = grid();
+  if (!g.current || r < 0) return;
+  if (g.stale) build(g);
+  const std::int64_t x0 = std::int64_t(x) - r, x1 = std::int64_t(x) + r;
+  const std::int64_t y0 = std::int64_t(y) - r, y1 = std::int64_t(y) + r;
+  auto clamp32 = [](std::int64_t v) {
+    return std::int32_t(std::clamp<std::int64_t>(v, -1, std::int64_t(kHexRowWidth) + kHexRows));
+  };
+  const int c0 = column(clamp32(x0)), c1 = column(clamp32(x1));
+  const int r0 = row(clamp32(y0)), r1 = row(clamp32(y1));
+  // The offered numbers are marked in a bit set and read back in order.
+  g.offered.resize(std::size_t(maxjednotek) / 64 + 1);
+  std::int32_t lo = maxjednotek + 1, hi = 0;
+  auto mark = [&](std::int32_t n) {
+    g.offered[std::size_t(n) >> 6] |= std::uint64_t(1) << (n & 63);
+    lo = std::min(lo, n);
+    hi = std::max(hi, n);
+  };
+  for (int ry = r0; ry <= r1; ++ry)
+    for (int cx = c0; cx <= c1; ++cx) {
+      const std::size_t s = std::size_t(ry * kColumns + cx);
+      for (std::int32_t i = g.start[s]; i < g.start[s + 1]; ++i) {
+        const Filed& f = g.units[std::size_t(i)];
+        if (distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y) <= r) mark(f.n);
+      }
+    }
+  for (const std::int32_t n : g.noted) mark(n);
+  if (hi == 0) return;
+  for (std::size_t w = std::size_t(lo) >> 6; w <= std::size_t(hi) >> 6; ++w) {
+    std::uint64_t bits = g.offered[w];
+    g.offered[w] = 0;
+    while (bits != 0) {
+      out.push_back(std::int32_t(w * 64 + std::size_t(std::countr_zero(bits))));
+      bits &= bits - 1;
+    }
+  }
+}
+
+void unitgrid_enable(bool on) {
+  Grid& g = grid();
+  g.enabled = on;
+  if (!on) unitgrid_release();
+}
+
+bool unitgrid_enabled() { return grid().enabled; }
+
+}  // namespace world

@@ -1,0 +1,79 @@
+// Buckets of the unit table by hex (module U_UnitGrid): the spatial
+// pre-filter of the searches that look for units near a hex.
+//
+// The hex array (x 0..520, y 0..399) is cut into squares of 4 x 4 hexes.
+// A build walks the unit table once, in number order, and files every unit
+// of the table under the square of its xs, ys (positions outside the array
+// go to the nearest square of its edge), so each square lists its units in
+// increasing number order:
+//
+//   start[c] .. start[c + 1] - 1    the slice of `units` of square c
+//   units                           unit numbers and positions, square by
+//                                   square
+//   noted                           numbers noted since the build
+//
+// Until it is released the grid is current.  While it is current, every
+// unit that is placed, moved or entered into the table is noted
+// (unitgrid_note: the placing and removing of units on the map, the
+// creation of units and corpses, the capture of a vehicle under a new
+// number, the weapon components that follow their behemoth); noted units
+// are offered to every search until the next build.  Code that moves a
+// unit in another way while the grid is current must note it too.
+// A search offers the units that stood within the hex distance at the
+// build (looking only at the squares that meet the square of hexes within
+// it), merged with the noted ones, in increasing number order and each
+// once.  So it offers every unit now within the distance, provided
+// positions change only through placement, and some more: callers check
+// each unit's own state and position.
+//
+// When the noted list grows past a quarter of the table, the next search
+// builds the grid afresh, so the cost of a pass stays linear in the units.
+// Changing the current map releases the grid.  The grid holds no pointers,
+// only unit numbers, so a unit freed while the grid is current leaves
+// nothing dangling.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "world/udatstr_units.h"
+
+namespace world {
+
+// Side of a square of the grid, in hexes (a power of two).
+inline constexpr int kUnitGridSquare = 4;
+
+// Files the unit table as it stands; the grid becomes current.  Does
+// nothing while the grid is switched off.
+void unitgrid_build();
+// The grid stops being current.
+void unitgrid_release();
+bool unitgrid_current();
+
+// A unit that was placed, moved or entered into the table: while the grid
+// is current it is offered to every search until the next build.  A unit
+// outside the table (number not naming it) is never offered.
+void unitgrid_note(const TKQUnit& u);
+
+// Appends to `out` the numbers of the units that stood within hex
+// distance r of (x, y) at the build and of those noted since, in
+// increasing order and each once.  A negative r offers none; nothing
+// without a current grid.
+void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out);
+
+// Switches the grid off (every build does nothing) and on again; on at
+// start.  Lets a test or a measurement run the searches over the whole
+// table.
+void unitgrid_enable(bool on);
+bool unitgrid_enabled();
+
+// The grid is current for the lifetime of the scope.
+class UnitGridScope {
+ public:
+  UnitGridScope() { unitgrid_build(); }
+  ~UnitGridScope() { unitgrid_release(); }
+  UnitGridScope(const UnitGridScope&) = delete;
+  UnitGridScope& operator=(const UnitGridScope&) = delete;
+};
+
+}  // namespace world
