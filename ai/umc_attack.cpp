@@ -24,18 +24,6 @@ namespace {
 using world::TKQUnit;
 
 // Keywords of the save block.
-constexpr int kw_SIDE = 19;
-constexpr int kw_NEW_UNITS = 81;
-constexpr int kw_ACTIVE = 119;
-constexpr int kw_REGID = 204;
-constexpr int kw_AREA_DONT_LEAVE = 205;
-constexpr int kw_AREA_RETREAT_PEOPLE = 208;
-constexpr int kw_AREA_RETREAT_VEHICLES = 209;
-constexpr int kw_RETREAT_LIVES_PEOPLE = 219;
-constexpr int kw_RETREAT_LIVES_VEHICLES = 220;
-constexpr int kw_OUT_OF_FUEL = 221;
-constexpr int kw_NOSTOP = 235;
-constexpr int kw_DEADUNIT = 238;
 
 constexpr std::int32_t kMaxEnemies = 200;  // enemies ranked in one assignment
 

@@ -33,17 +33,6 @@ using world::TKQVehicle;
 namespace {
 
 // Keywords of the save block.
-constexpr int kw_SIDE = 19;
-constexpr int kw_REGID = 204;
-constexpr int kw_AREA_DONT_LEAVE = 205;
-constexpr int kw_AREA_RETREAT_PEOPLE = 208;
-constexpr int kw_AREA_RETREAT_VEHICLES = 209;
-constexpr int kw_ADVANTAGE = 216;
-constexpr int kw_CHANGE_TO_SOLDIERS = 217;
-constexpr int kw_CHANGE_TO_MECHANICS = 218;
-constexpr int kw_RETREAT_LIVES_PEOPLE = 219;
-constexpr int kw_RETREAT_LIVES_VEHICLES = 220;
-constexpr int kw_ENOUGH = 228;
 
 constexpr std::int32_t kDetour = 25;
 constexpr std::int32_t kNoTime = 1000000;

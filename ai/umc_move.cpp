@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/umcdata.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
 #include "script/velm_events.h"
@@ -24,12 +25,6 @@ namespace {
 constexpr const char* kModule = "Mc";
 
 // Keywords of the save block.
-constexpr int kw_POS = 18;
-constexpr int kw_STATE = 23;
-constexpr int kw_ACTIVE = 119;
-constexpr int kw_RESTRICTS = 154;
-constexpr int kw_DISTANCE = 222;
-constexpr int kw_PATH = 231;
 
 // Unit states.
 constexpr std::uint8_t st_new = 0;

@@ -22,16 +22,6 @@ using world::TKQUnit;
 using world::tselection;
 
 // Keywords of the save block.
-constexpr int kw_SIDE = 19;
-constexpr int kw_AREAS = 113;
-constexpr int kw_END_OF_AREAS = 114;
-constexpr int kw_REGID = 204;
-constexpr int kw_AREA_DONT_LEAVE = 205;
-constexpr int kw_AREA_RETREAT_PEOPLE = 208;
-constexpr int kw_AREA_RETREAT_VEHICLES = 209;
-constexpr int kw_RETREAT_LIVES_PEOPLE = 219;
-constexpr int kw_RETREAT_LIVES_VEHICLES = 220;
-constexpr int kw_OUT_OF_FUEL = 221;
 
 // Largest side of a patrol map read from a save: the hex map's own bounds.
 constexpr std::int32_t kMaxMapSide = 1024;

@@ -19,20 +19,6 @@ namespace ai {
 namespace {
 
 // Keywords of the save block.
-constexpr int kw_SIDE = 19;
-constexpr int kw_ATTACK = 25;
-constexpr int kw_BUILDING = 60;
-constexpr int kw_PATROL = 163;
-constexpr int kw_AREA_TO_GUARD = 206;
-constexpr int kw_AREA_TO_PROTECT = 207;
-constexpr int kw_REFRESH_TIME = 210;
-constexpr int kw_UNITS_TO_PROTECT = 211;
-constexpr int kw_EXPIRE_STOPS_TO_ATTACK = 212;
-constexpr int kw_EXPIRE_LEAVES_AREA = 213;
-constexpr int kw_IGNORE_FOG = 214;
-constexpr int kw_ONLY_IMPORTANT = 215;
-constexpr int kw_DEFEND = 229;
-constexpr int kw_DEADUNIT = 238;
 
 // The value at 0-based position i of a list value; nullptr past its end.
 const tvalue* element(const tvalue& v, std::int32_t i) {

@@ -27,12 +27,6 @@ namespace {
 
 constexpr const char* kModule = "McRepair";
 
-constexpr int kw_SIDE = 19;
-constexpr int kw_SEQ_REC = 62;
-constexpr int kw_AREA = 115;
-constexpr int kw_LIMITS = 160;
-constexpr int kw_ONLY_IMPORTANT = 215;
-constexpr int kw_FLAG = 230;
 
 constexpr std::int32_t kRecentlyShot = 175;  // ticks
 

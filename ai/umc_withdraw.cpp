@@ -20,10 +20,6 @@ namespace {
 
 constexpr const char* kModule = "McWithdraw";
 
-constexpr int kw_SEQ_REC = 62;
-constexpr int kw_AREA = 115;
-constexpr int kw_LIMITS = 160;
-constexpr int kw_REGID = 204;
 
 std::int16_t checked16(std::int32_t v) {
   if (v < -32768 || v > 32767) world::range_check_failed(v, -32768, 32767);

@@ -191,7 +191,7 @@ void unregistry_enemy(std::int32_t side, const world::TKQUnit* unit);
 // with no new unit they are dropped.
 void reassign_enemy(std::int32_t side, world::TKQUnit* old_unit, world::TKQUnit* new_unit);
 
-// Keyword numbers of the commander save blocks.
+// Keyword numbers of the commander save blocks (one table for every kind).
 inline constexpr int kw_UNITS = 15;
 inline constexpr int kw_END_OF_DEFINITION = 57;
 inline constexpr int kw_PARAMS = 110;
@@ -207,5 +207,44 @@ inline constexpr int kw_CEFF = 224;
 inline constexpr int kw_REFF = 225;
 inline constexpr int kw_SUM = 226;
 inline constexpr int kw_STRENGTH = 227;
+inline constexpr int kw_POS = 18;
+inline constexpr int kw_SIDE = 19;
+inline constexpr int kw_STATE = 23;
+inline constexpr int kw_ATTACK = 25;
+inline constexpr int kw_BUILDING = 60;
+inline constexpr int kw_SEQ_REC = 62;
+inline constexpr int kw_NEW_UNITS = 81;
+inline constexpr int kw_AREAS = 113;
+inline constexpr int kw_END_OF_AREAS = 114;
+inline constexpr int kw_AREA = 115;
+inline constexpr int kw_ACTIVE = 119;
+inline constexpr int kw_RESTRICTS = 154;
+inline constexpr int kw_LIMITS = 160;
+inline constexpr int kw_PATROL = 163;
+inline constexpr int kw_REGID = 204;
+inline constexpr int kw_AREA_DONT_LEAVE = 205;
+inline constexpr int kw_AREA_TO_GUARD = 206;
+inline constexpr int kw_AREA_TO_PROTECT = 207;
+inline constexpr int kw_AREA_RETREAT_PEOPLE = 208;
+inline constexpr int kw_AREA_RETREAT_VEHICLES = 209;
+inline constexpr int kw_REFRESH_TIME = 210;
+inline constexpr int kw_UNITS_TO_PROTECT = 211;
+inline constexpr int kw_EXPIRE_STOPS_TO_ATTACK = 212;
+inline constexpr int kw_EXPIRE_LEAVES_AREA = 213;
+inline constexpr int kw_IGNORE_FOG = 214;
+inline constexpr int kw_ONLY_IMPORTANT = 215;
+inline constexpr int kw_ADVANTAGE = 216;
+inline constexpr int kw_CHANGE_TO_SOLDIERS = 217;
+inline constexpr int kw_CHANGE_TO_MECHANICS = 218;
+inline constexpr int kw_RETREAT_LIVES_PEOPLE = 219;
+inline constexpr int kw_RETREAT_LIVES_VEHICLES = 220;
+inline constexpr int kw_OUT_OF_FUEL = 221;
+inline constexpr int kw_DISTANCE = 222;
+inline constexpr int kw_ENOUGH = 228;
+inline constexpr int kw_DEFEND = 229;
+inline constexpr int kw_FLAG = 230;
+inline constexpr int kw_PATH = 231;
+inline constexpr int kw_NOSTOP = 235;
+inline constexpr int kw_DEADUNIT = 238;
 
 }  // namespace ai
