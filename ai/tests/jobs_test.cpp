@@ -711,15 +711,13 @@ TEST_F(Jobs, TheSearchThroughTheUnitGridFindsWhatTheWholeTableScanFinds) {
     auto search_by = [&](TKQUnit& u) {
       nejlepsi_ukol = ' ';
       nejlepsi_cil = nullptr;
-      if (u.velikost >= 3) {
-        ai::clrsearch7(search);
-        search.cilexists = false;
-        search.stojivcili = false;
+      // Both goal grids cleared: no marks left by the search before.
+      ai::clrsearch7(search);
+      fresh_record();
+      if (u.velikost >= 3)
         ai::priprav_cil_search7(search, u, false);
-      } else {
-        fresh_record();
+      else
         ai::priprav_cil_search_new1(search, u);
-      }
       SearchResult r{nejlepsi_ukol, nejlepsi_cil, ai::posl_hodnota, search.cilexists, search.stojivcili, {}};
       for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
         for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {

@@ -86,6 +86,7 @@ TEST_F(UnitGrid, NotedUnitsAreOfferedWhereTheyStandNowUntilTheNextBuild) {
   EXPECT_EQ(near(200, 200, 2), std::vector<std::int32_t>{2});
   // Moved again after its note, it is still found where it stands.
   a->xs = 202;
+  a->ys = 200;
   EXPECT_EQ(near(200, 200, 2), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(near(300, 300, 2), std::vector<std::int32_t>{});
   // Noted twice, it is offered once.
