@@ -23,6 +23,7 @@
 #include "world/ugameinit_people.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
+#include "world/u_unitgrid.h"
 #include "world/upredicates.h"
 
 namespace ai {
@@ -146,6 +147,28 @@ std::int32_t base_weapon(const TKQUnit& unit) {
   return v != nullptr ? world::getBaseWeapon(v->zbran) : 0;
 }
 
+// Calls f with the number of every unit of the table that can stand within
+// hex distance r of the unit, in increasing order: through the unit grid
+// when it is current, else the whole table.  f checks each unit's distance
+// itself; the table's end is read afresh before each call, as the scan of
+// the table does.
+template <class F>
+void for_each_unit_within(const TKQUnit& unit, std::int32_t r, F&& f) {
+  if (!world::unitgrid_current()) {
+    for (std::int32_t n = 1; n <= std::min(world::njednotek, world::maxjednotek); ++n) f(n);
+    return;
+  }
+  // A nested search gets a buffer of its own.
+  static std::vector<std::int32_t> spare;
+  std::vector<std::int32_t> near;
+  near.swap(spare);
+  near.clear();
+  world::unitgrid_near(unit.xs, unit.ys, r, near);
+  for (const std::int32_t n : near)
+    if (n <= std::min(world::njednotek, world::maxjednotek)) f(n);
+  spare.swap(near);
+}
+
 }  // namespace
 
 // ---- Noting the job under the unit ------------------------------------------------
@@ -241,15 +264,17 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
 
   if (!(fleeing && cautious)) {
     const std::int32_t agresivita = me != nullptr ? me->agresivita : 0;
-    for (std::int32_t n = 1; n <= std::min(world::njednotek, world::maxjednotek); ++n) {
+    // Every job below needs its unit within this distance.
+    const std::int32_t reach = std::max(MaxDistAttack, MaxDistReach + 2);
+    for_each_unit_within(unit, reach, [&](std::int32_t n) {
       TKQUnit* U = world::jednotky[n];
       if (U == nullptr || !U->placed || U == &unit || inside_something(*U) || U->activity == world::act_invisible)
-        continue;
+        return;
       const std::int32_t o = world::vzdalenost_jednotek(unit, *U);
       if (world::unit_is_enemy(unit, *U)) {
         if (p.A < 0 || (unit.typ_utoku == world::typutoku_Kamikaze && agresivita != 50) || !seen_by(unit, *U) ||
             o > MaxDistAttack)
-          continue;
+          return;
         if (!cautious) {
           const std::int32_t r = nevhodnost_cile(unit, *U);
           if (r >= 0) {
@@ -264,9 +289,9 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
             nejlepsi_cil_utoku_z_mista = U;
           }
         }
-        continue;
+        return;
       }
-      if (!world::unit_is_friend(unit, *U)) continue;
+      if (!world::unit_is_friend(unit, *U)) return;
       const std::int32_t need = urgency(*U);
       TKQBuilding* b = world::as_building(U);
       if (U->activity != world::act_build && need >= 0) {
@@ -310,7 +335,7 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
         priprav_cil_entrance1(s, unit, U);
         zkontroluj_cil_pod_sebou1(s, unit, '<', U);
       }
-    }
+    });
   }
 
   if (!fleeing && p.C >= 0 && unit.strana != 0 && world::unit_can_carry(unit)) {
@@ -365,7 +390,6 @@ void priprav_cil_search7(tsearch& s, TKQUnit& unit, bool spec) {
 
   const char k = task_kind(unit);
   const bool hunting = k == '^' || k == 'a';
-  const std::int32_t last = std::min(world::njednotek, world::maxjednotek);
   auto friendly_building = [&](TKQUnit* U) -> TKQBuilding* {
     TKQBuilding* b = world::as_building(U);
     return b != nullptr && b->placed && U != &unit && world::unit_is_friend(unit, *U) ? b : nullptr;
@@ -373,25 +397,25 @@ void priprav_cil_search7(tsearch& s, TKQUnit& unit, bool spec) {
 
   if (world::unit_can_carry(unit) && !hunting) {
     Priprav_cil_sbirej(s, unit, nullptr, 0, false, 0, unit.xs, unit.ys);
-    for (std::int32_t n = 1; n <= last; ++n) {
+    for_each_unit_within(unit, MaxDistReach, [&](std::int32_t n) {
       TKQBuilding* b = friendly_building(world::jednotky[n]);
-      if (b == nullptr || b->transport == nullptr || unit.transport == b) continue;
-      if (world::vzdalenost_jednotek(unit, *b) > MaxDistReach || !world::IsSomethingToTransport(*b)) continue;
+      if (b == nullptr || b->transport == nullptr || unit.transport == b) return;
+      if (world::vzdalenost_jednotek(unit, *b) > MaxDistReach || !world::IsSomethingToTransport(*b)) return;
       lazy_reset7(s, spec);
       if (unit.velikost == 3)
         priprav_cil_entrance7(s, unit, b);
       else if (unit.velikost == 4)
         priprav_cil_entrance10(s, unit, b);
       zkontroluj_cil_pod_sebou7(s, unit, '<', b);
-    }
+    });
     return;
   }
 
   const std::int32_t weapon = base_weapon(unit);
   if ((weapon == 13 || weapon == 52) && !hunting) {
-    for (std::int32_t n = 1; n <= last; ++n) {
+    for_each_unit_within(unit, MaxDistReach + 2, [&](std::int32_t n) {
       TKQBuilding* b = friendly_building(world::jednotky[n]);
-      if (b == nullptr || world::vzdalenost_jednotek(unit, *b) > MaxDistReach + 2) continue;
+      if (b == nullptr || world::vzdalenost_jednotek(unit, *b) > MaxDistReach + 2) return;
       if (b->activity == world::act_build && world::unit_can_help_build(unit, b)) {
         lazy_reset7(s, spec);
         priprav_cil_zacouvej(s, unit, b, 0);
@@ -402,27 +426,27 @@ void priprav_cil_search7(tsearch& s, TKQUnit& unit, bool spec) {
         priprav_cil_zacouvej(s, unit, b, 0);
         zkontroluj_cil_pod_sebou7(s, unit, 'o', b);
       }
-    }
+    });
     return;
   }
 
   if (unit.max_dosah_utoku == 0 || no_target_weapon(weapon)) return;
 
-  for (std::int32_t n = 1; n <= last; ++n) {
+  for_each_unit_within(unit, MaxDistAttack, [&](std::int32_t n) {
     TKQUnit* U = world::jednotky[n];
-    if (U == nullptr || !U->placed || U == &unit || U->activity == world::act_invisible) continue;
+    if (U == nullptr || !U->placed || U == &unit || U->activity == world::act_invisible) return;
     const std::int32_t o = world::vzdalenost_jednotek(unit, *U);
     if (!world::unit_is_enemy(unit, *U) || inside_something(*U) || weapon == 29 || !seen_by(unit, *U) ||
         o > MaxDistAttack)
-      continue;
+      return;
     const std::int32_t r = nevhodnost_cile(unit, *U);
-    if (r < 0) continue;
+    if (r < 0) return;
     if (world::Unit_is_mastodont(&unit) || unit.health >= kWounded || simulation::jednotka_v_dostrelu(unit, *U)) {
       lazy_reset7(s, spec);
       priprav_cil_att7(s, unit, 0, 0, r / 5, U);
       zkontroluj_cil_pod_sebou7(s, unit, 'A', U);
     }
-  }
+  });
 }
 
 // ---- Stepping aside ---------------------------------------------------------------------

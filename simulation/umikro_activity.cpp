@@ -485,6 +485,8 @@ void zpracuj_cinnosti() {
   if (ActiveUnit == nullptr && SelectedUnit != nullptr && unit_can_be_active(*SelectedUnit))
     ActiveUnit = SelectedUnit;
 
+  // The job and target searches look near each unit.
+  const UnitGridScope near_units;
   if (!stop_action && njednotek > 0) {
     new_first_unit = 0;
     if (first_unit < 1) first_unit = 1;
@@ -500,7 +502,6 @@ void zpracuj_cinnosti() {
       !Unit_is_Stimulated(ActiveUnit))
     world::view().find_and_set_active_unit();
 
-  const UnitGridScope near_units;  // the target searches look near each unit
   for (std::int32_t n = 1; n <= njednotek; ++n) {
     TKQUnit* u = jednotky[n];
     if (u != nullptr && u->placed && !u->Sleep) weapons_of(*u);

@@ -365,12 +365,18 @@ Scenario::~Scenario() {
   // The hexes forget their units before the units go, so that a fault that
   // left a hex pointing at a freed unit cannot take the tear-down with it;
   // the tests look for such hexes themselves.
+  // With no hex left pointing at them, the units hold none, and their
+  // destruction need not look for any.
   if (map != nullptr)
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
       for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
         hexes[y][x].jedn = nullptr;
         hexes[y][x].okolni = 0;
       }
+  for (std::int32_t n = 1; n <= std::min(njednotek, maxjednotek); ++n)
+    if (jednotky[n] != nullptr) jednotky[n]->hexes_held = 0;
+  for (tjednabedna* c = seznam_beden; c != nullptr; c = c->next)
+    if (c->obj != nullptr) c->obj->hexes_held = 0;
   destroy_game_structures();
   simulation::CloseGameEngine();
   foundation::GamePak = std::move(previous_pak_);

@@ -29,7 +29,8 @@ struct Grid {
   std::vector<Filed> units;
   std::vector<std::uint64_t> offered;  // bit n: unit n is offered by the search under way
   std::vector<std::uint16_t> square_of;  // per unit number, during a build
-  std::vector<std::int32_t> noted;
+  std::vector<std::int32_t> noted;        // each number once
+  std::vector<std::uint64_t> noted_bits;  // bit n: unit n is in `noted`
 };
 
 Grid& grid() {
@@ -43,10 +44,16 @@ std::int64_t distance(std::int64_t dx, std::int64_t dy) {
   return (dx < 0) != (dy < 0) ? ax + ay : std::max(ax, ay);
 }
 
+void forget_notes(Grid& g) {
+  for (const std::int32_t n : g.noted) g.noted_bits[std::size_t(n) >> 6] = 0;
+  g.noted.clear();
+}
+
 int column(std::int32_t x) { return x < 0 ? 0 : std::min(x >> kShift, kColumns - 1); }
 int row(std::int32_t y) { return y < 0 ? 0 : std::min(y >> kShift, kRows - 1); }
 
 void build(Grid& g) {
+  forget_notes(g);
   const std::int32_t n_max = std::clamp<std::int32_t>(njednotek, 0, maxjednotek);
   g.square_of.resize(std::size_t(n_max) + 1);
   std::fill(g.start.begin(), g.start.end(), 0);
@@ -88,7 +95,7 @@ void unitgrid_build() {
 void unitgrid_release() {
   Grid& g = grid();
   g.current = false;
-  g.noted.clear();
+  forget_notes(g);
 }
 
 bool unitgrid_current() { return grid().current; }
@@ -98,8 +105,13 @@ void unitgrid_note(const TKQUnit& u) {
   if (!g.current) return;
   const std::int32_t n = u.cislo;
   if (n < 1 || n > maxjednotek || jednotky[n] != &u) return;
+  g.noted_bits.resize(std::size_t(maxjednotek) / 64 + 1);
+  std::uint64_t& word = g.noted_bits[std::size_t(n) >> 6];
+  const std::uint64_t bit = std::uint64_t(1) << (n & 63);
+  if ((word & bit) != 0) return;
+  word |= bit;
   g.noted.push_back(n);
-  if (std::int32_t(g.noted.size()) > 64 + g.filed / 4) g.stale = true;
+  if (std::int32_t(g.noted.size()) > 64 + g.filed / 16) g.stale = true;
 }
 
 void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out) {
@@ -129,7 +141,11 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
         if (distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y) <= r) mark(f.n);
       }
     }
-  for (const std::int32_t n : g.noted) mark(n);
+  // A noted unit is offered where it stands now.
+  for (const std::int32_t n : g.noted)
+    if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
+        u != nullptr && distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys) <= r)
+      mark(n);
   if (hi == 0) return;
   for (std::size_t w = std::size_t(lo) >> 6; w <= std::size_t(hi) >> 6; ++w) {
     std::uint64_t bits = g.offered[w];

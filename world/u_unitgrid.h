@@ -16,18 +16,20 @@
 // unit that is placed, moved or entered into the table is noted
 // (unitgrid_note: the placing and removing of units on the map, the
 // creation of units and corpses, the capture of a vehicle under a new
-// number, the weapon components that follow their behemoth); noted units
-// are offered to every search until the next build.  Code that moves a
+// number, the weapon components that follow their behemoth); until the
+// next build, a noted unit is offered to every search within whose
+// distance it stands at the time of the search.  Code that moves a
 // unit in another way while the grid is current must note it too.
 // A search offers the units that stood within the hex distance at the
 // build (looking only at the squares that meet the square of hexes within
-// it), merged with the noted ones, in increasing number order and each
-// once.  So it offers every unit now within the distance, provided
+// it), merged with the noted ones that stand within it now, in increasing
+// number order and each once.  So it offers every unit now within the distance, provided
 // positions change only through placement, and some more: callers check
 // each unit's own state and position.
 //
-// When the noted list grows past a quarter of the table, the next search
-// builds the grid afresh, so the cost of a pass stays linear in the units.
+// When the noted units grow past a sixteenth of the table, the next search
+// builds the grid afresh, so the cost of a pass stays linear in the units
+// and a search looks at few noted units.
 // Changing the current map releases the grid.  The grid holds no pointers,
 // only unit numbers, so a unit freed while the grid is current leaves
 // nothing dangling.
@@ -56,8 +58,8 @@ bool unitgrid_current();
 void unitgrid_note(const TKQUnit& u);
 
 // Appends to `out` the numbers of the units that stood within hex
-// distance r of (x, y) at the build and of those noted since, in
-// increasing order and each once.  A negative r offers none; nothing
+// distance r of (x, y) at the build and of those noted since that stand
+// within it now, in increasing order and each once.  A negative r offers none; nothing
 // without a current grid.
 void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out);
 

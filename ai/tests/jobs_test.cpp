@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "world/hexgeom.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
+#include "world/u_unitgrid.h"
 #include "world/udatstr_activities.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_vehicles.h"
@@ -651,6 +653,106 @@ TEST_F(Jobs, ALargeUnitNotesTheJobUnderItsHexAndFacing) {
   EXPECT_EQ(nejlepsi_ukol, 'v');
   EXPECT_EQ(nejlepsi_cil, a);
   EXPECT_EQ(ai::posl_hodnota, 9);
+}
+
+// ---- The search through the unit grid ---------------------------------------------------
+
+// What a job search leaves: the job, its target, its mark and the goal grid.
+struct SearchResult {
+  char job;
+  TKQUnit* target;
+  std::int32_t mark;
+  bool exists, in_goal;
+  std::vector<std::uint8_t> goals;
+  bool operator==(const SearchResult&) const = default;
+};
+
+// Random scenes of soldiers, medics, engineers, wounded units, buildings
+// and large gun vehicles of two sides: every unit's job search through the
+// unit grid (some units moved and noted after its build, as placement
+// does) leaves what the search of the whole table leaves.
+TEST_F(Jobs, TheSearchThroughTheUnitGridFindsWhatTheWholeTableScanFinds) {
+  std::mt19937 rng(5);
+  auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::int32_t jobs = 0;
+  for (int scene = 0; scene < 12; ++scene) {
+    SCOPED_TRACE(scene);
+    ai::MaxDistReach = roll(0, 3);
+    ai::MaxDistAttack = ai::MaxDistReach + roll(2, 9);
+    std::vector<TKQUnit*> units;
+    for (int i = 0; i < 40; ++i) {
+      const std::uint8_t side = std::uint8_t(1 + roll(0, 1));
+      std::int32_t x = 0, y = 0;
+      do {
+        y = roll(1, map->hmaxy - 1);
+        x = roll(map->hminx[y] + 1, map->hmaxx[y] - 1);
+      } while (hexes[y][x].jedn != nullptr);
+      TKQUnit* u = nullptr;
+      switch (roll(0, 5)) {
+        case 0: u = house(roll(0, 1) == 0 ? 4 : 1, side, x, y); break;
+        case 1: {
+          TKQVehicle* v = put(vehicle(controler_computer, side, ++number_), x, y);
+          v->velikost = 3;
+          v->zbran = kGun;
+          v->typ_utoku = typutoku_delo;
+          v->max_dosah_utoku = 6;
+          u = v;
+          break;
+        }
+        case 2: u = man(class_scientist, side, x, y); break;
+        case 3: u = man(class_mechanic, side, x, y); break;
+        default: u = man(class_soldier, side, x, y); break;
+      }
+      u->health = roll(0, 2) == 0 ? roll(100, 900) : full_health;
+      if (roll(0, 4) == 0) u->kdokolikvidi.fill(0);
+      if (roll(0, 5) == 0) u->activity = act_build;
+      units.push_back(u);
+    }
+    auto search_by = [&](TKQUnit& u) {
+      nejlepsi_ukol = ' ';
+      nejlepsi_cil = nullptr;
+      // Both goal grids cleared: no marks left by the search before.
+      ai::clrsearch7(search);
+      fresh_record();
+      if (u.velikost >= 3)
+        ai::priprav_cil_search7(search, u, false);
+      else
+        ai::priprav_cil_search_new1(search, u);
+      SearchResult r{nejlepsi_ukol, nejlepsi_cil, ai::posl_hodnota, search.cilexists, search.stojivcili, {}};
+      for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+          r.goals.push_back(search.goal1(x, y));
+          for (int f = 0; f <= 6; ++f) r.goals.push_back(search.goal7(x, y, f));
+        }
+      return r;
+    };
+    unitgrid_build();
+    // Moved after the build, as a step moves units, and noted.
+    for (TKQUnit* u : units)
+      if (roll(0, 5) == 0) {
+        std::int32_t y = roll(1, map->hmaxy - 1), x = roll(map->hminx[y] + 1, map->hmaxx[y] - 1);
+        if (hexes[y][x].jedn != nullptr) continue;
+        hexes[u->ys][u->xs].jedn = nullptr;
+        u->xs = x;
+        u->ys = y;
+        hexes[y][x].jedn = u;
+        unitgrid_note(*u);
+      }
+    ASSERT_TRUE(unitgrid_current());
+    std::vector<SearchResult> with_grid;
+    for (TKQUnit* u : units) with_grid.push_back(search_by(*u));
+    unitgrid_release();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      const SearchResult whole_table = search_by(*units[i]);
+      ASSERT_EQ(with_grid[i], whole_table) << "unit " << units[i]->cislo;
+      jobs += whole_table.job != ' ';
+    }
+    for (TKQUnit* u : units) {
+      hexes[u->ys][u->xs].jedn = nullptr;
+      u->placed = false;
+    }
+  }
+  EXPECT_GT(jobs, 20);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(UnitGrid, AFarUnitIsNotOfferedAndNoDistanceOffersNothing) {
   EXPECT_EQ(near(300, 290, 10), std::vector<std::int32_t>{2});
 }
 
-TEST_F(UnitGrid, NotedUnitsAreOfferedEverywhereUntilTheNextBuild) {
+TEST_F(UnitGrid, NotedUnitsAreOfferedWhereTheyStandNowUntilTheNextBuild) {
   TKQHuman* a = at(1, 10, 10);
   TKQHuman* b = at(2, 200, 200);
   unitgrid_build();
@@ -83,20 +83,31 @@ TEST_F(UnitGrid, NotedUnitsAreOfferedEverywhereUntilTheNextBuild) {
   a->ys = 300;
   unitgrid_note(*a);
   EXPECT_EQ(near(300, 300, 2), std::vector<std::int32_t>{1});
+  EXPECT_EQ(near(200, 200, 2), std::vector<std::int32_t>{2});
+  // Moved again after its note, it is still found where it stands.
+  a->xs = 202;
+  a->ys = 200;
+  EXPECT_EQ(near(200, 200, 2), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(near(300, 300, 2), std::vector<std::int32_t>{});
+  // Noted twice, it is offered once.
+  unitgrid_note(*a);
   EXPECT_EQ(near(200, 200, 2), (std::vector<std::int32_t>{1, 2}));
   // A unit that entered the table after the build.
   TKQHuman* c = at(3, 50, 50);
   unitgrid_note(*c);
-  EXPECT_TRUE(offers(near(0, 0, 0), 3));
+  EXPECT_TRUE(offers(near(50, 50, 0), 3));
+  EXPECT_FALSE(offers(near(0, 0, 0), 3));
   // A record outside the table, or one whose number names another unit.
   TKQHuman* stray = w_.loose<TKQHuman>(1);
+  stray->xs = 50;
+  stray->ys = 50;
   unitgrid_note(*stray);
   stray->cislo = 2;
   unitgrid_note(*stray);
-  EXPECT_EQ(near(0, 0, 0), (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(near(50, 50, 0), std::vector<std::int32_t>{3});
   unitgrid_build();
-  EXPECT_EQ(near(300, 300, 2), std::vector<std::int32_t>{1});
-  EXPECT_EQ(near(200, 200, 2), std::vector<std::int32_t>{2});
+  EXPECT_EQ(near(200, 200, 2), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(near(50, 50, 0), std::vector<std::int32_t>{3});
   (void)b;
 }
 
@@ -108,7 +119,7 @@ TEST_F(UnitGrid, ManyNotesBuildTheGridAgainAtTheNextSearch) {
     jednotky[n]->xs = 400;
     unitgrid_note(*jednotky[n]);
   }
-  // Past a quarter of the table the noted list is dropped for a new build:
+  // Past a sixteenth of the table the noted list is dropped for a new build:
   // nobody stands at (20, 20) any more.
   EXPECT_EQ(near(20, 20, 3), std::vector<std::int32_t>{});
   EXPECT_EQ(near(400, 20, 0).size(), std::size_t(kUnits));
