@@ -416,9 +416,15 @@ void priprav_cil_att1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
   });
 }
 
-void priprav_cil_enter1(tsearch& s, TKQUnit&, std::int32_t, std::int32_t, const TKQUnit* vehicle) {
+void priprav_cil_enter1(tsearch& s, TKQUnit& unit, std::int32_t, std::int32_t, const TKQUnit* vehicle) {
   const world::TKQVehicle* v = world::as_vehicle(vehicle);
   if (v == nullptr) return;
+  // A vehicle of one or two hexes is boarded from a hex touching its body:
+  // the ring two steps out would leave the boarder a hex short of it.
+  if (v->velikost == 1 || v->velikost == 2) {
+    priprav_cil_tounit1(s, unit, v, 0);
+    return;
+  }
   const int sm = dir_mod(v->smer);
   const int back = (sm + 3) % 6;
   for (int j = 0; j < 6; ++j) {

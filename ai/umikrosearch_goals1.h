@@ -84,8 +84,9 @@ void priprav_cil_att1(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int
 // Close-combat positions (weapon reach 1).
 void priprav_cil_att1_close(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y,
                             std::int32_t value, const world::TKQUnit* target);
-// The six boarding hexes of a vehicle (two steps out, between the
-// directions).
+// The boarding hexes of a vehicle: for one of seven or more hexes the six
+// hexes two steps out, between the directions; for one of one or two hexes
+// every hex touching its body.
 void priprav_cil_enter1(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y,
                         const world::TKQUnit* vehicle);
 // The pushing place behind a vehicle (0) and its two sides (50).

@@ -1059,6 +1059,20 @@ void attack_unit_wait(TKQUnit& u) {
   wait_pause(u, in_range ? world::defml.waiting_attack : world::defml.waiting_cannot);
 }
 
+// The direction of the step into a vehicle next to the unit: towards its
+// main hex when that neighbour holds it, else the first neighbour that does
+// (a vehicle of two hexes may touch the unit with its rear hex only).
+std::int32_t boarding_step(const TKQUnit& u, const TKQUnit& vehicle) {
+  const std::int32_t towards = world::urci_smer(u.xs, u.ys, vehicle.xs, vehicle.ys);
+  auto holds = [&](std::int32_t d) {
+    return world::unit_at(u.xs + world::dxh[d], u.ys + world::dyh[d]) == &vehicle;
+  };
+  if (towards >= 0 && towards < 6 && holds(towards)) return towards;
+  for (std::int32_t d = 0; d < 6; ++d)
+    if (holds(d)) return d;
+  return towards;
+}
+
 void board(TKQUnit& u) {
   tukol& t = *u.ukol;
   TKQUnit* c = t.cilobj;
@@ -1082,7 +1096,7 @@ void board(TKQUnit& u) {
     wait_pause(u, world::defml.waiting_cannot);
     return;
   }
-  u.plan = world::urci_smer(u.xs, u.ys, c->xs, c->ys) + 1;
+  u.plan = boarding_step(u, *c) + 1;
 }
 
 void tame(TKQUnit& u) {

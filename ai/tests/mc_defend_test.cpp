@@ -150,8 +150,9 @@ Outcome defend_game() {
   for (const TKQUnit* x : u) n.push_back(x->cislo);
   game.run(300);
   const TKQUnit* mech = world::unit_by_number(n[3]);
-  o.mechanic_sent_to_car = mech != nullptr && mech->macro == id && mech->ukol != nullptr &&
-                           mech->ukol->druh == 'E' && mech->ukol->cilobj == world::unit_by_number(n[2]);
+  // The mechanic was sent to the car and drives it for the commander.
+  const world::TKQVehicle* car = world::as_vehicle(world::unit_by_number(n[2]));
+  o.mechanic_sent_to_car = mech != nullptr && car != nullptr && car->driver == mech && car->macro == id;
   o.sums = game.sums();
   for (const auto& e : events.raised)
     if (e[0] == script::SE_McDefendTakesUnit || e[0] == script::SE_McDefendReturnsUnit || e[0] == script::SE_McDone)

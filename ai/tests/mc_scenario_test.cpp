@@ -99,10 +99,15 @@ Outcome move_game(bool board) {
     mc_move_reaguj_na_zavazeni(id, *u[0], *u[3]);
   }
   if (board) {
-    // The car belongs to the group while its boarder is on the way.
-    game.run(600);
+    // The car belongs to the group while its boarder is on the way, and
+    // the boarder gets in.
     o.events.push_back({exist_mc(id), u[3]->macro == id, is_in_mc(id & 255, u[3]->cislo),
                         ma_ukol_cilobj('E', *u[0], u[3])});
+    const world::TKQVehicle* car = world::as_vehicle(u[3]);
+    std::int32_t ticks = 0;
+    const bool boarded = game.run_until([&] { return ++ticks, car->driver == u[0]; }, 600);
+    o.events.push_back({exist_mc(id), boarded, u[3]->macro == id, is_in_mc(id & 255, u[3]->cislo)});
+    game.run(600 - ticks);
     close_mc(id);  // releases the car like every other unit
   } else {
     game.run_until([&] { return !exist_mc(id); }, 3000);
@@ -134,7 +139,10 @@ TEST(McScenario, MoveCommanderSendsABoarderToAnEmptyVehicleInItsWay) {
   ASSERT_FALSE(a.events.empty());
   // Still leading, the car held by the commander, in the group, and the
   // first person's first task to board it.
-  EXPECT_EQ(a.events.front(), (std::vector<std::int32_t>{1, 1, 1, 1}));
+  ASSERT_GE(a.events.size(), 2u);
+  EXPECT_EQ(a.events[0], (std::vector<std::int32_t>{1, 1, 1, 1}));
+  // Then the boarder drives the car, which stays the commander's.
+  EXPECT_EQ(a.events[1], (std::vector<std::int32_t>{1, 1, 1, 1}));
   for (std::size_t i = 1; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_LE(world::vzdalenost(a.where[i][0], a.where[i][1], 44, 22), 3);  // the others arrived
