@@ -37,9 +37,10 @@ struct Outcome {
 std::vector<std::int32_t> state(const TKQUnit* u) { return {u->xs, u->ys, u->health, u->macro}; }
 
 // A scientist and a mechanic look after two wounded soldiers and a damaged
-// car of their side.  The car is repaired until its weighted severity
-// (1000 - health) * 90 / 80 is no longer above 500, which justifies no
-// mechanic; it stays with the commander as a target.
+// car of their side.  The commander has the car repaired until its weighted
+// severity (1000 - health) * 90 / 80 is no longer above 500, which justifies
+// no mechanic; the mechanic, released, finds the rest of the repair himself,
+// and the car, whole again, leaves the commander too.
 constexpr std::int32_t kCarRepaired = 1000 - 500 * 80 / 90;
 
 Outcome repair_game() {
@@ -74,8 +75,8 @@ TEST(McRepairScenario, RepairCommanderHealsAndRepairsADamagedGroup) {
   EXPECT_GT(a.units[3][2], 600) << "first soldier healed";
   EXPECT_GT(a.units[4][2], 600) << "second soldier healed";
   EXPECT_GT(a.units[6][2], kCarRepaired) << "car repaired";
-  for (std::size_t i = 1; i <= 5; ++i) EXPECT_EQ(a.units[i][3], 0) << "released once well: " << i;
-  EXPECT_GT(a.units[6][3], 0) << "the car is still looked after";
+  EXPECT_EQ(a.units[6][2], 1000) << "the released mechanic finished the repair";
+  for (std::size_t i = 1; i <= 6; ++i) EXPECT_EQ(a.units[i][3], 0) << "released once well: " << i;
   EXPECT_EQ(repair_game(), a);
 }
 
