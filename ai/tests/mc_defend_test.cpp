@@ -1,0 +1,174 @@
+// The defend commander: its grouping, trip and strength rules as tables, its
+// options, and a game of the real rules (testing/scenario.h) in which it mans
+// a bunker and a vehicle against registered enemies, played twice with the
+// same checksum sequence.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include "simulation/umikrotasks.h"
+#include <vector>
+
+#include "ai/umc.h"
+#include "ai/umc_defend.h"
+#include "ai/umc_registry.h"
+#include "script/velm_events.h"
+#include "testing/recording_events.h"
+#include "testing/scenario.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
+#include "world/upredicates.h"
+
+namespace {
+
+using namespace ai;
+using world::TKQUnit;
+using zarn_testing::Scenario;
+
+struct Lists {
+  std::vector<tlist*> owned;
+  ~Lists() {
+    for (tlist*& l : owned) plist_destroy(l);
+  }
+  tlist* ints(std::initializer_list<std::int32_t> v) {
+    tlist* head = nullptr;
+    tlist* end = nullptr;
+    for (std::int32_t x : v) add_int_at_end(head, end, x);
+    owned.push_back(head);
+    return head;
+  }
+  // A list whose elements are lists of integers.
+  tlist* lists(std::initializer_list<std::vector<std::int32_t>> v) {
+    tlist* head = nullptr;
+    tlist** at = &head;
+    for (const auto& e : v) {
+      *at = new tlist;
+      (*at)->v.kind = vk_list;
+      tlist* end = nullptr;
+      for (std::int32_t x : e) add_int_at_end((*at)->v.l, end, x);
+      (*at)->v.i = std::int32_t(e.size());
+      at = &(*at)->next;
+    }
+    owned.push_back(head);
+    return head;
+  }
+};
+
+TEST(McDefendRules, PeopleAreGroupedByClass) {
+  struct Case {
+    std::int32_t cls, group;
+  } cases[] = {{1, 1}, {5, 2}, {8, 2}, {9, 2}, {3, 3}, {2, 4}, {4, 4},
+               {11, 5}, {15, 5}, {12, 6}, {16, 6}, {17, 6}, {13, 0}, {14, 0}, {0, 0}, {6, 0}};
+  for (const Case& c : cases) EXPECT_EQ(defend_group(c.cls), c.group) << "class " << c.cls;
+}
+
+TEST(McDefendRules, TripTakesTheCheapestWayAndWalkersAlwaysWalk) {
+  struct Case {
+    const char* what;
+    std::int32_t speed, vehicle_speed;
+    bool in_vehicle, building;
+    std::int32_t pt, pb, bt;
+    std::int32_t time, way;
+  } cases[] = {
+      {"walker, no building", 10, 0, false, false, 20, 0, 0, 200, 0},
+      {"walker ignores a vehicle speed", 10, 130, false, false, 20, 0, 0, 200, 0},
+      {"walker by a building", 10, 0, false, true, 30, 10, 10, 200, 0},
+      {"rider drives all the way", 10, 26, true, false, 20, 0, 0, 150, 2},
+      {"slow vehicle: walking wins", 10, 13, true, true, 30, 10, 10, 200, 0},
+      {"fast vehicle: drives both legs", 10, 130, true, true, 30, 10, 10, 120, 2},
+      {"drives to the building, walks the rest", 10, 26, true, true, 40, 40, 2, 270, 1},
+      {"vehicle that cannot move", 10, 0, true, false, 20, 0, 0, 200, 0},
+      {"person who cannot move is not a division by zero", 0, 0, false, false, 3, 0, 0, 300, 0},
+  };
+  for (const Case& c : cases) {
+    const TripCosts r = trip_costs(c.speed, c.vehicle_speed, c.in_vehicle, c.building, c.pt, c.pb, c.bt);
+    EXPECT_EQ(r.time, c.time) << c.what;
+    EXPECT_EQ(r.way, c.way) << c.what;
+  }
+}
+
+TEST(McDefendRules, EnoughOnlyAboveTheWantedAdvantage) {
+  struct Case {
+    std::int32_t mine, theirs, advantage;
+    bool enough;
+  } cases[] = {{200, 100, 200, false}, {201, 100, 200, true}, {100, 100, 99, true}, {100, 100, 100, false},
+               {0, 100, 0, false}, {5, 0, 200, true}};
+  for (const Case& c : cases) {
+    tsila mine, theirs;
+    pricti_silu(mine, 1, {c.mine, 0, 0});
+    pricti_silu(theirs, 1, {c.theirs, 0, 0});
+    EXPECT_EQ(defend_enough(mine, theirs, c.advantage), c.enough) << c.mine << " vs " << c.theirs;
+  }
+}
+
+TEST(McDefendRules, OptionsSetTheirFieldsAndIgnoreTheRest) {
+  Lists l;
+  TMcDefend d;
+  McDefend_options(d, l.lists({{mc_def_advantage, 300}, {mc_retreat_lives_people, 400}, {mc_retreat_lives_vehicles},
+                               {mc_def_change_to_soldiers, 0}, {mc_out_of_fuel, 5}}));
+  EXPECT_EQ(d.advantage, 300);
+  EXPECT_EQ(d.retreat_lives_people, 400);
+  EXPECT_EQ(d.retreat_lives_vehicles, 250) << "a list option without its value";
+  EXPECT_TRUE(d.change_to_soldiers) << "a flag given as a list";
+  McDefend_options(d, l.ints({-mc_def_change_to_soldiers, -mc_def_change_to_mechanics, 9}));
+  EXPECT_FALSE(d.change_to_soldiers);
+  EXPECT_FALSE(d.change_to_mechanics);
+  McDefend_options(d, l.ints({mc_def_change_to_mechanics}));
+  EXPECT_TRUE(d.change_to_mechanics);
+}
+
+// Side 1 holds a breastwork out of the enemy's reach and a car without
+// driver; a soldier and a mechanic stand free.  Two soldiers of side 2 stand
+// in the area that side 1's registry guards.  The defend commander sends the
+// mechanic to board the car and the soldier against the enemy.
+struct Outcome {
+  std::vector<std::uint32_t> sums;
+  std::vector<std::vector<std::int32_t>> events;
+  bool mechanic_sent_to_car = false;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome defend_game() {
+  zarn_testing::RecordingEvents events;
+  Outcome o;
+  Scenario game({.width = 60, .height = 40, .seed = 83, .relief = 0});
+  const std::vector<TKQUnit*> u = game.add(
+      "building 1 at 30,20 type 31\n"
+      "human 1 at 22,18 class 1\n"
+      "vehicle 1 at 24,26 chassis 1 engine 1 control 1 weapon 3\n"
+      "human 1 at 20,26 class 3\n"
+      "human 2 at 39,19 class 1 nation 2\n"
+      "human 2 at 39,21 class 1 nation 2\n");
+  world::attitudes[1][2] = world::attitudes[2][1] = world::attitude_enemy;
+  Lists l;
+  const std::int32_t reg = builtin_McRegistry(1, l.lists({{mc_reg_refresh_time, 20}}));
+  builtin_McRegistryChangeOptions(reg, l.ints({mc_reg_ignore_fog}));
+  mc[std::size_t(reg & 255)].reg->area_to_guard = tareadef{areadef_circle, 0, 39, 20, 4};
+  const std::int32_t id = builtin_McDefend(10, reg, l.lists({{mc_def_advantage, 100000}}),
+                                           l.ints({u[0]->cislo, u[1]->cislo, u[2]->cislo, u[3]->cislo}));
+  EXPECT_GT(id, 0);
+  std::vector<std::int32_t> n;
+  for (const TKQUnit* x : u) n.push_back(x->cislo);
+  game.run(300);
+  const TKQUnit* mech = world::unit_by_number(n[3]);
+  o.mechanic_sent_to_car = mech != nullptr && mech->macro == id && mech->ukol != nullptr &&
+                           mech->ukol->druh == 'E' && mech->ukol->cilobj == world::unit_by_number(n[2]);
+  o.sums = game.sums();
+  for (const auto& e : events.raised)
+    if (e[0] == script::SE_McDefendTakesUnit || e[0] == script::SE_McDefendReturnsUnit || e[0] == script::SE_McDone)
+      o.events.push_back(e);
+  destroy_mcs();
+  return o;
+}
+
+TEST(McDefendScenario, DefendCommanderMansABunkerAndAVehicleAgainstRegisteredEnemies) {
+  const Outcome a = defend_game();
+  EXPECT_TRUE(a.mechanic_sent_to_car);
+  // The first pass takes the mechanic for the car, then the soldier, whom
+  // nothing better needs, against the enemy.
+  ASSERT_GE(a.events.size(), 2u);
+  EXPECT_EQ(a.events[0], (std::vector<std::int32_t>{script::SE_McDefendTakesUnit, 1, 4}));
+  EXPECT_EQ(a.events[1], (std::vector<std::int32_t>{script::SE_McDefendTakesUnit, 1, 2}));
+  EXPECT_EQ(defend_game(), a);
+}
+
+}  // namespace
