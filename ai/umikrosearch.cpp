@@ -30,6 +30,8 @@ std::int32_t zavazi[5] = {};
 std::uint32_t meter_timing = 0;
 std::int32_t MaxDistReach = 0;
 std::int32_t MaxDistAttack = 0;
+std::int64_t searches_charged = 0;
+std::int64_t search_steps_charged = 0;
 
 namespace {
 
@@ -99,7 +101,11 @@ void run_pass(tvariant v, bool full, TKQUnit& unit, std::int32_t max, bool cilen
   }
 }
 
-void charge_credit() { kreditu_k_dispozici -= search.testkroky + pausal_kreditu_za_hledani; }
+void charge_credit() {
+  kreditu_k_dispozici -= search.testkroky + pausal_kreditu_za_hledani;
+  ++searches_charged;
+  search_steps_charged += search.testkroky;
+}
 
 void write_full_search(TKQUnit& unit) {
   if (TKQVehicle* v = world::as_vehicle(&unit)) v->Full_search = search.maxstep == maxstep_full;
@@ -171,6 +177,8 @@ void UMikroSearchInit() {
   meter_timing = 0;
   MaxDistReach = 0;
   MaxDistAttack = 0;
+  searches_charged = 0;
+  search_steps_charged = 0;
   clrsearch1(search);
   clrsearch7(search);
   clrsearchSpec(search);

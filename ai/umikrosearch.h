@@ -183,6 +183,10 @@ extern std::uint32_t meter_timing;
 // Reach limits the target-search goal routines read (set by hledej_cile).
 extern std::int32_t MaxDistReach;
 extern std::int32_t MaxDistAttack;
+// Statistics, never read by the game: searches charged to the credit and
+// their expansion steps since the module start.
+extern std::int64_t searches_charged;
+extern std::int64_t search_steps_charged;
 
 // Module start: credit 0, counters 0, the record reset.
 void UMikroSearchInit();
