@@ -180,7 +180,13 @@ TEST_F(McTest, TickRunsRegistriesFirstThenByPriority) {
   for (std::int32_t s = 0; s < 10; ++s) {
     const std::uint8_t typ = s == 4 || s == 9 ? mc_registry : s == 8 ? mc_custom : mc_base;
     const std::int8_t prior = s == 5 ? 10 : s == 2 || s == 7 ? 3 : -100;
-    create(typ, prior);
+    if (typ != mc_base) {
+      create(typ, prior);
+      continue;
+    }
+    // A base commander with a person and nothing to build stays (option 1).
+    create(typ, prior, {s + 1});
+    mc[std::size_t(s)].options[mc_base_cont] = 1;
   }
   for (std::int32_t s : {0, 1, 3, 6}) close_mc(mc[std::size_t(s)].id);
   const std::vector<McRun> order = Mc_tick_order();
