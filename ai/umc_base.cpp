@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ai/umcdata.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
 #include "script/velm_events.h"
@@ -23,10 +24,6 @@ using world::TKQBuilding;
 using world::TKQUnit;
 
 namespace {
-
-// Keywords of the save block.
-constexpr int kw_BUILDING = 60;
-constexpr int kw_RESEARCH = 151;
 
 constexpr std::uint8_t class_engineer = 2;
 constexpr std::uint8_t class_scientist = 4;

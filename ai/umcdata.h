@@ -218,6 +218,7 @@ inline constexpr int kw_AREAS = 113;
 inline constexpr int kw_END_OF_AREAS = 114;
 inline constexpr int kw_AREA = 115;
 inline constexpr int kw_ACTIVE = 119;
+inline constexpr int kw_RESEARCH = 151;
 inline constexpr int kw_RESTRICTS = 154;
 inline constexpr int kw_LIMITS = 160;
 inline constexpr int kw_PATROL = 163;
