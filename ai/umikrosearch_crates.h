@@ -88,7 +88,7 @@ void Priprav_cil_utec1(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::in
 // then its any-facing mark set) to 250 - 20 r.
 void Priprav_cil_utec7(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y, std::int32_t distance);
 // Fleeing from an enemy ('{'), or from (x, y) without one: the flight
-// point as priprav_cil1 / priprav_cil7 goal; cilx, cily := the flight
+// point as priprav_cil1 / priprav_cil7 goal; cilx, cily = the flight
 // point and cilexists.  Nothing to flee from ((x, y) = (0, 0)) or a flight
 // vector of length 0 marks nothing and leaves cilx = cily = 0.
 void Priprav_cil_UtecOdNepritele(tsearch& s, world::TKQUnit& unit, world::TKQUnit* enemy, std::int32_t x,

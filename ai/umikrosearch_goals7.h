@@ -10,8 +10,8 @@
 // mark).  "Position N with facing k" below writes the facing-k mark and
 // the facing-6 mark of N:
 //
-//   set      both := v (254 at most)
-//   lower    facing k := v only when v is below it, and then facing 6 := v;
+//   set      both = v (254 at most)
+//   lower    facing k = v only when v is below it, and then facing 6 = v;
 //            a v of 255 or more changes nothing
 //
 // What the goals ask of the vehicle:
@@ -71,7 +71,7 @@ void priprav_cil7(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t
 void priprav_cil_area7(tsearch& s, std::int32_t area);
 // The hexes two steps from the body of the target (of its container for a
 // person inside one), where a seven-hex vehicle touches it without
-// overlapping: all seven marks := value.
+// overlapping: all seven marks = value.
 void priprav_cil_tounit7(tsearch& s, world::TKQUnit& unit, const world::TKQUnit* target,
                          std::int32_t value);
 

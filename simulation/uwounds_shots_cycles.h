@@ -8,12 +8,12 @@
 // The burst, with N the reload time (`aiming_time` of the attack) and S the
 // burst length (`firing_time`):
 //
-//   start of every cycle   nabijeni > 0: nabijeni - 1; at 0 strileni := 0
+//   start of every cycle   nabijeni > 0: nabijeni - 1; at 0 strileni = 0
 //   reloading              strileni = 0 and nabijeni > 0: no shot; the first
 //                          tick after a burst (nabijeni = N) rests, the
 //                          others only advance the phase
-//   burst tick             strileni = 0: strileni := S (a new burst);
-//                          nabijeni := N + 1; strileni - 1; the attack kind
+//   burst tick             strileni = 0: strileni = S (a new burst);
+//                          nabijeni = N + 1; strileni - 1; the attack kind
 //                          decides whether this tick fires
 //
 // so a burst lasts S ticks and is followed by N ticks of reloading.  A tick
