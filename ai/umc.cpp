@@ -283,6 +283,17 @@ bool can_use_unit(std::int32_t id, std::int32_t unit) {
   return find_entry(c.units.get(), c.nunits, unit) >= 0;
 }
 
+void take_side_units(std::int32_t id, std::int32_t side, const tlist* units, tlist*& list) {
+  tlist* end = nullptr;
+  for (const tlist* p = units; p != nullptr; p = p->next) {
+    const std::int32_t n = to_int(p->v);
+    world::TKQUnit* u = world::unit_by_number(n);
+    if (u == nullptr || !u->placed || u->strana != side || !can_use_unit(id, n) || is_in_plist(n, list)) continue;
+    add_int_at_end(list, end, n);
+    simulation::destroy_unit_tasks(u);
+  }
+}
+
 bool can_get_unit(std::int32_t id, const world::TKQUnit* unit) {
   if (unit->macro <= 0) return true;
   const tmc& holder = mc[std::size_t(slot_of(unit->macro))];

@@ -195,6 +195,9 @@ void setrep_units(std::int32_t slot);
 bool is_in_mc(std::int32_t slot, std::int32_t unit);
 bool can_use_unit(std::int32_t id, std::int32_t unit);
 bool can_get_unit(std::int32_t id, const world::TKQUnit* unit);
+// The units of `units` that commander `id` may use, are placed and belong
+// to `side`, appended to `list` once each with their tasks dropped.
+void take_side_units(std::int32_t id, std::int32_t side, const tlist* units, tlist*& list);
 void vyrad_z_tasku(std::int32_t unit, tmctask* tasks);
 void zarad_jednotku(tlist*& list, std::int32_t unit);
 void seber_jednotku(tlist*& list, std::int32_t unit);
@@ -243,5 +246,19 @@ void load_DoDeriz(std::int32_t slot);
 void save_mc_commands();
 // After the caller has read MC_COMMANDS; through END_OF_MC_COMMANDS.
 void load_mc_commands();
+
+// The retreat and area options that the defend, attack and patrol records
+// share: true when `key` is one of them and the record took its value.
+template <class Record>
+bool read_retreat_option(Record& r, std::int32_t key, const tvalue& value) {
+  switch (key) {
+    case mc_area_dont_leave: get_areadef(r.area_dont_leave, value); return true;
+    case mc_retreat_lives_people: r.retreat_lives_people = to_int(value); return true;
+    case mc_retreat_lives_vehicles: r.retreat_lives_vehicles = to_int(value); return true;
+    case mc_retreat_area_people: get_areadef(r.retreat_area_people, value); return true;
+    case mc_retreat_area_vehicles: get_areadef(r.retreat_area_vehicles, value); return true;
+    default: return false;
+  }
+}
 
 }  // namespace ai

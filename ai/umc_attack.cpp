@@ -158,13 +158,8 @@ void McAttackChangeOptions(TMcAttack& att, const tlist* options) {
     const tvalue* value = element(e, 1);
     if (key == nullptr || value == nullptr) continue;
     switch (to_int(*key)) {
-      case mc_area_dont_leave: get_areadef(att.area_dont_leave, *value); break;
-      case mc_retreat_lives_people: att.retreat_lives_people = to_int(*value); break;
-      case mc_retreat_lives_vehicles: att.retreat_lives_vehicles = to_int(*value); break;
-      case mc_retreat_area_people: get_areadef(att.retreat_area_people, *value); break;
-      case mc_retreat_area_vehicles: get_areadef(att.retreat_area_vehicles, *value); break;
       case mc_out_of_fuel: att.out_of_fuel = to_int(*value); break;
-      default: break;
+      default: read_retreat_option(att, to_int(*key), *value); break;
     }
   }
 }
@@ -181,16 +176,7 @@ void StartMcAttack(std::int32_t slot, const tlist* units, std::int32_t regid, co
     ++att->Registry->nMcAttacks;
     att->side = att->Registry->side;
   }
-  tlist* end = nullptr;
-  for (const tlist* p = units; p != nullptr; p = p->next) {
-    const std::int32_t n = to_int(p->v);
-    TKQUnit* u = world::unit_by_number(n);
-    if (u == nullptr || !u->placed || u->strana != att->side || !can_use_unit(c.id, n) ||
-        is_in_plist(n, att->units))
-      continue;
-    add_int_at_end(att->units, end, n);
-    simulation::destroy_unit_tasks(u);
-  }
+  take_side_units(c.id, att->side, units, att->units);
   McAttackChangeOptions(*att, options);
 }
 
@@ -348,16 +334,8 @@ void Save_McAttack(std::int32_t slot) {
   using namespace foundation;
   const TMcAttack* att = mc[std::size_t(slot)].att;
   if (att == nullptr) return;
-  auto number = [](int keyword, std::int32_t v) {
-    wrc(keyword);
-    wri(v);
-    ln();
-  };
-  auto flag = [](int keyword, bool v) {
-    wrc(keyword);
-    wrl(v);
-    ln();
-  };
+  const auto number = save_keyword_int;
+  const auto flag = save_keyword_flag;
   number(kw_IDENT, att->id);
   number(kw_SIDE, att->side);
   number(kw_REGID, att->regid);

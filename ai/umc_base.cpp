@@ -342,9 +342,7 @@ void Save_McBase(std::int32_t slot) {
   using namespace foundation;
   const tmc& c = slot_at(slot);
   if (!c.builds.empty()) {
-    wrc(kw_BUILDING);
-    wri(std::int32_t(c.builds.size()));
-    ln();
+    save_keyword_int(kw_BUILDING, std::int32_t(c.builds.size()));
     ind();
     for (const auto& b : c.builds) {
       for (const std::int16_t v : b) wri(v);
@@ -353,9 +351,7 @@ void Save_McBase(std::int32_t slot) {
     unind();
   }
   if (!c.researchs.empty()) {
-    wrc(kw_RESEARCH);
-    wri(std::int32_t(c.researchs.size()));
-    ln();
+    save_keyword_int(kw_RESEARCH, std::int32_t(c.researchs.size()));
     ind();
     for (const std::uint8_t r : c.researchs) {
       wri(r);

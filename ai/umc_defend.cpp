@@ -712,12 +712,7 @@ void McDefend_options(TMcDefend& d, const tlist* options) {
     if (option == nullptr || value == nullptr) continue;
     switch (to_int(*option)) {
       case mc_def_advantage: d.advantage = to_int(*value); break;
-      case mc_area_dont_leave: get_areadef(d.area_dont_leave, *value); break;
-      case mc_retreat_lives_people: d.retreat_lives_people = to_int(*value); break;
-      case mc_retreat_lives_vehicles: d.retreat_lives_vehicles = to_int(*value); break;
-      case mc_retreat_area_people: get_areadef(d.retreat_area_people, *value); break;
-      case mc_retreat_area_vehicles: get_areadef(d.retreat_area_vehicles, *value); break;
-      default: break;
+      default: read_retreat_option(d, to_int(*option), *value); break;
     }
   }
 }
@@ -776,16 +771,8 @@ void Save_McDefend(std::int32_t slot) {
   using namespace foundation;
   const TMcDefend* d = mc[std::size_t(slot)].def;
   if (d == nullptr) return;
-  const auto item = [](int keyword, std::int32_t v) {
-    wrc(keyword);
-    wri(v);
-    ln();
-  };
-  const auto flag = [](int keyword, bool v) {
-    wrc(keyword);
-    wrl(v);
-    ln();
-  };
+  const auto item = save_keyword_int;
+  const auto flag = save_keyword_flag;
   const auto area = [](int keyword, const tareadef& a) { save_areadef(keyword, a); };
   item(kw_IDENT, d->id);
   item(kw_SIDE, d->side);

@@ -443,9 +443,7 @@ void DestroyMcMove(std::int32_t slot) { mc[std::size_t(slot)].unitprops.reset();
 void Save_McMove(std::int32_t slot) {
   using namespace foundation;
   const tmc& c = mc[std::size_t(slot)];
-  wrc(kw_UNITS);
-  wri(c.nunits);
-  ln();
+  save_keyword_int(kw_UNITS, c.nunits);
   for (std::int32_t i = 0; i < c.nunits; ++i) {
     const tmcunitprop p = c.unitprops ? (*c.unitprops)[std::size_t(i)] : tmcunitprop{};
     wrc(kw_ACTIVE);
@@ -454,28 +452,18 @@ void Save_McMove(std::int32_t slot) {
     wri(p.status);
     wrc(kw_POS);
     wrl(p.dosla);
-    wrc(kw_DISTANCE);
-    wri(p.vzd_dalsi);
-    ln();
+    save_keyword_int(kw_DISTANCE, p.vzd_dalsi);
   }
-  wrc(kw_PATH);
-  wri(std::int32_t(c.waypoints.size()));
-  ln();
+  save_keyword_int(kw_PATH, std::int32_t(c.waypoints.size()));
   for (const twaypoint& w : c.waypoints) {
     wri(w.x);
     wri(w.y);
   }
   ln();
-  wrc(kw_ACTIVE);
-  wri(c.wp);
-  ln();
-  wrc(kw_DISTANCE);
-  wri(c.waitdist);
-  ln();
+  save_keyword_int(kw_ACTIVE, c.wp);
+  save_keyword_int(kw_DISTANCE, c.waitdist);
   if (c.mczavazi != 0) {
-    wrc(kw_RESTRICTS);
-    wri(c.mczavazi);
-    ln();
+    save_keyword_int(kw_RESTRICTS, c.mczavazi);
   }
 }
 

@@ -149,13 +149,8 @@ void McPatrolChangeOptions(TMcPatrol& pat, const tlist* options) {
     const tvalue* value = element(e, 1);
     if (key == nullptr || value == nullptr) continue;
     switch (to_int(*key)) {
-      case mc_area_dont_leave: get_areadef(pat.area_dont_leave, *value); break;
-      case mc_retreat_lives_people: pat.retreat_lives_people = to_int(*value); break;
-      case mc_retreat_lives_vehicles: pat.retreat_lives_vehicles = to_int(*value); break;
-      case mc_retreat_area_people: get_areadef(pat.retreat_area_people, *value); break;
-      case mc_retreat_area_vehicles: get_areadef(pat.retreat_area_vehicles, *value); break;
       case mc_out_of_fuel: pat.out_of_fuel = to_int(*value); break;
-      default: break;
+      default: read_retreat_option(pat, to_int(*key), *value); break;
     }
   }
 }
@@ -172,16 +167,7 @@ void StartMcPatrol(std::int32_t slot, const tlist* units, std::int32_t regid, co
     ++pat->Registry->nMcPatrols;
     pat->side = pat->Registry->side;
   }
-  tlist* end = nullptr;
-  for (const tlist* p = units; p != nullptr; p = p->next) {
-    const std::int32_t n = to_int(p->v);
-    TKQUnit* u = world::unit_by_number(n);
-    if (u == nullptr || !u->placed || u->strana != pat->side || !can_use_unit(c.id, n) ||
-        is_in_plist(n, pat->units))
-      continue;
-    add_int_at_end(pat->units, end, n);
-    simulation::destroy_unit_tasks(u);
-  }
+  take_side_units(c.id, pat->side, units, pat->units);
   McPatrolChangeOptions(*pat, options);
   if (pat->Registry != nullptr) pat->sel = make_patrol_map(pat->Registry->area_to_guard);
 }
@@ -291,11 +277,7 @@ void Save_McPatrol(std::int32_t slot) {
   using namespace foundation;
   const TMcPatrol* pat = mc[std::size_t(slot)].pat;
   if (pat == nullptr) return;
-  auto number = [](int keyword, std::int32_t v) {
-    wrc(keyword);
-    wri(v);
-    ln();
-  };
+  const auto number = save_keyword_int;
   number(kw_IDENT, pat->id);
   number(kw_SIDE, pat->side);
   number(kw_REGID, pat->regid);

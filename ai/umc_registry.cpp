@@ -228,16 +228,8 @@ void Save_McReg(std::int32_t slot) {
   using namespace foundation;
   const TMcReg* r = mc[std::size_t(slot)].reg;
   if (r == nullptr) return;
-  const auto item = [](int keyword, std::int32_t v) {
-    wrc(keyword);
-    wri(v);
-    ln();
-  };
-  const auto flag = [](int keyword, bool v) {
-    wrc(keyword);
-    wrl(v);
-    ln();
-  };
+  const auto item = save_keyword_int;
+  const auto flag = save_keyword_flag;
   item(kw_IDENT, r->id);
   item(kw_SIDE, r->side);
   item(kw_DEFEND, r->nMcDefends);

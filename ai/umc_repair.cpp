@@ -775,15 +775,9 @@ void Save_McRepair(std::int32_t slot) {
   using namespace foundation;
   const TMcRepair* r = mc[std::size_t(slot)].rep;
   if (r == nullptr) return;
-  wrc(kw_IDENT);
-  wri(r->id);
-  ln();
-  wrc(kw_SIDE);
-  wri(r->side);
-  ln();
-  wrc(kw_SEQ_REC);
-  wri(r->internal);
-  ln();
+  save_keyword_int(kw_IDENT, r->id);
+  save_keyword_int(kw_SIDE, r->side);
+  save_keyword_int(kw_SEQ_REC, r->internal);
   const tlist* lists[3] = {r->units, r->others, r->extras};
   for (int i = 0; i < 3; ++i) {
     if (lists[i] == nullptr) continue;
@@ -802,9 +796,7 @@ void Save_McRepair(std::int32_t slot) {
   save_area_place(r->veh_place);
   ln();
   if (r->place_only) wrcln(kw_ONLY_IMPORTANT);
-  wrc(kw_FLAG);
-  wri(r->safety);
-  ln();
+  save_keyword_int(kw_FLAG, r->safety);
   wrc(kw_LIMITS);
   wri(3);
   ind();

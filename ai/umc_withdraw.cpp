@@ -225,15 +225,9 @@ void Save_McWithdraw(std::int32_t slot) {
   using namespace foundation;
   const TMcWithdraw* w = mc[std::size_t(slot)].wit;
   if (w == nullptr) return;
-  wrc(kw_IDENT);
-  wri(w->id);
-  ln();
-  wrc(kw_REGID);
-  wri(w->repid);
-  ln();
-  wrc(kw_SEQ_REC);
-  wri(w->internal);
-  ln();
+  save_keyword_int(kw_IDENT, w->id);
+  save_keyword_int(kw_REGID, w->repid);
+  save_keyword_int(kw_SEQ_REC, w->internal);
   if (w->units != nullptr) {
     wrc(kw_UNITS);
     wri(0);

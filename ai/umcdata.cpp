@@ -239,6 +239,18 @@ void save_areadef(std::int32_t keyword, const tareadef& def) {
   foundation::ln();
 }
 
+void save_keyword_int(std::int32_t keyword, std::int32_t value) {
+  foundation::wrc(keyword);
+  foundation::wri(value);
+  foundation::ln();
+}
+
+void save_keyword_flag(std::int32_t keyword, bool value) {
+  foundation::wrc(keyword);
+  foundation::wrl(value);
+  foundation::ln();
+}
+
 void load_areadef(tareadef& def) {
   def = tareadef{};
   const std::int32_t typ = foundation::rdi();

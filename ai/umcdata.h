@@ -132,6 +132,9 @@ void get_areadef(tareadef& def, const tvalue& value);
 bool is_in_areadef(const world::TKQUnit& unit, const tareadef& def);
 void save_areadef0(const tareadef& def);
 void save_areadef(std::int32_t keyword, const tareadef& def);
+// One line of a save block: the keyword, then its value.
+void save_keyword_int(std::int32_t keyword, std::int32_t value);
+void save_keyword_flag(std::int32_t keyword, bool value);
 // After the caller has read the keyword.
 void load_areadef(tareadef& def);
 void save_area_place(std::int32_t place);
