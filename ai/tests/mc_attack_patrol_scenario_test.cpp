@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/tests/mc_lists.h"
 #include "ai/umc.h"
 #include "ai/umc_attack.h"
 #include "ai/umc_patrol.h"
@@ -24,13 +25,6 @@ namespace {
 using namespace ai;
 using world::TKQUnit;
 using zarn_testing::Scenario;
-
-tlist* ints(std::initializer_list<std::int32_t> v) {
-  tlist* head = nullptr;
-  tlist* end = nullptr;
-  for (std::int32_t x : v) add_int_at_end(head, end, x);
-  return head;
-}
 
 struct Outcome {
   std::vector<std::uint32_t> sums;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/tests/mc_lists.h"
 #include "ai/umc.h"
 #include "ai/umc_attack.h"
 #include "ai/umc_patrol.h"
@@ -183,13 +184,6 @@ TEST(McPatrolMap, AgeingCountsRefreshesSinceTheHexWasSeen) {
 }
 
 // ---- Assignments over a written registry picture ---------------------------------------------
-
-tlist* ints(std::initializer_list<std::int32_t> v) {
-  tlist* head = nullptr;
-  tlist* end = nullptr;
-  for (std::int32_t x : v) add_int_at_end(head, end, x);
-  return head;
-}
 
 // A list element [a, b].
 void add_pair(tlist*& list, std::int32_t a, std::int32_t b) {
