@@ -398,27 +398,6 @@ bool close_taming(TKQUnit& u) {
   return false;
 }
 
-// A store building's base and pool change side with it and the other
-// buildings of that base lose it; any other building loses its base.
-void base_follows_capture(TKQBuilding& b) {
-  const std::int32_t n = b.base;
-  if (n < 1 || n > world::nbases || world::bases[n] == nullptr) {
-    b.base = 0;
-    return;
-  }
-  world::tbase& base = *world::bases[n];
-  if (base.depot != &b) {
-    b.base = 0;
-    return;
-  }
-  base.side = b.strana;
-  if (base.pool != nullptr) base.pool->side = b.strana;
-  for (std::int32_t k = 1; k <= world::njednotek; ++k) {
-    TKQBuilding* o = world::as_building(world::jednotky[k]);
-    if (o != nullptr && o != &b && o->placed && o->base == n) o->base = 0;
-  }
-}
-
 void change_side(TKQUnit& u, std::uint8_t side) {
   remove_unit_correctly(&u, 1);
   u.strana = side;
@@ -432,7 +411,7 @@ void capture_building(TKQUnit& u, TKQBuilding& b, std::int32_t kind) {
   const std::uint8_t new_side = u.strana;
   remove_unit_correctly(&b, 1);
   b.strana = new_side;
-  base_follows_capture(b);
+  world::base_follows_side_change(b);
   if (kind == world::b_factory)
     for (TKQBuilding* e : b.exts)
       if (e != nullptr && exists(e)) change_side(*e, new_side);

@@ -180,25 +180,6 @@ void deselect(TKQUnit& u) {
   u.selected = 0;
 }
 
-// A building back on the map after its change of side leaves a base whose
-// depot is another building; a depot (or a building with no base) takes its
-// base and pool along and every other building leaves that base.
-void building_changed_side(TKQBuilding& b, std::int32_t side) {
-  const std::int32_t n = b.base;
-  if (n >= 1 && n <= world::nbases && world::bases[n] != nullptr && world::bases[n]->depot != &b) {
-    b.base = 0;
-    return;
-  }
-  if (n < 1 || n > world::nbases || world::bases[n] == nullptr) return;
-  world::tbase& base = *world::bases[n];
-  base.side = std::uint8_t(side);
-  if (base.pool != nullptr) base.pool->side = std::uint8_t(side);
-  for (std::int32_t k = 1; k <= world::njednotek; ++k) {
-    TKQBuilding* o = world::as_building(world::jednotky[k]);
-    if (o != nullptr && o != &b && o->placed && o->base == n) o->base = 0;
-  }
-}
-
 }  // namespace
 
 // ---- Global commands ------------------------------------------------------------------------
@@ -299,7 +280,7 @@ void DoSetSide(const std::vector<std::int32_t>& units, std::int32_t side) {
     if (take_off) {
       place_unit_correctly(u, 1);
       if (TKQBuilding* b = world::as_building(u)) {
-        building_changed_side(*b, side);
+        world::base_follows_side_change(*b);
         base_changed = true;
       }
     }

@@ -575,4 +575,19 @@ void AddMaterialToBase(std::int32_t base, const TMaterial& rec) {
   for (int m = 1; m <= nmats; ++m) p->mats[m] += rec[m];
 }
 
+void base_follows_side_change(TKQBuilding& b) {
+  const std::int32_t n = b.base;
+  if (n < 1 || n > nbases || bases[n] == nullptr || bases[n]->depot != &b) {
+    b.base = 0;
+    return;
+  }
+  tbase& base = *bases[n];
+  base.side = b.strana;
+  if (base.pool != nullptr) base.pool->side = b.strana;
+  for (std::int32_t k = 1; k <= njednotek; ++k) {
+    TKQBuilding* o = as_building(jednotky[k]);
+    if (o != nullptr && o != &b && o->placed && o->base == n) o->base = 0;
+  }
+}
+
 }  // namespace world

@@ -51,6 +51,11 @@ void find_base(TKQBuilding& b);
 // A depot leaving the map: its base goes (or, without separate bases,
 // passes to another store building of it), later bases are renumbered.
 void remove_base(TKQBuilding& b);
+// A building that changed side (`strana` already the new side): a depot
+// takes its base and pool along and every other building of that base
+// leaves it; any other building, or one whose base number names no base,
+// gets base 0.
+void base_follows_side_change(TKQBuilding& b);
 // Every building of base n except its depot leaves it and is assigned anew.
 void unlink_base(std::int32_t n);
 // Every placed building with base 0 gets one.  With separate bases a store
