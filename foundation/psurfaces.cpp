@@ -41,7 +41,7 @@ TTgaHeader ReadTgaHeader(std::span<const std::uint8_t> Source) {
     case 16: bytes_per_pixel = 2; break;
     case 24: bytes_per_pixel = 3; break;
     case 32: bytes_per_pixel = 4; break;
-    default: break;  // no pixel is read
+    default: refuse("a depth of " + std::to_string(h.Bits) + " bits a pixel is not read (8, 16, 24 or 32)");
   }
   const std::size_t need = at + std::size_t(h.Width) * std::size_t(h.Height) * bytes_per_pixel;
   if (need > Source.size())
@@ -100,7 +100,7 @@ void ProcessTgaImage(std::span<const std::uint8_t> Source, std::span<std::uint8_
         }
         break;
       }
-      default: break;
+      default: break;  // refused by ReadTgaHeader
     }
     for (std::size_t i = 0; i < w; ++i) {
       std::uint16_t px = static_cast<std::uint16_t>(line[2 * i] | line[2 * i + 1] << 8);

@@ -7,7 +7,7 @@
 //    2       1    image type: 1, 2 or 3 (uncompressed); 9..11 are refused
 //   12       2    width W
 //   14       2    height H
-//   16       1    bits per pixel: 8, 16, 24 or 32 (any other: zero lines)
+//   16       1    bits per pixel: 8, 16, 24 or 32; any other is refused
 //
 // The pixels follow the header and the ID, bottom line first; an 8-bit
 // image carries a colour map of 256 B G R entries before its index bytes.
@@ -34,7 +34,8 @@ struct TTgaHeader {
 
 // The header of the TGA image in Source; an EPicException naming what is
 // wrong when the buffer is shorter than the header, the ID, the colour map
-// or the pixels it announces, or the image is compressed.
+// or the pixels it announces, or the image is compressed or of another
+// depth.
 TTgaHeader ReadTgaHeader(std::span<const std::uint8_t> Source);
 
 // Converts the image into H lines of Dest, DestPitch bytes apart, top line

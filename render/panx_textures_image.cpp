@@ -201,6 +201,9 @@ bool jpeg_run(JpegContext& c) {
     return false;
   }
   jpeg_create_decompress(&c.cinfo);
+  // Progressive pictures keep all their coefficients; beyond this the
+  // library refuses instead of allocating.
+  c.cinfo.mem->max_memory_to_use = 256L * 1024 * 1024;
   jpeg_mem_src(&c.cinfo, c.data, static_cast<unsigned long>(c.size));
   jpeg_read_header(&c.cinfo, TRUE);
   if (c.cinfo.image_width < 1 || c.cinfo.image_height < 1 || c.cinfo.image_width > std::uint32_t(kMaxPictureSide) ||

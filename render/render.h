@@ -22,4 +22,7 @@
 //
 //   render/ogl.h    the OpenGL window object TOGL and the display mode
 //   render/panx.h   the PANX elements, the toolkit's start, close and restart
+//   render/ogl_texture.h    textures of changing pictures (TOGL_Texture), TTextureData
+//   render/panx_textures.h  picture files, animation descriptors, the texture manager
+//   render/soglrect.h       the pending update rectangle of the game view
 #pragma once

@@ -107,13 +107,6 @@ TEST_F(TgaConversion, TheGammaAppliesToEveryPixel) {
   EXPECT_EQ(word(dest, 0), rgb_to_hicolor(64, 64, 64));
 }
 
-TEST_F(TgaConversion, AnUnknownDepthLeavesZeroLines) {
-  const auto file = tga(2, 1, 15, {});
-  std::vector<std::uint8_t> dest(4, 0xAA);
-  ProcessTgaImage(file, dest, 4);
-  EXPECT_EQ(dest, (std::vector<std::uint8_t>(4, 0)));
-}
-
 TEST_F(TgaConversion, TheImageIdIsSkipped) {
   const auto file = tga(1, 1, 24, {0xFF, 0, 0}, 5);
   std::vector<std::uint8_t> dest(2);
@@ -139,6 +132,8 @@ TEST_F(TgaConversion, RefusesFilesShorterThanTheirHeaderSays) {
       {"colour map cut", tga(1, 1, 8, {}, 0, short_pal, 1), "need 787 bytes"},
       {"huge size", tga(65535, 65535, 32, {}), "65535 x 65535"},
       {"compressed", tga(1, 1, 24, {1, 2, 3}, 0, {}, 10), "compressed"},
+      {"depth 15", tga(2, 1, 15, {1, 2, 3, 4}), "a depth of 15 bits"},
+      {"depth 0 of a huge picture", tga(65535, 65535, 0, {}), "a depth of 0 bits"},
   };
   for (const auto& c : cases) {
     std::vector<std::uint8_t> dest(8 * 1024);
