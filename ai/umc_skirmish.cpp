@@ -1555,7 +1555,9 @@ void task_collect(SkirmishRun& run, tjob& job) {
         }
         append_task(*h, 'v').cilobj = depot;
       } else {
-        ZARN_ASSERT(false, kModule);
+        // With no crate left a collector that holds nothing waits; one that
+        // can carry nothing at all has no place here.
+        ZARN_ASSERT(world::Unit_can_carry_next(*u, 10), kModule);
       }
     } else if (i == 1 || act <= run.beden) {
       task_prof_change(u, depot, 2);
