@@ -224,6 +224,18 @@ bool desktop_mode(DisplayMode& mode) {
   return true;
 }
 
+bool primary_screen_size(int& width, int& height) {
+  if (!video_start()) return false;
+  SDL_DisplayMode m;
+  const bool ok = SDL_GetDesktopDisplayMode(0, &m) == 0;
+  if (ok) {
+    width = m.w;
+    height = m.h;
+  }
+  video_stop();
+  return ok;
+}
+
 bool set_window_display_mode(Window* window, int width, int height) {
   if (!window || !(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN)) return false;
   SDL_DisplayMode want{};

@@ -69,6 +69,9 @@ struct DisplayMode {
 std::vector<DisplayMode> display_modes();
 // The desktop mode of the first display; false without video.
 bool desktop_mode(DisplayMode& mode);
+// The size of the primary screen, starting the video system for the
+// question when no window exists; false without video.
+bool primary_screen_size(int& width, int& height);
 // Switches a full-screen window to the closest mode of that size; false
 // when no mode fits or the window is not full screen.
 bool set_window_display_mode(Window* window, int width, int height);

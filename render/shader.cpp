@@ -3,6 +3,7 @@
 #include "render/panx_filesystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -288,8 +289,28 @@ void TGLSL_Program::SetShader(std::string_view vs_source, std::string_view fs_so
   Link();
 }
 
+namespace {
+
+bool names_identifier(const std::string& source, std::string_view name) {
+  auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t at = source.find(name); at != std::string::npos; at = source.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if ((at == 0 || !ident(source[at - 1])) && (end >= source.size() || !ident(source[end]))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TGLSL_Program::Link() {
   const GLuint id = static_cast<GLuint>(FProgID);
+  // The vertex inputs named after the attribute types take the indices that
+  // SetVertexAttribArrays gives a layout of exactly those types.
+  static constexpr std::array<const char*, vaatLast> kInputs = {"vaatV",  "vaatT1",  "vaatT2",  "vaatT3",
+                                                                 "vaatT4", "vaatC_3", "vaatC_4", "vaatN"};
+  GLuint index = 0;
+  for (const char* input : kInputs)
+    if (names_identifier(FVS->Source(), input)) gl::BindAttribLocation(id, index++, input);
   gl::LinkProgram(id);
   FError.clear();
   if (!FVS->Error().empty()) FError += "VS (" + file_part(FVS->Filename()) + "):\r" + FVS->Error() + "\r";
