@@ -5,6 +5,7 @@
 #include "render/ogl_texture.h"
 #include "render/panx_textures.h"
 #include "render/soglrect.h"
+#include "render/tests/gl_test_context.h"
 #include "render/tests/picture_writers.h"
 
 #include "foundation/global.h"
@@ -41,31 +42,17 @@ TEST(TextureSizes, PixelSizeByFormatAndType) {
 
 // ---- A context for the tests -------------------------------------------------------------
 
-void quiet_box(std::string_view, std::string_view) {}
-
 class GLTextures : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    RenderMessageBox = &quiet_box;
-    TOGL* ogl = CreateOpenGL(0.1, 40000, 45);
-    foundation::TWindowHandle handle = 0;
-    if (!ogl->CreateWindow(0, 0, 64, 64, 0, "texture tests", handle)) {
-      error_ = "no window with an OpenGL context";
-      FreeOpenGL();
-      return;
-    }
-    TPixelFormatDescriptor pfd;
-    SetPFD(37, 32, 16, pfd, 0);
-    try {
-      ogl->Init(handle, pfd, 0, 64, 64);
-    } catch (const std::exception& e) {
-      error_ = e.what();
-      FreeOpenGL();
-    }
+    std::string error;
+    ok_ = testing::OpenTestRenderer(error);
+    error_ = error;
   }
-  static void TearDownTestSuite() { FreeOpenGL(); }
-  void SetUp() override { ASSERT_TRUE(OGL) << error_; }
+  static void TearDownTestSuite() { testing::CloseTestRenderer(); }
+  void SetUp() override {
+    if (!ok_) GTEST_SKIP() << "no OpenGL context: " << error_;
+  }
 
   // The texture's level 0 as R G B A bytes, bottom row first.
   static Bytes ReadTexture(GLuint id, int& width, int& height) {
@@ -78,6 +65,7 @@ class GLTextures : public ::testing::Test {
     return out;
   }
 
+  static inline bool ok_ = false;
   static inline std::string error_;
 };
 
@@ -190,6 +178,35 @@ TEST_F(GLTextures, PartialUpdatesTakeFiveSixFiveWords) {
   EXPECT_EQ(px[0], 255);
   EXPECT_EQ(px[1], 0);
   EXPECT_EQ(tex[(1 * 4 + 1) * 4], 0);
+}
+
+TEST_F(GLTextures, APartiallyUpdatedTextureDrawsTheRowsInTheWindow) {
+  // A 20 x 40 picture (storage 32 x 64), black; rows 10..19 of a red
+  // picture uploaded flipped land at texture rows 20..29, which the quad
+  // over window pixels (0, 0)..(20, 40) shows at window rows 20..29.
+  TOGL_Texture t;
+  const Bytes black(20 * 40 * 3, 0);
+  t.Update(black.data(), 20, 40, GL_RGB, GL_UNSIGNED_BYTE, false);
+  Bytes red(20 * 40 * 3, 0);
+  for (int y = 10; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) red[std::size_t(y * 20 + x) * 3] = 255;
+  t.UpdatePart(red.data(), 20, 40, 0, 10, 20, 10, GL_RGB, GL_UNSIGNED_BYTE, true);
+  gl::ClearColor(0, 0, 1, 1);
+  OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  OGL->QuadBegin2D(0, 0);
+  DefaultShaderUse();
+  gl::BindTexture(GL_TEXTURE_2D, t.TextureID());
+  OGL->QuadRender(0, 0, 20, 40, 0, 0, 20.0f / 32.0f, 40.0f / 64.0f);
+  const testing::Rgba kRed{255, 0, 0, 255}, kBlack{0, 0, 0, 255}, kBlue{0, 0, 255, 255};
+  const struct {
+    int x, y;
+    testing::Rgba want;
+  } probes[] = {{5, 19, kBlack}, {5, 20, kRed}, {10, 25, kRed}, {19, 29, kRed}, {5, 30, kBlack},
+                {5, 2, kBlack},  {25, 25, kBlue}, {5, 45, kBlue}};
+  for (const auto& p : probes) {
+    const testing::Rgba got = testing::ReadPixel(p.x, p.y);
+    EXPECT_TRUE(testing::Near(got, p.want, 2)) << p.x << "," << p.y << ": " << testing::ToString(got);
+  }
 }
 
 TEST_F(GLTextures, ClearZeroesThePictureArea) {
