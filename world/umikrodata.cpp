@@ -8,6 +8,7 @@
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
+#include "world/u_mapgrid.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uenv.h"
@@ -318,7 +319,7 @@ void nastav_vsechno() {
 
 std::uint16_t narocnost_hexu_pro_cloveka(std::int32_t x, std::int32_t y, int d) {
   if (invalid_hex(x, y)) return 0;
-  const thex& h = hexes[y][x];
+  const thexcell& h = hexcell(x, y);
   if ((h.blokovano & 12 & searchmode) != 0 || h.unreachable != 0) return 0;
   const std::uint32_t c =
       static_cast<std::uint32_t>(people_entry(h.svah, h.terenprolidi, d)) *
@@ -333,11 +334,12 @@ std::uint16_t narocnost_hexu_pro_auto(std::int32_t x, std::int32_t y, int d, int
     ZARN_ASSERT(false, kModule);
     return 0;
   }
-  const thex& h = hexes[ty][tx];
+  const thexcell& h = hexcell(tx, ty);
   if ((h.blokovano & 3 & searchmode) != 0 || h.unreachable != 0) return 0;
   if (t == movement_Hover && water_like(h.teren)) return 25;
-  if (t < 0 || t > 9 || h.terenproauta[d] > kVehicleBlocked) return 0;
-  const std::uint16_t cost = tab_narocnost_pro_auta[t][h.terenproauta[d]];
+  const std::uint16_t cls = hexclass(tx, ty).terenproauta[d];
+  if (t < 0 || t > 9 || cls > kVehicleBlocked) return 0;
+  const std::uint16_t cost = tab_narocnost_pro_auta[t][cls];
   if (cost != 0 || t != movement_Hover) return cost;
   bool water = false;
   for (int i = 0; i < 6; ++i) {
@@ -359,14 +361,15 @@ std::uint16_t clearing_cost(std::int32_t x, std::int32_t y, int d, int t, NearCo
   if (d < 0 || d > 6) return 0;
   const std::int32_t tx = x + dxh[d], ty = y + dyh[d];
   if (invalid_hex(tx, ty)) return 0;
-  const thex& h = hexes[ty][tx];
+  const thexcell& h = hexcell(tx, ty);
   if (h.unreachable != 0 || h.typ < 1 || h.typ > 3) return 0;
   if ((h.blokovano & 3 & searchmode) == 0) {
-    if (t < 0 || t > 9 || h.terenproauta[d] > kVehicleBlocked) return 0;
-    return tab_narocnost_pro_auta[t][h.terenproauta[d]];
+    const std::uint16_t cls = hexclass(tx, ty).terenproauta[d];
+    if (t < 0 || t > 9 || cls > kVehicleBlocked) return 0;
+    return tab_narocnost_pro_auta[t][cls];
   }
   std::uint16_t cost = 0;
-  if (h.prek != nullptr && env_destroyable(h.prek)) {
+  if (const tprekazka* o = hexes[ty][tx].prek; o != nullptr && env_destroyable(o)) {
     cost = 25;
   } else {
     for (int i = 0; i < 6; ++i) {
