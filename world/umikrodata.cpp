@@ -99,18 +99,6 @@ bool env_destroyable(const tprekazka* o) {
 
 bool water_like(std::uint8_t teren) { return teren == 4 || teren == 5 || teren == 8; }
 
-std::int32_t nartab_of(std::uint8_t teren) {
-  return teren >= 1 && teren <= 20 ? nartab[teren] : 0;
-}
-
-// The people table has movement directions 0..5 and slope directions 0..5
-// only.  Standing still, or a slope with no single rising direction, costs
-// as going straight uphill on the slope's class.
-std::uint16_t people_entry(std::uint8_t svah, std::uint8_t cls, int d) {
-  if (svah >= kSlopeValues || cls > 64) return 0;
-  if (d < 0 || d > 5 || svah % 8 > 5) return tab_narocnost_lidi_na_svahu[0][svah / 8 * 8][cls];
-  return tab_narocnost_lidi_na_svahu[d][svah][cls];
-}
 
 template <typename F>
 void for_each_in_circle(std::int32_t x, std::int32_t y, std::int32_t r, F&& f) {
@@ -182,7 +170,7 @@ void mikrodat_init() {
 void spocti_teren_pro_lidi(std::int32_t x, std::int32_t y) {
   if (invalid_hex(x, y)) return;
   thex& h = hexes[y][x];
-  if (nartab_of(h.teren) <= 0) {
+  if (detail::nartab_of(h.teren) <= 0) {
     h.terenprolidi = kPeopleBlocked;
     return;
   }
@@ -216,7 +204,7 @@ void spocti_teren_pro_auta(std::int32_t x, std::int32_t y, int d) {
       h.terenproauta[d] = kVehicleBlocked;
       return;
     }
-    sum += nartab_of(n.teren);
+    sum += detail::nartab_of(n.teren);
     ++count;
   }
   const std::int32_t a = count > 0 ? 4 * sum / count : 0;
@@ -315,16 +303,6 @@ void nastav_vsechno() {
   nastav_blokovani();
   nastav_narocnosti();
   simulation::fog_trava_reset();
-}
-
-std::uint16_t narocnost_hexu_pro_cloveka(std::int32_t x, std::int32_t y, int d) {
-  if (invalid_hex(x, y)) return 0;
-  const thexcell& h = hexcell(x, y);
-  if ((h.blokovano & 12 & searchmode) != 0 || h.unreachable != 0) return 0;
-  const std::uint32_t c =
-      static_cast<std::uint32_t>(people_entry(h.svah, h.terenprolidi, d)) *
-      static_cast<std::uint32_t>(std::max<std::int32_t>(nartab_of(h.teren), 0));
-  return static_cast<std::uint16_t>(c);
 }
 
 std::uint16_t narocnost_hexu_pro_auto(std::int32_t x, std::int32_t y, int d, int t) {
