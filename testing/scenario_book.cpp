@@ -191,9 +191,9 @@ tlist* int_list(std::initializer_list<std::int32_t> v) {
 
 tlist* list_value(tlist* l) {
   tlist* n = new tlist;
-  n->v.kind = ai::vk_list;
-  n->v.l = l;
-  n->v.i = ai::plist_length(l);
+  n->value.typ = ai::vk_list;
+  n->value.listval = l;
+  n->value.listcount = ai::plist_length(l);
   return n;
 }
 
