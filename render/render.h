@@ -28,5 +28,9 @@
 //   render/panx_filesystem.h the data-file hook
 //   render/panx_textures.h   picture files, animation descriptors, the texture manager
 //   render/soglrect.h        the pending update rectangle of the game view
+//   render/font_files.h      KQFONT2 bitmap and DFF distance-field font files
+//   render/font_writer.h     writers of both font files (font generator, tests)
+//   render/font_system.h     font objects by name and scale, the font manager
+//   render/font_types.h      the distance-field and bitmap font classes, their loaders
 //   render/panx.h            the PANX elements, the toolkit's start, close and restart
 #pragma once
