@@ -101,15 +101,6 @@ constexpr std::int32_t kRangeSlack = 30;
 constexpr std::int32_t kBlocked = 127;
 constexpr std::int32_t kCoverKind = 40;  // building kind that gives cover
 
-int step_mod(int a) { return ((a % simulation::kViewSteps) + simulation::kViewSteps) % simulation::kViewSteps; }
-std::int8_t clamp8(std::int64_t v) { return static_cast<std::int8_t>(std::clamp<std::int64_t>(v, -128, 127)); }
-
-// The table's distance of an offset, and beyond its 100 rings the computed one.
-std::int32_t real_distance(std::int32_t dx, std::int32_t dy) {
-  if (std::abs(dx) > 100 || std::abs(dy) > 100) return world::real_vzd_dxdy(dx, dy);
-  return simulation::rvzd[dx][dy];
-}
-
 // Attack kinds whose weapons need a free line of fire.
 bool direct_fire(std::uint8_t typ_utoku) {
   switch (typ_utoku) {
@@ -153,13 +144,15 @@ void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* 
     world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
       if (world::invalid_hex(hx, hy)) return;
       const world::thex& h = hexes[hy][hx];
-      const std::int32_t rv = real_distance(hx - x, hy - y);
+      // Rings reach 100 hexes at most: the offsets stay in the tables.
+      const std::int32_t rv = simulation::rvzd[hx - x][hy - y];
       bool can_fire = true;
       if (direct) {
-        const std::int8_t e = clamp8(std::int64_t(h.vyska2 + 8 - te) * 1000 / rv);
+        const std::uint64_t recip = simulation::rvzd_recip[hx - x][hy - y];
+        const std::int8_t e = simulation::elevation(h.vyska2 + 8 - te, std::uint32_t(rv), recip);
         const world::tdefenviroment* ed = env_def(h.prek);
         bool cover = ed != nullptr && ed->obstacle;
-        std::int8_t g = clamp8(std::int64_t(h.vyska2 - te) * 1000 / rv);
+        std::int8_t g = simulation::elevation(h.vyska2 - te, std::uint32_t(rv), recip);
         if (h.jedn != nullptr && h.jedn != &unit && h.jedn != target) {
           if (const world::TKQBuilding* b = world::as_building(h.jedn)) {
             const world::tdefbuilding* d = world::building_def(b->druh);
@@ -168,13 +161,12 @@ void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* 
           }
         }
         std::int8_t lowest = kBlocked;
-        for (int a = ind1[r][n][i]; a <= ind2[r][n][i]; ++a) {
-          const int am = step_mod(a);
+        simulation::for_each_view_step(ind1[r][n][i], ind2[r][n][i], [&](int am) {
           if (schovky[am] > 0 && schovky[am] + 3 == r) uhly[am] = kBlocked;
           lowest = std::min(lowest, uhly[am]);
           if (uhly[am] < g) uhly[am] = g;
           if (cover) schovky[am] = static_cast<std::int8_t>(r);
-        }
+        });
         can_fire = lowest < e;
       }
       if (rv < mindostr) found = true;
