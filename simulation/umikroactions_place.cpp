@@ -7,6 +7,7 @@
 #include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
+#include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/u_unitgrid.h"
 #include "world/ulasers.h"
@@ -39,11 +40,16 @@ thex* writable(Hex h, bool tested) {
 // `jedn` of a hex set to the unit, or taken back from it: the unit's
 // `hexes_held` follows its own writes only (see world::TKQUnit).
 void cover(thex& t, TKQUnit& u) {
-  if (t.jedn != &u) ++u.hexes_held;
+  if (t.jedn != &u) {
+    ++u.hexes_held;
+    if (u.FTyp == world::typ_building || (t.jedn != nullptr && t.jedn->FTyp == world::typ_building))
+      world::hex_obstacles_changed();
+  }
   t.jedn = &u;
 }
 void uncover(thex& t, TKQUnit& u) {
   if (t.jedn == &u) --u.hexes_held;
+  if (t.jedn != nullptr && t.jedn->FTyp == world::typ_building) world::hex_obstacles_changed();
   t.jedn = nullptr;
 }
 
