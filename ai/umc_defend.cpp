@@ -63,6 +63,9 @@ void position(const TKQUnit& u, std::int32_t& x, std::int32_t& y) {
   y = at->ys;
 }
 
+// The building kind of a building's type (`druh` is the type).
+std::int32_t kind_of(const TKQBuilding& b) { return world::get_kind(b.druh); }
+
 std::int32_t dist(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   return world::vzdalenost(x1, y1, x2, y2);
 }
@@ -124,17 +127,21 @@ struct Pass {
   }
   bool can_reach(TKQUnit* obj) const { return can_reach(obj, obj->min_dosah_utoku, obj->max_dosah_utoku); }
 
-  // The building with the model soldier inside as class cls reaches an enemy.
+  // The model soldier inside the rampart as class cls reaches an enemy from
+  // its hex.  The occupant is the one who fires: the rampart itself has no
+  // attack kind, so the reach test runs with the imagined person's.
   bool imagined_reach(TKQBuilding& b, std::int32_t cls, std::int32_t minr, std::int32_t maxr) const {
     if (model == nullptr) return false;
     world::imagine(&b, model, cls);
-    TKQUnit* f = world::fict_oper;
-    if (f == nullptr) return false;
-    f->xs = b.xs;
-    f->ys = b.ys;
-    f->smer = b.smer;
-    f->velikost = b.velikost;
-    return can_reach(f, minr, maxr);
+    TKQUnit* shooter = world::fict_h.get();
+    if (world::fict_oper != world::fict_b.get() || shooter == nullptr) return false;
+    for (TKQUnit* f : {static_cast<TKQUnit*>(world::fict_b.get()), shooter}) {
+      f->xs = b.xs;
+      f->ys = b.ys;
+      f->smer = b.smer;
+    }
+    world::fict_b->velikost = b.velikost;
+    return can_reach(shooter, minr, maxr);
   }
   bool model_reaches_from_breastwork(TKQBuilding& b) const {
     if (model == nullptr) return false;
@@ -144,7 +151,7 @@ struct Pass {
   }
   bool best_soldier_reaches(TKQBuilding& b) const {
     if (model == nullptr) return false;
-    const std::int32_t cls = b.druh == world::b_barracks ? barracks_class(b, d->side) : world::class_soldier;
+    const std::int32_t cls = kind_of(b) == world::b_barracks ? barracks_class(b, d->side) : world::class_soldier;
     const world::tdefattack& a = world::defhumans.classes[cls].attack[1];
     std::int32_t bonus = 0;
     if (cls == world::class_soldier) bonus = world::get_upgrade_value(world::upgr_HandWeaponRangeBonus, d->side);
@@ -203,7 +210,7 @@ struct Pass {
         }
       } else if (TKQBuilding* b = world::as_building(u)) {
         if (b->activity == world::act_build) continue;
-        switch (b->druh) {
+        switch (kind_of(*b)) {
           case world::b_turret:
             if (can_reach(b)) additem(oktur, b->cislo);
             break;
@@ -308,7 +315,7 @@ struct Pass {
       add_task_at(u, 'a', e->xs, e->ys);
       return;
     }
-    const std::int32_t c = b->druh == world::b_barracks ? barracks_class(*b, d->side) : world::class_soldier;
+    const std::int32_t c = kind_of(*b) == world::b_barracks ? barracks_class(*b, d->side) : world::class_soldier;
     add_task_on(h, 'e', b);
     if (c != h->povolani) add_task(h, '!')->param1 = c;
   }
@@ -359,7 +366,7 @@ struct Pass {
     } else if (used_change == 1) {
       best.cls = world::class_soldier;
     } else if (used_change == 2) {
-      best.cls = best.trip.building->druh == world::b_barracks ? barracks_class(*best.trip.building, d->side)
+      best.cls = kind_of(*best.trip.building) == world::b_barracks ? barracks_class(*best.trip.building, d->side)
                                                                : world::class_soldier;
     } else if (used_change == 3) {
       best.cls = world::class_mechanic;
@@ -585,7 +592,8 @@ TKQBuilding* find_building_on_way(std::int32_t side, std::int32_t kind1, std::in
   for (std::int32_t n = 1; n <= last; ++n) {
     TKQBuilding* b = world::as_building(world::jednotky[n]);
     if (b == nullptr || !b->placed || b->strana != side || !world::unit_ready(*b)) continue;
-    if (b->druh != kind1 && (kind2 < 0 || b->druh != kind2)) continue;
+    const std::int32_t k = kind_of(*b);
+    if (k != kind1 && (kind2 < 0 || k != kind2)) continue;
     const std::int32_t d = dist(px, py, b->xs, b->ys) + dist(b->xs, b->ys, tx, ty);
     if (d >= limit) continue;
     if (best == nullptr || d < best_d) {

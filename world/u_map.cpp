@@ -55,6 +55,7 @@ void make_current(tmap* m) {
   map = m;
   hexes = m ? m->hexes.data() : nullptr;
   nodes = m ? m->nodes.data() : nullptr;
+  mapgrid_rebuild();
 }
 
 }  // namespace

@@ -621,6 +621,43 @@ TEST_F(Arrival, BoardingARiddenMastodonMakesItKneel) {
   EXPECT_EQ(kinds(*h), "E");
 }
 
+TEST_F(Arrival, BoardingStepAimsAtTheHexOfATwoHexVehicleThatTouchesTheMan) {
+  defvehicles.chassis[create_test::kCar].unit_size = 2;
+  TKQVehicle* car = make_vehicle(10, 10);
+  car->controler = controler_human;
+  ASSERT_EQ(car->velikost, 2);
+  int rear = -1;
+  for (int d = 0; d < 6; ++d)
+    if (hexes[ny(10, d)][nx(10, d)].jedn == car) rear = d;
+  ASSERT_GE(rear, 0) << "the car covers a second hex";
+  const std::int32_t rx = nx(10, rear), ry = ny(10, rear);
+  struct Case {
+    const char* what;
+    std::int32_t x, y;
+    std::int32_t step;  // the direction of the boarding step
+  } cases[] = {
+      {"beside the main hex: towards it", nx(10, (rear + 2) % 6), ny(10, (rear + 2) % 6), (rear + 5) % 6},
+      {"behind the rear hex, in line", nx(rx, rear), ny(ry, rear), (rear + 3) % 6},
+      {"beside the rear hex, off the line", nx(rx, (rear + 1) % 6), ny(ry, (rear + 1) % 6), (rear + 4) % 6},
+      {"beside the rear hex, the other side", nx(rx, (rear + 5) % 6), ny(ry, (rear + 5) % 6), (rear + 2) % 6},
+  };
+  std::int32_t off_main_line = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKQHuman* h = man(c.x, c.y);
+    ASSERT_TRUE(je_vedle(*h, car));
+    if (urci_smer(c.x, c.y, 10, 10) != c.step) ++off_main_line;
+    give(*h, 'E', car);
+    arrival_actions(*h, 0);
+    EXPECT_EQ(h->plan, c.step + 1);
+    EXPECT_EQ(hexes[c.y + dyh[std::size_t(c.step)]][c.x + dxh[std::size_t(c.step)]].jedn, car)
+        << "the step goes into a hex of the car";
+    destroy_unit_tasks(h);
+    lift(h);
+  }
+  EXPECT_GT(off_main_line, 0) << "some man does not face the main hex across the car";
+}
+
 TEST_F(Arrival, RiddenMastodonKneelsForItsRiderToGetOff) {
   TKQVehicle* m = make_vehicle(10, 10, create_test::kChassis31);
   TKQHuman* rider = make_human(20, 20);
