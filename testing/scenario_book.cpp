@@ -1,8 +1,18 @@
 #include "testing/scenario_book.h"
 
+#include <algorithm>
+#include <array>
 #include <sstream>
 
+#include "ai/umc.h"
+#include "ai/umc_skirmish.h"
+#include "ai/umcdata.h"
 #include "foundation/exception.h"
+#include "simulation/gameengine.h"
+#include "world/u_map.h"
+#include "world/uareasel.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
 
 namespace zarn_testing {
 
@@ -164,6 +174,168 @@ std::vector<std::pair<std::string, std::vector<std::uint32_t>>> parse_sums(const
     r.push_back(std::move(entry));
   }
   return r;
+}
+
+// ---- Two computer players ------------------------------------------------------------
+
+namespace {
+
+using ai::tlist;
+
+tlist* int_list(std::initializer_list<std::int32_t> v) {
+  tlist* head = nullptr;
+  tlist* end = nullptr;
+  for (std::int32_t x : v) ai::add_int_at_end(head, end, x);
+  return head;
+}
+
+tlist* list_value(tlist* l) {
+  tlist* n = new tlist;
+  n->v.kind = ai::vk_list;
+  n->v.l = l;
+  n->v.i = ai::plist_length(l);
+  return n;
+}
+
+// A script list whose elements are lists.
+tlist* list_of(const std::vector<tlist*>& elements) {
+  tlist* head = nullptr;
+  tlist** at = &head;
+  for (tlist* e : elements) {
+    *at = list_value(e);
+    at = &(*at)->next;
+  }
+  return head;
+}
+
+// [group, [x, y, s], ...]
+tlist* position_group(std::int32_t group, std::initializer_list<std::array<std::int32_t, 3>> positions) {
+  std::vector<tlist*> p;
+  for (const auto& x : positions) p.push_back(int_list({x[0], x[1], x[2]}));
+  tlist* head = int_list({group});
+  head->next = list_of(p);
+  return head;
+}
+
+std::int32_t filled_area(const std::string& name, std::int32_t x0, std::int32_t y0, std::int32_t dx, std::int32_t dy) {
+  world::tselection* sel = world::create_selection(x0, y0, dx, dy);
+  std::fill(sel->data.begin(), sel->data.end(), std::uint8_t{1});
+  return world::add_area(name, sel);
+}
+
+constexpr std::int32_t battle_side_dx = 56;  // side 2's base lies this far east of side 1's
+
+}  // namespace
+
+SkirmishBattle::SkirmishBattle(const SkirmishPlan& plan)
+    : game_({.width = 112, .height = 56, .seed = 61, .relief = 1}) {
+  world::attitudes[1][2] = world::attitudes[2][1] = world::attitude_enemy;
+  for (std::int32_t side = 1; side <= 2; ++side) {
+    const std::int32_t dx = (side - 1) * battle_side_dx;
+    const std::string s = std::to_string(side);
+    auto at = [&](std::int32_t x, std::int32_t y) { return std::to_string(x + dx) + "," + std::to_string(y); };
+    const std::vector<world::TKQUnit*> u = game_.add(
+        "building " + s + " at " + at(14, 14) + " type 1\n" +
+        "stock " + s + (side == 1 ? " cans 900 oil 300\n" : " cans 500 oil 300\n") +
+        "source oil at " + at(34, 30) + "\n" +
+        "human " + s + " at " + at(12, 20) + " class 2\n" +
+        "human " + s + " at " + at(14, 20) + " class 2\n" +
+        "human " + s + " at " + at(16, 20) + " class 2\n" +
+        "human " + s + " at " + at(18, 20) + " class 3\n" +
+        "human " + s + " at " + at(12, 22) + " class 4\n" +
+        "human " + s + " at " + at(14, 22) + " class 1\n");
+    depot_[side] = u[0]->cislo;
+    if (!plan.commanders) continue;
+    tlist* units = nullptr;
+    tlist* end = nullptr;
+    for (std::size_t i = 1; i < u.size(); ++i) ai::add_int_at_end(units, end, u[i]->cislo);
+    const std::int32_t id = ai::builtin_McSkirmish(5, units, nullptr);
+    ai::plist_destroy(units);
+    commander_[side] = id;
+    tlist* positions =
+        list_of({position_group(ai::mcs_depot_pos, {{14 + dx, 14, 0}}),
+                 position_group(ai::mcs_fact + 1, {{26 + dx, 14, 0}}),
+                 position_group(ai::mcs_lab + 1, {{26 + dx, 26, 0}}),
+                 position_group(ai::mcs_power + 1, {{14 + dx, 30, 0}, {20 + dx, 32, 0}}),
+                 position_group(ai::mcs_oilmine + 1, {{34 + dx, 30, 0}})});
+    ai::builtin_McSSetPosList(id, positions);
+    ai::plist_destroy(positions);
+    tlist* one = int_list({1});
+    tlist* weapons = int_list({2});
+    const std::int32_t group = ai::builtin_McSAddVehicles(id, one, one, one, weapons, -1);
+    ai::plist_destroy(one);
+    ai::plist_destroy(weapons);
+    tlist* strategy = list_of({int_list({ai::mcs_Build, 0, 1}), int_list({ai::mcs_Build, 2, 1}),
+                               int_list({ai::mcs_Build, 26, 1}), int_list({ai::mcs_Veh, group, 6}),
+                               int_list({ai::mcs_Build, 6, 1}), int_list({ai::mcs_Build, 29, 1}),
+                               int_list({ai::mcs_Build, 26, 2})});
+    ai::builtin_McSSetStrategy(id, strategy);
+    ai::plist_destroy(strategy);
+    ai::McSkirmishMainParking(id & 255, filled_area("parking" + s, 32 + dx, 3, 6, 5));
+  }
+  for (std::int32_t side = 1; side <= 2 && plan.crowd > 0; ++side) {
+    std::string lines;
+    for (std::int32_t i = 0; i < plan.crowd; ++i) {
+      const std::int32_t y = 40 + 2 * (i / 40);
+      const std::int32_t x = world::map->hminx[y] + 2 + i % 40 + (side == 1 ? 0 : battle_side_dx);
+      lines += "human " + std::to_string(side) + " at " + std::to_string(x) + "," + std::to_string(y) + " class 1\n";
+    }
+    game_.add(lines);
+  }
+}
+
+SkirmishBattle::~SkirmishBattle() { ai::destroy_mcs(); }
+
+void SkirmishBattle::send_parked(std::int32_t side) {
+  const std::int32_t id = commander_[side];
+  if (id == 0 || !ai::exist_mc(id)) return;
+  const std::int32_t slot = id & 255;
+  const ai::TMcSkirmish* r = ai::mc[std::size_t(slot)].ski;
+  if (r == nullptr) return;
+  const ai::tsezn park = r->park;
+  for (std::int32_t i = 1; i <= park.n; ++i) {
+    world::TKQVehicle* v = world::as_vehicle(world::unit_by_number(park.items[i]));
+    if (v == nullptr || !v->placed || v->driver == nullptr || v->activity == world::act_drive_out) continue;
+    ai::McSkirmishParking(slot, v->cislo, false);
+    if (ai::is_in_mc(slot, v->driver->cislo)) ai::RemoveMcUnit(slot, v->driver->cislo, 0);
+    game_.order(simulation::tick + 1, '>', 'A', {v->cislo}, TestWorld::on_unit(depot_[3 - side]));
+    ++sent_[side];
+  }
+}
+
+void SkirmishBattle::tick() {
+  game_.run(1);
+  if (simulation::tick % 15 == 0)
+    for (std::int32_t side = 1; side <= 2; ++side) send_parked(side);
+}
+
+bool SkirmishBattle::run_until_fallen(std::int32_t limit) {
+  for (std::int32_t i = 0; i < limit; ++i) {
+    tick();
+    if (fallen() != 0) return true;
+  }
+  return false;
+}
+
+std::int32_t SkirmishBattle::fallen() const {
+  std::int32_t movers[3] = {0, 0, 0};
+  for (std::int32_t n = 1; n <= world::njednotek; ++n) {
+    const world::TKQUnit* u = world::unit_by_number(n);
+    if (u == nullptr || u->strana < 1 || u->strana > 2 || world::as_building(u) != nullptr) continue;
+    ++movers[u->strana];
+  }
+  for (std::int32_t side = 1; side <= 2; ++side) {
+    const world::TKQUnit* d = world::unit_by_number(depot_[side]);
+    if (d == nullptr || d->strana != side || movers[side] == 0) return side;
+  }
+  return 0;
+}
+
+std::int32_t SkirmishBattle::units() const {
+  std::int32_t n = 0;
+  for (std::int32_t i = 1; i <= world::njednotek; ++i)
+    if (world::unit_by_number(i) != nullptr) ++n;
+  return n;
 }
 
 }  // namespace zarn_testing

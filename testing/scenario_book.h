@@ -50,4 +50,52 @@ std::string sums_text();
 // Reads such a text back: name and sums per line; raises on a malformed line.
 std::vector<std::pair<std::string, std::vector<std::uint32_t>>> parse_sums(const std::string& text);
 
+// ---- Two computer players ------------------------------------------------------------
+
+// Two hostile sides on one generated map, each from a stockade (its depot)
+// with stock and six workers next to an oil source.  With `commanders` each
+// side is run by a skirmish commander (ai/umc_skirmish.h) whose build list
+// raises a workshop, a generator, a laboratory, a derrick and a second
+// generator, and produces crewed repeater vehicles into a parking area in
+// front of its workshop; the battle then plays the mission script: every
+// vehicle that stands in its commander's park with a driver is taken, with
+// its driver, from the commander and sent to attack the enemy's depot.
+// Side 1 starts with more stock than side 2.  `crowd` soldiers per side
+// stand in rows behind each base, outside any commander.
+struct SkirmishPlan {
+  bool commanders = true;
+  std::int32_t crowd = 0;
+};
+
+class SkirmishBattle {
+ public:
+  explicit SkirmishBattle(const SkirmishPlan& plan);
+  ~SkirmishBattle();
+  SkirmishBattle(const SkirmishBattle&) = delete;
+  SkirmishBattle& operator=(const SkirmishBattle&) = delete;
+
+  // One game tick, then the script's turn.
+  void tick();
+  // Ticks until a base falls, at most `limit`; whether one fell.
+  bool run_until_fallen(std::int32_t limit);
+  // The side (1 or 2) whose base fell (its depot destroyed, or no person
+  // or vehicle of the side is left), 0 while both stand.
+  std::int32_t fallen() const;
+  // Vehicles of the side handed from its commander to the attack so far.
+  std::int32_t sent(std::int32_t side) const { return sent_[std::size_t(side)]; }
+  // Units of the game (people, vehicles and buildings) that exist now.
+  std::int32_t units() const;
+  // The commander of a side (its id), 0 without commanders.
+  std::int32_t commander(std::int32_t side) const { return commander_[std::size_t(side)]; }
+  Scenario& game() { return game_; }
+
+ private:
+  void send_parked(std::int32_t side);
+
+  Scenario game_;
+  std::int32_t depot_[3] = {0, 0, 0};
+  std::int32_t commander_[3] = {0, 0, 0};
+  std::int32_t sent_[3] = {0, 0, 0};
+};
+
 }  // namespace zarn_testing

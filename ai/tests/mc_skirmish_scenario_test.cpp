@@ -16,6 +16,7 @@
 #include "testing/recording_events.h"
 #include "testing/scenario.h"
 #include "world/udatstr_activities.h"
+#include "world/uareasel.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/upredicates.h"
@@ -57,7 +58,10 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome base_game() {
+// With `parking` the commander's main parking area lies north-east of the
+// workshop; with `second_vehicle` the game runs until a second vehicle is
+// made instead of until the first one and the research.
+Outcome base_game(bool parking = false, bool second_vehicle = false) {
   zarn_testing::RecordingEvents events;
   Scenario game({.width = 60, .height = 44, .seed = 61, .relief = 1});
   const std::vector<TKQUnit*> u = game.add(
@@ -103,6 +107,11 @@ Outcome base_game() {
                            {mcs_Build, 26, 2}});
   builtin_McSSetStrategy(id, strategy);
   plist_destroy(strategy);
+  if (parking) {
+    world::tselection* sel = world::create_selection(32, 3, 6, 5);
+    std::fill(sel->data.begin(), sel->data.end(), std::uint8_t{1});
+    McSkirmishMainParking(id & 255, world::add_area("parking", sel));
+  }
   const std::int32_t first_free = world::njednotek + 1;
   Outcome o;
   auto count_vehicles = [&] {
@@ -113,8 +122,11 @@ Outcome base_game() {
     }
     return n;
   };
-  const bool done = game.run_until(
-      [&] { return events.count(script::SE_McSVehicleAdded) > 0 && world::side_has_tech(1, 48); }, 30000);
+  const bool done =
+      second_vehicle
+          ? game.run_until([&] { return count_vehicles() >= 2; }, 30000)
+          : game.run_until(
+                [&] { return events.count(script::SE_McSVehicleAdded) > 0 && world::side_has_tech(1, 48); }, 30000);
   o.kinds.push_back(done);
   o.sums = game.sums();
   for (std::int32_t i = 1; i <= world::njednotek; ++i) {
@@ -139,6 +151,21 @@ TEST(McSkirmishScenario, FromADepotAndAFewWorkersTheCommanderBuildsProducesAndRe
   EXPECT_TRUE(a.researched);
   EXPECT_LT(a.sums.size(), 30000u);
   EXPECT_EQ(base_game(), a);
+}
+
+// A crewed vehicle leaves its workshop with the mechanic as driver; the
+// commander takes the mechanic back to the workshop, and the empty vehicle
+// stays on the exit hex unless the parking job drives it to a parking area.
+// Without one the next vehicle can never come out (the workshop waits in
+// activity 24 and offers no construction job); with one the second vehicle
+// is made.
+TEST(McSkirmishScenario, AParkingAreaClearsTheWorkshopExitForTheNextVehicle) {
+  const Outcome parked = base_game(true, true);
+  EXPECT_EQ(parked.kinds[0], 1) << "a second vehicle within 30000 ticks";
+  EXPECT_EQ(parked.vehicles, 2);
+  const Outcome blocked = base_game(false, true);
+  EXPECT_EQ(blocked.kinds[0], 0) << "the empty first vehicle blocks the exit";
+  EXPECT_EQ(blocked.vehicles, 1);
 }
 
 }  // namespace
