@@ -203,7 +203,7 @@ struct SweepCache {
   std::size_t hexes = 0;
   std::map<SweepKey, std::vector<SweepHex>> sweeps;
 };
-constexpr std::size_t kSweepCacheHexes = 1 << 22;
+constexpr std::size_t kSweepCacheHexes = std::size_t(1) << 21;  // about 12 MB
 
 SweepCache& sweep_cache() {
   static SweepCache c;
