@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "ai/umikrosearch_crates.h"
 #include "ai/umikrosearch_goals7.h"
@@ -101,15 +103,6 @@ constexpr std::int32_t kRangeSlack = 30;
 constexpr std::int32_t kBlocked = 127;
 constexpr std::int32_t kCoverKind = 40;  // building kind that gives cover
 
-int step_mod(int a) { return ((a % simulation::kViewSteps) + simulation::kViewSteps) % simulation::kViewSteps; }
-std::int8_t clamp8(std::int64_t v) { return static_cast<std::int8_t>(std::clamp<std::int64_t>(v, -128, 127)); }
-
-// The table's distance of an offset, and beyond its 100 rings the computed one.
-std::int32_t real_distance(std::int32_t dx, std::int32_t dy) {
-  if (std::abs(dx) > 100 || std::abs(dy) > 100) return world::real_vzd_dxdy(dx, dy);
-  return simulation::rvzd[dx][dy];
-}
-
 // Attack kinds whose weapons need a free line of fire.
 bool direct_fire(std::uint8_t typ_utoku) {
   switch (typ_utoku) {
@@ -130,21 +123,20 @@ bool target_unseen(const TKQUnit& unit, const TKQUnit* target) {
   return target->kdokolikvidi.in_range(f) && target->kdokolikvidi[f] == 0;
 }
 
-void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target,
-                  const std::function<void(std::int32_t, std::int32_t, bool)>& place) {
+namespace {
+
+// The sweep of rings round (x, y); place(hx, hy, last_hex) as firing_sweep
+// describes.
+template <class F>
+void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target, bool direct,
+                 std::int32_t mindostr, std::int32_t maxdostr, bool target_building, F&& place) {
   using simulation::ind1;
   using simulation::ind2;
   using simulation::schovky;
   using simulation::uhly;
-  if (world::invalid_hex(x, y)) return;
-  if (simulation::rvzd[1][0] == 0) simulation::usight_start();
-  const bool direct = direct_fire(unit.typ_utoku);
-  const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
-  const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
   const world::thex& th = hexes[y][x];
   const std::int32_t target_ground = th.vyska2;
   const std::int32_t te = std::max(th.vyska2, th.hladina) + 8;
-  const bool target_building = world::as_building(target) != nullptr;
   uhly.fill(-128);
   schovky.fill(0);
 
@@ -153,13 +145,15 @@ void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* 
     world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
       if (world::invalid_hex(hx, hy)) return;
       const world::thex& h = hexes[hy][hx];
-      const std::int32_t rv = real_distance(hx - x, hy - y);
+      // Rings reach 100 hexes at most: the offsets stay in the tables.
+      const std::int32_t rv = simulation::rvzd[hx - x][hy - y];
       bool can_fire = true;
       if (direct) {
-        const std::int8_t e = clamp8(std::int64_t(h.vyska2 + 8 - te) * 1000 / rv);
+        const std::uint64_t recip = simulation::rvzd_recip[hx - x][hy - y];
+        const std::int8_t e = simulation::elevation(h.vyska2 + 8 - te, std::uint32_t(rv), recip);
         const world::tdefenviroment* ed = env_def(h.prek);
         bool cover = ed != nullptr && ed->obstacle;
-        std::int8_t g = clamp8(std::int64_t(h.vyska2 - te) * 1000 / rv);
+        std::int8_t g = simulation::elevation(h.vyska2 - te, std::uint32_t(rv), recip);
         if (h.jedn != nullptr && h.jedn != &unit && h.jedn != target) {
           if (const world::TKQBuilding* b = world::as_building(h.jedn)) {
             const world::tdefbuilding* d = world::building_def(b->druh);
@@ -168,13 +162,12 @@ void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* 
           }
         }
         std::int8_t lowest = kBlocked;
-        for (int a = ind1[r][n][i]; a <= ind2[r][n][i]; ++a) {
-          const int am = step_mod(a);
+        simulation::for_each_view_step(ind1[r][n][i], ind2[r][n][i], [&](int am) {
           if (schovky[am] > 0 && schovky[am] + 3 == r) uhly[am] = kBlocked;
           lowest = std::min(lowest, uhly[am]);
           if (uhly[am] < g) uhly[am] = g;
           if (cover) schovky[am] = static_cast<std::int8_t>(r);
-        }
+        });
         can_fire = lowest < e;
       }
       if (rv < mindostr) found = true;
@@ -188,6 +181,71 @@ void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* 
     });
     if (!found) return;
   }
+}
+
+// Kept sweeps.  Where neither the shooter nor the target is a building, a
+// sweep reads only its key and the heights, environment objects and
+// buildings of the hexes (the shooter's and the target's own bodies count
+// only when they are buildings), so its hexes hold until
+// world::hex_obstacles_epoch changes.
+struct SweepKey {
+  std::int32_t x, y, mindostr, maxdostr;
+  bool direct;
+  auto operator<=>(const SweepKey&) const = default;
+};
+struct SweepHex {
+  std::int16_t x, y;
+  bool last_hex;
+};
+struct SweepCache {
+  bool enabled = true;
+  std::uint64_t epoch = 0;
+  std::size_t hexes = 0;
+  std::map<SweepKey, std::vector<SweepHex>> sweeps;
+};
+constexpr std::size_t kSweepCacheHexes = std::size_t(1) << 21;  // about 12 MB
+
+SweepCache& sweep_cache() {
+  static SweepCache c;
+  return c;
+}
+
+}  // namespace
+
+void firing_sweep_cache_enable(bool on) { sweep_cache().enabled = on; }
+
+std::size_t firing_sweeps_kept() { return sweep_cache().sweeps.size(); }
+
+void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target,
+                  const std::function<void(std::int32_t, std::int32_t, bool)>& place) {
+  if (world::invalid_hex(x, y)) return;
+  if (simulation::rvzd[1][0] == 0) simulation::usight_start();
+  const bool direct = direct_fire(unit.typ_utoku);
+  const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
+  const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
+  const bool target_building = world::as_building(target) != nullptr;
+  SweepCache& c = sweep_cache();
+  if (!c.enabled || target_building || world::as_building(&unit) != nullptr) {
+    sweep_rings(unit, x, y, target, direct, mindostr, maxdostr, target_building, place);
+    return;
+  }
+  if (c.epoch != world::hex_obstacles_epoch || c.hexes > kSweepCacheHexes) {
+    c.sweeps.clear();
+    c.hexes = 0;
+    c.epoch = world::hex_obstacles_epoch;
+  }
+  const SweepKey key{x, y, mindostr, maxdostr, direct};
+  if (const auto it = c.sweeps.find(key); it != c.sweeps.end()) {
+    for (const SweepHex& h : it->second) place(h.x, h.y, h.last_hex);
+    return;
+  }
+  std::vector<SweepHex> found;
+  sweep_rings(unit, x, y, target, direct, mindostr, maxdostr, false, [&](std::int32_t hx, std::int32_t hy, bool last) {
+    found.push_back({std::int16_t(hx), std::int16_t(hy), last});
+    place(hx, hy, last);
+  });
+  c.hexes += found.size();
+  c.sweeps.emplace(key, std::move(found));
 }
 
 }  // namespace detail

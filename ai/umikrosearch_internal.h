@@ -1,6 +1,7 @@
 // Internals shared by the two halves of the path search.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -61,6 +62,13 @@ std::int32_t obstruction_price(std::int32_t z, std::int32_t n);
 // sight work arrays uhly and schovky are overwritten.
 void firing_sweep(world::TKQUnit& unit, std::int32_t x, std::int32_t y, const world::TKQUnit* target,
                   const std::function<void(std::int32_t, std::int32_t, bool)>& place);
+// Sweeps where neither the unit nor the target is a building are kept
+// while the hexes' obstacles stay (world::hex_obstacles_epoch) and
+// replayed in the same order.  Switched off, every sweep is made afresh
+// and none is kept; on at start.
+void firing_sweep_cache_enable(bool on);
+// The number of kept sweeps.
+std::size_t firing_sweeps_kept();
 // The unit's side cannot see the target it is to shoot at (fog kind 0;
 // only for the local side, or any side in a match).
 bool target_unseen(const world::TKQUnit& unit, const world::TKQUnit* target);

@@ -49,6 +49,7 @@ void for_each_valid_point(const tprekazka& o, F&& f) {
 
 void place_env_to_map(tprekazka* object) {
   if (object == nullptr) return;
+  world::hex_obstacles_changed();
   const tprekazka& o = *object;
   thex* a = valid(o.xs, o.ys);
   if (a == nullptr) return;
@@ -96,6 +97,7 @@ void place_env_to_map(tprekazka* object) {
 
 void remove_env_from_map(tprekazka* object) {
   if (object == nullptr) return;
+  world::hex_obstacles_changed();
   const tprekazka& o = *object;
   thex* a = valid(o.xs, o.ys);
   if (a == nullptr) return;

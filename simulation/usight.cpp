@@ -29,6 +29,7 @@ using world::thex;
 using world::TKQUnit;
 
 world::parray<world::parray<std::uint16_t, -100, 100>, -100, 100> rvzd;
+world::parray<world::parray<std::uint64_t, -100, 100>, -100, 100> rvzd_recip;
 tindring ind1, ind2;
 world::parray<world::parray<std::int8_t, 0, 119>, 1, 100> xind, yind;
 world::parray<std::int8_t, 0, 119> uhly, schovky;
@@ -59,17 +60,16 @@ std::int32_t floor_div(std::int64_t a, std::int64_t b) {
   return static_cast<std::int32_t>(q);
 }
 
-int step_mod(int a) { return ((a % kViewSteps) + kViewSteps) % kViewSteps; }
-
-std::int8_t clamp8(std::int64_t v) { return static_cast<std::int8_t>(std::clamp<std::int64_t>(v, -128, 127)); }
-
 // ind1 = Round((i - 1.5) * 20 / vzd + sm * 20 + 0.501) and
 // ind2 = Round((i - 0.5) * 20 / vzd + sm * 20 - 0.499), exactly: the
 // offsets keep every value at least 1 / (1000 vzd) from a tie, so the
 // rational floor equals the rounded real value.
 void fill_tables() {
   for (int dx = -100; dx <= 100; ++dx)
-    for (int dy = -100; dy <= 100; ++dy) rvzd[dx][dy] = static_cast<std::uint16_t>(world::real_vzd_dxdy(dx, dy));
+    for (int dy = -100; dy <= 100; ++dy) {
+      rvzd[dx][dy] = static_cast<std::uint16_t>(world::real_vzd_dxdy(dx, dy));
+      rvzd_recip[dx][dy] = rvzd[dx][dy] == 0 ? 0 : (std::uint64_t(1) << 40) / rvzd[dx][dy] + 1;
+    }
   for (int vzd = 1; vzd <= kSightRings; ++vzd) {
     std::int32_t cx = -vzd, cy = 0;
     for (int sm = 0; sm < 6; ++sm)
@@ -80,8 +80,8 @@ void fill_tables() {
         ind1[vzd][sm][i] = static_cast<std::int8_t>(a1);
         ind2[vzd][sm][i] = static_cast<std::int8_t>(a2);
         for (int a = a1; a <= a2; ++a) {
-          xind[vzd][step_mod(a)] = static_cast<std::int8_t>(cx);
-          yind[vzd][step_mod(a)] = static_cast<std::int8_t>(cy);
+          xind[vzd][view_step(a)] = static_cast<std::int8_t>(cx);
+          yind[vzd][view_step(a)] = static_cast<std::int8_t>(cy);
         }
         cx += world::dxh[sm];
         cy += world::dyh[sm];
@@ -301,23 +301,24 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
   walk_rings(xx, yy, kSightRings, true, [&](std::int32_t vzd, int sm, std::int32_t i, std::int32_t x, std::int32_t y) {
     thex& h = hexes[y][x];
     const std::int32_t rv = rvzd[x - xx][y - yy];  // ring offsets stay within 100
+    const std::uint64_t recip = rvzd_recip[x - xx][y - yy];
     bool under_building = false;
     bool in_sight = radar;
     if (!radar) {
       const std::int32_t T = h.vyska2 < h.hladina ? h.hladina : h.vyska2;
-      const std::int8_t uhel = clamp8(std::int64_t(T + 8 - E) * 1000 / rv);
+      const std::int8_t uhel = elevation(T + 8 - E, rv, recip);
       std::int8_t obstacle;
       if ((vzd > 2 && env_obstacle(h)) || building_obstacle(h))
         obstacle = 127;
       else
-        obstacle = clamp8(std::int64_t(h.vyska2 - E) * 1000 / rv);
+        obstacle = elevation(h.vyska2 - E, rv, recip);
       under_building = building_on(h) != nullptr;
       std::int8_t uhel_max = 127;
-      for (int a = ind1[vzd][sm][i]; a <= ind2[vzd][sm][i]; ++a) {
-        std::int8_t& u = uhly[step_mod(a)];
+      for_each_view_step(ind1[vzd][sm][i], ind2[vzd][sm][i], [&](int am) {
+        std::int8_t& u = uhly[am];
         uhel_max = std::min(uhel_max, u);
         if (u < obstacle) u = obstacle;
-      }
+      });
       in_sight = uhel > uhel_max;
     }
     const std::int64_t advantage = std::max(0, G - std::int32_t(h.vyska2));

@@ -56,6 +56,39 @@ extern world::parray<world::parray<std::int8_t, 0, 119>, 1, 100> xind, yind;
 // Work arrays of one sweep; nothing is kept between passes.
 extern world::parray<std::int8_t, 0, 119> uhly, schovky;
 
+// Per offset, floor(2^40 / rvzd) + 1: dividing by the real distance as a
+// multiplication (elevation).
+extern world::parray<world::parray<std::uint64_t, -100, 100>, -100, 100> rvzd_recip;
+
+// The direction step a taken modulo kViewSteps.
+inline int view_step(int a) { return ((a % kViewSteps) + kViewSteps) % kViewSteps; }
+
+// Calls f with the steps a1..a2 (in that order), each modulo kViewSteps.
+template <class F>
+inline void for_each_view_step(int a1, int a2, F&& f) {
+  int am = view_step(a1);
+  for (int a = a1; a <= a2; ++a) {
+    f(am);
+    am = am + 1 == kViewSteps ? 0 : am + 1;
+  }
+}
+
+// clamp(a * 1000 / rv, -128, 127), the quotient truncated towards zero:
+// the elevation of a height difference a at real distance rv (rv >= 1),
+// where recip = floor(2^40 / rv) + 1.  For |a| * 1000 < 2^20 the quotient
+// is floor(n * recip / 2^40) of n = |a| * 1000, because n * (recip * rv -
+// 2^40) < 2^20 * 2^16 <= 2^40; larger |a| divide.
+inline std::int8_t elevation(std::int32_t a, std::uint32_t rv, std::uint64_t recip) {
+  const std::int64_t n = std::int64_t(a < 0 ? -std::int64_t(a) : a) * 1000;
+  std::int64_t q;
+  if (n < (std::int64_t(1) << 20) && rv < (1u << 16))
+    q = std::int64_t((std::uint64_t(n) * recip) >> 40);
+  else
+    q = n / std::int64_t(rv);
+  if (a < 0) q = -q;
+  return static_cast<std::int8_t>(q < -128 ? -128 : q > 127 ? 127 : q);
+}
+
 // The real distance of an offset, rvzd[100][100] beyond the table.
 std::uint16_t rvzd_of(std::int32_t dx, std::int32_t dy);
 // Fills the tables (once); later calls do nothing.

@@ -12,6 +12,7 @@ namespace world {
 
 tmap* map = nullptr;
 thex* const* hexes = nullptr;
+std::uint64_t hex_obstacles_epoch = 0;
 tnode* const* nodes = nullptr;
 bool edit_mode = false;
 tmapviewrect mvr;
@@ -50,6 +51,7 @@ std::int32_t lower_odd(std::int32_t v) { return (v & 1) ? v - 1 : v; }
 
 void make_current(tmap* m) {
   unitgrid_release();  // its squares describe the units of the old map
+  hex_obstacles_changed();
   map = m;
   hexes = m ? m->hexes.data() : nullptr;
   nodes = m ? m->nodes.data() : nullptr;
@@ -170,6 +172,7 @@ bool is_border_node(std::int32_t nx, std::int32_t ny) {
 
 void release_hexes_of(TKQUnit& unit) {
   if (unit.hexes_held == 0) return;
+  if (unit.FTyp == typ_building) hex_obstacles_changed();
   const std::int32_t held = unit.hexes_held;
   unit.hexes_held = 0;
   if (map == nullptr) return;

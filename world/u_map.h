@@ -230,6 +230,17 @@ bool is_border_node(std::int32_t nx, std::int32_t ny);
 // than that pointed at it there.  Called before a unit is freed.
 void release_hexes_of(TKQUnit& unit);
 
+// Counts the changes of what a line of fire reads from the hexes: heights
+// and water levels, the environment objects on them and their kinds, and
+// the buildings whose bodies cover them.  Making a map current, setting or
+// clearing `jedn` where the old or new unit is a building, placing or
+// removing an environment object and changing its kind call
+// hex_obstacles_changed, and so must code that writes these fields of a
+// current map directly; a result computed from them holds while the count
+// stays.
+extern std::uint64_t hex_obstacles_epoch;
+inline void hex_obstacles_changed() { ++hex_obstacles_epoch; }
+
 // Rectangle helpers of the map view.
 inline constexpr TRect nilrect = {0, 0, -1, -1};
 inline constexpr TRect blankrect = {100000000, 100000000, -100000000, -100000000};

@@ -133,14 +133,14 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
     lo = std::min(lo, n);
     hi = std::max(hi, n);
   };
-  for (int ry = r0; ry <= r1; ++ry)
-    for (int cx = c0; cx <= c1; ++cx) {
-      const std::size_t s = std::size_t(ry * kColumns + cx);
-      for (std::int32_t i = g.start[s]; i < g.start[s + 1]; ++i) {
-        const Filed& f = g.units[std::size_t(i)];
-        if (distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y) <= r) mark(f.n);
-      }
+  // The squares c0..c1 of a row are consecutive slices of `units`.
+  for (int ry = r0; ry <= r1; ++ry) {
+    const std::size_t s0 = std::size_t(ry * kColumns + c0), s1 = std::size_t(ry * kColumns + c1) + 1;
+    for (std::int32_t i = g.start[s0]; i < g.start[s1]; ++i) {
+      const Filed& f = g.units[std::size_t(i)];
+      if (distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y) <= r) mark(f.n);
     }
+  }
   // A noted unit is offered where it stands now.
   for (const std::int32_t n : g.noted)
     if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;

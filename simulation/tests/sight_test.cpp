@@ -6,6 +6,8 @@
 #include <sstream>
 #include <tuple>
 #include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "foundation/plang.h"
@@ -147,6 +149,40 @@ TEST_F(Sight, GeometryTablesCoverEveryRing) {
       EXPECT_EQ(vzdalenost(0, 0, xind[vzd][a], yind[vzd][a]), vzd) << "ring " << vzd << " step " << a;
     }
   }
+}
+
+// The sweeps' elevation without a division is the truncated, clamped
+// quotient for every real distance of the tables and every height
+// difference the hexes can make, and divides beyond them.
+TEST(SightElevation, EqualsTheClampedQuotientOfEveryTableDistance) {
+  usight_start();
+  std::set<std::pair<std::uint32_t, std::uint64_t>> distances;
+  for (int dx = -100; dx <= 100; ++dx)
+    for (int dy = -100; dy <= 100; ++dy)
+      if (dx != 0 || dy != 0) distances.insert({rvzd[dx][dy], rvzd_recip[dx][dy]});
+  std::vector<std::int32_t> heights;
+  for (std::int32_t a = -300; a <= 300; ++a) heights.push_back(a);
+  for (std::int32_t a : {1047, 1048, 1049, 5000, 2000000}) {
+    heights.push_back(a);
+    heights.push_back(-a);
+  }
+  for (const auto& [rv, recip] : distances) {
+    ASSERT_GT(rv, 0u);
+    for (const std::int32_t a : heights) {
+      const std::int64_t q = std::clamp<std::int64_t>(std::int64_t(a) * 1000 / std::int64_t(rv), -128, 127);
+      ASSERT_EQ(elevation(a, rv, recip), q) << "a " << a << " rv " << rv;
+    }
+  }
+}
+
+TEST(SightElevation, ViewStepsWalkTheRangeModuloATurn) {
+  for (int a1 = -130; a1 <= 250; a1 += 7)
+    for (int a2 = a1 - 1; a2 <= a1 + 250; a2 += 3) {
+      std::vector<int> walked, expected;
+      for_each_view_step(a1, a2, [&](int am) { walked.push_back(am); });
+      for (int a = a1; a <= a2; ++a) expected.push_back(((a % 120) + 120) % 120);
+      ASSERT_EQ(walked, expected) << a1 << ".." << a2;
+    }
 }
 
 TEST_F(Sight, RangeBandsFollowHeightAdvantage) {

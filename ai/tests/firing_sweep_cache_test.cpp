@@ -1,0 +1,194 @@
+// Kept firing-position sweeps against sweeps made afresh, while obstacles
+// come and go through the routines of the game.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "ai/umikrosearch_internal.h"
+#include "simulation/umikroactions_place.h"
+#include "simulation/usight.h"
+#include "simulation/uwounds_special.h"
+#include "testing/test_world.h"
+#include "world/u_map.h"
+#include "world/udatstr_units.h"
+#include "world/uenv.h"
+#include "world/ugameinit.h"
+#include "world/ugameinit_env.h"
+
+namespace {
+
+using namespace world;
+
+using Placed = std::vector<std::tuple<std::int32_t, std::int32_t, bool>>;
+
+class FiringSweepCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int k : {1, 4, 5}) env_saved_.push_back(defenviroments.enviroments[k]);
+    buildings_saved_ = std::move(defbuildings.buildings);
+    defbuildings.buildings.clear();
+    defenviroments.enviroments[1].obstacle = true;   // stays
+    defenviroments.enviroments[4].obstacle = true;   // burns to 5, which does not block
+    defenviroments.enviroments[4].destroy = true;
+    defenviroments.enviroments[5].obstacle = false;
+    defenviroments.enviroments[5].count = 1;
+    defbuildings.buildings.resize(3);
+    defbuildings.buildings[1].obstacle = true;
+    defbuildings.buildings[2].obstacle = false;
+    defbuildings.buildings[2].kind = 40;  // gives cover
+    simulation::usight_start();
+    std::mt19937 rng(3);
+    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].vyska2 = std::uint8_t(rng() % 7);
+    hex_obstacles_changed();  // the heights were written directly
+  }
+  void TearDown() override {
+    ai::detail::firing_sweep_cache_enable(true);
+    for (TKQBuilding* b : placed_buildings_) simulation::remove_unit(b, 0);
+    for (tprekazka* o : placed_objects_) simulation::remove_env_from_map(o);
+    int i = 0;
+    for (int k : {1, 4, 5}) defenviroments.enviroments[k] = env_saved_[std::size_t(i++)];
+    defbuildings.buildings = std::move(buildings_saved_);
+  }
+
+  TKQHuman* person(std::int32_t x, std::int32_t y) {
+    auto u = std::make_unique<TKQHuman>();
+    u->xs = x;
+    u->ys = y;
+    u->velikost = 1;
+    u->strana = 1;
+    TKQHuman* raw = u.get();
+    units_.push_back(std::move(u));
+    return raw;
+  }
+  TKQBuilding* building(std::int32_t x, std::int32_t y, int druh) {
+    auto b = std::make_unique<TKQBuilding>();
+    b->xs = x;
+    b->ys = y;
+    b->velikost = 0;
+    b->druh = std::uint8_t(druh);
+    b->strana = 2;
+    b->dohled = -1;
+    b->tvar = &building_shape_;
+    TKQBuilding* raw = b.get();
+    units_.push_back(std::move(b));
+    return raw;
+  }
+  tprekazka* object(std::int32_t x, std::int32_t y, int sada) {
+    auto o = std::make_unique<tprekazka>();
+    o->xs = x;
+    o->ys = y;
+    o->velikost = 1;
+    o->sada = std::uint8_t(sada);
+    o->cislo_v_sade = 1;
+    objects_.push_back(std::move(o));
+    return objects_.back().get();
+  }
+  static Placed sweep(TKQUnit& shooter, std::int32_t x, std::int32_t y, const TKQUnit* target) {
+    Placed p;
+    ai::detail::firing_sweep(shooter, x, y, target,
+                             [&](std::int32_t hx, std::int32_t hy, bool last) { p.emplace_back(hx, hy, last); });
+    return p;
+  }
+
+  zarn_testing::TestWorld world_{{.width = 50, .height = 40, .seed = 9, .running = false}};
+  std::vector<tdefenviroment> env_saved_;
+  std::vector<tdefbuilding> buildings_saved_;
+  std::vector<std::unique_ptr<TKQUnit>> units_;
+  std::vector<std::unique_ptr<tprekazka>> objects_;
+  std::vector<tprekazka*> placed_objects_;
+  std::vector<TKQBuilding*> placed_buildings_;
+  thexshape building_shape_{3, {{0, 0}, {1, 0}, {0, 1}}};
+};
+
+TEST_F(FiringSweepCache, KeptSweepsGiveTheHexesOfFreshOnesWhileObstaclesChange) {
+  std::mt19937 rng(17);
+  auto roll = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+  auto free_hex = [&](std::int32_t& x, std::int32_t& y) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      y = roll(3, 36);
+      x = roll(map->hminx[y] + 3, map->hmaxx[y] - 3);
+      bool clear = true;
+      for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}})
+        clear = clear && hexes[y + dy][x + dx].jedn == nullptr && hexes[y + dy][x + dx].prek == nullptr;
+      if (clear) return true;
+    }
+    return false;
+  };
+  // Shooters of direct and indirect fire and of several reaches, and a few
+  // target hexes that come back again and again.
+  std::vector<TKQHuman*> shooters;
+  for (int k = 0; k < 4; ++k) {
+    TKQHuman* s = person(0, 0);
+    s->typ_utoku = k % 2 == 0 ? 1 : 4;
+    s->min_dosah_utoku = std::uint8_t(k / 2);
+    s->max_dosah_utoku = std::uint8_t(4 + 2 * k);
+    shooters.push_back(s);
+  }
+  const std::vector<std::pair<std::int32_t, std::int32_t>> spots = {{20, 10}, {30, 20}, {25, 30}, {40, 15}};
+  TKQHuman* soldier = person(0, 0);
+  TKQBuilding* fort = building(0, 0, 1);
+  std::int32_t sweeps = 0, differences = 0;
+  for (int round = 0; round < 600; ++round) {
+    std::int32_t x = 0, y = 0;
+    switch (roll(0, 19)) {
+      case 0:
+        if (free_hex(x, y)) {
+          tprekazka* o = object(x, y, roll(0, 1) == 0 ? 1 : 4);
+          simulation::place_env_to_map(o);
+          placed_objects_.push_back(o);
+        }
+        break;
+      case 1:
+        if (!placed_objects_.empty()) {
+          const std::size_t i = std::size_t(roll(0, int(placed_objects_.size()) - 1));
+          if (roll(0, 1) == 0) {
+            simulation::BurnEnvironment(placed_objects_[i]->xs, placed_objects_[i]->ys);
+          } else {
+            simulation::remove_env_from_map(placed_objects_[i]);
+            placed_objects_.erase(placed_objects_.begin() + std::ptrdiff_t(i));
+          }
+        }
+        break;
+      case 2:
+        if (free_hex(x, y)) {
+          TKQBuilding* b = building(x, y, roll(1, 2));
+          simulation::place_unit(b, 0);
+          placed_buildings_.push_back(b);
+        }
+        break;
+      case 3:
+        if (!placed_buildings_.empty()) {
+          const std::size_t i = std::size_t(roll(0, int(placed_buildings_.size()) - 1));
+          simulation::remove_unit(placed_buildings_[i], 0);
+          placed_buildings_.erase(placed_buildings_.begin() + std::ptrdiff_t(i));
+        }
+        break;
+      default: {
+        TKQHuman& shooter = *shooters[std::size_t(roll(0, 3))];
+        const auto [tx, ty] = spots[std::size_t(roll(0, int(spots.size()) - 1))];
+        const int t = roll(0, 2);
+        const TKQUnit* target = t == 0 ? nullptr : t == 1 ? static_cast<TKQUnit*>(soldier) : fort;
+        const Placed kept = sweep(shooter, tx, ty, target);
+        ai::detail::firing_sweep_cache_enable(false);
+        const Placed fresh = sweep(shooter, tx, ty, target);
+        ai::detail::firing_sweep_cache_enable(true);
+        ++sweeps;
+        if (kept != fresh) {
+          ++differences;
+          ADD_FAILURE() << "round " << round << " at " << tx << "," << ty << " shooter reach "
+                        << int(shooter.max_dosah_utoku);
+        }
+      }
+    }
+  }
+  EXPECT_GT(sweeps, 400);
+  EXPECT_EQ(differences, 0);
+  EXPECT_GT(ai::detail::firing_sweeps_kept(), 0u);
+  EXPECT_GT(placed_objects_.size() + placed_buildings_.size(), 5u);
+}
+
+}  // namespace
