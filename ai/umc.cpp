@@ -97,9 +97,9 @@ void raise2(std::int32_t event, std::int32_t p1, std::int32_t p2) { script::VELM
 // value one, a list its elements.
 std::vector<std::int32_t> elements(const tvalue& v) {
   std::vector<std::int32_t> out;
-  if (v.kind == vk_list) {
-    for (const tlist* p = v.l; p != nullptr; p = p->next) out.push_back(to_int(p->v));
-  } else if (v.kind != vk_none) {
+  if (v.typ == vk_list) {
+    for (const tlist* p = v.listval; p != nullptr; p = p->next) out.push_back(to_int(p->value));
+  } else if (v.typ != vk_none) {
     out.push_back(to_int(v));
   }
   return out;
@@ -175,7 +175,7 @@ void zarad_jednotku(tlist*& list, std::int32_t unit) { add_int_at_begin(list, un
 
 bool opatrne_seber_jednotku(tlist*& list, std::int32_t unit) {
   for (tlist** p = &list; *p != nullptr; p = &(*p)->next)
-    if ((*p)->v.kind == vk_int && (*p)->v.i == unit) {
+    if ((*p)->value.typ == vk_int && (*p)->value.intval == unit) {
       tlist* node = *p;
       *p = node->next;
       node->next = nullptr;
@@ -187,8 +187,8 @@ bool opatrne_seber_jednotku(tlist*& list, std::int32_t unit) {
 
 void seber_jednotku(tlist*& list, std::int32_t unit) {
   for (const tlist* p = list; p != nullptr; p = p->next) {
-    MC_CHECK(p->v.kind == vk_int, "Mc - internal error 5.");
-    if (p->v.kind == vk_int && p->v.i == unit) break;
+    MC_CHECK(p->value.typ == vk_int, "Mc - internal error 5.");
+    if (p->value.typ == vk_int && p->value.intval == unit) break;
   }
   MC_CHECK(opatrne_seber_jednotku(list, unit), "Mc - internal error 4.");
 }
@@ -212,7 +212,7 @@ void make_units(std::int32_t slot, const tlist* list, bool drivers) {
     set_unit_macro(u, slot);
   };
   for (; list != nullptr; list = list->next) {
-    const std::int32_t n = checked(to_int(list->v), 0, world::maxjednotek);
+    const std::int32_t n = checked(to_int(list->value), 0, world::maxjednotek);
     world::TKQUnit* u = world::unit_by_number(n);
     if (u == nullptr) continue;
     give(u);
@@ -230,8 +230,8 @@ void make_builds(std::int32_t slot, const tlist* list) {
   tmc& c = at(slot);
   c.builds.clear();
   for (; list != nullptr; list = list->next) {
-    ZARN_ASSERT(list->v.kind == vk_list, kModule);
-    const std::vector<std::int32_t> e = elements(list->v);
+    ZARN_ASSERT(list->value.typ == vk_list, kModule);
+    const std::vector<std::int32_t> e = elements(list->value);
     std::array<std::int16_t, 4> b{-1, -1, -1, -1};
     for (std::size_t i = 0; i < 4 && i < e.size(); ++i) b[i] = std::int16_t(checked(e[i], -32768, 32767));
     c.builds.push_back(b);
@@ -241,7 +241,7 @@ void make_builds(std::int32_t slot, const tlist* list) {
 void make_researchs(std::int32_t slot, const tlist* list) {
   tmc& c = at(slot);
   c.researchs.clear();
-  for (; list != nullptr; list = list->next) c.researchs.push_back(std::uint8_t(checked(to_int(list->v), 0, 255)));
+  for (; list != nullptr; list = list->next) c.researchs.push_back(std::uint8_t(checked(to_int(list->value), 0, 255)));
 }
 
 void make_constructs(std::int32_t, const tlist*) {}
@@ -250,7 +250,7 @@ void make_waypoints(std::int32_t slot, const tlist* list) {
   tmc& c = at(slot);
   c.waypoints.clear();
   for (; list != nullptr; list = list->next) {
-    const std::vector<std::int32_t> e = elements(list->v);
+    const std::vector<std::int32_t> e = elements(list->value);
     twaypoint w;
     w.x = std::int16_t(checked(e.empty() ? 0 : e[0], -32768, 32767));
     w.y = std::int16_t(checked(e.size() < 2 ? -1 : e[1], -32768, 32767));
@@ -262,7 +262,7 @@ void make_options(std::int32_t slot, const tlist* list) {
   tmc& c = at(slot);
   c.options = {};
   for (; list != nullptr; list = list->next) {
-    const std::vector<std::int32_t> e = elements(list->v);
+    const std::vector<std::int32_t> e = elements(list->value);
     if (e.empty()) continue;
     const std::int32_t value = e.size() < 2 ? 1 : e[1];
     if (e[0] < 1 || e[0] > 10) continue;
@@ -286,7 +286,7 @@ bool can_use_unit(std::int32_t id, std::int32_t unit) {
 void take_side_units(std::int32_t id, std::int32_t side, const tlist* units, tlist*& list) {
   tlist* end = nullptr;
   for (const tlist* p = units; p != nullptr; p = p->next) {
-    const std::int32_t n = to_int(p->v);
+    const std::int32_t n = to_int(p->value);
     world::TKQUnit* u = world::unit_by_number(n);
     if (u == nullptr || !u->placed || u->strana != side || !can_use_unit(id, n) || is_in_plist(n, list)) continue;
     add_int_at_end(list, end, n);
@@ -490,7 +490,7 @@ std::optional<std::vector<std::int32_t>> GetMcUnits(std::int32_t slot, std::int3
   if (takes_per_tick(c.typ)) {
     if (tlist** l = kind_list(slot, which))
       for (const tlist* p = *l; p != nullptr && std::int32_t(out.size()) < kMcUnits; p = p->next)
-        out.push_back(to_int(p->v));
+        out.push_back(to_int(p->value));
     return out;
   }
   if (c.nunits + c.nsusp == 0) return std::nullopt;

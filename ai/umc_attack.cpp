@@ -29,10 +29,10 @@ constexpr std::int32_t kMaxEnemies = 200;  // enemies ranked in one assignment
 
 // The value at 0-based position i of a list value; nullptr past its end.
 const tvalue* element(const tvalue& v, std::int32_t i) {
-  if (v.kind != vk_list) return nullptr;
-  const tlist* p = v.l;
+  if (v.typ != vk_list) return nullptr;
+  const tlist* p = v.listval;
   for (; p != nullptr && i > 0; --i) p = p->next;
-  return p != nullptr ? &p->v : nullptr;
+  return p != nullptr ? &p->value : nullptr;
 }
 
 // The commander in the slot is still this one.
@@ -145,15 +145,15 @@ std::vector<std::int32_t> mc_attack_unsuitabilities(std::vector<double> values) 
 
 void McAttackChangeOptions(TMcAttack& att, const tlist* options) {
   for (const tlist* p = options; p != nullptr; p = p->next) {
-    const tvalue& e = p->v;
-    if (e.kind == vk_int || e.kind == vk_real) {
+    const tvalue& e = p->value;
+    if (e.typ == vk_int || e.typ == vk_real) {
       const std::int32_t flag = to_int(e);
       const bool on = flag > 0;
       if (flag == mc_no_stop || flag == -mc_no_stop) att.no_stop = on;
       if (flag == mc_murder || flag == -mc_murder) att.murder = on;
       continue;
     }
-    if (e.kind != vk_list) continue;
+    if (e.typ != vk_list) continue;
     const tvalue* key = element(e, 0);
     const tvalue* value = element(e, 1);
     if (key == nullptr || value == nullptr) continue;
@@ -200,7 +200,7 @@ std::int32_t builtin_McAttack(std::int32_t priority, std::int32_t regid, const t
 
 void zrus_nevhodnost_cilu(TMcAttack& att) {
   for (const tlist* p = att.prevunits; p != nullptr; p = p->next)
-    if (TKQUnit* u = world::unit_by_number(to_int(p->v)); u != nullptr && u->placed)
+    if (TKQUnit* u = world::unit_by_number(to_int(p->value)); u != nullptr && u->placed)
       set_unsuitability(*u, att.side, -1);
   plist_destroy(att.prevunits);
 }
@@ -215,7 +215,7 @@ void pridel_attack_ukoly(std::int32_t slot, TMcAttack& att) {
   tsezn moji;
   std::int32_t pocet = 0;
   for (const tlist* p = att.units; p != nullptr; p = p->next) {
-    TKQUnit* u = world::unit_by_number(to_int(p->v));
+    TKQUnit* u = world::unit_by_number(to_int(p->value));
     if (u == nullptr || !u->placed || u->strana != reg->side || !world::unit_can_be_ready(*u)) continue;
     ++pocet;
     if (is_human(*u) && u->health < att.retreat_lives_people) {

@@ -42,10 +42,10 @@ constexpr std::array<std::int32_t, 6> kDy = {-1, 0, 1, 1, 0, -1};
 
 // The value at 0-based position i of a list value; nullptr past its end.
 const tvalue* element(const tvalue& v, std::int32_t i) {
-  if (v.kind != vk_list) return i == 0 && v.kind != vk_none ? &v : nullptr;
-  const tlist* p = v.l;
+  if (v.typ != vk_list) return i == 0 && v.typ != vk_none ? &v : nullptr;
+  const tlist* p = v.listval;
   for (; p != nullptr && i > 0; --i) p = p->next;
-  return p != nullptr ? &p->v : nullptr;
+  return p != nullptr ? &p->value : nullptr;
 }
 
 TMcReg* registry_record(const TMcDefend& d) {
@@ -171,12 +171,12 @@ struct Pass {
   void build_lists() {
     model = nullptr;
     for (const tlist* p = d->units; p != nullptr; p = p->next) {
-      TKQHuman* h = world::as_human(world::unit_by_number(to_int(p->v)));
+      TKQHuman* h = world::as_human(world::unit_by_number(to_int(p->value)));
       if (h == nullptr || !can_get_unit(id, h) || !h->placed || h->strana != d->side) continue;
       if (model == nullptr || h->max_dosah_utoku > model->max_dosah_utoku) model = h;
     }
     for (const tlist* p = d->units; p != nullptr; p = p->next) {
-      TKQUnit* u = world::unit_by_number(to_int(p->v));
+      TKQUnit* u = world::unit_by_number(to_int(p->value));
       if (u == nullptr || !can_get_unit(id, u) || !u->placed || u->strana != d->side ||
           !world::unit_can_be_ready(*u))
         continue;
@@ -696,7 +696,7 @@ void StartMcDefend(std::int32_t slot, const tlist* units, std::int32_t regid, co
   }
   tlist* end = nullptr;
   for (const tlist* p = units; p != nullptr; p = p->next) {
-    const TKQUnit* u = world::unit_by_number(to_int(p->v));
+    const TKQUnit* u = world::unit_by_number(to_int(p->value));
     if (u != nullptr && u->placed && u->strana == d->side) add_int_at_end(d->units, end, u->cislo);
   }
   McDefend_options(*d, options);
@@ -705,8 +705,8 @@ void StartMcDefend(std::int32_t slot, const tlist* units, std::int32_t regid, co
 
 void McDefend_options(TMcDefend& d, const tlist* options) {
   for (const tlist* p = options; p != nullptr; p = p->next) {
-    if (p->v.kind != vk_list) {
-      switch (to_int(p->v)) {
+    if (p->value.typ != vk_list) {
+      switch (to_int(p->value)) {
         case mc_def_change_to_soldiers: d.change_to_soldiers = true; break;
         case -mc_def_change_to_soldiers: d.change_to_soldiers = false; break;
         case mc_def_change_to_mechanics: d.change_to_mechanics = true; break;
@@ -715,8 +715,8 @@ void McDefend_options(TMcDefend& d, const tlist* options) {
       }
       continue;
     }
-    const tvalue* option = element(p->v, 0);
-    const tvalue* value = element(p->v, 1);
+    const tvalue* option = element(p->value, 0);
+    const tvalue* value = element(p->value, 1);
     if (option == nullptr || value == nullptr) continue;
     switch (to_int(*option)) {
       case mc_def_advantage: d.advantage = to_int(*value); break;
@@ -788,7 +788,7 @@ void Save_McDefend(std::int32_t slot) {
   if (d->units != nullptr) {
     wrc(kw_UNITS);
     wri(plist_length(d->units));
-    for (const tlist* p = d->units; p != nullptr; p = p->next) wri(to_int(p->v));
+    for (const tlist* p = d->units; p != nullptr; p = p->next) wri(to_int(p->value));
     ln();
   }
   save_sila(d->strength);

@@ -27,10 +27,10 @@ using world::tselection;
 constexpr std::int32_t kMaxMapSide = 1024;
 
 const tvalue* element(const tvalue& v, std::int32_t i) {
-  if (v.kind != vk_list) return nullptr;
-  const tlist* p = v.l;
+  if (v.typ != vk_list) return nullptr;
+  const tlist* p = v.listval;
   for (; p != nullptr && i > 0; --i) p = p->next;
-  return p != nullptr ? &p->v : nullptr;
+  return p != nullptr ? &p->value : nullptr;
 }
 
 bool still_here(std::int32_t slot, std::int32_t id, const TMcPatrol* pat) {
@@ -138,13 +138,13 @@ world::TPoint pick_patrol_hex(const tselection& sel) {
 
 void McPatrolChangeOptions(TMcPatrol& pat, const tlist* options) {
   for (const tlist* p = options; p != nullptr; p = p->next) {
-    const tvalue& e = p->v;
-    if (e.kind == vk_int || e.kind == vk_real) {
+    const tvalue& e = p->value;
+    if (e.typ == vk_int || e.typ == vk_real) {
       const std::int32_t flag = to_int(e);
       if (flag == mc_pat_aggresive || flag == -mc_pat_aggresive) pat.agressive = flag > 0;
       continue;
     }
-    if (e.kind != vk_list) continue;
+    if (e.typ != vk_list) continue;
     const tvalue* key = element(e, 0);
     const tvalue* value = element(e, 1);
     if (key == nullptr || value == nullptr) continue;
@@ -197,7 +197,7 @@ void pridel_Patrol_ukoly(std::int32_t slot, TMcPatrol& pat) {
 
   std::vector<std::int32_t> moji;
   for (const tlist* p = pat.units; p != nullptr; p = p->next) {
-    const TKQUnit* u = world::unit_by_number(to_int(p->v));
+    const TKQUnit* u = world::unit_by_number(to_int(p->value));
     if (u != nullptr && u->placed && u->strana == reg->side && world::unit_can_be_ready(*u)) moji.push_back(u->cislo);
   }
 

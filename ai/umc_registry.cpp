@@ -22,18 +22,18 @@ namespace {
 
 // The value at 0-based position i of a list value; nullptr past its end.
 const tvalue* element(const tvalue& v, std::int32_t i) {
-  if (v.kind != vk_list) return i == 0 && v.kind != vk_none ? &v : nullptr;
-  const tlist* p = v.l;
+  if (v.typ != vk_list) return i == 0 && v.typ != vk_none ? &v : nullptr;
+  const tlist* p = v.listval;
   for (; p != nullptr && i > 0; --i) p = p->next;
-  return p != nullptr ? &p->v : nullptr;
+  return p != nullptr ? &p->value : nullptr;
 }
 
 // A list of unit numbers (a single value is a list of one) replaces `list`.
 void set_units(tsezn& list, const tvalue& v) {
   empty_sezn(list);
-  if (v.kind == vk_list) {
-    for (const tlist* p = v.l; p != nullptr; p = p->next) additem(list, to_int(p->v));
-  } else if (v.kind != vk_none) {
+  if (v.typ == vk_list) {
+    for (const tlist* p = v.listval; p != nullptr; p = p->next) additem(list, to_int(p->value));
+  } else if (v.typ != vk_none) {
     additem(list, to_int(v));
   }
 }
@@ -77,8 +77,8 @@ TMcReg* registry_of(std::int32_t id) {
 
 void McRegistryChangeOptions(TMcReg& reg, const tlist* options) {
   for (const tlist* p = options; p != nullptr; p = p->next) {
-    const tvalue& e = p->v;
-    if (e.kind == vk_int || e.kind == vk_real) {
+    const tvalue& e = p->value;
+    if (e.typ == vk_int || e.typ == vk_real) {
       const std::int32_t flag = to_int(e);
       const bool on = flag > 0;
       switch (flag < 0 ? -flag : flag) {
@@ -89,7 +89,7 @@ void McRegistryChangeOptions(TMcReg& reg, const tlist* options) {
       }
       continue;
     }
-    if (e.kind != vk_list) continue;
+    if (e.typ != vk_list) continue;
     const tvalue* key = element(e, 0);
     const tvalue* value = element(e, 1);
     if (key == nullptr || value == nullptr) continue;

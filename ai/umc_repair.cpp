@@ -318,7 +318,7 @@ bool Prepare(Run& run) {
   const std::int32_t id = run.id;
   RepairSchedule& s = run.s;
   for (const tlist* p = r.units; p != nullptr; p = p->next) {
-    TKQUnit* u = world::unit_by_number(to_int(p->v));
+    TKQUnit* u = world::unit_by_number(to_int(p->value));
     if (u == nullptr || !can_get_unit(id, u) || !world::unit_ready_plus(*u)) continue;
     if (is_crane(*u)) {
       additem(run.a_cranes, u->cislo);
@@ -341,7 +341,7 @@ bool Prepare(Run& run) {
   const bool hum_rule = !r.place_only || r.hum_place >= 0;
   const bool veh_rule = !r.place_only || r.veh_place >= 0;
   for (const tlist* p = r.others; p != nullptr; p = p->next) {
-    TKQUnit* u = world::unit_by_number(to_int(p->v));
+    TKQUnit* u = world::unit_by_number(to_int(p->value));
     if (u == nullptr || !can_get_unit(id, u)) continue;
     if (world::as_human(u) != nullptr) {
       if (!hum_rule || u->health > r.hum_limit) continue;
@@ -361,7 +361,7 @@ bool Prepare(Run& run) {
   }
 
   for (const tlist* p = r.extras; p != nullptr; p = p->next) {
-    TKQUnit* u = world::unit_by_number(to_int(p->v));
+    TKQUnit* u = world::unit_by_number(to_int(p->value));
     if (u == nullptr) continue;
     if (world::as_human(u) != nullptr) {
       if (!hum_rule) continue;
@@ -700,17 +700,17 @@ std::int32_t builtin_McRepair(std::int32_t priority, const tlist* units, const t
   TMcRepair& r = *c.rep;
   const char* format_error = "McRepair options list format error.";
   for (const tlist* p = options; p != nullptr; p = p->next) {
-    if (p->v.kind != vk_list) {
-      const std::int32_t v = to_int(p->v);
-      if (p->v.kind == vk_none || (v != mcr_area_only && v != -mcr_area_only))
+    if (p->value.typ != vk_list) {
+      const std::int32_t v = to_int(p->value);
+      if (p->value.typ == vk_none || (v != mcr_area_only && v != -mcr_area_only))
         throw foundation::Exception(format_error);
       r.place_only = v == mcr_area_only;
       continue;
     }
-    const tlist* e = p->v.l;
+    const tlist* e = p->value.listval;
     if (e == nullptr || e->next == nullptr) throw foundation::Exception(format_error);
-    const std::int32_t value = to_int(e->next->v);
-    switch (to_int(e->v)) {
+    const std::int32_t value = to_int(e->next->value);
+    switch (to_int(e->value)) {
       case mcr_hum_area: r.hum_place = checked16(value); break;
       case mcr_veh_area: r.veh_place = checked16(value); break;
       case mcr_area_only: r.place_only = value != 0; break;

@@ -56,7 +56,7 @@ void Seznamy(TMcWithdraw& w, std::int32_t id, tsezn& seznam) {
     }
   }
   for (const tlist* p = w.units; p != nullptr; p = p->next) {
-    const std::int32_t n = to_int(p->v);
+    const std::int32_t n = to_int(p->value);
     TKQUnit* u = world::unit_by_number(n);
     if (u == nullptr || is_in_sezn(n, w.oldies)) continue;
     if (!nemocen(w, u) || !hoden(w, *u) || !can_get_unit(id, u)) continue;
@@ -176,10 +176,10 @@ std::int32_t builtin_McWithdraw(std::int32_t priority, std::int32_t repairid, co
   TMcWithdraw& w = *c.wit;
   const char* format_error = "McWithdraw options list format error.";
   for (const tlist* p = options; p != nullptr; p = p->next) {
-    if (p->v.kind != vk_list || p->v.l == nullptr || p->v.l->next == nullptr)
+    if (p->value.typ != vk_list || p->value.listval == nullptr || p->value.listval->next == nullptr)
       throw foundation::Exception(format_error);
-    const tvalue& value = p->v.l->next->v;
-    switch (to_int(p->v.l->v)) {
+    const tvalue& value = p->value.listval->next->value;
+    switch (to_int(p->value.listval->value)) {
       case mcw_hum_lo: w.hum_lo = checked16(to_int(value)); break;
       case mcw_hum_hi: w.hum_hi = checked16(to_int(value)); break;
       case mcw_veh_lo: w.veh_lo = checked16(to_int(value)); break;

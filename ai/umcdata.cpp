@@ -91,86 +91,16 @@ void load_sezn(tsezn& list) {
 
 // ---- Script values and integer lists ----------------------------------------------------
 
-std::int32_t to_int(const tvalue& value) {
-  switch (value.kind) {
-    case vk_int: return value.i;
-    case vk_real: {
-      const double r = value.r;
-      if (!(r >= -2147483648.0 && r <= 2147483647.0)) world::range_check_failed(0, INT32_MIN, INT32_MAX);
-      return static_cast<std::int32_t>(world::round_half_even(r));
-    }
-    default: return 0;
-  }
-}
-
-void plist_destroy(tlist*& list) {
-  while (list != nullptr) {
-    tlist* next = list->next;
-    finalize_var(list->v);
-    delete list;
-    list = next;
-  }
-}
-
-void finalize_var(tvalue& value) {
-  plist_destroy(value.l);
-  value = tvalue{};
-}
-
-void add_int_at_begin(tlist*& list, std::int32_t number) {
-  tlist* node = new tlist;
-  node->v.kind = vk_int;
-  node->v.i = number;
-  node->next = list;
-  list = node;
-}
-
-void add_int_at_end(tlist*& list, tlist*& end, std::int32_t number) {
-  tlist* node = new tlist;
-  node->v.kind = vk_int;
-  node->v.i = number;
-  if (end == nullptr) {
-    end = list;
-    while (end != nullptr && end->next != nullptr) end = end->next;
-  }
-  if (end == nullptr)
-    list = node;
-  else
-    end->next = node;
-  end = node;
-}
-
-std::int32_t plist_length(const tlist* list) {
-  std::int32_t n = 0;
-  for (; list != nullptr; list = list->next) ++n;
-  return n;
-}
-
-bool is_in_plist(std::int32_t number, const tlist* list) {
-  for (; list != nullptr; list = list->next)
-    if (to_int(list->v) == number) return true;
-  return false;
-}
-
-void copy_plist(const tlist* source, tlist*& target) {
-  if (source == target) {  // copying a list onto itself leaves it as it is
-    return;
-  }
-  plist_destroy(target);
-  tlist* end = nullptr;
-  for (; source != nullptr; source = source->next) add_int_at_end(target, end, to_int(source->v));
-}
-
 void save_plist(const tlist* list) {
   for (const tlist* p = list; p != nullptr; p = p->next)
-    if (p->v.kind != vk_int) {
+    if (p->value.typ != vk_int) {
       world::consistency_failure("Save error.", kModule, __LINE__);
       break;
     }
   std::int32_t n = plist_length(list);
   const tlist* p = list;
   save_numbers(n, [&](std::int32_t) {
-    const std::int32_t v = to_int(p->v);
+    const std::int32_t v = to_int(p->value);
     p = p->next;
     return v;
   });
@@ -188,13 +118,13 @@ void load_plist(tlist*& list) {
 
 void get_areadef(tareadef& def, const tvalue& value) {
   def = tareadef{};
-  if (value.kind == vk_list) {
-    const tlist* p = value.l;
+  if (value.typ == vk_list) {
+    const tlist* p = value.listval;
     if (plist_length(p) < 3) return;
     def.typ = areadef_circle;
-    def.x = to_int(p->v);
-    def.y = to_int(p->next->v);
-    def.r = to_int(p->next->next->v);
+    def.x = to_int(p->value);
+    def.y = to_int(p->next->value);
+    def.r = to_int(p->next->next->value);
     return;
   }
   def.typ = areadef_area;

@@ -2,17 +2,11 @@
 // lists, area definitions, fighting strengths, their save blocks, and the
 // per-side registered-job lists.
 //
-// Integer lists are script lists: chains of `tlist` nodes, each holding a
-// script value `tvalue` whose kind is 1 (integer).  The commanders keep unit
-// and place numbers in them and share the script machine's value layout:
-//
-//   tvalue   kind (0 none, 1 integer, 2 real, 4 string, 5 list)
-//            i    the integer; the length for a list
-//            r    the real;  s  the string;  l  the first node of a list
-//   tlist    v (a tvalue), next
-//
-// Nodes are owned by the list that links them; plist_destroy and
-// finalize_var free them recursively.
+// Integer lists are script lists (script/velmvalue.h): chains of `tlist`
+// nodes, each holding a script value `tvalue` whose kind is 1 (integer).
+// The commanders keep unit and place numbers in them.  Nodes are owned by
+// the list that links them; plist_destroy and finalize_var free them
+// recursively.
 //
 // Save blocks, in text form of the keyword stream (words, lines as shown):
 //
@@ -40,6 +34,7 @@
 #include <cstdint>
 #include <string>
 
+#include "script/velmvalue.h"
 #include "world/udatstr_types.h"
 
 namespace world {
@@ -73,41 +68,23 @@ void load_sezn(tsezn& list);
 
 // ---- Script values and integer lists ----------------------------------------------------
 
-inline constexpr std::uint8_t vk_none = 0;
-inline constexpr std::uint8_t vk_int = 1;
-inline constexpr std::uint8_t vk_real = 2;
-inline constexpr std::uint8_t vk_string = 4;
-inline constexpr std::uint8_t vk_list = 5;
+// The script values, lists and chain helpers of the scripting library.
+using script::add_int_at_begin;
+using script::add_int_at_end;
+using script::copy_plist;
+using script::finalize_var;
+using script::is_in_plist;
+using script::plist_destroy;
+using script::plist_length;
+using script::tlist;
+using script::to_int;
+using script::tvalue;
+using script::vk_int;
+using script::vk_list;
+using script::vk_none;
+using script::vk_real;
+using script::vk_string;
 
-struct tlist;
-
-struct tvalue {
-  std::uint8_t kind = vk_none;
-  std::int32_t i = 0;  // the integer; a list's length
-  double r = 0;
-  std::string s;
-  tlist* l = nullptr;  // a list's first node, owned
-};
-
-struct tlist {
-  tvalue v;
-  tlist* next = nullptr;
-};
-
-// An integer as-is, a real to the nearest (halves to even), 0 otherwise.
-std::int32_t to_int(const tvalue& value);
-// Frees what the value holds (list nodes recursively); kind none.
-void finalize_var(tvalue& value);
-// A new integer node in front of the list.
-void add_int_at_begin(tlist*& list, std::int32_t number);
-// Appends an integer node; `end` remembers the last node (nullptr at first).
-void add_int_at_end(tlist*& list, tlist*& end, std::int32_t number);
-
-std::int32_t plist_length(const tlist* list);
-void plist_destroy(tlist*& list);
-bool is_in_plist(std::int32_t number, const tlist* list);
-// Frees the target's nodes, then copies the source's integer values in order.
-void copy_plist(const tlist* source, tlist*& target);
 void save_plist(const tlist* list);
 // The target must be empty.
 void load_plist(tlist*& list);

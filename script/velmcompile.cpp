@@ -10,4 +10,6 @@ void CloseVELM() {}
 
 void destroy_unit_identifiers() {}
 
+void prepare_unit_identifiers() {}
+
 }  // namespace script

@@ -12,5 +12,8 @@ void PrepareToRun();
 void CloseVELM();
 // The script unit identifiers of the mission freed.
 void destroy_unit_identifiers();
+// The lexer's table of the map's unit identifiers rebuilt (the first script
+// tick of a mission).
+void prepare_unit_identifiers();
 
 }  // namespace script

@@ -6,4 +6,6 @@ void create_mission_objectives() {}
 
 void free_mission_objectives() {}
 
+void hint_tick() {}
+
 }  // namespace script

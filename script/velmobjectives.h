@@ -10,5 +10,7 @@ void create_mission_objectives();
 // MissionObjectives freed; the parameters attached to the entries of
 // MissionObjectivesSource disposed of, the list cleared and freed.
 void free_mission_objectives();
+// The hints' display time counted down (every script tick).
+void hint_tick();
 
 }  // namespace script

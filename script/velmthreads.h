@@ -1,11 +1,30 @@
 // The script tick (module VELMThreads): the triggers due this tick start
-// their threads, and the runnable threads run until they wait or end.
+// their threads, the waits advance, and every runnable thread runs until it
+// waits or ends.
+//
+// A thread that runs kThreadStepLimit instructions without waiting is
+// reported ("thread exceeded the instruction limit of <n> without waiting,
+// thread ended") and ends, so no script can hold the game in one tick.  The
+// count is of instructions, never of time, so every peer ends it alike.
 #pragma once
+
+#include <cstdint>
+
+#include "script/velmdatstr.h"
 
 namespace script {
 
 // One script tick; the game tick calls it before the AI commanders.
 void VELM_tick();
+// Starts the due periodic triggers.
+void VELM_triggers();
+// Advances the waits.
+void VELM_waiting_threads();
+// Runs that thread and every thread after it in the list.
+void VELM_continue(tmythread* thread);
+// Runs one thread until it waits or ends (the instruction limit applies);
+// used by the scheduler and by the raising of events.
+void VELM_run(tmythread& thread);
 // The mission editor's script debugger holds a stopped script thread.
 bool VELM_thread_stopped();
 

@@ -18,3 +18,16 @@ void set_mission_result(std::int32_t code, const std::u16string& text) {
 void clear_mission_result() { VELMMissionResult.reset(); }
 
 }  // namespace script
+
+namespace script {
+
+tvalue result_value;
+
+tvalue& read_velm_variable(std::int32_t) {
+  finalize_var(result_value);
+  return result_value;
+}
+
+void write_velm_variable(std::int32_t, tvalue&) {}
+
+}  // namespace script

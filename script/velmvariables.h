@@ -38,3 +38,20 @@ void set_mission_result(std::int32_t code, const std::u16string& text);
 void clear_mission_result();
 
 }  // namespace script
+
+#include "script/velmvalue.h"
+
+namespace script {
+
+inline constexpr std::int32_t kVelmVariableCount = 84;
+
+// The cell every read of a built-in variable fills.
+extern tvalue result_value;
+// Fills result_value with built-in variable n (1..84) and returns it;
+// numbers without a reading give void.
+tvalue& read_velm_variable(std::int32_t n);
+// Writes built-in variable n; a read-only variable or an unknown number is
+// ignored.  The value may be changed in place.
+void write_velm_variable(std::int32_t n, tvalue& value);
+
+}  // namespace script

@@ -188,9 +188,9 @@ TEST(McPatrolMap, AgeingCountsRefreshesSinceTheHexWasSeen) {
 // A list element [a, b].
 void add_pair(tlist*& list, std::int32_t a, std::int32_t b) {
   tlist* node = new tlist;
-  node->v.kind = vk_list;
-  node->v.l = ints({a, b});
-  node->v.i = 2;
+  node->value.typ = vk_list;
+  node->value.listval = ints({a, b});
+  node->value.listcount = 2;
   node->next = list;
   list = node;
 }
@@ -299,14 +299,14 @@ TEST(McAttackAssignment, RetreatingUnitsLeaveTheAttack) {
   add_pair(options, mc_retreat_lives_people, 300);
   // [mc_retreat_area_people, [3, 4, 2]]: a circle round (3, 4).
   tlist* circle = new tlist;
-  circle->v.kind = vk_list;
-  circle->v.l = ints({3, 4, 2});
-  circle->v.i = 3;
+  circle->value.typ = vk_list;
+  circle->value.listval = ints({3, 4, 2});
+  circle->value.listcount = 3;
   tlist* area_option = new tlist;
-  area_option->v.kind = vk_list;
-  area_option->v.l = ints({mc_retreat_area_people});
-  area_option->v.l->next = circle;
-  area_option->v.i = 2;
+  area_option->value.typ = vk_list;
+  area_option->value.listval = ints({mc_retreat_area_people});
+  area_option->value.listval->next = circle;
+  area_option->value.listcount = 2;
   area_option->next = options;
   options = area_option;
   const std::int32_t id = builtin_McAttack(5, g.regid, options, units);

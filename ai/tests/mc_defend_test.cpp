@@ -47,10 +47,10 @@ struct Lists {
     tlist** at = &head;
     for (const auto& e : v) {
       *at = new tlist;
-      (*at)->v.kind = vk_list;
+      (*at)->value.typ = vk_list;
       tlist* end = nullptr;
-      for (std::int32_t x : e) add_int_at_end((*at)->v.l, end, x);
-      (*at)->v.i = std::int32_t(e.size());
+      for (std::int32_t x : e) add_int_at_end((*at)->value.listval, end, x);
+      (*at)->value.listcount = std::int32_t(e.size());
       at = &(*at)->next;
     }
     owned.push_back(head);

@@ -40,10 +40,10 @@ struct Options {
   }
   Options& pair(std::initializer_list<std::int32_t> values) {
     tlist* node = new tlist;
-    node->v.kind = vk_list;
+    node->value.typ = vk_list;
     tlist* e = nullptr;
-    for (std::int32_t x : values) add_int_at_end(node->v.l, e, x);
-    node->v.i = std::int32_t(values.size());
+    for (std::int32_t x : values) add_int_at_end(node->value.listval, e, x);
+    node->value.listcount = std::int32_t(values.size());
     (end != nullptr ? end->next : head) = node;
     end = node;
     return *this;
@@ -52,12 +52,12 @@ struct Options {
   Options& with_list(std::int32_t option, std::initializer_list<std::int32_t> values) {
     pair({option});
     tlist* inner = new tlist;
-    inner->v.kind = vk_list;
+    inner->value.typ = vk_list;
     tlist* e = nullptr;
-    for (std::int32_t x : values) add_int_at_end(inner->v.l, e, x);
-    inner->v.i = std::int32_t(values.size());
-    end->v.l->next = inner;
-    end->v.i = 2;
+    for (std::int32_t x : values) add_int_at_end(inner->value.listval, e, x);
+    inner->value.listcount = std::int32_t(values.size());
+    end->value.listval->next = inner;
+    end->value.listcount = 2;
     return *this;
   }
   ~Options() { plist_destroy(head); }

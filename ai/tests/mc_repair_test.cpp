@@ -51,13 +51,13 @@ struct Lists {
     for (const auto& e : v) {
       *at = new tlist;
       if (plain && e.size() == 1) {
-        (*at)->v.kind = vk_int;
-        (*at)->v.i = e[0];
+        (*at)->value.typ = vk_int;
+        (*at)->value.intval = e[0];
       } else {
-        (*at)->v.kind = vk_list;
+        (*at)->value.typ = vk_list;
         tlist* end = nullptr;
-        for (std::int32_t x : e) add_int_at_end((*at)->v.l, end, x);
-        (*at)->v.i = std::int32_t(e.size());
+        for (std::int32_t x : e) add_int_at_end((*at)->value.listval, end, x);
+        (*at)->value.listcount = std::int32_t(e.size());
       }
       at = &(*at)->next;
     }
@@ -509,16 +509,16 @@ TEST_F(WithdrawTest, RepairIdZeroSetsNoAreasAndCirclesGoToTheirCentre) {
     tlist* end = nullptr;
     add_int_at_end(opt, end, mcw_hum_area);
     tlist* inner = new tlist;
-    inner->v.kind = vk_list;
+    inner->value.typ = vk_list;
     tlist* iend = nullptr;
-    for (std::int32_t v : {25, 12, 2}) add_int_at_end(inner->v.l, iend, v);
-    inner->v.i = 3;
+    for (std::int32_t v : {25, 12, 2}) add_int_at_end(inner->value.listval, iend, v);
+    inner->value.listcount = 3;
     end->next = inner;
   }
   tlist* options = new tlist;
-  options->v.kind = vk_list;
-  options->v.l = opt;
-  options->v.i = 2;
+  options->value.typ = vk_list;
+  options->value.listval = opt;
+  options->value.listcount = 2;
   lists_.owned.push_back(options);
   close_mc(circle);
   const std::int32_t c2 = builtin_McWithdraw(0, 0, options, lists_.ints({h->cislo}));

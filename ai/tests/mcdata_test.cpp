@@ -137,7 +137,7 @@ TEST_F(McDataTest, UnitAndIntegerListsRoundTripInBothForms) {
     for (int i = 1; i <= s.n; ++i) EXPECT_EQ(s2.items[i], s.items[i]);
     EXPECT_EQ(plist_length(l2), 7);
     EXPECT_TRUE(is_in_plist(106, l2));
-    EXPECT_EQ(l2->v.i, 100);
+    EXPECT_EQ(l2->value.intval, 100);
     plist_destroy(l);
     plist_destroy(l2);
   }
@@ -164,7 +164,7 @@ TEST_F(McDataTest, IntegerListChecks) {
   add_int_at_begin(copy, 77);
   copy_plist(l, copy);
   EXPECT_EQ(plist_length(copy), 2);
-  EXPECT_EQ(copy->v.i, 2);
+  EXPECT_EQ(copy->value.intval, 2);
   copy_plist(copy, copy);  // onto itself: unchanged, nothing freed twice
   EXPECT_EQ(plist_length(copy), 2);
   copy_plist(nullptr, copy);
@@ -188,7 +188,7 @@ TEST_F(McDataTest, IntegerListChecks) {
   EXPECT_NE(error_of([] {
               tlist* t = nullptr;
               add_int_at_begin(t, 1);
-              t->v.kind = vk_string;
+              t->value.typ = vk_string;
               try {
                 save_plist(t);
               } catch (...) {
@@ -204,10 +204,10 @@ TEST_F(McDataTest, IntegerListChecks) {
 TEST_F(McDataTest, AreaDefinitionsFromScriptValues) {
   auto list_value = [](std::initializer_list<std::int32_t> v) {
     tvalue value;
-    value.kind = vk_list;
+    value.typ = vk_list;
     tlist* end = nullptr;
-    for (std::int32_t x : v) add_int_at_end(value.l, end, x);
-    value.i = std::int32_t(v.size());
+    for (std::int32_t x : v) add_int_at_end(value.listval, end, x);
+    value.listcount = std::int32_t(v.size());
     return value;
   };
   tareadef d;
@@ -222,8 +222,8 @@ TEST_F(McDataTest, AreaDefinitionsFromScriptValues) {
   EXPECT_EQ(d.y, 20);
   EXPECT_EQ(d.r, 3);
   tvalue real;
-  real.kind = vk_real;
-  real.r = 4.5;
+  real.typ = vk_real;
+  real.realval = 4.5;
   get_areadef(d, real);
   EXPECT_EQ(d.typ, areadef_area);
   EXPECT_EQ(d.ar, 4);  // halves to even

@@ -1,0 +1,43 @@
+// The interpreter of the script machine (module VELMInterpret): one
+// instruction of one thread at a time.
+//
+// A step reads the opcode at the thread's counter, performs it against the
+// thread's accumulator, its three stacks, the script variables and the
+// built-ins, and leaves the counter at the next instruction.  Recoverable
+// script errors (division by zero, a store through a non-address, an
+// unknown opcode, a stack overflow or underflow) are reported through
+// runtime_error and the step goes on with the fallback result; errors
+// raised by built-ins leave the step as "VELM function \"<name>\" : <text>".
+#pragma once
+
+#include <cstdint>
+
+#include "script/velmdatstr.h"
+
+namespace script {
+
+// Executes one instruction of the thread.
+void one_step(tmythread& thread);
+
+// Resolves a variable of static distance d and number k of the running
+// frame (the thread's body when the call stack is empty); nullptr when the
+// place lies outside the parameter stack.
+tvalue* local_variable(tmythread& thread, std::int32_t d, std::int32_t k);
+
+// How CALL_KQ reaches the built-ins: by default the built-in table
+// (velmfunctions.h); tests and benchmarks install their own.
+class BuiltinCaller {
+ public:
+  virtual ~BuiltinCaller() = default;
+  // Runs built-in n with its arguments on the thread's parameter stack; the
+  // result goes to `result` (void on entry).
+  virtual void call(std::int32_t n, tvalue& result, tmythread& thread);
+  // The built-in's name; empty for a number outside the table.
+  virtual const char* name(std::int32_t n);
+  // Its number of parameters (popped after a call); 0 outside the table.
+  virtual std::int32_t arity(std::int32_t n);
+};
+// nullptr restores the built-in table.
+void SetBuiltinCaller(BuiltinCaller* caller);
+
+}  // namespace script

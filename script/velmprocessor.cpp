@@ -1,0 +1,167 @@
+#include "script/velmprocessor.h"
+
+namespace script {
+
+// ---- Threads ------------------------------------------------------------------------
+
+tmythread* new_thread() {
+  auto* t = new tmythread;
+  tmythread** at = &threads;
+  while (*at != nullptr) at = &(*at)->next;
+  *at = t;
+  return t;
+}
+
+void init_thread(tmythread& thread) {
+  finalize_thread(thread);
+  thread.esp = thread.psp = thread.csp = 0;
+  thread.counter = 0;
+  thread.waiting = tevent{};
+  thread.running = false;
+  thread.trigger = nullptr;
+  thread.sync = true;
+}
+
+void run_thread(tmythread& thread, ttrigger* trigger) {
+  init_thread(thread);
+  thread.counter = trigger != nullptr ? trigger->start : 0;
+  thread.trigger = trigger;
+  thread.running = true;
+}
+
+tmythread* start_thread(ttrigger* trigger) {
+  tmythread* t = new_thread();
+  run_thread(*t, trigger);
+  return t;
+}
+
+void finalize_thread(tmythread& thread) {
+  finalize_var(thread.A);
+  for (tvalue& v : thread.estack) finalize_var(v);
+  for (tvalue& v : thread.pstack) finalize_var(v);
+}
+
+namespace {
+
+void free_thread(tmythread* t) {
+  finalize_thread(*t);
+  if (exclusive_thread == t) exclusive_thread = nullptr;
+  if (this_thread == t) this_thread = nullptr;
+  delete t;
+}
+
+}  // namespace
+
+void remove_threads() {
+  tmythread** at = &threads;
+  while (*at != nullptr) {
+    tmythread* t = *at;
+    if (t->running) {
+      at = &t->next;
+      continue;
+    }
+    *at = t->next;
+    free_thread(t);
+  }
+}
+
+void kill_threads() {
+  while (threads != nullptr) {
+    tmythread* t = threads;
+    threads = t->next;
+    free_thread(t);
+  }
+  exclusive_thread = nullptr;
+}
+
+// ---- Triggers and modules -----------------------------------------------------------
+
+tmodule* new_module(trange* scope) {
+  auto* m = new tmodule;
+  m->range = scope;
+  tmodule** at = &modules;
+  while (*at != nullptr) at = &(*at)->next;
+  *at = m;
+  return m;
+}
+
+ttrigger* new_trigger(tmodule* module, std::int32_t start) {
+  auto* t = new ttrigger;
+  t->module = module;
+  t->start = start;
+  ttrigger** at = &triggers;
+  while (*at != nullptr) at = &(*at)->next;
+  *at = t;
+  return t;
+}
+
+void clear_triggers() {
+  for (ttrigger* t = triggers; t != nullptr; t = t->next) t->enabled = true;
+  for (ttrigger* t : event_triggers)
+    if (t != nullptr) t->enabled = true;
+}
+
+void destroy_triggers() {
+  for (ttrigger** b : {&startingblock, &finalblock, &campaignblock}) {
+    delete *b;
+    *b = nullptr;
+  }
+  while (triggers != nullptr) {
+    ttrigger* t = triggers;
+    triggers = t->next;
+    delete t;
+  }
+  for (ttrigger*& t : event_triggers) {
+    delete t;
+    t = nullptr;
+  }
+}
+
+void destroy_modules() {
+  while (modules != nullptr) {
+    tmodule* m = modules;
+    modules = m->next;
+    delete m;
+  }
+}
+
+// ---- Variables and scopes -----------------------------------------------------------
+
+void count_vars() {}
+
+void prepare_vars() {
+  delete[] globvars;
+  delete[] expvars;
+  delete[] locvars;
+  globvars = nglob > 0 ? new tvalue[std::size_t(nglob)]() : nullptr;
+  expvars = nexp > 0 ? new tvalue[std::size_t(nexp)]() : nullptr;
+  locvars = nloc > 0 ? new tvalue[std::size_t(nloc)]() : nullptr;
+}
+
+namespace {
+
+void release_area(tvalue* area, std::int32_t n) {
+  if (area == nullptr) return;
+  for (std::int32_t i = 0; i < n; ++i) finalize_var(area[i]);
+}
+
+}  // namespace
+
+void reset_vars() {
+  release_area(globvars, nglob);
+  release_area(expvars, nexp);
+  release_area(locvars, nloc);
+}
+
+void free_vars() {
+  reset_vars();
+  delete[] globvars;
+  delete[] expvars;
+  delete[] locvars;
+  globvars = expvars = locvars = nullptr;
+  nglob = nexp = nloc = 0;
+}
+
+void destroy_range(trange*& scope) { scope = nullptr; }
+
+}  // namespace script

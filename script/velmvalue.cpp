@@ -1,0 +1,551 @@
+#include "script/velmvalue.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/decimalpoint.h"
+#include "script/velmdatstr.h"
+#include "script/velmvm.h"
+
+namespace script {
+
+// ---- Strings ------------------------------------------------------------------------
+
+namespace {
+
+tmystring* new_string(const char* bytes, std::int32_t length) {
+  auto* s = new tmystring;
+  s->length = length;
+  if (length > 0) {
+    s->chars = new char[std::size_t(length)];
+    std::memcpy(s->chars, bytes, std::size_t(length));
+  }
+  return s;
+}
+
+std::string_view view(const tmystring* s) {
+  if (s == nullptr || s->length <= 0) return {};
+  return {s->chars, std::size_t(s->length)};
+}
+
+}  // namespace
+
+tmystring* empty_string() { return new tmystring; }
+
+tmystring* strtomystr(std::string_view text) { return new_string(text.data(), std::int32_t(text.size())); }
+
+void mystrtostr(const tmystring* s, std::string& text) { text.assign(view(s)); }
+
+std::string mystrtostr(const tmystring* s) { return std::string(view(s)); }
+
+tmystring* inttomystr(std::int32_t n) { return strtomystr(std::to_string(n)); }
+
+namespace {
+
+// The general text of a real with '.'; ".0" is appended to a text without
+// a point, the scientific form included (1E20.0).
+std::string real_text(double r) {
+  std::string s = foundation::FloatToStr_DOT(r);
+  if (s.find('.') == std::string::npos) s += ".0";
+  return s;
+}
+
+}  // namespace
+
+tmystring* floattomystr(double r) { return strtomystr(real_text(r)); }
+
+void copy_string(tmystring*& dest, const tmystring* source, const char*) {
+  const std::string_view v = view(source);
+  dest = new_string(v.data(), std::int32_t(v.size()));
+}
+
+tmystring* join_strings(tmystring* s1, tmystring* s2) {
+  const std::int32_t l1 = s1->length > 0 ? s1->length : 0;
+  const std::int32_t l2 = s2 != nullptr && s2->length > 0 ? s2->length : 0;
+  if (l2 > 0) {
+    char* buf = new char[std::size_t(l1) + std::size_t(l2)];
+    if (l1 > 0) std::memcpy(buf, s1->chars, std::size_t(l1));
+    std::memcpy(buf + l1, s2->chars, std::size_t(l2));
+    delete[] s1->chars;
+    s1->chars = buf;
+    s1->length = l1 + l2;
+  }
+  destroy_string(s2);
+  return s1;
+}
+
+bool same_strings(const tmystring* s1, const tmystring* s2) { return view(s1) == view(s2); }
+
+void destroy_string(tmystring*& s) {
+  if (s == nullptr) return;
+  delete[] s->chars;
+  delete s;
+  s = nullptr;
+}
+
+// ---- Values -------------------------------------------------------------------------
+
+void SetupEmpty_var(tvalue& v) { v = tvalue{}; }
+
+void finalize_var(tvalue& v) {
+  switch (v.typ) {
+    case vk_string: destroy_string(v.stringval); break;
+    case vk_list: plist_destroy(v.listval); break;
+    default: break;
+  }
+  v = tvalue{};
+}
+
+namespace {
+
+tlist* copy_chain(const tlist* p) {
+  tlist* head = nullptr;
+  tlist** at = &head;
+  for (; p != nullptr; p = p->next) {
+    auto* node = new tlist;
+    copy_value_without_finalizing(node->value, p->value);
+    *at = node;
+    at = &node->next;
+  }
+  return head;
+}
+
+}  // namespace
+
+void copy_value_without_finalizing(tvalue& dest, const tvalue& source) {
+  switch (source.typ) {
+    case vk_string: {
+      tmystring* s = nullptr;
+      copy_string(s, source.stringval, "copy_value");
+      dest = tvalue{};
+      dest.typ = vk_string;
+      dest.stringval = s;
+      break;
+    }
+    case vk_list: {
+      tlist* chain = copy_chain(source.listval);
+      const std::int32_t count = source.listcount;
+      dest = tvalue{};
+      dest.typ = vk_list;
+      dest.listcount = count;
+      dest.listval = chain;
+      break;
+    }
+    default: dest = source; break;
+  }
+}
+
+void copy_value(tvalue& dest, const tvalue& source) {
+  if (&dest == &source) return;
+  tvalue copy;
+  copy_value_without_finalizing(copy, source);  // source may lie inside dest
+  finalize_var(dest);
+  dest = copy;
+}
+
+void set_int(tvalue& v, std::int32_t n) {
+  finalize_var(v);
+  v.typ = vk_int;
+  v.intval = n;
+}
+
+void set_bool(tvalue& v, bool b) { set_int(v, b ? 1 : 0); }
+
+void set_real(tvalue& v, double r) {
+  finalize_var(v);
+  v.typ = vk_real;
+  v.realval = r;
+}
+
+void set_string(tvalue& v, tmystring* s) {
+  finalize_var(v);
+  v.typ = vk_string;
+  v.stringval = s != nullptr ? s : empty_string();
+}
+
+void set_address(tvalue& v, std::int8_t scope, std::int32_t index) {
+  finalize_var(v);
+  v.typ = vk_addr;
+  v.addrtype = scope;
+  v.addrval = index;
+}
+
+std::int32_t real_to_int(double r) {
+  if (!std::isfinite(r)) return 0;
+  const double n = std::nearbyint(r);
+  if (n >= -2147483648.0 && n <= 2147483647.0) return static_cast<std::int32_t>(n);
+  double m = std::fmod(n, 4294967296.0);
+  if (m < 0) m += 4294967296.0;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(m));
+}
+
+std::int32_t to_int(const tvalue& v) {
+  switch (v.typ) {
+    case vk_int: return v.intval;
+    case vk_real: return real_to_int(v.realval);
+    case vk_addr: return v.addrval;
+    case vk_string: return v.stringval != nullptr ? v.stringval->length : 0;
+    case vk_list: return v.listcount;
+    default: return 0;
+  }
+}
+
+bool to_bool(const tvalue& v) {
+  if (v.typ == vk_real) return v.realval != 0.0;
+  return to_int(v) != 0;
+}
+
+double to_real(const tvalue& v) {
+  if (v.typ == vk_real) return v.realval;
+  return double(to_int(v));
+}
+
+namespace {
+
+void append_text(const tvalue& v, std::string& out) {
+  switch (v.typ) {
+    case vk_int: out += std::to_string(v.intval); break;
+    case vk_real: out += real_text(v.realval); break;
+    case vk_addr:
+      switch (v.addrtype) {
+        case as_kqvar: out += "KQ"; break;
+        case as_global: out += "GLOBAL"; break;
+        case as_export: out += "EXPORT"; break;
+        case as_module: out += "MODULE"; break;
+        default: out += "VAR[" + std::to_string(v.addrtype) + "]"; break;
+      }
+      out += ": " + std::to_string(v.addrval);
+      break;
+    case vk_string: out += view(v.stringval); break;
+    case vk_list:
+      out += '[';
+      for (const tlist* p = v.listval; p != nullptr; p = p->next) {
+        if (p != v.listval) out += ',';
+        append_text(p->value, out);
+      }
+      out += ']';
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void to_string(const tvalue& v, std::string& text) {
+  text.clear();
+  append_text(v, text);
+}
+
+std::string to_string(const tvalue& v) {
+  std::string s;
+  append_text(v, s);
+  return s;
+}
+
+tmystring* to_mystring(const tvalue& v) { return strtomystr(to_string(v)); }
+
+namespace {
+
+template <class T>
+std::int32_t sign_of(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+std::int32_t compare_reals(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return 0;
+  return sign_of(a, b);
+}
+
+}  // namespace
+
+std::int32_t less_equal_greater(const tvalue& left, const tvalue& right) {
+  switch (left.typ) {
+    case vk_int:
+      if (right.typ == vk_int) return sign_of(left.intval, right.intval);
+      return compare_reals(double(left.intval), to_real(right));
+    case vk_real: return compare_reals(left.realval, to_real(right));
+    case vk_addr:
+      if (right.typ != vk_addr) return sign_of(std::int32_t(left.addrtype), 0);
+      if (left.addrtype == right.addrtype) return sign_of(left.addrval, right.addrval);
+      return sign_of(left.addrtype, right.addrtype);
+    case vk_string: {
+      const std::string r = right.typ == vk_string ? std::string(view(right.stringval)) : to_string(right);
+      const std::string_view l = view(left.stringval);
+      const std::size_t n = std::min(l.size(), r.size());
+      const int c = n > 0 ? std::memcmp(l.data(), r.data(), n) : 0;  // unsigned bytes
+      if (c != 0) return c < 0 ? -1 : 1;
+      return sign_of(l.size(), r.size());
+    }
+    case vk_list: {
+      const std::int32_t rc = to_int(right);
+      if (left.listcount != rc) return sign_of(left.listcount, rc);
+      if (right.typ != vk_list) return 0;
+      const tlist* a = left.listval;
+      const tlist* b = right.listval;
+      for (; a != nullptr && b != nullptr; a = a->next, b = b->next)
+        if (const std::int32_t c = less_equal_greater(a->value, b->value); c != 0) return c;
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+bool comparable_types(std::uint8_t t1, std::uint8_t t2) {
+  return t1 == t2 || (t1 == vk_int && t2 == vk_real) || (t1 == vk_real && t2 == vk_int);
+}
+
+bool is_the_same(const tvalue& left, const tvalue& right) {
+  if (left.typ != right.typ) return false;
+  switch (left.typ) {
+    case vk_int: return left.intval == right.intval;
+    case vk_real: return left.realval == right.realval;
+    case vk_addr: return left.addrtype == right.addrtype && left.addrval == right.addrval;
+    case vk_string: return same_strings(left.stringval, right.stringval);
+    case vk_list: {
+      if (left.listcount != right.listcount) return false;
+      const tlist* a = left.listval;
+      const tlist* b = right.listval;
+      for (; a != nullptr && b != nullptr; a = a->next, b = b->next)
+        if (!is_the_same(a->value, b->value)) return false;
+      return a == nullptr && b == nullptr;
+    }
+    default: return true;
+  }
+}
+
+// ---- Lists --------------------------------------------------------------------------
+
+tlist* to_list(tvalue& v) {
+  if (v.typ == vk_list) return v.listval;
+  if (v.typ == vk_none) {
+    v.typ = vk_list;
+    v.listcount = 0;
+    v.listval = nullptr;
+    return nullptr;
+  }
+  return force_list(v);
+}
+
+tlist* force_list(tvalue& v) {
+  auto* node = new tlist;
+  node->value = v;  // the payload moves into the node
+  v = tvalue{};
+  v.typ = vk_list;
+  v.listcount = 1;
+  v.listval = node;
+  return node;
+}
+
+void empty_list(tvalue& v) {
+  finalize_var(v);
+  v.typ = vk_list;
+}
+
+void add_int_at_begin(tvalue& v, std::int32_t n) {
+  to_list(v);
+  auto* node = new tlist;
+  node->value.typ = vk_int;
+  node->value.intval = n;
+  node->next = v.listval;
+  v.listval = node;
+  ++v.listcount;
+}
+
+namespace {
+
+// Appends the node to the list cell, walking from the cursor.
+void append_node(tvalue& v, tlist*& cursor, tlist* node) {
+  to_list(v);
+  tlist* last = cursor != nullptr ? cursor : v.listval;
+  while (last != nullptr && last->next != nullptr) last = last->next;
+  if (last == nullptr)
+    v.listval = node;
+  else
+    last->next = node;
+  cursor = last;
+  ++v.listcount;
+}
+
+}  // namespace
+
+void add_int_at_end(tvalue& v, tlist*& cursor, std::int32_t n) {
+  auto* node = new tlist;
+  node->value.typ = vk_int;
+  node->value.intval = n;
+  append_node(v, cursor, node);
+}
+
+void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item) {
+  auto* node = new tlist;
+  copy_value_without_finalizing(node->value, item);
+  append_node(v, cursor, node);
+}
+
+namespace {
+
+tlist** chain_end(tlist** at) {
+  while (*at != nullptr) at = &(*at)->next;
+  return at;
+}
+
+}  // namespace
+
+void join_lists(tvalue& a, tvalue& b) {
+  to_list(a);
+  to_list(b);
+  if (&a == &b) return;
+  tlist* bs = b.listval;
+  b.listval = nullptr;
+  if (bs != nullptr) {
+    *chain_end(&bs) = a.listval;
+    a.listval = bs;
+  }
+  a.listcount += b.listcount;
+}
+
+void join_lists_12(tvalue& a, tvalue& b) {
+  to_list(a);
+  to_list(b);
+  if (&a == &b) return;
+  *chain_end(&a.listval) = b.listval;
+  b.listval = nullptr;
+  a.listcount += b.listcount;
+}
+
+bool is_in_list(const tvalue& element, const tvalue& l) {
+  if (l.typ != vk_list) return is_the_same(element, l);
+  for (const tlist* p = l.listval; p != nullptr; p = p->next)
+    if (is_the_same(element, p->value)) return true;
+  return false;
+}
+
+namespace {
+
+// Appends a copy of item unless the result already holds one like it.
+void add_unique(tvalue& result, tlist*& cursor, const tvalue& item) {
+  if (!is_in_list(item, result)) add_item_at_end(result, cursor, item);
+}
+
+void replace_with(tvalue& b, tvalue& result) {
+  finalize_var(b);
+  b = result;
+  result = tvalue{};
+}
+
+template <class Keep>
+void filter_into_b(tvalue& a, tvalue& b, Keep keep) {
+  to_list(a);
+  tvalue result;
+  empty_list(result);
+  tlist* cursor = nullptr;
+  for (const tlist* p = a.listval; p != nullptr; p = p->next)
+    if (keep(p->value)) add_unique(result, cursor, p->value);
+  replace_with(b, result);
+}
+
+}  // namespace
+
+void list_isect(tvalue& a, tvalue& b) {
+  filter_into_b(a, b, [&](const tvalue& x) { return is_in_list(x, b); });
+}
+
+void list_diff(tvalue& a, tvalue& b) {
+  filter_into_b(a, b, [&](const tvalue& x) { return !is_in_list(x, b); });
+}
+
+void list_union(tvalue& a, tvalue& b) {
+  to_list(a);
+  to_list(b);
+  tvalue result;
+  empty_list(result);
+  tlist* cursor = nullptr;
+  for (const tlist* p = a.listval; p != nullptr; p = p->next) add_unique(result, cursor, p->value);
+  for (const tlist* p = b.listval; p != nullptr; p = p->next) add_unique(result, cursor, p->value);
+  replace_with(b, result);
+}
+
+// ---- Bare node chains ---------------------------------------------------------------
+
+void plist_destroy(tlist*& list) {
+  while (list != nullptr) {
+    tlist* next = list->next;
+    finalize_var(list->value);
+    delete list;
+    list = next;
+  }
+}
+
+std::int32_t plist_length(const tlist* list) {
+  std::int32_t n = 0;
+  for (; list != nullptr; list = list->next) ++n;
+  return n;
+}
+
+bool is_in_plist(std::int32_t number, const tlist* list) {
+  for (; list != nullptr; list = list->next)
+    if (to_int(list->value) == number) return true;
+  return false;
+}
+
+void add_int_at_begin(tlist*& list, std::int32_t number) {
+  auto* node = new tlist;
+  node->value.typ = vk_int;
+  node->value.intval = number;
+  node->next = list;
+  list = node;
+}
+
+void add_int_at_end(tlist*& list, tlist*& end, std::int32_t number) {
+  auto* node = new tlist;
+  node->value.typ = vk_int;
+  node->value.intval = number;
+  if (end == nullptr) {
+    end = list;
+    while (end != nullptr && end->next != nullptr) end = end->next;
+  }
+  if (end == nullptr)
+    list = node;
+  else
+    end->next = node;
+  end = node;
+}
+
+void copy_plist(const tlist* source, tlist*& target) {
+  if (source == target) return;
+  plist_destroy(target);
+  tlist* end = nullptr;
+  for (; source != nullptr; source = source->next) add_int_at_end(target, end, to_int(source->value));
+}
+
+// ---- Run-time errors ----------------------------------------------------------------
+
+namespace {
+
+std::string last_error;
+std::int32_t error_count = 0;
+
+}  // namespace
+
+void GetModuleAndLine(const tmythread* thread, std::string& text) {
+  const std::int32_t position = thread != nullptr ? thread->counter : lastVELM.load(std::memory_order_relaxed);
+  text = "Runtime error at " + std::to_string(position);
+}
+
+void runtime_error(const tmythread* thread, std::string_view message) {
+  GetModuleAndLine(thread, last_error);
+  last_error += ": ";
+  last_error += message;
+  last_error += '!';
+  ++error_count;
+}
+
+const std::string& last_runtime_error() { return last_error; }
+
+std::int32_t runtime_error_count() { return error_count; }
+
+void reset_runtime_errors() {
+  last_error.clear();
+  error_count = 0;
+}
+
+}  // namespace script

@@ -1,0 +1,179 @@
+// Script values, strings and lists (modules VELMDatStr for strings and
+// VELMUtils for values, lists and the run-time error report).
+//
+// Every datum a script touches lives in one cell, `tvalue`: a kind tag and
+// two payload slots.  A cell owns its string or its chain of list nodes (and
+// through them every nested string and list); assigning one cell from
+// another makes a deep copy (`copy_value`), releasing a cell
+// (`finalize_var`) frees what it owns and leaves it void.  A cell is a plain
+// record: copying it with `=` copies the raw payload and is a move only when
+// the source is made void afterwards (as the virtual machine's push does).
+//
+//   typ  0 void      nothing
+//        1 integer   intval
+//        2 real      realval
+//        3 address   addrtype (scope), addrval (1-based index)
+//        4 string    stringval (owned)
+//        5 list      listcount, listval (first node, owned; none when empty)
+//
+// Address scopes: -4 a built-in variable, -3 global, -2 export, -1 module,
+// 0 or more a local of the frame at that static distance.
+//
+// All functions are plain operations over caller-owned cells and keep no
+// state, except the run-time error report, which remembers the last report
+// text for the script log and tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace script {
+
+struct tmythread;
+struct tlist;
+
+inline constexpr std::uint8_t vk_none = 0;
+inline constexpr std::uint8_t vk_int = 1;
+inline constexpr std::uint8_t vk_real = 2;
+inline constexpr std::uint8_t vk_addr = 3;
+inline constexpr std::uint8_t vk_string = 4;
+inline constexpr std::uint8_t vk_list = 5;
+
+inline constexpr std::int8_t as_kqvar = -4;
+inline constexpr std::int8_t as_global = -3;
+inline constexpr std::int8_t as_export = -2;
+inline constexpr std::int8_t as_module = -1;
+
+// The script string: exactly `length` bytes, not terminated; an empty
+// string may carry no buffer.
+struct tmystring {
+  std::int32_t length = 0;
+  char* chars = nullptr;
+};
+
+struct tvalue {
+  std::uint8_t typ = vk_none;
+  std::int8_t addrtype = 0;
+  union {
+    std::int32_t intval = 0;
+    std::int32_t addrval;
+    std::int32_t listcount;
+  };
+  union {
+    double realval = 0;
+    tlist* listval;
+    tmystring* stringval;
+  };
+};
+
+struct tlist {
+  tvalue value;
+  tlist* next = nullptr;
+};
+
+// ---- Strings ------------------------------------------------------------------------
+
+tmystring* empty_string();
+tmystring* strtomystr(std::string_view text);
+// The bytes of s; empty when s is nullptr or empty.
+void mystrtostr(const tmystring* s, std::string& text);
+std::string mystrtostr(const tmystring* s);
+tmystring* inttomystr(std::int32_t n);
+tmystring* floattomystr(double r);
+// dest becomes a new deep copy of source (nullptr gives an empty string);
+// the label plays no part in the result.
+void copy_string(tmystring*& dest, const tmystring* source, const char* label);
+// Appends the bytes of s2 to s1 in a new buffer, frees s2 and returns s1.
+tmystring* join_strings(tmystring* s1, tmystring* s2);
+bool same_strings(const tmystring* s1, const tmystring* s2);
+// Frees the string and clears the reference; nullptr is ignored.
+void destroy_string(tmystring*& s);
+
+// ---- Values -------------------------------------------------------------------------
+
+void SetupEmpty_var(tvalue& v);
+void finalize_var(tvalue& v);
+// Releases dest, then a deep copy of source (source may be dest itself).
+void copy_value(tvalue& dest, const tvalue& source);
+// The same for a dest that holds nothing.
+void copy_value_without_finalizing(tvalue& dest, const tvalue& source);
+void set_int(tvalue& v, std::int32_t n);
+void set_bool(tvalue& v, bool b);
+void set_real(tvalue& v, double r);
+// v takes ownership of s (nullptr makes an empty string).
+void set_string(tvalue& v, tmystring* s);
+void set_address(tvalue& v, std::int8_t scope, std::int32_t index);
+
+// A real to the nearest integer, halves to even; outside the 32-bit range
+// its low 32 bits; a NaN gives 0.
+std::int32_t real_to_int(double r);
+std::int32_t to_int(const tvalue& v);
+bool to_bool(const tvalue& v);
+double to_real(const tvalue& v);
+tmystring* to_mystring(const tvalue& v);
+void to_string(const tvalue& v, std::string& text);
+std::string to_string(const tvalue& v);
+
+// -1, 0 or 1: left less, equal or greater.
+std::int32_t less_equal_greater(const tvalue& left, const tvalue& right);
+bool comparable_types(std::uint8_t t1, std::uint8_t t2);
+// Deep equality; kinds must be equal (1 and 1.0 differ).
+bool is_the_same(const tvalue& left, const tvalue& right);
+
+// ---- Lists --------------------------------------------------------------------------
+
+// Void becomes the empty list, a list stays, any other value becomes a
+// one-element list holding it (moved, not copied); the first node.
+tlist* to_list(tvalue& v);
+// v, whatever its kind, wrapped into a new one-element list; the node.
+tlist* force_list(tvalue& v);
+void empty_list(tvalue& v);
+void add_int_at_begin(tvalue& v, std::int32_t n);
+// Appends an integer, or a deep copy of item.  `cursor` is kept by the
+// caller over a run of appends (nullptr at the start): the walk to the last
+// node starts there, and it is left on the node that was last before the
+// append (nullptr while the list was empty).
+void add_int_at_end(tvalue& v, tlist*& cursor, std::int32_t n);
+void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item);
+// a := elements of b, then those of a; b keeps its count, owns no node.
+void join_lists(tvalue& a, tvalue& b);
+// a := elements of a, then those of b; b keeps its count, owns no node.
+void join_lists_12(tvalue& a, tvalue& b);
+bool is_in_list(const tvalue& element, const tvalue& l);
+// Set operations: the result (no duplicates, order of first appearance, a's
+// elements first) replaces b; a is made a list in place.
+void list_isect(tvalue& a, tvalue& b);
+void list_diff(tvalue& a, tvalue& b);
+void list_union(tvalue& a, tvalue& b);
+
+// ---- Bare node chains (the AI commanders keep unit lists as chains) ----------------
+
+// Frees every node (and what its value owns); the head becomes nullptr.
+void plist_destroy(tlist*& list);
+std::int32_t plist_length(const tlist* list);
+bool is_in_plist(std::int32_t number, const tlist* list);
+// A new integer node in front of the chain.
+void add_int_at_begin(tlist*& list, std::int32_t number);
+// Appends an integer node; `end` is the last node afterwards (nullptr at
+// first: the walk starts at the head).
+void add_int_at_end(tlist*& list, tlist*& end, std::int32_t number);
+// Frees the target's nodes, then copies the source's values as integers in
+// order; a chain copied onto itself stays as it is.
+void copy_plist(const tlist* source, tlist*& target);
+
+// ---- Run-time errors ----------------------------------------------------------------
+
+// "Runtime error at " + the code position of the thread's current
+// instruction.
+void GetModuleAndLine(const tmythread* thread, std::string& text);
+// A recoverable script error: forms the report text (position, ": ",
+// message, "!") and drops it; the caller sets its fallback result.
+void runtime_error(const tmythread* thread, std::string_view message);
+// The last report text and the number of reports since the last reset (for
+// the script log and tests).
+const std::string& last_runtime_error();
+std::int32_t runtime_error_count();
+void reset_runtime_errors();
+
+}  // namespace script
