@@ -7,11 +7,15 @@
 // UIDrawTick, run by the message loop whenever no message waits, draws one
 // frame.  The game posts window messages to it (a close request, keys).
 //
-// The client runs headless: InitDirectDraw opens no window (HlavniOknoHW
-// stays 0) and, as the windowless server build does, creates only the
-// desktop form of the requested size; no frame is drawn, a
-// message posted to the missing window is dropped, and the message loop
-// returns at once.  Each of these steps leaves a line on the display log.
+// With a display, InitDirectDraw makes the renderer and its window
+// (HlavniOknoHW) and UIDrawTick draws a frame whenever the message loop is
+// idle, until the window is closed.  Without a display, or when no OpenGL
+// window can be made (a message names the reason, such as missing GL entry
+// points), the client runs headless: no window (HlavniOknoHW stays 0), only
+// the desktop form of the requested size, as in the windowless server
+// build; no frame is drawn, a message posted to the missing window is
+// dropped, and the message loop returns at once.  Each of these steps
+// leaves a line on the display log.
 #pragma once
 
 #include "foundation/hirestimer.h"
@@ -29,6 +33,9 @@ constexpr std::uint32_t WM_KEYDOWN = 0x0100;
 // Posts a message to a window; false when there is no such window.
 bool PostWindowMessage(foundation::TWindowHandle window, std::uint32_t message, std::uintptr_t wparam,
                        std::intptr_t lparam);
+
+// The oldest message posted to the main window, removed; false when none.
+bool TakePostedMessage(std::uint32_t& message, std::uintptr_t& wparam, std::intptr_t& lparam);
 
 // The mouse position in screen coordinates; false without a display.
 bool GetCursorScreenPos(std::int32_t& x, std::int32_t& y);

@@ -26,6 +26,8 @@
 //   platform/config.h      the user's configuration folder, whole-file reads and writes
 //   platform/process.h     the fatal end, starting programs, the command line, faults
 //   platform/msgbox.h      message boxes (SDL; stderr when headless)
+//   platform/window.h      the render window with its OpenGL context, input events
+//   platform/gl.h          OpenGL entry points bound at run time
 //   platform/terminal.h    the terminal of the console programs
 //   platform/time.h        the performance counter, the tick count, sleeping
 //   platform/affinity.h    processor affinity of the process

@@ -20,6 +20,10 @@
 //
 // Modules:
 //
-//   render/ogl.h    the OpenGL window object TOGL and the display mode
-//   render/panx.h   the PANX elements, the toolkit's start, close and restart
+//   render/ogl.h             the OpenGL context, the quad renderer, vertex buffers, the display mode
+//   render/ogl_matrix.h      4x4 matrices in row-vector convention
+//   render/shader.h          shader programs, include expansion
+//   render/shader_manager.h  the shared cache of effect programs
+//   render/panx_filesystem.h the data-file hook
+//   render/panx.h            the PANX elements, the toolkit's start, close and restart
 #pragma once

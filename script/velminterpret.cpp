@@ -1,5 +1,7 @@
 #include "script/velminterpret.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -22,13 +24,73 @@ struct Fault {
   const char* text;
 };
 
+// Fast forms of the value operations for the kinds that own nothing.  A
+// cell is read and written as two 64-bit words (kind byte, scope byte and
+// the 32-bit slot; the 64-bit slot), so that a copy never reads a cell
+// with a wider access than it was written with.
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(tvalue) == 16 && offsetof(tvalue, intval) == 4 && offsetof(tvalue, realval) == 8);
+
+struct Raw {
+  std::uint64_t head = 0, slot = 0;
+};
+
+inline Raw raw(const tvalue& v) {
+  Raw r;
+  std::memcpy(&r.head, &v, 8);
+  std::memcpy(&r.slot, reinterpret_cast<const char*>(&v) + 8, 8);
+  return r;
+}
+
+inline void put_raw(tvalue& v, Raw r) {
+  std::memcpy(static_cast<void*>(&v), &r.head, 8);
+  std::memcpy(reinterpret_cast<char*>(static_cast<void*>(&v)) + 8, &r.slot, 8);
+}
+
+inline void release(tvalue& v) {
+  if (v.typ >= vk_string)
+    finalize_var(v);
+  else
+    put_raw(v, Raw{});
+}
+
+inline void put_int(tvalue& v, std::int32_t n) {
+  if (v.typ >= vk_string) finalize_var(v);
+  put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0});
+}
+
+inline void put_bool(tvalue& v, bool b) { put_int(v, b ? 1 : 0); }
+
+inline void put_real(tvalue& v, double r) {
+  if (v.typ >= vk_string) finalize_var(v);
+  Raw w{vk_real, 0};
+  std::memcpy(&w.slot, &r, 8);
+  put_raw(v, w);
+}
+
+inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
+  if (v.typ >= vk_string) finalize_var(v);
+  put_raw(v, {vk_addr | (std::uint64_t(std::uint8_t(scope)) << 8) | (std::uint64_t(std::uint32_t(k)) << 32), 0});
+}
+
+inline void copy_into(tvalue& dest, const tvalue& source) {
+  if (dest.typ < vk_string && source.typ < vk_string)
+    put_raw(dest, raw(source));
+  else
+    copy_value(dest, source);
+}
+
+inline std::int32_t as_int(const tvalue& v) { return v.typ == vk_int ? v.intval : to_int(v); }
+
 // A value taken off the expression stack; released when it goes.
 struct Popped {
   tvalue v;
   Popped() = default;
   Popped(const Popped&) = delete;
   Popped& operator=(const Popped&) = delete;
-  ~Popped() { finalize_var(v); }
+  ~Popped() {
+    if (v.typ >= vk_string) finalize_var(v);
+  }
 };
 
 inline std::int32_t get_int(tmythread& t) {
@@ -53,20 +115,20 @@ double get_real(tmythread& t) {
 inline void pop(tmythread& t, tvalue& into) {
   if (t.esp <= 0) throw Fault{"expression stack underflow"};
   tvalue& cell = t.estack[std::size_t(--t.esp)];
-  into = cell;
-  cell = tvalue{};
+  put_raw(into, raw(cell));
+  put_raw(cell, Raw{});
 }
 
 // Moves v onto the expression stack; v becomes void.
 inline void push(tmythread& t, tvalue& v) {
   if (t.esp >= kStackSize) throw Fault{"expression stack overflow"};
-  t.estack[std::size_t(t.esp++)] = v;
-  v = tvalue{};
+  put_raw(t.estack[std::size_t(t.esp++)], raw(v));
+  put_raw(v, Raw{});
 }
 
 inline void ppush(tmythread& t, const tvalue& v) {
   if (t.psp >= kStackSize) throw Fault{"parameter stack overflow"};
-  copy_value(t.pstack[std::size_t(t.psp++)], v);
+  copy_into(t.pstack[std::size_t(t.psp++)], v);
 }
 
 inline void ppopn(tmythread& t, std::int32_t n) {
@@ -107,7 +169,7 @@ tvalue* get_from_address(tmythread& t, std::int8_t scope, std::int32_t k) {
 
 // Deep-copies the value into the cell the address refers to; false when the
 // address names no cell.
-bool set_to_address(tmythread& t, const tvalue& address, const tvalue& value) {
+inline bool set_to_address(tmythread& t, const tvalue& address, const tvalue& value) {
   if (address.addrtype == as_kqvar) {
     tvalue copy;
     copy_value_without_finalizing(copy, value);
@@ -117,17 +179,17 @@ bool set_to_address(tmythread& t, const tvalue& address, const tvalue& value) {
   }
   tvalue* cell = get_from_address(t, address.addrtype, address.addrval);
   if (cell == nullptr) return false;
-  copy_value(*cell, value);
+  copy_into(*cell, value);
   return true;
 }
 
 void load_copy(tmythread& t, tvalue* cell) {
   if (cell == nullptr) {
     runtime_error(&t, "variable outside its area, result set to 0");
-    set_int(t.A, 0);
+    put_int(t.A, 0);
     return;
   }
-  copy_value(t.A, *cell);
+  copy_into(t.A, *cell);
 }
 
 // LD_FROM_*: the cell that the variable's address refers to.
@@ -137,10 +199,10 @@ void load_from(tmythread& t, tvalue* variable) {
     target = get_from_address(t, variable->addrtype, variable->addrval);
   if (target == nullptr) {
     runtime_error(&t, "cannot use address, result set to 0");
-    set_int(t.A, 0);
+    put_int(t.A, 0);
     return;
   }
-  copy_value(t.A, *target);
+  copy_into(t.A, *target);
 }
 
 inline std::int32_t wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
@@ -149,7 +211,7 @@ inline bool any_real(const tvalue& a, const tvalue& b) { return a.typ == vk_real
 
 std::int32_t compare(const tvalue& left, const tvalue& right) {
   if (comparable_types(left.typ, right.typ)) return less_equal_greater(left, right);
-  const std::int32_t a = to_int(left), b = to_int(right);
+  const std::int32_t a = as_int(left), b = as_int(right);
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
@@ -162,7 +224,7 @@ void set_marked(std::int32_t mark, bool enabled) {
 
 void call_builtin(tmythread& t) {
   const std::int32_t k = get_int(t);
-  finalize_var(t.A);
+  release(t.A);
   skip(t, 2);
   try {
     caller->call(k, t.A, t);
@@ -208,19 +270,19 @@ void unknown(tmythread& t, std::int32_t op) {
   runtime_error(&t, "unknown instruction code " + std::to_string(op) + ", instruction ignored");
 }
 
-void execute(tmythread& t) {
+[[gnu::always_inline]] inline void execute(tmythread& t) {
   const std::int32_t op = get_int(t);
   lastVELM.store(t.counter, std::memory_order_relaxed);
   tvalue& A = t.A;
   switch (op) {
     case op_IFFALSE: {
       const std::int32_t target = get_int(t);
-      if (to_int(A) == 0) t.counter = target;
+      if (as_int(A) == 0) t.counter = target;
       break;
     }
     case op_IFTRUE: {
       const std::int32_t target = get_int(t);
-      if (to_int(A) != 0) t.counter = target;
+      if (as_int(A) != 0) t.counter = target;
       break;
     }
     case op_GO: t.counter = get_int(t); break;
@@ -230,10 +292,10 @@ void execute(tmythread& t) {
     case op_DISABLE:
       if (t.trigger != nullptr) t.trigger->enabled = false;
       break;
-    case op_ENABLE_MARKED: set_marked(to_int(A), true); break;
-    case op_DISABLE_MARKED: set_marked(to_int(A), false); break;
+    case op_ENABLE_MARKED: set_marked(as_int(A), true); break;
+    case op_DISABLE_MARKED: set_marked(as_int(A), false); break;
     case op_MARK:
-      if (t.trigger != nullptr) t.trigger->mark = to_int(A);
+      if (t.trigger != nullptr) t.trigger->mark = as_int(A);
       break;
     case op_SYNC: t.sync = true; break;
     case op_ASYNC: t.sync = false; break;
@@ -244,27 +306,27 @@ void execute(tmythread& t) {
       pop(t, left.v);
       if (any_real(left.v, A)) {
         const double a = to_real(left.v), b = to_real(A);
-        set_real(A, op == op_PLUS ? a + b : op == op_MINUS ? a - b : a * b);
+        put_real(A, op == op_PLUS ? a + b : op == op_MINUS ? a - b : a * b);
       } else {
-        const std::int64_t a = to_int(left.v), b = to_int(A);
-        set_int(A, wrap(op == op_PLUS ? a + b : op == op_MINUS ? a - b : a * b));
+        const std::int64_t a = as_int(left.v), b = as_int(A);
+        put_int(A, wrap(op == op_PLUS ? a + b : op == op_MINUS ? a - b : a * b));
       }
       break;
     }
-    case op_NEG: set_int(A, wrap(-std::int64_t(to_int(A)))); break;
+    case op_NEG: put_int(A, wrap(-std::int64_t(as_int(A)))); break;
     case op_DIV:
     case op_MOD: {
       Popped left;
       pop(t, left.v);
-      const std::int32_t d = to_int(A);
+      const std::int32_t d = as_int(A);
       if (d == 0) {
         runtime_error(&t, op == op_DIV ? "division by zero (div), result counts as 0"
                                        : "division by zero (mod), result counts as 0");
-        set_int(A, 0);
+        put_int(A, 0);
         break;
       }
-      const std::int64_t a = to_int(left.v);
-      set_int(A, wrap(op == op_DIV ? a / d : a % d));
+      const std::int64_t a = as_int(left.v);
+      put_int(A, wrap(op == op_DIV ? a / d : a % d));
       break;
     }
     case op_DIVREAL: {
@@ -273,14 +335,14 @@ void execute(tmythread& t) {
       const double r = to_real(A);
       if (r == 0.0) {
         runtime_error(&t, "division by zero (/), result counts as 0.0");
-        set_real(A, 0.0);
+        put_real(A, 0.0);
         break;
       }
-      set_real(A, to_real(left.v) / r);
+      put_real(A, to_real(left.v) / r);
       break;
     }
-    case op_INC: set_int(A, wrap(std::int64_t(to_int(A)) + 1)); break;
-    case op_DEC: set_int(A, wrap(std::int64_t(to_int(A)) - 1)); break;
+    case op_INC: put_int(A, wrap(std::int64_t(as_int(A)) + 1)); break;
+    case op_DEC: put_int(A, wrap(std::int64_t(as_int(A)) - 1)); break;
     case op_EQUAL:
     case op_LESS:
     case op_LESSEQUAL:
@@ -299,7 +361,7 @@ void execute(tmythread& t) {
         case op_GREATEREQUAL: r = c >= 0; break;
         default: r = c != 0; break;
       }
-      set_bool(A, r);
+      put_bool(A, r);
       break;
     }
     case op_AND:
@@ -308,10 +370,10 @@ void execute(tmythread& t) {
       Popped left;
       pop(t, left.v);
       const bool a = to_bool(left.v), b = to_bool(A);
-      set_bool(A, op == op_AND ? (a && b) : op == op_OR ? (a || b) : (a != b));
+      put_bool(A, op == op_AND ? (a && b) : op == op_OR ? (a || b) : (a != b));
       break;
     }
-    case op_NOT: set_bool(A, !to_bool(A)); break;
+    case op_NOT: put_bool(A, !to_bool(A)); break;
     case op_EMPTY: empty_list(A); break;
     case op_LIST: {
       Popped v;
@@ -342,7 +404,7 @@ void execute(tmythread& t) {
       break;
     }
     case op_ARRAY: {
-      std::int32_t n = to_int(A);
+      std::int32_t n = as_int(A);
       Popped v;
       pop(t, v.v);
       tlist* p = to_list(v.v);
@@ -355,7 +417,7 @@ void execute(tmythread& t) {
         A = p->value;  // the list is released at the end: the element moves
         p->value = tvalue{};
       } else {
-        set_int(A, 0);
+        put_int(A, 0);
       }
       break;
     }
@@ -363,7 +425,7 @@ void execute(tmythread& t) {
       Popped left;
       pop(t, left.v);
       const bool in = is_in_list(left.v, A);
-      set_bool(A, in);
+      put_bool(A, in);
       break;
     }
     case op_UNION:
@@ -404,7 +466,7 @@ void execute(tmythread& t) {
       tvalue& address = peek(t, 1);
       tlist* first = to_list(list);
       if (first == nullptr) {
-        set_bool(A, false);
+        put_bool(A, false);
         break;
       }
       if (address.typ != vk_addr || !set_to_address(t, address, first->value))
@@ -413,7 +475,7 @@ void execute(tmythread& t) {
       --list.listcount;
       finalize_var(first->value);
       delete first;
-      set_bool(A, true);
+      put_bool(A, true);
       break;
     }
     case op_FOR_TO:
@@ -425,21 +487,24 @@ void execute(tmythread& t) {
                          : nullptr;
       std::int32_t v = 0;
       if (address.typ == vk_addr && address.addrtype == as_kqvar) {
-        v = to_int(read_velm_variable(address.addrval));
+        v = as_int(read_velm_variable(address.addrval));
       } else if (cell != nullptr) {
-        v = to_int(*cell);
+        v = as_int(*cell);
       } else {
         runtime_error(&t, "cannot read address, instruction ignored");
-        set_bool(A, false);
+        put_bool(A, false);
         break;
       }
       v = wrap(std::int64_t(v) + (op == op_FOR_TO ? 1 : -1));
-      tvalue nv;
-      nv.typ = vk_int;
-      nv.intval = v;
-      set_to_address(t, address, nv);
-      const std::int32_t lim = to_int(limit);
-      set_bool(A, op == op_FOR_TO ? lim >= v : lim <= v);
+      if (cell != nullptr) {
+        put_int(*cell, v);
+      } else {
+        tvalue nv;
+        put_int(nv, v);
+        set_to_address(t, address, nv);
+      }
+      const std::int32_t lim = as_int(limit);
+      put_bool(A, op == op_FOR_TO ? lim >= v : lim <= v);
       break;
     }
     case op_PPUSH: ppush(t, A); break;
@@ -457,7 +522,7 @@ void execute(tmythread& t) {
     case op_LD_KQVAR: {
       const std::int32_t k = get_int(t);
       skip(t, 2);
-      copy_value(A, read_velm_variable(k));
+      copy_into(A, read_velm_variable(k));
       break;
     }
     case op_LD_VAR: {
@@ -491,7 +556,7 @@ void execute(tmythread& t) {
     case op_LD_ADDR_KQVAR: {
       const std::int32_t k = get_int(t);
       skip(t, 2);
-      set_address(A,
+      put_address(A,
                   op == op_LD_ADDR_GLOB  ? as_global
                   : op == op_LD_ADDR_EXP ? as_export
                   : op == op_LD_ADDR_LOC ? as_module
@@ -503,7 +568,7 @@ void execute(tmythread& t) {
       const std::int32_t d = get_int(t);
       const std::int32_t k = get_int(t);
       skip(t, 1);
-      set_address(A, static_cast<std::int8_t>(d < 0 ? 0 : d > 127 ? 127 : d), k);
+      put_address(A, static_cast<std::int8_t>(d < 0 ? 0 : d > 127 ? 127 : d), k);
       break;
     }
     case op_ST_TO_ADDR: {
@@ -513,8 +578,8 @@ void execute(tmythread& t) {
         runtime_error(&t, "cannot read address, instruction ignored");
       break;
     }
-    case op_LD_INT: set_int(A, get_int(t)); break;
-    case op_LD_REAL: set_real(A, get_real(t)); break;
+    case op_LD_INT: put_int(A, get_int(t)); break;
+    case op_LD_REAL: put_real(A, get_real(t)); break;
     case op_LD_STRING: {
       const std::int32_t k = get_int(t);
       if (k < 1 || k > nstrings || k > kMaxStrings) {
@@ -564,6 +629,21 @@ void one_step(tmythread& thread) {
     runtime_error(&thread, std::string(f.text) + ", thread ended");
     thread.running = false;
   }
+}
+
+std::int32_t run_steps(tmythread& thread, std::int32_t max_steps) {
+  std::int32_t steps = 0;
+  try {
+    while (steps < max_steps && thread.running && thread.waiting.typ == wait_none) {
+      ++steps;
+      this_thread = &thread;
+      execute(thread);
+    }
+  } catch (const Fault& f) {
+    runtime_error(&thread, std::string(f.text) + ", thread ended");
+    thread.running = false;
+  }
+  return steps;
 }
 
 void BuiltinCaller::call(std::int32_t n, tvalue& result, tmythread& thread) { call_velm_fce(n, result, &thread); }

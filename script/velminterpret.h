@@ -18,6 +18,9 @@ namespace script {
 
 // Executes one instruction of the thread.
 void one_step(tmythread& thread);
+// one_step while the thread runs and does not wait, at most max_steps
+// times; the number of steps made.
+std::int32_t run_steps(tmythread& thread, std::int32_t max_steps);
 
 // Resolves a variable of static distance d and number k of the running
 // frame (the thread's body when the call stack is empty); nullptr when the

@@ -129,36 +129,49 @@ void destroy_modules() {
 
 void count_vars() {}
 
-void prepare_vars() {
-  delete[] globvars;
-  delete[] expvars;
-  delete[] locvars;
-  globvars = nglob > 0 ? new tvalue[std::size_t(nglob)]() : nullptr;
-  expvars = nexp > 0 ? new tvalue[std::size_t(nexp)]() : nullptr;
-  locvars = nloc > 0 ? new tvalue[std::size_t(nloc)]() : nullptr;
-}
-
 namespace {
+
+// The sizes the three areas were allocated with.
+std::int32_t alloc_glob = 0, alloc_exp = 0, alloc_loc = 0;
 
 void release_area(tvalue* area, std::int32_t n) {
   if (area == nullptr) return;
   for (std::int32_t i = 0; i < n; ++i) finalize_var(area[i]);
 }
 
-}  // namespace
-
-void reset_vars() {
-  release_area(globvars, nglob);
-  release_area(expvars, nexp);
-  release_area(locvars, nloc);
-}
-
-void free_vars() {
-  reset_vars();
+void free_areas() {
+  release_area(globvars, alloc_glob);
+  release_area(expvars, alloc_exp);
+  release_area(locvars, alloc_loc);
   delete[] globvars;
   delete[] expvars;
   delete[] locvars;
   globvars = expvars = locvars = nullptr;
+  alloc_glob = alloc_exp = alloc_loc = 0;
+}
+
+tvalue* new_area(std::int32_t n, std::int32_t& allocated) {
+  allocated = n > 0 ? n : 0;
+  return n > 0 ? new tvalue[std::size_t(n)]() : nullptr;
+}
+
+}  // namespace
+
+void prepare_vars() {
+  free_areas();
+  globvars = new_area(nglob, alloc_glob);
+  expvars = new_area(nexp, alloc_exp);
+  locvars = new_area(nloc, alloc_loc);
+}
+
+void reset_vars() {
+  release_area(globvars, alloc_glob);
+  release_area(expvars, alloc_exp);
+  release_area(locvars, alloc_loc);
+}
+
+void free_vars() {
+  free_areas();
   nglob = nexp = nloc = 0;
 }
 

@@ -53,16 +53,11 @@ void advance_wait(tmythread& t) {
 }  // namespace
 
 void VELM_run(tmythread& thread) {
-  std::int32_t steps = 0;
-  while (thread.running && thread.waiting.typ == wait_none) {
-    if (steps == kThreadStepLimit) {
-      runtime_error(&thread, "thread exceeded the instruction limit of " + std::to_string(kThreadStepLimit) +
-                                 " without waiting, thread ended");
-      thread.running = false;
-      break;
-    }
-    ++steps;
-    one_step(thread);
+  run_steps(thread, kThreadStepLimit);
+  if (thread.running && thread.waiting.typ == wait_none) {
+    runtime_error(&thread, "thread exceeded the instruction limit of " + std::to_string(kThreadStepLimit) +
+                               " without waiting, thread ended");
+    thread.running = false;
   }
 }
 

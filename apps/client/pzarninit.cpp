@@ -268,8 +268,8 @@ void teardown(bool normal_exit) {
   frontend::FreeCustomTextures();
   if (render::OGL) {
     render::OGL->KillWindow(HlavniOknoHW);
-    delete render::OGL;
-    render::OGL = nullptr;
+    HlavniOknoHW = 0;
+    render::FreeOpenGL();
   }
   FlushLog();
 }
