@@ -3,17 +3,206 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/text.h"
+#include "script/velmdatstr.h"
+#include "script/velmfunctions.h"
+#include "script/velmprocessor.h"
+#include "script/velmthreads.h"
+#include "script/velmvm.h"
+
 namespace script {
+
+const world::parray<const char*, 1, velm_event_count> sevent_names = {{
+    "UnitGoesToRed",
+    "UnitDestroyed",
+    "UnitKamikazed",
+    "UnitGoesToSleep",
+    "VehicleConstructed",
+    "VehicleConstructionStarted",
+    "WeaponPlaced",
+    "BuildingComplete",
+    "UpgradeComplete",
+    "ResearchComplete",
+    "SibDepositContaminated",
+    "VeverovoRocketExploded",
+    "VehicleCaptured",
+    "BuildingCaptured",
+    "UnitTeleported",
+    "DestinationUnreachable",
+    "ApemanTamed",
+    "MastodonTamed",
+    "TigerTamed",
+    "VeverovoDepositDestroyed",
+    "EndTheMissionRaised",
+    "DialogueSkipped",
+    "VelmEvent",
+    "McDone",
+    "Deinvisibled",
+    "HumanDestroyed",
+    "VehicleDestroyed",
+    "EnterBuilding",
+    "LeaveBuilding",
+    "Contact",
+    "ActiveUnitChanged",
+    "McRegistryResultChanges",
+    "McDefendTakesUnit",
+    "McDefendReturnsUnit",
+    "McAttackOutOfFuel",
+    "McAttackDone",
+    "McPatrolOutOfFuel",
+    "McPatrolSeesEnemy",
+    "BuildingStarted",
+    "ArtifactResearchComplete",
+    "ArtifactUsed",
+    "ArtifactLoaded",
+    "ArtifactUnloaded",
+    "BehemothConstructed",
+    "SpontaneousTeleported",
+    "SpecResearchComplete",
+    "SpecResearchCancel",
+    "Command",
+    "McSVehicleAdded",
+    "McSNeedCrates",
+    "McRepairTakesUnit",
+    "McRepairReturnsUnit",
+    "McRepairCapturedVehicle",
+    "McRepairSavedVehicle",
+    "McWithdrawTakesUnit",
+    "McWithdrawReturnsUnit",
+    "ResearchStarted",
+    "ResearchCancel",
+    "UnitGoesFromRed",
+    "StartHeal",
+    "EvacuateVehicle",
+    "DiplomacyChanged",
+    "UnitBury",
+    "CustomCommand",
+    "EnterVehicle",
+    "LeaveVehicle",
+    "EnterVehicleFromBuilding",
+    "CrateSpawn",
+    "VehicleRecycled",
+}};
+const world::parray<const char*, 1, velm_event_count> sevent_paramnames = {{
+    "unit",
+    "unit",
+    "unit",
+    "unit",
+    "vehicle, building",
+    "building, chasis, engine, control, weapon",
+    "building, factory",
+    "building",
+    "building",
+    "research, building",
+    "unit, x, y",
+    "unit, x, y",
+    "new_vehicle, old_vehicle, original_side, human",
+    "building, side, human",
+    "building, unit",
+    "unit",
+    "apeman, human",
+    "mastodon, human",
+    "tiger, human",
+    "x, y",
+    "",
+    "dummy",
+    "id",
+    "id, state",
+    "unit",
+    "human, side, nation, x, y, direction, sex, class",
+    "vehicle, side, nation, x, y, direction, chassis, control, motor, weapon",
+    "building, human",
+    "building, human",
+    "side1, side2",
+    "unit",
+    "id, nregunits, strength_coef",
+    "id, unit",
+    "id, unit",
+    "id, unit",
+    "id, number",
+    "id, unit",
+    "id, unit",
+    "building, unit",
+    "building",
+    "side, param1, x, y",
+    "unit, size",
+    "unit, size",
+    "vehicle",
+    "unit",
+    "building",
+    "building, progress",
+    "comandid",
+    "vehicle, id, vehiclegroup, number",
+    "id, recommended",
+    "id, unit",
+    "id, unit",
+    "macro, target",
+    "macro, target",
+    "id, unit",
+    "id, unit",
+    "research, building",
+    "research, building",
+    "unit",
+    "target, healer",
+    "driver, vehicle",
+    "side1, side2, attitude",
+    "unit",
+    "side, value1, value2, value3, value4, value5",
+    "vehicle, human",
+    "vehicle, human",
+    "vehicle, human, building",
+    "unit, x, y, amount, mode",
+    "factory, vehicle, side, nation, x, y, direction, chassis, control, motor, weapon",
+}};
+const world::parray<std::int32_t, 1, velm_event_count> sevent_params = {{
+    1, 1, 1, 1, 2, 5, 2, 1, 1, 2, 3, 3, 4, 3, 2, 1, 2, 2, 2, 2, 1, 1, 1, 2, 1, 8, 10, 2, 2, 2, 1, 3, 2, 2, 2, 2, 2, 2, 2, 1, 4, 2, 2, 1, 1, 1, 2, 1, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 4, 3, 1, 6, 2, 2, 3, 5, 11,
+}};
 
 namespace {
 
-std::vector<EventWatcher*> watchers;
-
-void raised(std::int32_t event, const std::int32_t* values, std::size_t count) {
-  for (EventWatcher* w : watchers) w->event_raised(event, values, count);
+std::array<tvelm_event_name, velm_event_count> sorted_names() {
+  std::array<tvelm_event_name, velm_event_count> list{};
+  for (std::int32_t e = 1; e <= velm_event_count; ++e) list[std::size_t(e - 1)] = {sevent_names[e], e};
+  std::sort(list.begin(), list.end(), [](const tvelm_event_name& a, const tvelm_event_name& b) {
+    return foundation::compare_nocase(a.name, b.name) < 0;
+  });
+  return list;
 }
 
+std::vector<EventWatcher*> watchers;
+
+// The running thread of the raising code, put back when the handler's run
+// ends (a nested run changes them).
+class RunningThreadGuard {
+ public:
+  RunningThreadGuard() : this_(this_thread), akt_(akt_thread), last_(lastVELM.load()) {}
+  ~RunningThreadGuard() {
+    this_thread = this_;
+    akt_thread = akt_;
+    lastVELM = last_;
+  }
+  RunningThreadGuard(const RunningThreadGuard&) = delete;
+  RunningThreadGuard& operator=(const RunningThreadGuard&) = delete;
+
+ private:
+  tmythread* this_;
+  tmythread* akt_;
+  std::int32_t last_;
+};
+
 }  // namespace
+
+const std::array<tvelm_event_name, velm_event_count> velm_event_list = sorted_names();
+
+bool is_velm_event(std::string_view name, std::int32_t& number) {
+  const auto it = std::lower_bound(velm_event_list.begin(), velm_event_list.end(), name,
+                                   [](const tvelm_event_name& e, std::string_view n) {
+                                     return foundation::compare_nocase(e.name, n) < 0;
+                                   });
+  if (it == velm_event_list.end() || foundation::compare_nocase(it->name, name) != 0) return false;
+  number = it->number;
+  return true;
+}
 
 void AddEventWatcher(EventWatcher* watcher) {
   if (watcher != nullptr && std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
@@ -24,29 +213,70 @@ void RemoveEventWatcher(EventWatcher* watcher) {
   watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
 }
 
+void VELM_raise(std::int32_t event, const std::int32_t* values, std::size_t count) {
+  for (EventWatcher* w : watchers) w->event_raised(event, values, count);
+  if (!compiled || event < 1 || event > velm_event_count) return;
+  ttrigger* handler = event_triggers[event];
+  if (handler == nullptr || !handler->enabled) return;
+  tmythread* t = start_thread(handler);
+  const std::int32_t declared = sevent_params[event];
+  for (std::int32_t k = 0; k < declared; ++k)
+    set_int(t->pstack[std::size_t(k)], std::size_t(k) < count ? values[k] : 0);
+  t->psp = declared;
+  RunningThreadGuard guard;
+  VELM_continue(t);
+}
+
+void VELM_event(std::int32_t event) { VELM_raise(event, nullptr, 0); }
+
 void VELM_event1(std::int32_t event, std::int32_t p1) {
   const std::int32_t v[] = {p1};
-  raised(event, v, 1);
+  VELM_raise(event, v, 1);
 }
 
 void VELM_event2(std::int32_t event, std::int32_t p1, std::int32_t p2) {
   const std::int32_t v[] = {p1, p2};
-  raised(event, v, 2);
+  VELM_raise(event, v, 2);
 }
 
 void VELM_event3(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3) {
   const std::int32_t v[] = {p1, p2, p3};
-  raised(event, v, 3);
+  VELM_raise(event, v, 3);
+}
+
+void VELM_event4(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4) {
+  const std::int32_t v[] = {p1, p2, p3, p4};
+  VELM_raise(event, v, 4);
 }
 
 void VELM_event5(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4,
                  std::int32_t p5) {
   const std::int32_t v[] = {p1, p2, p3, p4, p5};
-  raised(event, v, 5);
+  VELM_raise(event, v, 5);
+}
+
+void VELM_event8(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4,
+                 std::int32_t p5, std::int32_t p6, std::int32_t p7, std::int32_t p8) {
+  const std::int32_t v[] = {p1, p2, p3, p4, p5, p6, p7, p8};
+  VELM_raise(event, v, 8);
+}
+
+void VELM_event10(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4,
+                  std::int32_t p5, std::int32_t p6, std::int32_t p7, std::int32_t p8, std::int32_t p9,
+                  std::int32_t p10) {
+  const std::int32_t v[] = {p1, p2, p3, p4, p5, p6, p7, p8, p9, p10};
+  VELM_raise(event, v, 10);
+}
+
+void VELM_event11(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4,
+                  std::int32_t p5, std::int32_t p6, std::int32_t p7, std::int32_t p8, std::int32_t p9,
+                  std::int32_t p10, std::int32_t p11) {
+  const std::int32_t v[] = {p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11};
+  VELM_raise(event, v, 11);
 }
 
 void VELM_eventArray(std::int32_t event, const std::vector<std::int32_t>& values) {
-  raised(event, values.data(), values.size());
+  VELM_raise(event, values.data(), values.size());
 }
 
 }  // namespace script

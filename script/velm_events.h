@@ -2,14 +2,24 @@
 //
 // Each event has a number 1 to 69 and a fixed list of integer values (the
 // comment beside its number, in raising order).  Raising an event tells the
-// event watchers, then starts the script's enabled handler for it at once
-// and runs it until it waits or ends before the raising code goes on; with
-// no handler nothing more happens.
+// event watchers; then, when a program is loaded and its handler for the
+// event is enabled, a new thread is appended to the thread list at the
+// handler, the values become the handler's variables 1..p (p the event's
+// parameter count: missing values are 0, values beyond p are dropped), and
+// the thread runs, with every runnable thread after it, until it waits or
+// ends, before the raising code goes on.  A built-in that the handler calls
+// may raise further events, which run the same way inside it, to any
+// depth.  While another thread has the machine to itself the new thread
+// only waits its turn.  An error inside a handler reaches the raising code.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "world/udatstr_types.h"
 
 namespace script {
 
@@ -90,6 +100,24 @@ inline constexpr std::int32_t SE_CrateSpawn = 68;                 // unit, x, y,
 // factory, vehicle, side, nation, x, y, direction, chassis, control, motor, weapon
 inline constexpr std::int32_t SE_VehicleRecycled = 69;
 
+// The event tables, indexed by event number: the name as scripts write it,
+// the parameter names separated by ", ", and the number of parameters a
+// handler declares.
+extern const world::parray<const char*, 1, velm_event_count> sevent_names;
+extern const world::parray<const char*, 1, velm_event_count> sevent_paramnames;
+extern const world::parray<std::int32_t, 1, velm_event_count> sevent_params;
+
+// An event name with its number, in the name-sorted `velm_event_list`.
+struct tvelm_event_name {
+  const char* name;
+  std::int32_t number;
+};
+// The 69 names sorted ignoring letter case.
+extern const std::array<tvelm_event_name, velm_event_count> velm_event_list;
+// Whether the name, compared ignoring letter case, is an event's; its
+// number 1..69 into `number`.
+bool is_velm_event(std::string_view name, std::int32_t& number);
+
 // Watches every raised event with its values, in raising order, before its
 // handler runs (the script debugger, tests); a watcher changes nothing of
 // the game.
@@ -103,11 +131,25 @@ class EventWatcher {
 void AddEventWatcher(EventWatcher* watcher);
 void RemoveEventWatcher(EventWatcher* watcher);
 
+void VELM_event(std::int32_t event);
 void VELM_event1(std::int32_t event, std::int32_t p1);
 void VELM_event2(std::int32_t event, std::int32_t p1, std::int32_t p2);
 void VELM_event3(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3);
 void VELM_event5(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3,
                  std::int32_t p4, std::int32_t p5);
+void VELM_event4(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3,
+                 std::int32_t p4);
+void VELM_event8(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3,
+                 std::int32_t p4, std::int32_t p5, std::int32_t p6, std::int32_t p7,
+                 std::int32_t p8);
+void VELM_event10(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3,
+                  std::int32_t p4, std::int32_t p5, std::int32_t p6, std::int32_t p7,
+                  std::int32_t p8, std::int32_t p9, std::int32_t p10);
+void VELM_event11(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3,
+                  std::int32_t p4, std::int32_t p5, std::int32_t p6, std::int32_t p7,
+                  std::int32_t p8, std::int32_t p9, std::int32_t p10, std::int32_t p11);
+// Raises the event with count values from the array (the one raising path).
+void VELM_raise(std::int32_t event, const std::int32_t* values, std::size_t count);
 // Raises the event with the values of the array, first element first.
 void VELM_eventArray(std::int32_t event, const std::vector<std::int32_t>& values);
 
