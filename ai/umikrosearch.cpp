@@ -14,6 +14,7 @@
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/u_mapgrid.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/umikrodata.h"
@@ -347,7 +348,7 @@ void zkousej1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
 // ---- Step prices -----------------------------------------------------------------------
 
 std::int32_t zavazeji1(const TKQUnit& unit, std::int32_t x, std::int32_t y) {
-  const TKQUnit* u = world::hexes[y][x].jedn;
+  const TKQUnit* u = world::hexcell(x, y).jedn;
   if (u == nullptr) return 0;
   if (u->activity == world::act_invisible &&
       world::side_fog[u->strana] != world::side_fog[unit.strana])
@@ -374,7 +375,7 @@ std::int32_t cena1(const TKQUnit& unit, std::int32_t x, std::int32_t y, int k) {
 }
 
 std::int32_t zavazeji7(const TKQUnit&, std::int32_t x, std::int32_t y) {
-  const world::thex& h = world::hexes[y][x];
+  const world::thexcell& h = world::hexcell(x, y);
   const TKQUnit* u = h.jedn;
   const std::uint8_t o = h.okolni;
   if (u == nullptr && o == 0) return 0;
@@ -383,7 +384,7 @@ std::int32_t zavazeji7(const TKQUnit&, std::int32_t x, std::int32_t y) {
   for (int j = 0; j < 6; ++j) {
     if ((o & (1u << j)) == 0) continue;
     const std::int32_t nx = x + world::dxh[j], ny = y + world::dyh[j];
-    const TKQUnit* v = world::valid_hex(nx, ny) ? world::hexes[ny][nx].jedn : nullptr;
+    const TKQUnit* v = world::valid_hex(nx, ny) ? world::hexcell(nx, ny).jedn : nullptr;
     if (z == 0) {
       if (v != nullptr) z = v->zavazeni;
       continue;

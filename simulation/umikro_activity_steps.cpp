@@ -488,7 +488,7 @@ const world::tdefweapon* weapon_def(std::int32_t w) {
 bool seen_from_beside(const TKQUnit& u) {
   for (std::int32_t d = 0; d < 6; ++d) {
     const world::thex* h = hex_at(u.xs + world::dxh[d], u.ys + world::dyh[d]);
-    const TKQUnit* o = h != nullptr ? h->jedn : nullptr;
+    const TKQUnit* o = h != nullptr ? h->jedn.get() : nullptr;
     if (o == nullptr || o == &u || o->narod == 0) continue;
     if (world::as_human(o) == nullptr && world::as_vehicle(o) == nullptr) continue;
     if (!world::unit_is_friend(u, *o)) return true;

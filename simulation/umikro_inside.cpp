@@ -66,7 +66,7 @@ void replace_vehicle(TKQVehicle& v) {
 }
 
 TKQUnit* unit_on(std::int32_t x, std::int32_t y) {
-  return world::valid_hex(x, y) ? world::hexes[y][x].jedn : nullptr;
+  return world::valid_hex(x, y) ? world::hexes[y][x].jedn.get() : nullptr;
 }
 
 // ---- '!' ----------------------------------------------------------------------------

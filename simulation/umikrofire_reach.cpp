@@ -199,7 +199,7 @@ bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int3
 
 bool v_dosahu_utoku_zblizka(TKQUnit* obj, std::int32_t cilx, std::int32_t cily) {
   if (obj == nullptr) return false;
-  const CloseTarget t{cilx, cily, world::valid_hex(cilx, cily) ? hexes[cily][cilx].jedn : nullptr};
+  const CloseTarget t{cilx, cily, world::valid_hex(cilx, cily) ? hexes[cily][cilx].jedn.get() : nullptr};
   if (!close_combat_activity(obj->activity)) return false;
 
   if (world::as_human(obj) != nullptr) {

@@ -71,7 +71,7 @@ constexpr char kModule[] = "UMikroTasks";
 TKQUnit* slot(std::int32_t n) { return n >= 1 && n <= world::maxjednotek ? world::jednotky[n] : nullptr; }
 
 TKQUnit* on_hex(std::int32_t x, std::int32_t y) {
-  return world::valid_hex(x, y) ? world::hexes[y][x].jedn : nullptr;
+  return world::valid_hex(x, y) ? world::hexes[y][x].jedn.get() : nullptr;
 }
 
 bool is_crate(const TKQUnit* u) { return u != nullptr && u->GetType() == world::typ_unit; }

@@ -172,13 +172,6 @@ int urci_smer36dxdy(double dx, double dy) {
   return ((v % 36) + 36) % 36;
 }
 
-std::int32_t vzdalenost(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  const std::int64_t dx = std::int64_t(x1) - x2, dy = std::int64_t(y1) - y2;
-  const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-  const std::int64_t r = ((dx < 0) != (dy < 0)) ? ax + ay : std::max(ax, ay);
-  return std::int32_t(std::min<std::int64_t>(r, std::numeric_limits<std::int32_t>::max()));
-}
-
 std::int32_t vzdalenost_jednotek(const TKQUnit& a, const TKQUnit& b) {
   return vzdalenost(a.xs, a.ys, b.xs, b.ys);
 }

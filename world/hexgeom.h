@@ -72,7 +72,12 @@ int urci_smer(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
 int urci_smer36(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 int urci_smer36dxdy(double dx, double dy);
 
-std::int32_t vzdalenost(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+inline std::int32_t vzdalenost(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  const std::int64_t dx = std::int64_t(x1) - x2, dy = std::int64_t(y1) - y2;
+  const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  const std::int64_t r = ((dx < 0) != (dy < 0)) ? ax + ay : (ax > ay ? ax : ay);
+  return r > 2147483647 ? 2147483647 : std::int32_t(r);
+}
 std::int32_t vzdalenost_jednotek(const TKQUnit& a, const TKQUnit& b);
 // round(sqrt((86 dx - 43 dy)^2 + (75 dy)^2)); held at 2^31 - 1.
 std::int32_t real_vzd_dxdy(std::int32_t dx, std::int32_t dy);

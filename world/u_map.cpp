@@ -53,6 +53,7 @@ void make_current(tmap* m) {
   map = m;
   hexes = m ? m->hexes.data() : nullptr;
   nodes = m ? m->nodes.data() : nullptr;
+  mapgrid_rebuild();
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 #include <memory>
 #include <vector>
 
+#include "world/u_mapgrid.h"
+
 namespace world {
 
 class TKQUnit;
@@ -40,6 +42,7 @@ inline constexpr int kHexRows = 400;        // rows 0..399
 inline constexpr int kHexRowWidth = 521;    // x 0..520
 inline constexpr int kNodeRows = 923;       // ny 0..922
 inline constexpr int kNodeRowWidth = 1444;  // nx 0..1443
+static_assert(kHexRowWidth == kMapGridRowWidth);
 
 // Hex directions 0..5 and 6 (the hex itself).
 inline constexpr std::array<std::int8_t, 7> dxh = {0, 1, 1, 0, -1, -1, 0};
@@ -70,22 +73,24 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// A hex record.  The fields of type tgridfield are mirrored in the compact
+// price grid of world/u_mapgrid.h when written.
 struct thex {
-  std::uint8_t typ = 1;       // border ring (1 inner)
-  std::uint8_t teren = 1;     // terrain kind; 4, 5 water
+  tgridfield<std::uint8_t> typ{1};      // border ring (1 inner)
+  tgridfield<std::uint8_t> teren{1};    // terrain kind; 4, 5 water
   std::uint8_t vyska2 = 0;    // height
-  std::uint8_t svah = 0;      // slope class * 8 + direction
+  tgridfield<std::uint8_t> svah;        // slope class * 8 + direction
   std::uint8_t hladina = 0;   // water level
-  TKQUnit* jedn = nullptr;    // unit whose body covers the hex
-  std::uint8_t okolni = 0;    // bit j: the neighbour in direction j is covered
+  tgridfield<TKQUnit*> jedn;            // unit whose body covers the hex
+  tgridfield<std::uint8_t> okolni;      // bit j: the neighbour in direction j is covered
   tprekazka* prek = nullptr;  // environment object on the hex
   std::uint8_t fleky = 0;
   std::uint8_t kreslit = 0;
   std::array<std::int32_t, 9> jakvidet{};  // per side, units seeing the hex
   std::array<std::uint8_t, 9> bylovidet = {255, 255, 255, 255, 255, 255, 255, 255, 255};
-  std::uint8_t blokovano = 0;  // 10 blocks
-  std::uint8_t terenprolidi = 0;
-  std::array<std::uint16_t, 7> terenproauta{};
+  tgridfield<std::uint8_t> blokovano;  // 10 blocks
+  tgridfield<std::uint8_t> terenprolidi;
+  std::array<tgridfield<std::uint16_t>, 7> terenproauta{};
   std::uint8_t fog = 0;
   std::uint8_t draw_fog = 130;
   bool any_fog_obj = false;
@@ -100,7 +105,7 @@ struct thex {
   std::uint8_t TimeShiftingCount = 0;
   std::uint16_t HexColor = 0;
   std::uint32_t HexColor32 = 0;
-  std::uint8_t unreachable = 0;
+  tgridfield<std::uint8_t> unreachable;
 
   bool operator==(const thex&) const = default;
 };
@@ -195,7 +200,7 @@ inline bool valid_hex(std::int32_t x, std::int32_t y) {
 inline bool invalid_hex(std::int32_t x, std::int32_t y) { return !valid_hex(x, y); }
 
 // The unit standing on hex (x, y); nullptr on an empty hex and off the map.
-inline TKQUnit* unit_at(std::int32_t x, std::int32_t y) { return valid_hex(x, y) ? hexes[y][x].jedn : nullptr; }
+inline TKQUnit* unit_at(std::int32_t x, std::int32_t y) { return valid_hex(x, y) ? hexes[y][x].jedn.get() : nullptr; }
 
 // Node (nx, ny) lies within the node bounds of the current map.
 inline bool valid_node(std::int32_t nx, std::int32_t ny) {

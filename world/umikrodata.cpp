@@ -8,6 +8,7 @@
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
+#include "world/u_mapgrid.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uenv.h"
@@ -98,18 +99,6 @@ bool env_destroyable(const tprekazka* o) {
 
 bool water_like(std::uint8_t teren) { return teren == 4 || teren == 5 || teren == 8; }
 
-std::int32_t nartab_of(std::uint8_t teren) {
-  return teren >= 1 && teren <= 20 ? nartab[teren] : 0;
-}
-
-// The people table has movement directions 0..5 and slope directions 0..5
-// only.  Standing still, or a slope with no single rising direction, costs
-// as going straight uphill on the slope's class.
-std::uint16_t people_entry(std::uint8_t svah, std::uint8_t cls, int d) {
-  if (svah >= kSlopeValues || cls > 64) return 0;
-  if (d < 0 || d > 5 || svah % 8 > 5) return tab_narocnost_lidi_na_svahu[0][svah / 8 * 8][cls];
-  return tab_narocnost_lidi_na_svahu[d][svah][cls];
-}
 
 template <typename F>
 void for_each_in_circle(std::int32_t x, std::int32_t y, std::int32_t r, F&& f) {
@@ -181,7 +170,7 @@ void mikrodat_init() {
 void spocti_teren_pro_lidi(std::int32_t x, std::int32_t y) {
   if (invalid_hex(x, y)) return;
   thex& h = hexes[y][x];
-  if (nartab_of(h.teren) <= 0) {
+  if (detail::nartab_of(h.teren) <= 0) {
     h.terenprolidi = kPeopleBlocked;
     return;
   }
@@ -215,7 +204,7 @@ void spocti_teren_pro_auta(std::int32_t x, std::int32_t y, int d) {
       h.terenproauta[d] = kVehicleBlocked;
       return;
     }
-    sum += nartab_of(n.teren);
+    sum += detail::nartab_of(n.teren);
     ++count;
   }
   const std::int32_t a = count > 0 ? 4 * sum / count : 0;
@@ -316,16 +305,6 @@ void nastav_vsechno() {
   simulation::fog_trava_reset();
 }
 
-std::uint16_t narocnost_hexu_pro_cloveka(std::int32_t x, std::int32_t y, int d) {
-  if (invalid_hex(x, y)) return 0;
-  const thex& h = hexes[y][x];
-  if ((h.blokovano & 12 & searchmode) != 0 || h.unreachable != 0) return 0;
-  const std::uint32_t c =
-      static_cast<std::uint32_t>(people_entry(h.svah, h.terenprolidi, d)) *
-      static_cast<std::uint32_t>(std::max<std::int32_t>(nartab_of(h.teren), 0));
-  return static_cast<std::uint16_t>(c);
-}
-
 std::uint16_t narocnost_hexu_pro_auto(std::int32_t x, std::int32_t y, int d, int t) {
   if (d < 0 || d > 6) return 0;
   const std::int32_t tx = x + dxh[d], ty = y + dyh[d];
@@ -333,11 +312,12 @@ std::uint16_t narocnost_hexu_pro_auto(std::int32_t x, std::int32_t y, int d, int
     ZARN_ASSERT(false, kModule);
     return 0;
   }
-  const thex& h = hexes[ty][tx];
+  const thexcell& h = hexcell(tx, ty);
   if ((h.blokovano & 3 & searchmode) != 0 || h.unreachable != 0) return 0;
   if (t == movement_Hover && water_like(h.teren)) return 25;
-  if (t < 0 || t > 9 || h.terenproauta[d] > kVehicleBlocked) return 0;
-  const std::uint16_t cost = tab_narocnost_pro_auta[t][h.terenproauta[d]];
+  const std::uint16_t cls = hexclass(tx, ty).terenproauta[d];
+  if (t < 0 || t > 9 || cls > kVehicleBlocked) return 0;
+  const std::uint16_t cost = tab_narocnost_pro_auta[t][cls];
   if (cost != 0 || t != movement_Hover) return cost;
   bool water = false;
   for (int i = 0; i < 6; ++i) {
@@ -359,14 +339,15 @@ std::uint16_t clearing_cost(std::int32_t x, std::int32_t y, int d, int t, NearCo
   if (d < 0 || d > 6) return 0;
   const std::int32_t tx = x + dxh[d], ty = y + dyh[d];
   if (invalid_hex(tx, ty)) return 0;
-  const thex& h = hexes[ty][tx];
+  const thexcell& h = hexcell(tx, ty);
   if (h.unreachable != 0 || h.typ < 1 || h.typ > 3) return 0;
   if ((h.blokovano & 3 & searchmode) == 0) {
-    if (t < 0 || t > 9 || h.terenproauta[d] > kVehicleBlocked) return 0;
-    return tab_narocnost_pro_auta[t][h.terenproauta[d]];
+    const std::uint16_t cls = hexclass(tx, ty).terenproauta[d];
+    if (t < 0 || t > 9 || cls > kVehicleBlocked) return 0;
+    return tab_narocnost_pro_auta[t][cls];
   }
   std::uint16_t cost = 0;
-  if (h.prek != nullptr && env_destroyable(h.prek)) {
+  if (const tprekazka* o = hexes[ty][tx].prek; o != nullptr && env_destroyable(o)) {
     cost = 25;
   } else {
     for (int i = 0; i < 6; ++i) {

@@ -20,6 +20,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "world/u_map.h"
+#include "world/u_mapgrid.h"
+#include "world/ugameinit.h"
+
 namespace world {
 
 class TKQUnit;
@@ -92,8 +96,34 @@ void nastav_narocnosti_lokalne(std::int32_t x, std::int32_t y, std::int32_t r);
 // Border rings, blocking, classes, then the fog's grass copy.
 void nastav_vsechno();
 
-// Cost queries (0 impassable).
-std::uint16_t narocnost_hexu_pro_cloveka(std::int32_t x, std::int32_t y, int d);
+namespace detail {
+
+inline std::int32_t nartab_of(std::uint8_t teren) {
+  return teren >= 1 && teren <= 20 ? nartab[teren] : 0;
+}
+
+// The people table has movement directions 0..5 and slope directions 0..5
+// only.  Standing still, or a slope with no single rising direction, costs
+// as going straight uphill on the slope's class.
+inline std::uint16_t people_entry(std::uint8_t svah, std::uint8_t cls, int d) {
+  if (svah >= kSlopeValues || cls > 64) return 0;
+  if (d < 0 || d > 5 || svah % 8 > 5) return tab_narocnost_lidi_na_svahu[0][svah / 8 * 8][cls];
+  return tab_narocnost_lidi_na_svahu[d][svah][cls];
+}
+
+}  // namespace detail
+
+// Cost queries (0 impassable).  The people's cost is the path search's
+// most frequent price: inline, from the compact grid.
+inline std::uint16_t narocnost_hexu_pro_cloveka(std::int32_t x, std::int32_t y, int d) {
+  if (invalid_hex(x, y)) return 0;
+  const thexcell& h = hexcell(x, y);
+  if ((h.blokovano & 12 & searchmode) != 0 || h.unreachable != 0) return 0;
+  const std::int32_t n = detail::nartab_of(h.teren);
+  const std::uint32_t c = static_cast<std::uint32_t>(detail::people_entry(h.svah, h.terenprolidi, d)) *
+                          static_cast<std::uint32_t>(n > 0 ? n : 0);
+  return static_cast<std::uint16_t>(c);
+}
 std::uint16_t narocnost_hexu_pro_auto(std::int32_t x, std::int32_t y, int d, int t);
 std::uint16_t narocnost_hexu_pro_buldozer(TKQUnit* unit, std::int32_t x, std::int32_t y, int d,
                                           int f, int t);

@@ -545,7 +545,8 @@ TEST_F(PathSearch, VehicleDrivesAroundAWall) {
 TEST_F(PathSearch, SpecVehicleSwitchesChassisForGroundOnlyTracksCross) {
   for (int y = map->hminy; y <= map->hmaxy; ++y)
     for (int x = 24; x <= 25; ++x)
-      if (valid_hex(x, y)) hexes[y][x].terenproauta.fill(64 * 5 + 4);
+      if (valid_hex(x, y))
+        for (auto& cls : hexes[y][x].terenproauta) cls = 64 * 5 + 4;
   ASSERT_EQ(narocnost_hexu_pro_auto(23, 15, 1, 5), 0);
   ASSERT_GT(narocnost_hexu_pro_auto(23, 15, 1, 6), 0);
   TKQVehicle* v = vehicle(20, 15, 3, 1, 5);

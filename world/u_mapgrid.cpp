@@ -1,0 +1,84 @@
+#include "world/u_mapgrid.h"
+
+#include <vector>
+
+#include "world/u_map.h"
+
+namespace world {
+
+const thexcell* hexcells = nullptr;
+const thexclass* hexclasses = nullptr;
+
+namespace {
+
+std::vector<thexcell> g_cells;
+std::vector<thexclass> g_classes;
+const thex* g_store = nullptr;     // the hex store the grid mirrors
+std::uintptr_t g_store_begin = 0;  // its bytes
+std::size_t g_store_bytes = 0;
+
+thexcell cell_of(const thex& h) {
+  thexcell c;
+  c.jedn = h.jedn;
+  c.blokovano = h.blokovano;
+  c.unreachable = h.unreachable;
+  c.svah = h.svah;
+  c.terenprolidi = h.terenprolidi;
+  c.teren = h.teren;
+  c.okolni = h.okolni;
+  c.typ = h.typ;
+  return c;
+}
+
+thexclass class_of(const thex& h) {
+  thexclass c;
+  for (std::size_t d = 0; d < c.terenproauta.size(); ++d) c.terenproauta[d] = h.terenproauta[d];
+  return c;
+}
+
+}  // namespace
+
+void mapgrid_touch(const void* field) noexcept {
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(field) - g_store_begin;
+  if (offset >= g_store_bytes) return;  // also below the store: the difference wraps
+  const std::size_t i = offset / sizeof(thex);
+  g_cells[i] = cell_of(g_store[i]);
+  g_classes[i] = class_of(g_store[i]);
+}
+
+void mapgrid_rebuild() {
+  g_store = nullptr;
+  g_store_begin = 0;
+  g_store_bytes = 0;
+  if (map == nullptr || map->hex_store.empty()) {
+    g_cells = {};
+    g_classes = {};
+    hexcells = nullptr;
+    hexclasses = nullptr;
+    return;
+  }
+  const std::vector<thex>& store = map->hex_store;
+  g_cells.resize(store.size());
+  g_classes.resize(store.size());
+  for (std::size_t i = 0; i < store.size(); ++i) {
+    g_cells[i] = cell_of(store[i]);
+    g_classes[i] = class_of(store[i]);
+  }
+  g_store = store.data();
+  g_store_begin = reinterpret_cast<std::uintptr_t>(store.data());
+  g_store_bytes = store.size() * sizeof(thex);
+  hexcells = g_cells.data();
+  hexclasses = g_classes.data();
+}
+
+std::int64_t mapgrid_first_difference() {
+  if (map == nullptr) return -1;
+  const std::vector<thex>& store = map->hex_store;
+  if (g_store != store.data() || g_cells.size() != store.size()) return 0;
+  for (std::size_t i = 0; i < store.size(); ++i)
+    if (!(g_cells[i] == cell_of(store[i])) || !(g_classes[i] == class_of(store[i])))
+      return std::int64_t(i);
+  return -1;
+}
+
+}  // namespace world

@@ -1,0 +1,115 @@
+// The compact price grid of the hex map (module U_MapGrid).
+//
+// The path search prices every neighbour of every hex it expands, and a hex
+// record (world::thex, 136 bytes) spreads the values it needs over three
+// cache lines; on a large map nearly every price starts with a cache miss.
+// The grid keeps a copy of those values for each hex of the current map in
+// two dense arrays, indexed like the map's hex store (y * 521 + x):
+//
+//   thexcell   16 bytes   jedn, blokovano, unreachable, svah, terenprolidi,
+//                         teren, okolni, typ (people and occupancy)
+//   thexclass  16 bytes   terenproauta[0..6] (vehicle classes)
+//
+// so that four people cells or four vehicle class rows share a cache line
+// and the cells of a row's neighbours lie 16 bytes apart.
+//
+// The copy is kept current by the hex fields themselves: each of the fields
+// above is a `tgridfield`, whose writes (=, |=, &=, also through a copy of
+// a whole record) update the cell of the hex they belong to when the record
+// lies in the current map's store.  A record outside it (a copy, a map not
+// yet current) is written alone; making a map current fills the whole grid
+// from its records.  Reads are plain reads of the stored value.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace world {
+
+class TKQUnit;
+
+// Refreshes the grid cell of the hex record that holds `field`; does
+// nothing when the address lies outside the current map's hex store.
+void mapgrid_touch(const void* field) noexcept;
+
+// A hex field that keeps the grid current when written.  Converts to its
+// value for reading; takes the address of no stored value.
+template <typename T>
+class tgridfield {
+ public:
+  constexpr tgridfield() noexcept = default;
+  constexpr explicit tgridfield(T v) noexcept : v_(v) {}
+  constexpr tgridfield(const tgridfield&) noexcept = default;  // a copy lies in no store
+  tgridfield& operator=(const tgridfield& o) noexcept { return *this = o.v_; }
+  tgridfield& operator=(T v) noexcept {
+    v_ = v;
+    mapgrid_touch(this);
+    return *this;
+  }
+  tgridfield& operator|=(T v) noexcept
+    requires std::is_integral_v<T>
+  {
+    return *this = T(v_ | v);
+  }
+  tgridfield& operator&=(T v) noexcept
+    requires std::is_integral_v<T>
+  {
+    return *this = T(v_ & v);
+  }
+  constexpr operator T() const noexcept { return v_; }
+  constexpr T get() const noexcept { return v_; }
+  constexpr T operator->() const noexcept
+    requires std::is_pointer_v<T>
+  {
+    return v_;
+  }
+
+ private:
+  T v_{};
+};
+
+struct thexcell {
+  TKQUnit* jedn = nullptr;
+  std::uint8_t blokovano = 0;
+  std::uint8_t unreachable = 0;
+  std::uint8_t svah = 0;
+  std::uint8_t terenprolidi = 0;
+  std::uint8_t teren = 1;
+  std::uint8_t okolni = 0;
+  std::uint8_t typ = 1;
+  std::uint8_t spare = 0;
+  friend bool operator==(const thexcell&, const thexcell&) = default;
+};
+static_assert(sizeof(void*) != 8 || sizeof(thexcell) == 16);
+
+struct alignas(16) thexclass {
+  std::array<std::uint16_t, 7> terenproauta{};
+  std::uint16_t spare = 0;
+  friend bool operator==(const thexclass&, const thexclass&) = default;
+};
+static_assert(sizeof(thexclass) == 16);
+
+inline constexpr int kMapGridRowWidth = 521;  // the hex array's row width
+
+// The grid of the current map (nullptr without one): cell y * 521 + x.
+extern const thexcell* hexcells;
+extern const thexclass* hexclasses;
+
+inline const thexcell& hexcell(std::int32_t x, std::int32_t y) {
+  return hexcells[std::size_t(y) * kMapGridRowWidth + std::size_t(x)];
+}
+inline const thexclass& hexclass(std::int32_t x, std::int32_t y) {
+  return hexclasses[std::size_t(y) * kMapGridRowWidth + std::size_t(x)];
+}
+
+// Sizes the grid to the current map (none: frees it) and fills every cell
+// from the hex records.
+void mapgrid_rebuild();
+
+// The first hex of the allocated rows whose cell differs from its record,
+// as y * 521 + x; -1 when the grid equals the records.
+std::int64_t mapgrid_first_difference();
+
+}  // namespace world
