@@ -249,13 +249,17 @@ std::int32_t walk_parts(const tlist* weapons, const tlist* chassis, const tlist*
     for (const tlist* c = chassis; c != nullptr; c = c->next, ++step)
       for (const tlist* e = engines; e != nullptr; e = e->next, ++step)
         for (const tlist* k = controls; k != nullptr; k = k->next, ++step)
-          if (test(to_int(c->v), to_int(e->v), to_int(k->v), to_int(w->v))) return step;
+          if (test(to_int(c->value), to_int(e->value), to_int(k->value), to_int(w->value))) return step;
   return -1;
 }
 
 // A one-element list of 0, for the walk over the weapons alone.
 const tlist* zero_list() {
-  static const tlist zero{tvalue{vk_int, 0, 0, {}, nullptr}, nullptr};
+  static const tlist zero = [] {
+    tlist z;
+    z.value.typ = vk_int;
+    return z;
+  }();
   return &zero;
 }
 
@@ -307,16 +311,16 @@ void McSkirmishPosList(std::int32_t slot, const tlist* list) {
   if (r == nullptr) return;
   for (auto& group : r->defb) group.fill(tbpos{});
   for (const tlist* e = list; e != nullptr; e = e->next) {
-    if (e->v.kind != vk_list || e->v.l == nullptr) return;
-    const tlist* first = e->v.l;
-    if (first->v.kind != vk_int && first->v.kind != vk_real) return;
-    const std::int32_t g = to_int(first->v);
+    if (e->value.typ != vk_list || e->value.listval == nullptr) return;
+    const tlist* first = e->value.listval;
+    if (first->value.typ != vk_int && first->value.typ != vk_real) return;
+    const std::int32_t g = to_int(first->value);
     if (g < mcs_depot_pos || g > mcs_behemoth_pos) return;
     std::int32_t index = 1;
     for (const tlist* p = first->next; p != nullptr; p = p->next, ++index) {
-      if (p->v.kind != vk_list || plist_length(p->v.l) < 3) return;
-      const tlist* q = p->v.l;
-      const std::int32_t x = to_int(q->v), y = to_int(q->next->v), s = to_int(q->next->next->v);
+      if (p->value.typ != vk_list || plist_length(p->value.listval) < 3) return;
+      const tlist* q = p->value.listval;
+      const std::int32_t x = to_int(q->value), y = to_int(q->next->value), s = to_int(q->next->next->value);
       if (index <= maxpos) r->defb[g - 1][index] = tbpos{checked16(x), checked16(y), checked16(s)};
     }
   }
@@ -328,9 +332,9 @@ void McSkirmishStrategy(std::int32_t slot, const tlist* list) {
   if (r == nullptr) return;
   r->mainlist.clear();
   for (const tlist* e = list; e != nullptr; e = e->next) {
-    if (e->v.kind != vk_list || e->v.l == nullptr) return;
-    const tlist* p = e->v.l;
-    const std::int32_t kind = to_int(p->v);
+    if (e->value.typ != vk_list || e->value.listval == nullptr) return;
+    const tlist* p = e->value.listval;
+    const std::int32_t kind = to_int(p->value);
     p = p->next;
     tmainitem item;
     switch (kind) {
@@ -349,7 +353,7 @@ void McSkirmishStrategy(std::int32_t slot, const tlist* list) {
     // The next value, checked against its range; false ends the processing.
     auto next = [&p](std::int64_t lo, std::int64_t hi, std::int32_t& out) {
       if (p == nullptr) return false;
-      const std::int32_t v = to_int(p->v);
+      const std::int32_t v = to_int(p->value);
       p = p->next;
       if (v < lo || v > hi) return false;
       out = v;
@@ -780,7 +784,7 @@ bool postavitelna(const SkirmishRun& run, std::int32_t type, const tbpos& pos) {
 bool lepsi(std::int32_t a, std::int32_t b, const tlist* list) {
   if (a == b) return false;
   for (const tlist* p = list; p != nullptr; p = p->next) {
-    const std::int32_t v = to_int(p->v);
+    const std::int32_t v = to_int(p->value);
     if (v == a) return true;
     if (v == b) return false;
   }
@@ -790,7 +794,7 @@ bool lepsi(std::int32_t a, std::int32_t b, const tlist* list) {
 std::int32_t best_fortification(SkirmishRun& run, std::int32_t deft, bool full) {
   if (deft < 1 || deft > maxdeftur) return 0;
   for (const tlist* p = run.r->deftur[deft].kind; p != nullptr; p = p->next) {
-    const std::int32_t k = to_int(p->v);
+    const std::int32_t k = to_int(p->value);
     if (k == 31) return 31;
     if (k == 33 && !researched(run.r->side, world::tech_AI)) continue;
     if (k == 32 || k == 33) {
@@ -1961,18 +1965,18 @@ std::int32_t builtin_McSkirmish(std::int32_t priority, const tlist* units, const
   StartMcSkirmish(slot);
   const char* format_error = "McSkirmish options list format error.";
   for (const tlist* p = options; p != nullptr; p = p->next) {
-    if (p->v.kind != vk_list || p->v.l == nullptr || p->v.l->next == nullptr)
+    if (p->value.typ != vk_list || p->value.listval == nullptr || p->value.listval->next == nullptr)
       throw foundation::Exception(format_error);
-    const tlist* e = p->v.l;
-    const tvalue& value = e->next->v;
-    switch (to_int(e->v)) {
+    const tlist* e = p->value.listval;
+    const tvalue& value = e->next->value;
+    switch (to_int(e->value)) {
       case mcs_PosList:
-        if (value.kind != vk_list) throw foundation::Exception(format_error);
-        McSkirmishPosList(slot, value.l);
+        if (value.typ != vk_list) throw foundation::Exception(format_error);
+        McSkirmishPosList(slot, value.listval);
         break;
       case mcs_Strategy:
-        if (value.kind != vk_list) throw foundation::Exception(format_error);
-        McSkirmishStrategy(slot, value.l);
+        if (value.typ != vk_list) throw foundation::Exception(format_error);
+        McSkirmishStrategy(slot, value.listval);
         break;
       case mcs_Parking: McSkirmishMainParking(slot, to_int(value)); break;
       default: throw foundation::Exception(format_error);
@@ -2020,7 +2024,7 @@ std::int32_t builtin_McSChangeFortification(std::int32_t id, std::int32_t num, c
 
 void builtin_McSParking(std::int32_t id, const tlist* vehicles, bool include) {
   const std::int32_t slot = config_slot(id);
-  for (const tlist* p = vehicles; p != nullptr; p = p->next) McSkirmishParking(slot, to_int(p->v), include);
+  for (const tlist* p = vehicles; p != nullptr; p = p->next) McSkirmishParking(slot, to_int(p->value), include);
 }
 
 std::vector<std::int32_t> builtin_McSGetVehList(std::int32_t id, std::int32_t group) {

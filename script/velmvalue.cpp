@@ -264,10 +264,13 @@ std::int32_t less_equal_greater(const tvalue& left, const tvalue& right) {
       if (right.typ == vk_int) return sign_of(left.intval, right.intval);
       return compare_reals(double(left.intval), to_real(right));
     case vk_real: return compare_reals(left.realval, to_real(right));
-    case vk_addr:
-      if (right.typ != vk_addr) return sign_of(std::int32_t(left.addrtype), 0);
-      if (left.addrtype == right.addrtype) return sign_of(left.addrval, right.addrval);
-      return sign_of(left.addrtype, right.addrtype);
+    case vk_addr: {
+      // Another kind counts as scope 0 with its integer value as index.
+      const std::int8_t rs = right.typ == vk_addr ? right.addrtype : 0;
+      const std::int32_t ri = right.typ == vk_addr ? right.addrval : to_int(right);
+      if (left.addrtype == rs) return sign_of(left.addrval, ri);
+      return sign_of(left.addrtype, rs);
+    }
     case vk_string: {
       const std::string r = right.typ == vk_string ? std::string(view(right.stringval)) : to_string(right);
       const std::string_view l = view(left.stringval);

@@ -28,9 +28,9 @@ using zarn_testing::Scenario;
 
 tlist* list_node(tlist* l) {
   tlist* n = new tlist;
-  n->v.kind = vk_list;
-  n->v.l = l;
-  n->v.i = plist_length(l);
+  n->value.typ = vk_list;
+  n->value.listval = l;
+  n->value.listcount = plist_length(l);
   return n;
 }
 tlist* lists(std::initializer_list<std::initializer_list<std::int32_t>> v) {

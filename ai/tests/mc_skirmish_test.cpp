@@ -35,9 +35,9 @@ using zarn_testing::Scenario;
 // A list value holding the nested list `l` (taken over).
 tlist* node_of_list(tlist* l) {
   tlist* n = new tlist;
-  n->v.kind = vk_list;
-  n->v.l = l;
-  n->v.i = plist_length(l);
+  n->value.typ = vk_list;
+  n->value.listval = l;
+  n->value.listcount = plist_length(l);
   return n;
 }
 // A list of lists of integers.

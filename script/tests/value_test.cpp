@@ -130,6 +130,10 @@ TEST(ScriptValues, ComparisonsAndSameness) {
        [](tvalue& v) { set_address(v, as_export, 1); }, -1, false},
       {"addresses by index", [](tvalue& v) { set_address(v, 0, 2); }, [](tvalue& v) { set_address(v, 0, 2); }, 0,
        true},
+      {"a local address against an integer", [](tvalue& v) { set_address(v, 0, 2); },
+       [](tvalue& v) { set_int(v, 3); }, -1, false},
+      {"a global address against an integer", [](tvalue& v) { set_address(v, as_global, 9); },
+       [](tvalue& v) { set_int(v, 1); }, -1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
