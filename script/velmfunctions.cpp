@@ -14,6 +14,7 @@
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "foundation/text.h"
+#include "script/velmtags.h"
 #include "script/velmvariables.h"
 #include "world/udatstr_globals.h"
 
@@ -196,6 +197,7 @@ void InitVelmFunctions() {
   VELMGainedMedals.clear();
   VELMMissingMedals.clear();
   VELMTickOffset = 0;
+  ResetTags();
   VELMDebugStrings = std::vector<ScriptValue>{};
   VELMDisplayStrings = std::vector<ScriptValue>{};
 

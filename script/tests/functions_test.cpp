@@ -14,6 +14,7 @@
 #include "foundation/text.h"
 #include "script/tests/velm_asm.h"
 #include "script/velmfunctions.h"
+#include "script/velmtags.h"
 #include "script/velmvariables.h"
 #include "world/udatstr_globals.h"
 
@@ -477,6 +478,7 @@ TEST(VelmMissionStartReset, ClearsTheSharedStateOfTheBuiltins) {
   VELMGainedMedals.push_back({1, u"m"});
   VELMMissingMedals.push_back({1, u"m"});
   VELMDisplayStrings.reset();
+  SetTag(3, 7);
   InitVelmFunctions();
   EXPECT_EQ(hintiky[2].t, 0);
   EXPECT_EQ(hintiky[2].s, "hint");
@@ -492,6 +494,8 @@ TEST(VelmMissionStartReset, ClearsTheSharedStateOfTheBuiltins) {
   EXPECT_TRUE(VELMbcTread);
   EXPECT_EQ(VELMuc.x, -1);
   EXPECT_EQ(VELMTickOffset, 0);
+  EXPECT_EQ(GetTag(3), 0);
+  EXPECT_EQ(tags, nullptr);
   EXPECT_FALSE(VELMMissionResult.has_value());
   EXPECT_TRUE(VELMGainedMedals.empty());
   EXPECT_TRUE(VELMMissingMedals.empty());
