@@ -377,6 +377,15 @@ TEST(VelmFunctionsBuilt, EveryBuiltSlotIsNamedAndEveryOtherReportsNotImplemented
     EXPECT_NE(*sfce_names[std::size_t(n - 1)], '\0') << n;
   }
   EXPECT_EQ(built, 13);
+  const std::pair<std::int32_t, const char*> wired[] = {
+      {18, "InitUc"},    {19, "InitHc"},    {20, "InitVc"},   {21, "InitBc"},
+      {397, "McBase"},   {398, "McMove"},   {399, "McRegistry"}, {400, "McRegistryChangeOptions"},
+      {401, "McDefend"}, {402, "McAttack"}, {403, "McPatrol"}, {414, "McRepair"},
+      {415, "McWithdraw"}};
+  for (const auto& [n, name] : wired) {
+    EXPECT_TRUE(velm_fce_implemented(n)) << name;
+    EXPECT_STREQ(sfce_names[std::size_t(n - 1)], name);
+  }
   tmythread t;
   tvalue result;
   for (std::int32_t n = 1; n <= kVelmFunctionCount; ++n) {
