@@ -85,6 +85,12 @@
 //   foundation/uosinfo.h         the operating system's version
 //   foundation/winsockaddr.h     the IPv4 socket address record
 //
+//   colours and pictures
+//   foundation/ucolutils.h       16-bit colours (565 and 555), HSV, the software gamma
+//   foundation/pe_general.h      fixed-layout colour helpers
+//   foundation/pglobal_pixels.h  runs of pixels between depths
+//   foundation/psurfaces.h       uncompressed TGA images into 16-bit lines
+//
 //   scramblers and bases
 //   foundation/dcpt2.h           the digit-shift scrambler TENDE
 //   foundation/vorn_encryption.h the two-key byte scrambler of the archive trailer

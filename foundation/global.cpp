@@ -22,6 +22,7 @@ std::unique_ptr<TPak> FacePak, GamePak, CommunityMapPak, GamePak_Dir, Editor_Dir
 
 bool SkipLogo = false;
 bool Timedemo = false;
+bool PixForm565 = false;
 std::int32_t InterfSide = 1;
 TM* Mem = nullptr;
 std::string ProfilesPath;

@@ -49,6 +49,10 @@ extern std::unique_ptr<TPak> Editor_Dir;       // the mission editor build only
 
 extern bool SkipLogo;                    // false; eset.ini Skip, SKIP switch
 extern bool Timedemo;                    // false
+// The 16-bit layout of the display and of every drawing layer: RGB565 when
+// set, RGB555 otherwise (foundation/ucolutils.h).  The display start-up sets
+// it once, before anything is drawn.
+extern bool PixForm565;                  // false
 extern std::int32_t InterfSide;          // 1: the side the interface shows
 extern TM* Mem;                          // the memory statistics object
 extern std::string ProfilesPath;         // game folder + "UserProfiles\"

@@ -22,8 +22,11 @@
 //
 //   render/ogl.h             the OpenGL context, the quad renderer, vertex buffers, the display mode
 //   render/ogl_matrix.h      4x4 matrices in row-vector convention
+//   render/ogl_texture.h     textures of changing pictures (TOGL_Texture), TTextureData
 //   render/shader.h          shader programs, include expansion
 //   render/shader_manager.h  the shared cache of effect programs
 //   render/panx_filesystem.h the data-file hook
+//   render/panx_textures.h   picture files, animation descriptors, the texture manager
+//   render/soglrect.h        the pending update rectangle of the game view
 //   render/panx.h            the PANX elements, the toolkit's start, close and restart
 #pragma once

@@ -1,0 +1,29 @@
+// The pending screen-update rectangle of the game view (module SOGLRect).
+//
+// Between two uploads of the map picture the game window collects the
+// union of the changed rectangles here (inclusive Left, Top, Right, Bottom
+// in map-view pixels); the upload then sends only that part of the layer
+// to the view's texture.  The view size is the map view's picture size,
+// which the caller passes in.
+#pragma once
+
+#include <cstdint>
+
+namespace render {
+
+struct TOGLRectBounds {
+  std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const TOGLRectBounds&) const = default;
+};
+
+extern TOGLRectBounds OGLRect;
+extern bool validOGLRect;
+
+// Grows OGLRect to the union with R (or takes R while none is pending).
+void AddOGLRect(const TOGLRectBounds& R);
+// The whole view, with nothing pending.
+void ClearOGLRect(std::int32_t ViewWidth, std::int32_t ViewHeight);
+// Cuts OGLRect to the view.
+void FixOGLRect(std::int32_t ViewWidth, std::int32_t ViewHeight);
+
+}  // namespace render
