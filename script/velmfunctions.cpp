@@ -1,31 +1,220 @@
 #include "script/velmfunctions.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "ai/umc_attack.h"
+#include "ai/umc_base.h"
+#include "ai/umc_defend.h"
+#include "ai/umc_move.h"
+#include "ai/umc_patrol.h"
+#include "ai/umc_registry.h"
+#include "ai/umc_repair.h"
+#include "ai/umc_withdraw.h"
 #include "foundation/exception.h"
+#include "foundation/pak.h"
+#include "foundation/text.h"
+#include "script/velmtags.h"
+#include "script/velmvariables.h"
+#include "world/udatstr_globals.h"
 
 namespace script {
 
+tmythread* akt_thread = nullptr;
+world::parray<thintik, 1, 4> hintiky;
+
+world::tunitcreate VELMuc;
+world::thumancreate VELMhc;
+world::tvehiclecreate VELMvc;
+world::tbuildingcreate VELMbc;
+bool VELMbcTread = true;
+
 namespace {
 
-template <std::size_t N>
-constexpr std::array<const char*, N> blank_texts() {
-  std::array<const char*, N> a{};
-  for (auto& s : a) s = "";
-  return a;
+std::vector<tvelm_fce_entry> fce_list;
+
+bool name_less(const tvelm_fce_entry& a, std::string_view b) { return foundation::compare_nocase(a.name, b) < 0; }
+
+void build_fce_list() {
+  fce_list.clear();
+  fce_list.reserve(kVelmFunctionCount);
+  for (std::int32_t n = 1; n <= kVelmFunctionCount; ++n) {
+    const char* name = sfce_names[std::size_t(n - 1)];
+    if (*name != '\0') fce_list.push_back({name, n});
+  }
+  std::stable_sort(fce_list.begin(), fce_list.end(), [](const tvelm_fce_entry& a, const tvelm_fce_entry& b) {
+    return foundation::compare_nocase(a.name, b.name) < 0;
+  });
 }
+
+// The numbers of the slots whose routine is built, ascending.
+constexpr std::int32_t kBuilt[] = {18, 19, 20, 21, 397, 398, 399, 400, 401, 402, 403, 414, 415};
+
+[[noreturn]] void not_implemented() { throw foundation::Exception("not implemented"); }
 
 }  // namespace
 
-const std::array<const char*, kVelmFunctionCount> sfce_names = blank_texts<kVelmFunctionCount>();
-const std::array<const char*, kVelmFunctionCount> sfce_pars = blank_texts<kVelmFunctionCount>();
-
-tmythread* akt_thread = nullptr;
-
-void call_velm_fce(std::int32_t number, tvalue&, tmythread* thread) {
-  akt_thread = thread;
-  if (number < 1 || number > kVelmFunctionCount) return;
-  throw foundation::Exception("not implemented");
+void convert_velm_args(const char* codes, tmythread& thread, tvelm_args& a) {
+  const std::int32_t k = std::int32_t(std::strlen(codes));
+  if (k > std::int32_t(kMaxVelmParameters)) throw foundation::Exception("too many parameters");
+  if (thread.psp < k || thread.psp > kStackSize)
+    throw foundation::Exception("parameter stack holds " + std::to_string(thread.psp) + " values, " +
+                                std::to_string(k) + " expected");
+  const std::int32_t base = thread.psp - k;
+  for (std::int32_t j = 0; j < k; ++j) {
+    tvalue& cell = thread.pstack[std::size_t(base + j)];
+    switch (codes[j]) {
+      case 'i': a.i[std::size_t(j)] = to_int(cell); break;
+      case 'b': a.b[std::size_t(j)] = to_bool(cell); break;
+      case 's': to_string(cell, a.s[std::size_t(j)]); break;
+      case 'l': a.l[std::size_t(j)] = to_list(cell); break;
+      default: a.v[std::size_t(j)] = &cell; break;
+    }
+  }
 }
 
-void InitVelmFunctions() {}
+bool velm_fce_implemented(std::int32_t number) {
+  return std::binary_search(std::begin(kBuilt), std::end(kBuilt), number);
+}
+
+const std::vector<tvelm_fce_entry>& velm_fce_list() {
+  if (fce_list.empty()) build_fce_list();
+  return fce_list;
+}
+
+bool is_velm_fce(std::string_view name, std::int32_t& number) {
+  const std::vector<tvelm_fce_entry>& list = velm_fce_list();
+  const auto it = std::lower_bound(list.begin(), list.end(), name, name_less);
+  if (it == list.end() || foundation::compare_nocase(it->name, name) != 0) return false;
+  number = it->number;
+  return true;
+}
+
+// Routines are selected by number; a string argument of BuildQuery or Msg
+// reaches its routine as foundation::cp1252_to_utf16(a.s[j]), and AddToLog
+// receives the thread as well.
+void call_velm_fce(std::int32_t number, tvalue& result, tmythread* thread) {
+  akt_thread = thread;
+  if (number < 1 || number > kVelmFunctionCount || number == kEmptyVelmFunction || thread == nullptr) return;
+  if (!velm_fce_implemented(number)) not_implemented();
+  tvelm_args a;
+  convert_velm_args(velm_fce_table[std::size_t(number - 1)].conv, *thread, a);
+  switch (number) {
+    case 18: impl_InitUc(result); break;
+    case 19: impl_InitHc(result); break;
+    case 20: impl_InitVc(result); break;
+    case 21: impl_InitBc(result); break;
+    case 397: set_int(result, ai::builtin_McBase(a.i[0], a.l[1], a.l[2], a.l[3], a.l[4], a.l[5])); break;
+    case 398: set_int(result, ai::builtin_McMove(a.i[0], a.l[1], a.l[2], a.l[3])); break;
+    case 399: set_int(result, ai::builtin_McRegistry(a.i[0], a.l[1])); break;
+    case 400: set_bool(result, ai::builtin_McRegistryChangeOptions(a.i[0], a.l[1])); break;
+    case 401: set_int(result, ai::builtin_McDefend(a.i[0], a.i[1], a.l[2], a.l[3])); break;
+    case 402: set_int(result, ai::builtin_McAttack(a.i[0], a.i[1], a.l[2], a.l[3])); break;
+    case 403: set_int(result, ai::builtin_McPatrol(a.i[0], a.i[1], a.l[2], a.l[3])); break;
+    case 414: set_int(result, ai::builtin_McRepair(a.i[0], a.l[1], a.l[2], a.l[3])); break;
+    case 415: set_int(result, ai::builtin_McWithdraw(a.i[0], a.i[1], a.l[2], a.l[3])); break;
+    default: not_implemented();
+  }
+}
+
+// ---- Creation contexts ---------------------------------------------------------------
+
+void impl_InitUc(tvalue&) {
+  VELMuc.ncislo = 0;
+  VELMuc.nplaced = false;
+  VELMuc.x = -1;
+  VELMuc.y = -1;
+  VELMuc.sm = 0;
+  VELMuc.side = 1;
+  VELMuc.nnat = 1;
+  VELMuc.nhp = 1000;
+}
+
+void impl_InitHc(tvalue&) {
+  VELMhc.njmeno.clear();
+  VELMhc.npoh = 1;
+  VELMhc.npov = 1;
+  VELMhc.nattr[1] = 10;
+  VELMhc.nattr[2] = 10;
+  for (std::int32_t s = 1; s <= 4; ++s) {
+    VELMhc.nbsk[s] = 0;
+    VELMhc.nzad[s] = 0;
+  }
+  VELMhc.setexp = false;
+  VELMhc.nlastmission = 0;
+  VELMhc.njeuvnitr = nullptr;
+  VELMhc.ngalery.clear();
+  VELMhc.nplizi = false;
+  VELMhc.herec = char(64);
+  VELMhc.nrandomseed = 0;
+}
+
+void impl_InitVc(tvalue&) {
+  VELMvc.chas = 1;
+  VELMvc.eng = 1;
+  VELMvc.con = 1;
+  VELMvc.weap = 1;
+  VELMvc.nfuel = 100;
+  VELMvc.nbuderidic = nullptr;
+}
+
+void impl_InitBc(tvalue&) {
+  VELMbc.ntyp = 1;
+  VELMbc.nlevel = 0;
+  VELMbc.nbase = -1;
+  VELMbc.nzednik = nullptr;
+  VELMbc.ntyp1 = 1;
+  VELMbc.ntyp2 = 1;
+}
+
+// ---- Mission start ---------------------------------------------------------------------
+
+void InitVelmFunctions() {
+  for (std::int32_t k = 1; k <= 4; ++k) hintiky[k].t = 0;
+
+  world::end_of_mission = 0;
+  world::Multiplayer_score = 0;
+  Multiplayer_with_score = false;
+  world::stop_action = false;
+  world::ingame_video = false;
+  InterfaceHidden = false;
+
+  Prediction = true;
+  HumanPrediction = false;
+  InterfaceHidden = false;
+  HideInterfaceAutomaticaly = true;
+
+  tvalue scratch;
+  impl_InitUc(scratch);
+  impl_InitHc(scratch);
+  impl_InitVc(scratch);
+  impl_InitBc(scratch);
+  finalize_var(scratch);
+  VELMbcTread = true;
+
+  world::dialogue_skipped = false;
+  clear_mission_result();
+  VELMGainedMedals.clear();
+  VELMMissingMedals.clear();
+  VELMTickOffset = 0;
+  ResetTags();
+  VELMDebugStrings = std::vector<ScriptValue>{};
+  VELMDisplayStrings = std::vector<ScriptValue>{};
+
+  if (world::Multiplayer || foundation::LangSignature != "#GER")
+    dialog_wait = 0;
+  else
+    dialog_wait = std::int16_t(world::game_speeds[std::clamp(world::current_speed, 0, 7)] / 2 + 1);
+
+  world::current_speed = 4;
+}
+
+void VELMFunctionsInit() { build_fce_list(); }
+
+void VELMFunctionsDone() {
+  fce_list.clear();
+  fce_list.shrink_to_fit();
+  for (std::int32_t k = 1; k <= 4; ++k) hintiky[k] = thintik{};
+}
 
 }  // namespace script
