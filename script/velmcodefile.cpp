@@ -284,7 +284,8 @@ class Checker {
         break;
       case op_CALL_KQ:
         in_range(k, 1, kVelmFunctionCount, "built-in function", a);
-        if (k == 513) fail("built-in function 513 of " + at(a) + " is an empty slot");
+        if (k == kEmptyVelmFunction)
+          fail("built-in function " + std::to_string(k) + " of " + at(a) + " is an empty slot");
         break;
       default: break;
     }
