@@ -1,5 +1,6 @@
 #include "frontend/mainwnd.h"
 
+#include "foundation/global.h"
 #include "foundation/globaldec.h"
 #include "foundation/pdebug.h"
 #include "frontend/dxcontrols.h"
@@ -15,6 +16,8 @@
 namespace frontend {
 
 std::unique_ptr<foundation::THiRes_Timer> FPSTimer;
+TScreenRect g_rcViewport;
+TScreenRect g_rcScreen;
 
 namespace {
 
@@ -116,11 +119,27 @@ void InitDirectDraw() {
   if (HlavniOknoHW == 0)
     DebugLog(LOG_DX, "InitDirectDraw: no display, desktop form " + std::to_string(ScrWidth) + "x" +
                          std::to_string(ScrHeight) + " only");
+  if (InitDXSurfaces() != 0) return;
   if (!Desktop) {
     Desktop = DXCreate<TDXDesktop>(ScrHeight, ScrWidth);
     Desktop->Show();
   }
   InitMouses();
+}
+
+std::int32_t InitDXSurfaces() {
+  using namespace foundation;
+  DebugLog(LOG_DX, "(Re)initializing primary & back surfaces.");
+  const std::string dims = std::to_string(ScrWidth) + "x" + std::to_string(ScrHeight);
+  // The window sits at the screen's origin and its client area is the
+  // drawing area: both rectangles are the same in a window and full screen.
+  DebugLog(LOG_DX, std::string(WindowFullScreen ? "Running in FullScreen mode. ReqScrDim:"
+                                                : "Running in window. ReqScrDim:") +
+                       dims);
+  g_rcViewport = {0, 0, ScrWidth, ScrHeight};
+  g_rcScreen = g_rcViewport;
+  PixForm565 = true;
+  return 0;
 }
 
 void InitMouses() {}

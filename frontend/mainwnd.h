@@ -52,6 +52,23 @@ void ShowSystemCursor(bool show);
 // The window start-up (see above).
 void InitDirectDraw();
 
+// The display start-up (also after a display-mode change): logs the
+// surfaces' size on the display channel, takes the viewport and screen
+// rectangles (the client area at the screen's origin, ScrWidth x
+// ScrHeight) and switches all software drawing to RGB565 (PixForm565).
+// Runs with and without a window, so that the drawing layers hold the same
+// pixels either way; 0 for success.
+std::int32_t InitDXSurfaces();
+
+// The viewport and its place on the screen, as InitDXSurfaces took them
+// (Left, Top, Right, Bottom; right column and bottom line excluded).
+struct TScreenRect {
+  std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const TScreenRect&) const = default;
+};
+extern TScreenRect g_rcViewport;
+extern TScreenRect g_rcScreen;
+
 // Frees and reloads the cursor textures "sipka2", "sipka_hodiny" and
 // "sipka_dead" (".tga").
 void InitMouses();

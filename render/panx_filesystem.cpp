@@ -3,6 +3,7 @@
 #include "foundation/pak.h"
 #include "platform/fs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +16,33 @@ std::string EXEDir() {
   return dir;
 }
 
+namespace {
+
+// Whether a name from the root is a path of this machine (the counterpart
+// of a drive path): it begins with the game folder, or its first folder is
+// one of the host's root.  Any other name from the root, such as
+// "\interface\x.png", means the game folder's.
+bool names_host_root(std::string_view name) {
+  const std::string exe = EXEDir();
+  if (name.size() >= exe.size() && std::equal(exe.begin(), exe.end(), name.begin(), [](char a, char b) {
+        return (a == '/' ? '\\' : a) == (b == '/' ? '\\' : b);
+      }))
+    return true;
+  std::size_t end = 1;
+  while (end < name.size() && name[end] != '\\' && name[end] != '/') ++end;
+  if (end == 1) return false;
+  std::error_code ec;
+  return std::filesystem::exists("/" + std::string(name.substr(1, end - 1)), ec);
+}
+
+}  // namespace
+
 std::string GetAbsolute(std::string_view file_name) {
   if (file_name.size() > 2 && std::isalpha(static_cast<unsigned char>(file_name[0])) && file_name[1] == ':' &&
       file_name[2] == '\\')
     return std::string(file_name);
-  if (!file_name.empty() && (file_name[0] == '\\' || file_name[0] == '/')) return std::string(file_name);
+  if (!file_name.empty() && (file_name[0] == '\\' || file_name[0] == '/') && names_host_root(file_name))
+    return std::string(file_name);
   return EXEDir() + std::string(file_name);
 }
 

@@ -18,8 +18,11 @@ namespace render {
 // The game folder as a game path with a trailing '\'.
 std::string EXEDir();
 
-// The name unchanged when it is absolute ("C:\..." longer than two
-// characters, or a path from the root, '\' or '/'); else EXEDir() + name.
+// The name unchanged when it is absolute: "C:\..." longer than two
+// characters, or a path of this machine from its root (it begins with the
+// game folder, or its first folder lies in the host's root); else
+// EXEDir() + name, a leading '\' included ("\interface\x" is the game
+// folder's interface folder).
 std::string GetAbsolute(std::string_view file_name);
 
 // The default hook: the file GetAbsolute(name) opened for reading, or

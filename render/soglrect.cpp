@@ -1,5 +1,7 @@
 #include "render/soglrect.h"
 
+#include "render/ogl_texture.h"
+
 #include <algorithm>
 
 namespace render {
@@ -29,6 +31,19 @@ void FixOGLRect(std::int32_t ViewWidth, std::int32_t ViewHeight) {
   OGLRect.Top = std::max(OGLRect.Top, 0);
   OGLRect.Right = std::min(OGLRect.Right, ViewWidth - 1);
   OGLRect.Bottom = std::min(OGLRect.Bottom, ViewHeight - 1);
+}
+
+bool UploadOGLRect(TOGL_Texture& Texture, const std::uint16_t* Pixels, std::int32_t ViewWidth,
+                   std::int32_t ViewHeight, bool Flip) {
+  if (!validOGLRect) return false;
+  FixOGLRect(ViewWidth, ViewHeight);
+  const std::int32_t w = std::max(0, OGLRect.Right - OGLRect.Left + 1);
+  const std::int32_t h = std::max(0, OGLRect.Bottom - OGLRect.Top + 1);
+  if (w > 0 && h > 0)
+    Texture.UpdatePart(Pixels, ViewWidth, ViewHeight, OGLRect.Left, OGLRect.Top, w, h, GL_RGB,
+                       GL_UNSIGNED_SHORT_5_6_5, Flip);
+  ClearOGLRect(ViewWidth, ViewHeight);
+  return true;
 }
 
 }  // namespace render

@@ -26,4 +26,14 @@ void ClearOGLRect(std::int32_t ViewWidth, std::int32_t ViewHeight);
 // Cuts OGLRect to the view.
 void FixOGLRect(std::int32_t ViewWidth, std::int32_t ViewHeight);
 
+class TOGL_Texture;
+
+// The view texture's upload of what changed: when a rectangle is pending
+// it is cut to the view (FixOGLRect), that part of the view's picture
+// (ViewWidth x ViewHeight 5-6-5 words, rows packed) goes into the texture
+// at its place (rows turned upside down with Flip) and the rectangle is
+// cleared (ClearOGLRect).  False when nothing was pending.
+bool UploadOGLRect(TOGL_Texture& Texture, const std::uint16_t* Pixels, std::int32_t ViewWidth,
+                   std::int32_t ViewHeight, bool Flip);
+
 }  // namespace render

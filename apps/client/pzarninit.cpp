@@ -22,6 +22,7 @@
 #include "frontend/customtextures.h"
 #include "frontend/dxcontrols.h"
 #include "frontend/gamescreen.h"
+#include "frontend/kqlua_hooks.h"
 #include "frontend/mainwnd.h"
 #include "frontend/msgloop.h"
 #include "frontend/slua.h"
@@ -223,6 +224,8 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
   PANX_HideMouse = false;
 
   frontend::LoadCustomSettings(false);
+  // The game-API registration's loading hooks, before the toolkit starts.
+  frontend::KQLUA_InstallLoadingHooks();
   render::PANXStart(ScrWidth, ScrHeight, JapMode);
   net::Steam_Init();
   if (frontend::FPSTimer) {

@@ -209,6 +209,44 @@ TEST_F(GLTextures, APartiallyUpdatedTextureDrawsTheRowsInTheWindow) {
   }
 }
 
+TEST_F(GLTextures, TheViewUploadSendsThePendingRectangleCutToTheViewAndClearsIt) {
+  // A 16 x 12 view of 5-6-5 words, every pixel numbered by its row in the
+  // blue bits; the texture starts black.  Two changed rectangles, one
+  // reaching past the view's top-left corner, make the union (-3..5,
+  // -2..4), cut to columns 0..5 and rows 0..4.
+  const int vw = 16, vh = 12;
+  std::vector<std::uint16_t> view(std::size_t(vw) * vh);
+  for (int y = 0; y < vh; ++y)
+    for (int x = 0; x < vw; ++x) view[std::size_t(y) * vw + x] = std::uint16_t(0xF800 | (y + 1));
+  for (const bool flip : {false, true}) {
+    TOGL_Texture t;
+    const std::vector<std::uint16_t> black(view.size(), 0);
+    t.Update(black.data(), vw, vh, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false);
+    ClearOGLRect(vw, vh);
+    EXPECT_FALSE(UploadOGLRect(t, view.data(), vw, vh, flip)) << "nothing pending";
+    AddOGLRect({-3, -2, 2, 1});
+    AddOGLRect({1, 3, 5, 4});
+    EXPECT_TRUE(UploadOGLRect(t, view.data(), vw, vh, flip));
+    EXPECT_FALSE(validOGLRect);
+    EXPECT_EQ(OGLRect, (TOGLRectBounds{0, 0, vw - 1, vh - 1}));
+    int w = 0, h = 0;
+    const Bytes tex = ReadTexture(t.TextureID(), w, h);
+    ASSERT_EQ(w, 16);
+    for (int row = 0; row < vh; ++row) {
+      // Unflipped, view row r is texture row r; flipped, row vh - 1 - r.
+      const int view_row = flip ? vh - 1 - row : row;
+      for (int col = 0; col < vw; ++col) {
+        const std::uint8_t* px = &tex[(std::size_t(row) * w + col) * 4];
+        const bool changed = view_row <= 4 && col <= 5;
+        EXPECT_EQ(px[0], changed ? 255 : 0) << "flip " << flip << " row " << row << " column " << col;
+        if (changed) {
+          EXPECT_EQ(px[2] >> 3, view_row + 1) << "flip " << flip << " row " << row;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GLTextures, ClearZeroesThePictureArea) {
   TOGL_Texture t;
   const Bytes white(3 * 3 * 3, 255);

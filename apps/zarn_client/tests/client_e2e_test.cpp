@@ -158,6 +158,8 @@ TEST_F(Client, StartsUpAndShutsDownInOrderWithFullLogging) {
   EXPECT_GE(r.seconds, 3.0);  // the two-second wait, then the second before the logo call
   EXPECT_EQ(lines_of(channel("DX.txt")),
             (std::vector<std::string>{"InitDirectDraw: no display, desktop form 1024x768 only",
+                                      "(Re)initializing primary & back surfaces.",
+                                      "Running in FullScreen mode. ReqScrDim:1024x768",
                                       "PANXStart 1024x768: no renderer, no Lua state",
                                       "ToLua (no Lua state): FROMKQ_DOLOGOS()", "MsgLoop: no window",
                                       "Desktop.Hide", "PANXClose"}));

@@ -1,0 +1,36 @@
+// The game's loading hooks of the interface toolkit (the first step of the
+// game-API registration).
+//
+// KQ_TextureLoader opens the interface's pictures for the texture manager
+// and the element masks.  The name chooses the folder by the first macro it
+// holds (compared without regard to case):
+//
+//   "%profile%"   "\UserProfiles\" + the current profile + the rest
+//   "%missions%"  "\missions" + the rest
+//   "%custom%"    the rest, from the root of the data layers
+//   none          "\interface\" + the name
+//
+// The path is opened through KQ_FileLoader (archives first), as it stands,
+// then with the extension ".png" unless it came with it, then ".tga" unless
+// it came with it; the caller's name takes the extension of the last path
+// tried, so the decoder and the ".anim" descriptor follow the file found.
+#pragma once
+
+#include "foundation/sfilehandler.h"
+
+#include <string>
+
+namespace frontend {
+
+// The picture's stream, or none; FileName may change its extension.
+foundation::TKQStream KQ_TextureLoader(std::string& FileName);
+
+// Opens Path, then its ".png" and ".tga" variants; Path ends as the last
+// name tried.
+foundation::TKQStream KQ_TextureLoader_Try(std::string& Path);
+
+// Installs KQ_TextureLoader as the texture hook and KQ_FileLoader as the
+// data-file hook; they stay until the program ends.
+void KQLUA_InstallLoadingHooks();
+
+}  // namespace frontend
