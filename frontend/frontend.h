@@ -32,6 +32,7 @@
 //   frontend/gamescreen.h        the game screen and its map view
 //   frontend/client_view.h       the client's view of the game core
 //   frontend/slua.h              the Lua host: the one Lua state and ToLua
+//   frontend/kqlua_hooks.h       the game's loading hooks of the toolkit (the texture loader)
 //   frontend/ingame_calls.h      calls of the game into the interface: spoken captions, hints
 //   frontend/selection_seam.h    the selection and the pointer state
 //   frontend/commpanelbuttons.h  the command panel's cells (interface\CommButtons.dat)
