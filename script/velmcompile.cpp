@@ -8,8 +8,4 @@ void PrepareToRun() {}
 
 void CloseVELM() {}
 
-void destroy_unit_identifiers() {}
-
-void prepare_unit_identifiers() {}
-
 }  // namespace script
