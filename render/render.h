@@ -32,5 +32,5 @@
 //   render/font_writer.h     writers of both font files (font generator, tests)
 //   render/font_system.h     font objects by name and scale, the font manager
 //   render/font_types.h      the distance-field and bitmap font classes, their loaders
-//   render/panx.h            the PANX elements, the toolkit's start, close and restart
+//   render/panx.h            PANX: the element drawing interface, scissor stack, element base, desktop
 #pragma once
