@@ -5,6 +5,7 @@
 #include "foundation/exception.h"
 #include "foundation/text.h"
 #include "foundation/ubinfiles.h"
+#include "foundation/urandom.h"
 #include "saves/umaplooks.h"
 #include "saves/umapstream_internal.h"
 #include "saves/unodesfile.h"
@@ -58,6 +59,11 @@ std::int32_t rdi_in(const char* what, std::int32_t lo, std::int32_t hi) {
 void expect_kw(int k) {
   if (rdk() != k) foundation::expected(std::string(foundation::cidents[std::size_t(k)]));
 }
+
+// ---- Random seeds as read --------------------------------------------------------------------
+
+bool seeds_read = false;
+std::array<std::int32_t, foundation::kRandomStreams + 1> seeds_loaded{};
 
 // ---- Reference table ----------------------------------------------------------------------
 
@@ -551,6 +557,11 @@ void rebuild_world() {
   loading = false;
   DisableExclamations = true;
   const std::int32_t last = std::min(njednotek, maxjednotek);
+  // The refresh below recomputes work cycles; the activity's phases as
+  // saved are kept.
+  std::vector<std::pair<std::int32_t, std::int32_t>> phases(std::size_t(last + 1));
+  for (std::int32_t i = 1; i <= last; ++i)
+    if (jednotky[i] != nullptr) phases[std::size_t(i)] = {jednotky[i]->nfazi, jednotky[i]->faze};
   for (std::int32_t i = 1; i <= last; ++i)
     if (TKQHuman* h = as_human(jednotky[i])) {
       if (h->placed && h->jeuvnitr == nullptr) simulation::place_unit_correctly(h, 1);
@@ -566,10 +577,17 @@ void rebuild_world() {
   SelectedUnit = nullptr;
   view().clear_selection_count();
   update_all();
+  for (std::int32_t i = 1; i <= last; ++i)
+    if (jednotky[i] != nullptr) std::tie(jednotky[i]->nfazi, jednotky[i]->faze) = phases[std::size_t(i)];
+  // Making the units drew from the creation and remark streams: every
+  // stream goes back to the seed the stream holds.
+  if (seeds_read) foundation::randomseeds = seeds_loaded;
+  foundation::new_rand();
   DisableExclamations = false;
 }
 
 void begin_load() {
+  seeds_read = false;
   loading = true;
   nbases = 0;
   nspecs = 0;

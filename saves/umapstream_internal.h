@@ -2,6 +2,7 @@
 // section readers and writers shared by the umapstream*.cpp files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,6 +59,10 @@ std::int32_t rdi_in(const char* what, std::int32_t lo, std::int32_t hi);
 [[noreturn]] void bad(const std::string& text);
 // Reads keyword k or raises "Keyword '<k>' expected".
 void expect_kw(int k);
+
+// The seeds of the RANDOMS section, put back after the units were made.
+extern bool seeds_read;
+extern std::array<std::int32_t, 23> seeds_loaded;
 
 // ---- The reference table ---------------------------------------------------------------
 

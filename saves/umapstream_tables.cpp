@@ -552,6 +552,8 @@ void load_randoms() {
     }
   });
   foundation::new_rand();
+  seeds_loaded = foundation::randomseeds;
+  seeds_read = true;
 }
 
 // ---- Corpses ------------------------------------------------------------------------------------------

@@ -489,7 +489,10 @@ TKQUnit* create_from(Definition& d) {
       if (!can_create_unit(cr) || !can_create_human(d.h)) return nullptr;
       d.h.njeuvnitr = nullptr;
       TKQHuman* h = create_human(d.h, d.dead);
-      if (h != nullptr) h->placed = placed;
+      if (h != nullptr) {
+        h->placed = placed;
+        h->Voice = d.h.Voice;
+      }
       return h;
     }
     case 2: {
@@ -829,6 +832,7 @@ struct StateReader {
           u.freemode = rdl();
           u.domovx = rdi();
           u.domovy = rdi();
+          u.zavazeni = u.freemode && unit_ready(u) ? 3 : 4;
           break;
         case kw::STATE:
           u.zavazeni = std::uint8_t(rdi_in("Unit state", 0, 255));
@@ -921,10 +925,6 @@ void discard(TKQUnit& u) {
   }
 }
 
-void finish_unit_state(TKQUnit& u) {
-  if (u.freemode) u.zavazeni = unit_ready(u) ? 3 : 4;
-}
-
 void load_unit(std::int32_t number, int kind) {
   Definition d;
   d.kind = kind;
@@ -933,7 +933,6 @@ void load_unit(std::int32_t number, int kind) {
   if (u != nullptr) {
     StateReader r{*u, true};
     r.read();
-    finish_unit_state(*u);
     return;
   }
   std::unique_ptr<TKQUnit> scratch;
