@@ -128,3 +128,33 @@ TEST(MapStream, RefusesDamagedStreams) {
 }
 
 }  // namespace
+
+namespace {
+
+// 100 ticks, written, read into a fresh world, 100 ticks more: the same
+// checksum after every tick as 200 ticks straight.
+TEST(MapStream, LoadedGameGoesOnAsTheGameStraight) {
+  for (const char* name : {"walk", "battle", "base", "building"}) {
+    const zarn_testing::Scene& scene = zarn_testing::scene(name);
+    std::vector<std::uint32_t> straight;
+    {
+      zarn_testing::Scenario game(scene.setup);
+      zarn_testing::stage(scene, game);
+      game.run(200);
+      straight = game.sums();
+    }
+    zarn_testing::Scenario game(scene.setup);
+    zarn_testing::stage(scene, game);
+    game.run(100);
+    const MapBytes saved = saves::save_map_bytes("map.bin2");
+    fresh_world();
+    saves::load_map_bytes("map.bin2", saved);
+    game.run(100);
+    ASSERT_EQ(game.sums().size(), straight.size());
+    std::size_t first = 0;
+    while (first < straight.size() && game.sums()[first] == straight[first]) ++first;
+    EXPECT_EQ(first, straight.size()) << name << ": checksums part at tick " << first + 1;
+  }
+}
+
+}  // namespace
