@@ -286,7 +286,7 @@ TEST_F(KeywordStream, ErrorsCarryTheLine) {
   SaveLoadUtils.bin = false;
   openwr_memory("k.txt");
   EXPECT_NE(exception_text([] { wrc(0); }), "(no error)");
-  EXPECT_NE(exception_text([] { wrc(246); }), "(no error)");
+  EXPECT_NE(exception_text([] { wrc(kIdentCount + 1); }), "(no error)");
   SaveLoadUtils.bin = true;
   openwr_memory("k.bin");
   wrc(0);

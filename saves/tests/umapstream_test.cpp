@@ -1,0 +1,160 @@
+#include "saves/umapstream.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/exception.h"
+#include "simulation/gameengine.h"
+#include "simulation/ucrc.h"
+#include "simulation/ugame.h"
+#include "testing/scenario.h"
+#include "testing/scenario_book.h"
+#include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/udestroy.h"
+
+namespace {
+
+using saves::MapBytes;
+
+// The world thrown away as a saved game's load finds it: the map and units
+// gone, the mission tables reset.
+void fresh_world() {
+  world::destroy_game_structures();
+  simulation::InitBefore();
+}
+
+std::int32_t units_now() {
+  std::int32_t n = 0;
+  for (std::int32_t i = 1; i <= world::njednotek; ++i) n += world::jednotky[i] != nullptr;
+  return n;
+}
+
+std::string load_error(const std::string& name, const MapBytes& bytes) {
+  try {
+    saves::load_map_bytes(name, bytes);
+  } catch (const foundation::Exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+class MapStreamRoundTrip : public ::testing::TestWithParam<const char*> {};
+
+// A scene played part way, written, thrown away and read back: the same
+// checksum, the same units, and a second write gives the same bytes.
+TEST_P(MapStreamRoundTrip, GivesTheSameWorld) {
+  const zarn_testing::Scene& scene = zarn_testing::scene(GetParam());
+  zarn_testing::Scenario game(scene.setup);
+  zarn_testing::stage(scene, game);
+  game.run(std::min(scene.ticks, 120));
+  const std::int32_t crc = simulation::DebugCRC();
+  const std::int32_t units = units_now();
+  const MapBytes saved = saves::save_map_bytes("map.bin2");
+
+  fresh_world();
+  saves::load_map_bytes("map.bin2", saved);
+  EXPECT_EQ(units_now(), units);
+  EXPECT_EQ(simulation::DebugCRC(), crc);
+  const MapBytes again = saves::save_map_bytes("map.bin2");
+  EXPECT_EQ(again.nodes, saved.nodes);
+  EXPECT_TRUE(again.stream == saved.stream) << "the second write differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MapStreamRoundTrip, ::testing::Values("walk", "battle", "base", "building"));
+
+TEST(MapStream, TextAndBinaryFormsLoadTheSameWorld) {
+  const zarn_testing::Scene& scene = zarn_testing::scene("base");
+  zarn_testing::Scenario game(scene.setup);
+  zarn_testing::stage(scene, game);
+  game.run(40);
+  const MapBytes text = saves::save_map_bytes("map.txt");
+  const MapBytes bin2 = saves::save_map_bytes("map.bin2");
+  const MapBytes bin = saves::save_map_bytes("map.bin");
+  EXPECT_NE(text.stream, bin2.stream);
+
+  std::vector<std::string> worlds;
+  for (const auto& [name, bytes] : {std::pair{"map.txt", &text}, {"map.bin2", &bin2}, {"map.bin", &bin}}) {
+    fresh_world();
+    saves::load_map_bytes(name, *bytes);
+    worlds.push_back(saves::save_map_bytes("map.bin2").stream);
+  }
+  EXPECT_TRUE(worlds[0] == worlds[1]);
+  EXPECT_TRUE(worlds[1] == worlds[2]);
+}
+
+// Damaged streams are refused with the file's name and the fault.
+TEST(MapStream, RefusesDamagedStreams) {
+  zarn_testing::Scenario game({.width = 30, .height = 20, .seed = 3});
+  game.add("human 1 at 10,10 class 1\nhuman 1 at 12,10 class 2\nvehicle 1 at 15,12 chassis 1 engine 2 control 1 weapon 3");
+  const MapBytes text = saves::save_map_bytes("map.txt");
+  const MapBytes bin2 = saves::save_map_bytes("map.bin2");
+
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    MapBytes b = text;
+    const std::size_t at = b.stream.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) b.stream.replace(at, from.size(), to);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    MapBytes bytes;
+    const char* name;
+    const char* fault;
+  };
+  MapBytes cut = bin2;
+  cut.stream.resize(cut.stream.size() / 2);
+  MapBytes short_nodes = bin2;
+  short_nodes.nodes.resize(short_nodes.nodes.size() - 8);
+  const Case cases[] = {
+      {"cut binary stream", cut, "map.bin2", "map.bin2: Damaged binary file"},
+      {"row beyond the map", replaced("LINE 19", "LINE 25"), "map.txt", "Row 25 outside the map"},
+      {"row range beyond the map", replaced("LINE 0 0 29", "LINE 0 0 90"), "map.txt", "range 0..90 outside"},
+      {"map too large", replaced("SIZE 30 20", "SIZE 30 900"), "map.txt", "Map height 900 outside"},
+      {"stream sides", replaced("PARAMS 8", "PARAMS 12"), "map.txt", "sides 12 outside 0..8"},
+      {"unit side", replaced("SIDE 1", "SIDE 40"), "map.txt", "Unit side 40 outside"},
+      {"unit number", replaced("UNIT 1 HUMAN", "UNIT 20001 HUMAN"), "map.txt", "Unit number 20001 outside"},
+      {"random stream", replaced("RANDOM_SEED 1 ", "RANDOM_SEED 23 "), "map.txt", "Random stream 23 outside"},
+      {"unknown word", replaced("END_OF_HEXES", "END_OF_HEXEZ"), "map.txt", "Unknown keyword found"},
+      {"nodes of another size", short_nodes, "map.bin2", "Nodes.bin has a different size to map"},
+  };
+  for (const Case& c : cases) {
+    fresh_world();
+    const std::string error = load_error(c.name, c.bytes);
+    EXPECT_NE(error.find(c.name), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+    EXPECT_FALSE(world::loading) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// 100 ticks, written, read into a fresh world, 100 ticks more: the same
+// checksum after every tick as 200 ticks straight.
+TEST(MapStream, LoadedGameGoesOnAsTheGameStraight) {
+  for (const char* name : {"walk", "battle", "base", "building"}) {
+    const zarn_testing::Scene& scene = zarn_testing::scene(name);
+    std::vector<std::uint32_t> straight;
+    {
+      zarn_testing::Scenario game(scene.setup);
+      zarn_testing::stage(scene, game);
+      game.run(200);
+      straight = game.sums();
+    }
+    zarn_testing::Scenario game(scene.setup);
+    zarn_testing::stage(scene, game);
+    game.run(100);
+    const MapBytes saved = saves::save_map_bytes("map.bin2");
+    fresh_world();
+    saves::load_map_bytes("map.bin2", saved);
+    game.run(100);
+    ASSERT_EQ(game.sums().size(), straight.size());
+    std::size_t first = 0;
+    while (first < straight.size() && game.sums()[first] == straight[first]) ++first;
+    EXPECT_EQ(first, straight.size()) << name << ": checksums part at tick " << first + 1;
+  }
+}
+
+}  // namespace

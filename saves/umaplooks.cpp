@@ -1,0 +1,7 @@
+#include "saves/umaplooks.h"
+
+namespace saves {
+
+TMapLooks map_looks;
+
+}  // namespace saves
