@@ -15,7 +15,6 @@ namespace script {
 
 std::vector<std::string> mission_source_codes;
 std::vector<std::string> mission_libary_source_codes;
-int module_number = 0;
 
 namespace {
 
@@ -44,7 +43,7 @@ void release_program() {
 }
 
 // The module's name in messages: its list entry without the enabled mark.
-std::string source_name(const std::string& entry) { return entry.empty() ? entry : entry.substr(1); }
+std::string entry_name(const std::string& entry) { return entry.empty() ? entry : entry.substr(1); }
 
 }  // namespace
 
@@ -92,18 +91,17 @@ bool compile_and_link_mission() {
   prepare_unit_identifiers();
   bool ok = true;
   try {
-    const int modules = int(mission_source_codes.size());
-    for (int j = 0; ok && j < modules; ++j) {
-      const std::string& entry = mission_source_codes[std::size_t(j)];
+    // Mission module j is source number j, library k the number of modules
+    // plus k.
+    for (std::size_t j = 0; ok && j < mission_source_codes.size(); ++j) {
+      const std::string& entry = mission_source_codes[j];
       if (entry.empty() || entry[0] != '+') continue;
-      module_number = j;
-      const std::string module = source_name(entry);
+      const std::string module = entry_name(entry);
       ok = compile(foundation::GamePakGetAbsoluteName("Missions\\") + world::mission_name + "\\" + module + ".src",
                    module);
     }
-    for (int k = 0; ok && k < int(mission_libary_source_codes.size()); ++k) {
-      const std::string& name = mission_libary_source_codes[std::size_t(k)];
-      module_number = modules + k;
+    for (std::size_t k = 0; ok && k < mission_libary_source_codes.size(); ++k) {
+      const std::string& name = mission_libary_source_codes[k];
       const std::string in_mod = "Libraries\\" + name + ".src";
       const std::string path = foundation::DoesGamePakFileExist(in_mod, true)
                                    ? foundation::GamePakGetAbsoluteName(in_mod)

@@ -31,9 +31,6 @@ namespace script {
 // (disabled), and the names of its libraries.
 extern std::vector<std::string> mission_source_codes;
 extern std::vector<std::string> mission_libary_source_codes;
-// The source number of the module being compiled: mission module j is j,
-// library k is (number of mission modules) + k.
-extern int module_number;
 
 // Every piece of script state empty: nothing compiled, not started.
 void InitVELM();

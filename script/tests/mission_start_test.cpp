@@ -196,7 +196,6 @@ TEST_F(MissionStart, TheSourcesCompileOnlyWhenModulesAreEnabled) {
     EXPECT_EQ(std::string(e.what()).back(), '!');
   }
   EXPECT_FALSE(compiled);
-  EXPECT_EQ(module_number, 1);
   EXPECT_EQ(modules, nullptr);
 }
 
