@@ -61,6 +61,8 @@ class MissionStart : public ::testing::Test {
   }
   void TearDown() override {
     CloseVELM();
+    foundation::UseMod = false;
+    foundation::GamePak_Dir.reset();
     foundation::GamePak = std::move(previous_);
     world::mission_name.clear();
     mission_source_codes.clear();
@@ -118,6 +120,21 @@ TEST_F(MissionStart, WithoutCodeBinNothingChanges) {
   // Nor without modules to compile: no program, no error.
   EXPECT_FALSE(compile_and_link_mission());
   EXPECT_FALSE(compiled);
+}
+
+TEST_F(MissionStart, WithAModInUseOnlyTheModsLayersAreAsked) {
+  files({{"Missions\\M\\code.bin", bytes(small_program())}});
+  world::mission_name = "M";
+  foundation::UseMod = true;
+  EXPECT_FALSE(actual_bin_code_exists());
+  EXPECT_FALSE(read_compiled_mission_code());
+  zarn_testing::write_test_kqp(root_, "mod.kqp", {{"Missions\\M\\code.bin", bytes(small_program())}});
+  foundation::GamePak_Dir = std::make_unique<foundation::TPak>(
+      "GamePak_Dir", "", "|" + foundation::PakGamePath((root_ / "mod").string()));
+  EXPECT_TRUE(actual_bin_code_exists());
+  foundation::GamePak_Dir.reset();
+  foundation::UseMod = false;
+  EXPECT_TRUE(actual_bin_code_exists());
 }
 
 TEST_F(MissionStart, AProgramStillRunningGivesWayToTheNewOne) {
