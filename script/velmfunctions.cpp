@@ -48,7 +48,8 @@ void build_fce_list() {
 }
 
 // The numbers of the slots whose routine is built, ascending.
-constexpr std::int32_t kBuilt[] = {18, 19, 20, 21, 397, 398, 399, 400, 401, 402, 403, 414, 415};
+constexpr std::int32_t kBuilt[] = {4,   5,   18,  19,  20,  21,  67,  68,  109, 110,
+                                   397, 398, 399, 400, 401, 402, 403, 414, 415, 427};
 
 [[noreturn]] void not_implemented() { throw foundation::Exception("not implemented"); }
 
@@ -100,10 +101,16 @@ void call_velm_fce(std::int32_t number, tvalue& result, tmythread* thread) {
   tvelm_args a;
   convert_velm_args(velm_fce_table[std::size_t(number - 1)].conv, *thread, a);
   switch (number) {
+    case 4: impl_ExclusiveOn(result); break;
+    case 5: impl_ExclusiveOff(result); break;
     case 18: impl_InitUc(result); break;
     case 19: impl_InitHc(result); break;
     case 20: impl_InitVc(result); break;
     case 21: impl_InitBc(result); break;
+    case 67: impl_Wait(result, a.i[0]); break;
+    case 68: impl_DWait(result, a.i[0]); break;
+    case 109: impl_SetTag(result, a.i[0], a.i[1]); break;
+    case 110: impl_GetTag(result, a.i[0]); break;
     case 397: set_int(result, ai::builtin_McBase(a.i[0], a.l[1], a.l[2], a.l[3], a.l[4], a.l[5])); break;
     case 398: set_int(result, ai::builtin_McMove(a.i[0], a.l[1], a.l[2], a.l[3])); break;
     case 399: set_int(result, ai::builtin_McRegistry(a.i[0], a.l[1])); break;
@@ -113,9 +120,39 @@ void call_velm_fce(std::int32_t number, tvalue& result, tmythread* thread) {
     case 403: set_int(result, ai::builtin_McPatrol(a.i[0], a.i[1], a.l[2], a.l[3])); break;
     case 414: set_int(result, ai::builtin_McRepair(a.i[0], a.l[1], a.l[2], a.l[3])); break;
     case 415: set_int(result, ai::builtin_McWithdraw(a.i[0], a.i[1], a.l[2], a.l[3])); break;
+    case 427: impl_RaiseVelmEvent(result, a.i[0]); break;
     default: not_implemented();
   }
 }
+
+// ---- Thread control, waits, tags and script events -------------------------------------
+
+void impl_ExclusiveOn(tvalue&) { exclusive_thread = akt_thread; }
+
+void impl_ExclusiveOff(tvalue&) { exclusive_thread = nullptr; }
+
+void impl_Wait(tvalue& result, std::int32_t ticks) {
+  akt_thread->waiting = tevent{wait_time, ticks, 0};
+  set_int(result, 1);
+}
+
+void impl_DWait(tvalue& result, std::int32_t ticks) {
+  if (world::dialogue_skipped) {
+    set_int(result, -1);
+    return;
+  }
+  akt_thread->waiting = tevent{wait_dwait, ticks, 0};
+  set_int(result, 1);
+}
+
+void impl_SetTag(tvalue& result, std::int32_t index, std::int32_t value) {
+  SetTag(index, value);
+  set_bool(result, true);
+}
+
+void impl_GetTag(tvalue& result, std::int32_t index) { set_int(result, GetTag(index)); }
+
+void impl_RaiseVelmEvent(tvalue&, std::int32_t number) { VELM_event1(SE_VelmEvent, number); }
 
 // ---- Creation contexts ---------------------------------------------------------------
 

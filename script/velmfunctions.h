@@ -104,6 +104,21 @@ extern world::tvehiclecreate VELMvc;
 extern world::tbuildingcreate VELMbc;
 extern bool VELMbcTread;
 
+// Thread control: the calling thread takes the machine for itself
+// (ExclusiveOn) or gives it back, whichever thread took it (ExclusiveOff).
+void impl_ExclusiveOn(tvalue& result);
+void impl_ExclusiveOff(tvalue& result);
+// Wait: the calling thread waits `ticks` script ticks (kind 1); result 1.
+// DWait: the same as a dialogue wait (kind 5), which a skipped dialogue
+// ends early; while the dialogue is skipped it only answers -1.
+void impl_Wait(tvalue& result, std::int32_t ticks);
+void impl_DWait(tvalue& result, std::int32_t ticks);
+// SetTag answers true; GetTag the tag's value, 0 when never set.
+void impl_SetTag(tvalue& result, std::int32_t index, std::int32_t value);
+void impl_GetTag(tvalue& result, std::int32_t index);
+// Raises the script event VelmEvent with the number, at once.
+void impl_RaiseVelmEvent(tvalue& result, std::int32_t number);
+
 // The creation-context built-ins (InitUc, InitHc, InitVc, InitBc): the
 // context to its defaults; the result stays void.
 void impl_InitUc(tvalue& result);

@@ -1,5 +1,8 @@
 #include "script/velmprocessor.h"
 
+#include "script/velmidents.h"
+#include "script/velmthreads.h"
+
 namespace script {
 
 // ---- Threads ------------------------------------------------------------------------
@@ -47,6 +50,7 @@ void free_thread(tmythread* t) {
   finalize_thread(*t);
   if (exclusive_thread == t) exclusive_thread = nullptr;
   if (this_thread == t) this_thread = nullptr;
+  VELM_forget_thread(t);
   delete t;
 }
 
@@ -127,7 +131,11 @@ void destroy_modules() {
 
 // ---- Variables and scopes -----------------------------------------------------------
 
-void count_vars() {}
+void count_vars() {
+  nglob = global_range != nullptr ? global_range->nvars : 0;
+  nexp = export_range != nullptr ? export_range->nvars : 0;
+  nloc = local_range != nullptr ? local_range->nvars : 0;
+}
 
 namespace {
 

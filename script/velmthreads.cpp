@@ -106,4 +106,8 @@ void VELM_tick() {
 
 bool VELM_thread_stopped() { return stopped_at_breakpoint(); }
 
+void VELM_forget_thread(const tmythread* thread) {
+  if (breaked == thread) breaked = nullptr;
+}
+
 }  // namespace script

@@ -27,5 +27,7 @@ void VELM_continue(tmythread* thread);
 void VELM_run(tmythread& thread);
 // The mission editor's script debugger holds a stopped script thread.
 bool VELM_thread_stopped();
+// The thread is about to be freed: the debugger's stop forgets it.
+void VELM_forget_thread(const tmythread* thread);
 
 }  // namespace script

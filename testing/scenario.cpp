@@ -11,6 +11,7 @@
 #include "foundation/pak.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
+#include "simulation/ugame_links.h"
 #include "world/u_map.h"
 #include "world/uchecks.h"
 #include "world/ucreate.h"
@@ -348,12 +349,17 @@ Scenario::Scenario(const Setup& setup) {
   foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + stem);
   try {
     simulation::InitGameEngine();
+    for (const std::string& a : setup.archives)
+      if (!foundation::GamePak->AddPakFile(a, false, -1))
+        throw foundation::Exception("Scenario: cannot link the archive " + a);
     simulation::InitBefore();
+    if (!setup.mission.empty()) simulation::game_links.load_mission(setup.mission);
     simulation::reset_tick_and_context();
     map_create(setup.width, setup.height);
     generate_terrain({setup.map_seed != 0 ? setup.map_seed : setup.seed, setup.relief, setup.obstacles});
     simulation::InitGame();
   } catch (...) {
+    simulation::game_links.CloseVELM();
     simulation::CloseGameEngine();
     foundation::GamePak = std::move(previous_pak_);
     throw;
@@ -377,6 +383,7 @@ Scenario::~Scenario() {
     if (jednotky[n] != nullptr) jednotky[n]->hexes_held = 0;
   for (tjednabedna* c = seznam_beden; c != nullptr; c = c->next)
     if (c->obj != nullptr) c->obj->hexes_held = 0;
+  simulation::game_links.CloseVELM();
   destroy_game_structures();
   simulation::CloseGameEngine();
   foundation::GamePak = std::move(previous_pak_);

@@ -18,6 +18,10 @@
 //   s.order(5, '>', 'M', {1, 2}, zarn_testing::TestWorld::to_hex(40, 12));
 //   s.run(300);                        // s.sums(): the checksum after every tick
 //
+// With Setup::mission the start loads that mission as LoadGame does, so a
+// mission folder's code.bin (in an archive of Setup::archives) runs its
+// script from the first tick; the scenario's end closes the script machine.
+//
 // Nothing of the game is stood in for: no entry of the tick schedule
 // (simulation::GameLinks) is replaced, and an order reaches the units only
 // as a message queued in the order queue in time for the tick it names.
@@ -97,6 +101,13 @@ class Scenario {
     bool obstacles = false;
     // The local player's side (ktery_hrac).
     std::uint8_t player = 1;
+    // Archives (full game paths without the extension) linked into the
+    // game archive, for example one holding a mission folder.
+    std::vector<std::string> archives{};
+    // A mission below the Missions folder that the start loads as
+    // LoadGame does (load_mission after InitBefore: its script program
+    // among the rest); empty loads none.
+    std::string mission{};
   };
 
   explicit Scenario(const Setup& setup);

@@ -376,8 +376,10 @@ TEST(VelmFunctionsBuilt, EveryBuiltSlotIsNamedAndEveryOtherReportsNotImplemented
     ++built;
     EXPECT_NE(*sfce_names[std::size_t(n - 1)], '\0') << n;
   }
-  EXPECT_EQ(built, 13);
+  EXPECT_EQ(built, 20);
   const std::pair<std::int32_t, const char*> wired[] = {
+      {4, "ExclusiveOn"}, {5, "ExclusiveOff"}, {67, "Wait"}, {68, "DWait"}, {109, "SetTag"}, {110, "GetTag"},
+      {427, "RaiseVelmEvent"},
       {18, "InitUc"},    {19, "InitHc"},    {20, "InitVc"},   {21, "InitBc"},
       {397, "McBase"},   {398, "McMove"},   {399, "McRegistry"}, {400, "McRegistryChangeOptions"},
       {401, "McDefend"}, {402, "McAttack"}, {403, "McPatrol"}, {414, "McRepair"},
@@ -512,6 +514,105 @@ TEST(VelmMissionStartReset, ClearsTheSharedStateOfTheBuiltins) {
   EXPECT_TRUE(VELMDisplayStrings->empty());
   ASSERT_TRUE(VELMDebugStrings.has_value());
   hintiky[2] = {};
+}
+
+// ---- Thread control, waits, tags and script events ---------------------------------
+
+// Slots: ExclusiveOn 4, ExclusiveOff 5, Wait 67, DWait 68, SetTag 109,
+// GetTag 110, RaiseVelmEvent 427.
+class VelmThreadBuiltins : public VelmCall {
+ protected:
+  void SetUp() override { ResetTags(); }
+  void TearDown() override {
+    VelmCall::TearDown();
+    ResetTags();
+    world::dialogue_skipped = false;
+  }
+};
+
+TEST_F(VelmThreadBuiltins, TagsAreSetAndReadThroughTheirSlots) {
+  EXPECT_EQ(run({"LD_ADDR_GLOB 1", "PUSH", "LD_INT -4", "PPUSH", "LD_REAL 6.5", "PPUSH", "CALL_KQ 109", "ST_TO_ADDR",
+                 "LD_ADDR_GLOB 2", "PUSH", "LD_INT -4", "PPUSH", "CALL_KQ 110", "ST_TO_ADDR", "LD_ADDR_GLOB 3", "PUSH",
+                 "LD_INT 9", "PPUSH", "CALL_KQ 110", "ST_TO_ADDR", "END"}),
+            "");
+  EXPECT_EQ(GetTag(-4), 6);  // an integer argument: the real rounded, halves to even
+  EXPECT_EQ(to_string(globvars[0]), "1");
+  EXPECT_EQ(to_string(globvars[1]), "6");
+  EXPECT_EQ(to_string(globvars[2]), "0");  // never set
+  EXPECT_EQ(thread->psp, 0);
+}
+
+struct WaitRow {
+  std::int32_t slot;
+  std::int32_t ticks;
+  bool skipped;
+  std::uint8_t kind;  // the wait record after the call
+  std::int32_t result;
+};
+
+class VelmWaits : public VelmThreadBuiltins, public ::testing::WithParamInterface<WaitRow> {};
+
+TEST_P(VelmWaits, FillTheCallingThreadsWaitRecord) {
+  const WaitRow& r = GetParam();
+  load(assemble({"LD_ADDR_GLOB 1", "PUSH", "LD_INT " + std::to_string(r.ticks), "PPUSH",
+                 "CALL_KQ " + std::to_string(r.slot), "ST_TO_ADDR", "END"}));
+  world::dialogue_skipped = r.skipped;
+  thread = start_thread(startingblock = new ttrigger);
+  VELM_run(*thread);
+  EXPECT_EQ(thread->waiting.typ, r.kind);
+  EXPECT_EQ(thread->psp, 0);
+  if (r.kind != wait_none) {
+    EXPECT_EQ(thread->waiting.time, r.ticks);
+    EXPECT_TRUE(thread->running);  // stopped before it stores the result
+    EXPECT_EQ(to_int(thread->A), r.result);
+  } else {
+    EXPECT_FALSE(thread->running);
+    EXPECT_EQ(to_int(globvars[0]), r.result);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VelmWaits,
+                         ::testing::Values(WaitRow{67, 3, false, wait_time, 1}, WaitRow{67, 3, true, wait_time, 1},
+                                           WaitRow{67, -2, false, wait_time, 1}, WaitRow{68, 4, false, wait_dwait, 1},
+                                           WaitRow{68, 4, true, wait_none, -1}));
+
+// Two periodic threads each noting the tick as a tag; the first takes the
+// machine in tick 10 and gives it back three ticks later.
+TEST_F(VelmThreadBuiltins, ExclusiveOnShutsOutTheOtherThreadsUntilExclusiveOff) {
+  const Program p = assemble({"first:", "LD_KQVAR 1", "PPUSH", "LD_INT 1", "PPUSH", "CALL_KQ 109", "CALL_KQ 4",
+                              "LD_INT 3", "PPUSH", "CALL_KQ 67", "CALL_KQ 5", "END", "second:", "LD_KQVAR 1", "PPUSH",
+                              "LD_INT 2", "PPUSH", "CALL_KQ 109", "END"});
+  load(p);
+  ttrigger* first = new_trigger(nullptr, p.labels.at("first"));
+  first->periode = 10;
+  ttrigger* second = new_trigger(nullptr, p.labels.at("second"));
+  second->periode = 1;
+  clear_triggers();
+  std::vector<std::int32_t> seconds;
+  for (simulation::tick = 0; simulation::tick <= 15; ++simulation::tick) {
+    VELM_tick();
+    if (GetTag(std::int32_t(simulation::tick)) == 2) seconds.push_back(std::int32_t(simulation::tick));
+  }
+  EXPECT_EQ(GetTag(10), 1);
+  // No firings in ticks 10..13; the second thread made in tick 10 waits
+  // its turn and runs in tick 13 right after the first gives the machine
+  // back, then the trigger fires again from tick 14.
+  EXPECT_EQ(seconds, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 15}));
+  EXPECT_EQ(exclusive_thread, nullptr);
+}
+
+TEST_F(VelmThreadBuiltins, RaiseVelmEventRunsItsHandlerBeforeTheCallReturns) {
+  const Program p = assemble({"body:", "LD_INT 41", "PPUSH", "CALL_KQ 427", "LD_INT 2", "PPUSH", "LD_INT 1", "PPUSH",
+                              "CALL_KQ 110", "PPUSH", "CALL_KQ 109", "END", "handler:", "LD_INT 1", "PPUSH",
+                              "LD_VAR 0 1", "PPUSH", "CALL_KQ 109", "END"});
+  load(p);
+  event_triggers[SE_VelmEvent] = new ttrigger;
+  event_triggers[SE_VelmEvent]->start = p.labels.at("handler");
+  clear_triggers();
+  thread = start_thread(startingblock = new ttrigger);
+  VELM_run(*thread);
+  EXPECT_EQ(GetTag(1), 41);
+  EXPECT_EQ(GetTag(2), 41);  // read after RaiseVelmEvent returned
 }
 
 }  // namespace

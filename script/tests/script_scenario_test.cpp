@@ -1,15 +1,25 @@
 // A mission script in a real game: loaded from code.bin bytes, run by the
 // game tick (DoGameTick through the scenario kit), with a unit killed by a
-// real attack whose death reaches the script's handler.
+// real attack whose death reaches the script's handler.  The second half
+// starts the mission as LoadGame does, from a mission folder's code.bin in
+// an archive, and runs it on the real built-ins.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "foundation/exception.h"
+#include "foundation/pak.h"
 #include "script/tests/velm_asm.h"
 #include "script/velmcodefile.h"
 #include "script/velmidents.h"
+#include "script/velmtags.h"
+#include "testing/archives.h"
 #include "testing/scenario.h"
 #include "world/udatstr_units.h"
 
@@ -155,6 +165,175 @@ TEST(ScriptScenario, TwoRunsGiveTheSameChecksumsAndTrace) {
   const GameRun b = play();
   EXPECT_EQ(a.sums, b.sums);
   EXPECT_EQ(a.trace, b.trace);
+}
+
+// ---- A mission folder's code.bin on the real built-ins ----------------------------------
+
+// Built-ins and built-in variables of the mission below.
+constexpr std::int32_t kWait = 67, kSetTag = 109, kGetTag = 110, kRaiseVelmEvent = 427, kTickVar = 1;
+
+std::vector<std::string> set_tag(std::int32_t index, const std::string& load_value) {
+  return {"LD_INT " + std::to_string(index), "PPUSH", load_value, "PPUSH", "CALL_KQ " + std::to_string(kSetTag)};
+}
+
+// The starting block counts in global 1 once a script tick (Wait(1)
+// between counts); a task every 10 ticks keeps the count as tag <time>; the
+// UnitDestroyed handler keeps the unit, the time and the count as tags -1,
+// -2, -3, raises VelmEvent 77, and keeps as tag -5 what the VelmEvent
+// handler (tag -4 := its id) left by the time RaiseVelmEvent returned.
+CodeImage real_mission() {
+  const std::string tick = "LD_KQVAR " + std::to_string(kTickVar);
+  std::vector<std::string> code = {"start:", "LD_ADDR_GLOB 1", "PUSH", "LD_GLOB 1", "INC", "ST_TO_ADDR",
+                                   "LD_INT 1", "PPUSH", "CALL_KQ " + std::to_string(kWait), "GO @start",
+                                   "every:"};
+  auto add = [&](const std::vector<std::string>& more) { code.insert(code.end(), more.begin(), more.end()); };
+  add({tick, "PPUSH", "LD_GLOB 1", "PPUSH", "CALL_KQ " + std::to_string(kSetTag), "END", "died:"});
+  add(set_tag(-1, "LD_VAR 0 1"));
+  add(set_tag(-2, tick));
+  add(set_tag(-3, "LD_GLOB 1"));
+  add({"LD_INT 77", "PPUSH", "CALL_KQ " + std::to_string(kRaiseVelmEvent)});
+  add({"LD_INT -5", "PPUSH", "LD_INT -4", "PPUSH", "CALL_KQ " + std::to_string(kGetTag), "PPUSH",
+       "CALL_KQ " + std::to_string(kSetTag), "END", "velm:"});
+  add(set_tag(-4, "LD_VAR 0 1"));
+  add({"END"});
+  const Program p = assemble(code);
+  CodeImage im;
+  im.has_starting = true;
+  im.starting.start = p.labels.at("start");
+  CodeFileTrigger every;
+  every.start = p.labels.at("every");
+  every.periode = 10;
+  im.triggers.push_back(every);
+  CodeFileTrigger died, velm;
+  died.start = p.labels.at("died");
+  velm.start = p.labels.at("velm");
+  im.events.emplace_back(SE_UnitDestroyed, died);
+  im.events.emplace_back(SE_VelmEvent, velm);
+  im.code = p.code;
+  im.globals = {"count"};
+  im.nglob = 1;
+  return im;
+}
+
+// A temporary folder holding one archive with Missions\<name>\code.bin.
+class MissionArchive {
+ public:
+  MissionArchive(const std::string& mission, const std::vector<std::uint8_t>& code_bin)
+      : root_(std::filesystem::temp_directory_path() / ("velm_mission_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(root_);
+    zarn_testing::write_test_kqp(root_, "mission.kqp",
+                                 {{"Missions\\" + mission + "\\code.bin", std::string(code_bin.begin(), code_bin.end())}});
+  }
+  ~MissionArchive() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  // The name the game archive links it by.
+  std::string name() const { return foundation::PakGamePath((root_ / "mission").string()); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+struct MissionRun {
+  std::map<std::int32_t, std::int32_t> tags;
+  std::vector<std::uint32_t> sums;
+  std::int32_t death_tick = -1;
+  bool started_compiled = false, started_before_tick = true;
+  std::int32_t nglob_at_start = 0;
+};
+
+class TagsAtDeath : public EventWatcher {
+ public:
+  std::int32_t death_tick = -1;
+  void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) override {
+    if (event == SE_UnitDestroyed && count == 1 && values[0] == 2) death_tick = std::int32_t(simulation::tick);
+  }
+};
+
+MissionRun play_mission(const MissionArchive& archive) {
+  MissionRun r;
+  SetTag(5, 5);  // the mission start clears the tags
+  TagsAtDeath watcher;
+  AddEventWatcher(&watcher);
+  {
+    Scenario game({.width = 30, .height = 20, .seed = 5, .relief = 0, .archives = {archive.name()}, .mission = "Test"});
+    r.started_compiled = compiled;
+    r.started_before_tick = started;
+    r.nglob_at_start = nglob;
+    game.add("human 1 at 8,8 class 1\n"
+             "human 2 at 11,8 class 1 nation 2 health 30\n");
+    game.order(3, '>', 'A', {1}, TestWorld::on_unit(2));
+    const bool dead = game.run_until([] { return world::jednotky[2] == nullptr; }, 2000);
+    EXPECT_TRUE(dead) << "the attacked unit still lives";
+    game.run(12);
+    for (const ttag* t = tags; t != nullptr; t = t->next) r.tags[t->index] = t->value;
+    r.sums = game.sums();
+  }
+  RemoveEventWatcher(&watcher);
+  r.death_tick = watcher.death_tick;
+  return r;
+}
+
+TEST(ScriptScenario, AMissionsCodeBinLoadsAtTheStartAndRunsOnTheRealBuiltins) {
+  reset_machine();
+  destroy_ranges();
+  const MissionArchive archive("test", write_code_image(real_mission()));
+  const MissionRun r = play_mission(archive);
+  // Loaded and prepared by the mission start; launched by the first tick.
+  EXPECT_TRUE(r.started_compiled);
+  EXPECT_FALSE(r.started_before_tick);
+  EXPECT_EQ(r.nglob_at_start, 1);
+  EXPECT_EQ(r.tags.count(5), 0u);
+  const std::int32_t ticks = std::int32_t(r.sums.size());
+  ASSERT_GT(ticks, 20);
+  // The task's thread runs after the counting thread of the same tick.
+  for (std::int32_t t = 10; t < ticks; t += 10) EXPECT_EQ(r.tags.at(t), t + 1) << t;
+  // The handler ran at the death, in the unit steps of the tick: after
+  // that tick's script step, and nested VelmEvent ran inside RaiseVelmEvent.
+  ASSERT_GT(r.death_tick, 3);
+  EXPECT_EQ(r.tags.at(-1), 2);
+  EXPECT_EQ(r.tags.at(-2), r.death_tick);
+  EXPECT_EQ(r.tags.at(-3), r.death_tick);
+  EXPECT_EQ(r.tags.at(-4), 77);
+  EXPECT_EQ(r.tags.at(-5), 77);
+  // The mission's end closed the machine.
+  EXPECT_FALSE(compiled);
+  EXPECT_EQ(threads, nullptr);
+  EXPECT_EQ(globvars, nullptr);
+  EXPECT_EQ(nglob, 0);
+  EXPECT_EQ(startingblock, nullptr);
+  EXPECT_EQ(triggers, nullptr);
+  EXPECT_EQ(global_range, nullptr);
+  EXPECT_EQ(addrp, 0);
+  // A second mission after it runs the same.
+  const MissionRun again = play_mission(archive);
+  EXPECT_EQ(again.sums, r.sums);
+  EXPECT_EQ(again.tags, r.tags);
+}
+
+TEST(ScriptScenario, ADamagedCodeBinStopsTheMissionStartWithItsFault) {
+  reset_machine();
+  std::vector<std::uint8_t> bytes = write_code_image(real_mission());
+  bytes.resize(bytes.size() - 3);
+  const MissionArchive archive("test", bytes);
+  try {
+    Scenario game({.width = 30, .height = 20, .seed = 5, .relief = 0, .archives = {archive.name()}, .mission = "test"});
+    ADD_FAILURE() << "the mission started";
+  } catch (const foundation::Exception& e) {
+    EXPECT_STREQ(e.what(), "Unexpected end of file (VELM_load_bin)");
+  }
+  EXPECT_FALSE(compiled);
+  EXPECT_EQ(threads, nullptr);
+}
+
+TEST(ScriptScenario, AMissionWithoutCodeBinOrModulesRunsWithoutAScript) {
+  reset_machine();
+  const MissionArchive archive("other", write_code_image(real_mission()));
+  Scenario game({.width = 30, .height = 20, .seed = 5, .relief = 0, .archives = {archive.name()}, .mission = "test"});
+  EXPECT_FALSE(compiled);
+  game.run(3);
+  EXPECT_EQ(threads, nullptr);
 }
 
 }  // namespace
