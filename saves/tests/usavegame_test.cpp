@@ -39,6 +39,7 @@ struct SavedScene {
     folders.put("Missions/savetest/description.txt", saves_testing::plain_description());
     folders.link_data();
     saves::load_mission_description("savetest", false);
+    saves::Lastcoldef.clear();  // no colour file read for this game
     zarn_testing::stage(zarn_testing::scene(name), game);
     if (ticks > 0) game.run(ticks);
   }
