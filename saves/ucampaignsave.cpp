@@ -17,6 +17,8 @@ void read_campaign(const std::string&) {}
 
 void read_save_tree() {}
 
+tcampsave* get_camp_save_by_fname(const std::string&) { return nullptr; }
+
 void read_campaign_of(const std::string&) {}
 
 std::int32_t open_camp_save(const std::string&) { return 0; }

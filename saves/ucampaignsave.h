@@ -30,6 +30,8 @@ void clear_campaign_position();
 void read_campaign(const std::string& short_name);
 // Reads the player's campaign-save tree.
 void read_save_tree();
+// The node of the tree whose file is `fname` (with ".txt"); nullptr for none.
+tcampsave* get_camp_save_by_fname(const std::string& fname);
 
 // ---- Steps of a campaign start -------------------------------------------------------
 // Reads the campaign of a campaign-save file name when it is not the loaded

@@ -162,7 +162,7 @@ void TickClearedAfterLoad() {
   view.laser_clear();
 }
 
-void InitGame() {
+void InitGame(bool from_save) {
   GameLinks& L = game_links;
   world::GameView& view = world::view();
   view.KQOGLMainDrawClear();
@@ -179,7 +179,7 @@ void InitGame() {
   view.clear_selection_count();
 
   if (world::map != nullptr) world::uprav_mapu_bez_zmeny_vysek();
-  L.init_mikro();
+  if (!from_save) L.init_mikro();
   L.init_regjobs();
   view.mouse_prepare();
   if (world::map != nullptr) {
@@ -190,7 +190,7 @@ void InitGame() {
   view.draw_initmap();
   view.draw_repaint();
   view.init_map_sound();
-  L.start_debriefing_log();
+  if (!from_save) L.start_debriefing_log();
 
   L.clear_global_data(true);
   L.clear_global_data(false);

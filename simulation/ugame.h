@@ -89,8 +89,10 @@ void DoGameTick();
 void InitBefore();
 void reset_tick_and_context();
 void TickClearedAfterLoad();
-// The common last step of every start; GameRunning = true.
-void InitGame();
+// The common last step of every start; GameRunning = true.  After a saved
+// game (`from_save`) the path credit, the first unit of the activity pass
+// and the debriefing records stay as the save restored them.
+void InitGame(bool from_save = false);
 // Ends the running mission; nothing without a loaded map.
 void CloseGame();
 // All floating-point exceptions masked, rounding to nearest.

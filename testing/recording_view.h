@@ -199,6 +199,20 @@ class RecordingView : public world::GameView {
   void draw_initmap() override { note("draw_initmap"); }
   void draw_repaint() override { note("draw_repaint"); }
   void init_map_sound() override { note("init_map_sound"); }
+  void read_coldefs(const std::string& file) override { note("read_coldefs", file); }
+  void prepare_grass_palette() override { note("prepare_grass_palette"); }
+  void load_png_override(const std::string& file) override { note("load_png_override", file); }
+  void include_lua_script(const std::string& name) override { note("include_lua_script", name); }
+  void AddRemoveSoundPak(const std::string& name, bool add) override { note("AddRemoveSoundPak", name, add); }
+  void prepare_env_sounds(const std::string& name) override { note("prepare_env_sounds", name); }
+  // The pause the player set, as a game screen keeps it.
+  bool paused = false, paused_by_user = false;
+  bool game_paused_by_user() override { return paused_by_user; }
+  void set_game_paused(bool p, bool by_user) override {
+    paused = p;
+    paused_by_user = by_user;
+    note("set_game_paused", p, by_user);
+  }
   void ToLua(const std::string& text) override { note("ToLua", text); }
   void clear_music_play() override { note("clear_music_play"); }
   void mouse_destroy_all_structures() override { note("mouse_destroy_all_structures"); }

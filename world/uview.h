@@ -240,6 +240,24 @@ class GameView {
   virtual void draw_repaint() {}
   // The map sounds set up.
   virtual void init_map_sound() {}
+  // -- Mission and saved-game loading
+  // The colour definitions read from the file (a game path) and the colour
+  // change announced.
+  virtual void read_coldefs(const std::string& /*file*/) {}
+  // The grass palette of the loaded map prepared.
+  virtual void prepare_grass_palette() {}
+  // The ground-picture override (a game path) loaded.
+  virtual void load_png_override(const std::string& /*file*/) {}
+  // The mission's Lua script ("%map%Missions\<name>\map") included.
+  virtual void include_lua_script(const std::string& /*name*/) {}
+  // The mission's sound archive added to (or removed from) the sound layers.
+  virtual void AddRemoveSoundPak(const std::string& /*name*/, bool /*add*/) {}
+  // The environment sounds of a map prepared.
+  virtual void prepare_env_sounds(const std::string& /*name*/) {}
+  // Whether the player paused the game (a save records it); the game
+  // paused, by the player or not.
+  virtual bool game_paused_by_user() { return false; }
+  virtual void set_game_paused(bool /*paused*/, bool /*by_user*/) {}
   // -- Mission close
   // Runs Lua text in the interface's Lua state.
   virtual void ToLua(const std::string& /*text*/) {}

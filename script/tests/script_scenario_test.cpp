@@ -215,14 +215,19 @@ CodeImage real_mission() {
   return im;
 }
 
-// A temporary folder holding one archive with Missions\<name>\code.bin.
+// A temporary folder holding one archive with a mission folder
+// Missions\<name>\: a description without map or modules, and code.bin
+// unless it is empty.
 class MissionArchive {
  public:
   MissionArchive(const std::string& mission, const std::vector<std::uint8_t>& code_bin)
       : root_(std::filesystem::temp_directory_path() / ("velm_mission_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(root_);
-    zarn_testing::write_test_kqp(root_, "mission.kqp",
-                                 {{"Missions\\" + mission + "\\code.bin", std::string(code_bin.begin(), code_bin.end())}});
+    const std::string folder = "Missions\\" + mission + "\\";
+    std::vector<zarn_testing::ArchiveEntry> files = {
+        {folder + "description.txt", "MISSION\r\nEND_OF_MISSION\r\n"}};
+    if (!code_bin.empty()) files.push_back({folder + "code.bin", std::string(code_bin.begin(), code_bin.end())});
+    zarn_testing::write_test_kqp(root_, "mission.kqp", files);
   }
   ~MissionArchive() {
     std::error_code ec;
@@ -329,7 +334,7 @@ TEST(ScriptScenario, ADamagedCodeBinStopsTheMissionStartWithItsFault) {
 
 TEST(ScriptScenario, AMissionWithoutCodeBinOrModulesRunsWithoutAScript) {
   reset_machine();
-  const MissionArchive archive("other", write_code_image(real_mission()));
+  const MissionArchive archive("test", {});
   Scenario game({.width = 30, .height = 20, .seed = 5, .relief = 0, .archives = {archive.name()}, .mission = "test"});
   EXPECT_FALSE(compiled);
   game.run(3);
