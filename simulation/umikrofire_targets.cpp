@@ -173,7 +173,7 @@ bool choose_by_task(TKQUnit& obj) {
     }
   } else if (t->druh == ukolutoknamisto && misto_v_dostrelu(&obj, t->cilxs, t->cilys)) {
     const std::int32_t x = t->cilxs, y = t->cilys;
-    const world::tprekazka* p = world::valid_hex(x, y) ? world::hexes[y][x].prek : nullptr;
+    const world::tprekazka* p = world::valid_hex(x, y) ? world::hexes[y][x].prek.get() : nullptr;
     const bool lasting = p != nullptr && !(world::defenviroments.enviroments.in_range(p->sada) &&
                                            world::defenviroments.enviroments[p->sada].destroy);
     if (lasting)
