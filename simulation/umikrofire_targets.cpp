@@ -385,8 +385,13 @@ TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
   world::unitgrid_near(obj.xs, obj.ys, r, near);
   TargetChoice choice;
   const auto test = reach_kind(obj) == Reach::close ? consider : consider_rated_first;
-  for (const std::int32_t n : near)
-    if (n <= world::njednotek) test(obj, f, world::jednotky[n], choice);
+  for (std::size_t i = 0; i < near.size() && i < world::kUnitPrefetchAhead; ++i)
+    world::unitgrid_prefetch(world::jednotky[near[i]]);
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    if (i + world::kUnitPrefetchAhead < near.size())
+      world::unitgrid_prefetch(world::jednotky[near[i + world::kUnitPrefetchAhead]]);
+    if (near[i] <= world::njednotek) test(obj, f, world::jednotky[near[i]], choice);
+  }
   spare.swap(near);
   return choice.best;
 }

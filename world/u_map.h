@@ -102,8 +102,8 @@ struct thex {
   std::uint8_t sec_others = 0;
   std::uint8_t spec = 0;
   std::uint8_t LasersCount = 0;
-  std::int16_t TimeShifting = 0;
-  std::uint8_t TimeShiftingCount = 0;
+  tshiftfield<std::int16_t> TimeShifting;  // time lapser level
+  tshiftfield<std::uint8_t> TimeShiftingCount;  // time-shifting fields over the hex
   std::uint16_t HexColor = 0;
   std::uint32_t HexColor32 = 0;
   tgridfield<std::uint8_t> unreachable;

@@ -114,6 +114,37 @@ class tgridfield {
   T v_{};
 };
 
+// The time-shift fields of the current map's hexes (`TimeShifting`,
+// `TimeShiftingCount`) that are not 0: while none is, no hex slows a unit
+// and the per-unit test reads no hex.  Kept by the fields themselves, as
+// the grid; making a map current recounts it.
+extern std::int64_t hex_time_shifts;
+
+// A time-shift field of the hex record that holds `field` became non-zero
+// (delta 1) or zero (-1); counts only within the current map's hex store.
+void mapgrid_shift_changed(const void* field, int delta) noexcept;
+
+template <typename T>
+class tshiftfield {
+ public:
+  constexpr tshiftfield() noexcept = default;
+  constexpr explicit tshiftfield(T v) noexcept : v_(v) {}
+  constexpr tshiftfield(const tshiftfield&) noexcept = default;  // a copy lies in no store
+  tshiftfield& operator=(const tshiftfield& o) noexcept { return *this = o.v_; }
+  tshiftfield& operator=(T v) noexcept {
+    if ((v_ != 0) != (v != 0)) mapgrid_shift_changed(this, v != 0 ? 1 : -1);
+    v_ = v;
+    return *this;
+  }
+  tshiftfield& operator++() noexcept { return *this = T(v_ + 1); }
+  tshiftfield& operator--() noexcept { return *this = T(v_ - 1); }
+  constexpr operator T() const noexcept { return v_; }
+  constexpr T get() const noexcept { return v_; }
+
+ private:
+  T v_{};
+};
+
 struct thexcell {
   TKQUnit* jedn = nullptr;
   std::uint8_t blokovano = 0;
