@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "ai/umikrosearch_crates.h"
@@ -191,13 +191,23 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
 struct SweepKey {
   std::int32_t x, y, mindostr, maxdostr;
   bool direct;
-  auto operator<=>(const SweepKey&) const = default;
+  bool operator==(const SweepKey&) const = default;
 };
+struct SweepKeyHash {
+  std::size_t operator()(const SweepKey& k) const noexcept {
+    std::uint64_t h = std::uint64_t(std::uint32_t(k.x)) | std::uint64_t(std::uint32_t(k.y)) << 32;
+    h ^= (std::uint64_t(std::uint32_t(k.mindostr)) << 1 | std::uint64_t(std::uint32_t(k.maxdostr)) << 33 | k.direct) *
+         0x9E3779B97F4A7C15ull;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return std::size_t(h ^ (h >> 31));
+  }
+};
+// Only looked up and cleared, never walked: its order cannot reach the game.
 struct SweepCache {
   bool enabled = true;
   std::uint64_t epoch = 0;
   std::size_t hexes = 0;
-  std::map<SweepKey, tkeptsweep> sweeps;
+  std::unordered_map<SweepKey, tkeptsweep, SweepKeyHash> sweeps;
 };
 constexpr std::size_t kSweepCacheHexes = std::size_t(1) << 21;  // about 16 MB
 
@@ -227,8 +237,7 @@ const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t 
   const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
   const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
   const SweepKey key{x, y, mindostr, maxdostr, direct};
-  auto it = c.sweeps.lower_bound(key);
-  if (it != c.sweeps.end() && it->first == key) return &it->second;
+  if (const auto it = c.sweeps.find(key); it != c.sweeps.end()) return &it->second;
   tkeptsweep k;
   k.box.clear();
   std::vector<std::uint32_t> last;
@@ -242,8 +251,7 @@ const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t 
   k.inner = k.cells.size();
   k.cells.insert(k.cells.end(), last.begin(), last.end());
   c.hexes += k.hexes.size();
-  it = c.sweeps.emplace_hint(it, key, std::move(k));
-  return &it->second;
+  return &c.sweeps.emplace(key, std::move(k)).first->second;
 }
 
 void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target,
