@@ -149,8 +149,9 @@ void detect_deposit(TKQUnit* obj, std::int32_t x, std::int32_t y, const thex& h,
 // only; f returns whether the hex changed something, and the walk ends
 // after a ring without a change when stop_unchanged.
 // The walk visits the hexes of for_each_ring_hex ring after ring; a second
-// cursor runs kRingLead hexes ahead of it and asks for their records, so
-// the walk does not wait for each record in turn.
+// cursor runs kRingLead hexes ahead of it and asks for their records, a
+// third half as far ahead for the records of the units on them, so the
+// walk does not wait for each record in turn.
 constexpr int kRingLead = 8;
 
 struct RingCursor {
@@ -169,27 +170,45 @@ struct RingCursor {
     cx = x0 - vzd;
     cy = y0;
   }
+  const thex* record() const {
+    if (cy < world::map->hminy || cy > world::map->hmaxy || cx < 0 || cx >= world::kHexRowWidth) return nullptr;
+    return &hexes[cy][cx];
+  }
   void prefetch() const {
-    if (cy < world::map->hminy || cy > world::map->hmaxy || cx < 0 || cx >= world::kHexRowWidth) return;
-    const thex* h = &hexes[cy][cx];
-    __builtin_prefetch(h);
-    __builtin_prefetch(reinterpret_cast<const char*>(h) + sizeof(thex) - 1);
+    if (const thex* h = record()) {
+      __builtin_prefetch(h);
+      __builtin_prefetch(reinterpret_cast<const char*>(h) + sizeof(thex) - 1);
+    }
+  }
+  // The unit on the hex, whose record the sight change reads.
+  void prefetch_unit() const {
+    if (const thex* h = record())
+      if (const TKQUnit* u = h->jedn) {
+        __builtin_prefetch(u);
+        __builtin_prefetch(&u->viditelnost);
+      }
   }
 };
 
 template <typename F>
 void walk_rings(std::int32_t x0, std::int32_t y0, std::int32_t r, bool stop_unchanged, F&& f) {
   if (world::map == nullptr) return;  // no hex is valid
-  RingCursor lead(x0, y0);
+  RingCursor lead(x0, y0), near(x0, y0);  // kRingLead and kRingLead / 2 ahead
   for (int k = 0; k < kRingLead; ++k) {
     lead.prefetch();
     lead.advance();
+    if (k >= kRingLead / 2) {
+      near.prefetch_unit();
+      near.advance();
+    }
   }
   for (std::int32_t vzd = 1; vzd <= r; ++vzd) {
     bool changed = false;
     world::for_each_ring_hex(x0, y0, vzd, [&](int sm, std::int32_t i, std::int32_t cx, std::int32_t cy) {
       lead.prefetch();
       lead.advance();
+      near.prefetch_unit();
+      near.advance();
       if (world::valid_hex(cx, cy) && f(vzd, sm, i, cx, cy)) changed = true;
     });
     if (stop_unchanged && !changed) break;
