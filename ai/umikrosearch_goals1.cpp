@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "ai/umikrosearch_crates.h"
@@ -191,19 +191,25 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
 struct SweepKey {
   std::int32_t x, y, mindostr, maxdostr;
   bool direct;
-  auto operator<=>(const SweepKey&) const = default;
+  bool operator==(const SweepKey&) const = default;
 };
-struct SweepHex {
-  std::int16_t x, y;
-  bool last_hex;
+struct SweepKeyHash {
+  std::size_t operator()(const SweepKey& k) const noexcept {
+    std::uint64_t h = std::uint64_t(std::uint32_t(k.x)) | std::uint64_t(std::uint32_t(k.y)) << 32;
+    h ^= (std::uint64_t(std::uint32_t(k.mindostr)) << 1 | std::uint64_t(std::uint32_t(k.maxdostr)) << 33 | k.direct) *
+         0x9E3779B97F4A7C15ull;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return std::size_t(h ^ (h >> 31));
+  }
 };
+// Only looked up and cleared, never walked: its order cannot reach the game.
 struct SweepCache {
   bool enabled = true;
   std::uint64_t epoch = 0;
   std::size_t hexes = 0;
-  std::map<SweepKey, std::vector<SweepHex>> sweeps;
+  std::unordered_map<SweepKey, tkeptsweep, SweepKeyHash> sweeps;
 };
-constexpr std::size_t kSweepCacheHexes = std::size_t(1) << 21;  // about 12 MB
+constexpr std::size_t kSweepCacheHexes = std::size_t(1) << 21;  // about 16 MB
 
 SweepCache& sweep_cache() {
   static SweepCache c;
@@ -216,36 +222,51 @@ void firing_sweep_cache_enable(bool on) { sweep_cache().enabled = on; }
 
 std::size_t firing_sweeps_kept() { return sweep_cache().sweeps.size(); }
 
-void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target,
-                  const std::function<void(std::int32_t, std::int32_t, bool)>& place) {
-  if (world::invalid_hex(x, y)) return;
-  if (simulation::rvzd[1][0] == 0) simulation::usight_start();
-  const bool direct = direct_fire(unit.typ_utoku);
-  const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
-  const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
-  const bool target_building = world::as_building(target) != nullptr;
+const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target) {
   SweepCache& c = sweep_cache();
-  if (!c.enabled || target_building || world::as_building(&unit) != nullptr) {
-    sweep_rings(unit, x, y, target, direct, mindostr, maxdostr, target_building, place);
-    return;
-  }
+  if (!c.enabled || world::invalid_hex(x, y) || world::as_building(target) != nullptr ||
+      world::as_building(&unit) != nullptr)
+    return nullptr;
+  if (simulation::rvzd[1][0] == 0) simulation::usight_start();
   if (c.epoch != world::hex_obstacles_epoch || c.hexes > kSweepCacheHexes) {
     c.sweeps.clear();
     c.hexes = 0;
     c.epoch = world::hex_obstacles_epoch;
   }
+  const bool direct = direct_fire(unit.typ_utoku);
+  const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
+  const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
   const SweepKey key{x, y, mindostr, maxdostr, direct};
-  if (const auto it = c.sweeps.find(key); it != c.sweeps.end()) {
-    for (const SweepHex& h : it->second) place(h.x, h.y, h.last_hex);
+  if (const auto it = c.sweeps.find(key); it != c.sweeps.end()) return &it->second;
+  tkeptsweep k;
+  k.box.clear();
+  std::vector<std::uint32_t> last;
+  sweep_rings(unit, x, y, target, direct, mindostr, maxdostr, false, [&](std::int32_t hx, std::int32_t hy, bool l) {
+    k.hexes.push_back({std::int16_t(hx), std::int16_t(hy), l});
+    (l ? last : k.cells).push_back(std::uint32_t(tsearch::at(hx, hy)));
+    k.box.widen(hx, hy);
+  });
+  std::sort(k.cells.begin(), k.cells.end());
+  std::sort(last.begin(), last.end());
+  k.inner = k.cells.size();
+  k.cells.insert(k.cells.end(), last.begin(), last.end());
+  c.hexes += k.hexes.size();
+  return &c.sweeps.emplace(key, std::move(k)).first->second;
+}
+
+void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target,
+                  const std::function<void(std::int32_t, std::int32_t, bool)>& place) {
+  if (world::invalid_hex(x, y)) return;
+  if (const tkeptsweep* kept = kept_firing_sweep(unit, x, y, target)) {
+    for (const tsweephex& h : kept->hexes) place(h.x, h.y, h.last_hex);
     return;
   }
-  std::vector<SweepHex> found;
-  sweep_rings(unit, x, y, target, direct, mindostr, maxdostr, false, [&](std::int32_t hx, std::int32_t hy, bool last) {
-    found.push_back({std::int16_t(hx), std::int16_t(hy), last});
-    place(hx, hy, last);
-  });
-  c.hexes += found.size();
-  c.sweeps.emplace(key, std::move(found));
+  if (simulation::rvzd[1][0] == 0) simulation::usight_start();
+  const bool direct = direct_fire(unit.typ_utoku);
+  const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
+  const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
+  const bool target_building = world::as_building(target) != nullptr;
+  sweep_rings(unit, x, y, target, direct, mindostr, maxdostr, target_building, place);
 }
 
 }  // namespace detail
@@ -467,6 +488,27 @@ void priprav_cil_att1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
   if (unit.max_dosah_utoku == 1) return priprav_cil_att1_close(s, unit, x, y, value, target);
   if (detail::target_unseen(unit, target)) {
     priprav_cil_tounit1(s, unit, target, 0);
+    return;
+  }
+  if (const detail::tkeptsweep* kept = detail::kept_firing_sweep(unit, x, y, target)) {
+    // The marks of lower_mark cell by cell.  The marks only fall, so the
+    // order of the cells does not matter; the dirty box takes the sweep's
+    // box whole (outside what it covers every mark stays no_goal).
+    if (value >= no_goal || kept->cells.empty()) return;
+    s.ensure_allocated();
+    for (const auto [bx, by] : {std::pair{kept->box.x0, kept->box.y0}, std::pair{kept->box.x1, kept->box.y1}})
+      s.box_g1_.widen(bx, by);
+    std::uint8_t* const g = s.g1_;
+    const std::uint8_t inner = mark_of(value);
+    const std::int32_t last_value = value + kLastHexOfReach;
+    const std::uint8_t last = last_value < no_goal ? mark_of(last_value) : no_goal;
+    const std::uint32_t* cell = kept->cells.data();
+    const std::uint32_t* const split = cell + kept->inner;
+    const std::uint32_t* const end = cell + kept->cells.size();
+    for (; cell != split; ++cell)
+      if (inner < g[*cell]) g[*cell] = inner;
+    for (; cell != end; ++cell)
+      if (last < g[*cell]) g[*cell] = last;
     return;
   }
   detail::firing_sweep(unit, x, y, target, [&](std::int32_t hx, std::int32_t hy, bool last_hex) {

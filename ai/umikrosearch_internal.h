@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "ai/umikrosearch.h"
 #include "foundation/exception.h"
@@ -62,6 +63,25 @@ std::int32_t obstruction_price(std::int32_t z, std::int32_t n);
 // sight work arrays uhly and schovky are overwritten.
 void firing_sweep(world::TKQUnit& unit, std::int32_t x, std::int32_t y, const world::TKQUnit* target,
                   const std::function<void(std::int32_t, std::int32_t, bool)>& place);
+// A kept sweep: the hexes that firing_sweep places, in its order, and the
+// same hexes as search grid cells (tsearch::at), those within the reach
+// before the rest (last_hex) and each part in increasing order, with the
+// box round them.
+struct tsweephex {
+  std::int16_t x, y;
+  bool last_hex;
+};
+struct tkeptsweep {
+  std::vector<tsweephex> hexes;
+  std::vector<std::uint32_t> cells;
+  std::size_t inner = 0;  // cells[0 .. inner - 1] are not last_hex
+  tdirtybox box;
+};
+// The kept sweep of firing_sweep(unit, x, y, target), made and kept when
+// missing; nullptr where no sweep is kept (a building shooter or target,
+// keeping switched off, (x, y) off the map).  Valid until the next call.
+const tkeptsweep* kept_firing_sweep(world::TKQUnit& unit, std::int32_t x, std::int32_t y,
+                                    const world::TKQUnit* target);
 // Sweeps where neither the unit nor the target is a building are kept
 // while the hexes' obstacles stay (world::hex_obstacles_epoch) and
 // replayed in the same order.  Switched off, every sweep is made afresh

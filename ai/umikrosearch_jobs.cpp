@@ -164,8 +164,13 @@ void for_each_unit_within(const TKQUnit& unit, std::int32_t r, F&& f) {
   near.swap(spare);
   near.clear();
   world::unitgrid_near(unit.xs, unit.ys, r, near);
-  for (const std::int32_t n : near)
-    if (n <= std::min(world::njednotek, world::maxjednotek)) f(n);
+  for (std::size_t i = 0; i < near.size() && i < world::kUnitPrefetchAhead; ++i)
+    world::unitgrid_prefetch(world::jednotky[near[i]]);
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    if (i + world::kUnitPrefetchAhead < near.size())
+      world::unitgrid_prefetch(world::jednotky[near[i + world::kUnitPrefetchAhead]]);
+    if (near[i] <= std::min(world::njednotek, world::maxjednotek)) f(near[i]);
+  }
   spare.swap(near);
 }
 

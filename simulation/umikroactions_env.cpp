@@ -49,7 +49,6 @@ void for_each_valid_point(const tprekazka& o, F&& f) {
 
 void place_env_to_map(tprekazka* object) {
   if (object == nullptr) return;
-  world::hex_obstacles_changed();
   const tprekazka& o = *object;
   thex* a = valid(o.xs, o.ys);
   if (a == nullptr) return;
@@ -97,7 +96,6 @@ void place_env_to_map(tprekazka* object) {
 
 void remove_env_from_map(tprekazka* object) {
   if (object == nullptr) return;
-  world::hex_obstacles_changed();
   const tprekazka& o = *object;
   thex* a = valid(o.xs, o.ys);
   if (a == nullptr) return;

@@ -38,20 +38,14 @@ thex* writable(Hex h, bool tested) {
 }
 
 // `jedn` of a hex set to the unit, or taken back from it: the unit's
-// `hexes_held` follows its own writes only (see world::TKQUnit).
-// A building coming or going changes the obstacles of the hex (a hex
-// never points at a freed unit).
-bool is_building(const TKQUnit* u) { return u != nullptr && u->FTyp == world::typ_building; }
+// `hexes_held` follows its own writes only (see world::TKQUnit), so a hex
+// never points at a freed unit.
 void cover(thex& t, TKQUnit& u) {
-  if (t.jedn != &u) {
-    ++u.hexes_held;
-    if (is_building(&u) || is_building(t.jedn)) world::hex_obstacles_changed();
-  }
+  if (t.jedn != &u) ++u.hexes_held;
   t.jedn = &u;
 }
 void uncover(thex& t, TKQUnit& u) {
   if (t.jedn == &u) --u.hexes_held;
-  if (is_building(t.jedn)) world::hex_obstacles_changed();
   t.jedn = nullptr;
 }
 

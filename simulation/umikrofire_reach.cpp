@@ -36,7 +36,7 @@ int step_mod(int a) { return ((a % kViewSteps) + kViewSteps) % kViewSteps; }
 
 // Ground height of a hex; 0 off the map.
 std::int32_t ground(std::int32_t x, std::int32_t y) {
-  return world::valid_hex(x, y) ? hexes[y][x].vyska2 : 0;
+  return world::valid_hex(x, y) ? hexes[y][x].vyska2.get() : 0;
 }
 
 const world::tdefenviroment* env_def(const tprekazka* p) {

@@ -173,7 +173,7 @@ bool choose_by_task(TKQUnit& obj) {
     }
   } else if (t->druh == ukolutoknamisto && misto_v_dostrelu(&obj, t->cilxs, t->cilys)) {
     const std::int32_t x = t->cilxs, y = t->cilys;
-    const world::tprekazka* p = world::valid_hex(x, y) ? world::hexes[y][x].prek : nullptr;
+    const world::tprekazka* p = world::valid_hex(x, y) ? world::hexes[y][x].prek.get() : nullptr;
     const bool lasting = p != nullptr && !(world::defenviroments.enviroments.in_range(p->sada) &&
                                            world::defenviroments.enviroments[p->sada].destroy);
     if (lasting)
@@ -385,8 +385,13 @@ TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
   world::unitgrid_near(obj.xs, obj.ys, r, near);
   TargetChoice choice;
   const auto test = reach_kind(obj) == Reach::close ? consider : consider_rated_first;
-  for (const std::int32_t n : near)
-    if (n <= world::njednotek) test(obj, f, world::jednotky[n], choice);
+  for (std::size_t i = 0; i < near.size() && i < world::kUnitPrefetchAhead; ++i)
+    world::unitgrid_prefetch(world::jednotky[near[i]]);
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    if (i + world::kUnitPrefetchAhead < near.size())
+      world::unitgrid_prefetch(world::jednotky[near[i + world::kUnitPrefetchAhead]]);
+    if (near[i] <= world::njednotek) test(obj, f, world::jednotky[near[i]], choice);
+  }
   spare.swap(near);
   return choice.best;
 }

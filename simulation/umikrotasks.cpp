@@ -144,7 +144,16 @@ void remove_tasks_of_kinds(TKQUnit& unit, char a, char b) {
 void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
   probe("reassign_tasks", fromunit);
   if (fromunit == nullptr || fromunit == tounit) return;
+  constexpr std::int32_t kScanAhead = 8;
   for (std::int32_t n = 1; n <= world::njednotek; ++n) {
+    // The records a few numbers ahead are fetched while this one is read.
+    if (n + kScanAhead <= world::njednotek)
+      if (const TKQUnit* ahead = world::jednotky[n + kScanAhead]) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(&ahead->AttackTarget);
+        __builtin_prefetch(&ahead->cilcinnosti);
+        __builtin_prefetch(&ahead->transport);
+      }
     TKQUnit* u = world::jednotky[n];
     if (u == nullptr) continue;
     if (u->cilcinnosti == fromunit) u->cilcinnosti = tounit;

@@ -117,8 +117,7 @@ bool env_obstacle(const thex& h) {
 
 world::TKQBuilding* building_on(const thex& h) { return world::as_building(h.jedn); }
 
-bool building_obstacle(const thex& h) {
-  const world::TKQBuilding* b = building_on(h);
+bool building_obstacle(const world::TKQBuilding* b) {
   if (b == nullptr) return false;
   const world::tdefbuilding* d = world::building_def(b->druh);
   return d != nullptr && d->obstacle;
@@ -149,11 +148,67 @@ void detect_deposit(TKQUnit* obj, std::int32_t x, std::int32_t y, const thex& h,
 // Walks the rings 1..r round (x0, y0) in ring order, the hexes of the map
 // only; f returns whether the hex changed something, and the walk ends
 // after a ring without a change when stop_unchanged.
+// The walk visits the hexes of for_each_ring_hex ring after ring; a second
+// cursor runs kRingLead hexes ahead of it and asks for their records, a
+// third half as far ahead for the records of the units on them, so the
+// walk does not wait for each record in turn.
+constexpr int kRingLead = 8;
+
+struct RingCursor {
+  std::int32_t x0, y0, vzd = 1, cx, cy;
+  int d = 0;
+  std::int32_t s = 1;
+  RingCursor(std::int32_t x, std::int32_t y) : x0(x), y0(y), cx(x - 1), cy(y) {}
+  void advance() {
+    cx += world::dxh[d];
+    cy += world::dyh[d];
+    if (++s <= vzd) return;
+    s = 1;
+    if (++d < 6) return;
+    d = 0;
+    ++vzd;
+    cx = x0 - vzd;
+    cy = y0;
+  }
+  const thex* record() const {
+    if (cy < world::map->hminy || cy > world::map->hmaxy || cx < 0 || cx >= world::kHexRowWidth) return nullptr;
+    return &hexes[cy][cx];
+  }
+  void prefetch() const {
+    if (const thex* h = record()) {
+      __builtin_prefetch(h);
+      __builtin_prefetch(reinterpret_cast<const char*>(h) + sizeof(thex) - 1);
+    }
+  }
+  // The unit on the hex, whose record the sight change reads.
+  void prefetch_unit() const {
+    if (const thex* h = record())
+      if (const TKQUnit* u = h->jedn) {
+        __builtin_prefetch(u);
+        __builtin_prefetch(&u->viditelnost);
+      }
+  }
+};
+
 template <typename F>
 void walk_rings(std::int32_t x0, std::int32_t y0, std::int32_t r, bool stop_unchanged, F&& f) {
+  if (world::map == nullptr) return;  // no hex is valid
+  RingCursor lead(x0, y0), near(x0, y0);  // kRingLead and kRingLead / 2 ahead
+  for (int k = 0; k < kRingLead; ++k) {
+    lead.prefetch();
+    lead.advance();
+    if (k >= kRingLead / 2) {
+      near.prefetch_unit();
+      near.advance();
+    }
+  }
   for (std::int32_t vzd = 1; vzd <= r; ++vzd) {
     bool changed = false;
     world::for_each_ring_hex(x0, y0, vzd, [&](int sm, std::int32_t i, std::int32_t cx, std::int32_t cy) {
+      lead.prefetch();
+      lead.advance();
+      near.prefetch_unit();
+      near.advance();
       if (world::valid_hex(cx, cy) && f(vzd, sm, i, cx, cy)) changed = true;
     });
     if (stop_unchanged && !changed) break;
@@ -307,12 +362,13 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
     if (!radar) {
       const std::int32_t T = h.vyska2 < h.hladina ? h.hladina : h.vyska2;
       const std::int8_t uhel = elevation(T + 8 - E, rv, recip);
+      const world::TKQBuilding* b = building_on(h);
       std::int8_t obstacle;
-      if ((vzd > 2 && env_obstacle(h)) || building_obstacle(h))
+      if ((vzd > 2 && env_obstacle(h)) || building_obstacle(b))
         obstacle = 127;
       else
         obstacle = elevation(h.vyska2 - E, rv, recip);
-      under_building = building_on(h) != nullptr;
+      under_building = b != nullptr;
       std::int8_t uhel_max = 127;
       for_each_view_step(ind1[vzd][sm][i], ind2[vzd][sm][i], [&](int am) {
         std::int8_t& u = uhly[am];

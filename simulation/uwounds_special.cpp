@@ -115,7 +115,6 @@ void burn(std::int32_t x, std::int32_t y, bool generic_nine) {
   const std::int32_t shapes =
       generic_nine && c == env_burnt_generic ? 9 : world::defenviroments.enviroments[c].count;
   p->sada = c;
-  world::hex_obstacles_changed();
   p->cislo_v_sade = static_cast<std::uint8_t>(foundation::rand_create(shapes) + 1);
   world::view().priprav_obrazky_prekazky(*p);
   unreg_see_area(-1, p->xs, p->ys);

@@ -309,7 +309,7 @@ class RecordingView : public world::GameView {
     note("vybuch_generuj", x, y, node, flag, type);
   }
   void priprav_obrazky_prekazky(world::tprekazka& object) override {
-    note("priprav_obrazky_prekazky", object.xs, object.ys, object.sada);
+    note("priprav_obrazky_prekazky", object.xs, object.ys, int(object.sada));
   }
   void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
                std::int32_t y) override {

@@ -170,9 +170,13 @@ bool is_border_node(std::int32_t nx, std::int32_t ny) {
   }
 }
 
+void hexunit_changed(const TKQUnit* was, const TKQUnit* now) noexcept {
+  if ((was != nullptr && was->FTyp == typ_building) || (now != nullptr && now->FTyp == typ_building))
+    hex_obstacles_changed();
+}
+
 void release_hexes_of(TKQUnit& unit) {
   if (unit.hexes_held == 0) return;
-  if (unit.FTyp == typ_building) hex_obstacles_changed();
   const std::int32_t held = unit.hexes_held;
   unit.hexes_held = 0;
   if (map == nullptr) return;

@@ -74,16 +74,17 @@ struct TRect {
 };
 
 // A hex record.  The fields of type tgridfield are mirrored in the compact
-// price grid of world/u_mapgrid.h when written.
+// price grid of world/u_mapgrid.h when written; those of type
+// tobstaclefield and `jedn` keep hex_obstacles_epoch (world/u_mapgrid.h).
 struct thex {
   tgridfield<std::uint8_t> typ{1};      // border ring (1 inner)
   tgridfield<std::uint8_t> teren{1};    // terrain kind; 4, 5 water
-  std::uint8_t vyska2 = 0;    // height
+  tobstaclefield<std::uint8_t> vyska2;  // height
   tgridfield<std::uint8_t> svah;        // slope class * 8 + direction
-  std::uint8_t hladina = 0;   // water level
+  tobstaclefield<std::uint8_t> hladina;  // water level
   tgridfield<TKQUnit*> jedn;            // unit whose body covers the hex
   tgridfield<std::uint8_t> okolni;      // bit j: the neighbour in direction j is covered
-  tprekazka* prek = nullptr;  // environment object on the hex
+  tobstaclefield<tprekazka*> prek;  // environment object on the hex
   std::uint8_t fleky = 0;
   std::uint8_t kreslit = 0;
   std::array<std::int32_t, 9> jakvidet{};  // per side, units seeing the hex
@@ -101,8 +102,8 @@ struct thex {
   std::uint8_t sec_others = 0;
   std::uint8_t spec = 0;
   std::uint8_t LasersCount = 0;
-  std::int16_t TimeShifting = 0;
-  std::uint8_t TimeShiftingCount = 0;
+  tshiftfield<std::int16_t> TimeShifting;  // time lapser level
+  tshiftfield<std::uint8_t> TimeShiftingCount;  // time-shifting fields over the hex
   std::uint16_t HexColor = 0;
   std::uint32_t HexColor32 = 0;
   tgridfield<std::uint8_t> unreachable;
@@ -230,16 +231,6 @@ bool is_border_node(std::int32_t nx, std::int32_t ny);
 // than that pointed at it there.  Called before a unit is freed.
 void release_hexes_of(TKQUnit& unit);
 
-// Counts the changes of what a line of fire reads from the hexes: heights
-// and water levels, the environment objects on them and their kinds, and
-// the buildings whose bodies cover them.  Making a map current, setting or
-// clearing `jedn` where the old or new unit is a building, placing or
-// removing an environment object and changing its kind call
-// hex_obstacles_changed, and so must code that writes these fields of a
-// current map directly; a result computed from them holds while the count
-// stays.
-extern std::uint64_t hex_obstacles_epoch;
-inline void hex_obstacles_changed() { ++hex_obstacles_epoch; }
 
 // Rectangle helpers of the map view.
 inline constexpr TRect nilrect = {0, 0, -1, -1};

@@ -6,6 +6,7 @@
 
 namespace world {
 
+std::int64_t hex_time_shifts = 0;
 const thexcell* hexcells = nullptr;
 const thexclass* hexclasses = nullptr;
 
@@ -46,7 +47,13 @@ void mapgrid_touch(const void* field) noexcept {
   g_classes[i] = class_of(g_store[i]);
 }
 
+void mapgrid_shift_changed(const void* field, int delta) noexcept {
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(field) - g_store_begin;
+  if (offset < g_store_bytes) hex_time_shifts += delta;
+}
+
 void mapgrid_rebuild() {
+  hex_time_shifts = 0;
   g_store = nullptr;
   g_store_begin = 0;
   g_store_bytes = 0;
@@ -63,6 +70,7 @@ void mapgrid_rebuild() {
   for (std::size_t i = 0; i < store.size(); ++i) {
     g_cells[i] = cell_of(store[i]);
     g_classes[i] = class_of(store[i]);
+    hex_time_shifts += (store[i].TimeShifting != 0) + (store[i].TimeShiftingCount != 0);
   }
   g_store = store.data();
   g_store_begin = reinterpret_cast<std::uintptr_t>(store.data());

@@ -34,6 +34,48 @@ class TKQUnit;
 // nothing when the address lies outside the current map's hex store.
 void mapgrid_touch(const void* field) noexcept;
 
+// Counts the changes of what a line of fire reads from the hexes: heights
+// and water levels, the environment objects on them and their kinds, and
+// the buildings whose bodies cover them.  A result computed from them holds
+// while the count stays.  The fields themselves keep it: heights, water
+// levels, a hex's object and an object's kind are `tobstaclefield`s, and a
+// hex's `jedn` counts when its old or new unit is a building.  Making a map
+// current counts too.
+extern std::uint64_t hex_obstacles_epoch;
+inline void hex_obstacles_changed() noexcept { ++hex_obstacles_epoch; }
+
+// `jedn` of a hex changes from `was` to `now` (never equal): counts an
+// obstacle change when either is a building.
+void hexunit_changed(const TKQUnit* was, const TKQUnit* now) noexcept;
+
+// A field that lines of fire read: a write that changes its value counts
+// an obstacle change.  Converts to its value for reading.
+template <typename T>
+class tobstaclefield {
+ public:
+  constexpr tobstaclefield() noexcept = default;
+  constexpr explicit tobstaclefield(T v) noexcept : v_(v) {}
+  constexpr tobstaclefield(const tobstaclefield&) noexcept = default;
+  tobstaclefield& operator=(const tobstaclefield& o) noexcept { return *this = o.v_; }
+  tobstaclefield& operator=(T v) noexcept {
+    if (v_ != v) {
+      v_ = v;
+      hex_obstacles_changed();
+    }
+    return *this;
+  }
+  constexpr operator T() const noexcept { return v_; }
+  constexpr T get() const noexcept { return v_; }
+  constexpr T operator->() const noexcept
+    requires std::is_pointer_v<T>
+  {
+    return v_;
+  }
+
+ private:
+  T v_{};
+};
+
 // A hex field that keeps the grid current when written.  Converts to its
 // value for reading; takes the address of no stored value.
 template <typename T>
@@ -44,6 +86,8 @@ class tgridfield {
   constexpr tgridfield(const tgridfield&) noexcept = default;  // a copy lies in no store
   tgridfield& operator=(const tgridfield& o) noexcept { return *this = o.v_; }
   tgridfield& operator=(T v) noexcept {
+    if constexpr (std::is_same_v<T, TKQUnit*>)
+      if (v_ != v) hexunit_changed(v_, v);
     v_ = v;
     mapgrid_touch(this);
     return *this;
@@ -65,6 +109,37 @@ class tgridfield {
   {
     return v_;
   }
+
+ private:
+  T v_{};
+};
+
+// The time-shift fields of the current map's hexes (`TimeShifting`,
+// `TimeShiftingCount`) that are not 0: while none is, no hex slows a unit
+// and the per-unit test reads no hex.  Kept by the fields themselves, as
+// the grid; making a map current recounts it.
+extern std::int64_t hex_time_shifts;
+
+// A time-shift field of the hex record that holds `field` became non-zero
+// (delta 1) or zero (-1); counts only within the current map's hex store.
+void mapgrid_shift_changed(const void* field, int delta) noexcept;
+
+template <typename T>
+class tshiftfield {
+ public:
+  constexpr tshiftfield() noexcept = default;
+  constexpr explicit tshiftfield(T v) noexcept : v_(v) {}
+  constexpr tshiftfield(const tshiftfield&) noexcept = default;  // a copy lies in no store
+  tshiftfield& operator=(const tshiftfield& o) noexcept { return *this = o.v_; }
+  tshiftfield& operator=(T v) noexcept {
+    if ((v_ != 0) != (v != 0)) mapgrid_shift_changed(this, v != 0 ? 1 : -1);
+    v_ = v;
+    return *this;
+  }
+  tshiftfield& operator++() noexcept { return *this = T(v_ + 1); }
+  tshiftfield& operator--() noexcept { return *this = T(v_ - 1); }
+  constexpr operator T() const noexcept { return v_; }
+  constexpr T get() const noexcept { return v_; }
 
  private:
   T v_{};

@@ -141,11 +141,19 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
       if (distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y) <= r) mark(f.n);
     }
   }
-  // A noted unit is offered where it stands now.
-  for (const std::int32_t n : g.noted)
+  // A noted unit is offered where it stands now; the records a few notes
+  // ahead are fetched while one is read.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t notes = g.noted.size();
+  for (std::size_t k = 0; k < notes; ++k) {
+    if (k + kAhead < notes)
+      if (const std::int32_t a = g.noted[k + kAhead]; a <= njednotek)
+        if (const TKQUnit* ahead = jednotky[a]) __builtin_prefetch(&ahead->xs);
+    const std::int32_t n = g.noted[k];
     if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
         u != nullptr && distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys) <= r)
       mark(n);
+  }
   if (hi == 0) return;
   for (std::size_t w = std::size_t(lo) >> 6; w <= std::size_t(hi) >> 6; ++w) {
     std::uint64_t bits = g.offered[w];

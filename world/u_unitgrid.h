@@ -63,6 +63,20 @@ void unitgrid_note(const TKQUnit& u);
 // without a current grid.
 void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out);
 
+// Asks the processor to fetch the parts of a unit record that the
+// searches over offered units test first (placement, side, position,
+// health, activity, sight counts); changes nothing.  The searches call it
+// a few units ahead of the one they test, so the fetches overlap.
+inline void unitgrid_prefetch(const TKQUnit* u) {
+  if (u == nullptr) return;
+  __builtin_prefetch(&u->placed);
+  __builtin_prefetch(&u->maxhealth);
+  __builtin_prefetch(&u->activity);
+  __builtin_prefetch(&u->kdokolikvidi);
+}
+// The distance ahead at which the searches prefetch.
+inline constexpr std::size_t kUnitPrefetchAhead = 6;
+
 // Switches the grid off (every build does nothing) and on again; on at
 // start.  Lets a test or a measurement run the searches over the whole
 // table.

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "world/u_mapgrid.h"
 #include "world/udatstr_pictures.h"
 
 namespace world {
@@ -26,7 +27,7 @@ class TKQUnit;
 struct tprekazka {
   std::int32_t cislo = 0;  // index in prekazky (0 until entered)
   std::int32_t xs = 0, ys = 0;
-  std::uint8_t sada = 0;          // environment kind 1..100
+  tobstaclefield<std::uint8_t> sada;  // environment kind 1..100 (lines of fire read it)
   std::uint8_t cislo_v_sade = 0;  // picture number within the kind
   std::uint8_t typ = 0;           // environment type
   std::uint8_t velikost = 0;      // 1 one hex, 0 the picture's footprint

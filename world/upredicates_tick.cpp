@@ -49,11 +49,13 @@ bool Unit_can_process_tick(TKQUnit* unit, bool NewTick) {
   if (NewTick) {
     if (unit->Time >= 1) unit->Time -= 1;
     const bool on_map = valid_hex(px, py);
+    // Without a time shift anywhere both fields of the hex are 0.
+    const bool shifts = hex_time_shifts != 0;
     SlowdownScan scan{px, py, 0};
     if (!side_has_tech(unit->strana, tech_Lapser) && on_map &&
-        hexes[py][px].TimeShifting >= TimeLapser_MinLimit)
+        (shifts ? hexes[py][px].TimeShifting.get() : 0) >= TimeLapser_MinLimit)
       scan.intensity = TimeLapser_Intensity;
-    if (!side_has_tech(unit->strana, tech_TauRad) && on_map && hexes[py][px].TimeShiftingCount > 0)
+    if (!side_has_tech(unit->strana, tech_TauRad) && on_map && shifts && hexes[py][px].TimeShiftingCount > 0)
       simulation::visit_attacks(scan_attack, &scan);
     if (scan.intensity != 0)
       unit->Time = static_cast<float>(double(unit->Time) + double(1000 - scan.intensity) / 1000.0);

@@ -340,7 +340,10 @@ void Update_units_parameters(bool Humans, bool Vehicles, bool Buildings, std::in
 
 void update_jeuvnitrvidet() {
   if (loading) return;
+  constexpr std::int32_t kAhead = 8;  // records fetched while this one is read
   for (std::int32_t n = 1; n <= njednotek; ++n) {
+    if (n + kAhead <= njednotek)
+      if (const TKQUnit* ahead = jednotky[n + kAhead]) __builtin_prefetch(ahead);
     TKQUnit* unit = jednotky[n];
     if (unit == nullptr || unit->FTyp != typ_human || !unit->placed) continue;
     auto* human = static_cast<TKQHuman*>(unit);

@@ -54,7 +54,7 @@ std::uint8_t maximum_vysek_hexu_sousedicich_s_nodem_hexu(std::int32_t x, std::in
   std::uint8_t h = hexes[y][x].vyska2;
   for (int d : {(n + 5) % 6, n}) {
     const std::int32_t ax = x + dxh[d], ay = y + dyh[d];
-    if (valid_hex(ax, ay)) h = std::max(h, hexes[ay][ax].vyska2);
+    if (valid_hex(ax, ay)) h = std::max(h, hexes[ay][ax].vyska2.get());
   }
   return h;
 }
@@ -65,8 +65,8 @@ void nejvyssi_a_nejnizsi_okolni_hex(std::int32_t x, std::int32_t y, std::uint8_t
   for (int d = 0; d < 6; ++d) {
     const std::int32_t ax = x + dxh[d], ay = y + dyh[d];
     if (!valid_hex(ax, ay)) continue;
-    lowest = std::min(lowest, hexes[ay][ax].vyska2);
-    highest = std::max(highest, hexes[ay][ax].vyska2);
+    lowest = std::min(lowest, hexes[ay][ax].vyska2.get());
+    highest = std::max(highest, hexes[ay][ax].vyska2.get());
   }
 }
 

@@ -2,8 +2,10 @@
 // come and go through the routines of the game.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "simulation/usight.h"
 #include "simulation/uwounds_special.h"
 #include "testing/test_world.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_units.h"
 #include "world/uenv.h"
@@ -43,7 +46,6 @@ class FiringSweepCache : public ::testing::Test {
     std::mt19937 rng(3);
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
       for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) hexes[y][x].vyska2 = std::uint8_t(rng() % 7);
-    hex_obstacles_changed();  // the heights were written directly
   }
   void TearDown() override {
     ai::detail::firing_sweep_cache_enable(true);
@@ -189,6 +191,62 @@ TEST_F(FiringSweepCache, KeptSweepsGiveTheHexesOfFreshOnesWhileObstaclesChange) 
   EXPECT_EQ(differences, 0);
   EXPECT_GT(ai::detail::firing_sweeps_kept(), 0u);
   EXPECT_GT(placed_objects_.size() + placed_buildings_.size(), 5u);
+}
+
+// Each kind of field a line of fire reads, written directly on the hexes
+// round the target: the kept sweep is made afresh and follows the change.
+// Writes that change nothing a line of fire reads keep it.
+TEST_F(FiringSweepCache, DirectWritesOfObstacleFieldsRenewKeptSweeps) {
+  constexpr std::int32_t tx = 25, ty = 20;
+  TKQHuman& shooter = *person(0, 0);
+  shooter.typ_utoku = 1;  // direct fire
+  shooter.max_dosah_utoku = 7;
+  tprekazka* boulder = object(0, 0, 1);  // blocks
+  tprekazka* ash = object(0, 0, 5);      // does not
+  TKQBuilding* fort = building(0, 0, 1);
+  TKQHuman* passer = person(0, 0);
+  // The hexes one step from the target, where every line of fire passes.
+  std::vector<thex*> ring;
+  for_each_ring_hex(tx, ty, 1, [&](int, std::int32_t, std::int32_t x, std::int32_t y) { ring.push_back(&hexes[y][x]); });
+  struct Case {
+    std::string field;
+    std::function<void()> change, undo;
+    bool renews;
+  };
+  const std::uint8_t ground = hexes[ty][tx].vyska2;
+  const std::vector<Case> cases = {
+      {"height", [&] { for (thex* h : ring) h->vyska2 = std::uint8_t(ground + 30); },
+       [&] { for (thex* h : ring) h->vyska2 = ground; }, true},
+      {"water level", [] { hexes[ty][tx].hladina = 60; }, [] { hexes[ty][tx].hladina = 0; }, true},
+      {"object on the hex", [&] { for (thex* h : ring) h->prek = boulder; },
+       [&] { for (thex* h : ring) h->prek = nullptr; }, true},
+      {"object's kind", [&] { for (thex* h : ring) h->prek = ash; ash->sada = 1; },
+       [&] { ash->sada = 5; for (thex* h : ring) h->prek = nullptr; }, true},
+      {"building on the hex", [&] { for (thex* h : ring) h->jedn = fort; },
+       [&] { for (thex* h : ring) h->jedn = nullptr; }, true},
+      {"a person passing", [&] { ring[0]->jedn = passer; }, [&] { ring[0]->jedn = nullptr; }, false},
+      {"the same height again", [&] { ring[0]->vyska2 = ring[0]->vyska2.get(); }, [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const Placed before = sweep(shooter, tx, ty, nullptr);
+    ASSERT_FALSE(before.empty());
+    const std::uint64_t epoch = hex_obstacles_epoch;
+    c.change();
+    EXPECT_EQ(hex_obstacles_epoch != epoch, c.renews);
+    const Placed kept = sweep(shooter, tx, ty, nullptr);
+    ai::detail::firing_sweep_cache_enable(false);
+    const Placed fresh = sweep(shooter, tx, ty, nullptr);
+    ai::detail::firing_sweep_cache_enable(true);
+    EXPECT_EQ(kept, fresh);
+    if (c.renews) EXPECT_NE(kept, before);  // a stale sweep would show
+    c.undo();
+    ai::detail::firing_sweep_cache_enable(false);
+    const Placed restored = sweep(shooter, tx, ty, nullptr);
+    ai::detail::firing_sweep_cache_enable(true);
+    EXPECT_EQ(sweep(shooter, tx, ty, nullptr), restored);
+    EXPECT_EQ(restored, before);
+  }
 }
 
 }  // namespace

@@ -100,7 +100,6 @@ class Goals1 : public ::testing::Test {
   }
   static void place(TKQUnit* u, std::int32_t x, std::int32_t y) {
     hexes[y][x].jedn = u;
-    hex_obstacles_changed();
   }
   static void place(TKQUnit* u) {
     place(u, u->xs, u->ys);
@@ -389,11 +388,9 @@ TEST_F(Goals1, StandingAboveTheTargetLengthensTheReach) {
   task(u, 'A', 0, 0, t);
   EXPECT_EQ(marks_of(u, 10, 15).count({9, 0}), 0u);  // level: out of reach
   hexes[15][19].vyska2 = 3;
-  hex_obstacles_changed();
   EXPECT_EQ(marks_of(u, 10, 15).at({9, 0}), 5);  // 3 steps higher: in reach
   hexes[15][19].vyska2 = 0;
   hexes[15][10].vyska2 = 3;  // standing below does not shorten it
-  hex_obstacles_changed();
   const Marks below = marks_of(u, 10, 15);
   EXPECT_EQ(below.at({8, 0}), 5);
   EXPECT_EQ(below.count({9, 0}), 0u);
@@ -424,7 +421,6 @@ TEST_F(Goals1, OnlyDirectFireNeedsAFreeLine) {
         h.prek = nullptr;
       }
     }
-    hex_obstacles_changed();
     TKQHuman* u = person(5, 5);
     u->typ_utoku = c.kind;
     u->max_dosah_utoku = 5;

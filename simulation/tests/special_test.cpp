@@ -63,13 +63,13 @@ class Special : public WoundsFixture {
   void TearDown() override {
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
       for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
-        tprekazka*& p = hexes[y][x].prek;
+        tprekazka* p = hexes[y][x].prek;
         if (p == nullptr) continue;
         if (p->cislo > 0) {
           destroy_enviroment(p);
         } else {
           delete p;
-          p = nullptr;
+          hexes[y][x].prek = nullptr;
         }
       }
     while (seznam_beden != nullptr) {

@@ -30,6 +30,44 @@ std::string difference() {
   return std::to_string(i % kHexRowWidth) + "," + std::to_string(i / kHexRowWidth);
 }
 
+// The time-shift fields of the current map not 0, counted afresh.
+std::int64_t time_shifts_counted() {
+  std::int64_t n = 0;
+  for (const thex& h : map->hex_store) n += (h.TimeShifting != 0) + (h.TimeShiftingCount != 0);
+  return n;
+}
+
+TEST(MapGrid, CountsTheTimeShiftsOfTheMapThroughEveryWrite) {
+  TestWorld w(30, 20);
+  EXPECT_EQ(hex_time_shifts, 0);
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    std::int64_t count;
+  };
+  const std::vector<Case> cases = {
+      {"lapser level", [] { hexes[5][8].TimeShifting = 40; }, 1},
+      {"level changed", [] { hexes[5][8].TimeShifting = -3; }, 1},
+      {"a field over a hex", [] { ++hexes[5][8].TimeShiftingCount; }, 2},
+      {"a second field", [] { ++hexes[5][8].TimeShiftingCount; }, 2},
+      {"another hex", [] { hexes[6][9].TimeShiftingCount = 1; }, 3},
+      {"one field less", [] { --hexes[5][8].TimeShiftingCount; }, 3},
+      {"a copy off the map", [] { thex copy = hexes[5][8]; copy.TimeShifting = 0; copy.TimeShiftingCount = 0; }, 3},
+      {"a record copied over", [] { hexes[7][10] = hexes[5][8]; }, 5},
+      {"level gone", [] { hexes[5][8].TimeShifting = 0; }, 4},
+      {"a clean record copied over", [] { hexes[5][8] = thex{}; hexes[7][10] = thex{}; }, 1},
+      {"last field gone", [] { --hexes[6][9].TimeShiftingCount; }, 0},
+  };
+  for (const Case& c : cases) {
+    c.write();
+    EXPECT_EQ(hex_time_shifts, c.count) << c.name;
+    EXPECT_EQ(hex_time_shifts, time_shifts_counted()) << c.name;
+  }
+  hexes[3][4].TimeShifting = 9;
+  map_create(20, 10);  // a new map counts its own
+  EXPECT_EQ(hex_time_shifts, 0);
+}
+
 TEST(MapGrid, FollowsEveryWriteOfASearchField) {
   TestWorld w(30, 20);
   struct Case {
