@@ -73,11 +73,12 @@ inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
   put_raw(v, {vk_addr | (std::uint64_t(std::uint8_t(scope)) << 8) | (std::uint64_t(std::uint32_t(k)) << 32), 0});
 }
 
+// The machine's copy of a value: lists share their nodes (copy-on-write).
 inline void copy_into(tvalue& dest, const tvalue& source) {
   if (dest.typ < vk_string && source.typ < vk_string)
     put_raw(dest, raw(source));
   else
-    copy_value(dest, source);
+    share_value(dest, source);
 }
 
 inline std::int32_t as_int(const tvalue& v) { return v.typ == vk_int ? v.intval : to_int(v); }
@@ -202,7 +203,10 @@ void load_from(tmythread& t, tvalue* variable) {
     put_int(t.A, 0);
     return;
   }
-  copy_into(t.A, *target);
+  if (variable->addrtype == as_kqvar)
+    copy_value(t.A, *target);
+  else
+    copy_into(t.A, *target);
 }
 
 inline std::int32_t wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
@@ -378,7 +382,7 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_LIST: {
       Popped v;
       pop(t, v.v);
-      to_list(A);
+      as_list(A);
       auto* node = new tlist;
       node->value = v.v;  // moved: the popped cell owns nothing more
       v.v = tvalue{};
@@ -407,17 +411,21 @@ void unknown(tmythread& t, std::int32_t op) {
       std::int32_t n = as_int(A);
       Popped v;
       pop(t, v.v);
-      tlist* p = to_list(v.v);
+      tlist* p = as_list(v.v);
+      bool exclusive = p == nullptr || p->refs == 1;
       while (p != nullptr && n > 1) {
         p = p->next;
+        if (p != nullptr && p->refs > 1) exclusive = false;
         --n;
       }
-      finalize_var(A);
-      if (p != nullptr) {
+      if (p == nullptr) {
+        put_int(A, 0);
+      } else if (exclusive) {
+        finalize_var(A);
         A = p->value;  // the list is released at the end: the element moves
         p->value = tvalue{};
       } else {
-        put_int(A, 0);
+        share_value(A, p->value);
       }
       break;
     }
@@ -443,7 +451,7 @@ void unknown(tmythread& t, std::int32_t op) {
     }
     case op_DOUBLE: {
       tvalue copy;
-      copy_value_without_finalizing(copy, peek(t, 0));
+      share_value_without_finalizing(copy, peek(t, 0));
       try {
         push(t, copy);
       } catch (...) {
@@ -464,17 +472,14 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_FOR_IN: {
       tvalue& list = peek(t, 0);
       tvalue& address = peek(t, 1);
-      tlist* first = to_list(list);
+      tlist* first = as_list(list);
       if (first == nullptr) {
         put_bool(A, false);
         break;
       }
       if (address.typ != vk_addr || !set_to_address(t, address, first->value))
         runtime_error(&t, "cannot read address, instruction ignored");
-      list.listval = first->next;
-      --list.listcount;
-      finalize_var(first->value);
-      delete first;
+      drop_first(list);
       put_bool(A, true);
       break;
     }
@@ -522,7 +527,7 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_LD_KQVAR: {
       const std::int32_t k = get_int(t);
       skip(t, 2);
-      copy_into(A, read_velm_variable(k));
+      copy_value(A, read_velm_variable(k));  // built-in variables share nothing
       break;
     }
     case op_LD_VAR: {
