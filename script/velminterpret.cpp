@@ -669,6 +669,10 @@ enum : std::uint8_t {
   k_store,       // ST_TO_ADDR
   k_for,         // FOR_TO or FOR_DOWNTO, then IFFALSE
   k_for_in,      // FOR_IN, then IFFALSE
+  k_empty,
+  k_list,
+  k_add,
+  k_pop,
 };
 
 // An operand: an integer constant, or a variable (scope -3..-1 an area,
@@ -854,6 +858,14 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
   }
   if (Opnd x; std::int32_t xl = load_at(p, end, x)) {
     d.x = x;
+    if (!x.constant && p + xl < end && word(p + xl) == op_RET) {  // a function's value, then its return
+      d.kind = k_ret;
+      d.form = 1;
+      d.steps = 2;
+      d.last = p + xl + 1;
+      d.next = p + xl + 1;
+      return d;
+    }
     if (p + xl < end && word(p + xl) == op_PUSH) {
       d.kind = x.constant ? k_push_int : k_push_load;
       d.steps = 2;
@@ -871,7 +883,19 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
     case op_IFFALSE: d.kind = k_iffalse; d.target = word(p + 1); break;
     case op_IFTRUE: d.kind = k_iftrue; d.target = word(p + 1); break;
     case op_PUSH: d.kind = k_push; break;
-    case op_PPUSH: d.kind = k_ppush; break;
+    case op_PPUSH:
+      d.kind = k_ppush;
+      if (p + 5 <= end && word(p + 1) == op_CALL) {  // the last argument, then the call
+        d.kind = k_call;
+        d.form = 1;
+        d.target = word(p + 2);
+        d.x.k = word(p + 3);
+        d.y.k = word(p + 4);
+        d.steps = 2;
+        d.last = p + 2;
+        d.next = p + 5;
+      }
+      break;
     case op_CALL:
       d.kind = k_call;
       d.target = word(p + 1);
@@ -880,6 +904,18 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       break;
     case op_RET: d.kind = k_ret; break;
     case op_END: d.kind = k_end; break;
+    case op_EMPTY:
+      d.kind = k_empty;
+      if (p + 2 <= end && word(p + 1) == op_LIST) {  // a one-element list literal
+        d.form = 1;
+        d.steps = 2;
+        d.last = p + 2;
+        d.next = p + 2;
+      }
+      break;
+    case op_LIST: d.kind = k_list; break;
+    case op_ADD: d.kind = k_add; break;
+    case op_POP: d.kind = k_pop; break;
     case op_NOP:
     case op_NOP2:
     case op_NOP3:
@@ -912,6 +948,19 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       if (fusable_op(op)) {
         d.kind = k_binop;
         d.op = std::uint8_t(op);
+        if (p + 2 <= end && word(p + 1) == op_ST_TO_ADDR) {
+          d.form = 1;
+          d.steps = 2;
+          d.last = p + 2;
+          d.next = p + 2;
+          if (p + 4 <= end && word(p + 2) == op_GO) {
+            d.branch = 3;
+            d.target = word(p + 3);
+            d.steps = 3;
+            d.last = p + 3;
+            d.next = p + 4;
+          }
+        }
       }
       break;
   }
@@ -970,12 +1019,14 @@ inline bool int_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t
 inline void set_raw_int(tvalue& v, std::int32_t n) { put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}); }
 
 // Makes the decoded table fit the code area as it is now.
-void refresh_decoded() {
-  const std::uint64_t g = prg.generation();
-  const std::size_t n = std::size_t(std::clamp(addrp, 0, kCodeSize));
-  if (g == decoded_generation && decoded.size() == n) return;
-  decoded.assign(n, Dec{});
-  decoded_generation = g;
+void rebuild_decoded() {
+  decoded.assign(std::size_t(std::clamp(addrp, 0, kCodeSize)), Dec{});
+  decoded_generation = prg.generation();
+}
+
+inline void refresh_decoded() {
+  if (prg.generation() != decoded_generation || decoded.size() != std::size_t(std::clamp(addrp, 0, kCodeSize)))
+    rebuild_decoded();
 }
 
 }  // namespace
@@ -1043,6 +1094,10 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
         case k_call: {
           const std::int32_t depth = d.x.k;
           if (depth < 0 || t.csp + depth + 3 > kStackSize) goto slow;
+          if (d.form == 1) {
+            if (t.psp >= kStackSize) goto slow;
+            copy_into(t.pstack[std::size_t(t.psp++)], A);
+          }
           std::int32_t* cs = t.cstack.data();
           cs[t.csp++] = d.next;
           for (std::int32_t i = 0; i < depth; ++i) {
@@ -1058,6 +1113,11 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
           if (t.csp < 3) goto slow;
           const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
           if (depth < 0 || depth > t.csp - 3) goto slow;
+          if (d.form == 1) {
+            const tvalue* c = cell_of(t, d.x);
+            if (c == nullptr) goto slow;
+            copy_into(A, *c);
+          }
           const std::int32_t base = std::clamp(t.cstack[std::size_t(t.csp - 2)], 0, kStackSize);
           while (t.psp > base) release(t.pstack[std::size_t(--t.psp)]);
           t.psp = base;
@@ -1072,14 +1132,67 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
           steps_out = steps + d.steps;
           return;
         case k_nop: break;
+        case k_empty:
+          if (d.form == 1) {
+            if (t.esp < 1) goto slow;
+            empty_list(A);
+            auto* node = new tlist;
+            tvalue& v = t.estack[std::size_t(--t.esp)];
+            put_raw(node->value, raw(v));  // moved
+            put_raw(v, Raw{});
+            A.listval = node;
+            A.listcount = 1;
+            break;
+          }
+          empty_list(A);
+          break;
+        case k_list: {
+          if (t.esp < 1 || A.typ != vk_list) goto slow;
+          auto* node = new tlist;
+          tvalue& v = t.estack[std::size_t(--t.esp)];
+          put_raw(node->value, raw(v));  // moved
+          put_raw(v, Raw{});
+          node->next = A.listval;
+          A.listval = node;
+          ++A.listcount;
+          break;
+        }
+        case k_add: {
+          if (t.esp < 1) goto slow;
+          tvalue& left = t.estack[std::size_t(--t.esp)];
+          join_lists(A, left);
+          release(left);
+          break;
+        }
+        case k_pop: {
+          if (t.esp < 1) goto slow;
+          tvalue& v = t.estack[std::size_t(--t.esp)];
+          release(A);
+          put_raw(A, raw(v));
+          put_raw(v, Raw{});
+          break;
+        }
         case k_binop: {
           if (t.esp < 1) goto slow;
           tvalue& left = t.estack[std::size_t(t.esp - 1)];
           std::int32_t r;
           if (left.typ != vk_int || A.typ != vk_int || !int_op(d.op, left.intval, A.intval, r)) goto slow;
+          tvalue* cell = nullptr;
+          if (d.form == 1) {  // then ST_TO_ADDR through the address below
+            if (t.esp < 2) goto slow;
+            const tvalue& address = t.estack[std::size_t(t.esp - 2)];
+            if (address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
+            cell = get_from_address(t, address.addrtype, address.addrval);
+            if (cell == nullptr) goto slow;
+          }
           put_raw(left, Raw{});
           --t.esp;
           set_raw_int(A, r);
+          if (cell != nullptr) {
+            put_int(*cell, r);
+            put_raw(t.estack[std::size_t(--t.esp)], Raw{});
+            if (d.branch == 3) next = d.target;
+          }
           break;
         }
         case k_acc_op:

@@ -109,6 +109,12 @@ TEST_F(DecodedCode, OtherKindsAndErrorsLeaveTheFastFormWithTheSameResult) {
       {"a loop variable that is a list",
        {"LD_ADDR_GLOB 1", "PUSH", "EMPTY", "ST_TO_ADDR", "LD_ADDR_GLOB 1", "PUSH", "LD_INT 2", "PUSH",
         "l:", "FOR_TO", "IFFALSE @e", "GO @l", "e:", "LD_GLOB 1", "END"}},
+      {"a call's value added and stored",
+       {"LD_ADDR_GLOB 1", "PUSH", "LD_INT 2", "PUSH", "LD_INT 3", "PPUSH", "CALL @g 0 1", "PLUS", "ST_TO_ADDR",
+        "GO @e", "e:", "LD_GLOB 1", "END", "g:", "LD_VAR 0 1", "RET"}},
+      {"a real added to a call's value and stored",
+       {"LD_ADDR_GLOB 1", "PUSH", "LD_REAL 2.5", "PUSH", "LD_INT 3", "PPUSH", "CALL @g 0 1", "PLUS", "ST_TO_ADDR",
+        "END", "g:", "LD_VAR 0 1", "RET"}},
       {"expression stack underflow", {"PLUS", "END"}},
       {"return without a call", {"RET", "END"}},
   };
