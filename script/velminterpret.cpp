@@ -1051,47 +1051,48 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       if (d.kind == k_decode) [[unlikely]]
         d = decode_at(pc, std::int32_t(size));
       std::int32_t next = d.next;
-      switch (d.kind) {
-        case k_go: next = d.target; break;
-        case k_iffalse:
+      static void* const handlers[] = {&&L_slow, &&L_slow, &&L_k_go, &&L_k_iffalse, &&L_k_iftrue, &&L_k_ld_int, &&L_k_push, &&L_k_load, &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop, &&L_k_binop, &&L_k_acc_op, &&L_k_expr, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty, &&L_k_list, &&L_k_add, &&L_k_pop};
+      goto* handlers[d.kind];
+        L_k_go: next = d.target; goto done;
+        L_k_iffalse:
           if (as_int(A) == 0) next = d.target;
-          break;
-        case k_iftrue:
+          goto done;
+        L_k_iftrue:
           if (as_int(A) != 0) next = d.target;
-          break;
-        case k_ld_int: put_int(A, d.x.k); break;
-        case k_push:
+          goto done;
+        L_k_ld_int: put_int(A, d.x.k); goto done;
+        L_k_push:
           if (t.esp >= kStackSize) goto slow;
           push(t, A);
-          break;
-        case k_load: {
+          goto done;
+        L_k_load: {
           const tvalue* c = cell_of(t, d.x);
           if (c == nullptr) goto slow;
           copy_into(A, *c);
-          break;
+          goto done;
         }
-        case k_push_load: {
+        L_k_push_load: {
           const tvalue* c = cell_of(t, d.x);
           if (c == nullptr || t.esp >= kStackSize) goto slow;
           release(A);
           copy_into(t.estack[std::size_t(t.esp++)], *c);
-          break;
+          goto done;
         }
-        case k_push_int:
+        L_k_push_int:
           if (t.esp >= kStackSize) goto slow;
           release(A);
           set_raw_int(t.estack[std::size_t(t.esp++)], d.x.k);
-          break;
-        case k_push_addr:
+          goto done;
+        L_k_push_addr:
           if (t.esp >= kStackSize) goto slow;
           release(A);
           put_address(t.estack[std::size_t(t.esp++)], d.dest.scope, d.dest.k);
-          break;
-        case k_ppush:
+          goto done;
+        L_k_ppush:
           if (t.psp >= kStackSize) goto slow;
           copy_into(t.pstack[std::size_t(t.psp++)], A);
-          break;
-        case k_call: {
+          goto done;
+        L_k_call: {
           const std::int32_t depth = d.x.k;
           if (depth < 0 || t.csp + depth + 3 > kStackSize) goto slow;
           if (d.form == 1) {
@@ -1107,9 +1108,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
           cs[t.csp++] = t.psp - d.y.k;
           cs[t.csp++] = depth;
           next = d.target;
-          break;
+          goto done;
         }
-        case k_ret: {
+        L_k_ret: {
           if (t.csp < 3) goto slow;
           const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
           if (depth < 0 || depth > t.csp - 3) goto slow;
@@ -1123,16 +1124,16 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
           t.psp = base;
           t.csp -= 2 + depth;
           next = t.cstack[std::size_t(--t.csp)];
-          break;
+          goto done;
         }
-        case k_end:
+        L_k_end:
           t.running = false;
           t.counter = next;
           lastVELM.store(d.last, std::memory_order_relaxed);
           steps_out = steps + d.steps;
           return;
-        case k_nop: break;
-        case k_empty:
+        L_k_nop: goto done;
+        L_k_empty:
           if (d.form == 1) {
             if (t.esp < 1) goto slow;
             empty_list(A);
@@ -1142,11 +1143,11 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
             put_raw(v, Raw{});
             A.listval = node;
             A.listcount = 1;
-            break;
+            goto done;
           }
           empty_list(A);
-          break;
-        case k_list: {
+          goto done;
+        L_k_list: {
           if (t.esp < 1 || A.typ != vk_list) goto slow;
           auto* node = new tlist;
           tvalue& v = t.estack[std::size_t(--t.esp)];
@@ -1155,24 +1156,24 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
           node->next = A.listval;
           A.listval = node;
           ++A.listcount;
-          break;
+          goto done;
         }
-        case k_add: {
+        L_k_add: {
           if (t.esp < 1) goto slow;
           tvalue& left = t.estack[std::size_t(--t.esp)];
           join_lists(A, left);
           release(left);
-          break;
+          goto done;
         }
-        case k_pop: {
+        L_k_pop: {
           if (t.esp < 1) goto slow;
           tvalue& v = t.estack[std::size_t(--t.esp)];
           release(A);
           put_raw(A, raw(v));
           put_raw(v, Raw{});
-          break;
+          goto done;
         }
-        case k_binop: {
+        L_k_binop: {
           if (t.esp < 1) goto slow;
           tvalue& left = t.estack[std::size_t(t.esp - 1)];
           std::int32_t r;
@@ -1193,10 +1194,10 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
             put_raw(t.estack[std::size_t(--t.esp)], Raw{});
             if (d.branch == 3) next = d.target;
           }
-          break;
+          goto done;
         }
-        case k_acc_op:
-        case k_expr: {
+        L_k_acc_op:
+        L_k_expr: {
           std::int32_t a, b, r;
           if (t.esp >= kStackSize) goto slow;
           if (d.kind == k_acc_op) {
@@ -1208,9 +1209,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
           if (!int_of(t, d.y, b) || !int_op(d.op, a, b, r)) goto slow;
           put_int(A, r);
           if (d.branch == 1 ? r == 0 : d.branch == 2 ? r != 0 : false) next = d.target;
-          break;
+          goto done;
         }
-        case k_assign: {
+        L_k_assign: {
           if (t.esp + 2 > kStackSize) goto slow;
           tvalue* dest = cell_of(t, d.dest);
           if (dest == nullptr) goto slow;
@@ -1229,9 +1230,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
             copy_into(*dest, A);
           }
           if (d.branch == 3) next = d.target;
-          break;
+          goto done;
         }
-        case k_store: {
+        L_k_store: {
           if (t.esp < 1) goto slow;
           tvalue& address = t.estack[std::size_t(t.esp - 1)];
           if (address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
@@ -1241,9 +1242,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
           put_raw(address, Raw{});
           --t.esp;
           if (d.branch == 3) next = d.target;
-          break;
+          goto done;
         }
-        case k_for: {
+        L_k_for: {
           if (t.esp < 2) goto slow;
           const tvalue& limit = t.estack[std::size_t(t.esp - 1)];
           const tvalue& address = t.estack[std::size_t(t.esp - 2)];
@@ -1256,9 +1257,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
           const bool more = d.op == op_FOR_TO ? lim >= v : lim <= v;
           put_bool(A, more);
           if (!more) next = d.target;
-          break;
+          goto done;
         }
-        case k_for_in: {
+        L_k_for_in: {
           if (t.esp < 2) goto slow;
           tvalue& list = t.estack[std::size_t(t.esp - 1)];
           const tvalue& address = t.estack[std::size_t(t.esp - 2)];
@@ -1268,15 +1269,16 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
           if (list.listval == nullptr) {
             put_bool(A, false);
             next = d.target;
-            break;
+            goto done;
           }
           copy_into(*cell, list.listval->value);
           drop_first(list);
           put_bool(A, true);
-          break;
+          goto done;
         }
-        default: goto slow;
-      }
+      L_slow:
+        goto slow;
+      done:
       pc = next;
       lastVELM.store(d.last, std::memory_order_relaxed);
       steps += d.steps;
