@@ -83,6 +83,69 @@ void destroy_string(tmystring*& s) {
   s = nullptr;
 }
 
+// ---- List nodes ---------------------------------------------------------------------
+
+namespace {
+
+// Freed nodes kept for reuse, one list per thread.  The list head and the
+// flag are trivially destructible, so nodes freed while a thread ends (or
+// after it) still find them; the reaper gives the kept blocks back to the
+// heap when the thread ends and closes the pool.
+struct FreeNode {
+  FreeNode* next;
+};
+thread_local FreeNode* pool_head = nullptr;
+thread_local bool pool_closed = false;
+
+struct PoolReaper {
+  ~PoolReaper() {
+    pool_closed = true;
+    while (pool_head != nullptr) {
+      FreeNode* next = pool_head->next;
+      ::operator delete(pool_head);
+      pool_head = next;
+    }
+  }
+};
+thread_local PoolReaper pool_reaper;
+
+// Under the address sanitizer nodes come from the heap, so that a node used
+// after it was freed is found.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolNodes = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolNodes = false;
+#else
+constexpr bool kPoolNodes = true;
+#endif
+#else
+constexpr bool kPoolNodes = true;
+#endif
+
+}  // namespace
+
+void* tlist::operator new(std::size_t size) {
+  if (kPoolNodes && size == sizeof(tlist) && pool_head != nullptr) {
+    FreeNode* p = pool_head;
+    pool_head = p->next;
+    return p;
+  }
+  return ::operator new(size);
+}
+
+void tlist::operator delete(void* p, std::size_t size) {
+  if (p == nullptr) return;
+  if (!kPoolNodes || size != sizeof(tlist) || pool_closed) {
+    ::operator delete(p);
+    return;
+  }
+  (void)&pool_reaper;  // makes sure the reaper runs when the thread ends
+  auto* f = static_cast<FreeNode*>(p);
+  f->next = pool_head;
+  pool_head = f;
+}
+
 // ---- Values -------------------------------------------------------------------------
 
 void SetupEmpty_var(tvalue& v) { v = tvalue{}; }
@@ -547,7 +610,7 @@ void plist_destroy(tlist*& list) {
   while (list != nullptr) {
     if (--list->refs > 0) break;  // the rest of the chain is held elsewhere
     tlist* next = list->next;
-    finalize_var(list->value);
+    if (list->value.typ >= vk_string) finalize_var(list->value);
     delete list;
     list = next;
   }

@@ -35,6 +35,7 @@
 // text for the script log and tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,6 +85,9 @@ struct tlist {
   // References to this node: list cells whose chain starts here and nodes
   // whose `next` it is.
   std::int32_t refs = 1;
+  // Nodes are taken from and given back to a per-thread free list.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 };
 
 // ---- Strings ------------------------------------------------------------------------
