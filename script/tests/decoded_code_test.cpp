@@ -22,7 +22,7 @@ class DecodedCode : public ::testing::Test {
   // Runs the loaded code as a body thread with at most `limit` steps, or one
   // step at a time; A's text, the counter and the stack heights.
   std::string run(std::int32_t limit, bool single) {
-    startingblock = new ttrigger;
+    if (startingblock == nullptr) startingblock = new ttrigger;
     tmythread* t = start_thread(startingblock);
     std::int32_t steps = 0;
     if (single) {
