@@ -46,7 +46,7 @@ std::int32_t operand_words(char kind) {
   }
 }
 
-std::array<std::int32_t, kCodeSize> prg{};
+tcodearea prg;
 std::int32_t addrp = 0;
 
 std::array<tmystring*, kMaxStrings + 1> strings{};

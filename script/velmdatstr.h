@@ -178,7 +178,40 @@ struct tmythread {
 
 // ---- Shared state -------------------------------------------------------------------
 
-extern std::array<std::int32_t, kCodeSize> prg;
+// The code area.  Any access that may write (the non-const operator[],
+// begin, end, data, fill) counts as a change: its generation grows, and the
+// machine rebuilds its decoded form of the code before it runs it again.
+// Reads through a const reference change nothing.
+class tcodearea {
+ public:
+  using value_type = std::int32_t;
+  std::int32_t& operator[](std::size_t i) {
+    ++generation_;
+    return words_[i];
+  }
+  const std::int32_t& operator[](std::size_t i) const { return words_[i]; }
+  std::int32_t* begin() { return data(); }
+  std::int32_t* end() { return data() + kCodeSize; }
+  const std::int32_t* begin() const { return words_.data(); }
+  const std::int32_t* end() const { return words_.data() + kCodeSize; }
+  std::int32_t* data() {
+    ++generation_;
+    return words_.data();
+  }
+  const std::int32_t* data() const { return words_.data(); }
+  void fill(std::int32_t w) {
+    ++generation_;
+    words_.fill(w);
+  }
+  static constexpr std::size_t size() { return kCodeSize; }
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  std::array<std::int32_t, kCodeSize> words_{};
+  std::uint64_t generation_ = 0;
+};
+
+extern tcodearea prg;
 extern std::int32_t addrp;  // code length
 
 // The string pool, strings[1..nstrings] (strings[0] unused).

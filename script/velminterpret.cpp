@@ -1,9 +1,12 @@
 #include "script/velminterpret.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/serrorhelper.h"
@@ -73,11 +76,12 @@ inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
   put_raw(v, {vk_addr | (std::uint64_t(std::uint8_t(scope)) << 8) | (std::uint64_t(std::uint32_t(k)) << 32), 0});
 }
 
+// The machine's copy of a value: lists share their nodes (copy-on-write).
 inline void copy_into(tvalue& dest, const tvalue& source) {
   if (dest.typ < vk_string && source.typ < vk_string)
     put_raw(dest, raw(source));
   else
-    copy_value(dest, source);
+    share_value(dest, source);
 }
 
 inline std::int32_t as_int(const tvalue& v) { return v.typ == vk_int ? v.intval : to_int(v); }
@@ -96,7 +100,7 @@ struct Popped {
 inline std::int32_t get_int(tmythread& t) {
   if (static_cast<std::uint32_t>(t.counter) >= static_cast<std::uint32_t>(kCodeSize))
     throw Fault{"code position outside the code area"};
-  return prg[std::size_t(t.counter++)];
+  return std::as_const(prg)[std::size_t(t.counter++)];
 }
 
 inline void skip(tmythread& t, std::int32_t words) {
@@ -156,14 +160,29 @@ tvalue* area_cell(tvalue* area, std::int32_t n, std::int32_t k) {
   return area != nullptr && k >= 1 && k <= n ? &area[k - 1] : nullptr;
 }
 
+// The local variable of distance d and number k; nullptr outside the
+// parameter stack.
+inline tvalue* local_cell(tmythread& thread, std::int32_t d, std::int32_t k) {
+  std::int64_t index;
+  if (thread.csp == 0) {
+    index = std::int64_t(k) - 1;
+  } else {
+    const std::int64_t j = std::int64_t(thread.csp) - d - 2;
+    if (j < 0 || j >= thread.csp) return nullptr;
+    index = std::int64_t(thread.cstack[std::size_t(j)]) + k - 1;
+  }
+  if (index < 0 || index >= kStackSize) return nullptr;
+  return &thread.pstack[std::size_t(index)];
+}
+
 // The cell an address refers to; nullptr when it names no cell.
-tvalue* get_from_address(tmythread& t, std::int8_t scope, std::int32_t k) {
+inline tvalue* get_from_address(tmythread& t, std::int8_t scope, std::int32_t k) {
   switch (scope) {
     case as_kqvar: return &read_velm_variable(k);
     case as_global: return area_cell(globvars, nglob, k);
     case as_export: return area_cell(expvars, nexp, k);
     case as_module: return area_cell(locvars, nloc, k);
-    default: return scope >= 0 ? local_variable(t, scope, k) : nullptr;
+    default: return scope >= 0 ? local_cell(t, scope, k) : nullptr;
   }
 }
 
@@ -202,7 +221,10 @@ void load_from(tmythread& t, tvalue* variable) {
     put_int(t.A, 0);
     return;
   }
-  copy_into(t.A, *target);
+  if (variable->addrtype == as_kqvar)
+    copy_value(t.A, *target);
+  else
+    copy_into(t.A, *target);
 }
 
 inline std::int32_t wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
@@ -378,7 +400,7 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_LIST: {
       Popped v;
       pop(t, v.v);
-      to_list(A);
+      as_list(A);
       auto* node = new tlist;
       node->value = v.v;  // moved: the popped cell owns nothing more
       v.v = tvalue{};
@@ -407,17 +429,21 @@ void unknown(tmythread& t, std::int32_t op) {
       std::int32_t n = as_int(A);
       Popped v;
       pop(t, v.v);
-      tlist* p = to_list(v.v);
+      tlist* p = as_list(v.v);
+      bool exclusive = p == nullptr || p->refs == 1;
       while (p != nullptr && n > 1) {
         p = p->next;
+        if (p != nullptr && p->refs > 1) exclusive = false;
         --n;
       }
-      finalize_var(A);
-      if (p != nullptr) {
+      if (p == nullptr) {
+        put_int(A, 0);
+      } else if (exclusive) {
+        finalize_var(A);
         A = p->value;  // the list is released at the end: the element moves
         p->value = tvalue{};
       } else {
-        put_int(A, 0);
+        share_value(A, p->value);
       }
       break;
     }
@@ -443,7 +469,7 @@ void unknown(tmythread& t, std::int32_t op) {
     }
     case op_DOUBLE: {
       tvalue copy;
-      copy_value_without_finalizing(copy, peek(t, 0));
+      share_value_without_finalizing(copy, peek(t, 0));
       try {
         push(t, copy);
       } catch (...) {
@@ -464,17 +490,14 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_FOR_IN: {
       tvalue& list = peek(t, 0);
       tvalue& address = peek(t, 1);
-      tlist* first = to_list(list);
+      tlist* first = as_list(list);
       if (first == nullptr) {
         put_bool(A, false);
         break;
       }
       if (address.typ != vk_addr || !set_to_address(t, address, first->value))
         runtime_error(&t, "cannot read address, instruction ignored");
-      list.listval = first->next;
-      --list.listcount;
-      finalize_var(first->value);
-      delete first;
+      drop_first(list);
       put_bool(A, true);
       break;
     }
@@ -522,14 +545,14 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_LD_KQVAR: {
       const std::int32_t k = get_int(t);
       skip(t, 2);
-      copy_into(A, read_velm_variable(k));
+      copy_value(A, read_velm_variable(k));  // built-in variables share nothing
       break;
     }
     case op_LD_VAR: {
       const std::int32_t d = get_int(t);
       const std::int32_t k = get_int(t);
       skip(t, 1);
-      load_copy(t, local_variable(t, d, k));
+      load_copy(t, local_cell(t, d, k));
       break;
     }
     case op_LD_FROM_GLOB:
@@ -547,7 +570,7 @@ void unknown(tmythread& t, std::int32_t op) {
       const std::int32_t d = get_int(t);
       const std::int32_t k = get_int(t);
       skip(t, 1);
-      load_from(t, local_variable(t, d, k));
+      load_from(t, local_cell(t, d, k));
       break;
     }
     case op_LD_ADDR_GLOB:
@@ -608,18 +631,677 @@ void unknown(tmythread& t, std::int32_t op) {
 
 }  // namespace
 
-tvalue* local_variable(tmythread& thread, std::int32_t d, std::int32_t k) {
-  std::int64_t index;
-  if (thread.csp == 0) {
-    index = std::int64_t(k) - 1;
-  } else {
-    const std::int64_t j = std::int64_t(thread.csp) - d - 2;
-    if (j < 0 || j >= thread.csp) return nullptr;
-    index = std::int64_t(thread.cstack[std::size_t(j)]) + k - 1;
-  }
-  if (index < 0 || index >= kStackSize) return nullptr;
-  return &thread.pstack[std::size_t(index)];
+// ---- Decoded code -------------------------------------------------------------------
+//
+// The fast path runs code decoded once per code position: operands taken
+// out, variable places resolved to their kind, and the sequences the
+// compiler emits for assignments, expressions, conditions and loops fused
+// into one entry.  An entry's fast form runs only when its guards hold
+// (integer operands, cells that exist, room on the stacks); otherwise the
+// first instruction of the entry runs through `execute`, which has every
+// rule and every error report.  Entries are per position, so a jump into
+// the middle of a fused sequence finds that position's own entry.  The
+// table is rebuilt when the code area changes (its generation).
+
+namespace {
+
+enum : std::uint8_t {
+  k_decode = 0,  // not decoded yet
+  k_slow,        // one instruction through execute
+  k_go,
+  k_iffalse,
+  k_iftrue,
+  k_ld_int,
+  k_push,
+  k_load,        // A := a copy of a variable
+  k_push_load,   // a copy of a variable onto the expression stack
+  k_push_int,
+  k_push_addr,   // an address onto the expression stack
+  k_ppush,
+  k_call,
+  k_ret,
+  k_end,
+  k_nop,
+  k_binop,       // pop left; A := left op A
+  k_acc_op,      // PUSH; load x; op: A := A op x
+  k_expr,        // load x; PUSH; load y; op: A := x op y
+  k_assign,      // address; PUSH; expression; ST_TO_ADDR
+  k_store,       // ST_TO_ADDR
+  k_for,         // FOR_TO or FOR_DOWNTO, then IFFALSE
+  k_for_in,      // FOR_IN, then IFFALSE
+  k_empty,
+  k_list,
+  k_add,
+  k_pop,
+};
+
+// An operand: an integer constant, or a variable (scope -3..-1 an area,
+// 0 or more a local of that distance) with its number.
+struct Opnd {
+  std::int8_t scope = 0;
+  bool constant = false;
+  std::int32_t k = 0;
+};
+
+struct Dec {
+  std::uint8_t kind = k_decode;
+  std::uint8_t steps = 0;  // instructions it stands for
+  std::uint8_t op = 0;     // the arithmetic or comparison opcode
+  std::uint8_t form = 0;   // k_assign: 0 a plain operand, 1 x op y
+  std::int8_t branch = 0;  // 1 IFFALSE, 2 IFTRUE after a comparison or assignment; 3 GO
+  Opnd x, y, dest;
+  std::int32_t target = 0;  // jump target of the fused IFFALSE, IFTRUE or GO
+  std::int32_t next = 0;    // counter when it falls through
+  std::int32_t last = 0;    // lastVELM after it
+};
+
+inline constexpr std::int32_t kMaxFusedSteps = 8;
+
+std::vector<Dec> decoded;
+std::uint64_t decoded_generation = ~std::uint64_t(0);
+
+inline std::int32_t word(std::int32_t p) { return std::as_const(prg)[std::size_t(p)]; }
+
+// Length in words of the instruction at p (1 for an unknown opcode).
+inline std::int32_t length_at(std::int32_t p) {
+  const std::int32_t op = word(p);
+  return op >= 1 && op <= kOpcodeCount ? 1 + operand_words(instrparam[op]) : 1;
 }
+
+bool fusable_op(std::int32_t op) {
+  return (op >= op_PLUS && op <= op_MUL && op != op_NEG) || op == op_DIV || op == op_MOD ||
+         (op >= op_EQUAL && op <= op_XOR);
+}
+
+bool is_branch(std::int32_t op) { return op == op_IFFALSE || op == op_IFTRUE; }
+
+// Reads a variable or constant load at p into o; its length, 0 when it is none.
+std::int32_t load_at(std::int32_t p, std::int32_t end, Opnd& o) {
+  if (p >= end) return 0;
+  const std::int32_t op = word(p);
+  const std::int32_t len = length_at(p);
+  if (p + len > end) return 0;
+  switch (op) {
+    case op_LD_INT: o = Opnd{0, true, word(p + 1)}; return len;
+    case op_LD_GLOB: o = Opnd{as_global, false, word(p + 1)}; return len;
+    case op_LD_EXP: o = Opnd{as_export, false, word(p + 1)}; return len;
+    case op_LD_LOC: o = Opnd{as_module, false, word(p + 1)}; return len;
+    case op_LD_VAR: {
+      const std::int32_t d = word(p + 1);
+      if (d < 0 || d > 127) return 0;
+      o = Opnd{std::int8_t(d), false, word(p + 2)};
+      return len;
+    }
+    default: return 0;
+  }
+}
+
+// An address load at p (not of a built-in variable) into o.
+std::int32_t address_at(std::int32_t p, std::int32_t end, Opnd& o) {
+  if (p >= end) return 0;
+  const std::int32_t op = word(p);
+  const std::int32_t len = length_at(p);
+  if (p + len > end) return 0;
+  switch (op) {
+    case op_LD_ADDR_GLOB: o = Opnd{as_global, false, word(p + 1)}; return len;
+    case op_LD_ADDR_EXP: o = Opnd{as_export, false, word(p + 1)}; return len;
+    case op_LD_ADDR_LOC: o = Opnd{as_module, false, word(p + 1)}; return len;
+    case op_LD_ADDR_VAR: {
+      const std::int32_t d = word(p + 1);
+      if (d < 0 || d > 127) return 0;
+      o = Opnd{std::int8_t(d), false, word(p + 2)};
+      return len;
+    }
+    default: return 0;
+  }
+}
+
+// "x; PUSH; y; op" at p: the expression x op y; its length, or 0.
+std::int32_t expr_at(std::int32_t p, std::int32_t end, Dec& d) {
+  const std::int32_t a = load_at(p, end, d.x);
+  if (a == 0 || p + a >= end || word(p + a) != op_PUSH) return 0;
+  const std::int32_t b = load_at(p + a + 1, end, d.y);
+  if (b == 0) return 0;
+  const std::int32_t q = p + a + 1 + b;
+  if (q >= end || !fusable_op(word(q))) return 0;
+  d.op = std::uint8_t(word(q));
+  return a + 1 + b + 1;
+}
+
+// An IFFALSE or IFTRUE at p is folded into d.
+void fold_branch(std::int32_t p, std::int32_t end, Dec& d, std::int32_t& len) {
+  if (p + 2 <= end && is_branch(word(p))) {
+    d.branch = word(p) == op_IFFALSE ? 1 : 2;
+    d.target = word(p + 1);
+    d.last = p + 1;
+    d.steps++;
+    len += 2;
+  }
+}
+
+Dec decode_at(std::int32_t p, std::int32_t end) {
+  Dec d;
+  const std::int32_t op = word(p);
+  std::int32_t len = length_at(p);
+  d.steps = 1;
+  d.last = p + 1;
+  d.kind = k_slow;
+  if (p + len > end) {
+    d.next = p + len;
+    return d;
+  }
+  // Fused forms, longest first.
+  if (Opnd a; std::int32_t al = address_at(p, end, a)) {
+    std::int32_t q = p + al;
+    if (q < end && word(q) == op_PUSH) {
+      ++q;
+      Dec e;
+      std::int32_t el = expr_at(q, end, e);
+      std::uint8_t form = 1;
+      if (el == 0) {
+        el = load_at(q, end, e.x);
+        form = 0;
+      }
+      if (el != 0 && q + el < end && word(q + el) == op_ST_TO_ADDR) {
+        d = e;
+        d.kind = k_assign;
+        d.form = form;
+        d.dest = a;
+        d.steps = std::uint8_t(form == 1 ? 7 : 4);
+        d.last = q + el + 1;
+        std::int32_t n = q + el + 1 - p;
+        if (p + n + 2 <= end && word(p + n) == op_GO) {
+          d.branch = 3;
+          d.target = word(p + n + 1);
+          d.last = p + n + 1;
+          d.steps++;
+          n += 2;
+        }
+        d.next = p + n;
+        return d;
+      }
+      d = Dec{};
+      d.kind = k_push_addr;
+      d.dest = a;
+      d.steps = 2;
+      d.last = q;
+      d.next = q;
+      return d;
+    }
+  }
+  {
+    Dec e;
+    if (std::int32_t el = expr_at(p, end, e)) {
+      d = e;
+      d.kind = k_expr;
+      d.steps = 4;
+      d.last = p + el;
+      std::int32_t n = el;
+      if (d.op >= op_EQUAL && d.op <= op_NONEQUAL) fold_branch(p + n, end, d, n);
+      d.next = p + n;
+      return d;
+    }
+  }
+  if (op == op_PUSH) {
+    Opnd y;
+    if (std::int32_t yl = load_at(p + 1, end, y); yl != 0 && p + 1 + yl < end && fusable_op(word(p + 1 + yl))) {
+      d.kind = k_acc_op;
+      d.y = y;
+      d.op = std::uint8_t(word(p + 1 + yl));
+      d.steps = 3;
+      std::int32_t n = 1 + yl + 1;
+      d.last = p + n;
+      if (d.op >= op_EQUAL && d.op <= op_NONEQUAL) fold_branch(p + n, end, d, n);
+      d.next = p + n;
+      return d;
+    }
+  }
+  if (Opnd x; std::int32_t xl = load_at(p, end, x)) {
+    d.x = x;
+    if (!x.constant && p + xl < end && word(p + xl) == op_RET) {  // a function's value, then its return
+      d.kind = k_ret;
+      d.form = 1;
+      d.steps = 2;
+      d.last = p + xl + 1;
+      d.next = p + xl + 1;
+      return d;
+    }
+    if (p + xl < end && word(p + xl) == op_PUSH) {
+      d.kind = x.constant ? k_push_int : k_push_load;
+      d.steps = 2;
+      d.last = p + xl + 1;
+      d.next = p + xl + 1;
+      return d;
+    }
+    d.kind = x.constant ? k_ld_int : k_load;
+    d.next = p + xl;
+    return d;
+  }
+  d.next = p + len;
+  switch (op) {
+    case op_GO: d.kind = k_go; d.target = word(p + 1); break;
+    case op_IFFALSE: d.kind = k_iffalse; d.target = word(p + 1); break;
+    case op_IFTRUE: d.kind = k_iftrue; d.target = word(p + 1); break;
+    case op_PUSH: d.kind = k_push; break;
+    case op_PPUSH:
+      d.kind = k_ppush;
+      if (p + 5 <= end && word(p + 1) == op_CALL) {  // the last argument, then the call
+        d.kind = k_call;
+        d.form = 1;
+        d.target = word(p + 2);
+        d.x.k = word(p + 3);
+        d.y.k = word(p + 4);
+        d.steps = 2;
+        d.last = p + 2;
+        d.next = p + 5;
+      }
+      break;
+    case op_CALL:
+      d.kind = k_call;
+      d.target = word(p + 1);
+      d.x.k = word(p + 2);  // display depth
+      d.y.k = word(p + 3);  // number of arguments
+      break;
+    case op_RET: d.kind = k_ret; break;
+    case op_END: d.kind = k_end; break;
+    case op_EMPTY:
+      d.kind = k_empty;
+      if (p + 2 <= end && word(p + 1) == op_LIST) {  // a one-element list literal
+        d.form = 1;
+        d.steps = 2;
+        d.last = p + 2;
+        d.next = p + 2;
+      }
+      break;
+    case op_LIST: d.kind = k_list; break;
+    case op_ADD: d.kind = k_add; break;
+    case op_POP: d.kind = k_pop; break;
+    case op_NOP:
+    case op_NOP2:
+    case op_NOP3:
+    case op_NOP4:
+    case op_NOP5:
+    case op_NOP6: d.kind = k_nop; break;
+    case op_ST_TO_ADDR:
+      d.kind = k_store;
+      if (p + 3 <= end && word(p + 1) == op_GO) {
+        d.branch = 3;
+        d.target = word(p + 2);
+        d.last = p + 2;
+        d.steps = 2;
+        d.next = p + 3;
+      }
+      break;
+    case op_FOR_TO:
+    case op_FOR_DOWNTO:
+    case op_FOR_IN:
+      if (p + 3 <= end && word(p + 1) == op_IFFALSE) {
+        d.kind = op == op_FOR_IN ? k_for_in : k_for;
+        d.op = std::uint8_t(op);
+        d.target = word(p + 2);
+        d.last = p + 2;
+        d.steps = 2;
+        d.next = p + 3;
+      }
+      break;
+    default:
+      if (fusable_op(op)) {
+        d.kind = k_binop;
+        d.op = std::uint8_t(op);
+        if (p + 2 <= end && word(p + 1) == op_ST_TO_ADDR) {
+          d.form = 1;
+          d.steps = 2;
+          d.last = p + 2;
+          d.next = p + 2;
+          if (p + 4 <= end && word(p + 2) == op_GO) {
+            d.branch = 3;
+            d.target = word(p + 3);
+            d.steps = 3;
+            d.last = p + 3;
+            d.next = p + 4;
+          }
+        }
+      }
+      break;
+  }
+  return d;
+}
+
+// The cell of a variable operand; nullptr when it names none.
+inline tvalue* cell_of(tmythread& t, const Opnd& o) {
+  if (o.scope >= 0) return local_cell(t, o.scope, o.k);
+  switch (o.scope) {
+    case as_global: return area_cell(globvars, nglob, o.k);
+    case as_export: return area_cell(expvars, nexp, o.k);
+    default: return area_cell(locvars, nloc, o.k);
+  }
+}
+
+// The integer value of an operand; false when it is not an integer.
+inline bool int_of(tmythread& t, const Opnd& o, std::int32_t& out) {
+  if (o.constant) {
+    out = o.k;
+    return true;
+  }
+  const tvalue* c = cell_of(t, o);
+  if (c == nullptr || c->typ != vk_int) return false;
+  out = c->intval;
+  return true;
+}
+
+// left op right on integers; false when the operation would report an error.
+inline bool int_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t& r) {
+  switch (op) {
+    case op_PLUS: r = wrap(std::int64_t(a) + b); return true;
+    case op_MINUS: r = wrap(std::int64_t(a) - b); return true;
+    case op_MUL: r = wrap(std::int64_t(a) * b); return true;
+    case op_DIV:
+      if (b == 0) return false;
+      r = wrap(std::int64_t(a) / b);
+      return true;
+    case op_MOD:
+      if (b == 0) return false;
+      r = wrap(std::int64_t(a) % b);
+      return true;
+    case op_EQUAL: r = a == b; return true;
+    case op_LESS: r = a < b; return true;
+    case op_LESSEQUAL: r = a <= b; return true;
+    case op_GREATER: r = a > b; return true;
+    case op_GREATEREQUAL: r = a >= b; return true;
+    case op_NONEQUAL: r = a != b; return true;
+    case op_AND: r = (a != 0) && (b != 0); return true;
+    case op_OR: r = (a != 0) || (b != 0); return true;
+    case op_XOR: r = (a != 0) != (b != 0); return true;
+    default: return false;
+  }
+}
+
+inline void set_raw_int(tvalue& v, std::int32_t n) { put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}); }
+
+// Makes the decoded table fit the code area as it is now.
+void rebuild_decoded() {
+  decoded.assign(std::size_t(std::clamp(addrp, 0, kCodeSize)), Dec{});
+  decoded_generation = prg.generation();
+}
+
+inline void refresh_decoded() {
+  if (prg.generation() != decoded_generation || decoded.size() != std::size_t(std::clamp(addrp, 0, kCodeSize)))
+    rebuild_decoded();
+}
+
+}  // namespace
+
+namespace {
+
+// Runs decoded entries of the thread while it runs, does not wait and has at
+// least kMaxFusedSteps of its budget left; `steps` counts the instructions.
+void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
+  refresh_decoded();
+  this_thread = &t;
+  const std::int32_t stop = max_steps - kMaxFusedSteps;
+  tvalue& A = t.A;
+  Dec* code = decoded.data();
+  std::uint32_t size = std::uint32_t(decoded.size());
+  std::int32_t steps = steps_out;
+  std::int32_t pc = t.counter;
+  while (steps <= stop) {
+    if (static_cast<std::uint32_t>(pc) >= size) goto slow;
+    {
+      Dec& d = code[pc];
+      if (d.kind == k_decode) [[unlikely]]
+        d = decode_at(pc, std::int32_t(size));
+      std::int32_t next = d.next;
+      static void* const handlers[] = {&&L_slow, &&L_slow, &&L_k_go, &&L_k_iffalse, &&L_k_iftrue, &&L_k_ld_int, &&L_k_push, &&L_k_load, &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop, &&L_k_binop, &&L_k_acc_op, &&L_k_expr, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty, &&L_k_list, &&L_k_add, &&L_k_pop};
+      goto* handlers[d.kind];
+        L_k_go: next = d.target; goto done;
+        L_k_iffalse:
+          if (as_int(A) == 0) next = d.target;
+          goto done;
+        L_k_iftrue:
+          if (as_int(A) != 0) next = d.target;
+          goto done;
+        L_k_ld_int: put_int(A, d.x.k); goto done;
+        L_k_push:
+          if (t.esp >= kStackSize) goto slow;
+          push(t, A);
+          goto done;
+        L_k_load: {
+          const tvalue* c = cell_of(t, d.x);
+          if (c == nullptr) goto slow;
+          copy_into(A, *c);
+          goto done;
+        }
+        L_k_push_load: {
+          const tvalue* c = cell_of(t, d.x);
+          if (c == nullptr || t.esp >= kStackSize) goto slow;
+          release(A);
+          copy_into(t.estack[std::size_t(t.esp++)], *c);
+          goto done;
+        }
+        L_k_push_int:
+          if (t.esp >= kStackSize) goto slow;
+          release(A);
+          set_raw_int(t.estack[std::size_t(t.esp++)], d.x.k);
+          goto done;
+        L_k_push_addr:
+          if (t.esp >= kStackSize) goto slow;
+          release(A);
+          put_address(t.estack[std::size_t(t.esp++)], d.dest.scope, d.dest.k);
+          goto done;
+        L_k_ppush:
+          if (t.psp >= kStackSize) goto slow;
+          copy_into(t.pstack[std::size_t(t.psp++)], A);
+          goto done;
+        L_k_call: {
+          const std::int32_t depth = d.x.k;
+          if (depth < 0 || t.csp + depth + 3 > kStackSize) goto slow;
+          if (d.form == 1) {
+            if (t.psp >= kStackSize) goto slow;
+            copy_into(t.pstack[std::size_t(t.psp++)], A);
+          }
+          std::int32_t* cs = t.cstack.data();
+          cs[t.csp++] = d.next;
+          for (std::int32_t i = 0; i < depth; ++i) {
+            const std::int32_t j = t.csp - depth - 2;
+            cs[t.csp++] = j >= 0 ? cs[j] : 0;
+          }
+          cs[t.csp++] = t.psp - d.y.k;
+          cs[t.csp++] = depth;
+          next = d.target;
+          goto done;
+        }
+        L_k_ret: {
+          if (t.csp < 3) goto slow;
+          const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
+          if (depth < 0 || depth > t.csp - 3) goto slow;
+          if (d.form == 1) {
+            const tvalue* c = cell_of(t, d.x);
+            if (c == nullptr) goto slow;
+            copy_into(A, *c);
+          }
+          const std::int32_t base = std::clamp(t.cstack[std::size_t(t.csp - 2)], 0, kStackSize);
+          while (t.psp > base) release(t.pstack[std::size_t(--t.psp)]);
+          t.psp = base;
+          t.csp -= 2 + depth;
+          next = t.cstack[std::size_t(--t.csp)];
+          goto done;
+        }
+        L_k_end:
+          t.running = false;
+          t.counter = next;
+          lastVELM.store(d.last, std::memory_order_relaxed);
+          steps_out = steps + d.steps;
+          return;
+        L_k_nop: goto done;
+        L_k_empty:
+          if (d.form == 1) {
+            if (t.esp < 1) goto slow;
+            empty_list(A);
+            auto* node = new tlist;
+            tvalue& v = t.estack[std::size_t(--t.esp)];
+            put_raw(node->value, raw(v));  // moved
+            put_raw(v, Raw{});
+            A.listval = node;
+            A.listcount = 1;
+            goto done;
+          }
+          empty_list(A);
+          goto done;
+        L_k_list: {
+          if (t.esp < 1 || A.typ != vk_list) goto slow;
+          auto* node = new tlist;
+          tvalue& v = t.estack[std::size_t(--t.esp)];
+          put_raw(node->value, raw(v));  // moved
+          put_raw(v, Raw{});
+          node->next = A.listval;
+          A.listval = node;
+          ++A.listcount;
+          goto done;
+        }
+        L_k_add: {
+          if (t.esp < 1) goto slow;
+          tvalue& left = t.estack[std::size_t(--t.esp)];
+          join_lists(A, left);
+          release(left);
+          goto done;
+        }
+        L_k_pop: {
+          if (t.esp < 1) goto slow;
+          tvalue& v = t.estack[std::size_t(--t.esp)];
+          release(A);
+          put_raw(A, raw(v));
+          put_raw(v, Raw{});
+          goto done;
+        }
+        L_k_binop: {
+          if (t.esp < 1) goto slow;
+          tvalue& left = t.estack[std::size_t(t.esp - 1)];
+          std::int32_t r;
+          if (left.typ != vk_int || A.typ != vk_int || !int_op(d.op, left.intval, A.intval, r)) goto slow;
+          tvalue* cell = nullptr;
+          if (d.form == 1) {  // then ST_TO_ADDR through the address below
+            if (t.esp < 2) goto slow;
+            const tvalue& address = t.estack[std::size_t(t.esp - 2)];
+            if (address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
+            cell = get_from_address(t, address.addrtype, address.addrval);
+            if (cell == nullptr) goto slow;
+          }
+          put_raw(left, Raw{});
+          --t.esp;
+          set_raw_int(A, r);
+          if (cell != nullptr) {
+            put_int(*cell, r);
+            put_raw(t.estack[std::size_t(--t.esp)], Raw{});
+            if (d.branch == 3) next = d.target;
+          }
+          goto done;
+        }
+        L_k_acc_op:
+        L_k_expr: {
+          std::int32_t a, b, r;
+          if (t.esp >= kStackSize) goto slow;
+          if (d.kind == k_acc_op) {
+            if (A.typ != vk_int) goto slow;
+            a = A.intval;
+          } else if (!int_of(t, d.x, a)) {
+            goto slow;
+          }
+          if (!int_of(t, d.y, b) || !int_op(d.op, a, b, r)) goto slow;
+          put_int(A, r);
+          if (d.branch == 1 ? r == 0 : d.branch == 2 ? r != 0 : false) next = d.target;
+          goto done;
+        }
+        L_k_assign: {
+          if (t.esp + 2 > kStackSize) goto slow;
+          tvalue* dest = cell_of(t, d.dest);
+          if (dest == nullptr) goto slow;
+          if (d.form == 1) {
+            std::int32_t a, b, r;
+            if (!int_of(t, d.x, a) || !int_of(t, d.y, b) || !int_op(d.op, a, b, r)) goto slow;
+            put_int(A, r);
+            put_int(*dest, r);
+          } else if (d.x.constant) {
+            put_int(A, d.x.k);
+            put_int(*dest, d.x.k);
+          } else {
+            const tvalue* src = cell_of(t, d.x);
+            if (src == nullptr) goto slow;
+            copy_into(A, *src);
+            copy_into(*dest, A);
+          }
+          if (d.branch == 3) next = d.target;
+          goto done;
+        }
+        L_k_store: {
+          if (t.esp < 1) goto slow;
+          tvalue& address = t.estack[std::size_t(t.esp - 1)];
+          if (address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
+          tvalue* cell = get_from_address(t, address.addrtype, address.addrval);
+          if (cell == nullptr) goto slow;
+          copy_into(*cell, A);
+          put_raw(address, Raw{});
+          --t.esp;
+          if (d.branch == 3) next = d.target;
+          goto done;
+        }
+        L_k_for: {
+          if (t.esp < 2) goto slow;
+          const tvalue& limit = t.estack[std::size_t(t.esp - 1)];
+          const tvalue& address = t.estack[std::size_t(t.esp - 2)];
+          if (address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
+          tvalue* cell = get_from_address(t, address.addrtype, address.addrval);
+          if (cell == nullptr) goto slow;
+          const std::int32_t v = wrap(std::int64_t(as_int(*cell)) + (d.op == op_FOR_TO ? 1 : -1));
+          put_int(*cell, v);
+          const std::int32_t lim = as_int(limit);
+          const bool more = d.op == op_FOR_TO ? lim >= v : lim <= v;
+          put_bool(A, more);
+          if (!more) next = d.target;
+          goto done;
+        }
+        L_k_for_in: {
+          if (t.esp < 2) goto slow;
+          tvalue& list = t.estack[std::size_t(t.esp - 1)];
+          const tvalue& address = t.estack[std::size_t(t.esp - 2)];
+          if (list.typ != vk_list || address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
+          tvalue* cell = get_from_address(t, address.addrtype, address.addrval);
+          if (cell == nullptr) goto slow;
+          if (list.listval == nullptr) {
+            put_bool(A, false);
+            next = d.target;
+            goto done;
+          }
+          copy_into(*cell, list.listval->value);
+          drop_first(list);
+          put_bool(A, true);
+          goto done;
+        }
+      L_slow:
+        goto slow;
+      done:
+      pc = next;
+      lastVELM.store(d.last, std::memory_order_relaxed);
+      steps += d.steps;
+      continue;
+    }
+  slow:
+    t.counter = pc;
+    steps_out = ++steps;
+    execute(t);
+    if (!t.running || t.waiting.typ != wait_none) return;
+    this_thread = &t;  // a built-in may have run another thread
+    refresh_decoded();
+    code = decoded.data();
+    size = std::uint32_t(decoded.size());
+    pc = t.counter;
+  }
+  t.counter = pc;
+  steps_out = steps;
+}
+
+}  // namespace
+
+tvalue* local_variable(tmythread& thread, std::int32_t d, std::int32_t k) { return local_cell(thread, d, k); }
 
 void one_step(tmythread& thread) {
   this_thread = &thread;
@@ -635,6 +1317,12 @@ std::int32_t run_steps(tmythread& thread, std::int32_t max_steps) {
   std::int32_t steps = 0;
   try {
     while (steps < max_steps && thread.running && thread.waiting.typ == wait_none) {
+      if (steps <= max_steps - kMaxFusedSteps) {
+        run_fast(thread, steps, max_steps);
+        continue;
+      }
+      // The last few steps of the budget one instruction at a time, so that
+      // the limit falls exactly.
       ++steps;
       this_thread = &thread;
       execute(thread);

@@ -8,6 +8,16 @@
 // unknown opcode, a stack overflow or underflow) are reported through
 // runtime_error and the step goes on with the fallback result; errors
 // raised by built-ins leave the step as "VELM function \"<name>\" : <text>".
+//
+// run_steps runs a decoded form of the code: each code position decoded once
+// (operands taken out, the sequences the compiler emits for assignments,
+// expressions, conditions, loops, calls and returns fused into one entry
+// with the instruction count it stands for).  An entry whose guards fail
+// (other kinds than integers, a missing cell, a full stack, an error to
+// report) runs its first instruction through one_step's rules, so every
+// result, error text, code position and step count is that of one
+// instruction at a time.  The decoded form is rebuilt when the code area
+// changes.
 #pragma once
 
 #include <cstdint>

@@ -83,6 +83,69 @@ void destroy_string(tmystring*& s) {
   s = nullptr;
 }
 
+// ---- List nodes ---------------------------------------------------------------------
+
+namespace {
+
+// Freed nodes kept for reuse, one list per thread.  The list head and the
+// flag are trivially destructible, so nodes freed while a thread ends (or
+// after it) still find them; the reaper gives the kept blocks back to the
+// heap when the thread ends and closes the pool.
+struct FreeNode {
+  FreeNode* next;
+};
+thread_local FreeNode* pool_head = nullptr;
+thread_local bool pool_closed = false;
+
+struct PoolReaper {
+  ~PoolReaper() {
+    pool_closed = true;
+    while (pool_head != nullptr) {
+      FreeNode* next = pool_head->next;
+      ::operator delete(pool_head);
+      pool_head = next;
+    }
+  }
+};
+thread_local PoolReaper pool_reaper;
+
+// Under the address sanitizer nodes come from the heap, so that a node used
+// after it was freed is found.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolNodes = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolNodes = false;
+#else
+constexpr bool kPoolNodes = true;
+#endif
+#else
+constexpr bool kPoolNodes = true;
+#endif
+
+}  // namespace
+
+void* tlist::operator new(std::size_t size) {
+  if (kPoolNodes && size == sizeof(tlist) && pool_head != nullptr) {
+    FreeNode* p = pool_head;
+    pool_head = p->next;
+    return p;
+  }
+  return ::operator new(size);
+}
+
+void tlist::operator delete(void* p, std::size_t size) {
+  if (p == nullptr) return;
+  if (!kPoolNodes || size != sizeof(tlist) || pool_closed) {
+    ::operator delete(p);
+    return;
+  }
+  (void)&pool_reaper;  // makes sure the reaper runs when the thread ends
+  auto* f = static_cast<FreeNode*>(p);
+  f->next = pool_head;
+  pool_head = f;
+}
+
 // ---- Values -------------------------------------------------------------------------
 
 void SetupEmpty_var(tvalue& v) { v = tvalue{}; }
@@ -98,16 +161,48 @@ void finalize_var(tvalue& v) {
 
 namespace {
 
-tlist* copy_chain(const tlist* p) {
+// Copies of the nodes from p on.  Deep: every nested list is copied too;
+// otherwise nested lists are shared.
+tlist* copy_chain(const tlist* p, bool deep) {
   tlist* head = nullptr;
   tlist** at = &head;
   for (; p != nullptr; p = p->next) {
     auto* node = new tlist;
-    copy_value_without_finalizing(node->value, p->value);
+    if (deep)
+      copy_value_without_finalizing(node->value, p->value);
+    else
+      share_value_without_finalizing(node->value, p->value);
     *at = node;
     at = &node->next;
   }
   return head;
+}
+
+// Makes the chain from *at on exclusive: the first shared node met and
+// everything after it are replaced by copies (nested lists shared).
+void unshare_from(tlist** at) {
+  for (; *at != nullptr; at = &(*at)->next) {
+    tlist* node = *at;
+    if (node->refs > 1) {
+      *at = copy_chain(node, false);
+      --node->refs;  // still held elsewhere
+      return;
+    }
+  }
+}
+
+// The chain and every nested chain made exclusive.
+void unshare_deep(tvalue& v) {
+  unshare_from(&v.listval);
+  for (tlist* p = v.listval; p != nullptr; p = p->next)
+    if (p->value.typ == vk_list) unshare_deep(p->value);
+}
+
+void list_cell(tvalue& dest, tlist* chain, std::int32_t count) {
+  dest = tvalue{};
+  dest.typ = vk_list;
+  dest.listcount = count;
+  dest.listval = chain;
 }
 
 }  // namespace
@@ -122,17 +217,27 @@ void copy_value_without_finalizing(tvalue& dest, const tvalue& source) {
       dest.stringval = s;
       break;
     }
-    case vk_list: {
-      tlist* chain = copy_chain(source.listval);
-      const std::int32_t count = source.listcount;
-      dest = tvalue{};
-      dest.typ = vk_list;
-      dest.listcount = count;
-      dest.listval = chain;
-      break;
-    }
+    case vk_list: list_cell(dest, copy_chain(source.listval, true), source.listcount); break;
     default: dest = source; break;
   }
+}
+
+void share_value_without_finalizing(tvalue& dest, const tvalue& source) {
+  if (source.typ != vk_list) {
+    copy_value_without_finalizing(dest, source);
+    return;
+  }
+  tlist* chain = source.listval;
+  if (chain != nullptr) ++chain->refs;  // shared until one side changes it
+  list_cell(dest, chain, source.listcount);
+}
+
+void share_value(tvalue& dest, const tvalue& source) {
+  if (&dest == &source) return;
+  tvalue copy;
+  share_value_without_finalizing(copy, source);  // source may lie inside dest
+  finalize_var(dest);
+  dest = copy;
 }
 
 void copy_value(tvalue& dest, const tvalue& source) {
@@ -318,7 +423,7 @@ bool is_the_same(const tvalue& left, const tvalue& right) {
 
 // ---- Lists --------------------------------------------------------------------------
 
-tlist* to_list(tvalue& v) {
+tlist* as_list(tvalue& v) {
   if (v.typ == vk_list) return v.listval;
   if (v.typ == vk_none) {
     v.typ = vk_list;
@@ -327,6 +432,32 @@ tlist* to_list(tvalue& v) {
     return nullptr;
   }
   return force_list(v);
+}
+
+tlist* to_list(tvalue& v) {
+  as_list(v);
+  unshare_deep(v);
+  return v.listval;
+}
+
+void unshare_list(tvalue& v) {
+  if (v.typ == vk_list) unshare_deep(v);
+}
+
+void drop_first(tvalue& v) {
+  tlist* first = v.listval;
+  if (v.typ != vk_list || first == nullptr) return;
+  tlist* next = first->next;
+  v.listval = next;
+  --v.listcount;
+  if (first->refs > 1) {
+    --first->refs;  // the node stays with its other holders, and so does its tail
+    if (next != nullptr) ++next->refs;
+    return;
+  }
+  first->next = nullptr;  // the link moved into v
+  finalize_var(first->value);
+  delete first;
 }
 
 tlist* force_list(tvalue& v) {
@@ -345,7 +476,7 @@ void empty_list(tvalue& v) {
 }
 
 void add_int_at_begin(tvalue& v, std::int32_t n) {
-  to_list(v);
+  as_list(v);  // the old first node only gains a reference
   auto* node = new tlist;
   node->value.typ = vk_int;
   node->value.intval = n;
@@ -356,15 +487,21 @@ void add_int_at_begin(tvalue& v, std::int32_t n) {
 
 namespace {
 
-// Appends the node to the list cell, walking from the cursor.
+// Appends the node to the list cell, walking from the cursor.  A cursor is
+// trusted only while the chain's first node and the cursor's node are
+// exclusive (a run of appends makes the whole chain exclusive at its first
+// step); otherwise the walk starts again at the first node.
 void append_node(tvalue& v, tlist*& cursor, tlist* node) {
-  to_list(v);
-  tlist* last = cursor != nullptr ? cursor : v.listval;
-  while (last != nullptr && last->next != nullptr) last = last->next;
-  if (last == nullptr)
-    v.listval = node;
-  else
-    last->next = node;
+  as_list(v);
+  if (cursor != nullptr && (v.listval == nullptr || v.listval->refs > 1 || cursor->refs > 1)) cursor = nullptr;
+  tlist* last = cursor;
+  tlist** at = cursor != nullptr ? &cursor->next : &v.listval;
+  while (*at != nullptr) {
+    if ((*at)->refs > 1) unshare_from(at);
+    last = *at;
+    at = &last->next;
+  }
+  *at = node;
   cursor = last;
   ++v.listcount;
 }
@@ -394,7 +531,7 @@ tlist** chain_end(tlist** at) {
 }  // namespace
 
 void join_lists(tvalue& a, tvalue& b) {
-  to_list(a);
+  as_list(a);  // a's chain becomes the tail of b's: it is not changed
   to_list(b);
   if (&a == &b) return;
   tlist* bs = b.listval;
@@ -408,7 +545,7 @@ void join_lists(tvalue& a, tvalue& b) {
 
 void join_lists_12(tvalue& a, tvalue& b) {
   to_list(a);
-  to_list(b);
+  as_list(b);
   if (&a == &b) return;
   *chain_end(&a.listval) = b.listval;
   b.listval = nullptr;
@@ -437,7 +574,7 @@ void replace_with(tvalue& b, tvalue& result) {
 
 template <class Keep>
 void filter_into_b(tvalue& a, tvalue& b, Keep keep) {
-  to_list(a);
+  as_list(a);
   tvalue result;
   empty_list(result);
   tlist* cursor = nullptr;
@@ -457,8 +594,8 @@ void list_diff(tvalue& a, tvalue& b) {
 }
 
 void list_union(tvalue& a, tvalue& b) {
-  to_list(a);
-  to_list(b);
+  as_list(a);
+  as_list(b);
   tvalue result;
   empty_list(result);
   tlist* cursor = nullptr;
@@ -471,11 +608,13 @@ void list_union(tvalue& a, tvalue& b) {
 
 void plist_destroy(tlist*& list) {
   while (list != nullptr) {
+    if (--list->refs > 0) break;  // the rest of the chain is held elsewhere
     tlist* next = list->next;
-    finalize_var(list->value);
+    if (list->value.typ >= vk_string) finalize_var(list->value);
     delete list;
     list = next;
   }
+  list = nullptr;
 }
 
 std::int32_t plist_length(const tlist* list) {

@@ -4,10 +4,21 @@
 // Every datum a script touches lives in one cell, `tvalue`: a kind tag and
 // two payload slots.  A cell owns its string or its chain of list nodes (and
 // through them every nested string and list); assigning one cell from
-// another makes a deep copy (`copy_value`), releasing a cell
+// another gives a copy with value semantics (`copy_value`), releasing a cell
 // (`finalize_var`) frees what it owns and leaves it void.  A cell is a plain
 // record: copying it with `=` copies the raw payload and is a move only when
 // the source is made void afterwards (as the virtual machine's push does).
+//
+// List nodes may be shared copy-on-write: `share_value` (the virtual
+// machine's copy) shares a list's chain (the first node's `refs` grows), and
+// a chain may hang its tail on a shared chain (`[x] ^ l` links the new node
+// to l's nodes).  A node with `refs` above 1 is never changed in place.
+// Every list operation here that changes a chain first makes the nodes it
+// touches exclusive; code elsewhere that writes into nodes or relinks them
+// reaches the chain through `to_list` (which makes the chain and every
+// nested chain exclusive) or calls `unshare_list` first.  `copy_value`
+// makes a deep copy that shares nothing.
+// Chains built node by node with `new tlist` start exclusive.
 //
 //   typ  0 void      nothing
 //        1 integer   intval
@@ -24,6 +35,7 @@
 // text for the script log and tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -70,6 +82,12 @@ struct tvalue {
 struct tlist {
   tvalue value;
   tlist* next = nullptr;
+  // References to this node: list cells whose chain starts here and nodes
+  // whose `next` it is.
+  std::int32_t refs = 1;
+  // Nodes are taken from and given back to a per-thread free list.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 };
 
 // ---- Strings ------------------------------------------------------------------------
@@ -98,6 +116,10 @@ void finalize_var(tvalue& v);
 void copy_value(tvalue& dest, const tvalue& source);
 // The same for a dest that holds nothing.
 void copy_value_without_finalizing(tvalue& dest, const tvalue& source);
+// Copies with the same value semantics whose list nodes are shared with the
+// source until one side changes them (see above); strings are copied.
+void share_value(tvalue& dest, const tvalue& source);
+void share_value_without_finalizing(tvalue& dest, const tvalue& source);
 void set_int(tvalue& v, std::int32_t n);
 void set_bool(tvalue& v, bool b);
 void set_real(tvalue& v, double r);
@@ -124,8 +146,17 @@ bool is_the_same(const tvalue& left, const tvalue& right);
 // ---- Lists --------------------------------------------------------------------------
 
 // Void becomes the empty list, a list stays, any other value becomes a
-// one-element list holding it (moved, not copied); the first node.
+// one-element list holding it (moved, not copied); the first node.  The
+// chain is made exclusive to v, so the caller may change its nodes.
 tlist* to_list(tvalue& v);
+// The same without making the chain exclusive: for reading the nodes, or
+// for adding nodes in front of them.
+tlist* as_list(tvalue& v);
+// Gives a list cell a chain of its own (nodes shared with other cells are
+// copied); other kinds are left alone.
+void unshare_list(tvalue& v);
+// Removes the first element of a list cell that has one (count minus one).
+void drop_first(tvalue& v);
 // v, whatever its kind, wrapped into a new one-element list; the node.
 tlist* force_list(tvalue& v);
 void empty_list(tvalue& v);

@@ -1,0 +1,140 @@
+// The machine runs decoded code with fused instruction sequences; these
+// cases check that it behaves exactly as one instruction at a time would:
+// step counts, jumps into the middle of a sequence, changed code, and the
+// kinds and errors that leave the fast form.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/tests/velm_asm.h"
+#include "script/velmvm.h"
+
+namespace {
+
+using namespace velm_test;
+
+class DecodedCode : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_machine(); }
+  void TearDown() override { reset_machine(); }
+
+  // Runs the loaded code as a body thread with at most `limit` steps, or one
+  // step at a time; A's text, the counter and the stack heights.
+  std::string run(std::int32_t limit, bool single) {
+    if (startingblock == nullptr) startingblock = new ttrigger;
+    tmythread* t = start_thread(startingblock);
+    std::int32_t steps = 0;
+    if (single) {
+      while (steps < limit && t->running && t->waiting.typ == wait_none) {
+        one_step(*t);
+        ++steps;
+      }
+    } else {
+      steps = run_steps(*t, limit);
+    }
+    std::string s = to_string(t->A) + " counter " + std::to_string(t->counter) + " steps " + std::to_string(steps) +
+                    " esp " + std::to_string(t->esp) + " psp " + std::to_string(t->psp) + " last " +
+                    std::to_string(lastVELM.load()) + " errors " + std::to_string(runtime_error_count()) + " " +
+                    last_runtime_error();
+    for (std::int32_t i = 0; i < 4; ++i) s += " g" + std::to_string(i + 1) + "=" + to_string(globvars[i]);
+    for (std::int32_t i = 0; i < t->psp; ++i) s += " p" + std::to_string(i) + "=" + to_string(t->pstack[i]);
+    kill_threads();
+    return s;
+  }
+
+  // The same program run fast and one step at a time, for every budget up to
+  // `budgets`: the results must agree.
+  void expect_same(const std::vector<std::string>& lines, std::int32_t budgets) {
+    const Program p = assemble(lines);
+    for (std::int32_t limit = 1; limit <= budgets; ++limit) {
+      SCOPED_TRACE("budget " + std::to_string(limit));
+      load(p);
+      const std::string fast = run(limit, false);
+      load(p);
+      const std::string single = run(limit, true);
+      EXPECT_EQ(fast, single);
+    }
+  }
+};
+
+// s := 0; for i := 1 to 4 do s := s + i, with locals of the body.
+const std::vector<std::string> kLoop = {
+    "LD_INT 0", "PPUSH", "PPUSH",
+    "LD_ADDR_VAR 0 2", "PUSH", "DOUBLE", "LD_INT 1", "DEC", "ST_TO_ADDR", "LD_INT 4", "PUSH",
+    "loop:", "FOR_TO", "IFFALSE @done",
+    "LD_ADDR_VAR 0 1", "PUSH", "LD_VAR 0 1", "PUSH", "LD_VAR 0 2", "PLUS", "ST_TO_ADDR",
+    "GO @loop",
+    "done:", "POP", "POP", "LD_VAR 0 1", "END",
+};
+
+TEST_F(DecodedCode, EveryBudgetStopsAtTheSameInstruction) {
+  expect_same(kLoop, 60);
+}
+
+TEST_F(DecodedCode, FunctionsListsAndGlobalsAgreeWithSingleSteps) {
+  // g1 := f(5) where f(n) = if n < 2 then n else f(n - 1) + n; g2 := [g1] ^ [1,2];
+  // for g3 in g2 do g4 := g4 + g3.
+  expect_same({"LD_ADDR_GLOB 1", "PUSH", "LD_INT 5", "PPUSH", "CALL @f 0 1", "ST_TO_ADDR",
+               "LD_ADDR_GLOB 2", "PUSH", "LD_GLOB 1", "PUSH", "EMPTY", "LIST", "PUSH",
+               "LD_INT 1", "PUSH", "LD_INT 2", "PUSH", "EMPTY", "LIST", "LIST", "ADD", "ST_TO_ADDR",
+               "LD_ADDR_GLOB 4", "PUSH", "LD_INT 0", "ST_TO_ADDR",
+               "LD_ADDR_GLOB 3", "PUSH", "LD_GLOB 2", "PUSH",
+               "each:", "FOR_IN", "IFFALSE @out",
+               "LD_ADDR_GLOB 4", "PUSH", "LD_GLOB 4", "PUSH", "LD_GLOB 3", "PLUS", "ST_TO_ADDR", "GO @each",
+               "out:", "POP", "POP", "LD_GLOB 2", "END",
+               "f:", "LD_INT 0", "PPUSH",
+               "LD_VAR 0 1", "PUSH", "LD_INT 2", "LESS", "IFFALSE @rec",
+               "LD_ADDR_VAR 0 2", "PUSH", "LD_VAR 0 1", "ST_TO_ADDR", "GO @ret",
+               "rec:", "LD_ADDR_VAR 0 2", "PUSH", "LD_VAR 0 1", "PUSH", "LD_INT 1", "MINUS", "PPUSH",
+               "CALL @f 0 1", "PUSH", "LD_VAR 0 1", "PLUS", "ST_TO_ADDR",
+               "ret:", "LD_VAR 0 2", "RET"},
+              400);
+}
+
+TEST_F(DecodedCode, OtherKindsAndErrorsLeaveTheFastFormWithTheSameResult) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> code;
+  };
+  const Case cases[] = {
+      {"a real operand", {"LD_ADDR_GLOB 1", "PUSH", "LD_REAL 1.5", "ST_TO_ADDR",
+                          "LD_ADDR_GLOB 2", "PUSH", "LD_GLOB 1", "PUSH", "LD_INT 2", "MUL", "ST_TO_ADDR", "END"}},
+      {"division by zero inside a fused expression",
+       {"LD_ADDR_GLOB 1", "PUSH", "LD_GLOB 2", "PUSH", "LD_INT 0", "DIV", "ST_TO_ADDR", "END"}},
+      {"strings compared and branched on",
+       {"LD_STRING 'abc'", "PUSH", "LD_INT 3", "EQUAL", "IFFALSE @no", "LD_INT 7", "END", "no:", "LD_INT 8", "END"}},
+      {"a variable outside its area", {"LD_ADDR_GLOB 99", "PUSH", "LD_GLOB 98", "PUSH", "LD_INT 1", "PLUS",
+                                        "ST_TO_ADDR", "END"}},
+      {"a loop variable that is a list",
+       {"LD_ADDR_GLOB 1", "PUSH", "EMPTY", "ST_TO_ADDR", "LD_ADDR_GLOB 1", "PUSH", "LD_INT 2", "PUSH",
+        "l:", "FOR_TO", "IFFALSE @e", "GO @l", "e:", "LD_GLOB 1", "END"}},
+      {"a call's value added and stored",
+       {"LD_ADDR_GLOB 1", "PUSH", "LD_INT 2", "PUSH", "LD_INT 3", "PPUSH", "CALL @g 0 1", "PLUS", "ST_TO_ADDR",
+        "GO @e", "e:", "LD_GLOB 1", "END", "g:", "LD_VAR 0 1", "RET"}},
+      {"a real added to a call's value and stored",
+       {"LD_ADDR_GLOB 1", "PUSH", "LD_REAL 2.5", "PUSH", "LD_INT 3", "PPUSH", "CALL @g 0 1", "PLUS", "ST_TO_ADDR",
+        "END", "g:", "LD_VAR 0 1", "RET"}},
+      {"expression stack underflow", {"PLUS", "END"}},
+      {"return without a call", {"RET", "END"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_same(c.code, 30);
+  }
+}
+
+TEST_F(DecodedCode, AJumpIntoAFusedSequenceRunsFromThere) {
+  // The GO lands on the PUSH in the middle of "LD_INT 5; PUSH; LD_INT 2; PLUS".
+  load(assemble({"LD_INT 40", "GO @mid", "LD_INT 5", "mid:", "PUSH", "LD_INT 2", "PLUS", "END"}));
+  EXPECT_EQ(run(100, false).substr(0, 2), "42");
+}
+
+TEST_F(DecodedCode, ChangedCodeIsDecodedAgain) {
+  load(assemble({"LD_INT 1", "PUSH", "LD_INT 2", "PLUS", "END"}));
+  EXPECT_EQ(run(100, false).substr(0, 1), "3");
+  prg[std::size_t(4)] = 5;  // the second constant, same code length
+  EXPECT_EQ(run(100, false).substr(0, 1), "6");
+}
+
+}  // namespace
