@@ -63,6 +63,25 @@ struct tcontext {
   std::int32_t for_values = 0;  // values enclosing for loops keep on the stack
 };
 
+// Nesting of parentheses, lists, calls and commands; deeper sources are
+// refused before the parser's recursion could exhaust the stack.
+constexpr std::int32_t kMaxNesting = 200;
+std::int32_t nesting = 0;
+
+struct tnest {
+  tnest() {
+    if (++nesting > kMaxNesting) {
+      nesting = 0;
+      error("Source nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+    }
+  }
+  ~tnest() {
+    if (nesting > 0) --nesting;
+  }
+  tnest(const tnest&) = delete;
+  tnest& operator=(const tnest&) = delete;
+};
+
 std::string quoted(std::int32_t key) { return std::string("'") + keystrings[key] + "'"; }
 
 bool next_is(std::int32_t key) {
@@ -144,6 +163,7 @@ void list_of_parameters(tuse* call) {
 }
 
 bool basic_element() {
+  const tnest nest;
   switch (next_key) {
     case key_string_constant: {
       const std::string s = next_string;
@@ -245,6 +265,7 @@ bool expression(std::int32_t k) {
   }
   const std::int32_t priority = priorities.value[std::size_t(k)];
   if (const toperator* u = find_operator(unops, next_key, priority)) {
+    const tnest nest;
     read_key();
     expression(k);
     out0(u->instruction);
@@ -420,6 +441,7 @@ void switch_command(std::int32_t alone, std::int32_t marked) {
 }
 
 void command(const tcontext& ctx) {
+  const tnest nest;
   new_remark();
   switch (next_key) {
     case kw_begin:
@@ -506,6 +528,7 @@ void variable_names(trange* range) {
 }
 
 void def_function(bool exported) {
+  const tnest nest;
   const std::string name = identifier_name();
   tident* f = define_ident(name, ident_function, exported ? export_range : akt_range);
   trange* outer = akt_range;
@@ -669,6 +692,7 @@ void event() {
 bool module(bool campaign, std::string_view module_name) {
   (void)campaign;  // every compiled source is a mission module
   set_module_prefix(module_name);
+  nesting = 0;
   akt_module = new_module(local_range);
   akt_range = local_range;
   for (;;) {
