@@ -60,7 +60,7 @@ std::string lua_chunk(std::size_t bytes) {
   std::string s = "local total, items = 0, {}\n";
   for (int i = 0; s.size() < bytes; ++i) {
     const std::string n = std::to_string(i);
-    s += "local function f" + n + "(a, b)\n"
+    s += "function f" + n + "(a, b)\n"
          "  local acc = 0\n"
          "  for k = 1, a do\n"
          "    if k % 3 == 0 then acc = acc + k * 2 else acc = acc - 1 end\n"
@@ -103,7 +103,7 @@ void BM_VelmCompileMission(benchmark::State& state) {
   destroy_pool();
   destroy_ranges();
 }
-BENCHMARK(BM_VelmCompileMission)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelmCompileMission)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_LuaParseSameSize(benchmark::State& state) {
   const std::string text = lua_chunk(velm_mission(int(state.range(0))).size());
@@ -118,6 +118,6 @@ void BM_LuaParseSameSize(benchmark::State& state) {
   state.counters["bytes"] = double(text.size());
   state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_LuaParseSameSize)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaParseSameSize)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

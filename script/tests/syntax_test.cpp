@@ -311,4 +311,32 @@ TEST(VelmSyntax, CodeBeyondTheCodeAreaIsACompileError) {
   EXPECT_NE(e.find("Code too long"), std::string::npos) << e;
 }
 
+TEST(VelmDriver, RefusesSourceNamesOutsideTheDataLayersAndSkipsEmptyMissions) {
+  zarn_testing::reset_velm_machine();
+  struct Case {
+    std::vector<std::string> modules, libraries;
+    const char* refused;
+  };
+  const std::vector<Case> cases = {
+      {{"+..\\..\\secret"}, {}, "Script module name refused: '..\\..\\secret'"},
+      {{"+A", "-\\root"}, {}, "Script module name refused: '\\root'"},
+      {{"+A"}, {"C:\\lib"}, "Script library name refused: 'C:\\lib'"},
+  };
+  for (const Case& c : cases) {
+    mission_source_codes = c.modules;
+    mission_libary_source_codes = c.libraries;
+    try {
+      compile_and_link_mission();
+      ADD_FAILURE() << c.refused;
+    } catch (const VelmCompileError& e) {
+      EXPECT_EQ(e.message().rfind(c.refused, 0), 0u) << e.message();
+    }
+    EXPECT_FALSE(compiled);
+  }
+  mission_source_codes.clear();
+  mission_libary_source_codes.clear();
+  EXPECT_FALSE(compile_and_link_mission());
+  EXPECT_FALSE(compiled);
+}
+
 }  // namespace
