@@ -13,9 +13,6 @@
 
 namespace script {
 
-std::vector<std::string> mission_source_codes;
-std::vector<std::string> mission_libary_source_codes;
-
 namespace {
 
 std::string mission_file(const char* name) { return "Missions\\" + world::mission_name + "\\" + name; }
@@ -41,9 +38,6 @@ void release_program() {
   destroy_modules();
   addrp = 0;
 }
-
-// The module's name in messages: its list entry without the enabled mark.
-std::string entry_name(const std::string& entry) { return entry.empty() ? entry : entry.substr(1); }
 
 }  // namespace
 
@@ -81,72 +75,5 @@ bool read_compiled_mission_code() {
   PrepareToRun();
   return true;
 }
-
-bool compile_and_link_mission() {
-  if (mission_source_codes.empty()) {
-    compiled = false;
-    return false;
-  }
-  InitCompiler();
-  prepare_unit_identifiers();
-  bool ok = true;
-  try {
-    // Mission module j is source number j, library k the number of modules
-    // plus k.
-    for (std::size_t j = 0; ok && j < mission_source_codes.size(); ++j) {
-      const std::string& entry = mission_source_codes[j];
-      if (entry.empty() || entry[0] != '+') continue;
-      const std::string module = entry_name(entry);
-      ok = compile(foundation::GamePakGetAbsoluteName("Missions\\") + world::mission_name + "\\" + module + ".src",
-                   module);
-    }
-    for (std::size_t k = 0; ok && k < mission_libary_source_codes.size(); ++k) {
-      const std::string& name = mission_libary_source_codes[k];
-      const std::string in_mod = "Libraries\\" + name + ".src";
-      const std::string path = foundation::DoesGamePakFileExist(in_mod, true)
-                                   ? foundation::GamePakGetAbsoluteName(in_mod)
-                                   : foundation::PakExeDir + "VELM\\Libraries\\" + name + ".src";
-      ok = compile(path, name);
-    }
-    CloseCompiler();
-    if (ok) ok = link();
-  } catch (...) {
-    CloseLinker();
-    throw;
-  }
-  CloseLinker();
-  compiled = ok;
-  if (ok) {
-    count_vars();
-    PrepareToRun();
-  }
-  return compiled;
-}
-
-// ---- The compile's steps ---------------------------------------------------------------
-
-void InitCompiler() {
-  release_run_state();
-  make_top_ranges();
-  destroy_strings();
-  destroy_triggers();
-  compiled = false;
-  started = false;
-}
-
-// The source compiler is not part of this program: a mission without its
-// code.bin ends its start with the compile error of its first module.
-bool compile(const std::string&, const std::string& module) {
-  throw foundation::Exception("Compiling error at " + module +
-                              " line 1: this program runs compiled missions only, code.bin is missing!");
-}
-
-bool link() { return true; }
-
-void CloseCompiler() {}
-
-void CloseLinker() { destroy_modules(); }
-
-// ---- Unit identifiers ------------------------------------------------------------------
 
 }  // namespace script

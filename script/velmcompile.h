@@ -24,13 +24,9 @@
 #include <string>
 #include <vector>
 
-namespace script {
+#include "script/velmdriver.h"
 
-// The compile's inputs, kept by mission loading: the mission's modules in
-// the order of its description, each "+name" (enabled) or "-name"
-// (disabled), and the names of its libraries.
-extern std::vector<std::string> mission_source_codes;
-extern std::vector<std::string> mission_libary_source_codes;
+namespace script {
 
 // Every piece of script state empty: nothing compiled, not started.
 void InitVELM();
@@ -49,25 +45,6 @@ bool actual_bin_code_exists();
 // otherwise answers false and changes nothing.  A damaged file raises its
 // reader's error and leaves nothing compiled.
 bool read_compiled_mission_code();
-// Compiles and links the mission's sources in memory; true when every
-// compile and the link succeeded (the program is then prepared to run).  A
-// mission without modules answers false without an error.  Compile and
-// link errors are raised as "Compiling error at <source> line <n>:
-// <message>!" and "Linking error at ...".
-bool compile_and_link_mission();
-
-// The steps of a compile (called by compile_and_link_mission).
-// Drops the previous program and makes the three top scopes anew.
-void InitCompiler();
-// Compiles one source file as the named module; true on success.
-bool compile(const std::string& path, const std::string& module);
-// Links every use of the compiled modules; true on success.
-bool link();
-// Patches the forward references and indexes the string pool.
-void CloseCompiler();
-// Frees the labels, the uses and the module records of the compile.
-void CloseLinker();
-
 // The script unit identifiers of the mission freed.
 void destroy_unit_identifiers();
 // The lexer's table of the map's unit identifiers rebuilt (the first script

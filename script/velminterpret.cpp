@@ -182,6 +182,7 @@ inline tvalue* get_from_address(tmythread& t, std::int8_t scope, std::int32_t k)
     case as_global: return area_cell(globvars, nglob, k);
     case as_export: return area_cell(expvars, nexp, k);
     case as_module: return area_cell(locvars, nloc, k);
+    case as_stack: return k >= 1 && k <= kStackSize ? &t.pstack[std::size_t(k - 1)] : nullptr;
     default: return scope >= 0 ? local_cell(t, scope, k) : nullptr;
   }
 }
@@ -260,15 +261,38 @@ void call_builtin(tmythread& t) {
   if (k <= kVelmFunctionCount) ppopn(t, caller->arity(k));
 }
 
+// An argument that is the address of a caller's variable is fixed to its
+// cell when the call is made: inside the callee the same distance names
+// another frame.
+void fix_call_arguments(tmythread& t, std::int32_t count) {
+  for (std::int32_t i = std::max(t.psp - count, 0); i < t.psp; ++i) {
+    tvalue& a = t.pstack[std::size_t(i)];
+    if (a.typ == vk_addr && a.addrtype >= 0)
+      if (const tvalue* cell = local_variable(t, a.addrtype, a.addrval))
+        put_address(a, as_stack, std::int32_t(cell - t.pstack.data()) + 1);
+  }
+}
+
+// The callee's display: the frames of the scopes around its declaration.
+// The caller's own base and its display are the frames around the caller
+// (depth word + 1 of them); a callee declared `depth` levels deep takes the
+// outermost `depth` of them: all when it is declared directly inside the
+// caller, all but the caller's own frame for itself or a sibling.  The
+// result is how many of the caller's innermost frames the callee skips.
+std::int32_t call_display_skip(const tmythread& t, std::int32_t depth) {
+  return t.csp > 0 ? std::max(t.cstack[std::size_t(t.csp - 1)] + 1 - depth, 0) : 0;
+}
+
 void call_function(tmythread& t) {
   const std::int32_t target = get_int(t);
   const std::int32_t depth = get_int(t);
   const std::int32_t count = get_int(t);
+  fix_call_arguments(t, count);
+  const std::int32_t skip = call_display_skip(t, depth);
   cpush(t, t.counter);
-  // The caller's display: depth entries directly below its topmost entry;
-  // from a thread's body (or where fewer lie there) the body's frame base 0.
+  // From a thread's body (or where fewer lie there) the body's frame base 0.
   for (std::int32_t i = 0; i < depth; ++i) {
-    const std::int32_t j = t.csp - depth - 2;
+    const std::int32_t j = t.csp - depth - 2 - skip;
     cpush(t, j >= 0 ? t.cstack[std::size_t(j)] : 0);
   }
   cpush(t, t.psp - count);
@@ -1099,10 +1123,12 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
             if (t.psp >= kStackSize) goto slow;
             copy_into(t.pstack[std::size_t(t.psp++)], A);
           }
+          fix_call_arguments(t, d.y.k);
+          const std::int32_t skip = call_display_skip(t, depth);
           std::int32_t* cs = t.cstack.data();
           cs[t.csp++] = d.next;
           for (std::int32_t i = 0; i < depth; ++i) {
-            const std::int32_t j = t.csp - depth - 2;
+            const std::int32_t j = t.csp - depth - 2 - skip;
             cs[t.csp++] = j >= 0 ? cs[j] : 0;
           }
           cs[t.csp++] = t.psp - d.y.k;

@@ -673,13 +673,20 @@ void GetModuleAndLine(const tmythread* thread, std::string& text) {
   text = "Runtime error at " + std::to_string(position);
 }
 
+namespace {
+std::vector<std::string>* error_sink = nullptr;
+}  // namespace
+
 void runtime_error(const tmythread* thread, std::string_view message) {
   GetModuleAndLine(thread, last_error);
   last_error += ": ";
   last_error += message;
   last_error += '!';
   ++error_count;
+  if (error_sink != nullptr) error_sink->push_back(last_error);
 }
+
+void set_runtime_error_sink(std::vector<std::string>* sink) { error_sink = sink; }
 
 const std::string& last_runtime_error() { return last_error; }
 

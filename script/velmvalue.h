@@ -38,6 +38,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace script {
@@ -56,6 +57,11 @@ inline constexpr std::int8_t as_kqvar = -4;
 inline constexpr std::int8_t as_global = -3;
 inline constexpr std::int8_t as_export = -2;
 inline constexpr std::int8_t as_module = -1;
+// A thread's parameter-stack cell by its position (from 1): what a call
+// makes of an argument that is the address of a caller's variable, whose
+// distance would name another frame inside the callee.
+inline constexpr std::int8_t as_stack = -5;
+// Scopes 0 and above: a variable of that static distance in the running frame.
 
 // The script string: exactly `length` bytes, not terminated; an empty
 // string may carry no buffer.
@@ -206,5 +212,8 @@ void runtime_error(const tmythread* thread, std::string_view message);
 const std::string& last_runtime_error();
 std::int32_t runtime_error_count();
 void reset_runtime_errors();
+// Every report text is also appended to the sink while one is set (tests,
+// the script log); nullptr removes it.
+void set_runtime_error_sink(std::vector<std::string>* sink);
 
 }  // namespace script

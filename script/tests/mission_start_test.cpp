@@ -209,8 +209,9 @@ TEST_F(MissionStart, TheSourcesCompileOnlyWhenModulesAreEnabled) {
     compile_and_link_mission();
     ADD_FAILURE() << "compiled";
   } catch (const foundation::Exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Compiling error at Main line 1: ", 0), 0u) << e.what();
-    EXPECT_EQ(std::string(e.what()).back(), '!');
+    // The disabled module is passed over; the first enabled one is missing.
+    EXPECT_NE(std::string(e.what()).find("Main.src"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("Off"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(compiled);
   EXPECT_EQ(modules, nullptr);
