@@ -38,13 +38,16 @@ namespace {
 
 constexpr std::size_t kHexCells = static_cast<std::size_t>(world::kHexRowWidth) * 400;
 
-// Restores the reset value v in the columns and rows of the box; `per` grid
-// entries per hex.
+// Restores the reset value v in the columns and rows of the box in each of
+// the grid's `planes` planes.
 template <typename T>
-void reset_box(T* grid, std::size_t per, tdirtybox& box, T v) {
+void reset_box(T* grid, std::size_t planes, tdirtybox& box, T v) {
   if (box.x0 <= box.x1 && box.y0 <= box.y1)
-    for (std::int32_t x = box.x0; x <= box.x1; ++x)
-      std::fill(grid + tsearch::at(x, box.y0) * per, grid + (tsearch::at(x, box.y1) + 1) * per, v);
+    for (std::size_t p = 0; p < planes; ++p) {
+      T* plane = grid + p * tsearch::cells;
+      for (std::int32_t x = box.x0; x <= box.x1; ++x)
+        std::fill(plane + tsearch::at(x, box.y0), plane + tsearch::at(x, box.y1) + 1, v);
+    }
   box.clear();
 }
 
@@ -243,30 +246,16 @@ void store_start1(tsearch& s, const TKQUnit& unit) {
 // ---- Plans and the open list ---------------------------------------------------------
 
 std::int32_t pack_plan4(std::int32_t g, std::int32_t e, std::int32_t limit) {
-  if (g >= limit) return g;
-  if (g == 0) return e;
-  if (g < 16) return g + 16 * e;
-  if (g < 256) return g + 256 * e;
-  if (g < 4096) return g + 4096 * e;
-  return g;
+  return detail::pack4(g, e, limit);
 }
 
-std::int32_t pack_plan7(std::int32_t g, std::int32_t e) {
-  if (g >= maxstep_normal) return g;
-  if (g == 0) return e;
-  if (g < 16) return g + 16 * e;
-  if (g < 256) return g + 256 * e;
-  if (g < 4096) return g + 4096 * e;
-  if (g < 65536) return g + 65536 * e;
-  if (g < (1 << 20)) return g + (1 << 20) * e;
-  return g + (1 << 24) * e;
-}
+std::int32_t pack_plan7(std::int32_t g, std::int32_t e) { return detail::pack7(g, e); }
 
 bool prazdny(const tsearch& s) { return s.akt1 ? s.buf1 == 1 : s.buf2 == maxsearch; }
 
 void uloz1(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
            std::int32_t move, std::int32_t plan) {
-  plan = pack_plan4(plan, move, world::defml.search_min_plan);
+  plan = detail::pack4(plan, move, world::defml.search_min_plan);
   const std::size_t i = tsearch::at(x, y);
   if (cost >= s.m1_[i]) return;
   const std::int32_t v = s.g1_[i];
@@ -295,23 +284,6 @@ bool vyber1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
   }
   return false;
 }
-
-namespace detail {
-
-std::int32_t obstruction_price(std::int32_t z, std::int32_t n) {
-  switch (z) {
-    case 1:
-    case 3: return n;
-    case 2: return 3 * n;
-    case 4: return search.makrosearch ? 8 * n + mc_zavazeni_pevne : price_blocked;
-    case zavazeni_several:
-      if (zavazi[4] > 0) return search.makrosearch ? 8 * n + mc_zavazeni_pevne : price_blocked;
-      return n * zavazi[1] + n * zavazi[3] + 3 * n * zavazi[2];
-    default: return 0;
-  }
-}
-
-}  // namespace detail
 
 // ---- Variant 1 -------------------------------------------------------------------------
 

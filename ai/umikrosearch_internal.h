@@ -34,6 +34,26 @@ inline bool append(tsearch& s, bool now, std::int32_t x, std::int32_t y, std::in
   return true;
 }
 
+// Plan packing (pack_plan4, pack_plan7), inline for the engine.
+inline std::int32_t pack4(std::int32_t g, std::int32_t e, std::int32_t limit) {
+  if (g >= limit) return g;
+  if (g == 0) return e;
+  if (g < 16) return g + 16 * e;
+  if (g < 256) return g + 256 * e;
+  if (g < 4096) return g + 4096 * e;
+  return g;
+}
+inline std::int32_t pack7(std::int32_t g, std::int32_t e) {
+  if (g >= maxstep_normal) return g;
+  if (g == 0) return e;
+  if (g < 16) return g + 16 * e;
+  if (g < 256) return g + 256 * e;
+  if (g < 4096) return g + 4096 * e;
+  if (g < 65536) return g + 65536 * e;
+  if (g < (1 << 20)) return g + (1 << 20) * e;
+  return g + (1 << 24) * e;
+}
+
 // Takes the next entry of the current pass, stale or not: the oldest at
 // the end's first slot, whose place the newest entry then takes.
 inline bool take(tsearch& s, tsearchpoz& e) {
@@ -52,7 +72,18 @@ inline bool take(tsearch& s, tsearchpoz& e) {
 }
 
 // Price of an obstruction class z for a unit of nervousness n; -1 blocked.
-std::int32_t obstruction_price(std::int32_t z, std::int32_t n);
+inline std::int32_t obstruction_price(std::int32_t z, std::int32_t n) {
+  switch (z) {
+    case 1:
+    case 3: return n;
+    case 2: return 3 * n;
+    case 4: return search.makrosearch ? 8 * n + mc_zavazeni_pevne : price_blocked;
+    case zavazeni_several:
+      if (zavazi[4] > 0) return search.makrosearch ? 8 * n + mc_zavazeni_pevne : price_blocked;
+      return n * zavazi[1] + n * zavazi[3] + 3 * n * zavazi[2];
+    default: return 0;
+  }
+}
 
 // The firing positions of the unit's ranged weapon against the hex (x, y),
 // ring by ring outwards until a ring yields nothing: place(hx, hy,
