@@ -287,7 +287,58 @@ bool vyber1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
 
 // ---- Variant 1 -------------------------------------------------------------------------
 
-bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
+namespace {
+
+// What the prices of one one-hex unit depend on, taken once per pass.
+struct twalker {
+  const TKQUnit* unit;
+  std::int32_t n;  // nervozita
+  bool makro;      // search.makrosearch
+  explicit twalker(const TKQUnit& u) : unit(&u), n(u.nervozita), makro(search.makrosearch) {}
+};
+
+// cena1 with one bounds test and one read of the hex's grid cell.
+inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int k) {
+  if (world::invalid_hex(x, y)) return 0;
+  const world::thexcell& h = world::hexcell(x, y);
+  if ((h.blokovano & 12 & world::searchmode) != 0 || h.unreachable != 0) return 0;
+  const std::int32_t nt = world::detail::nartab_of(h.teren);
+  const std::int32_t r = static_cast<std::uint16_t>(
+      static_cast<std::uint32_t>(world::detail::people_entry(h.svah, h.terenprolidi, k)) *
+      static_cast<std::uint32_t>(nt > 0 ? nt : 0));
+  if (r == 0) return 0;
+  const TKQUnit* u = h.jedn;
+  if (u == nullptr) return r;
+  if (u->activity == world::act_invisible &&
+      world::side_fog[u->strana] != world::side_fog[w.unit->strana])
+    return r;
+  switch (u->zavazeni) {
+    case 1:
+    case 3: return (r + w.n) & 65535;
+    case 2: return (r + 3 * w.n) & 65535;
+    case 4: return w.makro ? (r + 8 * w.n + mc_zavazeni_pevne) & 65535 : 0;
+    default: return r;
+  }
+}
+
+// uloz1 for a state whose grid index and packed plan are known.
+inline void put1(tsearch& s, std::size_t i, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
+                 std::int32_t plan) {
+  if (cost >= s.m1_[i]) return;
+  const std::int32_t v = s.g1_[i];
+  if (v != no_goal) {
+    if (cost + const5 * v < s.bestres) {
+      s.bestres = cost + const5 * v;
+      s.beststart = plan;
+    }
+    if (v == 0) return;
+  }
+  if (!detail::append(s, now, x, y, 6, 0, plan, cost)) return;
+  s.m1_[i] = static_cast<std::int16_t>(cost);
+  s.box_m1_.widen(x, y);
+}
+
+bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int32_t max) {
   if (++s.testkroky > max_kroku1) {
     s.expired = true;
     return false;
@@ -295,25 +346,36 @@ bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   s.testmem = std::max(s.testmem, s.buf1 - s.buf2 + maxsearch - 1);
   std::int32_t x, y, cost, plan;
   if (!vyber1(s, x, y, cost, plan)) return false;
-  for (int i = 1; i <= 6; ++i) {
-    const int k = world::smercinnosti[world::cinnosti[i]];
-    const std::int32_t nx = x + world::dxh[k], ny = y + world::dyh[k];
-    if (!tsearch::in_grid(nx, ny)) continue;
-    if (!(cost + 25 < s.m1_[tsearch::at(nx, ny)])) continue;
-    const std::int32_t c = cena1(unit, nx, ny, k) & 65535;
+  // Packing is linear in the move: plan + move x step.
+  const std::int32_t step = detail::pack4(plan, 1, world::defml.search_min_plan) - plan;
+  const std::size_t base = tsearch::at(x, y);
+  const bool inner = detail::grid_inner(x, y);
+  for (int i = 0; i < 6; ++i) {
+    const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
+    if (!inner && !tsearch::in_grid(nx, ny)) continue;
+    const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
+    if (!(cost + 25 < s.m1_[at])) continue;
+    const int k = detail::kFreeDir[i];
+    const std::int32_t c = price1(w, nx, ny, k);
     if (c == 0) continue;
     const std::int32_t g = cost + c;
-    std::int32_t f = g;
-    if (cilene) f += world::vzdalenost(nx, ny, s.cilx, s.cily) * s.bestmvpts;
-    uloz1(s, nx, ny, f <= max, g, k + 1, plan);
+    put1(s, at, nx, ny, g + est(nx, ny) <= max, g, plan + (k + 1) * step);
   }
   return true;
+}
+
+}  // namespace
+
+bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
+  return step1(s, twalker(unit), detail::testimate(s, cilene), max);
 }
 
 void zkousej1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   ++s.testpokusy;
   s.testmax = max;
-  while (krok1(s, unit, max, cilene)) {
+  const twalker w(unit);
+  const detail::testimate est(s, cilene);
+  while (step1(s, w, est, max)) {
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "ai/umikrosearch.h"
 #include "foundation/exception.h"
+#include "world/hexgeom.h"
 #include "world/udatstr_units.h"
 
 namespace ai {
@@ -53,6 +54,37 @@ inline std::int32_t pack7(std::int32_t g, std::int32_t e) {
   if (g < (1 << 20)) return g + (1 << 20) * e;
   return g + (1 << 24) * e;
 }
+
+// The step order of every variant without facing (direction k of the
+// moves 2, 1, 3, 5, 4, 6 at facing 0) and the neighbour offsets in that
+// order.
+inline constexpr int kFreeDir[6] = {0, 5, 1, 3, 2, 4};
+inline constexpr int kFreeDx[6] = {0, -1, 1, 0, 1, -1};
+inline constexpr int kFreeDy[6] = {-1, -1, 0, 1, 1, 0};
+// The same offsets in a grid plane (x major, 400 rows).
+inline constexpr std::ptrdiff_t kFreeOff[6] = {-1, -401, 400, 1, 401, -400};
+
+// The hexes of which every neighbour lies in the grid.
+inline bool grid_inner(std::int32_t x, std::int32_t y) { return x >= 1 && x <= 519 && y >= 1 && y <= 398; }
+
+// The distance estimate of a pass: bestmvpts x the hex distance to the
+// target, in 32-bit arithmetic while the target lies near the grid (the
+// general distance otherwise).
+struct testimate {
+  std::int32_t cx, cy, w;
+  bool on, near;
+  testimate(const tsearch& s, bool cilene)
+      : cx(s.cilx), cy(s.cily), w(s.bestmvpts), on(cilene),
+        near(s.cilx > -65536 && s.cilx < 65536 && s.cily > -65536 && s.cily < 65536) {}
+  std::int32_t operator()(std::int32_t x, std::int32_t y) const {
+    if (!on) return 0;
+    if (!near) return world::vzdalenost(x, y, cx, cy) * w;
+    const std::int32_t dx = x - cx, dy = y - cy;
+    const std::int32_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy, ad = dx - dy < 0 ? dy - dx : dx - dy;
+    const std::int32_t m = ax > ay ? ax : ay;
+    return (ad > m ? ad : m) * w;
+  }
+};
 
 // Takes the next entry of the current pass, stale or not: the oldest at
 // the end's first slot, whose place the newest entry then takes.

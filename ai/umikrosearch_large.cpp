@@ -62,13 +62,10 @@ class MovementOverride {
   std::uint8_t saved_ = 0;
 };
 
-// Storing a reached state: uloz7, uloz7full, ulozSpec, ulozSpecfull.
+// Storing a reached state whose plan is packed already.
 template <bool Spec, bool Full>
-inline void put(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost, std::int32_t move,
-                std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
-  if constexpr (Spec)
-    if (!chassis_ok(chassis)) return;
-  plan = Full ? detail::pack4(plan, move, world::defml.search_min_plan) : detail::pack7(plan, move);
+inline void put_packed(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
+                       std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
   const std::size_t i = Spec ? idxSpec(x, y, facing, chassis) : idx7(x, y, facing);
   std::int16_t* grid = Spec ? s.ms_ : s.m7_;
   if (cost >= grid[i]) return;
@@ -84,6 +81,16 @@ inline void put(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32
     }
   }
   (Spec ? s.box_ms_ : s.box_m7_).widen(x, y);
+}
+
+// Storing a reached state: uloz7, uloz7full, ulozSpec, ulozSpecfull.
+template <bool Spec, bool Full>
+inline void put(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost, std::int32_t move,
+                std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
+  if constexpr (Spec)
+    if (!chassis_ok(chassis)) return;
+  plan = Full ? detail::pack4(plan, move, world::defml.search_min_plan) : detail::pack7(plan, move);
+  put_packed<Spec, Full>(s, x, y, now, cost, plan, chassis, facing);
 }
 
 // Taking the next state: vyber7, vyberSpec.
@@ -169,7 +176,7 @@ constexpr int kMoveDir[7][6] = {
 };
 
 template <bool Spec, bool Full>
-bool krok_large(tsearch& s, const tmover& mv, std::int32_t max, bool cilene) {
+bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std::int32_t max) {
   if (++s.testkroky > (Spec ? max_krokuSpec : max_kroku7)) {
     s.expired = true;
     return false;
@@ -184,7 +191,7 @@ bool krok_large(tsearch& s, const tmover& mv, std::int32_t max, bool cilene) {
 
   const bool forward_only = !Spec && detailed && mv.forward_only;
   const bool no_reverse = detailed && mv.out_of_fuel;
-  const std::int32_t est_here = cilene ? world::vzdalenost(x, y, s.cilx, s.cily) * s.bestmvpts : 0;
+  const std::int32_t est_here = est(x, y);
   const std::int16_t* const costs = Spec ? s.ms_ : s.m7_;
   const int plane = Spec ? 2 * 6 + p - 1 : 6;  // the direction-free plane of this state
   const int s6 = sm < 6 ? sm : 0;              // facing index of the move table
@@ -194,22 +201,24 @@ bool krok_large(tsearch& s, const tmover& mv, std::int32_t max, bool cilene) {
     // once when a neighbour first needs it.
     std::int32_t leave = 0;
     bool priced = false;
-    for (int i = 1; i <= 6; ++i) {
-      const int m = world::cinnosti[std::size_t(i)];
-      const int k = world::smercinnosti[std::size_t(m)];
-      const std::int32_t nx = x + world::dxh[k], ny = y + world::dyh[k];
-      if (!tsearch::in_grid(nx, ny)) continue;
+    const std::int16_t* const free_plane = costs + std::size_t(plane) * tsearch::cells;
+    const std::size_t base = tsearch::at(x, y);
+    const bool inner = detail::grid_inner(x, y);
+    const std::int32_t step = (Full ? detail::pack4(plan, 1, world::defml.search_min_plan)
+                                    : detail::pack7(plan, 1)) - plan;
+    for (int i = 0; i < 6; ++i) {
+      const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
+      if (!inner && !tsearch::in_grid(nx, ny)) continue;
       if constexpr (!Full) {
-        if (costs[std::size_t(plane) * tsearch::cells + tsearch::at(nx, ny)] < cost + 25) continue;
+        if (free_plane[base + std::size_t(detail::kFreeOff[i])] < cost + 25) continue;
       }
       if (!priced) {
         leave = price7(mv, t, x, y, 6);
         priced = true;
       }
-      if (leave <= 0) continue;
-      std::int32_t f = cost + leave;
-      if (cilene) f += world::vzdalenost(nx, ny, s.cilx, s.cily) * s.bestmvpts;
-      put<Spec, Full>(s, nx, ny, f <= max, cost + leave, m, plan, p, 6);
+      if (leave <= 0) break;
+      const int m = world::cinnosti[std::size_t(i + 1)];
+      put_packed<Spec, Full>(s, nx, ny, cost + leave + est(nx, ny) <= max, cost + leave, plan + m * step, p, 6);
     }
     if constexpr (Spec && Full) {
       const std::int32_t f = cost + 30 + est_here;
@@ -248,9 +257,7 @@ bool krok_large(tsearch& s, const tmover& mv, std::int32_t max, bool cilene) {
       facing = k;
     }
     if (m != world::act_forward && m != world::act_back) h += 10;
-    std::int32_t f = cost + h;
-    if (cilene) f += world::vzdalenost(nx, ny, s.cilx, s.cily) * s.bestmvpts;
-    put<Spec, Full>(s, nx, ny, f <= max, cost + h, m, plan, p, facing);
+    put<Spec, Full>(s, nx, ny, cost + h + est(nx, ny) <= max, cost + h, m, plan, p, facing);
   }
 
   if (forward_only) {
@@ -274,7 +281,8 @@ void pass_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   ++s.testpokusy;
   s.testmax = max;
   const tmover mv(unit);
-  while (krok_large<Spec, Full>(s, mv, max, cilene)) {
+  const detail::testimate est(s, cilene);
+  while (krok_large<Spec, Full>(s, mv, est, max)) {
   }
 }
 
@@ -330,16 +338,16 @@ void store_startSpec(tsearch& s, const TKQUnit& unit) {
 // ---- Expansion ----------------------------------------------------------------------------
 
 bool krok7(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<false, false>(s, tmover(unit), max, cilene);
+  return krok_large<false, false>(s, tmover(unit), detail::testimate(s, cilene), max);
 }
 bool krok7full(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<false, true>(s, tmover(unit), max, cilene);
+  return krok_large<false, true>(s, tmover(unit), detail::testimate(s, cilene), max);
 }
 bool krokSpec(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<true, false>(s, tmover(unit), max, cilene);
+  return krok_large<true, false>(s, tmover(unit), detail::testimate(s, cilene), max);
 }
 bool krokSpecfull(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<true, true>(s, tmover(unit), max, cilene);
+  return krok_large<true, true>(s, tmover(unit), detail::testimate(s, cilene), max);
 }
 
 void zkousej7(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
