@@ -103,6 +103,19 @@ inline bool take(tsearch& s, tsearchpoz& e) {
   return true;
 }
 
+// The entry the next take returns unless it is stale: the one the last
+// take moved into the end's first slot.  nullptr when the end is empty.
+inline const tsearchpoz* next_entry(const tsearch& s) {
+  if (s.akt1) return s.buf1 > 1 ? &s.buf[0] : nullptr;
+  return s.buf2 < maxsearch ? &s.buf[maxsearch - 1] : nullptr;
+}
+
+// Asks for the cache line at `bytes` from `base`; never reads it, so the
+// address may lie anywhere.
+inline void prefetch(const void* base, std::ptrdiff_t bytes) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(base) + bytes));
+}
+
 // Price of an obstruction class z for a unit of nervousness n; -1 blocked.
 inline std::int32_t obstruction_price(std::int32_t z, std::int32_t n) {
   switch (z) {

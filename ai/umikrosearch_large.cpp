@@ -198,27 +198,48 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
 
   if (!detailed) {
     // Direction-free: every move leaves (x, y) at the same price, priced
-    // once when a neighbour first needs it.
-    std::int32_t leave = 0;
-    bool priced = false;
-    const std::int16_t* const free_plane = costs + std::size_t(plane) * tsearch::cells;
+    // once the first neighbour passes the pre-check (cost + 25 below its
+    // grid entry).  Then a neighbour is stored when its entry lies above
+    // both cost + 24 and the new cost, one comparison.
+    std::int16_t* const free_plane = (Spec ? s.ms_ : s.m7_) + std::size_t(plane) * tsearch::cells;
+    const std::uint8_t* const free_goals = s.g7_ + std::size_t(6) * tsearch::cells;
+    // Spec: the facing-6 plane of the other chassis state, kept equal.
+    std::int16_t* const other_chassis =
+        free_plane + (p == 1 ? std::ptrdiff_t(tsearch::cells) : -std::ptrdiff_t(tsearch::cells));
     const std::size_t base = tsearch::at(x, y);
     const bool inner = detail::grid_inner(x, y);
     const std::int32_t step = (Full ? detail::pack4(plan, 1, world::defml.search_min_plan)
                                     : detail::pack7(plan, 1)) - plan;
-    for (int i = 0; i < 6; ++i) {
-      const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
-      if (!inner && !tsearch::in_grid(nx, ny)) continue;
-      if constexpr (!Full) {
-        if (free_plane[base + std::size_t(detail::kFreeOff[i])] < cost + 25) continue;
+    int i = 0;
+    for (; i < 6; ++i) {
+      if (!inner && !tsearch::in_grid(x + detail::kFreeDx[i], y + detail::kFreeDy[i])) continue;
+      if (Full || free_plane[base + std::size_t(detail::kFreeOff[i])] >= cost + 25) break;
+    }
+    if (i < 6) {
+      const std::int32_t leave = price7(mv, t, x, y, 6);
+      if (leave > 0) {
+        const std::int32_t g = cost + leave;
+        const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
+        bool stored = false;
+        for (; i < 6; ++i) {
+          const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
+          if (!inner && !tsearch::in_grid(nx, ny)) continue;
+          const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
+          if (free_plane[at] <= above) continue;
+          const std::int32_t packed = plan + world::cinnosti[std::size_t(i + 1)] * step;
+          const std::uint8_t v = free_goals[at];
+          if (v != no_goal && goal_check(s, v, g, packed)) continue;
+          if (!detail::append(s, g + est(nx, ny) <= max, nx, ny, 6, p, packed, g)) continue;
+          free_plane[at] = static_cast<std::int16_t>(g);
+          if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
+          stored = true;
+        }
+        if (stored) {
+          auto& box = Spec ? s.box_ms_ : s.box_m7_;
+          box.widen(x - 1, y - 1);
+          box.widen(x + 1, y + 1);
+        }
       }
-      if (!priced) {
-        leave = price7(mv, t, x, y, 6);
-        priced = true;
-      }
-      if (leave <= 0) break;
-      const int m = world::cinnosti[std::size_t(i + 1)];
-      put_packed<Spec, Full>(s, nx, ny, cost + leave + est(nx, ny) <= max, cost + leave, plan + m * step, p, 6);
     }
     if constexpr (Spec && Full) {
       const std::int32_t f = cost + 30 + est_here;
