@@ -271,8 +271,9 @@ void uloz1(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t co
   s.box_m1_.widen(x, y);
 }
 
-bool vyber1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
-            std::int32_t& plan) {
+namespace {
+
+inline bool take1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan) {
   tsearchpoz e;
   while (detail::take(s, e)) {
     if (e.hodnpoz != s.m1_[tsearch::at(e.xpoz, e.ypoz)]) continue;
@@ -283,6 +284,13 @@ bool vyber1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool vyber1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
+            std::int32_t& plan) {
+  return take1(s, x, y, cost, plan);
 }
 
 // ---- Variant 1 -------------------------------------------------------------------------
@@ -345,7 +353,7 @@ bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int3
   }
   s.testmem = std::max(s.testmem, s.buf1 - s.buf2 + maxsearch - 1);
   std::int32_t x, y, cost, plan;
-  if (!vyber1(s, x, y, cost, plan)) return false;
+  if (!take1(s, x, y, cost, plan)) return false;
   // Packing is linear in the move: plan + move x step.
   const std::int32_t step = detail::pack4(plan, 1, world::defml.search_min_plan) - plan;
   const std::size_t base = tsearch::at(x, y);

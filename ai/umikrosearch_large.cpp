@@ -221,6 +221,12 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
         const std::int32_t g = cost + leave;
         const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
         bool stored = false;
+        // The list ends in registers while the neighbours are stored: the
+        // entries' stores could otherwise be taken to change them.
+        tsearchpoz* const buf = s.buf.data();
+        std::int32_t front = s.buf1, back = s.buf2;
+        const bool akt1 = s.akt1;
+        const detail::testimate e6 = est;
         for (; i < 6; ++i) {
           const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
           if (!inner && !tsearch::in_grid(nx, ny)) continue;
@@ -229,11 +235,24 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
           const std::int32_t packed = plan + world::cinnosti[std::size_t(i + 1)] * step;
           const std::uint8_t v = free_goals[at];
           if (v != no_goal && goal_check(s, v, g, packed)) continue;
-          if (!detail::append(s, g + est(nx, ny) <= max, nx, ny, 6, p, packed, g)) continue;
+          if (front - 1 >= back) {  // full: ruled out by the step limit
+            ZARN_ASSERT(false, kModule);
+            continue;
+          }
+          tsearchpoz& e = (g + e6(nx, ny) <= max) == akt1 ? buf[front++ - 1] : buf[--back];
+          e = tsearchpoz{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny), 6,
+                         static_cast<std::uint8_t>(p), packed, g};
           free_plane[at] = static_cast<std::int16_t>(g);
           if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
           stored = true;
+          // The newest entries are taken soon: ask for the cells their
+          // leave price reads.
+          const std::size_t cell = std::size_t(ny) * world::kMapGridRowWidth + std::size_t(nx);
+          __builtin_prefetch(world::hexcells + cell);
+          __builtin_prefetch(world::hexclasses + cell);
         }
+        s.buf1 = front;
+        s.buf2 = back;
         if (stored) {
           auto& box = Spec ? s.box_ms_ : s.box_m7_;
           box.widen(x - 1, y - 1);
