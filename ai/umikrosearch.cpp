@@ -151,10 +151,12 @@ void tsearch::ensure_allocated() {
     box_m1_.clear();
     box_g7_.clear();
     box_m7_.clear();
+    box_m7free_.clear();
   }
   if (mapspec_.size() != kHexCells * 14) {
     mapspec_.assign(kHexCells * 14, no_cost);
     box_ms_.clear();
+    box_msfree_.clear();
   }
   g1_ = w.goals1.data();
   m1_ = w.map1.data();
@@ -222,14 +224,16 @@ void clrsearch1(tsearch& s) {
 void clrsearch7(tsearch& s) {
   s.ensure_allocated();
   reset_list(s);
-  reset_box(s.m7_, 7, s.box_m7_, no_cost);
+  reset_box(s.m7_, 6, s.box_m7_, no_cost);
+  reset_box(s.m7_ + 6 * tsearch::cells, 1, s.box_m7free_, no_cost);
   reset_box(s.g7_, 7, s.box_g7_, no_goal);
 }
 
 void clrsearchSpec(tsearch& s) {
   s.ensure_allocated();
   reset_list(s);
-  reset_box(s.ms_, 14, s.box_ms_, no_cost);
+  reset_box(s.ms_, 12, s.box_ms_, no_cost);
+  reset_box(s.ms_ + 12 * tsearch::cells, 2, s.box_msfree_, no_cost);
   reset_box(s.g7_, 7, s.box_g7_, no_goal);
 }
 

@@ -178,7 +178,10 @@ struct tsearch {
   std::int16_t* m7_ = nullptr;   // world::search.map7
   std::int16_t* ms_ = nullptr;   // mapspec [facing][chassis][x][y]
   std::vector<std::int16_t> mapspec_;
-  tdirtybox box_g1_, box_m1_, box_g7_, box_m7_, box_ms_;
+  tdirtybox box_g1_, box_m1_, box_g7_;
+  // Cost grids with facings: the facing planes and the direction-free
+  // planes (facing 6) apart, since most states are direction-free.
+  tdirtybox box_m7_, box_m7free_, box_ms_, box_msfree_;
 };
 
 // The one record, reused by every search.

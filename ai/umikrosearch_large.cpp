@@ -80,7 +80,9 @@ inline void put_packed(tsearch& s, std::int32_t x, std::int32_t y, bool now, std
       grid[idx7(x, y, 6)] = static_cast<std::int16_t>(cost);
     }
   }
-  (Spec ? s.box_ms_ : s.box_m7_).widen(x, y);
+  tdirtybox& free_box = Spec ? s.box_msfree_ : s.box_m7free_;
+  if (facing == 6 || !Full) free_box.widen(x, y);
+  if (facing != 6) (Spec ? s.box_ms_ : s.box_m7_).widen(x, y);
 }
 
 // Storing a reached state: uloz7, uloz7full, ulozSpec, ulozSpecfull.
@@ -254,7 +256,7 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
         s.buf1 = front;
         s.buf2 = back;
         if (stored) {
-          auto& box = Spec ? s.box_ms_ : s.box_m7_;
+          auto& box = Spec ? s.box_msfree_ : s.box_m7free_;
           box.widen(x - 1, y - 1);
           box.widen(x + 1, y + 1);
         }
