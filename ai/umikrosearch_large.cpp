@@ -142,7 +142,8 @@ inline std::int32_t price7(const tmover& mv, int t, std::int32_t x, std::int32_t
   if (world::invalid_hex(tx, ty)) return 0;
   const world::thexcell& c = world::hexcell(tx, ty);
   if ((c.blokovano & 3 & world::searchmode) != 0 || c.unreachable != 0) return 0;
-  const std::uint16_t cls = world::hexclass(tx, ty).terenproauta[std::size_t(k)];
+  const std::uint16_t cls =
+      k == 6 ? world::hexstay(tx, ty) : world::hexclass(tx, ty).terenproauta[std::size_t(k)];
   if (cls > world::kVehicleBlocked) return 0;
   const std::int32_t a = world::tab_narocnost_pro_auta[std::size_t(t)][cls];
   if (a == 0) return 0;
@@ -251,7 +252,7 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
           // leave price reads.
           const std::size_t cell = std::size_t(ny) * world::kMapGridRowWidth + std::size_t(nx);
           __builtin_prefetch(world::hexcells + cell);
-          __builtin_prefetch(world::hexclasses + cell);
+          __builtin_prefetch(world::hexstays + cell);
         }
         s.buf1 = front;
         s.buf2 = back;
