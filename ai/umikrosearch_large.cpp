@@ -194,7 +194,6 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
 
   const bool forward_only = !Spec && detailed && mv.forward_only;
   const bool no_reverse = detailed && mv.out_of_fuel;
-  const std::int32_t est_here = est(x, y);
   const std::int16_t* const costs = Spec ? s.ms_ : s.m7_;
   const int plane = Spec ? 2 * 6 + p - 1 : 6;  // the direction-free plane of this state
   const int s6 = sm < 6 ? sm : 0;              // facing index of the move table
@@ -264,7 +263,7 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
       }
     }
     if constexpr (Spec && Full) {
-      const std::int32_t f = cost + 30 + est_here;
+      const std::int32_t f = cost + 30 + est(x, y);
       put<Spec, Full>(s, x, y, f <= max, cost + 30, world::act_change_tracks, plan, 3 - p, sm);
     }
     return true;
@@ -306,14 +305,14 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
   if (forward_only) {
     const std::int32_t h = price7(mv, t, x, y, 6);
     if (h > 0) {
-      const std::int32_t f = cost + h + est_here;
+      const std::int32_t f = cost + h + est(x, y);
       put<Spec, Full>(s, x, y, f <= max, cost + h, world::act_left, plan, p, (sm + 5) % 6);
       put<Spec, Full>(s, x, y, f <= max, cost + h, world::act_right, plan, p, (sm + 1) % 6);
     }
   }
 
   if constexpr (Spec) {
-    const std::int32_t f = cost + 30 + est_here;
+    const std::int32_t f = cost + 30 + est(x, y);
     put<Spec, Full>(s, x, y, f <= max, cost + 30, world::act_change_tracks, plan, 3 - p, sm);
   }
   return true;
