@@ -46,7 +46,8 @@ enum class Kind {
   person,         // variant 1
   person_macro,   // variant 1 in a move commander: fixed obstacles at a price
   cannon,         // a one-hex vehicle: variant 1
-  seven,          // variant 7, normal form
+  walker,         // variant 7 of movement kind 4: forward only, turns on the spot
+  seven,          // variant 7, normal form, tracked
   seven_nofuel,   // no reversing in detailed mode
   ten,            // size class 4: rear-first moves
   seven_full,     // a bulldozer: the full form
@@ -56,7 +57,7 @@ enum class Kind {
   aside_person,   // zkousej_uhnout
   aside_seven,
 };
-constexpr Kind kKinds[] = {Kind::person,     Kind::person_macro, Kind::cannon,   Kind::seven,
+constexpr Kind kKinds[] = {Kind::person,     Kind::person_macro, Kind::cannon,   Kind::walker, Kind::seven,
                            Kind::seven_nofuel, Kind::ten,       Kind::seven_full, Kind::spec,
                            Kind::spec_full,  Kind::behemoth,     Kind::aside_person, Kind::aside_seven};
 
@@ -72,15 +73,16 @@ const Row kPinned[] = {
     {"person", 4906, 121655, 4548856391445530976ull},
     {"person_macro", 6690, 131091, 11015229143523149052ull},
     {"cannon", 7346, 96679, 10161165179525837713ull},
-    {"seven", 18223, 90412, 9306747580582695771ull},
-    {"seven_nofuel", 20037, 115073, 12706890240975094098ull},
-    {"ten", 7852, 141084, 2296662417289460453ull},
-    {"seven_full", 18594, 83295, 3986500395668424527ull},
-    {"spec", 20837, 66625, 10693725000637965410ull},
-    {"spec_full", 54690, 74275, 10249869252119309322ull},
-    {"behemoth", 43762, 69928, 5791551929308690736ull},
-    {"aside_person", 2669, 21845, 13280297224005786460ull},
-    {"aside_seven", 112, 0, 11108703367417997522ull},
+    {"walker", 18223, 90412, 9306747580582695771ull},
+    {"seven", 18719, 69955, 8412405972765024354ull},
+    {"seven_nofuel", 9871, 69684, 13463733805919256731ull},
+    {"ten", 9539, 65263, 8389362730723813876ull},
+    {"seven_full", 31243, 78131, 10221081435215292718ull},
+    {"spec", 19427, 74275, 9545674950711637583ull},
+    {"spec_full", 85252, 70208, 18414541261381144886ull},
+    {"behemoth", 37125, 69927, 2729981845495896583ull},
+    {"aside_person", 2671, 0, 8282186169111144927ull},
+    {"aside_seven", 335, 0, 8995978972067430491ull},
 };
 
 // People, one-hex cannons, seven-hex vehicles and behemoths of two sides,
@@ -198,6 +200,10 @@ TEST(PathSearchPinned, PlansExpansionsChargesAndGridsStayAsTaken) {
       if (k == Kind::ten) u->velikost = 4;
       if (k == Kind::seven_full || k == Kind::spec_full) u->typ_utoku = typutoku_bulldozer;
       if (k == Kind::spec || k == Kind::spec_full) v->typ_pohybu = pohyb_specialni_kola + done % 2;
+      if (k == Kind::walker) v->typ_pohybu = movement_Foot;
+      if (k == Kind::seven || k == Kind::seven_nofuel || k == Kind::ten || k == Kind::seven_full ||
+          k == Kind::aside_seven)
+        v->typ_pohybu = done % 3 == 0 ? movement_Wheeled : movement_Tracked;
       ai::kreditu_k_dispozici = 0;
       const std::int32_t r = k == Kind::aside_person || k == Kind::aside_seven ? ai::zkousej_uhnout(*u, 250)
                                                                              : ai::hledej_cestu(*u, 32000);
