@@ -38,13 +38,16 @@ namespace {
 
 constexpr std::size_t kHexCells = static_cast<std::size_t>(world::kHexRowWidth) * 400;
 
-// Restores the reset value v in the columns and rows of the box; `per` grid
-// entries per hex.
+// Restores the reset value v in the columns and rows of the box in each of
+// the grid's `planes` planes.
 template <typename T>
-void reset_box(T* grid, std::size_t per, tdirtybox& box, T v) {
+void reset_box(T* grid, std::size_t planes, tdirtybox& box, T v) {
   if (box.x0 <= box.x1 && box.y0 <= box.y1)
-    for (std::int32_t x = box.x0; x <= box.x1; ++x)
-      std::fill(grid + tsearch::at(x, box.y0) * per, grid + (tsearch::at(x, box.y1) + 1) * per, v);
+    for (std::size_t p = 0; p < planes; ++p) {
+      T* plane = grid + p * tsearch::cells;
+      for (std::int32_t x = box.x0; x <= box.x1; ++x)
+        std::fill(plane + tsearch::at(x, box.y0), plane + tsearch::at(x, box.y1) + 1, v);
+    }
   box.clear();
 }
 
@@ -148,10 +151,12 @@ void tsearch::ensure_allocated() {
     box_m1_.clear();
     box_g7_.clear();
     box_m7_.clear();
+    box_m7free_.clear();
   }
   if (mapspec_.size() != kHexCells * 14) {
     mapspec_.assign(kHexCells * 14, no_cost);
     box_ms_.clear();
+    box_msfree_.clear();
   }
   g1_ = w.goals1.data();
   m1_ = w.map1.data();
@@ -219,14 +224,16 @@ void clrsearch1(tsearch& s) {
 void clrsearch7(tsearch& s) {
   s.ensure_allocated();
   reset_list(s);
-  reset_box(s.m7_, 7, s.box_m7_, no_cost);
+  reset_box(s.m7_, 6, s.box_m7_, no_cost);
+  reset_box(s.m7_ + 6 * tsearch::cells, 1, s.box_m7free_, no_cost);
   reset_box(s.g7_, 7, s.box_g7_, no_goal);
 }
 
 void clrsearchSpec(tsearch& s) {
   s.ensure_allocated();
   reset_list(s);
-  reset_box(s.ms_, 14, s.box_ms_, no_cost);
+  reset_box(s.ms_, 12, s.box_ms_, no_cost);
+  reset_box(s.ms_ + 12 * tsearch::cells, 2, s.box_msfree_, no_cost);
   reset_box(s.g7_, 7, s.box_g7_, no_goal);
 }
 
@@ -243,30 +250,16 @@ void store_start1(tsearch& s, const TKQUnit& unit) {
 // ---- Plans and the open list ---------------------------------------------------------
 
 std::int32_t pack_plan4(std::int32_t g, std::int32_t e, std::int32_t limit) {
-  if (g >= limit) return g;
-  if (g == 0) return e;
-  if (g < 16) return g + 16 * e;
-  if (g < 256) return g + 256 * e;
-  if (g < 4096) return g + 4096 * e;
-  return g;
+  return detail::pack4(g, e, limit);
 }
 
-std::int32_t pack_plan7(std::int32_t g, std::int32_t e) {
-  if (g >= maxstep_normal) return g;
-  if (g == 0) return e;
-  if (g < 16) return g + 16 * e;
-  if (g < 256) return g + 256 * e;
-  if (g < 4096) return g + 4096 * e;
-  if (g < 65536) return g + 65536 * e;
-  if (g < (1 << 20)) return g + (1 << 20) * e;
-  return g + (1 << 24) * e;
-}
+std::int32_t pack_plan7(std::int32_t g, std::int32_t e) { return detail::pack7(g, e); }
 
 bool prazdny(const tsearch& s) { return s.akt1 ? s.buf1 == 1 : s.buf2 == maxsearch; }
 
 void uloz1(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
            std::int32_t move, std::int32_t plan) {
-  plan = pack_plan4(plan, move, world::defml.search_min_plan);
+  plan = detail::pack4(plan, move, world::defml.search_min_plan);
   const std::size_t i = tsearch::at(x, y);
   if (cost >= s.m1_[i]) return;
   const std::int32_t v = s.g1_[i];
@@ -282,8 +275,9 @@ void uloz1(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t co
   s.box_m1_.widen(x, y);
 }
 
-bool vyber1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
-            std::int32_t& plan) {
+namespace {
+
+inline bool take1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan) {
   tsearchpoz e;
   while (detail::take(s, e)) {
     if (e.hodnpoz != s.m1_[tsearch::at(e.xpoz, e.ypoz)]) continue;
@@ -296,52 +290,104 @@ bool vyber1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
   return false;
 }
 
-namespace detail {
+}  // namespace
 
-std::int32_t obstruction_price(std::int32_t z, std::int32_t n) {
-  switch (z) {
-    case 1:
-    case 3: return n;
-    case 2: return 3 * n;
-    case 4: return search.makrosearch ? 8 * n + mc_zavazeni_pevne : price_blocked;
-    case zavazeni_several:
-      if (zavazi[4] > 0) return search.makrosearch ? 8 * n + mc_zavazeni_pevne : price_blocked;
-      return n * zavazi[1] + n * zavazi[3] + 3 * n * zavazi[2];
-    default: return 0;
-  }
+bool vyber1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
+            std::int32_t& plan) {
+  return take1(s, x, y, cost, plan);
 }
-
-}  // namespace detail
 
 // ---- Variant 1 -------------------------------------------------------------------------
 
-bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
+namespace {
+
+// What the prices of one one-hex unit depend on, taken once per pass.
+struct twalker {
+  const TKQUnit* unit;
+  std::int32_t n;  // nervozita
+  bool makro;      // search.makrosearch
+  explicit twalker(const TKQUnit& u) : unit(&u), n(u.nervozita), makro(search.makrosearch) {}
+};
+
+// cena1 with one bounds test and one read of the hex's grid cell.
+inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int k) {
+  if (world::invalid_hex(x, y)) return 0;
+  const world::thexcell& h = world::hexcell(x, y);
+  if ((h.blokovano & 12 & world::searchmode) != 0 || h.unreachable != 0) return 0;
+  const std::int32_t nt = world::detail::nartab_of(h.teren);
+  const std::int32_t r = static_cast<std::uint16_t>(
+      static_cast<std::uint32_t>(world::detail::people_entry(h.svah, h.terenprolidi, k)) *
+      static_cast<std::uint32_t>(nt > 0 ? nt : 0));
+  if (r == 0) return 0;
+  const TKQUnit* u = h.jedn;
+  if (u == nullptr) return r;
+  if (u->activity == world::act_invisible &&
+      world::side_fog[u->strana] != world::side_fog[w.unit->strana])
+    return r;
+  switch (u->zavazeni) {
+    case 1:
+    case 3: return (r + w.n) & 65535;
+    case 2: return (r + 3 * w.n) & 65535;
+    case 4: return w.makro ? (r + 8 * w.n + mc_zavazeni_pevne) & 65535 : 0;
+    default: return r;
+  }
+}
+
+// uloz1 for a state whose grid index and packed plan are known.
+inline void put1(tsearch& s, std::size_t i, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
+                 std::int32_t plan) {
+  if (cost >= s.m1_[i]) return;
+  const std::int32_t v = s.g1_[i];
+  if (v != no_goal) {
+    if (cost + const5 * v < s.bestres) {
+      s.bestres = cost + const5 * v;
+      s.beststart = plan;
+    }
+    if (v == 0) return;
+  }
+  if (!detail::append(s, now, x, y, 6, 0, plan, cost)) return;
+  s.m1_[i] = static_cast<std::int16_t>(cost);
+  s.box_m1_.widen(x, y);
+}
+
+bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int32_t max) {
   if (++s.testkroky > max_kroku1) {
     s.expired = true;
     return false;
   }
   s.testmem = std::max(s.testmem, s.buf1 - s.buf2 + maxsearch - 1);
   std::int32_t x, y, cost, plan;
-  if (!vyber1(s, x, y, cost, plan)) return false;
-  for (int i = 1; i <= 6; ++i) {
-    const int k = world::smercinnosti[world::cinnosti[i]];
-    const std::int32_t nx = x + world::dxh[k], ny = y + world::dyh[k];
-    if (!tsearch::in_grid(nx, ny)) continue;
-    if (!(cost + 25 < s.m1_[tsearch::at(nx, ny)])) continue;
-    const std::int32_t c = cena1(unit, nx, ny, k) & 65535;
+  if (!take1(s, x, y, cost, plan)) return false;
+  // Packing is linear in the move: plan + move x step.
+  const std::int32_t step = detail::pack4(plan, 1, world::defml.search_min_plan) - plan;
+  const std::size_t base = tsearch::at(x, y);
+  const bool inner = detail::grid_inner(x, y);
+  for (int i = 0; i < 6; ++i) {
+    const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
+    if (!inner && !tsearch::in_grid(nx, ny)) continue;
+    const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
+    if (!(cost + 25 < s.m1_[at])) continue;
+    const int k = detail::kFreeDir[i];
+    const std::int32_t c = price1(w, nx, ny, k);
     if (c == 0) continue;
     const std::int32_t g = cost + c;
-    std::int32_t f = g;
-    if (cilene) f += world::vzdalenost(nx, ny, s.cilx, s.cily) * s.bestmvpts;
-    uloz1(s, nx, ny, f <= max, g, k + 1, plan);
+    put1(s, at, nx, ny, g + est(nx, ny) <= max, g, plan + (k + 1) * step);
   }
   return true;
+}
+
+}  // namespace
+
+bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
+  return step1(s, twalker(unit), detail::testimate(s, cilene), max);
 }
 
 void zkousej1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   ++s.testpokusy;
   s.testmax = max;
-  while (krok1(s, unit, max, cilene)) {
+  const twalker w(unit);
+  const detail::testimate est(s, cilene);
+  while (step1(s, w, est, max)) {
   }
 }
 

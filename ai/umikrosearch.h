@@ -42,7 +42,10 @@
 //
 // The record is allocated once and reused.  Goal and cost grids of the
 // variants 1 and 7 are the arrays of world::search (so the map's info
-// numbers show them); the Spec cost grid is this module's own.  A reset
+// numbers show them); the Spec cost grid is this module's own.  The grids
+// with facings are stored as planes, one per facing (Spec: per facing and
+// chassis), each indexed by hex, so that the direction-free part of a
+// large unit's search, all in facing 6, reads one dense plane.  A reset
 // restores only the part of a grid that the last searches wrote (a box of
 // columns and rows per grid), which leaves the same grid as filling all of
 // it; goal routines therefore write marks only through set_goal1,
@@ -130,6 +133,15 @@ struct tsearch {
   static std::size_t at(std::int32_t x, std::int32_t y) {
     return static_cast<std::size_t>(x) * 400 + static_cast<std::size_t>(y);
   }
+  // Hexes of one plane.
+  static constexpr std::size_t cells = std::size_t(521) * 400;
+  // Index of a state with facing f (0..6) and, for Spec, chassis p (1, 2).
+  static std::size_t at7(std::int32_t x, std::int32_t y, int f) {
+    return static_cast<std::size_t>(f) * cells + at(x, y);
+  }
+  static std::size_t atSpec(std::int32_t x, std::int32_t y, int f, int p) {
+    return static_cast<std::size_t>(2 * f + p - 1) * cells + at(x, y);
+  }
   static bool in_grid(std::int32_t x, std::int32_t y) {
     return x >= 0 && x <= 520 && y >= 0 && y <= 399;
   }
@@ -138,13 +150,13 @@ struct tsearch {
   // Variant 1 has one per hex; 7 and Spec share seven per hex (facings
   // 0..5 and 6 for any).  Hexes must lie in the grid (in_grid).
   std::uint8_t goal1(std::int32_t x, std::int32_t y) const { return g1_[at(x, y)]; }
-  std::uint8_t goal7(std::int32_t x, std::int32_t y, int f) const { return g7_[at(x, y) * 7 + f]; }
+  std::uint8_t goal7(std::int32_t x, std::int32_t y, int f) const { return g7_[at7(x, y, f)]; }
   void set_goal1(std::int32_t x, std::int32_t y, std::uint8_t v) {
     g1_[at(x, y)] = v;
     box_g1_.widen(x, y);
   }
   void set_goal7(std::int32_t x, std::int32_t y, int f, std::uint8_t v) {
-    g7_[at(x, y) * 7 + f] = v;
+    g7_[at7(x, y, f)] = v;
     box_g7_.widen(x, y);
   }
   // Write v only when it is below the present mark; true when written.
@@ -153,10 +165,8 @@ struct tsearch {
 
   // Cost grids: the cheapest cost known for a state, 32767 none.
   std::int16_t cost1(std::int32_t x, std::int32_t y) const { return m1_[at(x, y)]; }
-  std::int16_t cost7(std::int32_t x, std::int32_t y, int f) const { return m7_[at(x, y) * 7 + f]; }
-  std::int16_t costSpec(std::int32_t x, std::int32_t y, int f, int p) const {
-    return ms_[(at(x, y) * 7 + f) * 2 + (p - 1)];
-  }
+  std::int16_t cost7(std::int32_t x, std::int32_t y, int f) const { return m7_[at7(x, y, f)]; }
+  std::int16_t costSpec(std::int32_t x, std::int32_t y, int f, int p) const { return ms_[atSpec(x, y, f, p)]; }
 
   // Takes the arrays (once) and points at them.
   void ensure_allocated();
@@ -166,9 +176,12 @@ struct tsearch {
   std::int16_t* m1_ = nullptr;   // world::search.map1
   std::uint8_t* g7_ = nullptr;   // world::search.goals7 (also goalsspec)
   std::int16_t* m7_ = nullptr;   // world::search.map7
-  std::int16_t* ms_ = nullptr;   // mapspec [x][y][facing][chassis]
+  std::int16_t* ms_ = nullptr;   // mapspec [facing][chassis][x][y]
   std::vector<std::int16_t> mapspec_;
-  tdirtybox box_g1_, box_m1_, box_g7_, box_m7_, box_ms_;
+  tdirtybox box_g1_, box_m1_, box_g7_;
+  // Cost grids with facings: the facing planes and the direction-free
+  // planes (facing 6) apart, since most states are direction-free.
+  tdirtybox box_m7_, box_m7free_, box_ms_, box_msfree_;
 };
 
 // The one record, reused by every search.

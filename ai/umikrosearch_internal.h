@@ -8,6 +8,7 @@
 
 #include "ai/umikrosearch.h"
 #include "foundation/exception.h"
+#include "world/hexgeom.h"
 #include "world/udatstr_units.h"
 
 namespace ai {
@@ -35,6 +36,57 @@ inline bool append(tsearch& s, bool now, std::int32_t x, std::int32_t y, std::in
   return true;
 }
 
+// Plan packing (pack_plan4, pack_plan7), inline for the engine.
+inline std::int32_t pack4(std::int32_t g, std::int32_t e, std::int32_t limit) {
+  if (g >= limit) return g;
+  if (g == 0) return e;
+  if (g < 16) return g + 16 * e;
+  if (g < 256) return g + 256 * e;
+  if (g < 4096) return g + 4096 * e;
+  return g;
+}
+inline std::int32_t pack7(std::int32_t g, std::int32_t e) {
+  if (g >= maxstep_normal) return g;
+  if (g == 0) return e;
+  if (g < 16) return g + 16 * e;
+  if (g < 256) return g + 256 * e;
+  if (g < 4096) return g + 4096 * e;
+  if (g < 65536) return g + 65536 * e;
+  if (g < (1 << 20)) return g + (1 << 20) * e;
+  return g + (1 << 24) * e;
+}
+
+// The step order of every variant without facing (direction k of the
+// moves 2, 1, 3, 5, 4, 6 at facing 0) and the neighbour offsets in that
+// order.
+inline constexpr int kFreeDir[6] = {0, 5, 1, 3, 2, 4};
+inline constexpr int kFreeDx[6] = {0, -1, 1, 0, 1, -1};
+inline constexpr int kFreeDy[6] = {-1, -1, 0, 1, 1, 0};
+// The same offsets in a grid plane (x major, 400 rows).
+inline constexpr std::ptrdiff_t kFreeOff[6] = {-1, -401, 400, 1, 401, -400};
+
+// The hexes of which every neighbour lies in the grid.
+inline bool grid_inner(std::int32_t x, std::int32_t y) { return x >= 1 && x <= 519 && y >= 1 && y <= 398; }
+
+// The distance estimate of a pass: bestmvpts x the hex distance to the
+// target, in 32-bit arithmetic while the target lies near the grid (the
+// general distance otherwise).
+struct testimate {
+  std::int32_t cx, cy, w;
+  bool on, near;
+  testimate(const tsearch& s, bool cilene)
+      : cx(s.cilx), cy(s.cily), w(s.bestmvpts), on(cilene),
+        near(s.cilx > -65536 && s.cilx < 65536 && s.cily > -65536 && s.cily < 65536) {}
+  std::int32_t operator()(std::int32_t x, std::int32_t y) const {
+    if (!on) return 0;
+    if (!near) return world::vzdalenost(x, y, cx, cy) * w;
+    const std::int32_t dx = x - cx, dy = y - cy;
+    const std::int32_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy, ad = dx - dy < 0 ? dy - dx : dx - dy;
+    const std::int32_t m = ax > ay ? ax : ay;
+    return (ad > m ? ad : m) * w;
+  }
+};
+
 // Takes the next entry of the current pass, stale or not: the oldest at
 // the end's first slot, whose place the newest entry then takes.
 inline bool take(tsearch& s, tsearchpoz& e) {
@@ -52,8 +104,32 @@ inline bool take(tsearch& s, tsearchpoz& e) {
   return true;
 }
 
+// The entry the next take returns unless it is stale: the one the last
+// take moved into the end's first slot.  nullptr when the end is empty.
+inline const tsearchpoz* next_entry(const tsearch& s) {
+  if (s.akt1) return s.buf1 > 1 ? &s.buf[0] : nullptr;
+  return s.buf2 < maxsearch ? &s.buf[maxsearch - 1] : nullptr;
+}
+
+// Asks for the cache line at `bytes` from `base`; never reads it, so the
+// address may lie anywhere.
+inline void prefetch(const void* base, std::ptrdiff_t bytes) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(base) + bytes));
+}
+
 // Price of an obstruction class z for a unit of nervousness n; -1 blocked.
-std::int32_t obstruction_price(std::int32_t z, std::int32_t n);
+inline std::int32_t obstruction_price(std::int32_t z, std::int32_t n) {
+  switch (z) {
+    case 1:
+    case 3: return n;
+    case 2: return 3 * n;
+    case 4: return search.makrosearch ? 8 * n + mc_zavazeni_pevne : price_blocked;
+    case zavazeni_several:
+      if (zavazi[4] > 0) return search.makrosearch ? 8 * n + mc_zavazeni_pevne : price_blocked;
+      return n * zavazi[1] + n * zavazi[3] + 3 * n * zavazi[2];
+    default: return 0;
+  }
+}
 
 // The firing positions of the unit's ranged weapon against the hex (x, y),
 // ring by ring outwards until a ring yields nothing: place(hx, hy,

@@ -20,16 +20,14 @@ namespace {
 
 constexpr const char* kModule = "UMikroSearch";
 
-std::size_t idx7(std::int32_t x, std::int32_t y, std::int32_t f) {
-  return tsearch::at(x, y) * 7 + static_cast<std::size_t>(f);
-}
+std::size_t idx7(std::int32_t x, std::int32_t y, std::int32_t f) { return tsearch::at7(x, y, f); }
 std::size_t idxSpec(std::int32_t x, std::int32_t y, std::int32_t f, std::int32_t p) {
-  return idx7(x, y, f) * 2 + static_cast<std::size_t>(p - 1);
+  return tsearch::atSpec(x, y, f, p);
 }
 
 // The goal check of a stored state; true when the state is a goal and is
 // stored no further.
-bool goal_check(tsearch& s, std::uint8_t v, std::int32_t cost, std::int32_t plan) {
+inline bool goal_check(tsearch& s, std::uint8_t v, std::int32_t cost, std::int32_t plan) {
   if (v == no_goal) return false;
   if (cost + const5 * v < s.bestres) {
     s.bestres = cost + const5 * v;
@@ -64,98 +62,258 @@ class MovementOverride {
   std::uint8_t saved_ = 0;
 };
 
+// Storing a reached state whose plan is packed already.
 template <bool Spec, bool Full>
-void store(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
-           std::int32_t move, std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
-  if constexpr (Spec) {
-    if constexpr (Full)
-      ulozSpecfull(s, x, y, now, cost, move, plan, chassis, facing);
-    else
-      ulozSpec(s, x, y, now, cost, move, plan, chassis, facing);
-  } else {
-    if constexpr (Full)
-      uloz7full(s, x, y, now, cost, move, plan, facing);
-    else
-      uloz7(s, x, y, now, cost, move, plan, facing);
+inline void put_packed(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
+                       std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
+  const std::size_t i = Spec ? idxSpec(x, y, facing, chassis) : idx7(x, y, facing);
+  std::int16_t* grid = Spec ? s.ms_ : s.m7_;
+  if (cost >= grid[i]) return;
+  if (goal_check(s, s.g7_[idx7(x, y, facing)], cost, plan)) return;
+  if (!detail::append(s, now, x, y, facing, chassis, plan, cost)) return;
+  grid[i] = static_cast<std::int16_t>(cost);
+  if constexpr (!Full) {
+    if constexpr (Spec) {
+      grid[idxSpec(x, y, 6, 1)] = static_cast<std::int16_t>(cost);
+      grid[idxSpec(x, y, 6, 2)] = static_cast<std::int16_t>(cost);
+    } else {
+      grid[idx7(x, y, 6)] = static_cast<std::int16_t>(cost);
+    }
   }
+  tdirtybox& free_box = Spec ? s.box_msfree_ : s.box_m7free_;
+  if (facing == 6 || !Full) free_box.widen(x, y);
+  if (facing != 6) (Spec ? s.box_ms_ : s.box_m7_).widen(x, y);
 }
 
+// Storing a reached state: uloz7, uloz7full, ulozSpec, ulozSpecfull.
 template <bool Spec, bool Full>
-bool krok_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
+inline void put(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost, std::int32_t move,
+                std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
+  if constexpr (Spec)
+    if (!chassis_ok(chassis)) return;
+  plan = Full ? detail::pack4(plan, move, world::defml.search_min_plan) : detail::pack7(plan, move);
+  put_packed<Spec, Full>(s, x, y, now, cost, plan, chassis, facing);
+}
+
+// Taking the next state: vyber7, vyberSpec.
+template <bool Spec>
+inline bool take_state(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan,
+                       std::int32_t& facing, std::int32_t& chassis) {
+  tsearchpoz e;
+  while (detail::take(s, e)) {
+    const std::size_t i = Spec ? idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz) : idx7(e.xpoz, e.ypoz, e.smpoz);
+    if (e.hodnpoz != (Spec ? s.ms_ : s.m7_)[i]) continue;
+    x = e.xpoz;
+    y = e.ypoz;
+    cost = e.hodnpoz;
+    plan = e.startpoz;
+    facing = e.smpoz;
+    chassis = e.podvpoz;
+    return true;
+  }
+  return false;
+}
+
+// What the prices of one large unit depend on, taken once per pass.
+struct tmover {
+  TKQUnit* unit;
+  TKQVehicle* veh;
+  std::int32_t n;          // nervozita
+  bool general;            // behemoth or bulldozer: the prices of cena7 itself
+  bool ten;                // size class 4: rear-first moves
+  bool forward_only;       // variant 7 of movement kind 4 or a behemoth (detailed mode)
+  bool out_of_fuel;
+  explicit tmover(TKQUnit& u) : unit(&u), veh(world::as_vehicle(&u)), n(u.nervozita) {
+    const bool behemoth = veh != nullptr && veh->typ_vozidla == world::typvozidla_behemoth;
+    general = behemoth || world::search_buldozer;
+    ten = u.velikost == 4;
+    forward_only = veh != nullptr && (veh->typ_pohybu == world::movement_Foot || behemoth);
+    out_of_fuel = veh != nullptr && veh->out_of_fuel;
+  }
+};
+
+// cena7 of a unit of movement kind t: the price of moving from (x, y) in
+// direction k (6: of staying).  Wheeled, tracked and the other ordinary
+// vehicles are priced here from the compact grid; the rest by cena7.
+inline std::int32_t price7(const tmover& mv, int t, std::int32_t x, std::int32_t y, int k) {
+  if (mv.general || t == world::movement_Hover || t > 9) return cena7(*mv.unit, x, y, k);
+  if (world::invalid_hex(x, y)) return 0;
+  const std::int32_t tx = x + world::dxh[k], ty = y + world::dyh[k];
+  if (world::invalid_hex(tx, ty)) return 0;
+  const world::thexcell& c = world::hexcell(tx, ty);
+  if ((c.blokovano & 3 & world::searchmode) != 0 || c.unreachable != 0) return 0;
+  const std::uint16_t cls =
+      k == 6 ? world::hexstay(tx, ty) : world::hexclass(tx, ty).terenproauta[std::size_t(k)];
+  if (cls > world::kVehicleBlocked) return 0;
+  const std::int32_t a = world::tab_narocnost_pro_auta[std::size_t(t)][cls];
+  if (a == 0) return 0;
+  std::int32_t z;
+  if (c.okolni != 0)
+    z = zavazeji7(*mv.unit, tx, ty);
+  else
+    z = c.jedn != nullptr ? c.jedn->zavazeni : 0;
+  const std::int32_t price = detail::obstruction_price(z, mv.n);
+  return price == price_blocked ? price_blocked : a + price;
+}
+
+// cena10 with the prices of price7.
+inline std::int32_t price10(const tmover& mv, int t, std::int32_t x, std::int32_t y, int m, int k, int s) {
+  const std::int32_t bx = x - world::dxh[s], by = y - world::dyh[s];
+  std::int32_t r1, r2;
+  if (m >= world::act_forward_left && m <= world::act_forward_right) {
+    r1 = price7(mv, t, x, y, k);
+    r2 = price7(mv, t, bx, by, s);
+  } else {
+    r1 = price7(mv, t, bx, by, k);
+    r2 = price7(mv, t, x, y, (s + 3) % 6);
+  }
+  if (r1 <= 0) return r1;
+  if (r2 <= 0) return r2;
+  return (r1 + r2) / 2;
+}
+
+// Direction of move m at facing s, for m 1..6 and s 0..5.
+constexpr int kMoveDir[7][6] = {
+    {0, 0, 0, 0, 0, 0},       {5, 0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0},
+    {2, 3, 4, 5, 0, 1},       {3, 4, 5, 0, 1, 2}, {4, 5, 0, 1, 2, 3},
+};
+
+template <bool Spec, bool Full>
+bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std::int32_t max) {
   if (++s.testkroky > (Spec ? max_krokuSpec : max_kroku7)) {
     s.expired = true;
     return false;
   }
   s.testmem = std::max(s.testmem, s.buf1 - s.buf2 + maxsearch - 1);
-  std::int32_t x, y, cost, plan, sm, p = 0;
-  if constexpr (Spec) {
-    if (!vyberSpec(s, x, y, cost, plan, sm, p)) return false;
-  } else {
-    if (!vyber7(s, x, y, cost, plan, sm)) return false;
-  }
+  std::int32_t x, y, cost, plan, sm, p;
+  if (!take_state<Spec>(s, x, y, cost, plan, sm, p)) return false;
+  if constexpr (!Spec) p = 0;
   const bool detailed = plan < s.maxstep;
-  TKQVehicle* veh = world::as_vehicle(&unit);
-  MovementOverride chassis_kind(Spec ? veh : nullptr, detailed ? p + 4 : 6);
+  const int t = mv.veh == nullptr ? 0 : Spec ? std::uint8_t(detailed ? p + 4 : 6) : mv.veh->typ_pohybu;
+  MovementOverride chassis_kind(Spec ? mv.veh : nullptr, t);
 
-  const bool forward_only = !Spec && detailed && veh != nullptr &&
-                            (veh->typ_pohybu == world::movement_Foot ||
-                             veh->typ_vozidla == world::typvozidla_behemoth);
-  const bool no_reverse = detailed && veh != nullptr && veh->out_of_fuel;
-  const std::int32_t est_here =
-      cilene ? world::vzdalenost(x, y, s.cilx, s.cily) * s.bestmvpts : 0;
+  const bool forward_only = !Spec && detailed && mv.forward_only;
+  const bool no_reverse = detailed && mv.out_of_fuel;
+  const std::int16_t* const costs = Spec ? s.ms_ : s.m7_;
+  const int plane = Spec ? 2 * 6 + p - 1 : 6;  // the direction-free plane of this state
+  const int s6 = sm < 6 ? sm : 0;              // facing index of the move table
+
+  if (!detailed) {
+    // Direction-free: every move leaves (x, y) at the same price, priced
+    // once the first neighbour passes the pre-check (cost + 25 below its
+    // grid entry).  Then a neighbour is stored when its entry lies above
+    // both cost + 24 and the new cost, one comparison.
+    std::int16_t* const free_plane = (Spec ? s.ms_ : s.m7_) + std::size_t(plane) * tsearch::cells;
+    const std::uint8_t* const free_goals = s.g7_ + std::size_t(6) * tsearch::cells;
+    // Spec: the facing-6 plane of the other chassis state, kept equal.
+    std::int16_t* const other_chassis =
+        free_plane + (p == 1 ? std::ptrdiff_t(tsearch::cells) : -std::ptrdiff_t(tsearch::cells));
+    const std::size_t base = tsearch::at(x, y);
+    const bool inner = detail::grid_inner(x, y);
+    const std::int32_t step = (Full ? detail::pack4(plan, 1, world::defml.search_min_plan)
+                                    : detail::pack7(plan, 1)) - plan;
+    int i = 0;
+    for (; i < 6; ++i) {
+      if (!inner && !tsearch::in_grid(x + detail::kFreeDx[i], y + detail::kFreeDy[i])) continue;
+      if (Full || free_plane[base + std::size_t(detail::kFreeOff[i])] >= cost + 25) break;
+    }
+    if (i < 6) {
+      const std::int32_t leave = price7(mv, t, x, y, 6);
+      if (leave > 0) {
+        const std::int32_t g = cost + leave;
+        const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
+        bool stored = false;
+        // The list ends in registers while the neighbours are stored: the
+        // entries' stores could otherwise be taken to change them.
+        tsearchpoz* const buf = s.buf.data();
+        std::int32_t front = s.buf1, back = s.buf2;
+        const bool akt1 = s.akt1;
+        const detail::testimate e6 = est;
+        for (; i < 6; ++i) {
+          const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
+          if (!inner && !tsearch::in_grid(nx, ny)) continue;
+          const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
+          if (free_plane[at] <= above) continue;
+          const std::int32_t packed = plan + world::cinnosti[std::size_t(i + 1)] * step;
+          const std::uint8_t v = free_goals[at];
+          if (v != no_goal && goal_check(s, v, g, packed)) continue;
+          if (front - 1 >= back) {  // full: ruled out by the step limit
+            ZARN_ASSERT(false, kModule);
+            continue;
+          }
+          tsearchpoz& e = (g + e6(nx, ny) <= max) == akt1 ? buf[front++ - 1] : buf[--back];
+          e = tsearchpoz{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny), 6,
+                         static_cast<std::uint8_t>(p), packed, g};
+          free_plane[at] = static_cast<std::int16_t>(g);
+          if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
+          stored = true;
+          // The newest entries are taken soon: ask for the cells their
+          // leave price reads.
+          const std::size_t cell = std::size_t(ny) * world::kMapGridRowWidth + std::size_t(nx);
+          __builtin_prefetch(world::hexcells + cell);
+          __builtin_prefetch(world::hexstays + cell);
+        }
+        s.buf1 = front;
+        s.buf2 = back;
+        if (stored) {
+          auto& box = Spec ? s.box_msfree_ : s.box_m7free_;
+          box.widen(x - 1, y - 1);
+          box.widen(x + 1, y + 1);
+        }
+      }
+    }
+    if constexpr (Spec && Full) {
+      const std::int32_t f = cost + 30 + est(x, y);
+      put<Spec, Full>(s, x, y, f <= max, cost + 30, world::act_change_tracks, plan, 3 - p, sm);
+    }
+    return true;
+  }
 
   for (int i = 1; i <= 6; ++i) {
-    const int m = world::cinnosti[i];
+    const int m = world::cinnosti[std::size_t(i)];
     if (forward_only && m != world::act_forward) continue;
     if (no_reverse && m >= world::act_back_right) continue;
-    const int k = detailed ? (sm + world::smercinnosti[m]) % 6 : world::smercinnosti[m];
+    const int k = sm < 6 ? kMoveDir[m][s6] : (sm + world::smercinnosti[std::size_t(m)]) % 6;
     std::int32_t nx, ny, h;
-    if (unit.velikost == 4 && detailed && m >= world::act_back_right) {
+    if (mv.ten && m >= world::act_back_right) {
       nx = x - world::dxh[sm];  // rear first, one hex back along the axis
       ny = y - world::dyh[sm];
       if (!tsearch::in_grid(nx, ny)) continue;
-      h = cena10(unit, x, y, m, k, sm);
+      h = price10(mv, t, x, y, m, k, sm);
     } else {
       nx = x + world::dxh[k];
       ny = y + world::dyh[k];
       if (!tsearch::in_grid(nx, ny)) continue;
-      const int f = detailed ? k : 6;
       if constexpr (!Full) {
-        const std::int32_t known = Spec ? s.ms_[idxSpec(nx, ny, f, p)] : s.m7_[idx7(nx, ny, f)];
-        if (known < cost + 25) continue;
+        const std::size_t at = Spec ? idxSpec(nx, ny, k, p) : idx7(nx, ny, k);
+        if (costs[at] < cost + 25) continue;
       }
-      h = cena7(unit, x, y, f);
+      h = price7(mv, t, x, y, k);
     }
     if (h <= 0) continue;
-    std::int32_t facing = 6;
-    if (detailed) {
-      if (m >= world::act_back_right) {
-        h *= 2;
-        facing = (k + 3) % 6;
-      } else {
-        facing = k;
-      }
-      if (m != world::act_forward && m != world::act_back) h += 10;
+    std::int32_t facing;
+    if (m >= world::act_back_right) {
+      h *= 2;
+      facing = (k + 3) % 6;
+    } else {
+      facing = k;
     }
-    std::int32_t f = cost + h;
-    if (cilene) f += world::vzdalenost(nx, ny, s.cilx, s.cily) * s.bestmvpts;
-    store<Spec, Full>(s, nx, ny, f <= max, cost + h, m, plan, p, facing);
+    if (m != world::act_forward && m != world::act_back) h += 10;
+    put<Spec, Full>(s, nx, ny, cost + h + est(nx, ny) <= max, cost + h, m, plan, p, facing);
   }
 
   if (forward_only) {
-    const std::int32_t h = cena7(unit, x, y, 6);
+    const std::int32_t h = price7(mv, t, x, y, 6);
     if (h > 0) {
-      const std::int32_t f = cost + h + est_here;
-      store<Spec, Full>(s, x, y, f <= max, cost + h, world::act_left, plan, p, (sm + 5) % 6);
-      store<Spec, Full>(s, x, y, f <= max, cost + h, world::act_right, plan, p, (sm + 1) % 6);
+      const std::int32_t f = cost + h + est(x, y);
+      put<Spec, Full>(s, x, y, f <= max, cost + h, world::act_left, plan, p, (sm + 5) % 6);
+      put<Spec, Full>(s, x, y, f <= max, cost + h, world::act_right, plan, p, (sm + 1) % 6);
     }
   }
 
   if constexpr (Spec) {
-    if (Full || detailed) {
-      const std::int32_t f = cost + 30 + est_here;
-      store<Spec, Full>(s, x, y, f <= max, cost + 30, world::act_change_tracks, plan, 3 - p, sm);
-    }
+    const std::int32_t f = cost + 30 + est(x, y);
+    put<Spec, Full>(s, x, y, f <= max, cost + 30, world::act_change_tracks, plan, 3 - p, sm);
   }
   return true;
 }
@@ -164,7 +322,9 @@ template <bool Spec, bool Full>
 void pass_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   ++s.testpokusy;
   s.testmax = max;
-  while (krok_large<Spec, Full>(s, unit, max, cilene)) {
+  const tmover mv(unit);
+  const detail::testimate est(s, cilene);
+  while (krok_large<Spec, Full>(s, mv, est, max)) {
   }
 }
 
@@ -176,83 +336,34 @@ std::int32_t start_facing(const TKQUnit& unit) { return unit.smer % 6; }
 
 void uloz7(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
            std::int32_t move, std::int32_t plan, std::int32_t facing) {
-  plan = pack_plan7(plan, move);
-  const std::size_t i = idx7(x, y, facing);
-  if (cost >= s.m7_[i]) return;
-  if (goal_check(s, s.g7_[i], cost, plan)) return;
-  if (!detail::append(s, now, x, y, facing, 0, plan, cost)) return;
-  s.m7_[i] = static_cast<std::int16_t>(cost);
-  s.m7_[idx7(x, y, 6)] = static_cast<std::int16_t>(cost);
-  s.box_m7_.widen(x, y);
+  put<false, false>(s, x, y, now, cost, move, plan, 0, facing);
 }
 
 void uloz7full(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
                std::int32_t move, std::int32_t plan, std::int32_t facing) {
-  plan = pack_plan4(plan, move, world::defml.search_min_plan);
-  const std::size_t i = idx7(x, y, facing);
-  if (cost >= s.m7_[i]) return;
-  if (goal_check(s, s.g7_[i], cost, plan)) return;
-  if (!detail::append(s, now, x, y, facing, 0, plan, cost)) return;
-  s.m7_[i] = static_cast<std::int16_t>(cost);
-  s.box_m7_.widen(x, y);
+  put<false, true>(s, x, y, now, cost, move, plan, 0, facing);
 }
 
 void ulozSpec(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
               std::int32_t move, std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
-  if (!chassis_ok(chassis)) return;
-  plan = pack_plan7(plan, move);
-  const std::size_t i = idxSpec(x, y, facing, chassis);
-  if (cost >= s.ms_[i]) return;
-  if (goal_check(s, s.g7_[idx7(x, y, facing)], cost, plan)) return;
-  if (!detail::append(s, now, x, y, facing, chassis, plan, cost)) return;
-  s.ms_[i] = static_cast<std::int16_t>(cost);
-  s.ms_[idxSpec(x, y, 6, 1)] = static_cast<std::int16_t>(cost);
-  s.ms_[idxSpec(x, y, 6, 2)] = static_cast<std::int16_t>(cost);
-  s.box_ms_.widen(x, y);
+  put<true, false>(s, x, y, now, cost, move, plan, chassis, facing);
 }
 
 void ulozSpecfull(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
                   std::int32_t move, std::int32_t plan, std::int32_t chassis,
                   std::int32_t facing) {
-  if (!chassis_ok(chassis)) return;
-  plan = pack_plan4(plan, move, world::defml.search_min_plan);
-  const std::size_t i = idxSpec(x, y, facing, chassis);
-  if (cost >= s.ms_[i]) return;
-  if (goal_check(s, s.g7_[idx7(x, y, facing)], cost, plan)) return;
-  if (!detail::append(s, now, x, y, facing, chassis, plan, cost)) return;
-  s.ms_[i] = static_cast<std::int16_t>(cost);
-  s.box_ms_.widen(x, y);
+  put<true, true>(s, x, y, now, cost, move, plan, chassis, facing);
 }
 
 bool vyber7(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan,
             std::int32_t& facing) {
-  tsearchpoz e;
-  while (detail::take(s, e)) {
-    if (e.hodnpoz != s.m7_[idx7(e.xpoz, e.ypoz, e.smpoz)]) continue;
-    x = e.xpoz;
-    y = e.ypoz;
-    cost = e.hodnpoz;
-    plan = e.startpoz;
-    facing = e.smpoz;
-    return true;
-  }
-  return false;
+  std::int32_t chassis = 0;
+  return take_state<false>(s, x, y, cost, plan, facing, chassis);
 }
 
 bool vyberSpec(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
                std::int32_t& plan, std::int32_t& facing, std::int32_t& chassis) {
-  tsearchpoz e;
-  while (detail::take(s, e)) {
-    if (e.hodnpoz != s.ms_[idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz)]) continue;
-    x = e.xpoz;
-    y = e.ypoz;
-    cost = e.hodnpoz;
-    plan = e.startpoz;
-    facing = e.smpoz;
-    chassis = e.podvpoz;
-    return true;
-  }
-  return false;
+  return take_state<true>(s, x, y, cost, plan, facing, chassis);
 }
 
 void store_start7(tsearch& s, const TKQUnit& unit) {
@@ -269,16 +380,16 @@ void store_startSpec(tsearch& s, const TKQUnit& unit) {
 // ---- Expansion ----------------------------------------------------------------------------
 
 bool krok7(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<false, false>(s, unit, max, cilene);
+  return krok_large<false, false>(s, tmover(unit), detail::testimate(s, cilene), max);
 }
 bool krok7full(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<false, true>(s, unit, max, cilene);
+  return krok_large<false, true>(s, tmover(unit), detail::testimate(s, cilene), max);
 }
 bool krokSpec(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<true, false>(s, unit, max, cilene);
+  return krok_large<true, false>(s, tmover(unit), detail::testimate(s, cilene), max);
 }
 bool krokSpecfull(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<true, true>(s, unit, max, cilene);
+  return krok_large<true, true>(s, tmover(unit), detail::testimate(s, cilene), max);
 }
 
 void zkousej7(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {

@@ -2,13 +2,22 @@
 // a medium way and across the map, through ground of varied cost with long
 // walls that leave gaps.  Every case's goal lies off the walls and is
 // reached; a case whose search fails or hits the step limit stops with an
-// error.  Counters give the expansion steps per search.
+// error.  Counters give the expansion steps per search and, from searches
+// run after the timed ones, each alternating with a textbook A* on the same
+// start and goal (bench/textbook_astar.h):
+//
+//   ours_exp_per_s, astar_exp_per_s   expansions per second of each
+//   rate_ratio                        the first over the second
+//   astar_exp                         the A*'s expansions per search
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
 #include "ai/umikrosearch.h"
+#include "bench/textbook_astar.h"
 #include "foundation/urandom.h"
 #include "simulation/umikrotasks.h"
 #include "world/u_map.h"
@@ -106,6 +115,30 @@ void run(benchmark::State& state, int size, int movement) {
   }
   state.counters["steps"] =
       benchmark::Counter(static_cast<double>(steps) / static_cast<double>(state.iterations()));
+
+  bench_astar::tastar a;
+  using clock = std::chrono::steady_clock;
+  double ours_s = 0, astar_s = 0;
+  std::int64_t ours_steps = 0, astar_steps = 0;
+  const int rounds = static_cast<int>(std::min<std::int64_t>(state.iterations(), 200));
+  for (int i = 0; i < rounds; ++i) {
+    const auto t0 = clock::now();
+    benchmark::DoNotOptimize(ai::hledej_cestu(*unit, 32000, setup));
+    const auto t1 = clock::now();
+    ours_steps += ai::search.testkroky;
+    std::int32_t best = 0;
+    astar_steps += bench_astar::astar(a, *unit, size > 2, best);
+    const auto t2 = clock::now();
+    benchmark::DoNotOptimize(best);
+    ours_s += std::chrono::duration<double>(t1 - t0).count();
+    astar_s += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double ours = ours_s > 0 ? double(ours_steps) / ours_s : 0;
+  const double theirs = astar_s > 0 ? double(astar_steps) / astar_s : 0;
+  state.counters["ours_exp_per_s"] = ours;
+  state.counters["astar_exp_per_s"] = theirs;
+  state.counters["rate_ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["astar_exp"] = rounds > 0 ? double(astar_steps) / rounds : 0;
   unit->ukol = nullptr;
   map_kill(map);
 }

@@ -33,12 +33,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <queue>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ai/umikrosearch.h"
+#include "bench/textbook_astar.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
 #include "simulation/umikrotasks.h"
@@ -126,75 +126,6 @@ bool populate(Scenario& s) {
   return true;
 }
 
-// ---- The textbook A* -----------------------------------------------------------------
-
-struct tnode_ref {
-  std::int32_t f, g, cell;  // cell -1: the goal reached
-  bool operator>(const tnode_ref& o) const { return f > o.f; }
-};
-
-// Grids of the A*, indexed like the search's: x major, then y.
-struct tastar {
-  std::vector<std::int32_t> g;
-  std::vector<std::uint8_t> closed;
-  std::vector<std::int32_t> touched;
-  tastar() : g(521 * 400, INT32_MAX), closed(521 * 400, 0) {}
-};
-
-// Cheapest way from the unit's hex to a hex whose goal mark is not 255 (at
-// cost + 5 x mark); the goal marks are those the project's search left in
-// its grid.  Gives the expansions run; cost -1 when nothing was reached.
-std::int32_t astar(tastar& a, TKQUnit& unit, bool large, std::int32_t& best) {
-  for (std::int32_t c : a.touched) {
-    a.g[c] = INT32_MAX;
-    a.closed[c] = 0;
-  }
-  a.touched.clear();
-  const ai::tsearch& s = ai::search;
-  auto h = [&](std::int32_t x, std::int32_t y) { return 25 * vzdalenost(x, y, s.cilx, s.cily); };
-  auto mark = [&](std::int32_t x, std::int32_t y) -> std::int32_t {
-    return large ? s.goal7(x, y, 6) : s.goal1(x, y);
-  };
-  std::priority_queue<tnode_ref, std::vector<tnode_ref>, std::greater<>> open;
-  const std::int32_t start = static_cast<std::int32_t>(ai::tsearch::at(unit.xs, unit.ys));
-  a.g[start] = 0;
-  a.touched.push_back(start);
-  open.push({h(unit.xs, unit.ys), 0, start});
-  if (mark(unit.xs, unit.ys) != 255) open.push({5 * mark(unit.xs, unit.ys), 5 * mark(unit.xs, unit.ys), -1});
-  std::int32_t steps = 0;
-  best = -1;
-  while (!open.empty() && steps < ai::max_kroku1) {
-    const tnode_ref n = open.top();
-    open.pop();
-    if (n.cell < 0) {
-      best = n.g;
-      break;
-    }
-    if (a.closed[n.cell] || n.g != a.g[n.cell]) continue;
-    a.closed[n.cell] = 1;
-    ++steps;
-    const std::int32_t x = n.cell / 400, y = n.cell % 400;
-    const std::int32_t leave = large ? ai::cena7(unit, x, y, 6) : 0;
-    if (large && leave <= 0) continue;
-    for (int k = 0; k < 6; ++k) {
-      const std::int32_t nx = x + dxh[k], ny = y + dyh[k];
-      if (!ai::tsearch::in_grid(nx, ny)) continue;
-      const std::int32_t c = large ? leave : ai::cena1(unit, nx, ny, k) & 65535;
-      if (c == 0) continue;
-      const std::int32_t g = n.g + c;
-      if (g > 32000) continue;
-      const std::int32_t cell = static_cast<std::int32_t>(ai::tsearch::at(nx, ny));
-      if (g >= a.g[cell]) continue;
-      if (a.g[cell] == INT32_MAX) a.touched.push_back(cell);
-      a.g[cell] = g;
-      const std::int32_t m = mark(nx, ny);
-      if (m != 255) open.push({g + 5 * m, g + 5 * m, -1});
-      if (m != 0) open.push({g + h(nx, ny), g, cell});
-    }
-  }
-  return steps;
-}
-
 // ---- The run ---------------------------------------------------------------------------
 
 struct tcompare {
@@ -205,7 +136,7 @@ struct tcompare {
 // Searches every walking unit of the kind (large or not) `rounds` times
 // with each engine.
 void compare(bool large, int rounds, tcompare& r) {
-  tastar a;
+  bench_astar::tastar a;
   using clock = std::chrono::steady_clock;
   for (std::int32_t n = 1; n <= njednotek; ++n) {
     TKQUnit* u = jednotky[n];
@@ -224,7 +155,7 @@ void compare(bool large, int rounds, tcompare& r) {
       r.ours_steps += ai::search.testkroky;
       std::int32_t best = 0;
       const auto t2 = clock::now();
-      r.astar_steps += astar(a, *u, large, best);
+      r.astar_steps += bench_astar::astar(a, *u, large, best);
       const auto t3 = clock::now();
       benchmark::DoNotOptimize(best);
       if (std::getenv("ZARN_BENCH_VERBOSE") && i == 0)

@@ -9,11 +9,13 @@ namespace world {
 std::int64_t hex_time_shifts = 0;
 const thexcell* hexcells = nullptr;
 const thexclass* hexclasses = nullptr;
+const std::uint16_t* hexstays = nullptr;
 
 namespace {
 
 std::vector<thexcell> g_cells;
 std::vector<thexclass> g_classes;
+std::vector<std::uint16_t> g_stays;
 const thex* g_store = nullptr;     // the hex store the grid mirrors
 std::uintptr_t g_store_begin = 0;  // its bytes
 std::size_t g_store_bytes = 0;
@@ -45,6 +47,7 @@ void mapgrid_touch(const void* field) noexcept {
   const std::size_t i = offset / sizeof(thex);
   g_cells[i] = cell_of(g_store[i]);
   g_classes[i] = class_of(g_store[i]);
+  g_stays[i] = g_store[i].terenproauta[6];
 }
 
 void mapgrid_shift_changed(const void* field, int delta) noexcept {
@@ -60,23 +63,28 @@ void mapgrid_rebuild() {
   if (map == nullptr || map->hex_store.empty()) {
     g_cells = {};
     g_classes = {};
+    g_stays = {};
     hexcells = nullptr;
     hexclasses = nullptr;
+    hexstays = nullptr;
     return;
   }
   const std::vector<thex>& store = map->hex_store;
   g_cells.resize(store.size());
   g_classes.resize(store.size());
+  g_stays.resize(store.size());
   for (std::size_t i = 0; i < store.size(); ++i) {
     g_cells[i] = cell_of(store[i]);
     g_classes[i] = class_of(store[i]);
     hex_time_shifts += (store[i].TimeShifting != 0) + (store[i].TimeShiftingCount != 0);
+    g_stays[i] = store[i].terenproauta[6];
   }
   g_store = store.data();
   g_store_begin = reinterpret_cast<std::uintptr_t>(store.data());
   g_store_bytes = store.size() * sizeof(thex);
   hexcells = g_cells.data();
   hexclasses = g_classes.data();
+  hexstays = g_stays.data();
 }
 
 std::int64_t mapgrid_first_difference() {
@@ -84,7 +92,8 @@ std::int64_t mapgrid_first_difference() {
   const std::vector<thex>& store = map->hex_store;
   if (g_store != store.data() || g_cells.size() != store.size()) return 0;
   for (std::size_t i = 0; i < store.size(); ++i)
-    if (!(g_cells[i] == cell_of(store[i])) || !(g_classes[i] == class_of(store[i])))
+    if (!(g_cells[i] == cell_of(store[i])) || !(g_classes[i] == class_of(store[i])) ||
+        g_stays[i] != store[i].terenproauta[6])
       return std::int64_t(i);
   return -1;
 }

@@ -9,6 +9,7 @@
 //   thexcell   16 bytes   jedn, blokovano, unreachable, svah, terenprolidi,
 //                         teren, okolni, typ (people and occupancy)
 //   thexclass  16 bytes   terenproauta[0..6] (vehicle classes)
+//   stay        2 bytes   terenproauta[6] again
 //
 // so that four people cells or four vehicle class rows share a cache line
 // and the cells of a row's neighbours lie 16 bytes apart.
@@ -169,14 +170,21 @@ static_assert(sizeof(thexclass) == 16);
 inline constexpr int kMapGridRowWidth = 521;  // the hex array's row width
 
 // The grid of the current map (nullptr without one): cell y * 521 + x.
+// hexstays holds terenproauta[6] alone, the vehicle class of staying on
+// a hex, which the direction-free part of a large unit's search reads for
+// every hex it leaves.
 extern const thexcell* hexcells;
 extern const thexclass* hexclasses;
+extern const std::uint16_t* hexstays;
 
 inline const thexcell& hexcell(std::int32_t x, std::int32_t y) {
   return hexcells[std::size_t(y) * kMapGridRowWidth + std::size_t(x)];
 }
 inline const thexclass& hexclass(std::int32_t x, std::int32_t y) {
   return hexclasses[std::size_t(y) * kMapGridRowWidth + std::size_t(x)];
+}
+inline std::uint16_t hexstay(std::int32_t x, std::int32_t y) {
+  return hexstays[std::size_t(y) * kMapGridRowWidth + std::size_t(x)];
 }
 
 // Sizes the grid to the current map (none: frees it) and fills every cell

@@ -78,10 +78,10 @@ std::int16_t tsearch::dist1(std::int32_t x, std::int32_t y) const {
   return allocated() ? map1[at(x, y)] : 32767;
 }
 std::uint8_t tsearch::goal7(std::int32_t x, std::int32_t y, int d) const {
-  return allocated() ? goals7[at(x, y) * 7 + d] : 255;
+  return allocated() ? goals7[at7(x, y, d)] : 255;
 }
 std::int16_t tsearch::dist7(std::int32_t x, std::int32_t y, int d) const {
-  return allocated() ? map7[at(x, y) * 7 + d] : 32767;
+  return allocated() ? map7[at7(x, y, d)] : 32767;
 }
 
 namespace {

@@ -58,13 +58,16 @@ extern const std::array<std::uint8_t, 9> smercinnosti;  // [1..8]: 5, 0, 1, 2, 3
 struct tsearch {
   std::vector<std::uint8_t> goals1;  // [x][y]
   std::vector<std::int16_t> map1;
-  std::vector<std::uint8_t> goals7;  // [x][y][0..6]
+  std::vector<std::uint8_t> goals7;  // [0..6][x][y]: one plane per facing
   std::vector<std::int16_t> map7;
 
   void allocate();
   bool allocated() const { return !goals1.empty(); }
   static std::size_t at(std::int32_t x, std::int32_t y) {
     return static_cast<std::size_t>(x) * 400 + static_cast<std::size_t>(y);
+  }
+  static std::size_t at7(std::int32_t x, std::int32_t y, int d) {
+    return static_cast<std::size_t>(d) * kHexRowWidth * 400 + at(x, y);
   }
   std::uint8_t goal1(std::int32_t x, std::int32_t y) const;
   std::int16_t dist1(std::int32_t x, std::int32_t y) const;

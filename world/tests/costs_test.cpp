@@ -343,7 +343,7 @@ TEST_F(CostsTest, InfoNumbersShowTheChosenMode) {
   search.map1[tsearch::at(X, Y)] = 10;
   search.map1[tsearch::at(X + 1, Y)] = 7;
   search.goals1[tsearch::at(X + 2, Y)] = 3;
-  search.map7[tsearch::at(X, Y) * 7 + 4] = 12;
+  search.map7[tsearch::at7(X, Y, 4)] = 12;
   nastav_infocisla(5, 0);
   EXPECT_EQ(hexes[Y][X].infocislo, -10 - 5 * 2);
   EXPECT_EQ(hexes[Y][X + 1].infocislo, 7);
