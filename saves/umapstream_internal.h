@@ -112,6 +112,22 @@ void save_coldmeat();
 void load_coldmeat();
 void save_user_interface();
 void load_user_interface();
+// The numbered groups read, handed to the interface once the references
+// are resolved.
+void finish_numbered_groups();
+void save_missiles();
+void load_missiles();
+void save_explosions();
+void load_explosions();
+void save_craters_new();
+void load_craters_new();
+void load_craters();
+void save_lapser_efects();
+void load_lapsers_efect();
+void save_laser_efects();
+void load_lasers_efect();
+void save_debriefing();
+void load_debriefing();
 void save_macros();
 void load_macros();
 void save_areas();
