@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/usaveloadutils.h"
+#include "simulation/u_fogobj.h"
 #include "world/udatstr_units.h"
 
 namespace saves {
@@ -88,6 +89,10 @@ void save_units_new();
 void load_units_new();
 void save_fogobj();
 void load_fogobj();
+// One fogged copy of a building: "FOG_BUILDING" ... "END_OF_FOG_BUILDING"
+// (the keyword read by the caller).
+void save_fogbuilding(const simulation::tfogobj& f);
+void load_fogbuilding();
 
 void save_attitudes();
 void load_attitudes();

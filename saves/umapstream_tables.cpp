@@ -656,15 +656,19 @@ void load_coldmeat() {
 }
 
 // ---- Fogged copies ----------------------------------------------------------------------------------------
-// Side-remembered pictures are rebuilt by the fog of war as the sides see
-// again; the stream keeps the remembered crates.
+// The buildings and crates the sides remember under the fog.
 
 void save_fogobj() {
   wrcln(kw::FOGOBJ);
   ind();
   for (std::int32_t i = 0; i < simulation::nfogobj && i < simulation::maxfogobj; ++i) {
     const simulation::tfogobj* f = simulation::fogobjs[i];
-    if (f == nullptr || f->typ != simulation::fogobj_crate) continue;
+    if (f == nullptr) continue;
+    if (f->typ == simulation::fogobj_building) {
+      if (f->fogobj != nullptr) save_fogbuilding(*f);
+      continue;
+    }
+    if (f->typ != simulation::fogobj_crate) continue;
     wrcln(kw::FOG_CRATE);
     kv(kw::POS, {f->x, f->y, f->smer});
     kv(kw::SIZE, {f->stav1});
@@ -680,6 +684,7 @@ void load_fogobj() {
   simulation::tfogobj f;
   section(kw::END_OF_FOGOBJ, [&](int k) {
     switch (k) {
+      case kw::FOG_BUILDING: load_fogbuilding(); return true;
       case kw::FOG_CRATE: f = simulation::tfogobj{}; f.typ = simulation::fogobj_crate; return true;
       case kw::POS: {
         f.x = rdi();

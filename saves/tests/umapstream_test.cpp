@@ -269,3 +269,62 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
 }
 
 }  // namespace
+
+#include "simulation/u_fogobj.h"
+#include "world/ushapes.h"
+
+namespace {
+
+// A building and a crate remembered under the fog come back as they were
+// remembered, on the same hexes, while the units themselves are gone.
+TEST(MapStream, CarriesFoggedCopiesOfBuildingsAndCrates) {
+  zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3});
+  const auto units = game.add("building 1 at 12,10 type 4\ncrate at 20,12 amount 3\n");
+  world::TKQBuilding* hall = world::as_building(units[0]);
+  ASSERT_NE(hall, nullptr);
+  simulation::fogobj_budova_upadla_do_fogu(*hall);
+  simulation::fogobj_bedna_upadla_do_fogu(*units[1]);
+  ASSERT_EQ(simulation::nfogobj, 2);
+  auto remembered = [] {
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < simulation::nfogobj; ++i) {
+      const simulation::tfogobj* f = simulation::fogobjs[i];
+      std::string s = std::to_string(f->typ) + " " + std::to_string(f->x) + "," + std::to_string(f->y);
+      if (f->typ == simulation::fogobj_building) {
+        s += " type " + std::to_string(f->fogobj->druh) + " side " + std::to_string(f->fogobj->strana) + " hp " +
+             std::to_string(f->fogobj->health) + " shape";
+        for (std::int32_t k = 0; k < world::shape_points(*f->shape); ++k)
+          s += " " + std::to_string(f->shape->points[std::size_t(k)].x) + "," +
+               std::to_string(f->shape->points[std::size_t(k)].y);
+      } else {
+        s += " amount " + std::to_string(f->stav1);
+      }
+      out.push_back(s);
+    }
+    return out;
+  };
+  const std::vector<std::string> before = remembered();
+  ASSERT_NE(before[0].find(" shape "), std::string::npos);
+  for (const char* name : {"map.txt", "map.bin2"}) {
+    const MapBytes saved = saves::save_map_bytes(name);
+    fresh_world();
+    saves::load_map_bytes(name, saved);
+    EXPECT_EQ(remembered(), before) << name;
+    EXPECT_TRUE(world::hexes[10][12].any_fog_obj) << name;
+  }
+
+  // A shape off the map, and too many points, are refused.
+  MapBytes text = saves::save_map_bytes("map.txt");
+  const std::size_t at = text.stream.find("FOG_SHAPE ");
+  ASSERT_NE(at, std::string::npos);
+  MapBytes off = text, many = text;
+  off.stream.replace(at, 14, "FOG_SHAPE 1 99");
+  many.stream.replace(at, 11, "FOG_SHAPE 5000");
+  for (const auto& [bytes, fault] : {std::pair{&off, "Fog shape hex 99,10 off the map"}, {&many, "Fog shape points 5000 outside"}}) {
+    fresh_world();
+    const std::string error = load_error("map.txt", *bytes);
+    EXPECT_NE(error.find(fault), std::string::npos) << fault << ": " << error;
+  }
+}
+
+}  // namespace
