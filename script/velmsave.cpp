@@ -157,6 +157,7 @@ std::int32_t trigger_number(const ttrigger* t) {
 void save_thread(std::string& out, const tmythread& t) {
   out += std::string("THREAD") + kEol;
   if (&t == VELM_breaked_thread()) out += std::string("BREAKED") + kEol;
+  if (&t == exclusive_thread) out += std::string("EXCLUSIVE") + kEol;
   out += std::string("REG") + kEol;
   save_value(out, t.A);
   out += std::to_string(t.counter) + " " + std::to_string(t.psp) + " " + std::to_string(t.esp) + " " +
@@ -223,6 +224,7 @@ struct SavedVar {
 
 struct SavedThread {
   bool breaked = false;
+  bool exclusive = false;
   Cell A;
   std::int32_t counter = 0, psp = 0, esp = 0, csp = 0;
   std::vector<Cell> pstack, estack;
@@ -430,6 +432,8 @@ class Reader {
       line();
       if (l == "BREAKED") {
         t.breaked = true;
+      } else if (l == "EXCLUSIVE") {
+        t.exclusive = true;
       } else if (l == "REG") {
         value(t.A);
         const std::vector<std::int32_t> r = ints_line("register");
@@ -655,6 +659,7 @@ void apply(SavedState& s) {
     t->running = true;
     // Only the mission editor's debugger can resume a held thread.
     if (st.breaked && foundation::UseEditor) VELM_set_breaked_thread(t);
+    if (st.exclusive) exclusive_thread = t;
   }
   if (s.tags) {
     ResetTags();

@@ -32,8 +32,9 @@
 // wait kind and for kind 1 the ticks, 2 the sound, 3 "ticks sound".  Kinds
 // 4 (an AI commander) and 5 (a dialogue wait) add one line with the
 // commander's number or the ticks left, so that the wait goes on as it
-// would have; a reader that does not know the line skips it as an unknown
-// line of the block.
+// would have; the thread that runs alone (ExclusiveOn) carries a line
+// EXCLUSIVE after THREAD.  A reader that does not know these lines skips
+// them as unknown lines of the block.
 //
 // The reader checks the whole file before it changes anything: every
 // stack height against the stacks' 2048 entries and the values present,

@@ -136,6 +136,7 @@ TEST_F(VelmState, ReadsBackWhatItWrote) {
   u->waiting = {wait_dwait, 30, 0};
   tmythread* w = start_thread(nullptr);
   w->waiting = {wait_mc, 0, 17};
+  exclusive_thread = u;
 
   const std::string saved = VELM_state_text();
   EXPECT_NE(saved.find("CSTACK\r\n 40 0 1\r\nASYNC\r\n"), std::string::npos);
@@ -161,6 +162,7 @@ TEST_F(VelmState, ReadsBackWhatItWrote) {
   EXPECT_EQ(threads->trigger, triggers->next);
   EXPECT_EQ(threads->next->waiting.time, 30);
   EXPECT_EQ(threads->next->next->waiting.soundid, 17);
+  EXPECT_EQ(exclusive_thread, threads->next);
 }
 
 TEST_F(VelmState, MatchesVariablesByNameInAnyOrder) {
