@@ -1,6 +1,7 @@
 #include "script/velmsave.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -40,7 +41,8 @@ bool reads_back(const std::string& text, double r) {
   std::string_view t = text;
   if (t.size() > 2 && t.ends_with(".0") && t.find_first_of("Ee") != std::string_view::npos) t.remove_suffix(2);
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), back);
-  return ec == std::errc() && end == t.data() + t.size() && (back == r || (back != back && r != r));
+  if (ec != std::errc() || end != t.data() + t.size()) return false;
+  return back != back ? r != r : back == r && std::signbit(back) == std::signbit(r);
 }
 
 std::string real_line(double r) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ using namespace velm_test;
 
 // A program with two globals, one export, one module variable, a starting
 // block, two periodic triggers and a handler of event 2.
-CodeImage image(const std::vector<std::string>& globals = {"Count", "Name"}) {
+CodeImage image(const std::vector<std::string>& globals = {"Count", "Name", "Zero"}) {
   const Program p = assemble({"start:", "LD_INT 1", "END", "task:", "LD_INT 2", "END", "ev:", "END"});
   CodeImage im;
   im.has_starting = true;
@@ -103,6 +104,7 @@ TEST_F(VelmState, ReadsBackWhatItWrote) {
   set_int(globvars[0], 42);
   set_string(globvars[1], strtomystr("line one\r\nline two"));
   set_real(expvars[0], 0.1 + 0.2);
+  set_real(globvars[2], -0.0);
   tlist* cursor = nullptr;
   empty_list(locvars[0]);
   tvalue inner;
@@ -155,6 +157,7 @@ TEST_F(VelmState, ReadsBackWhatItWrote) {
   EXPECT_EQ(to_int(globvars[0]), 42);
   EXPECT_EQ(to_string(globvars[1]), "line one\r\nline two");
   EXPECT_EQ(expvars[0].realval, 0.1 + 0.2);
+  EXPECT_TRUE(std::signbit(globvars[2].realval));
   EXPECT_EQ(locvars[0].listval->next->value.realval, 1E20);
   EXPECT_EQ(GetTag(3), 7);
   EXPECT_EQ(GetTag(10), -1);
