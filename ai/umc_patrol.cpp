@@ -291,6 +291,9 @@ void Save_McPatrol(std::int32_t slot) {
   number(kw_OUT_OF_FUEL, pat->out_of_fuel);
   number(kw_RETREAT_LIVES_PEOPLE, pat->retreat_lives_people);
   number(kw_RETREAT_LIVES_VEHICLES, pat->retreat_lives_vehicles);
+  // The aggressive-move flag, as a bare keyword only when set: a block of
+  // a patrol without it stays as readers of older saves know it.
+  if (pat->agressive) wrcln(kw_AGGRESSIVITY);
   if (const tselection* sel = pat->sel.get()) {
     wrcln(kw_AREAS);
     ind();
@@ -368,6 +371,7 @@ TMcPatrol* Load_McPatrol(std::int32_t) {
         case kw_RETREAT_LIVES_PEOPLE: pat->retreat_lives_people = rdi(); break;
         case kw_RETREAT_LIVES_VEHICLES: pat->retreat_lives_vehicles = rdi(); break;
         case kw_AREAS: pat->sel = load_area_hex(); break;
+        case kw_AGGRESSIVITY: pat->agressive = true; break;
         case kEndOfStream: expected("END_OF_SPECS");
         default: UnexpectedKeyword(k);
       }

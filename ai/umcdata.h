@@ -195,6 +195,7 @@ inline constexpr int kw_BUILDING = 60;
 inline constexpr int kw_SEQ_REC = 62;
 inline constexpr int kw_NEW_UNITS = 81;
 inline constexpr int kw_AREAS = 113;
+inline constexpr int kw_AGGRESSIVITY = 137;
 inline constexpr int kw_END_OF_AREAS = 114;
 inline constexpr int kw_AREA = 115;
 inline constexpr int kw_ACTIVE = 119;

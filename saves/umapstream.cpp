@@ -501,8 +501,14 @@ void write_sections(const std::string& folder, std::string* nodes_out) {
   save_units_new();
   save_coldmeat();
   save_fogobj();
+  save_missiles();
+  save_explosions();
+  save_craters_new();
+  save_lapser_efects();
+  save_laser_efects();
   save_user_interface();
   save_macros();
+  save_debriefing();
   save_areas();
   save_contacts();
 }
@@ -539,6 +545,13 @@ void read_sections() {
       case kw::NEW_UNITS: need_map(); load_units_new(); break;
       case kw::COLDMEAT: need_map(); load_coldmeat(); break;
       case kw::FOGOBJ: need_map(); load_fogobj(); break;
+      case kw::MISSILES: load_missiles(); break;
+      case kw::EXPLOSIONS: load_explosions(); break;
+      case kw::CRATERS_NEW: load_craters_new(); break;
+      case kw::CRATERS: load_craters(); break;
+      case kw::LAPSER_EFECTS: load_lapsers_efect(); break;
+      case kw::LASER_EFECTS: load_lasers_efect(); break;
+      case kw::DEBRIEFING: load_debriefing(); break;
       case kw::USER_INTERFACE: load_user_interface(); break;
       case kw::MC_COMMANDS: load_macros(); break;
       case kw::AREAS: need_map(); load_areas(); break;
@@ -553,6 +566,7 @@ void read_sections() {
 void rebuild_world() {
   finish_ref();
   finish_serving();
+  finish_numbered_groups();
   if (ktery_hrac != 0) ktery_fog = std::uint8_t(side_fog[ktery_hrac]);
   loading = false;
   DisableExclamations = true;

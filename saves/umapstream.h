@@ -19,6 +19,9 @@
 //   21 LAPSER_EFECTS  22 LASER_EFECTS  23 USER_INTERFACE  24 MC_COMMANDS
 //   25 DEBRIEFING  26 AREAS  27 CONTACTS (battle contact, below)
 //
+// The effects in flight (18..22), the wind and the numbered groups are
+// what the view's stores hand out and take back (world/uview.h).
+//
 // followed by the end of the stream (the end byte 255 in binary form).
 // load_map takes the sections in any order, and the older ones (NODES,
 // MISSION_OBJECTIVES, CRATERS) too.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/usaveloadutils.h"
+#include "simulation/u_fogobj.h"
 #include "world/udatstr_units.h"
 
 namespace saves {
@@ -88,6 +89,10 @@ void save_units_new();
 void load_units_new();
 void save_fogobj();
 void load_fogobj();
+// One fogged copy of a building: "FOG_BUILDING" ... "END_OF_FOG_BUILDING"
+// (the keyword read by the caller).
+void save_fogbuilding(const simulation::tfogobj& f);
+void load_fogbuilding();
 
 void save_attitudes();
 void load_attitudes();
@@ -112,6 +117,22 @@ void save_coldmeat();
 void load_coldmeat();
 void save_user_interface();
 void load_user_interface();
+// The numbered groups read, handed to the interface once the references
+// are resolved.
+void finish_numbered_groups();
+void save_missiles();
+void load_missiles();
+void save_explosions();
+void load_explosions();
+void save_craters_new();
+void load_craters_new();
+void load_craters();
+void save_lapser_efects();
+void load_lapsers_efect();
+void save_laser_efects();
+void load_lasers_efect();
+void save_debriefing();
+void load_debriefing();
 void save_macros();
 void load_macros();
 void save_areas();

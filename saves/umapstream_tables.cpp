@@ -1,14 +1,17 @@
 // The map state stream's side tables, effects, interface and areas.
 #include <algorithm>
+#include <memory>
 
 #include "ai/umc.h"
 #include "ai/umikrosearch.h"
+#include "script/velmobjectives.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "saves/umapstream_internal.h"
 #include "simulation/gameengine.h"
 #include "simulation/u_fogobj.h"
 #include "simulation/ucontact.h"
+#include "simulation/udebrief.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/usight.h"
 #include "simulation/uwounds_attacks.h"
@@ -208,28 +211,44 @@ void load_restricts() {
 }
 
 // ---- Mission objectives -------------------------------------------------------------------------
-// The objective list belongs to the script machine, which keeps none yet:
-// the stream carries an empty one and the reader checks and drops entries.
+// The objectives as the script's built-ins keep them (script/velmobjectives.h).
 
 void save_mission_objectives() {
   wrc(kw::MISSION_OBJECTIVES_FULL);
-  wri(0);
+  wri(std::int32_t(script::MissionObjectivesSource.size()));
   ln();
+  for (const script::tobjective_params& o : script::MissionObjectivesSource) {
+    wrs(o.text);
+    wri(o.typ);
+    wrs(o.ident);
+    wrs(std::string(1, o.state));
+    ln();
+  }
 }
 
 void load_mission_objectives_full() {
   const std::int32_t n = rdi_in("Objective count", 0, 10000);
+  script::MissionObjectivesSource.clear();
   for (std::int32_t i = 0; i < n; ++i) {
-    rds();
-    rdi();
-    rds();
-    rds();
+    script::tobjective_params o;
+    o.text = rds();
+    o.typ = rdi();
+    o.ident = rds();
+    const std::string state = rds();
+    o.state = state.empty() ? 'O' : state[0];
+    script::MissionObjectivesSource.push_back(std::move(o));
   }
+  script::rebuild_mission_objectives();
 }
 
 void load_mission_objectives() {
   const std::int32_t n = rdi_in("Objective count", 0, 10000);
-  for (std::int32_t i = 0; i < n; ++i) rds();
+  script::MissionObjectivesSource.clear();
+  for (std::int32_t i = 0; i < n; ++i) {
+    script::tobjective_params o;
+    o.text = rds();
+    script::MissionObjectivesSource.push_back(std::move(o));
+  }
 }
 
 // ---- Special hexes and battle flags -----------------------------------------------------------------
@@ -524,6 +543,16 @@ void save_randoms() {
   kv(kw::MICROLOGIC, {2, ai::kreditu_k_dispozici, simulation::first_unit});
   for (int s = 1; s <= foundation::kRandomStreams; ++s)
     kv(kw::RANDOM_SEED, {s, foundation::randomseeds[std::size_t(s)]});
+  const twind w = view().wind();
+  kv(kw::WIND_TIME, {w.x1, w.x, w.x2});
+  wrc(kw::WIND_STRENGTH);
+  foundation::wrr(w.y1);
+  foundation::wrr(w.y);
+  foundation::wrr(w.y2);
+  ln();
+  wrc(kw::WIND_SCATTER);
+  foundation::wrr(w.rozptyl);
+  ln();
   unind();
   wrcln(kw::END_OF_RANDOMS);
 }
@@ -545,7 +574,19 @@ void load_randoms() {
         foundation::set_randseed(s, rdi());
         return true;
       }
-      case kw::WIND_TIME: rdi(); rdi(); rdi(); return true;
+      case kw::WIND_TIME: {
+        // The strengths are fixed whatever the stream holds.
+        twind w;
+        w.x1 = rdi();
+        w.x = rdi();
+        w.x2 = rdi();
+        w.y1 = 36.7606167791381;
+        w.y = 52.0;
+        w.y2 = 53.3803083895691;
+        w.rozptyl = 24.1066377870272;
+        view().set_wind(w);
+        return true;
+      }
       case kw::WIND_STRENGTH: foundation::rdr(); foundation::rdr(); foundation::rdr(); return true;
       case kw::WIND_SCATTER: foundation::rdr(); return true;
       default: return false;
@@ -615,15 +656,19 @@ void load_coldmeat() {
 }
 
 // ---- Fogged copies ----------------------------------------------------------------------------------------
-// Side-remembered pictures are rebuilt by the fog of war as the sides see
-// again; the stream keeps the remembered crates.
+// The buildings and crates the sides remember under the fog.
 
 void save_fogobj() {
   wrcln(kw::FOGOBJ);
   ind();
   for (std::int32_t i = 0; i < simulation::nfogobj && i < simulation::maxfogobj; ++i) {
     const simulation::tfogobj* f = simulation::fogobjs[i];
-    if (f == nullptr || f->typ != simulation::fogobj_crate) continue;
+    if (f == nullptr) continue;
+    if (f->typ == simulation::fogobj_building) {
+      if (f->fogobj != nullptr) save_fogbuilding(*f);
+      continue;
+    }
+    if (f->typ != simulation::fogobj_crate) continue;
     wrcln(kw::FOG_CRATE);
     kv(kw::POS, {f->x, f->y, f->smer});
     kv(kw::SIZE, {f->stav1});
@@ -639,6 +684,7 @@ void load_fogobj() {
   simulation::tfogobj f;
   section(kw::END_OF_FOGOBJ, [&](int k) {
     switch (k) {
+      case kw::FOG_BUILDING: load_fogbuilding(); return true;
       case kw::FOG_CRATE: f = simulation::tfogobj{}; f.typ = simulation::fogobj_crate; return true;
       case kw::POS: {
         f.x = rdi();
@@ -665,6 +711,15 @@ void save_user_interface() {
   wrcln(kw::USER_INTERFACE);
   ind();
   if (ActiveUnit != nullptr) kv(kw::ACTIVE_UNIT, {ref_number(ActiveUnit)});
+  for (const tnumberedgroup& g : view().numbered_groups()) {
+    if (g.members.empty() || g.group < 0 || g.group > 9) continue;
+    wrc(kw::NUMBERED_GROUP);
+    wri(g.group);
+    wri(std::int32_t(g.members.size()));
+    wrl(g.isselected);
+    for (const TKQUnit* u : g.members) wri(ref_number(u));
+    ln();
+  }
   kv(kw::VIEW, {mvr.x, mvr.y, mvr.dx, mvr.dy, mvr.zoom});
   wrc(kw::MASHA_FLAG);
   wri(2);
@@ -675,16 +730,30 @@ void save_user_interface() {
   wrcln(kw::END_OF_USER_INTERFACE);
 }
 
+std::vector<std::shared_ptr<tnumberedgroup>> numbered_groups_read;
+
+void finish_numbered_groups() {
+  for (const auto& g : numbered_groups_read) {
+    std::erase(g->members, nullptr);
+    view().set_numbered_group(*g);
+  }
+  numbered_groups_read.clear();
+}
+
 void load_user_interface() {
   ActiveUnit = nullptr;
+  numbered_groups_read.clear();
   section(kw::END_OF_USER_INTERFACE, [](int k) {
     switch (k) {
       case kw::ACTIVE_UNIT: add_ref(rdi(), &ActiveUnit); return true;
       case kw::NUMBERED_GROUP: {
-        rdi_in("Group", 0, 9);
+        auto g = std::make_shared<tnumberedgroup>();
+        g->group = rdi_in("Group", 0, 9);
         const std::int32_t n = rdi_in("Group members", 0, maxjednotek);
-        rdl();
-        for (std::int32_t i = 0; i < n; ++i) rdi();
+        g->isselected = rdl();
+        g->members.assign(std::size_t(n), nullptr);
+        for (std::int32_t i = 0; i < n; ++i) add_ref(rdi(), &g->members[std::size_t(i)]);
+        numbered_groups_read.push_back(g);
         return true;
       }
       case kw::VIEW:
@@ -849,6 +918,291 @@ void load_contacts() {
     simulation::intensity[a][b] = std::int8_t(rdi_in("Contact intensity", -128, 127));
     simulation::intensity[b][a] = std::int8_t(rdi_in("Contact intensity", -128, 127));
     simulation::battle[a][b] = rdl();
+    return true;
+  });
+}
+
+}  // namespace saves
+
+namespace saves {
+
+// ---- Debriefing -----------------------------------------------------------------------------------------
+// Per side: runs of items equal to the one before (without events) as
+// "COPY" n, all-zero items as "LINES", any other as "LINE" and its values.
+
+namespace {
+
+bool all_zero(const simulation::TDebriefingItem& d) {
+  return d.Humans == 0 && d.Vehicles == 0 && d.Buildings == 0 && d.HumansStrength == 0 && d.VehiclesStrength == 0 &&
+         d.BuildingsStrength == 0 && d.Crates == 0 && d.Oil == 0 && d.Veverovo == 0 && d.Events.empty();
+}
+
+bool same_values(const simulation::TDebriefingItem& a, const simulation::TDebriefingItem& b) {
+  return a.Humans == b.Humans && a.Vehicles == b.Vehicles && a.Buildings == b.Buildings &&
+         a.HumansStrength == b.HumansStrength && a.VehiclesStrength == b.VehiclesStrength &&
+         a.BuildingsStrength == b.BuildingsStrength && a.Crates == b.Crates && a.Oil == b.Oil &&
+         a.Veverovo == b.Veverovo;
+}
+
+}  // namespace
+
+void save_debriefing() {
+  wrcln(kw::DEBRIEFING);
+  ind();
+  for (std::int32_t side = 0; side <= sides(); ++side) {
+    kv(kw::SIDE, {side, 10});
+    const std::vector<simulation::TDebriefingItem>& list = simulation::Debriefing[std::size_t(side)];
+    std::int32_t copies = 0;
+    auto flush = [&] {
+      if (copies > 0) kv(kw::COPY, {copies});
+      copies = 0;
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const simulation::TDebriefingItem& d = list[i];
+      if (i > 0 && d.Events.empty() && same_values(d, list[i - 1])) {
+        if (++copies == 32767) flush();
+        continue;
+      }
+      flush();
+      if (all_zero(d)) {
+        wrcln(kw::LINES);
+        continue;
+      }
+      wrc(kw::LINE);
+      for (std::int32_t v : {d.Humans, d.Vehicles, d.Buildings, d.HumansStrength, d.VehiclesStrength,
+                             d.BuildingsStrength, d.Crates, d.Oil, d.Veverovo})
+        wri(v);
+      wri(std::int32_t(d.Events.size()));
+      for (const simulation::TEventItem& e : d.Events) {
+        wri(e.EventType);
+        wri(e.Side);
+      }
+      ln();
+    }
+    flush();
+  }
+  unind();
+  wrcln(kw::END_OF_DEBRIEFING);
+}
+
+void load_debriefing() {
+  for (auto& list : simulation::Debriefing) list.clear();
+  std::vector<simulation::TDebriefingItem>* list = nullptr;
+  std::int32_t count = 10;
+  auto u16 = [](const char* what) { return std::uint16_t(rdi_in(what, 0, 65535)); };
+  section(kw::END_OF_DEBRIEFING, [&](int k) {
+    switch (k) {
+      case kw::SIDE: {
+        list = &simulation::Debriefing[std::size_t(rdi_in("Debriefing side", 0, 8))];
+        count = rdi();
+        if (count != 10 && count != 14 && count != 17) bad("Load debriefing error.");
+        return true;
+      }
+      case kw::LINE: {
+        if (list == nullptr) bad("Debriefing LINE before a SIDE");
+        if (count != 10) {
+          for (std::int32_t i = 0; i < count; ++i) rdi();
+          return true;
+        }
+        simulation::TDebriefingItem d;
+        d.Humans = u16("Debriefing value");
+        d.Vehicles = u16("Debriefing value");
+        d.Buildings = u16("Debriefing value");
+        d.HumansStrength = u16("Debriefing value");
+        d.VehiclesStrength = u16("Debriefing value");
+        d.BuildingsStrength = u16("Debriefing value");
+        d.Crates = u16("Debriefing value");
+        d.Oil = u16("Debriefing value");
+        d.Veverovo = u16("Debriefing value");
+        const std::int32_t n = rdi_in("Debriefing events", -1000, 100000);
+        for (std::int32_t i = 0; i < n; ++i) {
+          simulation::TEventItem e;
+          e.EventType = simulation::TEventType(rdi_in("Debriefing event", 0, simulation::kEventTypeCount - 1));
+          e.Side = std::uint8_t(rdi_in("Debriefing event side", 0, 255));
+          d.Events.push_back(e);
+        }
+        list->push_back(std::move(d));
+        return true;
+      }
+      case kw::LINES:
+        if (list == nullptr) bad("Debriefing LINES before a SIDE");
+        if (count == 10) list->emplace_back();
+        return true;
+      case kw::COPY: {
+        if (list == nullptr) bad("Debriefing COPY before a SIDE");
+        const std::int32_t n = rdi_in("Debriefing copies", 0, 32767);
+        if (count != 10) return true;
+        if (list->empty()) bad("Debriefing COPY without an item before it");
+        simulation::TDebriefingItem d = list->back();
+        d.Events.clear();
+        list->insert(list->end(), std::size_t(n), d);
+        return true;
+      }
+      default: return false;
+    }
+  });
+}
+
+}  // namespace saves
+
+namespace saves {
+
+// ---- Effects in flight ----------------------------------------------------------------------------------
+// The drawing's stores hand out their records and take them back
+// (world/uview.h); the stream copies them.
+
+void save_missiles() {
+  wrcln(kw::MISSILES);
+  ind();
+  for (const TStrela& m : view().strely_save()) {
+    wrcln(kw::ONE_MISSILE);
+    kv(kw::PARAMS, {m.mode, m.start, m.stop, m.tleft, m.z_add, m.smer, m.after_effect, m.after_hx, m.after_hy,
+                    m.after_sm, m.rozpx, m.rozpy, m.projektil, m.jevidet ? 1 : 0});
+    kv(kw::DRAW, {m.x, m.y, m.z, m.x0, m.y0, m.z0, m.x1, m.y1, m.z1});
+    wrc(kw::SMOKE_ELEMENTS);
+    wri(10);
+    for (const auto& e : m.obl)
+      for (std::int32_t v : e) wri(v);
+    ln();
+    wrcln(kw::END_OF_ONE_MISSILE);
+  }
+  unind();
+  wrcln(kw::END_OF_MISSILES);
+}
+
+void load_missiles() {
+  view().strely_init();
+  TStrela m;
+  bool open = false;
+  auto need = [&] {
+    if (!open) bad("Missile entry before ONE_MISSILE");
+  };
+  section(kw::END_OF_MISSILES, [&](int k) {
+    switch (k) {
+      case kw::ONE_MISSILE: m = TStrela{}; open = true; return true;
+      case kw::PARAMS:
+        need();
+        for (std::int32_t* f : {&m.mode, &m.start, &m.stop, &m.tleft, &m.z_add, &m.smer, &m.after_effect,
+                                &m.after_hx, &m.after_hy, &m.after_sm, &m.rozpx, &m.rozpy, &m.projektil})
+          *f = rdi();
+        m.jevidet = rdi() != 0;
+        return true;
+      case kw::DRAW:
+        need();
+        for (std::int32_t* f : {&m.x, &m.y, &m.z, &m.x0, &m.y0, &m.z0, &m.x1, &m.y1, &m.z1}) *f = rdi();
+        return true;
+      case kw::SMOKE_ELEMENTS: {
+        need();
+        const std::int32_t n = rdi_in("Missile smoke elements", 0, 10);
+        for (std::int32_t i = 0; i < n; ++i)
+          for (std::int32_t& v : m.obl[std::size_t(i)]) v = rdi();
+        return true;
+      }
+      case kw::END_OF_ONE_MISSILE:
+        need();
+        view().strely_load(m);
+        open = false;
+        return true;
+      default: return false;
+    }
+  });
+}
+
+void save_explosions() {
+  wrcln(kw::EXPLOSIONS);
+  ind();
+  for (const tsaveloadexp& e : view().vybuch_save()) kv(kw::PARAMS, {e.hx, e.hy, e.sm, e.sada, e.frame, e.styl});
+  unind();
+  wrcln(kw::END_OF_EXPLOSIONS);
+}
+
+void load_explosions() {
+  view().vybuch_clear();
+  section(kw::END_OF_EXPLOSIONS, [](int k) {
+    if (k != kw::PARAMS) return false;
+    tsaveloadexp e;
+    e.hx = rdi();
+    e.hy = rdi();
+    e.sm = std::uint8_t(rdi_in("Explosion direction", 0, 255));
+    e.sada = rdi();
+    e.frame = std::uint8_t(rdi_in("Explosion frame", 0, 255));
+    e.styl = std::uint8_t(rdi_in("Explosion style", 0, 255));
+    view().vybuch_load_storenew(e);
+    return true;
+  });
+}
+
+void save_craters_new() {
+  wrcln(kw::CRATERS_NEW);
+  ind();
+  for (const tsaveloadflek& f : view().fleky_save()) {
+    wrc(kw::PARAMS);
+    for (std::int32_t v : f.v) wri(v);
+    ln();
+  }
+  unind();
+  wrcln(kw::END_OF_CRATERS_NEW);
+}
+
+void load_craters_new() {
+  section(kw::END_OF_CRATERS_NEW, [](int k) {
+    if (k != kw::PARAMS) return false;
+    tsaveloadflek f;
+    for (std::int32_t& v : f.v) v = rdi();
+    view().fleky_load_storenew(f);
+    return true;
+  });
+}
+
+void load_craters() {
+  section(kw::END_OF_CRATERS, [](int k) {
+    if (k != kw::PARAMS) return false;
+    for (int i = 0; i < 4; ++i) rdi();
+    return true;
+  });
+}
+
+void save_lapser_efects() {
+  wrcln(kw::LAPSER_EFECTS);
+  ind();
+  for (const tlapserfield& f : view().lapser_save()) kv(kw::PARAMS, {f.x, f.y, f.a, f.b});
+  unind();
+  wrcln(kw::END_OF_LAPSER_EFECTS);
+}
+
+void load_lapsers_efect() {
+  view().lapser_clear();
+  section(kw::END_OF_LAPSER_EFECTS, [](int k) {
+    if (k != kw::PARAMS) return false;
+    tlapserfield f;
+    f.x = rdi();
+    f.y = rdi();
+    f.a = rdi();
+    f.b = rdi();
+    view().lapser_load_store(f);
+    return true;
+  });
+}
+
+void save_laser_efects() {
+  wrcln(kw::LASER_EFECTS);
+  ind();
+  for (const tlasereffect& l : view().laser_save()) {
+    wrc(kw::PARAMS);
+    for (std::int32_t v : l.v) wri(v);
+    ln();
+  }
+  unind();
+  wrcln(kw::END_OF_LASER_EFECTS);
+}
+
+void load_lasers_efect() {
+  view().laser_clear();
+  section(kw::END_OF_LASER_EFECTS, [](int k) {
+    if (k != kw::PARAMS) return false;
+    tlasereffect l;
+    for (std::int32_t& v : l.v) v = rdi();
+    view().laser_load_store(l);
     return true;
   });
 }

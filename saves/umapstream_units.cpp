@@ -5,6 +5,8 @@
 // field into the unit made).  A definition that can no longer be created
 // drops the unit: its state is read into a scratch unit and thrown away.
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "foundation/exception.h"
 #include "saves/umapstream_internal.h"
@@ -19,6 +21,7 @@
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_game.h"
 #include "world/upredicates.h"
+#include "world/ushapes.h"
 #include "world/uview.h"
 
 namespace saves {
@@ -538,6 +541,9 @@ struct StateReader {
   TKQUnit& u;
   bool live;
   simulation::tukol* last_task = nullptr;
+  // Further keywords of the block (the fogged copy's shape); false when
+  // the keyword is none of them.
+  std::function<bool(int)> extra = nullptr;
 
   template <class T>
   void ref(std::int32_t n, T** field) {
@@ -910,7 +916,7 @@ struct StateReader {
         case kw::ACTIVE: rdi(); break;
         case kw::BUILDRETRIES: rdi(); break;
         default:
-          if (!kind_entry(k)) foundation::UnexpectedKeyword(k);
+          if (!kind_entry(k) && !(extra && extra(k))) foundation::UnexpectedKeyword(k);
       }
     }
   }
@@ -972,6 +978,133 @@ void place_second_hexes() {
 }
 
 }  // namespace
+
+// ---- Fogged copies of buildings -------------------------------------------------------------
+
+void save_fogbuilding(const simulation::tfogobj& f) {
+  const TKQBuilding& b = *f.fogobj;
+  wrcln(kw::FOG_BUILDING);
+  ind();
+  wrcln(kw::DEFINITION);
+  ind();
+  kv(kw::POS, {b.xs, b.ys, b.smer});
+  kv(kw::SIDE, {b.strana});
+  kv(kw::NATION, {b.narod});
+  kv(kw::HP, {b.health});
+  wrcln(kw::BUILDING);
+  kv(kw::TYPE, {b.druh});
+  kv(kw::LEVEL, {b.level});
+  kv(kw::BASE, {b.base});
+  if (b.multi) kv(kw::PARAMS, {b.druh1, b.druh2});
+  unind();
+  wrcln(kw::END_OF_DEFINITION);
+  wrcln(kw::GAME_STATE);
+  ind();
+  wrc(kw::ACTION);
+  wri(b.activity);
+  wrl(b.novacinnost);
+  wri(b.nfazi);
+  wri(b.faze);
+  ln();
+  wrc(kw::MOVE);
+  wri(b.dalsix);
+  wri(b.dalsiy);
+  wri(b.dalsismer);
+  wri(b.smerpoh);
+  wrl(false);
+  ln();
+  kv(kw::STATE, {b.zavazeni, b.nervozita});
+  kv(kw::WEAPON_LOADING, {b.strileni, b.nabijeni});
+  wrc(kw::ATTACK);
+  wri(b.faze_strelby);
+  wri(b.zbran_smer);
+  wrl(b.chce_strilet);
+  wri(b.kdystrilel);
+  ln();
+  wrc(kw::PLAN);
+  wri(b.plan);
+  wrl(b.odhrace);
+  ln();
+  kv(kw::ANIM_STATES, {b.typanim, b.stav1, b.stav2, b.stav3});
+  kv(kw::DYING, {b.umira});
+  kv(kw::DRAW, {b.draw_x, b.draw_y, b.draw_ss});
+  if (b.zbran != 0) kv(kw::TURRET_WEAPON, {b.zbran});
+  const thexshape* shape = f.shape;
+  const std::int32_t n = shape != nullptr ? shape_points(*shape) : 0;
+  wrc(kw::FOG_SHAPE);
+  wri(n);
+  for (std::int32_t i = 0; i < n; ++i) {
+    wri(shape->points[std::size_t(i)].x);
+    wri(shape->points[std::size_t(i)].y);
+  }
+  ln();
+  unind();
+  wrcln(kw::END_OF_GAME_STATE);
+  unind();
+  wrcln(kw::END_OF_FOG_BUILDING);
+}
+
+void load_fogbuilding() {
+  Definition d;
+  d.kind = 3;
+  read_definition(d, 0);
+  thexshape* shape = nullptr;
+  TKQBuilding* b = nullptr;
+  if (valid_hex(d.b.unitcr.x, d.b.unitcr.y) && d.b.ntyp >= 1 && d.b.ntyp <= nbuildings)
+    b = create_fogbuilding(d.b);
+  std::unique_ptr<TKQBuilding> scratch;
+  if (b == nullptr) scratch = std::make_unique<TKQBuilding>();
+  TKQUnit& u = b != nullptr ? *b : *scratch;
+  StateReader r{u, false};
+  r.extra = [&](int k) {
+    if (k != kw::FOG_SHAPE) return false;
+    const std::int32_t n = rdi_in("Fog shape points", 0, 1000);
+    destroy_shape(shape);
+    shape = create_blank_shape(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t x = rdi_in("Fog shape x", 0, kHexRowWidth - 1);
+      const std::int32_t y = rdi_in("Fog shape y", 0, kHexRows - 1);
+      if (!valid_hex(x, y)) bad("Fog shape hex " + std::to_string(x) + "," + std::to_string(y) + " off the map");
+      shape->points[std::size_t(i)] = {std::int16_t(x), std::int16_t(y)};
+    }
+    return true;
+  };
+  try {
+    r.read();
+    expect_kw(kw::END_OF_FOG_BUILDING);
+  } catch (...) {
+    discard(u);
+    destroy_shape(shape);
+    if (b != nullptr) simulation::destroy_dupl_building(b);
+    throw;
+  }
+  // A picture remembered: no tasks.
+  discard(u);
+  if (b == nullptr) {
+    destroy_shape(shape);
+    return;
+  }
+  for (std::int32_t i = 0; shape != nullptr && i < shape_points(*shape); ++i) {
+    const tshortpoint& p = shape->points[std::size_t(i)];
+    if (hexes[p.y][p.x].any_fog_obj) {
+      destroy_shape(shape);
+      simulation::destroy_dupl_building(b);
+      bad("Fog building on a hex of another fog object");
+    }
+  }
+  if (simulation::nfogobj >= simulation::maxfogobj) {
+    destroy_shape(shape);
+    simulation::destroy_dupl_building(b);
+    bad("More than 1000 fog objects");
+  }
+  b->tvar = shape != nullptr ? shape : create_blank_shape(0);
+  simulation::tfogobj f;
+  f.typ = simulation::fogobj_building;
+  f.x = b->xs;
+  f.y = b->ys;
+  f.fogobj = b;
+  simulation::fogobj_load_store(f);
+}
 
 void save_units_new() {
   wrcln(kw::NEW_UNITS);

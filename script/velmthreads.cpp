@@ -110,4 +110,8 @@ void VELM_forget_thread(const tmythread* thread) {
   if (breaked == thread) breaked = nullptr;
 }
 
+tmythread* VELM_breaked_thread() { return breaked; }
+
+void VELM_set_breaked_thread(tmythread* thread) { breaked = thread; }
+
 }  // namespace script

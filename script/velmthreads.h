@@ -29,5 +29,9 @@ void VELM_run(tmythread& thread);
 bool VELM_thread_stopped();
 // The thread is about to be freed: the debugger's stop forgets it.
 void VELM_forget_thread(const tmythread* thread);
+// The thread the editor's debugger holds (nullptr for none), and setting it
+// (a saved game restored in the mission editor).
+tmythread* VELM_breaked_thread();
+void VELM_set_breaked_thread(tmythread* thread);
 
 }  // namespace script

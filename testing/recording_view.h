@@ -87,7 +87,10 @@ class RecordingView : public world::GameView {
   void obj_draw_bflag_chcipla(world::tBflag& f) override { note("obj_draw_bflag_chcipla", f.x, f.y); }
   void obj_draw_mrtvola_chcipla(world::tmrtvola& m) override { note("obj_draw_mrtvola_chcipla", m.hex_x, m.hex_y); }
   void obj_draw_prekazka_chcipla(world::tprekazka& o) override { note("obj_draw_prekazka_chcipla", o.xs, o.ys); }
-  void fleky_clear() override { note("fleky_clear"); }
+  void fleky_clear() override {
+    note("fleky_clear");
+    patches.clear();
+  }
   void DestroyFaceList(drawing::TFaceList*& list) override {
     note("DestroyFaceList");
     list = nullptr;
@@ -187,10 +190,49 @@ class RecordingView : public world::GameView {
   void reset_music_class() override { note("reset_music_class"); }
   void correct_grass_palette() override { note("correct_grass_palette"); }
   void set_music_nat(std::int32_t nation) override { note("set_music_nat", nation); }
-  void strely_init() override { note("strely_init"); }
-  void vybuch_clear() override { note("vybuch_clear"); }
-  void lapser_clear() override { note("lapser_clear"); }
-  void laser_clear() override { note("laser_clear"); }
+  void strely_init() override {
+    note("strely_init");
+    missiles.clear();
+  }
+  void vybuch_clear() override {
+    note("vybuch_clear");
+    explosions.clear();
+  }
+  void lapser_clear() override {
+    note("lapser_clear");
+    lapsers.clear();
+  }
+  void laser_clear() override {
+    note("laser_clear");
+    lasers.clear();
+  }
+  // The effect stores and interface state a saved game carries, kept here
+  // so that a stream written and read gives them back.
+  std::vector<world::TStrela> missiles;
+  std::vector<world::tsaveloadexp> explosions;
+  std::vector<world::tsaveloadflek> patches;
+  std::vector<world::tlapserfield> lapsers;
+  std::vector<world::tlasereffect> lasers;
+  world::twind wind_now;
+  std::vector<world::tnumberedgroup> groups;
+  std::vector<world::TStrela> strely_save() override { return missiles; }
+  void strely_load(const world::TStrela& m) override { missiles.push_back(m); }
+  std::vector<world::tsaveloadexp> vybuch_save() override { return explosions; }
+  void vybuch_load_storenew(const world::tsaveloadexp& e) override { explosions.push_back(e); }
+  std::vector<world::tsaveloadflek> fleky_save() override { return patches; }
+  void fleky_load_storenew(const world::tsaveloadflek& p) override { patches.push_back(p); }
+  std::vector<world::tlapserfield> lapser_save() override { return lapsers; }
+  void lapser_load_store(const world::tlapserfield& f) override { lapsers.push_back(f); }
+  std::vector<world::tlasereffect> laser_save() override { return lasers; }
+  void laser_load_store(const world::tlasereffect& l) override { lasers.push_back(l); }
+  world::twind wind() override { return wind_now; }
+  void set_wind(const world::twind& w) override { wind_now = w; }
+  std::vector<world::tnumberedgroup> numbered_groups() override { return groups; }
+  void set_numbered_group(const world::tnumberedgroup& g) override {
+    std::erase_if(groups, [&](const world::tnumberedgroup& x) { return x.group == g.group; });
+    if (!g.members.empty()) groups.push_back(g);
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.group < b.group; });
+  }
   void KQOGLMainDrawClear() override { note("KQOGLMainDrawClear"); }
   void ground_set_image_mode() override { note("ground_set_image_mode"); }
   void clear_selection_count() override { note("clear_selection_count"); }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "world/udatstr_pictures.h"
+#include "world/ueffectrecords.h"
 
 namespace world {
 
@@ -224,6 +225,25 @@ class GameView {
   virtual void lapser_clear() {}
   // Every laser effect cleared.
   virtual void laser_clear() {}
+  // -- The effect stores and interface state as a saved game carries them
+  // (the map stream writes what the getters give, in their order, and
+  // stores each record read after clearing the store).
+  virtual std::vector<TStrela> strely_save() { return {}; }
+  virtual void strely_load(const TStrela& /*missile*/) {}
+  virtual std::vector<tsaveloadexp> vybuch_save() { return {}; }
+  virtual void vybuch_load_storenew(const tsaveloadexp& /*explosion*/) {}
+  virtual std::vector<tsaveloadflek> fleky_save() { return {}; }
+  virtual void fleky_load_storenew(const tsaveloadflek& /*patch*/) {}
+  virtual std::vector<tlapserfield> lapser_save() { return {}; }
+  virtual void lapser_load_store(const tlapserfield& /*field*/) {}
+  virtual std::vector<tlasereffect> laser_save() { return {}; }
+  virtual void laser_load_store(const tlasereffect& /*laser*/) {}
+  // The wind; a stream read sets its timing with fixed strengths.
+  virtual twind wind() { return {}; }
+  virtual void set_wind(const twind& /*wind*/) {}
+  // The groups with members; a group set as read (members empty clears it).
+  virtual std::vector<tnumberedgroup> numbered_groups() { return {}; }
+  virtual void set_numbered_group(const tnumberedgroup& /*group*/) {}
   // A full clear of the main drawing requested.
   virtual void KQOGLMainDrawClear() {}
   // The ground image mode chosen (image mode when ground_bmp_file is set).

@@ -440,6 +440,27 @@ TEST(McPatrolSave, BlockWithItsMapReadsBackToTheSameBlock) {
   delete loaded;
 }
 
+// The aggressive-move flag is kept, so a loaded patrol moves as before; a
+// patrol without it writes the block as before.
+TEST(McPatrolSave, KeepsTheAggressiveFlag) {
+  Game g;
+  world::TKQHuman* a = g.w.human(1, 10, 10);
+  tlist* units = ints({a->cislo});
+  const std::int32_t id = builtin_McPatrol(5, g.regid, nullptr, units);
+  plist_destroy(units);
+  TMcPatrol* pat = mc[std::size_t(id & 255)].pat;
+  EXPECT_EQ(saved(Save_McPatrol, id & 255).find("AGGRESSIVITY"), std::string::npos);
+  pat->agressive = true;
+  const std::string text = saved(Save_McPatrol, id & 255);
+  foundation::openrd_memory("mc", text);
+  TMcPatrol* loaded = Load_McPatrol(id & 255);
+  foundation::closerd();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->agressive);
+  plist_destroy(loaded->units);
+  delete loaded;
+}
+
 TEST(McPatrolSave, DamagedMapRowIsALoadError) {
   foundation::openrd_memory("mc", "AREAS 0 0 2 1 ABX END_OF_AREAS END_OF_SPECS");
   EXPECT_THROW(Load_McPatrol(0), foundation::Exception);

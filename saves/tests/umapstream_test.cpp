@@ -158,3 +158,173 @@ TEST(MapStream, LoadedGameGoesOnAsTheGameStraight) {
 }
 
 }  // namespace
+
+#include "foundation/plang.h"
+#include "script/velmobjectives.h"
+#include "simulation/udebrief.h"
+#include "testing/recording_view.h"
+
+namespace {
+
+simulation::TDebriefingItem item(std::uint16_t humans, std::vector<simulation::TEventItem> events = {}) {
+  simulation::TDebriefingItem d;
+  d.Humans = humans;
+  d.Oil = 7;
+  d.Events = std::move(events);
+  return d;
+}
+
+// The effects in flight, the wind, the numbered groups, the objectives and
+// the debriefing go through a stream and come back.
+TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
+  zarn_testing::Scenario game({.width = 30, .height = 20, .seed = 3});
+  game.add("human 1 at 10,10 class 1\nhuman 1 at 12,10 class 2\nhuman 2 at 20,10 class 1");
+  zarn_testing::RecordingView view;
+  world::TStrela m;
+  m.mode = 2;
+  m.tleft = 9;
+  m.jevidet = true;
+  m.z1 = -4;
+  m.obl[3] = {1, 2, 3};
+  view.missiles = {m};
+  view.explosions = {{5, 6, 2, 3, 200, 1}};
+  view.patches = {{{1, 2, 3, 4, 5, 6, 7}}};
+  view.lapsers = {{3, 4, 100, -1}};
+  view.lasers = {{{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}}};
+  view.wind_now = {.x1 = 11, .x2 = 22, .x = 33, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0};
+  view.groups = {{2, true, {world::jednotky[3], world::jednotky[1]}}};
+  script::MissionObjectivesSource = {{"Take the hill", 1, "a", 'N'}, {"Hold", 1, "b", 'X'}, {"Secret", 2, "c", 'O'}};
+  auto& deb = simulation::Debriefing;
+  for (auto& l : deb) l.clear();
+  deb[1].assign(40000, item(3));
+  deb[1][0].Events = {{simulation::ev_kill_human, 2}};
+  deb[2] = {item(1), item(0), item(1)};
+  deb[2][1].Oil = 0;
+  const auto debriefing = deb;
+
+  const MapBytes text = saves::save_map_bytes("map.txt");
+  EXPECT_NE(text.stream.find("COPY 32767"), std::string::npos);
+  EXPECT_NE(text.stream.find("COPY 7232"), std::string::npos);
+  EXPECT_NE(text.stream.find("LINE 1 0 0 0 0 0 0 7 0 0\r\n  LINES\r\n  LINE 1 0 0 0 0 0 0 7 0 0"), std::string::npos);
+  const MapBytes bin2 = saves::save_map_bytes("map.bin2");
+
+  for (const auto& [name, bytes] : {std::pair{"map.txt", &text}, {"map.bin2", &bin2}}) {
+    fresh_world();
+    view.set_wind({});
+    view.groups.clear();
+    view.patches.clear();
+    script::MissionObjectivesSource.clear();
+    saves::load_map_bytes(name, *bytes);
+    EXPECT_EQ(view.missiles, std::vector{m}) << name;
+    EXPECT_EQ(view.explosions.size(), 1u);
+    EXPECT_EQ(view.explosions[0].frame, 200);
+    EXPECT_EQ(view.patches.size(), 1u);
+    EXPECT_EQ(view.lapsers[0].b, -1);
+    EXPECT_EQ(view.lasers[0].v[9], 1);
+    // The timing is the stream's, the strengths the fixed ones.
+    EXPECT_EQ(view.wind_now.x1, 11);
+    EXPECT_EQ(view.wind_now.x, 33);
+    EXPECT_EQ(view.wind_now.x2, 22);
+    EXPECT_EQ(view.wind_now.y, 52.0);
+    ASSERT_EQ(view.groups.size(), 1u);
+    EXPECT_TRUE(view.groups[0].isselected);
+    ASSERT_EQ(view.groups[0].members.size(), 2u);
+    EXPECT_EQ(view.groups[0].members[0], world::jednotky[3]);
+    EXPECT_EQ(view.groups[0].members[1], world::jednotky[1]);
+    ASSERT_EQ(script::MissionObjectivesSource.size(), 3u);
+    EXPECT_EQ(script::MissionObjectivesSource[0].text, "Take the hill");
+    EXPECT_EQ(script::MissionObjectivesSource[0].state, 'O');  // shown once as new
+    EXPECT_EQ(script::MissionObjectivesSource[2].ident, "c");
+    const std::vector<std::u16string> shown = {u"T" + foundation::LangGetString(625), u"NTake the hill", u"XHold",
+                                               u"T" + foundation::LangGetString(627), u"OSecret"};
+    EXPECT_EQ(script::MissionObjectives, shown);
+    EXPECT_TRUE(deb == debriefing) << name;
+  }
+
+  // Damaged counts of these sections.
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    MapBytes b = text;
+    const std::size_t at = b.stream.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) b.stream.replace(at, from.size(), to);
+    return b;
+  };
+  const std::pair<MapBytes, const char*> cases[] = {
+      {replaced("SMOKE_ELEMENTS 10", "SMOKE_ELEMENTS 11"), "Missile smoke elements 11 outside 0..10"},
+      {replaced("SIDE 1 10", "SIDE 1 12"), "Load debriefing error."},
+      {replaced("COPY 32767", "COPY 40000"), "Debriefing copies 40000 outside"},
+      {replaced("MISSION_OBJECTIVES_FULL 3", "MISSION_OBJECTIVES_FULL -1"), "Objective count -1 outside"},
+      {replaced("NUMBERED_GROUP 2 2", "NUMBERED_GROUP 12 2"), "Group 12 outside 0..9"},
+      {replaced("NUMBERED_GROUP 2 2", "NUMBERED_GROUP 2 -2"), "Group members -2 outside"},
+      {replaced("EXPLOSIONS\r\n  PARAMS 5 6 2 3 200", "EXPLOSIONS\r\n  PARAMS 5 6 2 3 300"), "Explosion frame 300 outside"},
+  };
+  for (const auto& [bytes, fault] : cases) {
+    fresh_world();
+    const std::string error = load_error("map.txt", bytes);
+    EXPECT_NE(error.find(fault), std::string::npos) << fault << ": " << error;
+  }
+  for (auto& l : deb) l.clear();
+  script::MissionObjectivesSource.clear();
+  script::MissionObjectives.clear();
+}
+
+}  // namespace
+
+#include "simulation/u_fogobj.h"
+#include "world/ushapes.h"
+
+namespace {
+
+// A building and a crate remembered under the fog come back as they were
+// remembered, on the same hexes, while the units themselves are gone.
+TEST(MapStream, CarriesFoggedCopiesOfBuildingsAndCrates) {
+  zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3});
+  const auto units = game.add("building 1 at 12,10 type 4\ncrate at 20,12 amount 3\n");
+  world::TKQBuilding* hall = world::as_building(units[0]);
+  ASSERT_NE(hall, nullptr);
+  simulation::fogobj_budova_upadla_do_fogu(*hall);
+  simulation::fogobj_bedna_upadla_do_fogu(*units[1]);
+  ASSERT_EQ(simulation::nfogobj, 2);
+  auto remembered = [] {
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < simulation::nfogobj; ++i) {
+      const simulation::tfogobj* f = simulation::fogobjs[i];
+      std::string s = std::to_string(f->typ) + " " + std::to_string(f->x) + "," + std::to_string(f->y);
+      if (f->typ == simulation::fogobj_building) {
+        s += " type " + std::to_string(f->fogobj->druh) + " side " + std::to_string(f->fogobj->strana) + " hp " +
+             std::to_string(f->fogobj->health) + " shape";
+        for (std::int32_t k = 0; k < world::shape_points(*f->shape); ++k)
+          s += " " + std::to_string(f->shape->points[std::size_t(k)].x) + "," +
+               std::to_string(f->shape->points[std::size_t(k)].y);
+      } else {
+        s += " amount " + std::to_string(f->stav1);
+      }
+      out.push_back(s);
+    }
+    return out;
+  };
+  const std::vector<std::string> before = remembered();
+  ASSERT_NE(before[0].find(" shape "), std::string::npos);
+  for (const char* name : {"map.txt", "map.bin2"}) {
+    const MapBytes saved = saves::save_map_bytes(name);
+    fresh_world();
+    saves::load_map_bytes(name, saved);
+    EXPECT_EQ(remembered(), before) << name;
+    EXPECT_TRUE(world::hexes[10][12].any_fog_obj) << name;
+  }
+
+  // A shape off the map, and too many points, are refused.
+  MapBytes text = saves::save_map_bytes("map.txt");
+  const std::size_t at = text.stream.find("FOG_SHAPE ");
+  ASSERT_NE(at, std::string::npos);
+  MapBytes off = text, many = text;
+  off.stream.replace(at, 14, "FOG_SHAPE 1 99");
+  many.stream.replace(at, 11, "FOG_SHAPE 5000");
+  for (const auto& [bytes, fault] : {std::pair{&off, "Fog shape hex 99,10 off the map"}, {&many, "Fog shape points 5000 outside"}}) {
+    fresh_world();
+    const std::string error = load_error("map.txt", *bytes);
+    EXPECT_NE(error.find(fault), std::string::npos) << fault << ": " << error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// What the world drawing's effect stores and the interface hand out and
+// take back when the map stream writes and reads a game: projectiles in
+// flight, explosions, ground patches, time-lapser fields, lasers, the wind
+// and the numbered groups.  The stream copies the values in order; their
+// meaning belongs to the stores (world/uview.h passes them).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace world {
+
+struct TKQUnit;
+
+// A projectile in flight.
+struct TStrela {
+  std::int32_t mode = 0, start = 0, stop = 0, tleft = 0, z_add = 0, smer = 0;
+  std::int32_t after_effect = 0, after_hx = 0, after_hy = 0, after_sm = 0;
+  std::int32_t rozpx = 0, rozpy = 0, projektil = 0;
+  bool jevidet = false;
+  std::int32_t x = 0, y = 0, z = 0, x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+  std::array<std::array<std::int32_t, 3>, 10> obl{};  // the smoke trail
+  bool operator==(const TStrela&) const = default;
+};
+
+// A running explosion.
+struct tsaveloadexp {
+  std::int32_t hx = 0, hy = 0;
+  std::uint8_t sm = 0;
+  std::int32_t sada = 0;
+  std::uint8_t frame = 0, styl = 0;
+  bool operator==(const tsaveloadexp&) const = default;
+};
+
+// A ground patch.
+struct tsaveloadflek {
+  std::array<std::int32_t, 7> v{};
+  bool operator==(const tsaveloadflek&) const = default;
+};
+
+// A time-lapser field at a hex with the store's two further values.
+struct tlapserfield {
+  std::int32_t x = 0, y = 0, a = 0, b = 0;
+  bool operator==(const tlapserfield&) const = default;
+};
+
+// A laser effect.
+struct tlasereffect {
+  std::array<std::int32_t, 10> v{};
+  bool operator==(const tlasereffect&) const = default;
+};
+
+// The wind: its timing and strengths.
+struct twind {
+  std::int32_t x1 = 0, x2 = 0, x = 0;
+  double y1 = 0, y2 = 0, y = 0, rozptyl = 0;
+  bool operator==(const twind&) const = default;
+};
+
+// A numbered group of the interface (groups 0..9).
+struct tnumberedgroup {
+  std::int32_t group = 0;
+  bool isselected = false;
+  std::vector<TKQUnit*> members;
+  bool operator==(const tnumberedgroup&) const = default;
+};
+
+}  // namespace world
