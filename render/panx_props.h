@@ -71,7 +71,7 @@ bool PANX_KindProperty(std::int32_t prop);
 // byte string, or a table of named numbers and booleans (colours, anchors,
 // ranges).
 struct TPANX_LuaValue {
-  enum TKind : std::uint8_t { vNil, vNumber, vBoolean, vString, vTable };
+  enum TKind : std::uint8_t { vNil, vNumber, vBoolean, vString, vTable, vOther };  // vOther: a function, userdata, thread
   struct TField {
     std::string Key;
     TKind Kind = vNumber;  // vNumber or vBoolean
