@@ -1,4 +1,5 @@
 // The PANX Lua API driven from Lua scripts on a real Lua 5.1 state.
+#include "render/panx_input.h"
 #include "render/panx_label.h"
 #include "render/panx_lua.h"
 #include "render/panx_props.h"
@@ -562,6 +563,31 @@ TEST_F(LuaApi, LuaErrorsOfTextsGoToTheErrorHookNotTheCaller) {
   EXPECT_THAT(lua_errors_[1], HasSubstr("boom"));
   state_.Include("missing");
   EXPECT_THAT(lua_errors_.back(), HasSubstr("Unable to open lua\\missing.lua"));
+}
+
+TEST_F(LuaApi, WindowRecordsReachTheScriptsThroughTheDesktop) {
+  using K = platform::WindowEventKind;
+  Run("e = panx_create(TYPE_ELEMENT); panx_set(e, PROP_W, 100); panx_set(e, PROP_H, 100); log = {}"
+      "function note(s) log[#log + 1] = s end;"
+      "function FROMPANX_KEYDOWN(k) note('down ' .. k .. ' ' .. tostring(PANX_getkeystate(k))) end;"
+      "function FROMPANX_KEYUP(k) note('up ' .. k) end;"
+      "panx_setcallback(e, CALLBACK_MOUSEDBLCLICK, 'note(\\'double %b\\')');"
+      "panx_setcallback(e, CALLBACK_MOUSECLICK, 'note(\\'click %b %x %y\\')');"
+      "panx_setcallback(e, CALLBACK_MOUSEWHEEL, 'note(\\'wheel %delta\\')');"
+      "panx_setcallback(desktop, CALLBACK_KEYPRESS, 'note(\\'press %k\\')')");
+  const platform::WindowEvent records[] = {
+      {K::KeyDown, 0, 17}, {K::KeyDown, 0, 67}, {K::Char, 0, 0, 3}, {K::KeyDown, 0, 67}, {K::KeyUp, 0, 67},
+      {K::KeyUp, 0, 17},   {K::MouseMove, 0, 0, 0, 0, 1, 30, 40}, {K::MouseDown, 0, 0, 0, 1, 1, 30, 40},
+      {K::MouseUp, 0, 0, 0, 1, 1, 30, 40}, {K::MouseDown, 0, 0, 0, 1, 2, 30, 40}, {K::MouseUp, 0, 0, 0, 1, 1, 30, 40},
+      {K::MouseWheel, 0, 0, 0, 0, 1, 30, 40, -120}, {K::Close},
+  };
+  std::vector<bool> taken;
+  for (const platform::WindowEvent& r : records) taken.push_back(PANX_WindowEvent(r));
+  EXPECT_EQ(taken.back(), false);
+  EXPECT_EQ(Eval("table.concat(log, ';')"),
+            "down 17 false;down 67 false;down 67 true;up 67;press 67;up 17;press 17;click 1 30 40;double 1;wheel -120");
+  PANXClose();
+  EXPECT_FALSE(PANX_WindowEvent(records[0]));
 }
 
 }  // namespace
