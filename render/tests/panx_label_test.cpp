@@ -2,9 +2,14 @@
 // size, line placement and the marquee, with a fixed-width font.
 #include "render/font_system.h"
 #include "render/panx_label.h"
+#include "render/panx_lua.h"
 #include "render/tests/panx_fixture.h"
 
 #include <gmock/gmock.h>
+
+extern "C" {
+#include <lua.h>
+}
 
 #include <sstream>
 
@@ -18,7 +23,8 @@ using testing::PanxTest;
 // Every character 10 pixels wide, lines 20 pixels high; draws are recorded.
 class MonoFont : public TOGL_Font_Base {
  public:
-  MonoFont() {
+  explicit MonoFont(const std::string& name = "mono") {
+    FFontName = name;
     FStepH = 20;
     FStepW = 10;
   }
@@ -244,6 +250,26 @@ TEST_F(Label, ThreeLinesOnAnAutoHeightLabelSitAboveAndBelowIt) {
   EXPECT_THAT(font_.Draws, ElementsAre("one@4,10 1/0/0/1", "two@4,30 0.7/0.7/0.7/1", "six@4,50 0.7/0.7/0.7/1"));
 }
 
+TEST_F(Label, ScissorSkipsLinesOutsideAndInsetsTheClip) {
+  desk_->FColour.A = 0;
+  TPANX_Label* l = Make(u"1\r2\r3\r4\r5", 10, 100, 200);
+  l->SetHeight(60);
+  l->FTAV = avTop;
+  l->FScissor = true;
+  l->FScissorBorder = 5;
+  canvas_.Clear();
+  desk_->Draw();
+  // Tops 100..180: the fifth lies more than FH below the label's top.
+  EXPECT_THAT(font_.Draws, ElementsAre("1@14,100 0.7/0.7/0.7/1", "2@14,120 0.7/0.7/0.7/1", "3@14,140 0.7/0.7/0.7/1",
+                                       "4@14,160 0.7/0.7/0.7/1"));
+  EXPECT_THAT(canvas_.Events, ::testing::IsSupersetOf({std::string("box 10,440,200,60"), std::string("box 15,445,190,50")}));
+  EXPECT_EQ(ScissorStack.Count(), 0);
+  font_.Draws.clear();
+  l->FScissor = false;  // without clipping every line is drawn
+  desk_->Draw();
+  EXPECT_EQ(font_.Draws.size(), 5u);
+}
+
 TEST_F(Label, DefaultColourFollowsDisabledAndHover) {
   desk_->FColour.A = 0;
   TPANX_Label* l = Make(u"x", 0, 0, 100);
@@ -303,6 +329,40 @@ TEST_F(Label, LabelCellsDrawNothingOfTheirOwn) {
   EXPECT_THAT(font_.Draws, ElementsAre("shown@4,0 0.7/0.7/0.7/1"));
   EXPECT_TRUE(canvas_.Quads.empty());
   EXPECT_EQ(cells->ElementType(), TYPE_LABELCELLS);
+}
+
+foundation::TKQStream mono_files(std::string_view path, bool) {
+  if (path.size() < 5 || path.substr(path.size() - 5) != ".mono") return nullptr;
+  return std::make_unique<std::istringstream>(std::string("mono"));
+}
+
+TEST_F(Label, ScriptsSizeLabelsThroughTheApi) {
+  if (!FontManager().FindLoader(".mono"))
+    FontManager().AddLoader({".mono", [](const std::string& name, std::istream*, double) -> TOGL_Font_Base* {
+                               return new MonoFont(name);
+                             }});
+  const foundation::TFileLoaderProc saved = foundation::CustomFileLoader;
+  foundation::CustomFileLoader = mono_files;
+  TPANX_LuaState state;
+  state.Open();
+  PANXLua = &state;
+  std::string error;
+  EXPECT_TRUE(state.Run("l = panx_create(TYPE_LABEL); panx_set(l, PROP_FONT_NAME, 'plain.mono');"
+                        "panx_set(l, PROP_AUTOSIZE, true); panx_set(l, PROP_TEXT, 'abcdefgh\\r#C0000FFab');"
+                        "panx_autosizecheck(l); w = panx_get(l, PROP_W); font = panx_get(l, PROP_FONT_NAME);"
+                        "w2 = panx_get(l, PROP_WF); lines = panx_get(l, PROP_TEXT)",
+                        &error))
+      << error;
+  lua_State* L = state.State();
+  lua_getglobal(L, "w");
+  EXPECT_EQ(lua_tonumber(L, -1), 84);  // widest line 80 + 4
+  lua_getglobal(L, "font");
+  EXPECT_STREQ(lua_tostring(L, -1), "plain.mono");
+  lua_getglobal(L, "lines");
+  EXPECT_STREQ(lua_tostring(L, -1), "abcdefgh\r#C0000FFab");
+  lua_pop(L, 3);
+  foundation::CustomFileLoader = saved;
+  PANXLua = lua_;
 }
 
 TEST_F(Label, FreeFunctions) {
