@@ -114,7 +114,20 @@ bool translate(const SDL_Event& in, WindowEvent& out) {
       out.kind = in.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
       out.window = in.key.windowID;
       out.key = virtual_key_of_sdl_key(in.key.keysym.sym);
-      return out.key != 0;
+      if (out.key == 0) out.key = virtual_key_of_sdl_scancode(in.key.keysym.scancode);
+      if (out.key == 0) return false;
+      if (in.type == SDL_KEYDOWN) {
+        const Uint16 mod = in.key.keysym.mod;
+        const std::uint32_t c = control_char_of_key(out.key, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0);
+        if (c != 0) {
+          WindowEvent ch;
+          ch.kind = WindowEventKind::Char;
+          ch.window = out.window;
+          ch.code = c;
+          g_pending.push_back(ch);  // after the key, as the window system orders them
+        }
+      }
+      return true;
     case SDL_TEXTINPUT:
       push_text(in.text.text, in.text.windowID);
       if (g_pending.empty()) return false;
@@ -140,6 +153,7 @@ bool translate(const SDL_Event& in, WindowEvent& out) {
       out.kind = WindowEventKind::MouseWheel;
       out.window = in.wheel.windowID;
       out.delta = in.wheel.y * 120;
+      if (in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) out.delta = -out.delta;
       SDL_GetMouseState(&out.x, &out.y);
       return out.delta != 0;
     }
@@ -282,54 +296,88 @@ void show_system_cursor(bool show) {
   if (g_video_users > 0) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+namespace {
+
+struct KeyPair {
+  std::int32_t sdl;
+  std::uint32_t vk;
+};
+
+// SDL key codes that are no character of the layout, and the punctuation of
+// a US layout, with their Windows virtual-key codes.  Letters, digits,
+// F1..F24 and the keypad digits are ranges below.
+constexpr KeyPair kKeys[] = {
+    {SDLK_CANCEL, 0x03},       {SDLK_BACKSPACE, 0x08},    {SDLK_TAB, 0x09},         {SDLK_CLEAR, 0x0C},
+    {SDLK_RETURN, 0x0D},       {SDLK_RETURN2, 0x0D},      {SDLK_KP_ENTER, 0x0D},    {SDLK_LSHIFT, 0x10},
+    {SDLK_RSHIFT, 0x10},       {SDLK_LCTRL, 0x11},        {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},
+    {SDLK_RALT, 0x12},         {SDLK_PAUSE, 0x13},        {SDLK_CAPSLOCK, 0x14},    {SDLK_ESCAPE, 0x1B},
+    {SDLK_SPACE, 0x20},        {SDLK_PAGEUP, 0x21},       {SDLK_PRIOR, 0x21},       {SDLK_PAGEDOWN, 0x22},
+    {SDLK_END, 0x23},          {SDLK_HOME, 0x24},         {SDLK_LEFT, 0x25},        {SDLK_UP, 0x26},
+    {SDLK_RIGHT, 0x27},        {SDLK_DOWN, 0x28},         {SDLK_SELECT, 0x29},      {SDLK_EXECUTE, 0x2B},
+    {SDLK_PRINTSCREEN, 0x2C},  {SDLK_SYSREQ, 0x2C},       {SDLK_INSERT, 0x2D},      {SDLK_DELETE, 0x2E},
+    {SDLK_HELP, 0x2F},         {SDLK_LGUI, 0x5B},         {SDLK_RGUI, 0x5C},        {SDLK_APPLICATION, 0x5D},
+    {SDLK_MENU, 0x5D},         {SDLK_SLEEP, 0x5F},        {SDLK_KP_0, 0x60},        {SDLK_KP_MULTIPLY, 0x6A},
+    {SDLK_KP_PLUS, 0x6B},      {SDLK_SEPARATOR, 0x6C},    {SDLK_KP_COMMA, 0x6C},    {SDLK_KP_MINUS, 0x6D},
+    {SDLK_KP_PERIOD, 0x6E},    {SDLK_KP_DECIMAL, 0x6E},   {SDLK_KP_DIVIDE, 0x6F},   {SDLK_NUMLOCKCLEAR, 0x90},
+    {SDLK_SCROLLLOCK, 0x91},   {SDLK_KP_EQUALS, 0x92},    {SDLK_AC_BACK, 0xA6},     {SDLK_AC_FORWARD, 0xA7},
+    {SDLK_AC_REFRESH, 0xA8},   {SDLK_AC_STOP, 0xA9},      {SDLK_AC_SEARCH, 0xAA},   {SDLK_AC_BOOKMARKS, 0xAB},
+    {SDLK_AC_HOME, 0xAC},      {SDLK_AUDIOMUTE, 0xAD},    {SDLK_VOLUMEDOWN, 0xAE},  {SDLK_VOLUMEUP, 0xAF},
+    {SDLK_AUDIONEXT, 0xB0},    {SDLK_AUDIOPREV, 0xB1},    {SDLK_AUDIOSTOP, 0xB2},   {SDLK_AUDIOPLAY, 0xB3},
+    {SDLK_MAIL, 0xB4},         {SDLK_MEDIASELECT, 0xB5},  {SDLK_COMPUTER, 0xB6},    {SDLK_CALCULATOR, 0xB7},
+    {SDLK_SEMICOLON, 0xBA},    {SDLK_COLON, 0xBA},        {SDLK_EQUALS, 0xBB},      {SDLK_PLUS, 0xBB},
+    {SDLK_COMMA, 0xBC},        {SDLK_LESS, 0xE2},         {SDLK_MINUS, 0xBD},       {SDLK_UNDERSCORE, 0xBD},
+    {SDLK_PERIOD, 0xBE},       {SDLK_GREATER, 0xBE},      {SDLK_SLASH, 0xBF},       {SDLK_QUESTION, 0xBF},
+    {SDLK_BACKQUOTE, 0xC0},    {SDLK_LEFTBRACKET, 0xDB},  {SDLK_BACKSLASH, 0xDC},   {SDLK_RIGHTBRACKET, 0xDD},
+    {SDLK_QUOTE, 0xDE},        {SDLK_QUOTEDBL, 0xDE},     {SDLK_CRSEL, 0xF7},       {SDLK_EXSEL, 0xF8},
+};
+
+// The character keys by their place on the keyboard, for layouts whose
+// key gives a character outside the table (an umlaut, an accent).
+constexpr KeyPair kScancodes[] = {
+    {SDL_SCANCODE_MINUS, 0xBD},        {SDL_SCANCODE_EQUALS, 0xBB},     {SDL_SCANCODE_LEFTBRACKET, 0xDB},
+    {SDL_SCANCODE_RIGHTBRACKET, 0xDD}, {SDL_SCANCODE_BACKSLASH, 0xDC},  {SDL_SCANCODE_NONUSHASH, 0xDC},
+    {SDL_SCANCODE_SEMICOLON, 0xBA},    {SDL_SCANCODE_APOSTROPHE, 0xDE}, {SDL_SCANCODE_GRAVE, 0xC0},
+    {SDL_SCANCODE_COMMA, 0xBC},        {SDL_SCANCODE_PERIOD, 0xBE},     {SDL_SCANCODE_SLASH, 0xBF},
+    {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
+};
+
+}  // namespace
+
 std::uint32_t virtual_key_of_sdl_key(std::int32_t k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<std::uint32_t>('A' + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<std::uint32_t>(k);
   if (k >= SDLK_F1 && k <= SDLK_F12) return 0x70 + static_cast<std::uint32_t>(k - SDLK_F1);
+  if (k >= SDLK_F13 && k <= SDLK_F24) return 0x7C + static_cast<std::uint32_t>(k - SDLK_F13);
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + static_cast<std::uint32_t>(k - SDLK_KP_1);
-  switch (k) {
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
-    case SDLK_LALT: case SDLK_RALT: return 0x12;
-    case SDLK_PAUSE: return 0x13;
-    case SDLK_CAPSLOCK: return 0x14;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_SPACE: return 0x20;
-    case SDLK_PAGEUP: return 0x21;
-    case SDLK_PAGEDOWN: return 0x22;
-    case SDLK_END: return 0x23;
-    case SDLK_HOME: return 0x24;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    case SDLK_PRINTSCREEN: return 0x2C;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return 0x2E;
-    case SDLK_KP_0: return 0x60;
-    case SDLK_KP_MULTIPLY: return 0x6A;
-    case SDLK_KP_PLUS: return 0x6B;
-    case SDLK_KP_MINUS: return 0x6D;
-    case SDLK_KP_PERIOD: return 0x6E;
-    case SDLK_KP_DIVIDE: return 0x6F;
-    case SDLK_NUMLOCKCLEAR: return 0x90;
-    case SDLK_SCROLLLOCK: return 0x91;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
+  for (const KeyPair& p : kKeys)
+    if (p.sdl == k) return p.vk;
+  return 0;
+}
+
+std::uint32_t virtual_key_of_sdl_scancode(std::int32_t sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<std::uint32_t>('A' + (sc - SDL_SCANCODE_A));
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<std::uint32_t>('1' + (sc - SDL_SCANCODE_1));
+  if (sc == SDL_SCANCODE_0) return '0';
+  for (const KeyPair& p : kScancodes)
+    if (p.sdl == sc) return p.vk;
+  return 0;
+}
+
+std::uint32_t control_char_of_key(std::uint32_t vk, bool ctrl, bool alt) {
+  if (alt && !ctrl) return 0;  // Alt combinations are system keys
+  switch (vk) {
+    case 0x08: return ctrl ? 127 : 8;
+    case 0x09: return ctrl ? 0 : 9;
+    case 0x0D: return ctrl ? 10 : 13;
+    case 0x1B: return 27;
+    default: break;
   }
+  if (!ctrl || alt) return 0;  // Ctrl+Alt is AltGr: its characters come as text
+  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;  // Ctrl+C 3, Ctrl+V 22, Ctrl+X 24
+  if (vk == 0xDB) return 27;
+  if (vk == 0xDC) return 28;
+  if (vk == 0xDD) return 29;
+  return 0;
 }
 
 }  // namespace platform

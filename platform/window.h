@@ -112,7 +112,20 @@ bool wait_window_event(WindowEvent& event, int timeout_ms);
 bool window_mouse_position(const Window* window, int& x, int& y);
 void show_system_cursor(bool show);
 
+// Keys.  A key event carries the Windows virtual-key code of its SDL key
+// code, or, for a character key of the layout that the table does not
+// know, the code of its place on a US keyboard; keys with neither are
+// dropped.  Left and right Shift, Ctrl and Alt give the one code each.  A
+// key down (and each auto-repeat) that types a control character is
+// followed by a Char event of it: Backspace 8 (Ctrl 127), Tab 9, Enter 13
+// (Ctrl 10), Escape 27, Ctrl+A..Z 1..26 (Ctrl+C 3, Ctrl+V 22, Ctrl+X 24),
+// Ctrl+[ \ ] 27..29; other characters come as typed text.
+//
 // The Windows virtual-key code of an SDL key code (0 when it has none).
 std::uint32_t virtual_key_of_sdl_key(std::int32_t sdl_key);
+// The virtual-key code of a character key's SDL scancode (0 for others).
+std::uint32_t virtual_key_of_sdl_scancode(std::int32_t scancode);
+// The control character a key down types, 0 for none.
+std::uint32_t control_char_of_key(std::uint32_t virtual_key, bool ctrl, bool alt);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "render/ogl.h"
 #include "render/panx.h"
 #include "render/panx_canvas.h"
+#include "render/panx_label.h"
 #include "render/panx_scissor.h"
 
 #include <algorithm>
@@ -226,7 +227,12 @@ class TPANX_PendingKind : public TPANX_Element {
 
 TPANX_Element* CreateAElement(std::int32_t element_type, TPANX_Element* parent, bool special) {
   if (element_type < TYPE_ELEMENT || element_type > TYPE_LABELCELLS) return nullptr;
-  if (element_type == TYPE_ELEMENT) return new TPANX_Element(parent, special);
+  switch (element_type) {
+    case TYPE_ELEMENT: return new TPANX_Element(parent, special);
+    case TYPE_LABEL: return new TPANX_Label(parent, special);
+    case TYPE_LABELCELLS: return new TPANX_LabelCells(parent, special);
+    default: break;
+  }
   return new TPANX_PendingKind(element_type, parent, special);
 }
 
