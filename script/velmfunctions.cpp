@@ -1,6 +1,7 @@
 #include "script/velmfunctions.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "ai/umc_attack.h"
@@ -47,10 +48,6 @@ void build_fce_list() {
   });
 }
 
-// The numbers of the slots whose routine is built, ascending.
-constexpr std::int32_t kBuilt[] = {4,   5,   18,  19,  20,  21,  67,  68,  109, 110,
-                                   397, 398, 399, 400, 401, 402, 403, 414, 415, 427};
-
 [[noreturn]] void not_implemented() { throw foundation::Exception("not implemented"); }
 
 }  // namespace
@@ -74,8 +71,69 @@ void convert_velm_args(const char* codes, tmythread& thread, tvelm_args& a) {
   }
 }
 
+namespace {
+
+std::array<tvelm_routine, kVelmFunctionCount + 1> routines{};
+
+// The routines of thread control, waits, tags, events and the AI
+// commanders.
+void register_core_builtins() {
+  set_velm_routine(4, [](tvalue& r, tvelm_args&) { impl_ExclusiveOn(r); });
+  set_velm_routine(5, [](tvalue& r, tvelm_args&) { impl_ExclusiveOff(r); });
+  set_velm_routine(18, [](tvalue& r, tvelm_args&) { impl_InitUc(r); });
+  set_velm_routine(19, [](tvalue& r, tvelm_args&) { impl_InitHc(r); });
+  set_velm_routine(20, [](tvalue& r, tvelm_args&) { impl_InitVc(r); });
+  set_velm_routine(21, [](tvalue& r, tvelm_args&) { impl_InitBc(r); });
+  set_velm_routine(67, [](tvalue& r, tvelm_args& a) { impl_Wait(r, a.i[0]); });
+  set_velm_routine(68, [](tvalue& r, tvelm_args& a) { impl_DWait(r, a.i[0]); });
+  set_velm_routine(109, [](tvalue& r, tvelm_args& a) { impl_SetTag(r, a.i[0], a.i[1]); });
+  set_velm_routine(110, [](tvalue& r, tvelm_args& a) { impl_GetTag(r, a.i[0]); });
+  set_velm_routine(397, [](tvalue& r, tvelm_args& a) {
+    set_int(r, ai::builtin_McBase(a.i[0], a.l[1], a.l[2], a.l[3], a.l[4], a.l[5]));
+  });
+  set_velm_routine(398, [](tvalue& r, tvelm_args& a) { set_int(r, ai::builtin_McMove(a.i[0], a.l[1], a.l[2], a.l[3])); });
+  set_velm_routine(399, [](tvalue& r, tvelm_args& a) { set_int(r, ai::builtin_McRegistry(a.i[0], a.l[1])); });
+  set_velm_routine(400, [](tvalue& r, tvelm_args& a) { set_bool(r, ai::builtin_McRegistryChangeOptions(a.i[0], a.l[1])); });
+  set_velm_routine(401, [](tvalue& r, tvelm_args& a) {
+    set_int(r, ai::builtin_McDefend(a.i[0], a.i[1], a.l[2], a.l[3]));
+  });
+  set_velm_routine(402, [](tvalue& r, tvelm_args& a) {
+    set_int(r, ai::builtin_McAttack(a.i[0], a.i[1], a.l[2], a.l[3]));
+  });
+  set_velm_routine(403, [](tvalue& r, tvelm_args& a) {
+    set_int(r, ai::builtin_McPatrol(a.i[0], a.i[1], a.l[2], a.l[3]));
+  });
+  set_velm_routine(414, [](tvalue& r, tvelm_args& a) { set_int(r, ai::builtin_McRepair(a.i[0], a.l[1], a.l[2], a.l[3])); });
+  set_velm_routine(415, [](tvalue& r, tvelm_args& a) {
+    set_int(r, ai::builtin_McWithdraw(a.i[0], a.i[1], a.l[2], a.l[3]));
+  });
+  set_velm_routine(427, [](tvalue& r, tvelm_args& a) { impl_RaiseVelmEvent(r, a.i[0]); });
+}
+
+// Every family's routines, entered once before the first call.  A family
+// of built-ins lives in a file of its own and adds its register function
+// here.
+const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
+  static const bool filled = [] {
+    register_core_builtins();
+    return true;
+  }();
+  (void)filled;
+  return routines;
+}
+
+}  // namespace
+
+void set_velm_routine(std::int32_t number, tvelm_routine routine) {
+  if (number < 1 || number > kVelmFunctionCount || number == kEmptyVelmFunction)
+    throw foundation::Exception("set_velm_routine: no built-in slot " + std::to_string(number));
+  if (routines[std::size_t(number)] != nullptr)
+    throw foundation::Exception("set_velm_routine: built-in slot " + std::to_string(number) + " entered twice");
+  routines[std::size_t(number)] = routine;
+}
+
 bool velm_fce_implemented(std::int32_t number) {
-  return std::binary_search(std::begin(kBuilt), std::end(kBuilt), number);
+  return number >= 1 && number <= kVelmFunctionCount && routine_table()[std::size_t(number)] != nullptr;
 }
 
 const std::vector<tvelm_fce_entry>& velm_fce_list() {
@@ -100,29 +158,7 @@ void call_velm_fce(std::int32_t number, tvalue& result, tmythread* thread) {
   if (!velm_fce_implemented(number)) not_implemented();
   tvelm_args a;
   convert_velm_args(velm_fce_table[std::size_t(number - 1)].conv, *thread, a);
-  switch (number) {
-    case 4: impl_ExclusiveOn(result); break;
-    case 5: impl_ExclusiveOff(result); break;
-    case 18: impl_InitUc(result); break;
-    case 19: impl_InitHc(result); break;
-    case 20: impl_InitVc(result); break;
-    case 21: impl_InitBc(result); break;
-    case 67: impl_Wait(result, a.i[0]); break;
-    case 68: impl_DWait(result, a.i[0]); break;
-    case 109: impl_SetTag(result, a.i[0], a.i[1]); break;
-    case 110: impl_GetTag(result, a.i[0]); break;
-    case 397: set_int(result, ai::builtin_McBase(a.i[0], a.l[1], a.l[2], a.l[3], a.l[4], a.l[5])); break;
-    case 398: set_int(result, ai::builtin_McMove(a.i[0], a.l[1], a.l[2], a.l[3])); break;
-    case 399: set_int(result, ai::builtin_McRegistry(a.i[0], a.l[1])); break;
-    case 400: set_bool(result, ai::builtin_McRegistryChangeOptions(a.i[0], a.l[1])); break;
-    case 401: set_int(result, ai::builtin_McDefend(a.i[0], a.i[1], a.l[2], a.l[3])); break;
-    case 402: set_int(result, ai::builtin_McAttack(a.i[0], a.i[1], a.l[2], a.l[3])); break;
-    case 403: set_int(result, ai::builtin_McPatrol(a.i[0], a.i[1], a.l[2], a.l[3])); break;
-    case 414: set_int(result, ai::builtin_McRepair(a.i[0], a.l[1], a.l[2], a.l[3])); break;
-    case 415: set_int(result, ai::builtin_McWithdraw(a.i[0], a.i[1], a.l[2], a.l[3])); break;
-    case 427: impl_RaiseVelmEvent(result, a.i[0]); break;
-    default: not_implemented();
-  }
+  routine_table()[std::size_t(number)](result, a);
 }
 
 // ---- Thread control, waits, tags and script events -------------------------------------

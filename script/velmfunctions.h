@@ -87,6 +87,13 @@ struct tvelm_args {
 // place by the codes; raises an error when the stack holds fewer values.
 void convert_velm_args(const char* codes, tmythread& thread, tvelm_args& args);
 
+// A built-in's routine: the converted arguments in, the result cell out.
+using tvelm_routine = void (*)(tvalue& result, tvelm_args& args);
+// Enters the routine of built-in `number`; each slot is entered once, by
+// its family's register function (called from the dispatch's table set-up
+// in velmfunctions.cpp).
+void set_velm_routine(std::int32_t number, tvelm_routine routine);
+
 // ---- Shared state of the built-ins -------------------------------------------------
 
 // A hint slot: its text and its remaining ticks.
