@@ -6,6 +6,12 @@
 #include "render/font_system.h"
 #include "render/ogl.h"
 #include "render/panx.h"
+#include "render/panx_buttons.h"
+#include "render/panx_checkbox.h"
+#include "render/panx_customlist.h"
+#include "render/panx_listbox.h"
+#include "render/panx_scrollbar.h"
+#include "render/panx_unitlist.h"
 #include "render/panx_canvas.h"
 #include "render/panx_scissor.h"
 
@@ -225,8 +231,20 @@ class TPANX_PendingKind : public TPANX_Element {
 }  // namespace
 
 TPANX_Element* CreateAElement(std::int32_t element_type, TPANX_Element* parent, bool special) {
+  switch (element_type) {
+    case TYPE_ELEMENT: return new TPANX_Element(parent, special);
+    case TYPE_CHECKBOX: return new TPANX_CheckBox(parent, special);
+    case TYPE_PROGRESSBAR: return new TPANX_ProgressBar(parent, special);
+    case TYPE_LISTBOX: return new TPANX_Listbox(parent, special);
+    case TYPE_SCROLLBAR: return new TPANX_Scrollbar(parent, special);
+    case TYPE_SCROLLBOX: return new TPANX_ScrollBox(parent, special);
+    case TYPE_CUSTOMLISTBOX: return new TPANX_CustomListBox(parent, special);
+    case TYPE_SPRITEMAPBUTTON: return new TPANX_SpriteMapButton(parent, special);
+    case TYPE_UNITLIST: return new TPANX_UnitList(parent, special);
+    case TYPE_SPRITEMAPBUTTONS: return new TPANX_SpriteMapButtons(parent, special);
+    default: break;
+  }
   if (element_type < TYPE_ELEMENT || element_type > TYPE_LABELCELLS) return nullptr;
-  if (element_type == TYPE_ELEMENT) return new TPANX_Element(parent, special);
   return new TPANX_PendingKind(element_type, parent, special);
 }
 
@@ -239,6 +257,7 @@ TPANX_Element* TPANX_Registry::CreateElement(std::int32_t element_type, std::int
   const bool special = parent == -1;
   TPANX_Element* e = CreateAElement(element_type, p, special);
   e->FID = AddElement(e);
+  if (auto* pair = dynamic_cast<TPANX_SpriteMapButtons*>(e)) pair->MakeButtons();
   return e;
 }
 
