@@ -13,6 +13,7 @@
 #include "render/panx_scrollbar.h"
 #include "render/panx_unitlist.h"
 #include "render/panx_canvas.h"
+#include "render/panx_label.h"
 #include "render/panx_scissor.h"
 
 #include <algorithm>
@@ -233,6 +234,8 @@ class TPANX_PendingKind : public TPANX_Element {
 TPANX_Element* CreateAElement(std::int32_t element_type, TPANX_Element* parent, bool special) {
   switch (element_type) {
     case TYPE_ELEMENT: return new TPANX_Element(parent, special);
+    case TYPE_LABEL: return new TPANX_Label(parent, special);
+    case TYPE_LABELCELLS: return new TPANX_LabelCells(parent, special);
     case TYPE_CHECKBOX: return new TPANX_CheckBox(parent, special);
     case TYPE_PROGRESSBAR: return new TPANX_ProgressBar(parent, special);
     case TYPE_LISTBOX: return new TPANX_Listbox(parent, special);

@@ -44,6 +44,8 @@ namespace render {
 class TOGL_Font_Base;
 struct TPANX_Shader;
 class TPANX_Element;
+class TPANX_PropArgs;
+struct TPANX_LuaValue;
 
 // ---- Hooks to the layers above -------------------------------------------------------------
 
@@ -134,7 +136,7 @@ struct TPANX_SubTexture_Coords {
 };
 TPANX_SubTexture_Coords SetSubCoords(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 
-enum TPANX_AlignH : std::uint8_t { ahLeft = 0, ahCenter = 1, ahRight = 2 };
+enum TPANX_AlignH : std::uint8_t { ahLeft = 0, ahCenter = 1, ahMiddle = 1, ahRight = 2 };
 
 // Native callbacks of game code.  The three mouse callbacks share one form:
 // sender, down, double click, button (0..2; 254 a plain move, 255 the
@@ -240,6 +242,31 @@ class TPANX_Element {
   virtual double HorzScrollPos() const { return 0; }
   // Sprite-map buttons take moves while disabled.
   virtual bool MovesWhenDisabled() const { return false; }
+
+  // ---- What the Lua API asks of a kind (render/panx_props.h) ----
+  // panx_set of a property the kind handles itself; true when it took it.
+  virtual bool SetProperty(std::int32_t /*prop*/, const TPANX_PropArgs& /*args*/) { return false; }
+  // panx_get: true when the kind answered (result nil: no value).  args
+  // holds the values after the property number (the index of PROP_LINE).
+  virtual bool GetProperty(std::int32_t /*prop*/, const TPANX_PropArgs& /*args*/, TPANX_LuaValue& /*result*/) {
+    return false;
+  }
+  // The text field of a callback number, nullptr when the element has no
+  // such callback (panx_setcallback then ignores it).  The base answers its
+  // seventeen callbacks; a kind adds its own and calls the base for the rest.
+  virtual std::string* CallbackField(std::int32_t callback);
+  // Labels and their kinds: the auto-size pass (panx_autosizecheck).
+  virtual void DoAutoSizeCheck(bool /*force*/) {}
+  // Scroll boxes and custom list boxes: scroll positions to 0.
+  virtual void ResetPosXY() {}
+  // Custom list boxes: items with a data text, and the selection.
+  virtual std::int32_t AddItem(const std::string& /*data*/) { return -1; }
+  virtual void DeleteItem(std::int32_t /*index*/) {}
+  virtual std::int32_t GetItemCount() const { return 0; }
+  virtual void SetItemIndex(std::int32_t /*index*/) {}
+  // Unit lists: a sort through the named Lua comparator, and its answer.
+  virtual void DoSort(const std::string& /*lua_callback*/) {}
+  virtual void SetSortResult(std::int32_t /*value*/) {}
 
   // Tree.
   void RemoveChild(TPANX_Element* child);
