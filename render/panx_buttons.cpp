@@ -9,6 +9,92 @@
 
 namespace render {
 
+// ---- Image button -------------------------------------------------------------------------------
+
+namespace {
+double frame_w(const TPANX_Texture& t) { return t.Anim.Animated && t.Anim.W > 0 ? t.Anim.W : t.Width; }
+double frame_h(const TPANX_Texture& t) { return t.Anim.Animated && t.Anim.H > 0 ? t.Anim.H : t.Height; }
+}  // namespace
+
+void DrawTheTexture(std::int32_t frame, const TPANX_Texture& t, float x, float y, float w, float h) {
+  if (t.Width <= 0 || t.Height <= 0) return;
+  if (!t.Anim.Animated || t.Anim.W <= 0 || t.Anim.H <= 0) {
+    PANX_DrawTexture(x, y, w, h, t.ID, 1, 1, 0, 0);
+    return;
+  }
+  const double fw = t.Anim.W, fh = t.Anim.H;
+  const std::int32_t columns = std::max(t.Width / t.Anim.W, 1);
+  const std::int32_t column = frame % columns, row = frame / columns;
+  PANX_DrawTexture(x, y, w, h, t.ID, fw / t.Width, fh / t.Height, column * fw / t.Width, row * fh / t.Height);
+}
+
+TPANX_ImageButton::TPANX_ImageButton(TPANX_Element* parent, bool special) : TPANX_Label(parent, special) {
+  FColour.A = 1;
+  FTA = ahMiddle;
+  FTAV = avMiddle;
+  FTextures[0].Linear = false;
+}
+
+std::int32_t TPANX_ImageButton::StateFrame() const {
+  if (FDisabled) return 2;
+  if (FMouseDown[0]) return 0;
+  if (FMouseOver) return 1;
+  return 2;
+}
+
+void TPANX_ImageButton::DoBackground(float a) {
+  TPANX_Canvas& c = *PANXCanvas;
+  const float x = float(GetAbsX()), y = float(GetAbsY());
+  const float alpha = a * FColour.A;
+  const std::int32_t frame = StateFrame();
+  auto begin = [&] {
+    PANX_DefaultShaderUse();
+    c.QuadColour(FColour.R, FColour.G, FColour.B, alpha);
+    if (!FTexture_Blend) c.Blend(false);
+    if (FDisabled) c.Grayscale(true);
+  };
+  auto end = [&] {
+    if (FDisabled) c.Grayscale(false);
+    if (!FTexture_Blend) c.Blend(true);
+    PANX_MainShaderUse();
+  };
+  TPANX_Texture &t1 = FTextures[0], &t2 = FTextures[1], &t3 = FTextures[2];
+  bool drawn = false;
+  if (!t1.Filename.empty() && !t2.Filename.empty() && !t3.Filename.empty()) {
+    for (TPANX_Texture* t : {&t1, &t2, &t3}) TryToLoadTexture(*t, true);
+    if (t1.ID && t2.ID && t3.ID && alpha > 0) {
+      FH = frame_h(t2);
+      const float w1 = float(frame_w(t1)), w3 = float(frame_w(t3));
+      begin();
+      DrawTheTexture(frame, t1, x, y, w1, float(frame_h(t1)));
+      DrawTheTexture(frame, t2, x + w1, y, float(FW) - w1 - w3, float(frame_h(t2)));
+      DrawTheTexture(frame, t3, x + float(FW) - w3, y, w3, float(frame_h(t3)));
+      end();
+      drawn = true;
+    }
+  } else if (!t1.Filename.empty()) {
+    TryToLoadTexture(t1, true);
+    if (t1.ID && alpha > 0 && t1.Width > 0 && t1.Height > 0) {
+      begin();
+      if (t1.Anim.Animated && t1.Anim.W > 0 && t1.Anim.H > 0) {
+        const double tw = t1.Width, th = t1.Height, fw = t1.Anim.W, fh = t1.Anim.H;
+        FH = fh;
+        const std::int32_t columns = std::max(t1.Width / t1.Anim.W, 1);
+        const std::int32_t column = frame % columns, row = frame / columns;
+        PANX_DrawTexture(x, y, float(FW), float(FH), t1.ID, (fw - 0.5) / tw, (fh - 0.5) / th,
+                         (column * fw + 0.25) / tw, (row * fh + 0.25) / th);
+      } else {
+        PANX_DrawTexture(x, y, float(FW), float(FH), t1.ID, 1, 1, 0, 0);
+      }
+      end();
+      drawn = true;
+    }
+  }
+  if (drawn || (FW == 0 && FH == 0)) return;
+  if (alpha > 0) PANX_DrawColouredQuadRGBA(x, y, float(FW), float(FH), FColour.R, FColour.G, FColour.B, alpha);
+  DrawCorners(a);
+}
+
 // ---- Sprite-map button --------------------------------------------------------------------------
 
 TPANX_SpriteMapButton::TPANX_SpriteMapButton(TPANX_Element* parent, bool special) : TPANX_Element(parent, special) {}

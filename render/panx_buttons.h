@@ -1,5 +1,10 @@
 // The PANX buttons (module PANX_Buttons).
 //
+// An image button is a label with a skinned background: one texture
+// (stretched, or an animated texture whose frames 0, 1 and 2 show pressed,
+// mouse over and normal), or three textures for left cap, stretched middle
+// and right cap; without textures it draws its colour.
+//
 // A sprite-map button draws one cell of a sprite map: the column of its
 // state (default, mouse over, pressed, disabled) in its row, from a texture
 // whose frame size comes from its animation descriptor.  It still takes
@@ -9,7 +14,7 @@
 // half of its own cell.
 #pragma once
 
-#include "render/panx_element.h"
+#include "render/panx_label.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +22,19 @@
 #include <string>
 
 namespace render {
+
+class TPANX_ImageButton : public TPANX_Label {
+ public:
+  explicit TPANX_ImageButton(TPANX_Element* parent = nullptr, bool special = false);
+  std::int32_t ElementType() const override { return TYPE_IMAGEBUTTON; }
+
+  void DoBackground(float a) override;
+  // 2 when disabled (its own flag), else 0 pressed, 1 under the mouse, 2.
+  std::int32_t StateFrame() const;
+};
+
+// Draws texture frame `frame` (the whole texture when not animated) at a rectangle.
+void DrawTheTexture(std::int32_t frame, const TPANX_Texture& texture, float x, float y, float w, float h);
 
 class TPANX_SpriteMapButton : public TPANX_Element {
  public:

@@ -2,6 +2,7 @@
 
 #include "render/panx_canvas.h"
 #include "render/panx_kinds.h"
+#include "render/panx_props.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,22 @@ void TPANX_CheckBox::SetChecked(bool value) {
   RunCallback(FCALLBACK_CHECKED, {"%id", "%value"}, {IdText(), BToS(value)});
 }
 
+bool TPANX_CheckBox::SetProperty(std::int32_t prop, const TPANX_PropArgs& args) {
+  if (prop != PROP_CHECKED) return false;
+  SetChecked(args.Bool(0));
+  return true;
+}
+
+bool TPANX_CheckBox::GetProperty(std::int32_t prop, const TPANX_PropArgs&, TPANX_LuaValue& r) {
+  if (prop != PROP_CHECKED) return false;
+  r = TPANX_LuaValue::Bool(FChecked);
+  return true;
+}
+
+std::string* TPANX_CheckBox::CallbackField(std::int32_t callback) {
+  return callback == CALLBACK_CHECKED ? &FCALLBACK_CHECKED : TPANX_Element::CallbackField(callback);
+}
+
 void TPANX_CheckBox::DoMouseDown(std::uint8_t button, std::int32_t x, std::int32_t y) {
   SetChecked(!FChecked);
   TPANX_Element::DoMouseDown(button, x, y);
@@ -76,6 +93,33 @@ void TPANX_ProgressBar::SetProgress(std::int32_t value) {
   FProgress = value;
   TPANX_EventScope scope;
   RunCallback(FCallback_PROGRESS, {"%id", "%p"}, {IdText(), std::to_string(value)});
+}
+
+bool TPANX_ProgressBar::SetProperty(std::int32_t prop, const TPANX_PropArgs& args) {
+  switch (prop) {
+    case PROP_MINMAX:
+      FMin = args.Int(0);
+      FMax = args.Int(1);
+      return true;
+    case PROP_PROGRESS: SetProgress(args.Int(0)); return true;
+    default: return false;
+  }
+}
+
+bool TPANX_ProgressBar::GetProperty(std::int32_t prop, const TPANX_PropArgs&, TPANX_LuaValue& r) {
+  switch (prop) {
+    case PROP_MINMAX:
+      r = TPANX_LuaValue();
+      r.Kind = TPANX_LuaValue::vTable;
+      r.Add("min", FMin).Add("max", FMax);
+      return true;
+    case PROP_PROGRESS: r = TPANX_LuaValue::Num(FProgress); return true;
+    default: return false;
+  }
+}
+
+std::string* TPANX_ProgressBar::CallbackField(std::int32_t callback) {
+  return callback == CALLBACK_PROGRESS ? &FCallback_PROGRESS : TPANX_Element::CallbackField(callback);
 }
 
 std::int32_t TPANX_ProgressBar::ValueAt(std::int32_t x) const {

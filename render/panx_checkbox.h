@@ -22,6 +22,10 @@ class TPANX_CheckBox : public TPANX_Element {
   void DoDraw() override;
   void DoMouseDown(std::uint8_t button, std::int32_t x, std::int32_t y) override;
 
+  bool SetProperty(std::int32_t prop, const TPANX_PropArgs& args) override;
+  bool GetProperty(std::int32_t prop, const TPANX_PropArgs& args, TPANX_LuaValue& result) override;
+  std::string* CallbackField(std::int32_t callback) override;
+
   void SetChecked(bool value);
 
   std::string FCALLBACK_CHECKED;
@@ -36,6 +40,10 @@ class TPANX_ProgressBar : public TPANX_Element {
   void DoDraw() override;
   void DoMouseDown(std::uint8_t button, std::int32_t x, std::int32_t y) override;
   void DoMouseMove(std::int32_t x, std::int32_t y) override;
+
+  bool SetProperty(std::int32_t prop, const TPANX_PropArgs& args) override;
+  bool GetProperty(std::int32_t prop, const TPANX_PropArgs& args, TPANX_LuaValue& result) override;
+  std::string* CallbackField(std::int32_t callback) override;
 
   void SetProgress(std::int32_t value);
   // The value under x (pixels from the bar's left edge).

@@ -2,6 +2,7 @@
 
 #include "render/panx_desktop.h"
 #include "render/panx_kinds.h"
+#include "render/panx_props.h"
 
 #include <algorithm>
 
@@ -119,6 +120,34 @@ void TPANX_CustomListBox::SetItemHeight(std::int32_t value) {
         row->FX = i * double(value);
     }
   FUpdateScroll = true;
+}
+
+bool TPANX_CustomListBox::SetProperty(std::int32_t prop, const TPANX_PropArgs& args) {
+  switch (prop) {
+    case PROP_INDEX: SetItemIndex(args.Int(0)); return true;
+    case PROP_ITEMHEIGHT: SetItemHeight(args.Int(0)); return true;
+    default: return TPANX_ScrollBox::SetProperty(prop, args);
+  }
+}
+
+bool TPANX_CustomListBox::GetProperty(std::int32_t prop, const TPANX_PropArgs& args, TPANX_LuaValue& r) {
+  switch (prop) {
+    case PROP_INDEX: r = TPANX_LuaValue::Num(FItemIndex); return true;
+    case PROP_ITEMHEIGHT: r = TPANX_LuaValue::Num(FItemHeight); return true;
+    default: return TPANX_ScrollBox::GetProperty(prop, args, r);
+  }
+}
+
+std::string* TPANX_CustomListBox::CallbackField(std::int32_t callback) {
+  switch (callback) {
+    case CALLBACK_INDEXSET: return &FCALLBACK_INDEXSET;
+    case CALLBACK_ITEMADDED: return &FCALLBACK_ITEMADDED;
+    case CALLBACK_ITEMDELETED: return &FCALLBACK_ITEMDELETED;
+    case CALLBACK_ITEMUPDATED: return &FCALLBACK_ITEMUPDATED;
+    case CALLBACK_ITEMSELECTED: return &FCALLBACK_ITEMSELECTED;
+    case CALLBACK_ITEMUNSELECTED: return &FCALLBACK_ITEMUNSELECTED;
+    default: return TPANX_ScrollBox::CallbackField(callback);
+  }
 }
 
 void TPANX_CustomListBox::SetScrollbar(std::int32_t id, std::int32_t i) {

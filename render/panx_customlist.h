@@ -32,15 +32,18 @@ class TPANX_CustomListBox : public TPANX_ScrollBox {
   std::int32_t ElementType() const override { return TYPE_CUSTOMLISTBOX; }
 
   void SetScrollbar(std::int32_t id, std::int32_t i) override;
+  bool SetProperty(std::int32_t prop, const TPANX_PropArgs& args) override;
+  bool GetProperty(std::int32_t prop, const TPANX_PropArgs& args, TPANX_LuaValue& result) override;
+  std::string* CallbackField(std::int32_t callback) override;
 
-  std::int32_t AddItem(const std::string& data);
-  void DeleteItem(std::int32_t index);
+  std::int32_t AddItem(const std::string& data) override;
+  void DeleteItem(std::int32_t index) override;
   // Deletes the items from the last to the first, then clears the selection.
   void ClearItems();
   void SetItemData(std::int32_t index, const std::string& value);
   std::string GetItemData(std::int32_t index) const;
-  std::int32_t GetItemCount() const { return std::int32_t(FItems.size()); }
-  void SetItemIndex(std::int32_t value);
+  std::int32_t GetItemCount() const override { return std::int32_t(FItems.size()); }
+  void SetItemIndex(std::int32_t value) override;
   void SetItemHeight(std::int32_t value);
 
   std::vector<TPANX_CustomLBItem> FItems;

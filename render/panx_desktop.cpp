@@ -9,6 +9,7 @@
 #include "render/panx_buttons.h"
 #include "render/panx_checkbox.h"
 #include "render/panx_customlist.h"
+#include "render/panx_edit.h"
 #include "render/panx_listbox.h"
 #include "render/panx_scrollbar.h"
 #include "render/panx_unitlist.h"
@@ -218,19 +219,6 @@ void TPANX_Registry::RemoveElement(std::int32_t id) {
   if (id >= 0 && std::size_t(id) < FList.size()) FList[std::size_t(id)] = nullptr;
 }
 
-namespace {
-// A kind not built yet: a plain element that answers its type number.
-class TPANX_PendingKind : public TPANX_Element {
- public:
-  TPANX_PendingKind(std::int32_t type, TPANX_Element* parent, bool special)
-      : TPANX_Element(parent, special), FType(type) {}
-  std::int32_t ElementType() const override { return FType; }
-
- private:
-  std::int32_t FType;
-};
-}  // namespace
-
 TPANX_Element* CreateAElement(std::int32_t element_type, TPANX_Element* parent, bool special) {
   switch (element_type) {
     case TYPE_ELEMENT: return new TPANX_Element(parent, special);
@@ -242,13 +230,14 @@ TPANX_Element* CreateAElement(std::int32_t element_type, TPANX_Element* parent, 
     case TYPE_SCROLLBAR: return new TPANX_Scrollbar(parent, special);
     case TYPE_SCROLLBOX: return new TPANX_ScrollBox(parent, special);
     case TYPE_CUSTOMLISTBOX: return new TPANX_CustomListBox(parent, special);
+    case TYPE_EDIT: return new TPANX_Edit(parent, special);
+    case TYPE_TEXTBOX: return new TPANX_TextBox(parent, special);
+    case TYPE_IMAGEBUTTON: return new TPANX_ImageButton(parent, special);
     case TYPE_SPRITEMAPBUTTON: return new TPANX_SpriteMapButton(parent, special);
     case TYPE_UNITLIST: return new TPANX_UnitList(parent, special);
     case TYPE_SPRITEMAPBUTTONS: return new TPANX_SpriteMapButtons(parent, special);
-    default: break;
+    default: return nullptr;
   }
-  if (element_type < TYPE_ELEMENT || element_type > TYPE_LABELCELLS) return nullptr;
-  return new TPANX_PendingKind(element_type, parent, special);
 }
 
 TPANX_Element* TPANX_Registry::CreateElement(std::int32_t element_type, std::int32_t parent) {

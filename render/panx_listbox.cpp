@@ -3,6 +3,7 @@
 #include "render/font_system.h"
 #include "render/panx_canvas.h"
 #include "render/panx_kinds.h"
+#include "render/panx_props.h"
 #include "render/panx_scissor.h"
 #include "render/panx_scrollbar.h"
 
@@ -111,6 +112,30 @@ void TPANX_Listbox::Scrolled(double value, TPANX_Element* scrollbar) {
 void TPANX_Listbox::DoResize() {
   TPANX_Element::DoResize();
   FUpdateScroll = true;
+}
+
+bool TPANX_Listbox::SetProperty(std::int32_t prop, const TPANX_PropArgs& args) {
+  switch (prop) {
+    case PROP_TEXT: SetText(args.WideText(0)); return true;
+    case PROP_INDEX: SetIndex(args.Int(0)); return true;
+    case PROP_LINE: return true;  // read only
+    default: return false;
+  }
+}
+
+bool TPANX_Listbox::GetProperty(std::int32_t prop, const TPANX_PropArgs& args, TPANX_LuaValue& r) {
+  switch (prop) {
+    case PROP_TEXT: r = TPANX_LuaValue::Wide(GetText()); return true;
+    case PROP_INDEX: r = TPANX_LuaValue::Num(FIndex); return true;
+    case PROP_LINE: r = TPANX_LuaValue::Wide(GetString(args.Int(0))); return true;
+    default: return false;
+  }
+}
+
+std::string* TPANX_Listbox::CallbackField(std::int32_t callback) {
+  if (callback == CALLBACK_INDEXSET) return &FCALLBACK_INDEXSET;
+  if (callback == CALLBACK_ITEMCLICKED) return &FCALLBACK_ITEMCLICKED;
+  return TPANX_Element::CallbackField(callback);
 }
 
 void TPANX_Listbox::DoDraw() {

@@ -28,6 +28,9 @@ class TPANX_Listbox : public TPANX_Element {
   void DoMouseMove(std::int32_t x, std::int32_t y) override;
   void DoKeyDown(std::uint32_t key) override;
   void Scrolled(double value, TPANX_Element* scrollbar) override;
+  bool SetProperty(std::int32_t prop, const TPANX_PropArgs& args) override;
+  bool GetProperty(std::int32_t prop, const TPANX_PropArgs& args, TPANX_LuaValue& result) override;
+  std::string* CallbackField(std::int32_t callback) override;
 
   // Items from a text of CR-separated lines (nothing when it is the text
   // already set; an empty text also clears the selection).

@@ -2,6 +2,8 @@
 
 #include "render/panx_canvas.h"
 #include "render/panx_kinds.h"
+#include "render/panx_label.h"
+#include "render/panx_props.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +15,10 @@ namespace {
 std::vector<TPANX_Scrollbar*> g_bars;  // every live scroll bar
 
 // Lines of a label laid out from the bottom scroll the other way.
-bool top_down(const TPANX_Element*) { return true; }
+bool top_down(const TPANX_Element* e) {
+  const auto* label = dynamic_cast<const TPANX_Label*>(e);
+  return !label || label->FTopDown;
+}
 
 bool smooth(const TPANX_Element* e) {
   return e && (e->FSmoothScroll || dynamic_cast<const TPANX_ScrollBox*>(e) || e->ElementType() == TYPE_TEXTBOX);
@@ -111,6 +116,22 @@ void TPANX_Scrollbar::DoMouseMove_Any(std::int32_t x, std::int32_t y) { UpdateSc
 void TPANX_Scrollbar::DoMouseUp_Any(std::uint8_t, std::int32_t x, std::int32_t y) {
   UpdateScrollPos(x, y);
   FScrolling = false;
+}
+
+bool TPANX_Scrollbar::SetProperty(std::int32_t prop, const TPANX_PropArgs& args) {
+  switch (prop) {
+    case PROP_VERTICAL: FScrollType = args.Bool(0); return true;
+    case PROP_AUTOHIDESCROLL: FAutoHideScrollbar = args.Bool(0); return true;
+    default: return false;
+  }
+}
+
+bool TPANX_Scrollbar::GetProperty(std::int32_t prop, const TPANX_PropArgs&, TPANX_LuaValue& r) {
+  switch (prop) {
+    case PROP_VERTICAL: r = TPANX_LuaValue::Bool(FScrollType); return true;
+    case PROP_AUTOHIDESCROLL: r = TPANX_LuaValue::Bool(FAutoHideScrollbar); return true;
+    default: return false;
+  }
 }
 
 void TPANX_Scrollbar::DoDraw() {
@@ -237,6 +258,18 @@ double TPANX_ScrollBox::GetAbsY() const {
 void TPANX_ScrollBox::AddMouseOffset(std::int32_t& x, std::int32_t& y) {
   x += FPosX;
   y += std::int32_t(std::trunc(FPosVis));
+}
+
+bool TPANX_ScrollBox::SetProperty(std::int32_t prop, const TPANX_PropArgs& args) {
+  if (prop != PROP_AUTOHIDESCROLL) return false;
+  FAutoHideScrollbar = args.Bool(0);
+  return true;
+}
+
+bool TPANX_ScrollBox::GetProperty(std::int32_t prop, const TPANX_PropArgs&, TPANX_LuaValue& r) {
+  if (prop != PROP_AUTOHIDESCROLL) return false;
+  r = TPANX_LuaValue::Bool(FAutoHideScrollbar);
+  return true;
 }
 
 void TPANX_ScrollBox::ResetPosXY() {

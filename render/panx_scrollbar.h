@@ -36,6 +36,8 @@ class TPANX_Scrollbar : public TPANX_Element {
   void DoMouseMove_Any(std::int32_t x, std::int32_t y) override;
   void DoMouseUp_Any(std::uint8_t button, std::int32_t x, std::int32_t y) override;
   void MouseWheelScroll(std::int32_t delta) override;
+  bool SetProperty(std::int32_t prop, const TPANX_PropArgs& args) override;
+  bool GetProperty(std::int32_t prop, const TPANX_PropArgs& args, TPANX_LuaValue& result) override;
 
   // Page and content size from the element the bar scrolls.
   void Update(std::int32_t page_size, std::int32_t max_size, TPANX_Element* parent);
@@ -89,8 +91,10 @@ class TPANX_ScrollBox : public TPANX_Element {
   void Scrolled(double value, TPANX_Element* scrollbar) override;
   void AddChild(TPANX_Element* e) override;
   double HorzScrollPos() const override { return FPosX; }
+  bool SetProperty(std::int32_t prop, const TPANX_PropArgs& args) override;
+  bool GetProperty(std::int32_t prop, const TPANX_PropArgs& args, TPANX_LuaValue& result) override;
 
-  void ResetPosXY();
+  void ResetPosXY() override;
 
   std::int32_t FPosX = 0;
   bool FAutoHideScrollbar = true;

@@ -65,8 +65,8 @@ class TPANX_UnitList : public TPANX_Element {
   // The cell at a position relative to the list, or -1.
   std::int32_t FindUnit(std::int32_t cx, std::int32_t cy);
   // Sorts through the Lua comparator named lua_callback.
-  void DoSort(const std::string& lua_callback);
-  void SetSortResult(std::int32_t value) { FSortResult = value; }
+  void DoSort(const std::string& lua_callback) override;
+  void SetSortResult(std::int32_t value) override { FSortResult = value; }
 
   TPANX_UL_UpdateProc FUpdateProc;
   TPANX_UL_UpdateUnitProc FUpdateUnitProc;
