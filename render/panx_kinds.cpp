@@ -188,6 +188,14 @@ class LiteralReader {
     if (p_ >= s_.size()) return false;
     const char c = s_[p_];
     if (c == '{') return Table(depth + 1);
+    if (c == '(') {  // the constants NaN and the infinities as serialisers write them
+      for (std::string_view k : {"(0/0)", "(1/0)", "(-1/0)"})
+        if (s_.substr(p_, k.size()) == k) {
+          p_ += k.size();
+          return true;
+        }
+      return false;
+    }
     if (c == '"' || c == '\'') return ShortString();
     if (const int level = LongOpen(); level >= 0) return LongString(level);
     if (c == '-') {

@@ -249,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LiteralCase{"{end=1}", false}, LiteralCase{"{a==1}", false}, LiteralCase{"f()", false},
                       LiteralCase{"{1} {2}", false}, LiteralCase{"{1}--x", false}, LiteralCase{"{1,,2}", false},
                       LiteralCase{"'unterminated", false}, LiteralCase{"{[1]=2", false}, LiteralCase{"1..2", false},
-                      LiteralCase{"'a\nb'", false}, LiteralCase{"", false}, LiteralCase{"0x", false}));
+                      LiteralCase{"'a\nb'", false}, LiteralCase{"", false}, LiteralCase{"0x", false},
+                      LiteralCase{"{(0/0),(1/0),(-1/0)}", true}, LiteralCase{"(2/0)", false},
+                      LiteralCase{"\"\\072\\105\"", true}));
 
 }  // namespace
 }  // namespace render
