@@ -303,7 +303,7 @@ void TPANX_TextBox::AddText(const std::u16string& value) {
   const std::int32_t last = Bottom(DisplayLines());
   TPANX_Label::AddText(value);
   if (FPos != last) return;
-  FPos = Bottom(DisplayLines());
+  FPos = Bottom(DisplayLines());  // every line the text wrapped into, so that the view stays at the end
   if (TPANX_Scrollbar* bar = PANX_Scrollbar(this, 0)) {
     DoUpdateScroll();
     bar->FPosition = FPos;

@@ -241,6 +241,17 @@ TEST_F(TextBoxes, AppendAtTheEndFollowsAndScrolledBackStays) {
   EXPECT_EQ(box_->FPos, 20);
 }
 
+TEST_F(TextBoxes, AppendedTextThatWrapsToSeveralLinesIsFollowedToItsEnd) {
+  box_->SetWrap(true);
+  box_->DoUpdateScroll();
+  box_->FPos = bar_->FArea;
+  bar_->FPosition = bar_->FArea;
+  box_->AddText(std::u16string(40, u'x'));  // 24 characters a line: two lines more
+  EXPECT_EQ(box_->FPos, 12 * 18 + 8 - 98);
+  box_->AddText(u"y");
+  EXPECT_EQ(box_->FPos, 13 * 18 + 8 - 98);  // still following
+}
+
 TEST_F(TextBoxes, SetTextEndKeepsTheViewAtTheEnd) {
   bar_->FPosition = bar_->FArea;
   box_->FPos = bar_->FArea;
