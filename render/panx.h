@@ -5,6 +5,8 @@
 //   render/panx_scissor.h  the nested clip rectangles
 //   render/panx_element.h  the element base: tree, geometry, input, callbacks, fonts, textures
 //   render/panx_desktop.h  the desktop, the id registry, hints, start, close and restart
+//   render/panx_listbox.h, panx_scrollbar.h (scroll bar, scroll box), panx_customlist.h,
+//   panx_edit.h (edit, text box), panx_unitlist.h, panx_buttons.h, panx_checkbox.h (check box, progress bar): the kinds
 //
 // The game window element (PANX_GameWindow) shows the map and hands its
 // mouse events to the game screen.
@@ -13,7 +15,14 @@
 #include "render/panx_canvas.h"
 #include "render/panx_desktop.h"
 #include "render/panx_element.h"
+#include "render/panx_buttons.h"
+#include "render/panx_checkbox.h"
+#include "render/panx_customlist.h"
+#include "render/panx_edit.h"
+#include "render/panx_listbox.h"
 #include "render/panx_scissor.h"
+#include "render/panx_scrollbar.h"
+#include "render/panx_unitlist.h"
 
 namespace render {
 

@@ -77,6 +77,10 @@ void TPANX_GLCanvas::CullFace(bool on) {
     gl::Disable(GL_CULL_FACE);
 }
 
+void TPANX_GLCanvas::Grayscale(bool on) {
+  if (Renderer) Renderer->QuadGrayscale(on);
+}
+
 void TPANX_GLCanvas::SetRotation(bool flip, float x, float y, float z, float angle) {
   if (Renderer) Renderer->SetRotation(flip, x, y, z, angle);
 }

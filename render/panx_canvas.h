@@ -40,6 +40,8 @@ class TPANX_Canvas {
   virtual void ScissorBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) = 0;
   virtual void CullFace(bool on) = 0;
   virtual void SetRotation(bool flip, float x, float y, float z, float angle) = 0;
+  // Textured quads in grey scale (disabled buttons).
+  virtual void Grayscale(bool) {}
   // A full quad through an effect program with its three uniforms, the
   // bound texture as its input; the quad program is bound again afterwards.
   virtual void EffectQuad(TPANX_Shader& shader, float time, float x, float y, float w, float h) = 0;
@@ -61,6 +63,7 @@ class TPANX_GLCanvas : public TPANX_Canvas {
   void CullFace(bool on) override;
   void SetRotation(bool flip, float x, float y, float z, float angle) override;
   void EffectQuad(TPANX_Shader& shader, float time, float x, float y, float w, float h) override;
+  void Grayscale(bool on) override;
 };
 
 class TPANX_NullCanvas : public TPANX_Canvas {
@@ -100,6 +103,7 @@ struct TPANX_QuadRecord {
   std::array<std::int32_t, 4> ScissorBox{};
   bool Rotated = false;
   bool Effect = false;  // drawn by an effect program
+  bool Grayscale = false;
 };
 
 class TPANX_RecordingCanvas : public TPANX_NullCanvas {
@@ -120,6 +124,7 @@ class TPANX_RecordingCanvas : public TPANX_NullCanvas {
   }
   void ScissorBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
   void CullFace(bool on) override { FCull = on; }
+  void Grayscale(bool on) override { FState.Grayscale = on; }
   void SetRotation(bool flip, float x, float y, float z, float angle) override;
   void EffectQuad(TPANX_Shader& shader, float time, float x, float y, float w, float h) override;
 

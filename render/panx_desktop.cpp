@@ -6,6 +6,13 @@
 #include "render/font_system.h"
 #include "render/ogl.h"
 #include "render/panx.h"
+#include "render/panx_buttons.h"
+#include "render/panx_checkbox.h"
+#include "render/panx_customlist.h"
+#include "render/panx_edit.h"
+#include "render/panx_listbox.h"
+#include "render/panx_scrollbar.h"
+#include "render/panx_unitlist.h"
 #include "render/panx_canvas.h"
 #include "render/panx_label.h"
 #include "render/panx_scissor.h"
@@ -212,28 +219,25 @@ void TPANX_Registry::RemoveElement(std::int32_t id) {
   if (id >= 0 && std::size_t(id) < FList.size()) FList[std::size_t(id)] = nullptr;
 }
 
-namespace {
-// A kind not built yet: a plain element that answers its type number.
-class TPANX_PendingKind : public TPANX_Element {
- public:
-  TPANX_PendingKind(std::int32_t type, TPANX_Element* parent, bool special)
-      : TPANX_Element(parent, special), FType(type) {}
-  std::int32_t ElementType() const override { return FType; }
-
- private:
-  std::int32_t FType;
-};
-}  // namespace
-
 TPANX_Element* CreateAElement(std::int32_t element_type, TPANX_Element* parent, bool special) {
-  if (element_type < TYPE_ELEMENT || element_type > TYPE_LABELCELLS) return nullptr;
   switch (element_type) {
     case TYPE_ELEMENT: return new TPANX_Element(parent, special);
     case TYPE_LABEL: return new TPANX_Label(parent, special);
     case TYPE_LABELCELLS: return new TPANX_LabelCells(parent, special);
-    default: break;
+    case TYPE_CHECKBOX: return new TPANX_CheckBox(parent, special);
+    case TYPE_PROGRESSBAR: return new TPANX_ProgressBar(parent, special);
+    case TYPE_LISTBOX: return new TPANX_Listbox(parent, special);
+    case TYPE_SCROLLBAR: return new TPANX_Scrollbar(parent, special);
+    case TYPE_SCROLLBOX: return new TPANX_ScrollBox(parent, special);
+    case TYPE_CUSTOMLISTBOX: return new TPANX_CustomListBox(parent, special);
+    case TYPE_EDIT: return new TPANX_Edit(parent, special);
+    case TYPE_TEXTBOX: return new TPANX_TextBox(parent, special);
+    case TYPE_IMAGEBUTTON: return new TPANX_ImageButton(parent, special);
+    case TYPE_SPRITEMAPBUTTON: return new TPANX_SpriteMapButton(parent, special);
+    case TYPE_UNITLIST: return new TPANX_UnitList(parent, special);
+    case TYPE_SPRITEMAPBUTTONS: return new TPANX_SpriteMapButtons(parent, special);
+    default: return nullptr;
   }
-  return new TPANX_PendingKind(element_type, parent, special);
 }
 
 TPANX_Element* TPANX_Registry::CreateElement(std::int32_t element_type, std::int32_t parent) {
@@ -245,6 +249,7 @@ TPANX_Element* TPANX_Registry::CreateElement(std::int32_t element_type, std::int
   const bool special = parent == -1;
   TPANX_Element* e = CreateAElement(element_type, p, special);
   e->FID = AddElement(e);
+  if (auto* pair = dynamic_cast<TPANX_SpriteMapButtons*>(e)) pair->MakeButtons();
   return e;
 }
 

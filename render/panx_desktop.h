@@ -84,8 +84,7 @@ class TPANX_Registry {
   std::vector<TPANX_Element*> FList;
 };
 
-// Builds an element kind; nullptr for an unknown type.  Kinds not built yet
-// are made as plain elements of their type number.
+// Builds an element kind; nullptr for an unknown type.
 TPANX_Element* CreateAElement(std::int32_t element_type, TPANX_Element* parent, bool special);
 
 extern TPANX_Desktop* PANXDesktop;

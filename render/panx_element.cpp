@@ -9,6 +9,7 @@
 #include "render/panx_canvas.h"
 #include "render/panx_desktop.h"
 #include "render/panx_filesystem.h"
+#include "render/panx_scrollbar.h"
 #include "render/shader_manager.h"
 
 #include <png.h>
@@ -185,6 +186,7 @@ void forget(TPANX_Element* e) {
       if (TPANX_Element* o = PANX_Registry.GetElement(id); o && o != PANXDesktop)
         for (TPANX_Element*& link : o->FScrollbar)
           if (link == e) link = nullptr;
+  PANX_ScrollbarsForget(e);
   if (e->FID >= 0 && PANX_Registry.GetElement(e->FID) == e) PANX_Registry.RemoveElement(e->FID);
 }
 }  // namespace
@@ -400,7 +402,7 @@ bool TPANX_Element::OutsideScreen() const {
 bool TPANX_Element::OutsideParent() const {
   if (!FParent) return false;
   double x = FX, y = FY;
-  if (FParent->ElementType() == TYPE_SCROLLBOX) {
+  if (FParent->ElementType() == TYPE_SCROLLBOX || FParent->ElementType() == TYPE_CUSTOMLISTBOX) {
     x = FX - FParent->HorzScrollPos();
     y = FY - FParent->FPosVis;
   }

@@ -1,0 +1,16 @@
+// The system clipboard's text, over SDL2.  While SDL's video subsystem is
+// not running (tools, tests, the dedicated server) the clipboard is this
+// process's own, so cut, copy and paste still work inside the program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The clipboard's text as UTF-16; empty when it holds no text.
+std::u16string clipboard_text();
+// Replaces the clipboard's contents with the text.
+void set_clipboard_text(std::u16string_view text);
+
+}  // namespace platform
