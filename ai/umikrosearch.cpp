@@ -257,10 +257,11 @@ std::int32_t pack_plan7(std::int32_t g, std::int32_t e) { return detail::pack7(g
 
 bool prazdny(const tsearch& s) { return s.akt1 ? s.buf1 == 1 : s.buf2 == maxsearch; }
 
-void uloz1(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
-           std::int32_t move, std::int32_t plan) {
-  plan = detail::pack4(plan, move, world::defml.search_min_plan);
-  const std::size_t i = tsearch::at(x, y);
+namespace {
+
+// Stores a one-hex state whose grid index and packed plan are known.
+inline void put1(tsearch& s, std::size_t i, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
+                 std::int32_t plan) {
   if (cost >= s.m1_[i]) return;
   const std::int32_t v = s.g1_[i];
   if (v != no_goal) {
@@ -273,6 +274,13 @@ void uloz1(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t co
   if (!detail::append(s, now, x, y, 6, 0, plan, cost)) return;
   s.m1_[i] = static_cast<std::int16_t>(cost);
   s.box_m1_.widen(x, y);
+}
+
+}  // namespace
+
+void uloz1(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
+           std::int32_t move, std::int32_t plan) {
+  put1(s, tsearch::at(x, y), x, y, now, cost, detail::pack4(plan, move, world::defml.search_min_plan));
 }
 
 namespace {
@@ -331,23 +339,6 @@ inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int
     case 4: return w.makro ? (r + 8 * w.n + mc_zavazeni_pevne) & 65535 : 0;
     default: return r;
   }
-}
-
-// uloz1 for a state whose grid index and packed plan are known.
-inline void put1(tsearch& s, std::size_t i, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
-                 std::int32_t plan) {
-  if (cost >= s.m1_[i]) return;
-  const std::int32_t v = s.g1_[i];
-  if (v != no_goal) {
-    if (cost + const5 * v < s.bestres) {
-      s.bestres = cost + const5 * v;
-      s.beststart = plan;
-    }
-    if (v == 0) return;
-  }
-  if (!detail::append(s, now, x, y, 6, 0, plan, cost)) return;
-  s.m1_[i] = static_cast<std::int16_t>(cost);
-  s.box_m1_.widen(x, y);
 }
 
 bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int32_t max) {

@@ -8,9 +8,9 @@
 
 namespace platform {
 
-// The clipboard's text as UTF-16; empty when it holds no text.
-std::u16string clipboard_text();
-// Replaces the clipboard's contents with the text.
-void set_clipboard_text(std::u16string_view text);
+// The clipboard's text as UTF-8; empty when it holds no text.
+std::string clipboard_text();
+// Replaces the clipboard's contents with the UTF-8 text.
+void set_clipboard_text(std::string_view text);
 
 }  // namespace platform

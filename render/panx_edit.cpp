@@ -1,5 +1,6 @@
 #include "render/panx_edit.h"
 
+#include "foundation/text.h"
 #include "platform/clipboard.h"
 #include "render/font_system.h"
 #include "render/panx_canvas.h"
@@ -147,12 +148,12 @@ void TPANX_Edit::DoWMChar(std::uint16_t c) {
     const std::u16string& t = Line();
     const std::size_t s = std::min<std::size_t>(std::size_t(GetSelStart()), t.size());
     const std::size_t e = std::min<std::size_t>(std::size_t(GetSelEnd()), t.size());
-    platform::set_clipboard_text(std::u16string_view(t).substr(s, e - s));
+    platform::set_clipboard_text(foundation::utf16_to_utf8(std::u16string_view(t).substr(s, e - s)));
     if (c == kCut) TryDeleteSelection();
     return;
   }
   TryDeleteSelection();
-  const std::u16string insert = c == kPaste ? platform::clipboard_text() : std::u16string(1, char16_t(c));
+  const std::u16string insert = c == kPaste ? foundation::utf8_to_utf16(platform::clipboard_text()) : std::u16string(1, char16_t(c));
   std::u16string& t = Line();
   if (FCursorPos != -1 && FCursorPos < std::int32_t(t.size())) {
     t.insert(std::size_t(std::max(FCursorPos, 0)), insert);

@@ -90,11 +90,11 @@ TEST_F(Edits, ShiftArrowsSelectAndAPlainArrowClears) {
 }
 
 TEST_F(Edits, CopyCutAndTypeOverASelection) {
-  platform::set_clipboard_text(u"");
+  platform::set_clipboard_text("");
   TPANX_Edit* e = Edit(u"abcd");
   Select(e, 1, 3);
   desk_->WMChar(3);
-  EXPECT_EQ(platform::clipboard_text(), u"bc");
+  EXPECT_EQ(platform::clipboard_text(), "bc");
   EXPECT_EQ(e->Text(), u"abcd");
   desk_->WMChar(24);
   EXPECT_EQ(e->Text(), u"ad");
@@ -111,7 +111,7 @@ TEST_F(Edits, CopyCutAndTypeOverASelection) {
 }
 
 TEST_F(Edits, InvalidCharsAndControlCharactersAreRefusedButPasteIsNot) {
-  platform::set_clipboard_text(u"a b\r\nc");
+  platform::set_clipboard_text("a b\r\nc");
   TPANX_Edit* e = Edit(u"");
   e->FInvalidChars = u" ";
   Type(u"x y");
@@ -124,14 +124,14 @@ TEST_F(Edits, InvalidCharsAndControlCharactersAreRefusedButPasteIsNot) {
 }
 
 TEST_F(Edits, PasswordShowsAsterisksAndKeepsTheClipboard) {
-  platform::set_clipboard_text(u"before");
+  platform::set_clipboard_text("before");
   TPANX_Edit* e = Edit(u"abc");
   e->FIsPassword = true;
   EXPECT_EQ(e->DisplayedText(), u"***");
   Select(e, 0, 2);
   desk_->WMChar(3);
   desk_->WMChar(24);
-  EXPECT_EQ(platform::clipboard_text(), u"before");
+  EXPECT_EQ(platform::clipboard_text(), "before");
   EXPECT_EQ(e->Text(), u"abc");
   Frame();
   ASSERT_EQ(font_.Texts.size(), 1u);
