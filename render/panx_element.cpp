@@ -2,6 +2,7 @@
 
 #include "foundation/hirestimer.h"
 #include "foundation/serrorhelper.h"
+#include "foundation/text.h"
 #include "platform/gl.h"
 #include "platform/time.h"
 #include "render/font_system.h"
@@ -28,29 +29,7 @@ namespace render {
 TPANX_LuaHost* PANXLua = nullptr;
 
 std::string TPANX_LuaHost::SafeString_UTF8(std::u16string_view text) {
-  std::string utf8;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    else if (c >= 0xD800 && c < 0xE000)
-      c = 0xFFFD;
-    if (c < 0x80) {
-      utf8 += char(c);
-    } else if (c < 0x800) {
-      utf8 += char(0xC0 | (c >> 6));
-      utf8 += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      utf8 += char(0xE0 | (c >> 12));
-      utf8 += char(0x80 | ((c >> 6) & 0x3F));
-      utf8 += char(0x80 | (c & 0x3F));
-    } else {
-      utf8 += char(0xF0 | (c >> 18));
-      utf8 += char(0x80 | ((c >> 12) & 0x3F));
-      utf8 += char(0x80 | ((c >> 6) & 0x3F));
-      utf8 += char(0x80 | (c & 0x3F));
-    }
-  }
+  const std::string utf8 = foundation::utf16_to_utf8(text);
   // The lowest long-bracket level the text cannot close early.
   std::string eq;
   while ((utf8 + "]" + eq + "]").find("]" + eq + "]") < utf8.size()) eq += '=';
