@@ -689,12 +689,8 @@ bool TPANX_Element::MouseDown(std::uint8_t button, std::int32_t x, std::int32_t 
   TPANX_EventScope scope;
   if (!FVisible || FNoMouseEvent || !GetEnabled() || !InArea(x, y)) return false;
   AddMouseOffset(x, y);
-  for (std::size_t i = FChildren.size(); i-- > 0;) {
-    if (i >= FChildren.size()) continue;
-    TPANX_Element* c = FChildren[i];
-    if (c && c->MouseDown(button, x - std::int32_t(std::trunc(c->FX)), y - std::int32_t(std::trunc(c->FY))))
-      return true;
-  }
+  if (OfferToChildren(x, y, [&](TPANX_Element& c, std::int32_t cx, std::int32_t cy) { return c.MouseDown(button, cx, cy); }))
+    return true;
   if (FNoMouseEventOnlyThis) return false;
   DoMouseDown(button, x, y);
   if (!FDeleted) {
@@ -709,11 +705,8 @@ bool TPANX_Element::MouseMove(std::int32_t x, std::int32_t y) {
   TPANX_EventScope scope;
   if (!FVisible || FNoMouseEvent || !(GetEnabled() || MovesWhenDisabled()) || !InArea(x, y)) return false;
   AddMouseOffset(x, y);
-  for (std::size_t i = FChildren.size(); i-- > 0;) {
-    if (i >= FChildren.size()) continue;
-    TPANX_Element* c = FChildren[i];
-    if (c && c->MouseMove(x - std::int32_t(std::trunc(c->FX)), y - std::int32_t(std::trunc(c->FY)))) return true;
-  }
+  if (OfferToChildren(x, y, [&](TPANX_Element& c, std::int32_t cx, std::int32_t cy) { return c.MouseMove(cx, cy); }))
+    return true;
   if (FNoMouseEventOnlyThis) return false;
   DoMouseMove(x, y);
   return true;
@@ -723,12 +716,8 @@ bool TPANX_Element::MouseUp(std::uint8_t button, std::int32_t x, std::int32_t y)
   TPANX_EventScope scope;
   if (!FVisible || FNoMouseEvent || !GetEnabled() || !InArea(x, y)) return false;
   AddMouseOffset(x, y);
-  for (std::size_t i = FChildren.size(); i-- > 0;) {
-    if (i >= FChildren.size()) continue;
-    TPANX_Element* c = FChildren[i];
-    if (c && c->MouseUp(button, x - std::int32_t(std::trunc(c->FX)), y - std::int32_t(std::trunc(c->FY))))
-      return true;
-  }
+  if (OfferToChildren(x, y, [&](TPANX_Element& c, std::int32_t cx, std::int32_t cy) { return c.MouseUp(button, cx, cy); }))
+    return true;
   if (FNoMouseEventOnlyThis) return false;
   DoMouseUp(button, x, y);
   MouseDownEle = nullptr;
@@ -744,12 +733,8 @@ bool TPANX_Element::MouseWheel(std::int32_t x, std::int32_t y, std::int32_t delt
   if (!FVisible || FNoMouseEvent || !GetEnabled() || !InArea(x, y)) return false;
   const bool accepts = FAcceptsMouseWheel;
   AddMouseOffset(x, y);
-  for (std::size_t i = FChildren.size(); i-- > 0;) {
-    if (i >= FChildren.size()) continue;
-    TPANX_Element* c = FChildren[i];
-    if (c && c->MouseWheel(x - std::int32_t(std::trunc(c->FX)), y - std::int32_t(std::trunc(c->FY)), delta))
-      return true;
-  }
+  if (OfferToChildren(x, y, [&](TPANX_Element& c, std::int32_t cx, std::int32_t cy) { return c.MouseWheel(cx, cy, delta); }))
+    return true;
   if (FNoMouseEventOnlyThis) return false;
   DoMouseWheel(x, y, delta);
   return accepts;
@@ -759,11 +744,10 @@ void TPANX_Element::MouseMove_Any(std::int32_t x, std::int32_t y) {
   TPANX_EventScope scope;
   if (!FVisible || FNoMouseEvent || !GetEnabled()) return;
   AddMouseOffset(x, y);
-  for (std::size_t i = FChildren.size(); i-- > 0;) {
-    if (i >= FChildren.size()) continue;
-    if (TPANX_Element* c = FChildren[i])
-      c->MouseMove_Any(x - std::int32_t(std::trunc(c->FX)), y - std::int32_t(std::trunc(c->FY)));
-  }
+  OfferToChildren(x, y, [&](TPANX_Element& c, std::int32_t cx, std::int32_t cy) {
+    c.MouseMove_Any(cx, cy);
+    return false;
+  });
   if (!FNoMouseEventOnlyThis) DoMouseMove_Any(x, y);
 }
 
@@ -771,23 +755,18 @@ void TPANX_Element::MouseUp_Any(std::uint8_t button, std::int32_t x, std::int32_
   TPANX_EventScope scope;
   if (!FVisible || FNoMouseEvent || !GetEnabled()) return;
   AddMouseOffset(x, y);
-  for (std::size_t i = FChildren.size(); i-- > 0;) {
-    if (i >= FChildren.size()) continue;
-    if (TPANX_Element* c = FChildren[i])
-      c->MouseUp_Any(button, x - std::int32_t(std::trunc(c->FX)), y - std::int32_t(std::trunc(c->FY)));
-  }
+  OfferToChildren(x, y, [&](TPANX_Element& c, std::int32_t cx, std::int32_t cy) {
+    c.MouseUp_Any(button, cx, cy);
+    return false;
+  });
   if (!FNoMouseEventOnlyThis) DoMouseUp_Any(button, x, y);
   if (button < 3) FMouseDown[button] = false;
 }
 
 bool TPANX_Element::MouseOverElements(std::int32_t x, std::int32_t y) {
   if (FNoMouseEventOnlyThis && FVisible && FAlpha > 0) {
-    for (std::size_t i = FChildren.size(); i-- > 0;) {
-      TPANX_Element* c = FChildren[i];
-      if (c && c->MouseOverElements(x - std::int32_t(std::trunc(c->FX)), y - std::int32_t(std::trunc(c->FY))))
-        return true;
-    }
-    return false;
+    return OfferToChildren(
+        x, y, [](TPANX_Element& c, std::int32_t cx, std::int32_t cy) { return c.MouseOverElements(cx, cy); });
   }
   return !FNoMouseEvent && FVisible && FAlpha > 0 && InArea(x, y);
 }

@@ -33,6 +33,7 @@
 #include "render/panx_textures.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -433,6 +434,18 @@ class TPANX_Element {
   TPANX_MouseCallback FICallback_MouseUpAnyEvent;
 
  protected:
+  // Offers a pointer event to the children, topmost first, each with the
+  // point in its own coordinates; true as soon as one takes it.  Children
+  // removed by an earlier offer are passed over.
+  template <class Offer>
+  bool OfferToChildren(std::int32_t x, std::int32_t y, Offer&& offer) {
+    for (std::size_t i = FChildren.size(); i-- > 0;) {
+      if (i >= FChildren.size()) continue;
+      TPANX_Element* c = FChildren[i];
+      if (c && offer(*c, x - std::int32_t(std::trunc(c->FX)), y - std::int32_t(std::trunc(c->FY)))) return true;
+    }
+    return false;
+  }
   // Runs a callback text with its placeholders replaced.
   void RunCallback(const std::string& text, const std::vector<std::string>& patterns,
                    const std::vector<std::string>& values);
