@@ -1,0 +1,296 @@
+// Unit creation and placement built-ins: scripts on a small world, and the
+// routines called directly where a case needs a switch of the game
+// (multiplayer) or an exact count of draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/urandom.h"
+#include "script/velmfce_create.h"
+#include "script/velmfunctions.h"
+#include "script/velmvariables.h"
+#include "simulation/gameengine.h"
+#include "testing/velm_rig.h"
+#include "world/u_map.h"
+#include "world/uareasel.h"
+#include "world/udatstr_globals.h"
+#include "world/ugameinit.h"
+#include "world/ugameinit_game.h"
+
+namespace {
+
+using zarn_testing::VelmRig;
+using world::TKQUnit;
+
+// One step of a stream and a draw below n, as the game's streams do.
+struct StreamModel {
+  std::uint32_t seed;
+  explicit StreamModel(int stream) : seed(std::uint32_t(foundation::randomseeds[std::size_t(stream)])) {}
+  std::int32_t draw(std::int32_t n) {
+    seed = foundation::RandStep(seed);
+    return foundation::RandBelow(n, seed);
+  }
+};
+constexpr int kMissionStream = 12;
+constexpr int kCreationStream = 15;
+
+void reset_contexts() {
+  script::tvalue scratch;
+  script::impl_InitUc(scratch);
+  script::impl_InitHc(scratch);
+  script::impl_InitVc(scratch);
+  script::impl_InitBc(scratch);
+}
+
+// 1 a soldier at 5,5; 2 a depot at 20,10 (nation 1, six places).
+class VelmCreate : public ::testing::Test {
+ protected:
+  VelmCreate() : rig_({.units = "human 1 at 5,5 class 1\nbuilding 1 at 20,10 type 1\n"}) { reset_contexts(); }
+  ~VelmCreate() override {
+    world::delete_areas();
+    script::HumanPrediction = false;
+  }
+
+  // Runs the starting block; the value of r afterwards.
+  std::string run(const std::string& body) {
+    EXPECT_TRUE(rig_.compile("var r, a, b, c; starting begin " + body + " end;")) << rig_.error();
+    rig_.run(1);
+    return rig_.local("r");
+  }
+  std::int32_t unplaced_human() {
+    script::VELMuc.nplaced = false;
+    return script::CreateHuman();
+  }
+  std::int32_t count(const std::string& call) const {
+    return std::int32_t(std::count(rig_.calls().begin(), rig_.calls().end(), call));
+  }
+  std::int32_t calls_starting(const std::string& head) const {
+    return std::int32_t(std::count_if(rig_.calls().begin(), rig_.calls().end(),
+                                      [&](const std::string& c) { return c.rfind(head, 0) == 0; }));
+  }
+
+  VelmRig rig_;
+};
+
+TEST_F(VelmCreate, InitUcCreatesAnUnplacedDefaultHuman) {
+  EXPECT_EQ(run("InitUc; InitHc; uc_placed := false; r := CreateHuman;"), "3");
+  const world::TKQHuman* h = world::as_human(world::unit_by_number(3));
+  ASSERT_NE(h, nullptr);
+  EXPECT_FALSE(h->placed);
+  EXPECT_EQ(h->strana, 1);
+  EXPECT_EQ(h->narod, 1);
+  EXPECT_EQ(h->health, 1000);
+  EXPECT_EQ(h->povolani, 1);
+  EXPECT_FALSE(script::VELMhc.noskilllimit);
+}
+
+TEST_F(VelmCreate, PlacedCreationsAskTheirChecks) {
+  // The soldier's own hex is taken; the next one is free.
+  EXPECT_EQ(run("InitUc; InitHc; uc_placed := true; uc_x := 5; uc_y := 5; a := CreateHuman;"
+                " uc_x := 9; uc_y := 9; b := CreateHuman; r := [a, b];"),
+            "[0,3]");
+  EXPECT_TRUE(world::unit_by_number(3)->placed);
+  EXPECT_EQ(world::unit_by_number(3)->xs, 9);
+}
+
+TEST_F(VelmCreate, MissingSexOfAClassFallsBackToOneThatExists) {
+  // Whether a person is defined follows the picture sets the archives hold.
+  world::tdefclass& c = world::defhumans.classes[1];
+  const auto saved = c.defined;
+  c.defined[1][1] = true;
+  c.defined[1][2] = false;
+  EXPECT_EQ(run("InitUc; InitHc; hc_sex := 2; hc_class := 1; r := CreateHuman;"), "3");
+  EXPECT_EQ(world::as_human(world::unit_by_number(3))->pohlavi, 1);
+  c.defined = saved;
+}
+
+TEST_F(VelmCreate, FindValidHumanTriesSexesThenNationsThenPairs) {
+  world::tdefclass& c = world::defhumans.classes[30];
+  const auto saved = c.defined;
+  struct Row {
+    std::vector<std::pair<int, int>> defined;  // (nation, sex)
+    int nation, sex;                           // asked for
+    int want_nation, want_sex;
+  };
+  const std::vector<Row> rows = {
+      {{{1, 2}}, 1, 7, 1, 2},          // a sex outside 1..2 first becomes 1, then 2 exists
+      {{{3, 1}}, 1, 1, 3, 1},          // the sex kept, another nation
+      {{{2, 2}}, 1, 1, 2, 2},          // both changed
+      {{}, 1, 2, 1, 2},                // none: left as it is
+  };
+  for (const Row& r : rows) {
+    for (int n = 0; n <= 3; ++n)
+      for (int s = 1; s <= 2; ++s) c.defined[n][s] = false;
+    for (auto [n, s] : r.defined) c.defined[n][s] = true;
+    script::VELMhc.npov = 30;
+    script::VELMhc.unitcr.nnat = std::uint8_t(r.nation);
+    script::VELMhc.npoh = std::uint8_t(r.sex);
+    script::FindValidHuman();
+    EXPECT_EQ(script::VELMhc.unitcr.nnat, r.want_nation) << r.want_nation << r.want_sex;
+    EXPECT_EQ(script::VELMhc.npoh, r.want_sex) << r.want_nation << r.want_sex;
+  }
+  c.defined = saved;
+}
+
+TEST_F(VelmCreate, MultiplayerRefusesSidelessPeopleButNotAnimals) {
+  world::Multiplayer = true;
+  script::VELMuc.side = 0;
+  script::VELMuc.nnat = 0;
+  script::VELMhc.npov = 14;  // class_tiger
+  const std::int32_t tiger = script::CreateHuman();
+  script::VELMhc.npov = 1;
+  script::VELMuc.nnat = 1;
+  const std::int32_t soldier = script::CreateHuman();
+  world::Multiplayer = false;
+  EXPECT_GT(tiger, 0);
+  EXPECT_EQ(soldier, 0);
+}
+
+TEST_F(VelmCreate, BuildingKindsStayKindsInTheContext) {
+  // Nation 1 has no morph annex (kind 23) and no chronal module (kind 14):
+  // the lab's module falls back to the basic one (type 10).
+  EXPECT_EQ(run("InitUc; InitBc; bc_type := 23; a := CreateBuilding;"
+                " bc_type := b_lab_full; bc_kind1 := 14; bc_kind2 := b_lab_weapon; b := CreateBuilding;"
+                " r := [a, b, bc_type, bc_kind1, bc_kind2];"),
+            "[0,3,8,14,10]");
+  const world::TKQBuilding* lab = world::as_building(world::unit_by_number(3));
+  ASSERT_NE(lab, nullptr);
+  EXPECT_FALSE(lab->placed);
+  EXPECT_EQ(lab->druh, 9);  // the nation's research complex
+  EXPECT_EQ(script::VELMbc.ntyp, 8);
+}
+
+TEST_F(VelmCreate, CreateAndPlaceBuildingAndItsCheck) {
+  const std::int32_t before = world::njednotek;
+  EXPECT_EQ(run("InitUc; InitBc; bc_type := b_workshop;"
+                " a := CanCreateBuildingXYD(20, 10, 0); b := CanCreateBuildingXYD(10, 14, 0);"
+                " c := CreateAndPlaceBuildingXYD(10, 14, 0); r := [a, b, c, uc_placed];"),
+            "[0,1," + std::to_string(before + 1) + ",0]");
+  const TKQUnit* shop = world::unit_by_number(before + 1);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_TRUE(shop->placed);
+  EXPECT_EQ(shop->xs, 10);
+  EXPECT_FALSE(script::VELMbc.unitcr.nplaced);
+  EXPECT_EQ(script::VELMbc.nbudetvar, nullptr);
+}
+
+TEST_F(VelmCreate, PlaceUnitXYWithAndWithoutMaterialisation) {
+  const std::int32_t a = unplaced_human(), b = unplaced_human();
+  EXPECT_EQ(run("r := [PlaceUnitXY(" + std::to_string(a) + ", 5, 5, false), PlaceUnitXY(" + std::to_string(a) +
+                ", 8, 8, false), PlaceUnitXY(" + std::to_string(a) + ", 9, 9, false), PlaceUnitXY(" +
+                std::to_string(b) + ", 10, 8, true), PlaceUnitXY(0, 1, 1, false)];"),
+            "[0,1,0,1,0]");
+  const TKQUnit* ua = world::unit_by_number(a);
+  EXPECT_TRUE(ua->placed);
+  EXPECT_EQ(ua->domovx, 8);
+  EXPECT_EQ(ua->activity, 0);
+  const TKQUnit* ub = world::unit_by_number(b);
+  EXPECT_TRUE(ub->placed);
+  EXPECT_EQ(ub->activity, 21);
+  EXPECT_EQ(ub->nfazi, 30);
+  EXPECT_EQ(count("vybuch_materializace 10 8 1"), 1);
+}
+
+TEST_F(VelmCreate, PredictedHumanOnlyAnnouncesHimself) {
+  const std::int32_t n = unplaced_human();
+  script::HumanPrediction = true;
+  StreamModel create(kCreationStream);
+  const std::int32_t d = world::Prediction_Dispersal;
+  std::int32_t dx = create.draw(d + 1) - d, dy = create.draw(d + 1) - d;
+  if (world::invalid_hex(15 + dx, 12 + dy)) dx = -dx, dy = -dy;
+  ASSERT_TRUE(script::PlaceUnitXY(n, 15, 12, true));
+  const TKQUnit* u = world::unit_by_number(n);
+  EXPECT_FALSE(u->placed);
+  EXPECT_EQ(u->stav2, simulation::tick + world::Prediction_Duration);
+  EXPECT_EQ(u->CrateDX, dx);
+  EXPECT_EQ(u->CrateDY, dy);
+  EXPECT_EQ(std::uint32_t(foundation::randomseeds[kCreationStream]), create.seed);
+}
+
+TEST_F(VelmCreate, RandomPlacementGivesUpAfterAHundredPicks) {
+  // Every hex of the area lies under the depot.
+  world::tselection* sel = world::create_selection(20, 10, 2, 2);
+  std::fill(sel->data.begin(), sel->data.end(), std::uint8_t(1));
+  const std::int32_t area = world::add_area("Depot", sel);
+  const std::int32_t n = unplaced_human();
+  StreamModel mission(kMissionStream);
+  for (int k = 0; k < 200; ++k) mission.draw(2);
+  EXPECT_FALSE(script::PlaceUnitArea(n, area, false));
+  EXPECT_EQ(std::uint32_t(foundation::randomseeds[kMissionStream]), mission.seed);
+  EXPECT_FALSE(world::unit_by_number(n)->placed);
+  // An area that names nothing picks (-1, -1) a hundred times without a draw.
+  const std::uint32_t seed = std::uint32_t(foundation::randomseeds[kMissionStream]);
+  EXPECT_FALSE(script::PlaceUnitArea(n, 77, false));
+  EXPECT_EQ(std::uint32_t(foundation::randomseeds[kMissionStream]), seed);
+  EXPECT_EQ(world::unit_by_number(n)->xs, -1);
+}
+
+TEST_F(VelmCreate, RandomPlacementsInACircleAndAnywhere) {
+  const std::int32_t a = unplaced_human(), b = unplaced_human();
+  StreamModel mission(kMissionStream);
+  EXPECT_EQ(mission.draw(1), 0);  // radius 0: one draw, the centre
+  ASSERT_TRUE(script::PlaceUnitXYR(a, 12, 8, 0, false));
+  EXPECT_EQ(std::uint32_t(foundation::randomseeds[kMissionStream]), mission.seed);
+  EXPECT_EQ(world::unit_by_number(a)->xs, 12);
+  EXPECT_EQ(world::unit_by_number(a)->ys, 8);
+  ASSERT_TRUE(script::PlaceUnitAnywhere(b, false));
+  EXPECT_TRUE(world::unit_by_number(b)->placed);
+  EXPECT_FALSE(script::PlaceUnitAnywhere(b, false));  // already placed
+}
+
+TEST_F(VelmCreate, SeatingPeopleInVehiclesAndBuildings) {
+  script::VELMuc.nplaced = false;
+  const std::int32_t car = script::CreateVehicle();
+  ASSERT_GT(car, 0);
+  const std::int32_t driver = unplaced_human();
+  EXPECT_TRUE(script::PlaceHumanInUnit(driver, car));
+  EXPECT_FALSE(script::PlaceHumanInUnit(driver, car));  // he sits already
+  // A free hex changes only his stored position: he stays in the car.
+  EXPECT_TRUE(script::PlaceUnitXY(driver, 8, 8, false));
+  const world::TKQHuman* h = world::as_human(world::unit_by_number(driver));
+  EXPECT_FALSE(h->placed);
+  EXPECT_EQ(h->xs, 8);
+  EXPECT_EQ(h->jeuvnitr, world::unit_by_number(car));
+  EXPECT_EQ(world::as_vehicle(world::unit_by_number(car))->driver, h);
+
+  // The depot takes six.
+  const world::TKQBuilding* depot = world::as_building(world::unit_by_number(2));
+  for (int k = 0; k < 6; ++k) EXPECT_TRUE(script::PlaceHumanInUnit(unplaced_human(), 2)) << k;
+  EXPECT_EQ(depot->nuvnitr, 6);
+  const std::int32_t seventh = unplaced_human();
+  EXPECT_FALSE(script::PlaceHumanInUnit(seventh, 2));
+  EXPECT_EQ(depot->nuvnitr, 6);
+  EXPECT_EQ(world::as_human(world::unit_by_number(seventh))->jeuvnitr, nullptr);
+  const world::TKQHuman* inside = world::as_human(depot->uvnitr[6]);
+  EXPECT_TRUE(inside->placed);
+  EXPECT_EQ(inside->domovx, -1);
+  EXPECT_EQ(inside->domovy, 2);
+  EXPECT_FALSE(script::PlaceHumanInUnit(1, 2));  // a placed person
+  EXPECT_FALSE(script::PlaceHumanInUnit(car, 2));  // not a person
+}
+
+TEST_F(VelmCreate, RemoveDestroyAndKill) {
+  EXPECT_EQ(run("r := [KillUnit(1), KillUnit(1), KillUnit(0), KillUnit(20001),"
+                " RemoveUnit(2), RemoveUnit(2), DestroyUnit(2), DestroyUnit(2), DestroyUnit(-4)];"),
+            "[1000,0,0,0,1,0,1,0,0]");
+  EXPECT_EQ(world::unit_by_number(2), nullptr);
+  EXPECT_GE(count("obj_draw_jednotka_opustila_mapu 2"), 1);
+}
+
+TEST_F(VelmCreate, RemovingADriverEmptiesHisVehicle) {
+  const auto units = rig_.game().add("human 1 at 14,14 class 3\nvehicle 1 at 14,14 chassis 1 engine 1 control 1 weapon 3\n");
+  const std::int32_t man = units[0]->cislo, car = units[1]->cislo;
+  EXPECT_TRUE(script::RemoveUnit(man));
+  EXPECT_FALSE(world::unit_by_number(man)->placed);
+  EXPECT_EQ(world::as_vehicle(world::unit_by_number(car))->driver, nullptr);
+  EXPECT_EQ(world::as_human(world::unit_by_number(man))->jeuvnitr, nullptr);
+  EXPECT_TRUE(world::unit_by_number(car)->placed);
+  EXPECT_TRUE(script::RemoveUnit(car));
+  EXPECT_GE(calls_starting("zrus_zvuky_jednotky"), 1);
+  EXPECT_TRUE(script::PlaceUnitXY(car, 14, 14, false));
+}
+
+}  // namespace
