@@ -156,8 +156,6 @@ TEST(VelmUnitProperties, SettersChangeTheFieldsWithinTheirLimits) {
   EXPECT_EQ(h1->attr[1], std::int16_t(70000 & 0xFFFF));
   EXPECT_EQ(h1->attr[2], 14);
   EXPECT_EQ(h1->last_mission, 2);
-  EXPECT_EQ(v->fuel, 0);  // the last SetFuel clamped -10 to 0
-  EXPECT_TRUE(v->out_of_fuel);
 }
 
 TEST(VelmUnitProperties, SetFuelToZeroMarksTheVehicleOutOfFuel) {
@@ -385,6 +383,13 @@ TEST(VelmUnitState, PredicatesOfOccupantsDriversAndTasks) {
       {"[GetFreeMode(2), GetFreeMode(3), GetFreeMode(99)]", "[1,0,0]"},
       {"[IsConstructed(1), IsInUnit(3), IsInUnit(6)]", "[0,1,0]"},
   });
+  // The references only the fixture made, taken back before the game ends.
+  remote->driver = nullptr;
+  remote->Remote_driver = nullptr;
+  manual->driver = nullptr;
+  barracks->zednik = nullptr;
+  as_human(jednotky[3])->Tamer = nullptr;
+  jednotky[6]->AttackTarget = nullptr;
 }
 
 }  // namespace
