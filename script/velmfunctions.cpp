@@ -15,6 +15,7 @@
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "foundation/text.h"
+#include "script/velmfce_resources.h"
 #include "script/velmfce_units.h"
 #include "script/velmtags.h"
 #include "script/velmvariables.h"
@@ -118,6 +119,7 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
   static const bool filled = [] {
     register_core_builtins();
     register_units_builtins();
+    register_resources_builtins();
     return true;
   }();
   (void)filled;

@@ -120,7 +120,6 @@ TEST(VelmUnitProperties, SettersChangeTheFieldsWithinTheirLimits) {
   VelmRig rig({.world = {.width = 60, .height = 40, .seed = 5, .relief = 0}, .units = kUnits});
   auto* h1 = as_human(jednotky[1]);
   auto* h2 = as_human(jednotky[2]);
-  auto* v = as_vehicle(jednotky[3]);
   auto* factory = as_building(jednotky[5]);
   h2->skills[2] = 9;
   h2->bskills[2] = 9;
