@@ -17,6 +17,8 @@
 #include "foundation/text.h"
 #include "script/velmfce_create.h"
 #include "script/velmfce_humans.h"
+#include "script/velmfce_resources.h"
+#include "script/velmfce_units.h"
 #include "script/velmfilter.h"
 #include "script/velmtags.h"
 #include "script/velmvariables.h"
@@ -122,6 +124,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_filter_builtins();
     register_create_builtins();
     register_humans_builtins();
+    register_units_builtins();
+    register_resources_builtins();
     return true;
   }();
   (void)filled;
