@@ -173,6 +173,24 @@ void append_luadebug(const std::string& error, std::string_view task) {
 
 std::vector<std::int32_t> g_sort_list;
 std::string g_result;
+char g_owner_key;  // its address keys the owning TLUA in the registry
+
+// The TLUA whose state this is (lookups that cannot raise).
+TLUA* owner_of(lua_State* L) {
+  lua_pushlightuserdata(L, &g_owner_key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  TLUA* t = static_cast<TLUA*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return t;
+}
+
+int set_owner(lua_State* L) {
+  void* owner = lua_touserdata(L, 1);
+  lua_pushlightuserdata(L, &g_owner_key);
+  lua_pushlightuserdata(L, owner);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  return 0;
+}
 
 // Strings and numbers of the stack, in order; other values as nothing.
 struct TArgs {
@@ -225,8 +243,9 @@ void do_runstring(lua_State* L) noexcept {
   try {
     TArgs a;
     if (!read_args(L, a, false)) return;
+    TLUA* owner = owner_of(L);
     for (std::size_t i = 0; i < a.text.size(); ++i)
-      if (a.usable[i] && LUAScript) LUAScript->ToLua(a.text[i]);
+      if (a.usable[i] && owner) owner->ToLua(a.text[i]);
   } catch (...) {
   }
 }
@@ -289,8 +308,9 @@ int host_panx_debug(lua_State* L) {
 void do_register_tick(lua_State* L) noexcept {
   try {
     TArgs a;
-    if (!read_args(L, a, true) || a.text.empty() || !LUAScript) return;
-    LUAScript->TickCallbackList.push_back(a.text[0]);
+    TLUA* owner = owner_of(L);
+    if (!read_args(L, a, true) || a.text.empty() || !owner) return;
+    owner->TickCallbackList.push_back(a.text[0]);
   } catch (...) {
   }
 }
@@ -550,6 +570,7 @@ void TLUA::Open() {
     return;
   }
   lua_atpanic(FLua, panic);
+  if (lua_cpcall(FLua, set_owner, this) != 0) lua_settop(FLua, 0);
   if (lua_cpcall(FLua, open_libs, nullptr) != 0) lua_settop(FLua, 0);
   FOpen = true;
   ToLua(render::PANX_Constants());
