@@ -1,7 +1,15 @@
 #include "frontend/kqlua_hooks.h"
 
+#include "foundation/pakhelpers.h"
+#include "foundation/globaldec.h"
 #include "foundation/text.h"
+#include "frontend/slua.h"
+#include "render/panx_element.h"
 #include "render/panx_textures.h"
+
+extern "C" {
+#include <lua.h>
+}
 
 #include <string_view>
 
@@ -39,7 +47,83 @@ bool remove_macro(const std::string& name, std::string_view macro, std::string& 
   return true;
 }
 
+int kq_enable_clicktest(lua_State* L) {
+  render::PANX_ClickTest = lua_toboolean(L, 1) != 0;
+  return 0;
+}
+
+const char* const kRegisterTexts[] = {
+    "SETTING_SPEED=0;SETTING_SUBTITLES=1;SETTING_AUTOMISSION=2;SETTING_RAWOUNDED=3;SETTING_RANONCOMBAT=4;"
+    "SETTING_RAVEHICLES=5;SETTING_SPEEDMAX=6;VOLUME_MUSIC=0;VOLUME_EFFECTS=1;VOLUME_SPEECH=2;",
+    "VIDEO_TYPE_LOGO=0;VIDEO_TYPE_THEORA=1;VIDEO_TYPE_AVI=2;",
+    "KQV_VERSION=0;KQV_PROFILE=1;KQV_MODVER=2;KQV_ISMOD=3;KQV_DEVMODE=4;KQV_ISEDITOR=5;KQV_STEAMUSERNAME=6;"
+    "KQV_USERNAME=7;KQV_MULTIPLAYER=8;KQV_PROTOCOLVERSION=9;KQV_IAMSERVER=10;KQV_MULTI_JOINED=11;"
+    "KQV_SKIRMISH=12;KQV_LANG=13;KQV_MYSIDE=14;KQV_MODDIR=15;",
+    "KQV_GAMEPAUSED=16;KQV_INGAME_VIDEO=17;KQV_STOP_ACTION=18;KQV_IAMDEDIHOST=19;",
+    "OAL_SSSTOP=0;OAL_SSLOOP=1;",
+    "VOLUME_DEFAULT=50;VOLUME_MUSIC=0;VOLUME_EFFECTS=1;VOLUME_DIALOGS=2;VOLUME_VIDEO=3;",
+    nullptr,  // DeveloperMode
+    "function FROMKQ_XICHT_SAY(TEXT) end;",
+    "function FROMKQ_MAP_START(MAPPATH) end;",
+    "function FROMKQ_MAP_END() end;",
+    "function FROMKQ_SETACHIEVEMENT(NAME) end;",
+    "function FROMKQ_SETACHIEVEMENTEX(NAME,PROGRESS) end;",
+    "function FROMKQ_MULTIPLAYER_MODCHANGE() end;",
+    "function FROMKQ_MISSION_STRINGS_CLEAR() end;",
+    "function FROMKQ_MISSION_STRINGS_ADD(STR) end;",
+    "function FROMKQ_INFO_COMMCOMBO_VISIBLITY(PLACE,CONSTRUCT) end;",
+    "function FROMKQ_FPSCOUNTER(VALUE) end;",
+    "function FROMKQ_STEAM_FIRSTFRAME() end;",
+    "function FROMKQ_LOADING_PRESSKEY(FORMID) AddSingleUseTimer(0.5,\"KQ_FORM_CLOSE(\"..FORMID..\",1);\"); end;",
+};
+
 }  // namespace
+
+void GPInclude(const std::string& file_name) {
+  if (!LUAScript) return;
+  const foundation::TMemBlock data = foundation::GamePakGetMemAndReadFile(file_name);
+  if (!data) return;
+  std::string text;
+  text.reserve(data->size() + 64);
+  for (std::size_t i = 0; i < data->size(); ++i) {
+    const char c = char((*data)[i]);
+    if (c == '\r' || c == '\n') {
+      text += "\r\n";
+      if (c == '\r' && i + 1 < data->size() && (*data)[i + 1] == '\n') ++i;
+    } else {
+      text += c;
+    }
+  }
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) text += "\r\n";
+  LUAScript->ToLua(text, file_name);
+}
+
+void KQ_Include(const std::string& name) {
+  std::string n = name;
+  for (char& c : n)
+    if (c == '/') c = '\\';
+  if (n.find("%map%") != std::string::npos) {
+    std::string rest;
+    while (remove_macro(n, "%map%", rest)) n = rest;
+    if (foundation::DoesGamePakFileExist(n + ".lua")) GPInclude(n + ".lua");
+    return;
+  }
+  const std::string archived = "lua\\" + n + ".lua";
+  if (foundation::DoesGamePakFileExist(archived))
+    GPInclude(archived);
+  else if (LUAScript)
+    LUAScript->LoadScript(n + ".lua");
+}
+
+void KQLUA_Register() {
+  KQLUA_InstallLoadingHooks();
+  CustomInclude = &KQ_Include;
+  if (!LUAScript) return;
+  LUAScript->RegFunc("PANX_ENABLE_CLICKTEST", kq_enable_clicktest);
+  for (const char* text : kRegisterTexts)
+    LUAScript->ToLua(text ? std::string(text)
+                          : std::string("DeveloperMode=") + (foundation::DeveloperMode ? "true" : "false") + ";");
+}
 
 foundation::TKQStream KQ_TextureLoader_Try(std::string& Path) {
   const std::string came_with = fold(extension_of(Path));

@@ -33,4 +33,19 @@ foundation::TKQStream KQ_TextureLoader_Try(std::string& Path);
 // data-file hook; they stay until the program ends.
 void KQLUA_InstallLoadingHooks();
 
+// The script lookup of LUA_Include: a name holding "%map%" runs
+// <name without the macro>.lua from the archives when they hold it (and
+// nothing otherwise); any other name runs lua\<name>.lua from the archives,
+// or else the loose file beside the program.
+void KQ_Include(const std::string& name);
+// Runs an archive file as a text chunk named after the file.
+void GPInclude(const std::string& file_name);
+
+// The game's registration into a freshly opened Lua state (the host's
+// LUA_CustomRegister): the loading hooks and KQ_Include, the game's names
+// that are built (PANX_ENABLE_CLICKTEST), the constant tables and the empty
+// FROMKQ_ callbacks that an engine call may reach before the scripts
+// define their own.
+void KQLUA_Register();
+
 }  // namespace frontend

@@ -3,12 +3,15 @@
 #include "foundation/global.h"
 #include "foundation/globaldec.h"
 #include "foundation/pdebug.h"
+#include "foundation/pglobal.h"
 #include "frontend/dxcontrols.h"
+#include "frontend/slua.h"
 #include "frontend/waitfor.h"
 #include "media/psndsys.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "render/ogl.h"
+#include "render/panx_desktop.h"
 
 #include <deque>
 #include <string>
@@ -148,6 +151,12 @@ bool UIDrawTick() {
   render::TOGL* ogl = render::OGL;
   if (!ogl || !ogl->IsCreated() || foundation::HlavniOknoHW == 0) return false;
   namespace gl = platform::gl;
+  if (render::PANX_Restart_Check()) {
+    // A restart asked for during the last frame: the interface is rebuilt
+    // between two frames, never inside a Lua call.
+    if (LUAScript) LUAScript->ToLua("FROMKQ_PANX_RESTART();");
+    render::PANXStart(foundation::ScrWidth, foundation::ScrHeight, foundation::JapMode);
+  }
   if (g_first_frame) {
     g_first_frame = false;
     ogl->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -157,6 +166,10 @@ bool UIDrawTick() {
   ogl->QuadBegin2D(0, 0);
   gl::Enable(GL_BLEND);
   render::MainShaderUse();
+  const double frame_time = FPSTimer ? double(FPSTimer->FrameTime()) : 0.0;
+  if (render::PANXDesktop) render::PANXDesktop->Draw();
+  render::ActiveHintTimer(frame_time);
+  if (LUAScript) LUAScript->Tick(frame_time);
   render::DefaultShaderUse();
   gl::Disable(GL_BLEND);
   ogl->EndFrame();

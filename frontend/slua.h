@@ -2,8 +2,24 @@
 //
 // The game talks to its interface scripts by building Lua source text, a
 // call of a FROMKQ_ function with its arguments, and running it in the state
-// (ToLua).  PANXStart opens the state, registers the game's Lua API and runs
-// lua\menu.lua; shutdown closes it.
+// (ToLua); the scripts talk to the game through the C functions registered
+// in the state.  PANXStart opens the state through the toolkit's start-up
+// hook (the host installs itself as render::PANXStartHost and
+// render::PANXLua when the module starts): Open loads the base, string,
+// table, math, io, os and debug libraries, runs the PANX constants,
+// registers the PANX functions and the host's own (include, runstring,
+// panx_debug, splitstringfirst, splitstringrest,
+// PANX_register_tick_callback, PANX_sortcallback, the bit functions),
+// calls the game's registration hook and then narrows the libraries to the
+// interface scripts' sandbox (os keeps clock, date, difftime and time, io is
+// empty, debug keeps traceback; dofile, loadfile and require do nothing).
+//
+// Every text runs protected: a Lua error is formatted ("LUAError (status):
+// message", CR, "Task: <...>") and handed to ErrorCallback, or without one
+// to SError under "CFE"; it is also left on the display log channel.  It
+// never reaches the caller.  Lua unwinds with longjmp, so the host's C
+// functions read their arguments without raising calls, keep no C++ object
+// alive across a call that may raise, and catch every C++ exception.
 //
 // Texts handed to Lua as string literals are written as long-bracket strings
 // ("[[...]]"): every "[[" of the text becomes "((" and every "]]" becomes
@@ -12,36 +28,74 @@
 // level that the text cannot close ("[=[pass]]=]"), so every text gives
 // valid Lua.
 //
-// The state never opens: a text given to a closed state is not run, and the
-// host leaves it on the display log channel so that the start-up's first
-// interface call can be seen.
+// While the state is closed a text is not run; the host leaves it on the
+// display log channel so that a call made before the start can be seen.
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct lua_State;
+typedef int (*lua_CFunction)(lua_State* L);
 
 namespace frontend {
 
 class TLUA {
  public:
-  virtual ~TLUA() = default;
+  using TErrorCallback = void (*)(const std::string& error);
 
-  bool IsOpen() const { return open_; }
+  TLUA();
+  ~TLUA();
+  TLUA(const TLUA&) = delete;
+  TLUA& operator=(const TLUA&) = delete;
 
-  // Runs the text unless it is blank or the state is closed; a Lua error
-  // goes to the state's error handler.
-  virtual void ToLua(std::string_view text, std::string_view task_name = {});
+  bool IsOpen() const { return FOpen; }
+  lua_State* State() const { return FLua; }
 
-  // Closes the state when it is open and drops the queued texts.
-  virtual void Close();
+  // Closes an open state and opens a prepared one (see above).
+  void Open();
+  // Closes the state when it is open and drops the queued texts; the tick
+  // texts stay until the next Open.
+  void Close();
+
+  // Runs the text unless it is blank or the state is closed.  The task names
+  // the text in an error report (empty: the text itself).
+  void ToLua(std::string_view text, std::string_view task_name = {});
+  // The same for other threads: the text runs at the next Lua tick.
+  void ToLuaQueue(std::string_view text, std::string_view task_name = {});
+  // Runs lua\<file name> of the game folder as a file chunk.
+  void LoadScript(const std::string& file_name);
+  void RegFunc(const char* name, lua_CFunction func);
+
+  // Once a frame with the frame's duration in seconds: at most 120 times a
+  // second a full collection, the tick texts (%frametime replaced, in any
+  // case) and the queued texts.
+  void Tick(double frame_time);
+
+  TErrorCallback ErrorCallback = nullptr;
+  std::vector<std::string> TickCallbackList;
 
   // The 8-bit text as a Lua long-bracket string.
   static std::string SafeAnsiString(std::string_view text);
   // The wide text, converted to UTF-8, as a Lua long-bracket string.
   static std::string SafeString_UTF8(std::u16string_view text);
+  // 8-bit, every "'" turned into "`", every LF removed (no brackets).
+  static std::u16string SafeString_WIDE(std::u16string_view text);
+  // 8-bit, every "'" turned into "`" (no brackets).
+  static std::string SafeString3_ASCII(std::u16string_view text);
+  // Every "\" turned into "/".
+  static std::string FixFilename(std::string_view text);
 
- protected:
-  bool open_ = false;
+ private:
+  void Report(const std::string& formatted);
+  bool FOpen = false;
+  lua_State* FLua = nullptr;
+  double FAccumulator = 0;
+  std::recursive_mutex FMutex;
+  std::vector<std::string> FQueue;  // text, task, text, task, ...
 };
 
 // Encloses a text that holds no "[[" or "]]" in the lowest-level long
@@ -51,7 +105,35 @@ std::string LuaLongBracket(std::string_view text);
 // The Lua state of the menus, made (closed) at module start.
 extern TLUA* LUAScript;
 
-// Module start and end.
+// The game's registration, run by Open after the host's own names.
+extern void (*LUA_CustomRegister)();
+// The game's script lookup, used by LUA_Include when set.
+extern void (*CustomInclude)(const std::string& name);
+
+// The value at a stack slot as an 8-bit string up to its first zero byte
+// (a number in Lua's text form; anything else empty).  Raises no Lua error.
+std::string LUA_ToANSIString(lua_State* L, int index);
+// The number at a stack slot with its fraction dropped (0 for a non-number),
+// keeping the low 32 bits.
+std::int32_t LUA_ToInt(lua_State* L, int index);
+
+// Runs a script by name, without extension: "/" becomes "\", a name with a
+// dot is refused ("dots are not allowed"), CustomInclude or
+// lua\<name>.lua of the game folder.
+void LUA_Include(std::string name);
+
+// The order that PANX_SORTTABLE handed to PANX_sortcallback last.
+const std::vector<std::int32_t>& LUASortList();
+
+// The Lua error window on the PANX desktop: built at every PANX start,
+// shown with every error until "Ignore All Errors".
+void MakeLUADebug();
+void LUAErrorDialog(const std::u16string& error);
+// Every error since program start, each followed by CR.
+const std::u16string& LUAErrorText();
+extern bool IgnoreAllLUAErrors;
+
+// Module start and end: LUAScript, and the host installed into the toolkit.
 void SLuaInit();
 void SLuaDone();
 

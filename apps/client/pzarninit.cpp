@@ -226,6 +226,7 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
   frontend::LoadCustomSettings(false);
   // The game-API registration's loading hooks, before the toolkit starts.
   frontend::KQLUA_InstallLoadingHooks();
+  frontend::LUA_CustomRegister = &frontend::KQLUA_Register;
   render::PANXStart(ScrWidth, ScrHeight, JapMode);
   net::Steam_Init();
   if (frontend::FPSTimer) {

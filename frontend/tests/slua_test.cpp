@@ -1,5 +1,23 @@
 #include "frontend/slua.h"
 
+#include "foundation/serrorhelper.h"
+#include "foundation/text.h"
+#include "platform/clipboard.h"
+#include "platform/fs.h"
+#include "render/panx_desktop.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +79,126 @@ TEST(LuaStrings, ClosedStateRunsNothing) {
   lua.ToLua("   ");
   lua.Close();
   EXPECT_FALSE(lua.IsOpen());
+}
+
+// An open host with its errors and SError reports collected.
+std::vector<std::string> g_errors, g_serrors;
+
+class LuaHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_errors.clear();
+    g_serrors.clear();
+    foundation::SetSErrorCallback([](const std::string& t, const std::string& m) { g_serrors.push_back(t + ": " + m); });
+    lua_.Open();
+    lua_.ErrorCallback = [](const std::string& e) { g_errors.push_back(e); };
+  }
+  void TearDown() override {
+    lua_.Close();
+    foundation::SetSErrorCallback(nullptr);
+  }
+  // A global of the state as text.
+  std::string Global(const char* name) {
+    lua_getglobal(lua_.State(), name);
+    const char* p = lua_tostring(lua_.State(), -1);
+    std::string r = p ? p : lua_isboolean(lua_.State(), -1) ? (lua_toboolean(lua_.State(), -1) ? "true" : "false") : "nil";
+    lua_pop(lua_.State(), 1);
+    return r;
+  }
+  TLUA lua_;
+};
+
+TEST_F(LuaHost, OpenGivesTheSandboxAndTheHostFunctions) {
+  lua_.ToLua(
+      "a = tostring(os.exit) .. tostring(io.open) .. tostring(debug.getinfo) .. type(debug.traceback) .. "
+      "type(os.clock);"
+      "b = Int(2.7) .. Inc(1) .. Dec(5, 2) .. sign(-3) .. tostring(True) .. tostring(dofile('x') == nil);"
+      "c = bwshr(-1, 28) .. ',' .. bwshl(1, 33) .. ',' .. bwnot(0) .. ',' .. bwand(12, 10) .. ',' .. bwor(12, 3) .. "
+      "',' .. bwxor(5, 1);"
+      "d = splitstringfirst('ab,cd,e', ',') .. '|' .. splitstringrest('ab,cd,e', ',') .. '|' .. "
+      "splitstringfirst('abc', ';') .. '|' .. splitstringrest('abc', ';') .. '|';"
+      "e = TYPE_LABEL .. type(panx_create) .. type(PANX_getkeystate) .. type(include);"
+      "runstring('f = 1 + 1', 'g = 3');"
+      "PANX_SORTTABLE({{SORTINDEX = 0, v = 3}, {SORTINDEX = 1, v = 1}, {SORTINDEX = 2, v = 2}}, "
+      "function(x, y) return x.v < y.v end)");
+  EXPECT_THAT(g_errors, ::testing::IsEmpty());
+  EXPECT_EQ(Global("a"), "nilnilnilfunctionfunction");
+  EXPECT_EQ(Global("b"), "223-1truetrue");
+  EXPECT_EQ(Global("c"), "15,2,-1,8,15,4");
+  EXPECT_EQ(Global("d"), "ab|cd,e|abc||");
+  EXPECT_EQ(Global("e"), "1functionfunctionfunction");
+  EXPECT_EQ(Global("f") + Global("g"), "23");
+  EXPECT_EQ(LUASortList(), (std::vector<std::int32_t>{1, 2, 0}));
+}
+
+TEST_F(LuaHost, ErrorsAreFormattedAndNeverReachTheCaller) {
+  lua_.ToLua("x()");
+  ASSERT_EQ(g_errors.size(), 1u);
+  EXPECT_EQ(g_errors[0].rfind("LUAError (0): [String]:1: attempt to call global 'x' (a nil value)", 0), 0u)
+      << g_errors[0];
+  EXPECT_EQ(g_errors[0].find('\n'), std::string::npos);
+  EXPECT_THAT(g_errors[0], ::testing::EndsWith("\rTask: <x()>"));
+  const std::string long_text = "y = = 1 --" + std::string(200, 'a');
+  lua_.ToLua(long_text, {});
+  ASSERT_EQ(g_errors.size(), 2u);
+  EXPECT_EQ(g_errors[1].rfind("LUAError (3): [String]:1:", 0), 0u) << g_errors[1];
+  EXPECT_THAT(g_errors[1], ::testing::EndsWith("Task: <" + long_text.substr(0, 100) + ">"));
+  lua_.ToLua(" \r\n\t ");
+  lua_.ToLua("include('menu.lua')");
+  EXPECT_EQ(g_errors.size(), 2u);
+  EXPECT_THAT(g_serrors, ::testing::ElementsAre("LUA_Include: dots are not allowed"));
+  lua_.ErrorCallback = nullptr;
+  lua_.ToLua("error('plain')", "task");
+  EXPECT_THAT(g_serrors.back(), ::testing::HasSubstr("CFE: LUAError (0): [String]:1: plain"));
+}
+
+TEST_F(LuaHost, TickRunsAtMost120TimesASecond) {
+  lua_.ToLua("n = 0; t = ''; PANX_register_tick_callback('n = n + 1; t = t .. \"%FrameTime;\"')");
+  for (int i = 0; i < 4; ++i) lua_.Tick(0.005);
+  lua_.Tick(0.05);
+  EXPECT_EQ(Global("n"), "3");
+  EXPECT_EQ(Global("t"), "0.01;0.01;0.05;");
+  lua_.ToLuaQueue("q = 'queued'", "task");
+  EXPECT_EQ(Global("q"), "nil");
+  lua_.Tick(0.02);
+  EXPECT_EQ(Global("q"), "queued");
+  lua_.Open();  // a fresh state drops the tick texts
+  lua_.Tick(0.02);
+  EXPECT_EQ(Global("n"), "nil");
+}
+
+TEST_F(LuaHost, SortErrorsGoToLuadebugTxt) {
+  const std::string old_dir = platform::game_dir();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slua_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  platform::set_game_dir(dir.string());
+  lua_.ToLua("PANX_SORTTABLE({{SORTINDEX = 0}, {SORTINDEX = 1}}, function(a, b) return a.v < b.v end)");
+  lua_.ToLua("PANX_SORTTABLE({{SORTINDEX = 0}, {SORTINDEX = 1}}, function(a, b) return a.v < b.v end)");
+  std::ifstream in(dir / "luadebug.txt", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  platform::set_game_dir(old_dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBF\r\n\r\n\r\nLUAError (0): ", 0), 0u) << text;
+  EXPECT_THAT(text, ::testing::HasSubstr("\r\n\r\nPANX_SORTTABLE({{SORTINDEX = 0}"));
+  EXPECT_EQ(text.find("\xEF\xBB\xBF", 3), std::string::npos);
+  EXPECT_EQ(g_errors.size(), 2u);
+}
+
+TEST(LuaHostPanx, StartShowsErrorsInTheErrorWindow) {
+  SLuaInit();
+  render::PANXStart(640, 480, false);  // no lua\menu.lua here: the first error
+  ASSERT_TRUE(LUAScript->IsOpen());
+  EXPECT_THAT(foundation::utf16_to_utf8(LUAErrorText()), ::testing::HasSubstr("menu.lua"));
+  LUAScript->ToLua("panx_debug(2); x()");
+  EXPECT_THAT(foundation::utf16_to_utf8(LUAErrorText()), ::testing::HasSubstr("attempt to call global 'x'"));
+  LUAScript->ToLua("panx_debug(3)");
+  const std::u16string clip = platform::clipboard_text();
+  EXPECT_NE(clip.find(u"\r\n"), std::u16string::npos);
+  EXPECT_EQ(clip.size(), LUAErrorText().size() + std::size_t(std::count(LUAErrorText().begin(), LUAErrorText().end(), u'\r')));
+  LUAScript->ToLua("panx_debug(0)");
+  EXPECT_TRUE(render::PANX_RestartRequested());
+  render::PANXClose();
+  SLuaDone();
 }
 
 }  // namespace

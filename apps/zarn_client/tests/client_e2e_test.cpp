@@ -59,9 +59,14 @@ class Client : public testing::Test {
     fs::remove_all(home_);
     fs::create_directories(home_);
     // The least game data the client starts with: Data1 holding the
-    // language texts, an empty Data3.
+    // language texts and a menu script whose first calls make themselves
+    // seen as Lua errors, an empty Data3.
     const fs::path src = home_.parent_path() / (home_.filename().string() + ".src");
     fs::create_directories(src / "Texts");
+    fs::create_directories(src / "lua");
+    std::ofstream(src / "lua" / "menu.lua")
+        << "function FROMKQ_DOLOGOS() error('first call FROMKQ_DOLOGOS') end\n"
+           "function FROMKQ_MULTIPLAYER_HOSTGAME() error('first call FROMKQ_MULTIPLAYER_HOSTGAME') end\n";
     const std::vector<std::u16string> texts(1016, u"text");
     const std::vector<std::uint8_t> bin = foundation::BuildTextsBin(foundation::VersionOfThisFile, texts);
     std::ofstream(src / "Texts" / "texts.bin", std::ios::binary)
@@ -156,13 +161,17 @@ TEST_F(Client, StartsUpAndShutsDownInOrderWithFullLogging) {
   const ChildRun r = run({"LOG"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_GE(r.seconds, 3.0);  // the two-second wait, then the second before the logo call
-  EXPECT_EQ(lines_of(channel("DX.txt")),
+  const std::vector<std::string> lines = lines_of(channel("DX.txt"));
+  ASSERT_GE(lines.size(), 8u) << channel("DX.txt");
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
             (std::vector<std::string>{"InitDirectDraw: no display, desktop form 1024x768 only",
                                       "(Re)initializing primary & back surfaces.",
                                       "Running in FullScreen mode. ReqScrDim:1024x768",
-                                      "PANXStart 1024x768: no renderer, no Lua state",
-                                      "ToLua (no Lua state): FROMKQ_DOLOGOS()", "MsgLoop: no window",
-                                      "Desktop.Hide", "PANXClose"}));
+                                      "PANXStart 1024x768: no renderer"}));
+  // The first interface call runs in the Lua state that the menu script filled.
+  EXPECT_THAT(lines[4], HasSubstr("LUAError (0): [String]:1: first call FROMKQ_DOLOGOS"));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"MsgLoop: no window", "Desktop.Hide", "PANXClose"}));
   EXPECT_THAT(channel("UsedFiles.txt"), HasSubstr("PPAK shutdown."));
   EXPECT_TRUE(fs::exists(home_ / "debug" / "ticklog.txt"));
   EXPECT_TRUE(fs::is_directory(home_ / "BackupData"));
@@ -195,13 +204,13 @@ TEST_F(Client, NologsSilencesEveryChannel) {
 TEST_F(Client, SwitchesChooseTheFirstLuaCall) {
   ChildRun r = run({"log", "/h", "CUSTOMRES", "640", "480"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_THAT(channel("DX.txt"), HasSubstr("ToLua (no Lua state): FROMKQ_MULTIPLAYER_HOSTGAME();"));
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("first call FROMKQ_MULTIPLAYER_HOSTGAME"));
   EXPECT_THAT(channel("DX.txt"), HasSubstr("desktop form 640x480 only"));
   EXPECT_LT(r.seconds, 60);
 
   r = run({"LOG", "SKIP"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_THAT(channel("DX.txt"), Not(HasSubstr("ToLua")));
+  EXPECT_THAT(channel("DX.txt"), Not(HasSubstr("first call")));
   EXPECT_THAT(channel("DX.txt"), HasSubstr("Desktop.Hide"));
 }
 
@@ -214,7 +223,7 @@ TEST_F(Client, TextConversionWritesTheTextDump) {
 TEST_F(Client, DebugBuildRunsTheSameSequence) {
   const ChildRun r = run({"LOG"}, ZARN_DEBUG_CLIENT);
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_THAT(channel("DX.txt"), HasSubstr("ToLua (no Lua state): FROMKQ_DOLOGOS()"));
+  EXPECT_THAT(channel("DX.txt"), HasSubstr("first call FROMKQ_DOLOGOS"));
   EXPECT_THAT(channel("DX.txt"), HasSubstr("PANXClose"));
 }
 
