@@ -471,7 +471,7 @@ void debug_clipboard() noexcept {
       text += c;
       if (c == u'\r') text += u'\n';
     }
-    platform::set_clipboard_text(text);
+    platform::set_clipboard_text(foundation::utf16_to_utf8(text));
   } catch (...) {
   }
 }

@@ -192,7 +192,7 @@ TEST(LuaHostPanx, StartShowsErrorsInTheErrorWindow) {
   LUAScript->ToLua("panx_debug(2); x()");
   EXPECT_THAT(foundation::utf16_to_utf8(LUAErrorText()), ::testing::HasSubstr("attempt to call global 'x'"));
   LUAScript->ToLua("panx_debug(3)");
-  const std::u16string clip = platform::clipboard_text();
+  const std::u16string clip = foundation::utf8_to_utf16(platform::clipboard_text());
   EXPECT_NE(clip.find(u"\r\n"), std::u16string::npos);
   EXPECT_EQ(clip.size(), LUAErrorText().size() + std::size_t(std::count(LUAErrorText().begin(), LUAErrorText().end(), u'\r')));
   LUAScript->ToLua("panx_debug(0)");
