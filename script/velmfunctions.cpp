@@ -15,6 +15,9 @@
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "foundation/text.h"
+#include "script/uservices.h"
+#include "script/velmfce_lists.h"
+#include "script/velmfce_orders.h"
 #include "script/velmtags.h"
 #include "script/velmvariables.h"
 #include "world/udatstr_globals.h"
@@ -116,6 +119,9 @@ void register_core_builtins() {
 const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
   static const bool filled = [] {
     register_core_builtins();
+    register_lists_builtins();
+    register_orders_builtins();
+    register_services_builtins();
     return true;
   }();
   (void)filled;
