@@ -7,6 +7,7 @@
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "foundation/usaveloadutils.h"
+#include "script/uservices.h"
 #include "script/velm_events.h"
 #include "simulation/ugame_removal.h"
 #include "simulation/umikrotasks.h"
@@ -69,22 +70,6 @@ bool free_hex(std::int32_t x, std::int32_t y) {
   return h.jedn == nullptr && h.prek == nullptr && h.unreachable == 0;
 }
 
-// Random hexes of the map area's box from the mission stream (x, then y)
-// until one whose byte is not 0; (-1, -1) without a draw for a number that
-// names no area, an area without a mask or a mask without any such byte.
-world::TPoint select_random_hex_in_area(std::int32_t area) {
-  if (area < 1 || area > world::nareas || world::areas[area] == nullptr) return {-1, -1};
-  const world::tselection* sel = world::areas[area]->sel;
-  if (sel == nullptr || sel->dx <= 0 || sel->dy <= 0 ||
-      std::none_of(sel->data.begin(), sel->data.end(), [](std::uint8_t b) { return b != 0; }))
-    return {-1, -1};
-  for (;;) {
-    const std::int32_t x = foundation::rand_mise(sel->dx);
-    const std::int32_t y = foundation::rand_mise(sel->dy);
-    if (sel->data[std::size_t(y * sel->dx + x)] != 0) return {sel->x0 + x, sel->y0 + y};
-  }
-}
-
 bool is_human(const TKQUnit& u) { return u.Typ() == world::typ_human; }
 bool is_vehicle(const TKQUnit& u) { return u.Typ() == world::typ_vehicle; }
 
@@ -95,9 +80,9 @@ world::TPoint random_hex_from_area(const tareadef& def) {
   for (int i = 0; i < 100; ++i) {
     world::TPoint p{-1, -1};
     if (def.typ == areadef_area)
-      p = select_random_hex_in_area(def.ar);
+      script::select_random_hex_in_area(def.ar, p.x, p.y);
     else
-      simulation::select_random_hex_in_circle(def.x, def.y, def.r, p.x, p.y);
+      script::select_random_hex_in_circle(def.x, def.y, def.r, p.x, p.y);
     if (free_hex(p.x, p.y)) return p;
   }
   return {-1, -1};

@@ -17,6 +17,7 @@
 #include "pictures/unit_pictures.h"
 #include "simulation/usight.h"
 #include "pictures/xichtportret.h"
+#include "render/panx_desktop.h"
 #include "world/udatstr_units.h"
 
 namespace frontend {
@@ -199,6 +200,10 @@ void ClientView::priprav_obrazky_prekazky(world::tprekazka& object) { pictures::
 void ClientView::AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
                          std::int32_t y) {
   frontend::AddHint(text, expire, type, x, y);
+}
+
+void ClientView::desktop_ClearMouseDown() {
+  if (render::PANXDesktop != nullptr) render::PANXDesktop->ClearMouseDown();
 }
 
 void ClientView::cursor_back_to_normal() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/urandom.h"
+#include "script/uservices.h"
 #include "script/velmfunctions.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
@@ -39,7 +40,6 @@ namespace {
 // Picks of one random placement; the last is taken untested.
 constexpr std::int32_t kPlacementRounds = 100;
 // Draw pairs a random hex of an area's mask may cost before the pick gives up.
-constexpr std::int32_t kAreaPickAttempts = 10000;
 
 // Building kinds whose placement relinks the side's factory extensions.
 bool relinks_extensions(std::int32_t kind) { return kind == 2 || kind == 3 || (kind >= 16 && kind <= 25); }
@@ -51,25 +51,13 @@ bool human_defined(std::int32_t klass, std::int32_t nation, std::int32_t sex) {
   return world::defhumans.classes[klass].defined[nation][sex];
 }
 
-// A hex of the area's mask from the mission stream (column, then row, per
-// attempt); (-1, -1) without a draw for an area that names no mask or has
-// no marked cell, and after kAreaPickAttempts misses.
+// A hex of the area's mask; a non-empty area that gave no hex after every
+// pick is reported.
 void random_hex_in_area(std::int32_t area, std::int32_t& x, std::int32_t& y) {
-  x = -1;
-  y = -1;
-  if (area < 1 || area > world::nareas || world::areas[area] == nullptr) return;
+  select_random_hex_in_area(area, x, y);
+  if (x >= 0 || area < 1 || area > world::nareas || world::areas[area] == nullptr) return;
   const world::tselection* s = world::areas[area]->sel;
-  if (s == nullptr || s->dx <= 0 || s->dy <= 0 || s->data.size() < std::size_t(s->dx) * std::size_t(s->dy)) return;
-  if (std::none_of(s->data.begin(), s->data.end(), [](std::uint8_t b) { return b != 0; })) return;
-  for (std::int32_t k = 0; k < kAreaPickAttempts; ++k) {
-    const std::int32_t c = foundation::rand_mise(s->dx);
-    const std::int32_t r = foundation::rand_mise(s->dy);
-    if (s->data[std::size_t(r) * std::size_t(s->dx) + std::size_t(c)] != 0) {
-      x = s->x0 + c;
-      y = s->y0 + r;
-      return;
-    }
-  }
+  if (s == nullptr || std::none_of(s->data.begin(), s->data.end(), [](std::uint8_t b) { return b != 0; })) return;
   runtime_error(akt_thread, "No hex of area " + std::to_string(area) + " found in " +
                                 std::to_string(kAreaPickAttempts) + " picks");
 }
@@ -368,13 +356,13 @@ bool PlaceUnitArea(std::int32_t unit, std::int32_t area, bool materialisation) {
 bool PlaceUnitXYR(std::int32_t unit, std::int32_t x, std::int32_t y, std::int32_t radius, bool materialisation) {
   const std::int32_t r = std::max(radius, 0);  // a negative radius gives the centre
   return place_at_random(unit, materialisation, [x, y, r](std::int32_t& px, std::int32_t& py) {
-    simulation::select_random_hex_in_circle(x, y, r, px, py);
+    select_random_hex_in_circle(x, y, r, px, py);
   });
 }
 
 bool PlaceUnitAnywhere(std::int32_t unit, bool materialisation) {
   return place_at_random(unit, materialisation,
-                         [](std::int32_t& x, std::int32_t& y) { simulation::select_random_hex(x, y); });
+                         [](std::int32_t& x, std::int32_t& y) { select_random_hex(x, y); });
 }
 
 bool PlaceHumanInUnit(std::int32_t human, std::int32_t unit) {

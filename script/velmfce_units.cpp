@@ -6,6 +6,7 @@
 #include "foundation/exception.h"
 #include "foundation/globaldec.h"
 #include "script/velm_events.h"
+#include "script/velmfce_orders.h"
 #include "script/velmfunctions.h"
 #include "script/velmvalue.h"
 #include "simulation/gameengine.h"
@@ -44,27 +45,6 @@ void for_each_entry(const tlist* list, F&& f) {
 bool is_skill(std::int32_t skill) { return skill >= 1 && skill <= 4; }
 bool is_attr(std::int32_t attr) { return attr >= 1 && attr <= 2; }
 bool burns_fuel(const TKQVehicle& v) { return v.motor == world::motor_spalovaci || v.motor == world::motor_solarni; }
-
-// A four-digit field of an order message: the low 16 bits; 10000 and more
-// as the character 48 + n div 1000 and the last three digits.
-std::string field4(std::int32_t value) {
-  const std::uint32_t n = std::uint32_t(value) & 0xFFFFu;
-  std::string s;
-  if (n >= 10000) {
-    s.push_back(char(48 + n / 1000));
-    const std::string rest = std::to_string(n % 1000);
-    s += std::string(3 - rest.size(), '0') + rest;
-    return s;
-  }
-  s = std::to_string(n);
-  return std::string(4 - s.size(), '0') + s;
-}
-
-std::string tick_text(std::int32_t tick) {
-  std::string s = std::to_string(tick);
-  if (s.size() < 6) s.insert(0, 6 - s.size(), '0');
-  return s;
-}
 
 // ---- Setters -------------------------------------------------------------------------
 
@@ -110,11 +90,11 @@ void SetLives(const tlist* units, std::int32_t value) {
 
 void SetSide(tvalue& r, const tlist* units, std::int32_t side) {
   if (side < 0 || side > 8) return set_bool(r, false);
-  std::vector<std::int32_t> numbers;
-  for_each_entry(units, [&](std::int32_t n) { numbers.push_back(n); });
   if (world::Multiplayer) {
-    for (const std::string& m : setside_messages(simulation::tick, numbers, side)) simulation::msg_add(m, false);
+    msg_setside(units, side);
   } else {
+    std::vector<std::int32_t> numbers;
+    for_each_entry(units, [&](std::int32_t n) { numbers.push_back(n); });
     simulation::DoSetSide(numbers, side);
   }
   set_bool(r, true);
@@ -427,26 +407,6 @@ void register_getters() {
 
 }  // namespace
 
-std::vector<std::string> setside_messages(std::int32_t tick, const std::vector<std::int32_t>& units,
-                                          std::int32_t side) {
-  constexpr std::size_t kUnitsPerMessage = 31;
-  std::vector<std::string> out;
-  std::vector<std::int32_t> batch;
-  const auto send = [&] {
-    std::string m = tick_text(tick) + "&F" + field4(std::int32_t(batch.size())) + ":";
-    for (std::size_t i = 0; i < batch.size(); ++i) m += (i == 0 ? "" : ",") + field4(batch[i]);
-    m += ";" + field4(side);
-    out.push_back(m.substr(0, simulation::kMaxOrderMessage));
-    batch.clear();
-  };
-  for (const std::int32_t n : units) {
-    if (n < 0 || n > world::maxjednotek) continue;
-    batch.push_back(n);
-    if (batch.size() == kUnitsPerMessage) send();
-  }
-  if (!batch.empty()) send();
-  return out;
-}
 
 void enter_velm_routine_by_name(const char* name, tvelm_routine routine) {
   std::int32_t number = 0;

@@ -38,10 +38,4 @@ void register_unit_state_builtins();
 // Enters a routine under its built-in's name; an unknown name raises.
 void enter_velm_routine_by_name(const char* name, tvelm_routine routine);
 
-// The global side-change order for the units (entries outside 0..20000
-// skipped), in messages of at most 31 units with the head of the tick and
-// "&F" and the tail ";" + the side: "000012&F0002:0005,0012;0003".
-std::vector<std::string> setside_messages(std::int32_t tick, const std::vector<std::int32_t>& units,
-                                          std::int32_t side);
-
 }  // namespace script

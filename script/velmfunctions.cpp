@@ -15,8 +15,11 @@
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "foundation/text.h"
+#include "script/uservices.h"
 #include "script/velmfce_create.h"
 #include "script/velmfce_humans.h"
+#include "script/velmfce_lists.h"
+#include "script/velmfce_orders.h"
 #include "script/velmfce_resources.h"
 #include "script/velmfce_units.h"
 #include "script/velmfilter.h"
@@ -126,6 +129,9 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_humans_builtins();
     register_units_builtins();
     register_resources_builtins();
+    register_lists_builtins();
+    register_orders_builtins();
+    register_services_builtins();
     return true;
   }();
   (void)filled;

@@ -3,6 +3,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "script/uservices.h"
 #include "script/velm_events.h"
 #include "simulation/udebrief.h"
 #include "simulation/uwounds_special.h"
@@ -215,9 +216,9 @@ TKQHuman* create_standard_SpawnUnit(std::int32_t x, std::int32_t y, std::int32_t
   bool found = false;
   for (int attempt = 0; attempt < 100 && !found; ++attempt) {
     if (radius < 0)
-      select_random_hex(cr.unitcr.x, cr.unitcr.y);
+      script::select_random_hex(cr.unitcr.x, cr.unitcr.y);
     else
-      select_random_hex_in_circle(x, y, radius, cr.unitcr.x, cr.unitcr.y);
+      script::select_random_hex_in_circle(x, y, radius, cr.unitcr.x, cr.unitcr.y);
     found = can_create_human(cr);
   }
   if (!found) return nullptr;
@@ -226,30 +227,6 @@ TKQHuman* create_standard_SpawnUnit(std::int32_t x, std::int32_t y, std::int32_t
   slapni_na_travu(h, h->xs, h->ys, h->smer);
   update_human_parameters(*h);
   return h;
-}
-
-void select_random_hex(std::int32_t& x, std::int32_t& y) {
-  x = -1;
-  y = -1;
-  if (map == nullptr || map->hmaxy - map->hminy - 1 < 1) return;
-  const std::int32_t row = map->hminy + 1 + foundation::rand_mise(map->hmaxy - map->hminy - 1);
-  const std::int32_t span = map->hmaxx[row] - map->hminx[row] - 1;
-  if (span < 1) return;
-  y = row;
-  x = map->hminx[row] + 1 + foundation::rand_mise(span);
-}
-
-void select_random_hex_in_circle(std::int32_t sx, std::int32_t sy, std::int32_t r, std::int32_t& x,
-                                 std::int32_t& y) {
-  x = sx;
-  y = sy;
-  const std::int32_t ring = foundation::rand_mise(r + 1);
-  if (ring <= 0) return;
-  const std::int32_t d = foundation::rand_mise(6);
-  const std::int32_t k = foundation::rand_mise(ring);
-  const std::int32_t e = (d + 2) % 6;
-  x = sx + ring * dxh[std::size_t(d)] + k * dxh[std::size_t(e)];
-  y = sy + ring * dyh[std::size_t(d)] + k * dyh[std::size_t(e)];
 }
 
 }  // namespace simulation

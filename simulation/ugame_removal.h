@@ -49,12 +49,4 @@ world::TKQHuman* create_standard_SpawnUnit(std::int32_t x, std::int32_t y, std::
 void standard_SpawnUnit_parametres(world::thumancreate& cr, std::int32_t klass, std::int32_t level,
                                    std::int32_t nation, std::int32_t side);
 
-// A random hex strictly inside the map bounds (two mission-stream draws);
-// (-1, -1) without a draw when the map has no inner row or column there.
-void select_random_hex(std::int32_t& x, std::int32_t& y);
-// A random hex at distance 0..r of (sx, sy), not tested against the map:
-// the ring first (mission stream), then the corner and the step along it.
-void select_random_hex_in_circle(std::int32_t sx, std::int32_t sy, std::int32_t r, std::int32_t& x,
-                                 std::int32_t& y);
-
 }  // namespace simulation

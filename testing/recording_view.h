@@ -275,6 +275,7 @@ class RecordingView : public world::GameView {
   void send_form_command(std::int32_t command) override { note("send_form_command", command); }
   void return_to_editor() override { note("return_to_editor"); }
   void CampGo() override { note("CampGo"); }
+  void desktop_ClearMouseDown() override { note("desktop_ClearMouseDown"); }
   void GameDialogOK(const std::u16string& text) override { note("GameDialogOK", foundation::utf16_to_utf8(text)); }
   void deselect_all() override { note("deselect_all"); }
   void select_unit(world::TKQUnit& unit) override { note("select_unit", unit); }

@@ -316,6 +316,8 @@ class GameView {
   // The campaign goes on with the mission of the current campaign save.
   virtual void CampGo() {}
   // -- Dialogue log
+  // The interface desktop forgets its pressed button (a dialogue begins).
+  virtual void desktop_ClearMouseDown() {}
   // A game dialog with the text and the answer OK.
   virtual void GameDialogOK(const std::u16string& /*text*/) {}
   // Every unit deselected.

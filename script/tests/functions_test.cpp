@@ -327,11 +327,11 @@ TEST_P(VelmCallErrors, NameTheBuiltin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, VelmCallErrors,
-    ::testing::Values(ErrorRow{12, {"LD_STRING 'abc'", "LD_INT 6"}, "VELM function \"Rand\" : not implemented"},
+    ::testing::Values(ErrorRow{564, {"LD_STRING 'abc'", "LD_INT 6"}, "VELM function \"SetAchievementEX\" : not implemented"},
                       ErrorRow{536, {"LD_INT 5"}, "VELM function \"SetNextMission\" : not implemented"},
                       ErrorRow{515, {"LD_INT 1"}, "VELM function \"GetHumansKilled\" : not implemented"},
                       ErrorRow{571, {"LD_INT 1"}, "VELM function \"IsInvisible\" : not implemented"},
-                      ErrorRow{1, {}, "VELM function \"Replace\" : not implemented"},
+                      ErrorRow{23, {}, "VELM function \"OpenCampaignFile\" : not implemented"},
                       ErrorRow{399, {"LD_INT 1"},
                                "VELM function \"McRegistry\" : parameter stack holds 1 values, 2 expected"}));
 

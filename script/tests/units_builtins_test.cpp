@@ -247,19 +247,6 @@ TEST(VelmUnitProperties, SetSideInAMatchSendsTheGlobalOrderThatChangesTheSides) 
   EXPECT_EQ(jednotky[3]->strana, 5);
 }
 
-TEST(VelmUnitProperties, SideChangeMessagesCarryAtMost31UnitsInFourDigitFields) {
-  std::vector<std::int32_t> units;
-  for (std::int32_t n = 1; n <= 33; ++n) units.push_back(n);
-  units.push_back(12345);
-  units.push_back(20001);
-  const std::vector<std::string> m = script::setside_messages(1234567, units, 8);
-  ASSERT_EQ(m.size(), 2u);
-  EXPECT_EQ(m[0].substr(0, 15), "1234567&F0031:0");
-  EXPECT_EQ(m[0].substr(m[0].size() - 10), ",0031;0008");
-  EXPECT_EQ(m[1], "1234567&F0003:0032,0033,<345;0008");
-  EXPECT_TRUE(script::setside_messages(5, {}, 1).empty());
-}
-
 TEST(VelmUnitProperties, TeleportExitMovesOnlyToAHexThatTakesTheMarker) {
   VelmRig rig({.units = "building 3 at 10,10 type 93\nhuman 1 at 20,10 class 1\nhuman 1 at 4,4 class 1\n"});
   auto* tp = as_building(jednotky[1]);

@@ -359,18 +359,6 @@ TEST_F(Removal, ExpiredCratesAgeAndGoBelowMinusFifteen) {
   EXPECT_EQ(made[2]->umira, -16);
 }
 
-TEST(RandomHex, CircleRadiusZeroDrawsOnceAndGivesTheCentre) {
-  foundation::init_rand(7);
-  std::int32_t x = 0, y = 0;
-  select_random_hex_in_circle(10, 11, 0, x, y);
-  EXPECT_EQ(x, 10);
-  EXPECT_EQ(y, 11);
-  for (int i = 0; i < 200; ++i) {
-    select_random_hex_in_circle(10, 11, 3, x, y);
-    EXPECT_LE(vzdalenost(10, 11, x, y), 3);
-  }
-}
-
 // ---- No hex points at a removed unit -------------------------------------------------------
 
 // Hexes of the allocated rows whose unit is `u` (compared as an address, so

@@ -1,0 +1,73 @@
+// Built-ins of unit orders (ComMoveXY, AddComAttackUnit and the rest of the
+// Com / AddCom family) and the order-text routines other families share.
+//
+// A script commands units through the order queue exactly as a player
+// does: every order built-in writes the order message text and queues it
+// with msg_add at the current tick, so the order step of the tick carries
+// it out, replays record it and the lockstep sends it.  A message reads
+//
+//   <tick, 6+ digits><mode><letter><count:4>:<unit:4>,<unit:4>...<tail>
+//
+// with mode '>' (replace the task list) or '+' (append: while com_queue is
+// set, and always for an AddCom built-in, which restores com_queue after
+// its call).  Number fields are four characters (w2s): below 10000 four
+// decimal digits; from 10000 the character 48 + n div 1000 and the last
+// three digits, which the interpreter's fixed-width reader decodes.  One
+// message carries at most 31 units; a longer list is split into messages
+// with the same head and tail, and unit entries outside 0..20000 are left
+// out.  A target hex off the map is refused with the run-time report
+// "Command to invalid hex!" and nothing is sent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "script/velmvalue.h"
+
+namespace script {
+
+// Enters every Com and AddCom routine into the dispatch table.
+void register_orders_builtins();
+
+// The four-character number field (the low 16 bits of n).
+std::string w2s(std::int32_t n);
+// '+' while com_queue is set, else '>'.
+char VELMcomqueueChar();
+
+// Sends head + count + units + tail for the units of the list, at most 31
+// per message; nothing for a list without a valid entry.
+void msg_withlist_of_units(std::string_view head, const tlist* units, std::string_view tail);
+// The head (tick, mode, letter) and the batches of msg_withlist_of_units.
+void msg_wlou(const tlist* units, char letter, std::string_view tail);
+
+void impl_simple_command(const tlist* units, char letter);
+void impl_command_xy(const tlist* units, char letter, std::int32_t x, std::int32_t y);
+void impl_command_unit(const tlist* units, char letter, std::int32_t n);
+void impl_command_unit_xy(const tlist* units, char letter, std::int32_t n, std::int32_t x, std::int32_t y);
+void impl_command_unit_1(const tlist* units, char letter, std::int32_t n, std::int32_t p);
+void impl_command_1(const tlist* units, char letter, std::string_view label, std::int32_t v);
+void impl_command_4(const tlist* units, char letter, std::string_view label, std::int32_t a, std::int32_t b,
+                    std::int32_t c, std::int32_t d);
+
+// The attack order 'A' on `target`: an armoury, barracks, breastwork or
+// fort of the list is replaced by its occupants that the list does not
+// name already.
+void ComSpecUnit(const tlist* units, char letter, std::int32_t target);
+
+// Build orders: the value of njednotek after the number of the future
+// building is reserved; 0 when nothing was sent.  ComBuild and
+// ComBuildBehemoth want a human first in the list, ComCraneBuild a crane.
+enum class tbuild_order { build, crane, behemoth };
+std::int32_t impl_build_order(tbuild_order kind, const tlist* units, std::int32_t building_kind, std::int32_t x,
+                              std::int32_t y, std::int32_t direction);
+
+// The global side change of a multiplayer SetSide: "&F" and ";" + side.
+void msg_setside(const tlist* units, std::int32_t side);
+
+// Runs Com built-in `number` (111..170, 566) with the given mode: the
+// AddCom twins call it with append set.
+void run_order_builtin(std::int32_t number, bool append, tvalue& result, const tlist* units,
+                       const std::int32_t* args);
+
+}  // namespace script
