@@ -15,6 +15,8 @@
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "foundation/text.h"
+#include "script/velmfce_dialogue.h"
+#include "script/velmfce_objectives.h"
 #include "script/velmtags.h"
 #include "script/velmvariables.h"
 #include "world/udatstr_globals.h"
@@ -116,6 +118,8 @@ void register_core_builtins() {
 const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
   static const bool filled = [] {
     register_core_builtins();
+    register_dialogue_builtins();
+    register_objectives_builtins();
     return true;
   }();
   (void)filled;
