@@ -376,7 +376,7 @@ TEST(VelmFunctionsBuilt, EveryBuiltSlotIsNamedAndEveryOtherReportsNotImplemented
     ++built;
     EXPECT_NE(*sfce_names[std::size_t(n - 1)], '\0') << n;
   }
-  EXPECT_EQ(built, 20);
+  EXPECT_EQ(built, 47);  // core 20, dialogue 22, objectives 5
   const std::pair<std::int32_t, const char*> wired[] = {
       {4, "ExclusiveOn"}, {5, "ExclusiveOff"}, {67, "Wait"}, {68, "DWait"}, {109, "SetTag"}, {110, "GetTag"},
       {427, "RaiseVelmEvent"},
