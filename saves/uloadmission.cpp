@@ -302,7 +302,10 @@ void set_mission_files() {
   if (!mission_output_file.empty()) current_output = mission_output_file;
 }
 
-void clear_load_requests() {}
+void clear_load_requests() {
+  world::change_map_request.clear();
+  world::tmp_global_data_saved = false;
+}
 
 void unmount_mission_paks() {
   world::GameView& view = world::view();

@@ -17,8 +17,10 @@
 #include "foundation/text.h"
 #include "script/uservices.h"
 #include "script/velmfce_create.h"
+#include "script/velmfce_dialogue.h"
 #include "script/velmfce_humans.h"
 #include "script/velmfce_lists.h"
+#include "script/velmfce_objectives.h"
 #include "script/velmfce_orders.h"
 #include "script/velmfce_resources.h"
 #include "script/velmfce_units.h"
@@ -132,6 +134,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_lists_builtins();
     register_orders_builtins();
     register_services_builtins();
+    register_dialogue_builtins();
+    register_objectives_builtins();
     return true;
   }();
   (void)filled;

@@ -2,6 +2,8 @@
 
 #include "foundation/plang.h"
 #include "foundation/text.h"
+#include "script/velmfunctions.h"
+#include "world/udatstr_globals.h"
 
 namespace script {
 
@@ -33,6 +35,18 @@ void rebuild_mission_objectives() {
   }
 }
 
-void hint_tick() {}
+void hint_tick() {
+  for (std::int32_t i = 1; i <= 4; ++i) {
+    thintik& h = hintiky[i];
+    world::tvypis& line = world::rumvypis[i];
+    if (h.t > 0) {
+      --h.t;
+      line.v = true;
+      line.t = u"^FFFFFF" + foundation::cp1252_to_utf16(h.s);
+    } else {
+      line.v = false;
+    }
+  }
+}
 
 }  // namespace script

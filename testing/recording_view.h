@@ -263,9 +263,14 @@ class RecordingView : public world::GameView {
   void clear_ground_files() override { note("clear_ground_files"); }
   void Close_Map_Sound() override { note("Close_Map_Sound"); }
   void reset_state_zobr() override { note("reset_state_zobr"); }
+  // What GameDialog answers (clamped to the answers offered) and the answers it was shown last.
+  std::int32_t game_dialog_answer = 0;
+  std::vector<std::u16string> game_dialog_answers;
   std::int32_t GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) override {
     note("GameDialog", foundation::utf16_to_utf8(question), answers.size());
-    return 0;
+    game_dialog_answers = answers;
+    if (answers.empty()) return 0;
+    return std::clamp<std::int32_t>(game_dialog_answer, 0, std::int32_t(answers.size()) - 1);
   }
   std::int32_t ShowMissionDebriefing() override { note("ShowMissionDebriefing"); return 0; }
   void hide_game_screen() override { note("hide_game_screen"); }
@@ -362,6 +367,41 @@ class RecordingView : public world::GameView {
   }
   void cursor_back_to_normal() override { note("cursor_back_to_normal"); }
   std::uint64_t clock_ms() override { return flash_clock; }
+
+  // ==== Scripts: speech, questions, medals, objectives and rewards ===========
+  // What rekni answers; the count of reward-list entries MakeRewardList answers.
+  std::int32_t speech_sound_id = 0;
+  std::int32_t reward_list_size = 0;
+  // The medal screen and the objective lines shown last.
+  world::TMissionResult mission_result;
+  std::vector<std::u16string> objective_lines;
+  std::int32_t rekni(world::TKQHuman& human, const std::string& sound, const std::u16string& text,
+                     bool from_script) override {
+    note("rekni", human, sound, foundation::utf16_to_utf8(text), from_script);
+    return speech_sound_id;
+  }
+  void vysilacka(const std::string& sound) override { note("vysilacka", sound); }
+  void PlayEffectIfExists(const std::string& name) override { note("PlayEffectIfExists", name); }
+  void ShowMissionResult(const world::TMissionResult& r) override {
+    mission_result = r;
+    note("ShowMissionResult", foundation::utf16_to_utf8(r.MainTxt), r.Count);
+  }
+  void ShowMissionObjectives(const std::vector<std::u16string>& lines) override {
+    objective_lines = lines;
+    note("ShowMissionObjectives", lines.size());
+  }
+  std::int32_t MakeRewardList(const std::vector<std::int32_t>& humans, std::int32_t exp) override {
+    note("MakeRewardList", humans.size(), exp);
+    return reward_list_size;
+  }
+  std::int32_t FakeForm_Create() override {
+    note("FakeForm_Create");
+    return 7;
+  }
+  void RewardUnitListClick(std::int32_t list, std::int32_t row, std::int32_t button) override {
+    note("RewardUnitListClick", list, row, button);
+  }
+  void FakeFormGD_ShowModal() override { note("FakeFormGD_ShowModal"); }
 
 
  protected:

@@ -60,6 +60,8 @@ class VelmRig {
   const std::vector<std::string>& reports() const { return reports_; }
   // The core's calls to the presentation since the rig was made.
   const std::vector<std::string>& calls() const { return view_->calls; }
+  // The recording view itself (to set what it answers).
+  RecordingView& view() { return *view_; }
   const std::vector<std::uint32_t>& sums() const { return game_->sums(); }
   Scenario& game() { return *game_; }
 

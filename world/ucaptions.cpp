@@ -1,5 +1,7 @@
 #include "world/ucaptions.h"
 
+#include <algorithm>
+
 #include "foundation/exception.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/text.h"
@@ -137,6 +139,48 @@ void ucaptions_reset() {
   lxicht_pusa = 1;
   time_tick = 0;
   last_time_tick = 0;
+}
+
+bool najdi_dalsi_zavorku(const std::u16string& text, std::size_t& pos, char16_t closing) {
+  std::u16string expected(1, closing);  // the closing characters still awaited, innermost last
+  for (std::size_t i = pos + 1; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == expected.back()) {
+      expected.pop_back();
+      if (expected.empty()) {
+        pos = i;
+        return true;
+      }
+    } else if (c == u'(') {
+      expected.push_back(u')');
+    } else if (c == u'[') {
+      expected.push_back(u']');
+    }
+  }
+  return false;
+}
+
+void nahrad_zavorky_mezerou(std::u16string& text) {
+  for (;;) {
+    const std::size_t round = text.find(u'('), square = text.find(u'[');
+    const std::size_t open = std::min(round, square);
+    if (open == std::u16string::npos) break;
+    std::size_t close = open;
+    if (!najdi_dalsi_zavorku(text, close, open == round ? u')' : u']')) break;
+    text.replace(open, close - open + 1, u" ");
+  }
+  for (std::size_t p; (p = text.find(u"***")) != std::u16string::npos;) text.replace(p, 3, u" ");
+  const std::size_t first = text.find_first_not_of(u' ');
+  if (first == std::u16string::npos) {
+    text.clear();
+    return;
+  }
+  text = text.substr(first, text.find_last_not_of(u' ') - first + 1);
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text)
+    if (c != u' ' || out.empty() || out.back() != u' ') out.push_back(c);
+  text = std::move(out);
 }
 
 }  // namespace world

@@ -12,6 +12,7 @@
 // texts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -53,6 +54,15 @@ void zpracuj_hlasky();
 // Hands the caption of the line being spoken to the interface
 // (FROMKQ_XICHT_SAY).
 void xicht_say();
+
+// Moves `pos` from an opening bracket of the text to its closing character,
+// nested "(...)" and "[...]" pairs skipped; false when the text ends first.
+bool najdi_dalsi_zavorku(const std::u16string& text, std::size_t& pos, char16_t closing);
+// A caption text cleaned: each bracketed part "(...)" or "[...]", brackets
+// included, and each "***" becomes one blank; the blanks at either end
+// removed and runs of blanks made one.  An opening bracket without its
+// match stops the bracket removal there.
+void nahrad_zavorky_mezerou(std::u16string& text);
 
 // Captions and face state to their start values.
 void ucaptions_reset();

@@ -121,6 +121,10 @@ std::int32_t last_title_ident = 0;
 std::int32_t last_title_unit = 0;
 bool last_title_radio = false;
 std::string last_title;
+bool VelmDisableExclamations = false;
+std::string change_map_request;
+bool tmp_global_data_saved = false;
+std::string carried_campaign_save;
 
 parray<tvypis, 1, 5> rumvypis;
 parray<tvypis, 1, 5> chatvypis;
@@ -354,6 +358,10 @@ void init_world_globals() {
   last_title_unit = 0;
   last_title_radio = false;
   last_title.clear();
+  VelmDisableExclamations = false;
+  change_map_request.clear();
+  tmp_global_data_saved = false;
+  carried_campaign_save.clear();
 
   rumvypis = decltype(rumvypis){};
   chatvypis = decltype(chatvypis){};

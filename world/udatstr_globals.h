@@ -228,6 +228,16 @@ extern std::int32_t last_title_ident;
 extern std::int32_t last_title_unit;
 extern bool last_title_radio;
 extern std::string last_title;
+// Units make no voice exclamations while the script has switched them off.
+extern bool VelmDisableExclamations;
+// A map change a script asked for: the mission (path below the Missions
+// folder) the game screen starts at its next idle pass; empty for none.
+// tmp_global_data_saved: the campaign store waits in the profile's
+// TempSaves\tmp.txt for the next mission; carried_campaign_save: the file
+// name of the campaign save current when the change was asked for.
+extern std::string change_map_request;
+extern bool tmp_global_data_saved;
+extern std::string carried_campaign_save;
 
 // The radio and chat message lines of the interface.
 struct tvypis {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "world/udatstr_pictures.h"
+#include "world/udatstr_types.h"
 #include "world/ueffectrecords.h"
 
 namespace world {
@@ -33,6 +34,16 @@ class TKQBuilding;
 struct tprekazka;
 struct tmrtvola;
 struct tBflag;
+
+// The medal screen: its main text and up to four rows (row n at index n),
+// each a medal gained or missed with its description.
+struct TMissionResult {
+  std::u16string MainTxt;
+  std::int32_t Count = 0;
+  parray<bool, 1, 4> Ok{};
+  parray<std::u16string, 1, 4> Txt;
+  parray<std::string, 1, 4> WAV;
+};
 
 class GameView {
  public:
@@ -425,6 +436,34 @@ class GameView {
   // flash clocks (hit flash, lost store) and the path search's timing meter
   // (meter_timing); 0 in the null view.
   virtual std::uint64_t clock_ms() { return 0; }
+
+  // ==== Scripts: speech, questions, medals, objectives and rewards ===========
+  // The human says a line: his previous speech stopped, the dialogue sound
+  // of the name played (or simulated for the text's length), caption and
+  // portrait shown.  The sound id (0 or more); the script waits on it.
+  virtual std::int32_t rekni(TKQHuman& /*human*/, const std::string& /*sound*/, const std::u16string& /*text*/,
+                             bool /*from_script*/) {
+    return 0;
+  }
+  // The radio click before a radio line, when the line's sound exists.
+  virtual void vysilacka(const std::string& /*sound*/) {}
+  // The dialogue sound of the name looked up and played as an effect.
+  virtual void PlayEffectIfExists(const std::string& /*name*/) {}
+  // The medal screen, modal: returns when the player closed it.
+  virtual void ShowMissionResult(const TMissionResult& /*result*/) {}
+  // The objective lines ('T' title, 'N' new, 'O' old, 'X' done + text), modal.
+  virtual void ShowMissionObjectives(const std::vector<std::u16string>& /*lines*/) {}
+  // The humans offered for skill rewards with the experience to hand out;
+  // the number of humans the list holds.
+  virtual std::int32_t MakeRewardList(const std::vector<std::int32_t>& /*humans*/, std::int32_t /*exp*/) {
+    return 0;
+  }
+  // A placeholder form for a Lua window; its id.
+  virtual std::int32_t FakeForm_Create() { return 0; }
+  // A row of the reward list selected and shown.
+  virtual void RewardUnitListClick(std::int32_t /*list*/, std::int32_t /*row*/, std::int32_t /*button*/) {}
+  // The placeholder form run modally until the interface closes it.
+  virtual void FakeFormGD_ShowModal() {}
 
 
 };
