@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ai/umcdata.h"
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "saves/tests/savefixture.h"
@@ -416,6 +417,25 @@ TEST(SavedGameDeterminism, SideSwitchesChangedLateGoOnAfterTheLoad) {
   std::size_t first = 0;
   while (first < straight.size() && s.game.sums()[first] == straight[first]) ++first;
   EXPECT_EQ(first, straight.size()) << "checksums part at tick " << first + 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The AI's registered-job lists are filled by nothing in the game, so a
+// save has none to keep; what their reset at the start of a game also
+// does, side 0's attitudes made neutral, must not undo the loaded ones.
+TEST(SavedGame, KeepsTheAttitudesOfSideZero) {
+  SavedScene s("battle", 120);
+  world::attitudes[0][1] = world::attitude_enemy;
+  world::attitudes[0][2] = world::attitude_friend;
+  ASSERT_TRUE(saves::save_game("slot", ""));
+  simulation::CloseGame();
+  simulation::LoadSavedGame("slot");
+  EXPECT_EQ(world::attitudes[0][1], world::attitude_enemy);
+  EXPECT_EQ(world::attitudes[0][2], world::attitude_friend);
+  for (std::int32_t side = 0; side <= 8; ++side) EXPECT_EQ(ai::regenemies[side], nullptr) << side;
 }
 
 }  // namespace
