@@ -60,7 +60,7 @@ const std::array<std::string_view, kIdentCount + 1> cidents = {
     /* 231 */ "PATH", "DEBRIEFING", "END_OF_DEBRIEFING", "COPY", "NOSTOP",
     /* 236 */ "HIT", "OTHER", "DEADUNIT", "SORTNUM", "MASHA_FLAG",
     /* 241 */ "DISMANTLE", "CRATERS_NEW", "END_OF_CRATERS_NEW", "LOADED", "AREA_EXTRA",
-    /* 246 */ "CONTACTS", "END_OF_CONTACTS",
+    /* 246 */ "CONTACTS", "END_OF_CONTACTS", "SIDE_OPTIONS", "END_OF_SIDE_OPTIONS",
 };
 
 TIdentLookup IdentLookup;

@@ -39,7 +39,7 @@
 
 namespace foundation {
 
-inline constexpr int kIdentCount = 247;
+inline constexpr int kIdentCount = 249;
 inline constexpr int kEndOfStream = 255;
 
 // The keyword texts, numbered from 1 (entry 0 is empty).

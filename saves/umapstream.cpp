@@ -26,7 +26,8 @@ namespace saves {
 
 static_assert(kw::NEW_UNITS == 81 && kw::EXTERNAL_NODES == 98 && kw::MC_COMMANDS == 200);
 static_assert(kw::AREA_EXTRA == 245 && kw::CONTACTS == 246 && kw::END_OF_CONTACTS == 247);
-static_assert(kw::END_OF_CONTACTS == foundation::kIdentCount);
+static_assert(kw::SIDE_OPTIONS == 248 && kw::END_OF_SIDE_OPTIONS == 249);
+static_assert(kw::END_OF_SIDE_OPTIONS == foundation::kIdentCount);
 
 using namespace world;
 using foundation::rdi;
@@ -511,6 +512,7 @@ void write_sections(const std::string& folder, std::string* nodes_out) {
   save_debriefing();
   save_areas();
   save_contacts();
+  save_side_options();
 }
 
 void read_sections() {
@@ -556,6 +558,7 @@ void read_sections() {
       case kw::MC_COMMANDS: load_macros(); break;
       case kw::AREAS: need_map(); load_areas(); break;
       case kw::CONTACTS: load_contacts(); break;
+      case kw::SIDE_OPTIONS: load_side_options(); break;
       case kw::UNITS: foundation::UnknownKeyword();
       default: foundation::UnexpectedKeyword(k);
     }

@@ -18,6 +18,7 @@
 //   16 COLDMEAT  17 FOGOBJ  18 MISSILES  19 EXPLOSIONS  20 CRATERS_NEW
 //   21 LAPSER_EFECTS  22 LASER_EFECTS  23 USER_INTERFACE  24 MC_COMMANDS
 //   25 DEBRIEFING  26 AREAS  27 CONTACTS (battle contact, below)
+//   28 SIDE_OPTIONS (the side switches, below)
 //
 // The effects in flight (18..22), the wind and the numbered groups are
 // what the view's stores hand out and take back (world/uview.h).
@@ -45,6 +46,12 @@
 // per pair of sides a < b with a contact tick or a battle, "SIDE" a, b,
 // contact tick, the two intensities and the battle flag.  Streams of older
 // maps have none and start with no contact.
+//
+// Side switches ("SIDE_OPTIONS" ... "END_OF_SIDE_OPTIONS", keywords
+// 248/249): per side 0..8, "SIDE" side and four flags, the hold/free mode
+// and the run-away modes for the wounded, the non-combat classes and the
+// vehicles (world::HoldFreeMode ...).  A stream without it leaves the
+// switches as they are.
 #pragma once
 
 #include <string>

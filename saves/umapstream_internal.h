@@ -44,7 +44,7 @@ enum : int {
   CHANGE_TO_MECHANICS, RETREAT_LIVES_PEOPLE, RETREAT_LIVES_VEHICLES, OUT_OF_FUEL, DISTANCE, ARTIFACT, CEFF,
   REFF, SUM, STRENGTH, ENOUGH, DEFEND, FLAG, PATH, DEBRIEFING, END_OF_DEBRIEFING, COPY, NOSTOP, HIT, OTHER,
   DEADUNIT, SORTNUM, MASHA_FLAG, DISMANTLE, CRATERS_NEW, END_OF_CRATERS_NEW, LOADED, AREA_EXTRA, CONTACTS,
-  END_OF_CONTACTS,
+  END_OF_CONTACTS, SIDE_OPTIONS, END_OF_SIDE_OPTIONS,
   END = foundation::kEndOfStream,
 };
 }  // namespace kw
@@ -139,6 +139,8 @@ void save_areas();
 void load_areas();
 void save_contacts();
 void load_contacts();
+void save_side_options();
+void load_side_options();
 
 // Small-version streams: drawing coordinates converted on reading.
 std::int32_t convert_small_x(std::int32_t x);

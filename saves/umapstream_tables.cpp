@@ -21,6 +21,7 @@
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
+#include "world/upredicates.h"
 #include "world/uview.h"
 
 namespace saves {
@@ -918,6 +919,39 @@ void load_contacts() {
     simulation::intensity[a][b] = std::int8_t(rdi_in("Contact intensity", -128, 127));
     simulation::intensity[b][a] = std::int8_t(rdi_in("Contact intensity", -128, 127));
     simulation::battle[a][b] = rdl();
+    return true;
+  });
+}
+
+// ---- Side switches ------------------------------------------------------------------------------------
+
+// Per side 0..8: "SIDE" side, then its hold/free switch and the three
+// run-away switches as flags.
+void save_side_options() {
+  wrcln(kw::SIDE_OPTIONS);
+  ind();
+  for (std::int32_t s = 0; s <= 8; ++s) {
+    wrc(kw::SIDE);
+    wri(s);
+    wrl(world::HoldFreeMode[s]);
+    wrl(world::RunAwayWoundedMode[s]);
+    wrl(world::RunAwayNonCombatMode[s]);
+    wrl(world::RunAwayVehiclesMode[s]);
+    ln();
+  }
+  unind();
+  wrcln(kw::END_OF_SIDE_OPTIONS);
+}
+
+// A side the section leaves out keeps its switches.
+void load_side_options() {
+  section(kw::END_OF_SIDE_OPTIONS, [](int k) {
+    if (k != kw::SIDE) return false;
+    const std::int32_t s = rdi_in("Side of the side switches", 0, 8);
+    world::HoldFreeMode[s] = rdl();
+    world::RunAwayWoundedMode[s] = rdl();
+    world::RunAwayNonCombatMode[s] = rdl();
+    world::RunAwayVehiclesMode[s] = rdl();
     return true;
   });
 }

@@ -356,7 +356,9 @@ class Reader {
         if (blank == std::string_view::npos) fail("address value '" + std::string(rest) + "' without an index");
         const std::int32_t scope = int_of(rest.substr(0, blank), "address scope");
         const std::int32_t index = int_of(rest.substr(blank + 1), "address index");
-        if (scope < as_kqvar || scope > 127) fail("address scope " + std::to_string(scope) + " outside -4..127");
+        if (scope < as_stack || scope > 127) fail("address scope " + std::to_string(scope) + " outside -5..127");
+        if (scope == as_stack && (index < 1 || index > kStackSize))
+          fail("parameter-stack address " + std::to_string(index) + " outside 1.." + std::to_string(kStackSize));
         set_address(c.v, std::int8_t(scope), index);
         return;
       }

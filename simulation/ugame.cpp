@@ -180,7 +180,13 @@ void InitGame(bool from_save) {
 
   if (world::map != nullptr) world::uprav_mapu_bez_zmeny_vysek();
   if (!from_save) L.init_mikro();
-  L.init_regjobs();
+  {
+    // The job lists start empty; a loaded game keeps the attitudes of side
+    // 0 that its save holds, which the reset to neutral would lose.
+    const auto side0 = world::attitudes[0];
+    L.init_regjobs();
+    if (from_save) world::attitudes[0] = side0;
+  }
   view.mouse_prepare();
   if (world::map != nullptr) {
     world::nastav_vsechno();

@@ -97,9 +97,6 @@ void LoadSavedGame(const std::string& name) {
   L.load_game(name);
   if (name != "___tmp" && name != "___interrupt") sejvovano = true;
   InitGame(true);
-  // The side switches are set in the first ticks only and are not in the
-  // save: a game loaded later would keep the engine's defaults.
-  game_links.SetGameOptions();
   EdOpenGame();
   world::view().SetLoadingPhase(kPhaseMissionReady);
   L.unmount_save();

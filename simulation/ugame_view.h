@@ -22,8 +22,10 @@
 // player's four switches; in a match every side 1..8 takes the switches
 // its first player brought into the lobby (MultiDef Settings 0..3), and a
 // side without players stands its ground and never runs away.  Side 0 is
-// never touched.  In a match the interface changes a switch only through an
-// order message (code 149), so every peer changes it at the same tick.
+// never touched.  In a match the interface changes a switch only through
+// an order message (code 149), so every peer changes it at the same tick.
+// A saved game keeps the tables in its map stream (section SIDE_OPTIONS),
+// so a switch changed after the first ticks survives a load.
 #pragma once
 
 namespace simulation {

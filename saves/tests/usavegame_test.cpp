@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ai/umcdata.h"
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "saves/tests/savefixture.h"
@@ -18,11 +19,13 @@
 #include "simulation/ucrc.h"
 #include "simulation/udebrief.h"
 #include "simulation/ugame.h"
+#include "simulation/ugame_view.h"
 #include "testing/files.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
 #include "testing/scenario_book.h"
 #include "world/udatstr_globals.h"
+#include "world/upredicates.h"
 
 namespace {
 
@@ -379,6 +382,60 @@ TEST(SavedGameDeterminism, LoadedArchiveGoesOnAsTheGameStraight) {
     while (first < straight.size() && s.game.sums()[first] == straight[first]) ++first;
     EXPECT_EQ(first, straight.size()) << name << ": checksums part at tick " << first + 1;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The side switches changed after the first ticks (when the options stop
+// being applied) are part of the save: the loaded game goes on with them.
+TEST(SavedGameDeterminism, SideSwitchesChangedLateGoOnAfterTheLoad) {
+  const std::int32_t kChange = 120, kAt = 150, kTotal = 400;
+  const auto change = [] {
+    simulation::SetHoldFreeMode(false);
+    simulation::SetRunAwayWoundedMode(true);
+    simulation::SetRunAwayVehiclesMode(true);
+  };
+  std::vector<std::uint32_t> straight;
+  {
+    SavedScene s("battle", kChange);
+    change();
+    s.game.run(kTotal - kChange);
+    straight = s.game.sums();
+  }
+  SavedScene s("battle", kChange);
+  change();
+  s.game.run(kAt - kChange);
+  ASSERT_TRUE(saves::save_game("slot", ""));
+  simulation::CloseGame();
+  simulation::LoadSavedGame("slot");
+  EXPECT_FALSE(world::HoldFreeMode[1]);
+  EXPECT_TRUE(world::RunAwayWoundedMode[1]);
+  EXPECT_TRUE(world::RunAwayVehiclesMode[1]);
+  s.game.run(kTotal - kAt);
+  std::size_t first = 0;
+  while (first < straight.size() && s.game.sums()[first] == straight[first]) ++first;
+  EXPECT_EQ(first, straight.size()) << "checksums part at tick " << first + 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The AI's registered-job lists are filled by nothing in the game, so a
+// save has none to keep; what their reset at the start of a game also
+// does, side 0's attitudes made neutral, must not undo the loaded ones.
+TEST(SavedGame, KeepsTheAttitudesOfSideZero) {
+  SavedScene s("battle", 120);
+  world::attitudes[0][1] = world::attitude_enemy;
+  world::attitudes[0][2] = world::attitude_friend;
+  ASSERT_TRUE(saves::save_game("slot", ""));
+  simulation::CloseGame();
+  simulation::LoadSavedGame("slot");
+  EXPECT_EQ(world::attitudes[0][1], world::attitude_enemy);
+  EXPECT_EQ(world::attitudes[0][2], world::attitude_friend);
+  for (std::int32_t side = 0; side <= 8; ++side) EXPECT_EQ(ai::regenemies[side], nullptr) << side;
 }
 
 }  // namespace

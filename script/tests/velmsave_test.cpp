@@ -18,6 +18,7 @@
 #include "script/velmthreads.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
+#include "testing/velm_rig.h"
 
 namespace {
 
@@ -272,6 +273,8 @@ TEST_F(VelmState, RefusesDamagedFiles) {
       {replaced("\r\ni1\r\n", "\r\nr1.5x\r\n"), "real value '1.5x' is not a number"},
       {good.substr(0, good.find("END_OF_THREADS")), "the file ends"},
       {"GLOBAL\r\nmany\r\n", "variable count 'many' is not an integer"},
+      {replaced("\r\ni1\r\n", "\r\na-6 1\r\n"), "address scope -6 outside -5..127"},
+      {replaced("\r\ni1\r\n", "\r\na-5 2049\r\n"), "parameter-stack address 2049 outside 1..2048"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -285,6 +288,39 @@ TEST_F(VelmState, RefusesDamagedFiles) {
     EXPECT_EQ(threads, t) << c.fault;
     EXPECT_EQ(threads->next, nullptr) << c.fault;
     EXPECT_EQ(to_int(globvars[0]), 1) << c.fault;
+  }
+}
+
+// A thread waiting inside a function that was called with the address of
+// a task variable (a parameter-stack address): saved, the program made
+// anew and the state read back, it goes on as the thread straight.
+TEST(VelmStateStack, AThreadWaitingInAVarCallGoesOnAfterTheLoad) {
+  const char* source =
+      "var r, seen;"
+      " function inner(var w); begin Wait(4); w := w * 10 end;"
+      " function bump(var v, n); begin Wait(n); v := v + 1; inner(v); seen := v end;"
+      " starting begin end;"
+      " every 1 do var p; begin p := 4; bump(p, 5); r := p end;";
+  std::string straight;
+  {
+    zarn_testing::VelmRig rig;
+    ASSERT_TRUE(rig.compile(source)) << rig.error();
+    rig.run(20);
+    straight = rig.local("r");
+    EXPECT_EQ(straight, "50");
+  }
+  for (const std::int32_t at : {3, 8}) {  // waiting in bump, waiting in inner
+    zarn_testing::VelmRig rig;
+    ASSERT_TRUE(rig.compile(source)) << rig.error();
+    rig.run(at);
+    const std::string saved = VELM_state_text();
+    EXPECT_NE(saved.find("\r\na-5 "), std::string::npos) << "no parameter-stack address in\n" << saved;
+    ASSERT_TRUE(rig.compile(source)) << rig.error();
+    VELM_load_state_text("velm.txt", saved);
+    EXPECT_EQ(VELM_state_text(), saved) << at;
+    rig.run(20 - at);
+    EXPECT_EQ(rig.local("r"), straight) << "saved at " << at;
+    EXPECT_EQ(rig.local("seen"), "50") << at;
   }
 }
 
