@@ -1231,21 +1231,74 @@ enum class LoopEnd { done, stopped };
 // Whole turns (the body, then the loop instruction); `steps` grows by a turn
 // each.  done: the loop instruction ended the loop; stopped: the body is due
 // next.
+// The result of the body's operation; false when it would report an error.
+template <std::uint8_t Op>
+[[gnu::always_inline]] inline bool turn_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t& r) {
+  if constexpr (Op == op_PLUS) {
+    r = wrap(std::int64_t(a) + b);
+    return true;
+  } else if constexpr (Op == op_MINUS) {
+    r = wrap(std::int64_t(a) - b);
+    return true;
+  } else {
+    return lean_op(op, a, b, r);
+  }
+}
+
+// FOR_TO and FOR_DOWNTO turns with the cells' values held in registers and
+// written back at the end: nothing else runs while the loop turns, and the
+// operands that are neither the body's target nor the loop variable do not
+// change.  false when the cells do not allow it (run_turns then runs the
+// turns on the cells).
+template <std::uint8_t Op>
+bool run_turns_held(const LoopCells& l, std::int32_t& steps, LoopEnd& end) {
+  if (l.dest == l.var || l.var->typ != vk_int) return false;
+  const bool xd = l.x == l.dest, xv = l.x == l.var, yd = l.y == l.dest, yv = l.y == l.var;
+  if ((xd || yd) && l.dest->typ != vk_int) return false;
+  if ((!xd && !xv && l.x->typ != vk_int) || (!yd && !yv && l.y->typ != vk_int)) return false;
+  const std::int32_t xo = l.x->intval, yo = l.y->intval;
+  std::int32_t vd = l.dest->intval, vv = l.var->intval;
+  std::int32_t s = steps;
+  const std::int32_t limit = l.stop - l.turn;
+  bool turned = false, more = true;
+  end = LoopEnd::stopped;
+  while (s <= limit) {
+    const std::int32_t a = xd ? vd : xv ? vv : xo;
+    const std::int32_t b = yd ? vd : yv ? vv : yo;
+    std::int32_t r;
+    if (!turn_op<Op>(l.op, a, b, r)) break;
+    vd = r;
+    vv = wrap(std::int64_t(vv) + l.step);
+    more = l.step > 0 ? l.lim >= vv : l.lim <= vv;
+    turned = true;
+    s += l.turn;
+    if (!more) {
+      end = LoopEnd::done;
+      break;
+    }
+  }
+  if (turned) {
+    put_int(*l.dest, vd);
+    set_raw_int(*l.var, vv);
+    set_raw_int(*l.A, more ? 1 : 0);
+  }
+  steps = s;
+  return true;
+}
+
 template <bool In, std::uint8_t Op>
 LoopEnd run_turns(const LoopCells l, std::int32_t& steps) {
+  if constexpr (!In) {
+    LoopEnd end;
+    if (run_turns_held<Op>(l, steps, end)) return end;
+  }
   std::int32_t s = steps;
   const std::int32_t limit = l.stop - l.turn;
   while (s <= limit) {
     if (l.x->typ != vk_int || l.y->typ != vk_int) break;
     const std::int32_t a = l.x->intval, b = l.y->intval;
     std::int32_t r;
-    if constexpr (Op == op_PLUS) {
-      r = wrap(std::int64_t(a) + b);
-    } else if constexpr (Op == op_MINUS) {
-      r = wrap(std::int64_t(a) - b);
-    } else {
-      if (!lean_op(l.op, a, b, r)) break;
-    }
+    if (!turn_op<Op>(l.op, a, b, r)) break;
     set_raw_int(*l.A, r);
     put_int(*l.dest, r);
     bool more;
