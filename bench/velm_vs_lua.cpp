@@ -1,81 +1,71 @@
 // The script machine against Lua 5.1 on the same algorithms, in the same
 // run: a counting loop, recursive Fibonacci, and building a list of
-// integers and summing it.  The machine runs hand-assembled code as the
-// script compiler lays it out (body variables on the parameter stack, for
-// loops through FOR_TO and FOR_IN); Lua runs the plain source.  Each
-// benchmark reports its result as a counter, so both sides are seen to
-// compute the same thing.
+// integers and summing it.  The machine runs what the script compiler makes
+// of the VELM source of each case (a function called from the starting
+// block); Lua runs the same algorithm as plain source.  Each benchmark
+// reports its result as a counter, so both sides are seen to compute the
+// same thing.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
-#include <cstring>
-#include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
+#include "script/velmcompile.h"
 #include "script/velmdatstr.h"
-#include "script/velminterpret.h"
+#include "script/velmdriver.h"
+#include "script/velmidents.h"
+#include "script/velmlex.h"
 #include "script/velmprocessor.h"
 #include "script/velmthreads.h"
+#include "script/velmvalue.h"
 
 namespace {
 
 using namespace script;
 
-// Assembles "NAME operands" lines ("label:" and "@label" for positions)
-// into the code area.
-void load_code(const std::vector<std::string>& lines) {
-  std::vector<std::int32_t> code;
-  std::map<std::string, std::int32_t> labels;
-  std::vector<std::pair<std::size_t, std::string>> fixes;
-  for (const std::string& line : lines) {
-    std::istringstream in(line);
-    std::string name;
-    in >> name;
-    if (name.back() == ':') {
-      labels[name.substr(0, name.size() - 1)] = std::int32_t(code.size());
-      continue;
-    }
-    std::int32_t op = 0;
-    for (std::int32_t k = 1; k <= kOpcodeCount; ++k)
-      if (name == instrstrings[k]) op = k;
-    if (op == 0) throw std::runtime_error("unknown opcode " + name);
-    code.push_back(op);
-    const std::int32_t words = operand_words(instrparam[op]);
-    for (std::int32_t i = 0; i < words; ++i) {
-      std::string w;
-      if (!(in >> w)) w = "0";
-      if (w[0] == '@') {
-        fixes.emplace_back(code.size(), w.substr(1));
-        code.push_back(0);
-      } else {
-        code.push_back(std::stoi(w));
-      }
-    }
-  }
-  for (const auto& [at, label] : fixes) code[at] = labels.at(label);
+// Compiles and links the source as the one module "Bench" and makes its
+// variables ready, as a mission start does.
+void load_program(const std::string& source) {
   kill_threads();
-  prg.fill(0);
-  std::copy(code.begin(), code.end(), prg.begin());
-  addrp = std::int32_t(code.size());
+  InitCompiler();
+  prepare_unit_identifiers();
+  set_source_names({"+Bench"}, {});
+  module_number = 0;
+  try {
+    compile_text(source, "Bench");
+    CloseCompiler();
+    link();
+  } catch (const VelmCompileError& e) {
+    CloseLinker();
+    throw std::runtime_error(e.message());
+  }
+  CloseLinker();
+  take_variable_counts();
+  const std::int32_t g = nglob, x = nexp, l = nloc;
+  free_vars();
+  nglob = g;
+  nexp = x;
+  nloc = l;
+  prepare_vars();
+  clear_triggers();
 }
 
-// Runs the loaded code as one thread from position 0 with n as its body
-// variable 1; the value it leaves in A.
-std::int64_t run_vm(std::int32_t n) {
-  static ttrigger body;
-  tmythread* t = start_thread(&body);
-  set_int(t->A, n);
-  t->pstack[0] = t->A;
-  t->A = tvalue{};
-  t->psp = 1;
+// The module variable r's cell.
+tvalue& result_cell() {
+  const tident* i = find_ident(local_range->idents, "$Bench:r");
+  if (i == nullptr || i->addr < 1 || i->addr > nloc) throw std::runtime_error("no variable r");
+  return locvars[i->addr - 1];
+}
+
+// Runs the starting block as one thread; the value it leaves in r.  Kept
+// out of line, as Lua::call, so that a profile shows one run of each side.
+[[gnu::noinline]] std::int64_t run_vm(tvalue& r) {
+  tmythread* t = start_thread(startingblock);
   VELM_run(*t);
-  const std::int64_t r = to_int(t->A);
   remove_threads();
-  return r;
+  return to_int(r);
 }
 
 struct Lua {
@@ -85,7 +75,7 @@ struct Lua {
     if (luaL_dostring(L, source) != 0) throw std::runtime_error(lua_tostring(L, -1));
   }
   ~Lua() { lua_close(L); }
-  std::int64_t call(const char* fn, std::int32_t n) {
+  [[gnu::noinline]] std::int64_t call(const char* fn, std::int32_t n) {
     lua_getglobal(L, fn);
     lua_pushinteger(L, n);
     if (lua_pcall(L, 1, 1, 0) != 0) throw std::runtime_error(lua_tostring(L, -1));
@@ -99,46 +89,25 @@ constexpr std::int32_t kLoop = 60000;  // the sum stays inside 32 bits
 constexpr std::int32_t kFib = 24;
 constexpr std::int32_t kList = 1000;
 
-// s := 0; for i := 1 to n do s := s + i; result s.
-const std::vector<std::string> kLoopCode = {
-    "LD_INT 0", "PPUSH", "PPUSH",                                      // s (2), i (3)
-    "LD_ADDR_VAR 0 3", "PUSH", "LD_INT 0", "ST_TO_ADDR",               // i := 1 - 1
-    "LD_ADDR_VAR 0 3", "PUSH", "LD_VAR 0 1", "PUSH",                   // address of i, limit n
-    "loop:", "FOR_TO", "IFFALSE @done",
-    "LD_ADDR_VAR 0 2", "PUSH", "LD_VAR 0 2", "PUSH", "LD_VAR 0 3", "PLUS", "ST_TO_ADDR",
-    "GO @loop",
-    "done:", "PPOPN 0", "LD_VAR 0 2", "END",
-};
+const std::string kLoopSource =
+    "var r;\n"
+    "function count(n); var s, i;\n"
+    "begin s := 0; for i := 1 to n do s := s + i; result := s end;\n"
+    "starting r := count(" + std::to_string(kLoop) + ");\n";
 
-// function fib(n): if n < 2 then result := n else result := fib(n-1) + fib(n-2).
-const std::vector<std::string> kFibCode = {
-    "LD_VAR 0 1", "PPUSH", "CALL @fib 0 1", "END",
-    "fib:", "PPUSH",  // the result variable 2
-    "LD_VAR 0 1", "PUSH", "LD_INT 2", "LESS", "IFFALSE @rec",
-    "LD_ADDR_VAR 0 2", "PUSH", "LD_VAR 0 1", "ST_TO_ADDR", "GO @ret",
-    "rec:", "LD_ADDR_VAR 0 2", "PUSH",
-    "LD_VAR 0 1", "PUSH", "LD_INT 1", "MINUS", "PPUSH", "CALL @fib 0 1", "PUSH",
-    "LD_VAR 0 1", "PUSH", "LD_INT 2", "MINUS", "PPUSH", "CALL @fib 0 1",
-    "PLUS", "ST_TO_ADDR",
-    "ret:", "LD_VAR 0 2", "RET",
-};
+const std::string kFibSource =
+    "var r;\n"
+    "function fib(n);\n"
+    "begin if n < 2 then result := n else result := fib(n - 1) + fib(n - 2) end;\n"
+    "starting r := fib(" + std::to_string(kFib) + ");\n";
 
-// l := []; for i := 1 to n do l := [i] ^ l; s := 0; for x in l do s := s + x;
-// result s.  Prepending keeps each step short, as appending does in Lua.
-const std::vector<std::string> kListCode = {
-    "EMPTY", "PPUSH", "LD_INT 0", "PPUSH", "PPUSH", "PPUSH",          // l (2), i (3), s (4), x (5)
-    "LD_ADDR_VAR 0 3", "PUSH", "LD_INT 0", "ST_TO_ADDR",
-    "LD_ADDR_VAR 0 3", "PUSH", "LD_VAR 0 1", "PUSH",
-    "build:", "FOR_TO", "IFFALSE @built",
-    "LD_ADDR_VAR 0 2", "PUSH", "LD_VAR 0 3", "PUSH", "EMPTY", "LIST", "PUSH", "LD_VAR 0 2", "ADD", "ST_TO_ADDR",
-    "GO @build",
-    "built:", "POP", "POP",
-    "LD_ADDR_VAR 0 5", "PUSH", "LD_VAR 0 2", "PUSH",
-    "sum:", "FOR_IN", "IFFALSE @done",
-    "LD_ADDR_VAR 0 4", "PUSH", "LD_VAR 0 4", "PUSH", "LD_VAR 0 5", "PLUS", "ST_TO_ADDR",
-    "GO @sum",
-    "done:", "POP", "POP", "LD_VAR 0 4", "END",
-};
+// Prepending keeps each step short, as appending does in Lua.
+const std::string kListSource =
+    "var r;\n"
+    "function list(n); var l, i, s, x;\n"
+    "begin l := []; for i := 1 to n do l := [i] ^ l;\n"
+    "  s := 0; for x in l do s := s + x; result := s end;\n"
+    "starting r := list(" + std::to_string(kList) + ");\n";
 
 const char* kLuaSource = R"(
 function count(n) local s = 0 for i = 1, n do s = s + i end return s end
@@ -152,10 +121,11 @@ function list(n)
 end
 )";
 
-void vm(benchmark::State& state, const std::vector<std::string>& code, std::int32_t n) {
-  load_code(code);
+void vm(benchmark::State& state, const std::string& source) {
+  load_program(source);
+  tvalue& cell = result_cell();
   std::int64_t r = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(r = run_vm(n));
+  for (auto _ : state) benchmark::DoNotOptimize(r = run_vm(cell));
   state.counters["result"] = double(r);
 }
 
@@ -166,11 +136,11 @@ void lua(benchmark::State& state, const char* fn, std::int32_t n) {
   state.counters["result"] = double(r);
 }
 
-void BM_Loop_VM(benchmark::State& s) { vm(s, kLoopCode, kLoop); }
+void BM_Loop_VM(benchmark::State& s) { vm(s, kLoopSource); }
 void BM_Loop_Lua(benchmark::State& s) { lua(s, "count", kLoop); }
-void BM_Fib_VM(benchmark::State& s) { vm(s, kFibCode, kFib); }
+void BM_Fib_VM(benchmark::State& s) { vm(s, kFibSource); }
 void BM_Fib_Lua(benchmark::State& s) { lua(s, "fib", kFib); }
-void BM_List_VM(benchmark::State& s) { vm(s, kListCode, kList); }
+void BM_List_VM(benchmark::State& s) { vm(s, kListSource); }
 void BM_List_Lua(benchmark::State& s) { lua(s, "list", kList); }
 
 BENCHMARK(BM_Loop_VM)->Unit(benchmark::kMicrosecond);

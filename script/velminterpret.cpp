@@ -697,6 +697,7 @@ enum : std::uint8_t {
   k_list,
   k_add,
   k_pop,
+  k_ppush_int,   // LD_INT, then PPUSH one or more times
 };
 
 // An operand: an integer constant, or a variable (scope -3..-1 an area,
@@ -705,15 +706,26 @@ struct Opnd {
   std::int8_t scope = 0;
   bool constant = false;
   std::int32_t k = 0;
+  // 1 for a local of the running frame (distance 0, 1 <= k <= kStackSize),
+  // found through the frame cached by run_fast.
+  bool frame = false;
 };
+
+inline Opnd variable(std::int8_t scope, std::int32_t k) {
+  return Opnd{scope, false, k, scope == 0 && k >= 1 && k <= kStackSize};
+}
 
 struct Dec {
   std::uint8_t kind = k_decode;
   std::uint8_t steps = 0;  // instructions it stands for
   std::uint8_t op = 0;     // the arithmetic or comparison opcode
   std::uint8_t form = 0;   // k_assign: 0 a plain operand, 1 x op y
-  std::int8_t branch = 0;  // 1 IFFALSE, 2 IFTRUE after a comparison or assignment; 3 GO
+  std::int8_t branch = 0;  // 1 IFFALSE, 2 IFTRUE after a comparison or assignment; 3 GO;
+                           // 4 (k_expr) PPUSH and CALL after it
+  std::uint8_t pre = 0;    // k_expr: 1 PUSH before it, 2 the address dest pushed before it
   Opnd x, y, dest;
+  std::int32_t depth = 0, count = 0;  // a fused CALL's display depth and arguments
+  tvalue xk, yk;  // k_assign: constant operands as integer cells
   std::int32_t target = 0;  // jump target of the fused IFFALSE, IFTRUE or GO
   std::int32_t next = 0;    // counter when it falls through
   std::int32_t last = 0;    // lastVELM after it
@@ -747,13 +759,13 @@ std::int32_t load_at(std::int32_t p, std::int32_t end, Opnd& o) {
   if (p + len > end) return 0;
   switch (op) {
     case op_LD_INT: o = Opnd{0, true, word(p + 1)}; return len;
-    case op_LD_GLOB: o = Opnd{as_global, false, word(p + 1)}; return len;
-    case op_LD_EXP: o = Opnd{as_export, false, word(p + 1)}; return len;
-    case op_LD_LOC: o = Opnd{as_module, false, word(p + 1)}; return len;
+    case op_LD_GLOB: o = variable(as_global, word(p + 1)); return len;
+    case op_LD_EXP: o = variable(as_export, word(p + 1)); return len;
+    case op_LD_LOC: o = variable(as_module, word(p + 1)); return len;
     case op_LD_VAR: {
       const std::int32_t d = word(p + 1);
       if (d < 0 || d > 127) return 0;
-      o = Opnd{std::int8_t(d), false, word(p + 2)};
+      o = variable(std::int8_t(d), word(p + 2));
       return len;
     }
     default: return 0;
@@ -767,13 +779,13 @@ std::int32_t address_at(std::int32_t p, std::int32_t end, Opnd& o) {
   const std::int32_t len = length_at(p);
   if (p + len > end) return 0;
   switch (op) {
-    case op_LD_ADDR_GLOB: o = Opnd{as_global, false, word(p + 1)}; return len;
-    case op_LD_ADDR_EXP: o = Opnd{as_export, false, word(p + 1)}; return len;
-    case op_LD_ADDR_LOC: o = Opnd{as_module, false, word(p + 1)}; return len;
+    case op_LD_ADDR_GLOB: o = variable(as_global, word(p + 1)); return len;
+    case op_LD_ADDR_EXP: o = variable(as_export, word(p + 1)); return len;
+    case op_LD_ADDR_LOC: o = variable(as_module, word(p + 1)); return len;
     case op_LD_ADDR_VAR: {
       const std::int32_t d = word(p + 1);
       if (d < 0 || d > 127) return 0;
-      o = Opnd{std::int8_t(d), false, word(p + 2)};
+      o = variable(std::int8_t(d), word(p + 2));
       return len;
     }
     default: return 0;
@@ -803,6 +815,26 @@ void fold_branch(std::int32_t p, std::int32_t end, Dec& d, std::int32_t& len) {
   }
 }
 
+// A PPUSH and CALL at p (an argument's value, then the call) are folded into d.
+void fold_call(std::int32_t p, std::int32_t end, Dec& d, std::int32_t& len) {
+  if (p + 5 <= end && word(p) == op_PPUSH && word(p + 1) == op_CALL) {
+    d.branch = 4;
+    d.target = word(p + 2);
+    d.depth = word(p + 3);
+    d.count = word(p + 4);
+    d.last = p + 2;
+    d.steps += 2;
+    len += 5;
+  }
+}
+
+// The tail of an expression entry at p + n: a branch after a comparison, or
+// an argument's value and its call.
+void fold_expr_tail(std::int32_t p, std::int32_t end, Dec& d, std::int32_t& n) {
+  if (d.op >= op_EQUAL && d.op <= op_NONEQUAL) fold_branch(p + n, end, d, n);
+  if (d.branch == 0) fold_call(p + n, end, d, n);
+}
+
 Dec decode_at(std::int32_t p, std::int32_t end) {
   Dec d;
   const std::int32_t op = word(p);
@@ -829,6 +861,9 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       if (el != 0 && q + el < end && word(q + el) == op_ST_TO_ADDR) {
         d = e;
         d.kind = k_assign;
+        d.xk.typ = d.yk.typ = vk_int;
+        d.xk.intval = d.x.k;
+        d.yk.intval = d.y.k;
         d.form = form;
         d.dest = a;
         d.steps = std::uint8_t(form == 1 ? 7 : 4);
@@ -841,6 +876,19 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
           d.steps++;
           n += 2;
         }
+        d.next = p + n;
+        return d;
+      }
+      if (el != 0 && form == 1 && q + el + 5 <= end && word(q + el) == op_PPUSH && word(q + el + 1) == op_CALL) {
+        // The address of the variable that takes a call's value, then the
+        // call's last argument and the call.
+        d = e;
+        d.kind = k_expr;
+        d.pre = 2;
+        d.dest = a;
+        d.steps = 2 + 4;
+        std::int32_t n = q + el - p;
+        fold_call(p + n, end, d, n);
         d.next = p + n;
         return d;
       }
@@ -861,12 +909,24 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       d.steps = 4;
       d.last = p + el;
       std::int32_t n = el;
-      if (d.op >= op_EQUAL && d.op <= op_NONEQUAL) fold_branch(p + n, end, d, n);
+      fold_expr_tail(p, end, d, n);
       d.next = p + n;
       return d;
     }
   }
   if (op == op_PUSH) {
+    Dec e;
+    if (std::int32_t el = expr_at(p + 1, end, e)) {  // the accumulator kept, then another expression
+      d = e;
+      d.kind = k_expr;
+      d.pre = 1;
+      d.steps = 5;
+      d.last = p + 1 + el;
+      std::int32_t n = 1 + el;
+      fold_expr_tail(p, end, d, n);
+      d.next = p + n;
+      return d;
+    }
     Opnd y;
     if (std::int32_t yl = load_at(p + 1, end, y); yl != 0 && p + 1 + yl < end && fusable_op(word(p + 1 + yl))) {
       d.kind = k_acc_op;
@@ -895,6 +955,16 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       d.steps = 2;
       d.last = p + xl + 1;
       d.next = p + xl + 1;
+      return d;
+    }
+    if (x.constant && p + xl < end && word(p + xl) == op_PPUSH) {  // local variables made
+      std::int32_t n = 0;
+      while (n < kMaxFusedSteps - 1 && p + xl + n < end && word(p + xl + n) == op_PPUSH) ++n;
+      d.kind = k_ppush_int;
+      d.count = n;
+      d.steps = std::uint8_t(1 + n);
+      d.last = p + xl + n;
+      d.next = p + xl + n;
       return d;
     }
     d.kind = x.constant ? k_ld_int : k_load;
@@ -1057,8 +1127,242 @@ inline void refresh_decoded() {
 
 namespace {
 
+// The running frame's locals (distance 0) as run_fast caches them: the cell
+// of local 1 and how many locals from it lie inside the parameter stack (0
+// when the call stack names no usable frame; the general rules then apply).
+struct Frame {
+  tvalue* cells = nullptr;
+  std::int32_t room = 0;
+};
+
+inline Frame frame_of(tmythread& t) {
+  std::int32_t base = 0;
+  if (t.csp != 0) {
+    if (t.csp < 2) return Frame{t.pstack.data(), 0};
+    base = t.cstack[std::size_t(t.csp - 2)];
+    if (base < 0 || base > kStackSize) return Frame{t.pstack.data(), 0};
+  }
+  return Frame{t.pstack.data() + base, kStackSize - base};
+}
+
+// The cell of a variable operand; nullptr when it names none.
+inline tvalue* fast_cell(tmythread& t, const Frame& f, const Opnd& o) {
+  if (o.frame) return o.k <= f.room ? f.cells + (o.k - 1) : nullptr;
+  return cell_of(t, o);
+}
+
+// The integer value of an operand; false when it is not an integer.
+inline bool fast_int(tmythread& t, const Frame& f, const Opnd& o, std::int32_t& out) {
+  if (o.constant) {
+    out = o.k;
+    return true;
+  }
+  const tvalue* c = fast_cell(t, f, o);
+  if (c == nullptr || c->typ != vk_int) return false;
+  out = c->intval;
+  return true;
+}
+
+// The cell an address on the expression stack refers to, for the fast
+// forms: not a built-in variable; nullptr when it names no cell.
+inline tvalue* fast_target(tmythread& t, const Frame& f, const tvalue& address) {
+  if (address.typ != vk_addr) return nullptr;
+  if (address.addrtype == 0) {
+    const std::int32_t k = address.addrval;
+    return k >= 1 && k <= f.room ? f.cells + (k - 1) : nullptr;
+  }
+  if (address.addrtype == as_kqvar) return nullptr;
+  return get_from_address(t, address.addrtype, address.addrval);
+}
+
+// Whether a call with that display depth fits the call stack.
+inline bool call_fits(const tmythread& t, std::int32_t depth) { return depth >= 0 && t.csp + depth + 3 <= kStackSize; }
+
+// CALL's frame records (call_fits holds); the callee starts at the target.
+// `fixed` arguments at the top are known to be no addresses.
+inline void enter_call(tmythread& t, std::int32_t back, std::int32_t depth, std::int32_t count,
+                       std::int32_t fixed = 0) {
+  if (count > fixed) {
+    const std::int32_t top = t.psp;
+    t.psp -= fixed;
+    fix_call_arguments(t, count - fixed);
+    t.psp = top;
+  }
+  std::int32_t* cs = t.cstack.data();
+  if (depth > 0) {
+    const std::int32_t skip = call_display_skip(t, depth);
+    cs[t.csp++] = back;
+    for (std::int32_t i = 0; i < depth; ++i) {
+      const std::int32_t j = t.csp - depth - 2 - skip;
+      cs[t.csp++] = j >= 0 ? cs[j] : 0;
+    }
+  } else {
+    cs[t.csp++] = back;
+  }
+  cs[t.csp++] = t.psp - count;
+  cs[t.csp++] = depth;
+}
+
+// ---- Loops run inside one handler ----------------------------------------------------
+//
+// A FOR_TO, FOR_DOWNTO or FOR_IN whose body is one integer assignment that
+// jumps straight back to it: the turns run here, on cells resolved once,
+// while the body's operands are integers and the budget has room for a
+// whole turn.
+
+struct LoopCells {
+  tvalue* A;
+  tvalue* dest;
+  const tvalue* x;
+  const tvalue* y;
+  tvalue* var;    // the loop variable
+  tvalue* list;   // FOR_IN: the rest of the list
+  std::int32_t lim, step;  // FOR_TO and FOR_DOWNTO
+  std::int32_t turn, stop;
+  std::uint8_t op;
+};
+
+enum class LoopEnd { done, stopped };
+
+[[gnu::always_inline]] inline bool lean_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t& r) {
+  return int_op(op, a, b, r);
+}
+
+// Whole turns (the body, then the loop instruction); `steps` grows by a turn
+// each.  done: the loop instruction ended the loop; stopped: the body is due
+// next.
+// The result of the body's operation; false when it would report an error.
+template <std::uint8_t Op>
+[[gnu::always_inline]] inline bool turn_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t& r) {
+  if constexpr (Op == op_PLUS) {
+    r = wrap(std::int64_t(a) + b);
+    return true;
+  } else if constexpr (Op == op_MINUS) {
+    r = wrap(std::int64_t(a) - b);
+    return true;
+  } else {
+    return lean_op(op, a, b, r);
+  }
+}
+
+// FOR_TO and FOR_DOWNTO turns with the cells' values held in registers and
+// written back at the end: nothing else runs while the loop turns, and the
+// operands that are neither the body's target nor the loop variable do not
+// change.  false when the cells do not allow it (run_turns then runs the
+// turns on the cells).
+template <std::uint8_t Op>
+bool run_turns_held(const LoopCells& l, std::int32_t& steps, LoopEnd& end) {
+  if (l.dest == l.var || l.var->typ != vk_int) return false;
+  const bool xd = l.x == l.dest, xv = l.x == l.var, yd = l.y == l.dest, yv = l.y == l.var;
+  if ((xd || yd) && l.dest->typ != vk_int) return false;
+  if ((!xd && !xv && l.x->typ != vk_int) || (!yd && !yv && l.y->typ != vk_int)) return false;
+  const std::int32_t xo = l.x->intval, yo = l.y->intval;
+  std::int32_t vd = l.dest->intval, vv = l.var->intval;
+  std::int32_t s = steps;
+  const std::int32_t limit = l.stop - l.turn;
+  bool turned = false, more = true;
+  end = LoopEnd::stopped;
+  while (s <= limit) {
+    const std::int32_t a = xd ? vd : xv ? vv : xo;
+    const std::int32_t b = yd ? vd : yv ? vv : yo;
+    std::int32_t r;
+    if (!turn_op<Op>(l.op, a, b, r)) break;
+    vd = r;
+    vv = wrap(std::int64_t(vv) + l.step);
+    more = l.step > 0 ? l.lim >= vv : l.lim <= vv;
+    turned = true;
+    s += l.turn;
+    if (!more) {
+      end = LoopEnd::done;
+      break;
+    }
+  }
+  if (turned) {
+    put_int(*l.dest, vd);
+    set_raw_int(*l.var, vv);
+    set_raw_int(*l.A, more ? 1 : 0);
+  }
+  steps = s;
+  return true;
+}
+
+template <bool In, std::uint8_t Op>
+LoopEnd run_turns(const LoopCells l, std::int32_t& steps) {
+  if constexpr (!In) {
+    LoopEnd end;
+    if (run_turns_held<Op>(l, steps, end)) return end;
+  }
+  std::int32_t s = steps;
+  const std::int32_t limit = l.stop - l.turn;
+  while (s <= limit) {
+    if (l.x->typ != vk_int || l.y->typ != vk_int) break;
+    const std::int32_t a = l.x->intval, b = l.y->intval;
+    std::int32_t r;
+    if (!turn_op<Op>(l.op, a, b, r)) break;
+    set_raw_int(*l.A, r);
+    put_int(*l.dest, r);
+    bool more;
+    if constexpr (In) {
+      tlist* first = l.list->listval;
+      more = first != nullptr;
+      if (more) {
+        copy_into(*l.var, first->value);
+        tlist* rest = first->next;
+        if (first->refs > 1) {  // as drop_first: the node stays with its other holders
+          l.list->listval = rest;
+          --l.list->listcount;
+          --first->refs;
+          if (rest != nullptr) ++rest->refs;
+        } else {
+          drop_first(*l.list);
+        }
+      }
+    } else {
+      if (l.var->typ != vk_int) break;  // unreachable while the body writes integers; kept for safety
+      const std::int32_t v = wrap(std::int64_t(l.var->intval) + l.step);
+      set_raw_int(*l.var, v);
+      more = l.step > 0 ? l.lim >= v : l.lim <= v;
+    }
+    set_raw_int(*l.A, more ? 1 : 0);
+    s += l.turn;
+    if (!more) {
+      steps = s;
+      return LoopEnd::done;
+    }
+  }
+  steps = s;
+  return LoopEnd::stopped;
+}
+
+template <bool In>
+LoopEnd run_loop(const LoopCells& l, std::int32_t& steps) {
+  switch (l.op) {
+    case op_PLUS: return run_turns<In, op_PLUS>(l, steps);
+    case op_MINUS: return run_turns<In, op_MINUS>(l, steps);
+    default: return run_turns<In, 0>(l, steps);
+  }
+}
+
+// Whether the entry b is a loop body run_turns can run for the loop
+// instruction at `top`: an integer assignment whose jump goes back to it,
+// with cells that exist; its cells into l.
+inline bool loop_body(tmythread& t, const Frame& f, const Dec& b, std::int32_t top, LoopCells& l) {
+  if (b.kind != k_assign || b.form != 1 || b.branch != 3 || b.target != top || t.esp + 2 > kStackSize) return false;
+  l.dest = fast_cell(t, f, b.dest);
+  l.x = b.x.constant ? &b.xk : fast_cell(t, f, b.x);
+  l.y = b.y.constant ? &b.yk : fast_cell(t, f, b.y);
+  l.op = b.op;
+  return l.dest != nullptr && l.x != nullptr && l.y != nullptr;
+}
+
 // Runs decoded entries of the thread while it runs, does not wait and has at
 // least kMaxFusedSteps of its budget left; `steps` counts the instructions.
+//
+// Each handler ends by dispatching the next entry itself.  lastVELM is kept
+// in `last` and written whenever control leaves the decoded code (the end of
+// the run, an instruction run the general way, an exception), which is
+// where anything reads it.  A FOR loop whose body is one integer assignment
+// that jumps back to it runs inside the FOR's handler.
 void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   refresh_decoded();
   this_thread = &t;
@@ -1068,261 +1372,333 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   std::uint32_t size = std::uint32_t(decoded.size());
   std::int32_t steps = steps_out;
   std::int32_t pc = t.counter;
-  while (steps <= stop) {
+  std::int32_t last = lastVELM.load(std::memory_order_relaxed);
+  bool general = false;  // inside execute, which keeps lastVELM itself
+  Frame f;
+  Dec* d = nullptr;
+  std::int32_t next = 0;
+  static void* const handlers[] = {
+      &&L_decode, &&L_slow, &&L_k_go, &&L_k_iffalse, &&L_k_iftrue, &&L_k_ld_int, &&L_k_push, &&L_k_load,
+      &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop,
+      &&L_k_binop, &&L_k_acc_op, &&L_k_expr, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty,
+      &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int};
+  static_assert(sizeof handlers / sizeof handlers[0] == k_ppush_int + 1);
+
+// The entry at d is done and continues at n.
+#define VELM_NEXT(n)                                              \
+  do {                                                            \
+    pc = (n);                                                     \
+    last = d->last;                                               \
+    steps += d->steps;                                            \
+    if (steps > stop) goto out;                                   \
+    if (static_cast<std::uint32_t>(pc) >= size) goto slow;        \
+    d = &code[pc];                                                \
+    next = d->next;                                               \
+    goto* handlers[d->kind];                                      \
+  } while (0)
+
+  try {
+  reframe:
+    f = frame_of(t);
+    if (steps > stop) goto out;
     if (static_cast<std::uint32_t>(pc) >= size) goto slow;
-    {
-      Dec& d = code[pc];
-      if (d.kind == k_decode) [[unlikely]]
-        d = decode_at(pc, std::int32_t(size));
-      std::int32_t next = d.next;
-      static void* const handlers[] = {&&L_slow, &&L_slow, &&L_k_go, &&L_k_iffalse, &&L_k_iftrue, &&L_k_ld_int, &&L_k_push, &&L_k_load, &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop, &&L_k_binop, &&L_k_acc_op, &&L_k_expr, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty, &&L_k_list, &&L_k_add, &&L_k_pop};
-      goto* handlers[d.kind];
-        L_k_go: next = d.target; goto done;
-        L_k_iffalse:
-          if (as_int(A) == 0) next = d.target;
-          goto done;
-        L_k_iftrue:
-          if (as_int(A) != 0) next = d.target;
-          goto done;
-        L_k_ld_int: put_int(A, d.x.k); goto done;
-        L_k_push:
-          if (t.esp >= kStackSize) goto slow;
-          push(t, A);
-          goto done;
-        L_k_load: {
-          const tvalue* c = cell_of(t, d.x);
-          if (c == nullptr) goto slow;
-          copy_into(A, *c);
-          goto done;
-        }
-        L_k_push_load: {
-          const tvalue* c = cell_of(t, d.x);
-          if (c == nullptr || t.esp >= kStackSize) goto slow;
-          release(A);
-          copy_into(t.estack[std::size_t(t.esp++)], *c);
-          goto done;
-        }
-        L_k_push_int:
-          if (t.esp >= kStackSize) goto slow;
-          release(A);
-          set_raw_int(t.estack[std::size_t(t.esp++)], d.x.k);
-          goto done;
-        L_k_push_addr:
-          if (t.esp >= kStackSize) goto slow;
-          release(A);
-          put_address(t.estack[std::size_t(t.esp++)], d.dest.scope, d.dest.k);
-          goto done;
-        L_k_ppush:
-          if (t.psp >= kStackSize) goto slow;
-          copy_into(t.pstack[std::size_t(t.psp++)], A);
-          goto done;
-        L_k_call: {
-          const std::int32_t depth = d.x.k;
-          if (depth < 0 || t.csp + depth + 3 > kStackSize) goto slow;
-          if (d.form == 1) {
-            if (t.psp >= kStackSize) goto slow;
-            copy_into(t.pstack[std::size_t(t.psp++)], A);
-          }
-          fix_call_arguments(t, d.y.k);
-          const std::int32_t skip = call_display_skip(t, depth);
-          std::int32_t* cs = t.cstack.data();
-          cs[t.csp++] = d.next;
-          for (std::int32_t i = 0; i < depth; ++i) {
-            const std::int32_t j = t.csp - depth - 2 - skip;
-            cs[t.csp++] = j >= 0 ? cs[j] : 0;
-          }
-          cs[t.csp++] = t.psp - d.y.k;
-          cs[t.csp++] = depth;
-          next = d.target;
-          goto done;
-        }
-        L_k_ret: {
-          if (t.csp < 3) goto slow;
-          const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
-          if (depth < 0 || depth > t.csp - 3) goto slow;
-          if (d.form == 1) {
-            const tvalue* c = cell_of(t, d.x);
-            if (c == nullptr) goto slow;
-            copy_into(A, *c);
-          }
-          const std::int32_t base = std::clamp(t.cstack[std::size_t(t.csp - 2)], 0, kStackSize);
-          while (t.psp > base) release(t.pstack[std::size_t(--t.psp)]);
-          t.psp = base;
-          t.csp -= 2 + depth;
-          next = t.cstack[std::size_t(--t.csp)];
-          goto done;
-        }
-        L_k_end:
-          t.running = false;
-          t.counter = next;
-          lastVELM.store(d.last, std::memory_order_relaxed);
-          steps_out = steps + d.steps;
-          return;
-        L_k_nop: goto done;
-        L_k_empty:
-          if (d.form == 1) {
-            if (t.esp < 1) goto slow;
-            empty_list(A);
-            auto* node = new tlist;
-            tvalue& v = t.estack[std::size_t(--t.esp)];
-            put_raw(node->value, raw(v));  // moved
-            put_raw(v, Raw{});
-            A.listval = node;
-            A.listcount = 1;
-            goto done;
-          }
-          empty_list(A);
-          goto done;
-        L_k_list: {
-          if (t.esp < 1 || A.typ != vk_list) goto slow;
-          auto* node = new tlist;
-          tvalue& v = t.estack[std::size_t(--t.esp)];
-          put_raw(node->value, raw(v));  // moved
-          put_raw(v, Raw{});
-          node->next = A.listval;
-          A.listval = node;
-          ++A.listcount;
-          goto done;
-        }
-        L_k_add: {
-          if (t.esp < 1) goto slow;
-          tvalue& left = t.estack[std::size_t(--t.esp)];
-          join_lists(A, left);
-          release(left);
-          goto done;
-        }
-        L_k_pop: {
-          if (t.esp < 1) goto slow;
-          tvalue& v = t.estack[std::size_t(--t.esp)];
-          release(A);
-          put_raw(A, raw(v));
-          put_raw(v, Raw{});
-          goto done;
-        }
-        L_k_binop: {
-          if (t.esp < 1) goto slow;
-          tvalue& left = t.estack[std::size_t(t.esp - 1)];
-          std::int32_t r;
-          if (left.typ != vk_int || A.typ != vk_int || !int_op(d.op, left.intval, A.intval, r)) goto slow;
-          tvalue* cell = nullptr;
-          if (d.form == 1) {  // then ST_TO_ADDR through the address below
-            if (t.esp < 2) goto slow;
-            const tvalue& address = t.estack[std::size_t(t.esp - 2)];
-            if (address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
-            cell = get_from_address(t, address.addrtype, address.addrval);
-            if (cell == nullptr) goto slow;
-          }
-          put_raw(left, Raw{});
-          --t.esp;
-          set_raw_int(A, r);
-          if (cell != nullptr) {
-            put_int(*cell, r);
-            put_raw(t.estack[std::size_t(--t.esp)], Raw{});
-            if (d.branch == 3) next = d.target;
-          }
-          goto done;
-        }
-        L_k_acc_op:
-        L_k_expr: {
-          std::int32_t a, b, r;
-          if (t.esp >= kStackSize) goto slow;
-          if (d.kind == k_acc_op) {
-            if (A.typ != vk_int) goto slow;
-            a = A.intval;
-          } else if (!int_of(t, d.x, a)) {
-            goto slow;
-          }
-          if (!int_of(t, d.y, b) || !int_op(d.op, a, b, r)) goto slow;
-          put_int(A, r);
-          if (d.branch == 1 ? r == 0 : d.branch == 2 ? r != 0 : false) next = d.target;
-          goto done;
-        }
-        L_k_assign: {
-          if (t.esp + 2 > kStackSize) goto slow;
-          tvalue* dest = cell_of(t, d.dest);
-          if (dest == nullptr) goto slow;
-          if (d.form == 1) {
-            std::int32_t a, b, r;
-            if (!int_of(t, d.x, a) || !int_of(t, d.y, b) || !int_op(d.op, a, b, r)) goto slow;
-            put_int(A, r);
-            put_int(*dest, r);
-          } else if (d.x.constant) {
-            put_int(A, d.x.k);
-            put_int(*dest, d.x.k);
-          } else {
-            const tvalue* src = cell_of(t, d.x);
-            if (src == nullptr) goto slow;
-            copy_into(A, *src);
-            copy_into(*dest, A);
-          }
-          if (d.branch == 3) next = d.target;
-          goto done;
-        }
-        L_k_store: {
-          if (t.esp < 1) goto slow;
-          tvalue& address = t.estack[std::size_t(t.esp - 1)];
-          if (address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
-          tvalue* cell = get_from_address(t, address.addrtype, address.addrval);
-          if (cell == nullptr) goto slow;
-          copy_into(*cell, A);
-          put_raw(address, Raw{});
-          --t.esp;
-          if (d.branch == 3) next = d.target;
-          goto done;
-        }
-        L_k_for: {
-          if (t.esp < 2) goto slow;
-          const tvalue& limit = t.estack[std::size_t(t.esp - 1)];
-          const tvalue& address = t.estack[std::size_t(t.esp - 2)];
-          if (address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
-          tvalue* cell = get_from_address(t, address.addrtype, address.addrval);
-          if (cell == nullptr) goto slow;
-          const std::int32_t v = wrap(std::int64_t(as_int(*cell)) + (d.op == op_FOR_TO ? 1 : -1));
-          put_int(*cell, v);
-          const std::int32_t lim = as_int(limit);
-          const bool more = d.op == op_FOR_TO ? lim >= v : lim <= v;
-          put_bool(A, more);
-          if (!more) next = d.target;
-          goto done;
-        }
-        L_k_for_in: {
-          if (t.esp < 2) goto slow;
-          tvalue& list = t.estack[std::size_t(t.esp - 1)];
-          const tvalue& address = t.estack[std::size_t(t.esp - 2)];
-          if (list.typ != vk_list || address.typ != vk_addr || address.addrtype == as_kqvar) goto slow;
-          tvalue* cell = get_from_address(t, address.addrtype, address.addrval);
-          if (cell == nullptr) goto slow;
-          if (list.listval == nullptr) {
-            put_bool(A, false);
-            next = d.target;
-            goto done;
-          }
-          copy_into(*cell, list.listval->value);
-          drop_first(list);
-          put_bool(A, true);
-          goto done;
-        }
-      L_slow:
-        goto slow;
-      done:
-      pc = next;
-      lastVELM.store(d.last, std::memory_order_relaxed);
-      steps += d.steps;
-      continue;
+    d = &code[pc];
+    next = d->next;
+    goto* handlers[d->kind];
+
+  L_decode:
+    *d = decode_at(pc, std::int32_t(size));
+    next = d->next;
+    goto* handlers[d->kind];
+  L_k_go: VELM_NEXT(d->target);
+  L_k_iffalse: VELM_NEXT(as_int(A) == 0 ? d->target : next);
+  L_k_iftrue: VELM_NEXT(as_int(A) != 0 ? d->target : next);
+  L_k_ld_int:
+    put_int(A, d->x.k);
+    VELM_NEXT(next);
+  L_k_push:
+    if (t.esp >= kStackSize) goto slow;
+    push(t, A);
+    VELM_NEXT(next);
+  L_k_load: {
+    const tvalue* c = fast_cell(t, f, d->x);
+    if (c == nullptr) goto slow;
+    copy_into(A, *c);
+    VELM_NEXT(next);
+  }
+  L_k_push_load: {
+    const tvalue* c = fast_cell(t, f, d->x);
+    if (c == nullptr || t.esp >= kStackSize) goto slow;
+    release(A);
+    copy_into(t.estack[std::size_t(t.esp++)], *c);
+    VELM_NEXT(next);
+  }
+  L_k_push_int:
+    if (t.esp >= kStackSize) goto slow;
+    release(A);
+    set_raw_int(t.estack[std::size_t(t.esp++)], d->x.k);
+    VELM_NEXT(next);
+  L_k_push_addr:
+    if (t.esp >= kStackSize) goto slow;
+    release(A);
+    put_address(t.estack[std::size_t(t.esp++)], d->dest.scope, d->dest.k);
+    VELM_NEXT(next);
+  L_k_ppush:
+    if (t.psp >= kStackSize) goto slow;
+    copy_into(t.pstack[std::size_t(t.psp++)], A);
+    VELM_NEXT(next);
+  L_k_ppush_int: {
+    const std::int32_t n = d->count;
+    if (t.psp + n > kStackSize) goto slow;
+    const std::int32_t k = d->x.k;
+    put_int(A, k);
+    for (std::int32_t i = 0; i < n; ++i) put_int(t.pstack[std::size_t(t.psp++)], k);
+    VELM_NEXT(next);
+  }
+  L_k_call: {
+    if (!call_fits(t, d->x.k)) goto slow;
+    if (d->form == 1) {
+      if (t.psp >= kStackSize) goto slow;
+      copy_into(t.pstack[std::size_t(t.psp++)], A);
     }
+    enter_call(t, next, d->x.k, d->y.k);
+    pc = d->target;
+    last = d->last;
+    steps += d->steps;
+    goto reframe;
+  }
+  L_k_ret: {
+    if (t.csp < 3) goto slow;
+    const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
+    if (depth < 0 || depth > t.csp - 3) goto slow;
+    if (d->form == 1) {
+      const tvalue* c = fast_cell(t, f, d->x);
+      if (c == nullptr) goto slow;
+      copy_into(A, *c);
+    }
+    const std::int32_t base = std::clamp(t.cstack[std::size_t(t.csp - 2)], 0, kStackSize);
+    while (t.psp > base) release(t.pstack[std::size_t(--t.psp)]);
+    t.psp = base;
+    t.csp -= 2 + depth;
+    pc = t.cstack[std::size_t(--t.csp)];
+    last = d->last;
+    steps += d->steps;
+    goto reframe;
+  }
+  L_k_end:
+    t.running = false;
+    t.counter = next;
+    lastVELM.store(d->last, std::memory_order_relaxed);
+    steps_out = steps + d->steps;
+    return;
+  L_k_nop: VELM_NEXT(next);
+  L_k_empty:
+    if (d->form == 1) {
+      if (t.esp < 1) goto slow;
+      empty_list(A);
+      auto* node = new tlist;
+      tvalue& v = t.estack[std::size_t(--t.esp)];
+      put_raw(node->value, raw(v));  // moved
+      put_raw(v, Raw{});
+      A.listval = node;
+      A.listcount = 1;
+      VELM_NEXT(next);
+    }
+    empty_list(A);
+    VELM_NEXT(next);
+  L_k_list: {
+    if (t.esp < 1 || A.typ != vk_list) goto slow;
+    auto* node = new tlist;
+    tvalue& v = t.estack[std::size_t(--t.esp)];
+    put_raw(node->value, raw(v));  // moved
+    put_raw(v, Raw{});
+    node->next = A.listval;
+    A.listval = node;
+    ++A.listcount;
+    VELM_NEXT(next);
+  }
+  L_k_add: {
+    if (t.esp < 1) goto slow;
+    tvalue& left = t.estack[std::size_t(--t.esp)];
+    join_lists(A, left);
+    release(left);
+    VELM_NEXT(next);
+  }
+  L_k_pop: {
+    if (t.esp < 1) goto slow;
+    tvalue& v = t.estack[std::size_t(--t.esp)];
+    release(A);
+    put_raw(A, raw(v));
+    put_raw(v, Raw{});
+    VELM_NEXT(next);
+  }
+  L_k_binop: {
+    if (t.esp < 1) goto slow;
+    tvalue& left = t.estack[std::size_t(t.esp - 1)];
+    std::int32_t r;
+    if (left.typ != vk_int || A.typ != vk_int || !int_op(d->op, left.intval, A.intval, r)) goto slow;
+    tvalue* cell = nullptr;
+    if (d->form == 1) {  // then ST_TO_ADDR through the address below
+      if (t.esp < 2) goto slow;
+      cell = fast_target(t, f, t.estack[std::size_t(t.esp - 2)]);
+      if (cell == nullptr) goto slow;
+    }
+    put_raw(left, Raw{});
+    --t.esp;
+    set_raw_int(A, r);
+    if (cell != nullptr) {
+      put_int(*cell, r);
+      put_raw(t.estack[std::size_t(--t.esp)], Raw{});
+      if (d->branch == 3) next = d->target;
+    }
+    VELM_NEXT(next);
+  }
+  L_k_acc_op: {
+    std::int32_t b, r;
+    if (t.esp >= kStackSize || A.typ != vk_int) goto slow;
+    if (!fast_int(t, f, d->y, b) || !int_op(d->op, A.intval, b, r)) goto slow;
+    set_raw_int(A, r);
+    VELM_NEXT(d->branch == 1 ? (r == 0 ? d->target : next) : d->branch == 2 ? (r != 0 ? d->target : next) : next);
+  }
+  L_k_expr: {
+    // [PUSH or address PUSH] x PUSH y op [IFFALSE, IFTRUE, or PPUSH CALL].
+    std::int32_t a, b, r;
+    if (t.esp + 2 > kStackSize) goto slow;
+    if (!fast_int(t, f, d->x, a) || !fast_int(t, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
+    if (d->branch == 4 && (t.psp >= kStackSize || !call_fits(t, d->depth))) goto slow;
+    if (d->pre == 1) {
+      put_raw(t.estack[std::size_t(t.esp++)], raw(A));  // moved
+      set_raw_int(A, r);
+    } else {
+      if (d->pre == 2) {
+        release(A);
+        put_address(t.estack[std::size_t(t.esp++)], d->dest.scope, d->dest.k);
+      }
+      put_int(A, r);
+    }
+    switch (d->branch) {
+      case 1: VELM_NEXT(r == 0 ? d->target : next);
+      case 2: VELM_NEXT(r != 0 ? d->target : next);
+      case 4:
+        put_int(t.pstack[std::size_t(t.psp++)], r);
+        enter_call(t, next, d->depth, d->count, 1);
+        pc = d->target;
+        last = d->last;
+        steps += d->steps;
+        goto reframe;
+      default: VELM_NEXT(next);
+    }
+  }
+  L_k_assign: {
+    if (t.esp + 2 > kStackSize) goto slow;
+    tvalue* dest = fast_cell(t, f, d->dest);
+    if (dest == nullptr) goto slow;
+    if (d->form == 1) {
+      std::int32_t a, b, r;
+      if (!fast_int(t, f, d->x, a) || !fast_int(t, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
+      put_int(A, r);
+      put_int(*dest, r);
+    } else if (d->x.constant) {
+      put_int(A, d->x.k);
+      put_int(*dest, d->x.k);
+    } else {
+      const tvalue* src = fast_cell(t, f, d->x);
+      if (src == nullptr) goto slow;
+      copy_into(A, *src);
+      copy_into(*dest, A);
+    }
+    VELM_NEXT(d->branch == 3 ? d->target : next);
+  }
+  L_k_store: {
+    if (t.esp < 1) goto slow;
+    tvalue& address = t.estack[std::size_t(t.esp - 1)];
+    tvalue* cell = fast_target(t, f, address);
+    if (cell == nullptr) goto slow;
+    copy_into(*cell, A);
+    put_raw(address, Raw{});
+    --t.esp;
+    VELM_NEXT(d->branch == 3 ? d->target : next);
+  }
+  L_k_for: {
+    if (t.esp < 2) goto slow;
+    const tvalue& limit = t.estack[std::size_t(t.esp - 1)];
+    tvalue* cell = fast_target(t, f, t.estack[std::size_t(t.esp - 2)]);
+    if (cell == nullptr) goto slow;
+    const std::int32_t step = d->op == op_FOR_TO ? 1 : -1;
+    std::int32_t v = wrap(std::int64_t(as_int(*cell)) + step);
+    put_int(*cell, v);
+    const std::int32_t lim = as_int(limit);
+    bool more = step > 0 ? lim >= v : lim <= v;
+    put_bool(A, more);
+    if (!more) VELM_NEXT(d->target);
+    if (static_cast<std::uint32_t>(next) < size) {
+      LoopCells l;
+      if (loop_body(t, f, code[next], pc, l)) {
+        l.A = &A;
+        l.var = cell;
+        l.lim = lim;
+        l.step = step;
+        l.turn = d->steps + code[next].steps;
+        l.stop = stop;
+        if (run_loop<false>(l, steps) == LoopEnd::done) VELM_NEXT(d->target);
+      }
+    }
+    VELM_NEXT(next);
+  }
+  L_k_for_in: {
+    if (t.esp < 2) goto slow;
+    tvalue& list = t.estack[std::size_t(t.esp - 1)];
+    if (list.typ != vk_list) goto slow;
+    tvalue* cell = fast_target(t, f, t.estack[std::size_t(t.esp - 2)]);
+    if (cell == nullptr) goto slow;
+    if (list.listval == nullptr) {
+      put_bool(A, false);
+      VELM_NEXT(d->target);
+    }
+    copy_into(*cell, list.listval->value);
+    drop_first(list);
+    put_bool(A, true);
+    if (static_cast<std::uint32_t>(next) < size) {
+      LoopCells l;
+      if (loop_body(t, f, code[next], pc, l)) {
+        l.A = &A;
+        l.var = cell;
+        l.list = &list;
+        l.turn = d->steps + code[next].steps;
+        l.stop = stop;
+        if (run_loop<true>(l, steps) == LoopEnd::done) VELM_NEXT(d->target);
+      }
+    }
+    VELM_NEXT(next);
+  }
+  L_slow:
+    goto slow;
+
   slow:
     t.counter = pc;
+    lastVELM.store(last, std::memory_order_relaxed);
     steps_out = ++steps;
+    general = true;
     execute(t);
+    general = false;
+    last = lastVELM.load(std::memory_order_relaxed);
     if (!t.running || t.waiting.typ != wait_none) return;
     this_thread = &t;  // a built-in may have run another thread
     refresh_decoded();
     code = decoded.data();
     size = std::uint32_t(decoded.size());
     pc = t.counter;
+    goto reframe;
+
+  out:
+    t.counter = pc;
+    lastVELM.store(last, std::memory_order_relaxed);
+    steps_out = steps;
+  } catch (...) {
+    if (!general) lastVELM.store(last, std::memory_order_relaxed);
+    throw;
   }
-  t.counter = pc;
-  steps_out = steps;
+#undef VELM_NEXT
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "script/velmprocessor.h"
 
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "script/velmidents.h"
 #include "script/velmthreads.h"
 
@@ -7,8 +11,32 @@ namespace script {
 
 // ---- Threads ------------------------------------------------------------------------
 
+namespace {
+
+// Freed threads kept for the next ones: a thread's stacks are large, and
+// missions start threads every tick.  A spare thread is in the state of a
+// new one.
+constexpr std::size_t kSpareThreads = 8;
+std::vector<tmythread*> spare_threads;
+
+// The cells made void; only those that own something are finalized.
+template <std::size_t N>
+void clear_values(std::array<tvalue, N>& cells) {
+  for (tvalue& v : cells)
+    if (v.typ >= vk_string) finalize_var(v);
+  std::memset(static_cast<void*>(cells.data()), 0, sizeof(tvalue) * N);
+}
+
+}  // namespace
+
 tmythread* new_thread() {
-  auto* t = new tmythread;
+  tmythread* t;
+  if (!spare_threads.empty()) {
+    t = spare_threads.back();
+    spare_threads.pop_back();
+  } else {
+    t = new tmythread;
+  }
   tmythread** at = &threads;
   while (*at != nullptr) at = &(*at)->next;
   *at = t;
@@ -40,8 +68,8 @@ tmythread* start_thread(ttrigger* trigger) {
 
 void finalize_thread(tmythread& thread) {
   finalize_var(thread.A);
-  for (tvalue& v : thread.estack) finalize_var(v);
-  for (tvalue& v : thread.pstack) finalize_var(v);
+  clear_values(thread.estack);
+  clear_values(thread.pstack);
 }
 
 namespace {
@@ -51,7 +79,19 @@ void free_thread(tmythread* t) {
   if (exclusive_thread == t) exclusive_thread = nullptr;
   if (this_thread == t) this_thread = nullptr;
   VELM_forget_thread(t);
-  delete t;
+  if (spare_threads.size() >= kSpareThreads) {
+    delete t;
+    return;
+  }
+  t->running = false;
+  t->counter = 0;
+  t->waiting = tevent{};
+  t->esp = t->psp = t->csp = 0;
+  t->trigger = nullptr;
+  t->sync = true;
+  t->cstack.fill(0);
+  t->next = nullptr;
+  spare_threads.push_back(t);
 }
 
 }  // namespace

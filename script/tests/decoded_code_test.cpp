@@ -124,6 +124,63 @@ TEST_F(DecodedCode, OtherKindsAndErrorsLeaveTheFastFormWithTheSameResult) {
   }
 }
 
+// The shapes the compiler gives functions, calls and loops: locals made by
+// one constant pushed several times, a call's argument computed after a
+// kept value or a pushed address, and FOR loops whose body is one
+// assignment (run inside the loop's own handler).
+TEST_F(DecodedCode, CompiledFunctionsAndLoopsAgreeWithSingleSteps) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> code;
+    std::int32_t budgets;
+  };
+  const Case cases[] = {
+      {"recursion as compiled",
+       {"LD_ADDR_GLOB 1", "PUSH", "LD_INT 6", "PPUSH", "CALL @fib 0 1", "ST_TO_ADDR", "LD_GLOB 1", "END",
+        "fib:", "LD_INT 0", "PPUSH", "PPUSH",
+        "LD_VAR 0 1", "PUSH", "LD_INT 2", "LESS", "IFFALSE @rec",
+        "LD_ADDR_VAR 0 2", "PUSH", "LD_VAR 0 1", "ST_TO_ADDR", "GO @ret",
+        "rec:", "LD_ADDR_VAR 0 2", "PUSH", "LD_VAR 0 1", "PUSH", "LD_INT 1", "MINUS", "PPUSH", "CALL @fib 0 1",
+        "PUSH", "LD_VAR 0 1", "PUSH", "LD_INT 2", "MINUS", "PPUSH", "CALL @fib 0 1", "PLUS", "ST_TO_ADDR",
+        "ret:", "LD_VAR 0 2", "RET"},
+       500},
+      {"for to with a one-assignment body",
+       {"LD_INT 0", "PPUSH", "PPUSH", "PPUSH",
+        "LD_ADDR_VAR 0 2", "PUSH", "DOUBLE", "LD_INT 1", "DEC", "ST_TO_ADDR", "LD_INT 9", "PUSH",
+        "loop:", "FOR_TO", "IFFALSE @done",
+        "LD_ADDR_VAR 0 1", "PUSH", "LD_VAR 0 1", "PUSH", "LD_VAR 0 2", "PLUS", "ST_TO_ADDR", "GO @loop",
+        "done:", "POP", "POP", "LD_VAR 0 1", "END"},
+       120},
+      {"for downto reaching a division by zero",
+       {"LD_INT 100", "PPUSH", "PPUSH",
+        "LD_ADDR_VAR 0 2", "PUSH", "LD_INT 4", "ST_TO_ADDR", "LD_ADDR_VAR 0 2", "PUSH", "LD_INT -2", "PUSH",
+        "loop:", "FOR_DOWNTO", "IFFALSE @done",
+        "LD_ADDR_VAR 0 1", "PUSH", "LD_VAR 0 1", "PUSH", "LD_VAR 0 2", "DIV", "ST_TO_ADDR", "GO @loop",
+        "done:", "POP", "POP", "LD_VAR 0 1", "END"},
+       90},
+      {"a body that writes the loop variable",
+       {"LD_INT 0", "PPUSH",
+        "LD_ADDR_VAR 0 1", "PUSH", "LD_INT 0", "ST_TO_ADDR", "LD_ADDR_VAR 0 1", "PUSH", "LD_INT 20", "PUSH",
+        "loop:", "FOR_TO", "IFFALSE @done",
+        "LD_ADDR_VAR 0 1", "PUSH", "LD_VAR 0 1", "PUSH", "LD_INT 3", "MUL", "ST_TO_ADDR", "GO @loop",
+        "done:", "POP", "POP", "LD_VAR 0 1", "END"},
+       80},
+      {"for in over integers, then a string",
+       {"LD_INT 0", "PPUSH", "PPUSH",
+        "LD_ADDR_GLOB 1", "PUSH", "LD_INT 1", "PUSH", "LD_INT 2", "PUSH", "LD_STRING 'x'", "PUSH", "LD_INT 4",
+        "PUSH", "EMPTY", "LIST", "LIST", "LIST", "LIST", "ST_TO_ADDR",
+        "LD_ADDR_VAR 0 2", "PUSH", "LD_GLOB 1", "PUSH",
+        "each:", "FOR_IN", "IFFALSE @out",
+        "LD_ADDR_VAR 0 1", "PUSH", "LD_VAR 0 1", "PUSH", "LD_VAR 0 2", "PLUS", "ST_TO_ADDR", "GO @each",
+        "out:", "POP", "POP", "LD_VAR 0 1", "END"},
+       80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_same(c.code, c.budgets);
+  }
+}
+
 TEST_F(DecodedCode, AJumpIntoAFusedSequenceRunsFromThere) {
   // The GO lands on the PUSH in the middle of "LD_INT 5; PUSH; LD_INT 2; PLUS".
   load(assemble({"LD_INT 40", "GO @mid", "LD_INT 5", "mid:", "PUSH", "LD_INT 2", "PLUS", "END"}));
