@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "foundation/plang.h"
@@ -240,19 +241,32 @@ struct SightCell {
   bool inner() const { return (bits >> 20 & 1) != 0; }
 };
 static_assert(world::kHexRowWidth <= 1024 && world::kHexRows <= 1024);
+// The hexes a slot keeps: all of a sight range up to 17 (3r(r + 1) + 1).
+constexpr std::uint32_t kKeptCells = 1024;
 struct KeptSight {
   bool valid = false;
   SightKey key;
   std::uint64_t epoch = 0;
   const world::tmap* map = nullptr;
-  std::vector<SightCell> cells;
+  SightCell* cells = nullptr;  // kKeptCells in the memo's arena
+  std::uint32_t count = 0;
+  bool full = false;  // more hexes than a slot holds: not kept
+  void add(SightCell c) {
+    if (count < kKeptCells)
+      cells[count++] = c;
+    else
+      full = true;
+  }
 };
 // A power of two, above the number of units a game may hold: each unit's
 // last pass mostly keeps its slot until the unit takes it back.
 constexpr std::size_t kKeptSights = 16384;
+// The slots' cells lie in one arena of their own, away from the heap that
+// holds the units: its pages are touched only as slots fill.
 struct SightMemo {
   bool enabled = true;
   std::vector<KeptSight> slots;
+  std::unique_ptr<SightCell[]> arena;
 };
 
 SightMemo& sight_memo() {
@@ -262,7 +276,11 @@ SightMemo& sight_memo() {
 
 KeptSight& sight_slot(const SightKey& k) {
   SightMemo& m = sight_memo();
-  if (m.slots.empty()) m.slots.resize(kKeptSights);
+  if (m.slots.empty()) {
+    m.arena.reset(new SightCell[kKeptSights * kKeptCells]);
+    m.slots.resize(kKeptSights);
+    for (std::size_t i = 0; i < kKeptSights; ++i) m.slots[i].cells = m.arena.get() + i * kKeptCells;
+  }
   std::uint64_t h = std::uint64_t(std::uint32_t(k.x)) | std::uint64_t(std::uint32_t(k.y)) << 32;
   h ^= (std::uint64_t(std::uint32_t(k.dohl1)) | std::uint64_t(std::uint32_t(k.dohl2)) << 32) * 0x9E3779B97F4A7C15ull;
   h *= 0xBF58476D1CE4E5B9ull;
@@ -419,11 +437,15 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
     kept = &sight_slot(key);
     const bool finds = detekce > 0 && (h1 > 0 || h2 > 0);
     if (!finds && kept_sight_holds(*kept, key)) {
-      for (const SightCell c : kept->cells) zmen_fog(c.x(), c.y(), cfogu, c.inner() ? h2 : h1);
+      for (std::uint32_t i = 0; i < kept->count; ++i) {
+        const SightCell c = kept->cells[i];
+        zmen_fog(c.x(), c.y(), cfogu, c.inner() ? h2 : h1);
+      }
       return;
     }
     kept->valid = false;
-    kept->cells.clear();
+    kept->count = 0;
+    kept->full = false;
   }
   uhly.fill(-128);
 
@@ -462,14 +484,14 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
     if (in_sight && weight != 0) {
       changed = true;
       if (kept != nullptr)
-        kept->cells.push_back(SightCell::of(x, y, inner));
+        kept->add(SightCell::of(x, y, inner));
       zmen_fog(x, y, cfogu, weight);
     }
     if (detekce > 0 && weight > 0 && (in_sight || under_building))
       detect_deposit(obj, x, y, h, under_building, cfogu, detekce);
     return changed;
   });
-  if (kept != nullptr) {
+  if (kept != nullptr && !kept->full) {
     kept->valid = true;
     kept->key = key;
     kept->epoch = world::hex_obstacles_epoch;
