@@ -154,6 +154,10 @@ void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_ki
         __builtin_prefetch(&ahead->cilcinnosti);
         __builtin_prefetch(&ahead->transport);
       }
+    // Half as far ahead the record is in, and its first task is asked for.
+    if (n + kScanAhead / 2 <= world::njednotek)
+      if (const TKQUnit* ahead = world::jednotky[n + kScanAhead / 2]; ahead != nullptr && ahead->ukol != nullptr)
+        __builtin_prefetch(ahead->ukol);
     TKQUnit* u = world::jednotky[n];
     if (u == nullptr) continue;
     if (u->cilcinnosti == fromunit) u->cilcinnosti = tounit;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "foundation/plang.h"
 #include "simulation/destroy_seam.h"
@@ -215,6 +217,80 @@ void walk_rings(std::int32_t x0, std::int32_t y0, std::int32_t r, bool stop_unch
   }
 }
 
+// Kept line-of-sight passes.  A pass reads only its key (position and
+// ranges), the fixed tables and the heights, water levels, environment
+// objects and buildings of the hexes, so the hexes it gives weight to, and
+// whether each gets the inner or the outer weight, hold while
+// world::hex_obstacles_epoch stays.  A unit that steps takes its sight back
+// at the hex where it gave it: the kept pass replays the same weight
+// changes in the same order without the line-of-sight work.  The cache
+// changes nothing but the time taken; direct-mapped, a slot is only looked
+// up and overwritten.
+struct SightKey {
+  std::int32_t x = 0, y = 0, dohl1 = 0, dohl2 = 0;
+  bool operator==(const SightKey&) const = default;
+};
+// x, y (each below 1024) and whether the hex gets the inner weight h2.
+struct SightCell {
+  std::uint32_t bits;
+  static SightCell of(std::int32_t x, std::int32_t y, bool inner) {
+    return {std::uint32_t(x) | std::uint32_t(y) << 10 | std::uint32_t(inner) << 20};
+  }
+  std::int32_t x() const { return std::int32_t(bits & 1023); }
+  std::int32_t y() const { return std::int32_t(bits >> 10 & 1023); }
+  bool inner() const { return (bits >> 20 & 1) != 0; }
+};
+static_assert(world::kHexRowWidth <= 1024 && world::kHexRows <= 1024);
+// The hexes a slot keeps: all of a sight range up to 17 (3r(r + 1) + 1).
+constexpr std::uint32_t kKeptCells = 1024;
+struct KeptSight {
+  bool valid = false;
+  SightKey key;
+  std::uint64_t epoch = 0;
+  const world::tmap* map = nullptr;
+  SightCell* cells = nullptr;  // kKeptCells in the memo's arena
+  std::uint32_t count = 0;
+  bool full = false;  // more hexes than a slot holds: not kept
+  void add(SightCell c) {
+    if (count < kKeptCells)
+      cells[count++] = c;
+    else
+      full = true;
+  }
+};
+// A power of two, above the number of units a game may hold: each unit's
+// last pass mostly keeps its slot until the unit takes it back.
+constexpr std::size_t kKeptSights = 16384;
+// The slots' cells lie in one arena of their own, away from the heap that
+// holds the units: its pages are touched only as slots fill.
+struct SightMemo {
+  bool enabled = true;
+  std::vector<KeptSight> slots;
+  std::unique_ptr<SightCell[]> arena;
+};
+
+SightMemo& sight_memo() {
+  static SightMemo m;
+  return m;
+}
+
+KeptSight& sight_slot(const SightKey& k) {
+  SightMemo& m = sight_memo();
+  if (m.slots.empty()) {
+    m.arena.reset(new SightCell[kKeptSights * kKeptCells]);
+    m.slots.resize(kKeptSights);
+    for (std::size_t i = 0; i < kKeptSights; ++i) m.slots[i].cells = m.arena.get() + i * kKeptCells;
+  }
+  std::uint64_t h = std::uint64_t(std::uint32_t(k.x)) | std::uint64_t(std::uint32_t(k.y)) << 32;
+  h ^= (std::uint64_t(std::uint32_t(k.dohl1)) | std::uint64_t(std::uint32_t(k.dohl2)) << 32) * 0x9E3779B97F4A7C15ull;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return m.slots[std::size_t(h ^ (h >> 29)) & (kKeptSights - 1)];
+}
+
+bool kept_sight_holds(const KeptSight& s, const SightKey& k) {
+  return s.valid && s.key == k && s.epoch == world::hex_obstacles_epoch && s.map == world::map;
+}
+
 // Gives (sign +1) or takes back (-1) the sight of an area for fog index f:
 // a plain disc for a timed area, else a line-of-sight pass.
 void area_pass(const tsee& ps, std::int32_t f, std::int32_t sign, std::int32_t r) {
@@ -351,6 +427,26 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
   const std::int32_t G = hexes[yy][xx].vyska2;
   const std::int32_t E = G + 8;
   zmen_fog(xx, yy, cfogu, h2);
+
+  // With both weights given, the hexes changed and the end of the walk
+  // follow from the key and the obstacles alone; a pass that finds
+  // deposits is walked for them.
+  KeptSight* kept = nullptr;
+  const SightKey key{xx, yy, dohl1, dohl2};
+  if (sight_memo().enabled && h1 != 0 && h2 != 0) {
+    kept = &sight_slot(key);
+    const bool finds = detekce > 0 && (h1 > 0 || h2 > 0);
+    if (!finds && kept_sight_holds(*kept, key)) {
+      for (std::uint32_t i = 0; i < kept->count; ++i) {
+        const SightCell c = kept->cells[i];
+        zmen_fog(c.x(), c.y(), cfogu, c.inner() ? h2 : h1);
+      }
+      return;
+    }
+    kept->valid = false;
+    kept->count = 0;
+    kept->full = false;
+  }
   uhly.fill(-128);
 
   walk_rings(xx, yy, kSightRings, true, [&](std::int32_t vzd, int sm, std::int32_t i, std::int32_t x, std::int32_t y) {
@@ -379,19 +475,34 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
     }
     const std::int64_t advantage = std::max(0, G - std::int32_t(h.vyska2));
     std::int32_t weight = 0;
-    if (advantage * 12 + r1 + 15 >= rv)
+    const bool inner = advantage * 12 + r1 + 15 >= rv;
+    if (inner)
       weight = h2;
     else if (advantage * 24 + r2 + 30 >= rv)
       weight = h1;
     bool changed = false;
     if (in_sight && weight != 0) {
       changed = true;
+      if (kept != nullptr)
+        kept->add(SightCell::of(x, y, inner));
       zmen_fog(x, y, cfogu, weight);
     }
     if (detekce > 0 && weight > 0 && (in_sight || under_building))
       detect_deposit(obj, x, y, h, under_building, cfogu, detekce);
     return changed;
   });
+  if (kept != nullptr && !kept->full) {
+    kept->valid = true;
+    kept->key = key;
+    kept->epoch = world::hex_obstacles_epoch;
+    kept->map = world::map;
+  }
+}
+
+void sight_cache_enable(bool on) {
+  SightMemo& m = sight_memo();
+  m.enabled = on;
+  if (!on) m.slots.clear();
 }
 
 void do_seeing(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cfogu, std::int32_t h) {

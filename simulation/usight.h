@@ -131,6 +131,9 @@ void rozhledni_se_correctly(world::TKQUnit* obj, std::uint8_t vid);
 void spocti_dohled(world::TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t dohl1,
                    std::int32_t dohl2, std::int32_t cfogu, std::int32_t h1, std::int32_t h2,
                    std::int32_t detekce);
+// Switches the kept line-of-sight passes on (the default) or off (and
+// drops them); the results are the same either way.
+void sight_cache_enable(bool on);
 // Weight h on every hex within hex distance r, terrain ignored.
 void do_seeing(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cfogu, std::int32_t h);
 // Weight h on one hex, with every consequence of the change.

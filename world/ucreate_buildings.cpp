@@ -200,6 +200,7 @@ void upgrade_building(TKQBuilding* b, std::int32_t lab_kind) {
   const tdefbuilding& def = checked_building_def(t);
 
   b->druh = static_cast<std::uint8_t>(t);
+  hex_obstacles_changed();  // lines of sight and fire read the kind's obstacle
   b->obrana = level_defence(b->level, def.defend);
   // The palettes belong to the building: freed, then built anew below.
   delete b->budpal;
@@ -228,6 +229,7 @@ void Rebuild_building(TKQBuilding* b, std::int32_t new_type) {
   const tdefbuilding& def = checked_building_def(new_type);
   take_off_map(b);
   b->druh = static_cast<std::uint8_t>(new_type);
+  hex_obstacles_changed();  // lines of sight and fire read the kind's obstacle
   b->activity = act_build;
   b->obrana = level_defence(b->level, def.defend);
   view().zrus_paletu_budovy(*b);

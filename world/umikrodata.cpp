@@ -1,6 +1,7 @@
 #include "world/umikrodata.h"
 
 #include <algorithm>
+#include <array>
 
 #include "foundation/exception.h"
 #include "simulation/usight.h"
@@ -188,41 +189,41 @@ void spocti_teren_pro_lidi(std::int32_t x, std::int32_t y) {
   h.terenprolidi = static_cast<std::uint8_t>(sh / 9 + 16 * (su / 9));
 }
 
-void spocti_teren_pro_auta(std::int32_t x, std::int32_t y, int d) {
-  if (invalid_hex(x, y) || d < 0 || d > 6) return;
-  thex& h = hexes[y][x];
-  if ((h.blokovano & 3) != 0) {
-    h.terenproauta[d] = kVehicleBlocked;
-    return;
-  }
+namespace {
+
+// The seven vehicle classes of a hex (directions 0..5 and staying, 6) in
+// one pass over its neighbours: the blocking, the terrain average and the
+// slopes read do not depend on the direction.
+void vehicle_classes(std::int32_t x, std::int32_t y, std::array<std::uint16_t, 7>& out) {
+  const thex& h = hexes[y][x];
+  out.fill(kVehicleBlocked);
+  if ((h.blokovano & 3) != 0) return;
+  std::array<std::uint8_t, 7> svah{};
+  std::array<bool, 7> there{};
   std::int32_t sum = 0, count = 0;
   for (int i = 0; i <= 6; ++i) {
     const std::int32_t nx = x + dxh[i], ny = y + dyh[i];
     if (invalid_hex(nx, ny)) continue;
     const thex& n = hexes[ny][nx];
-    if (n.terenprolidi == kPeopleBlocked) {
-      h.terenproauta[d] = kVehicleBlocked;
-      return;
-    }
+    if (n.terenprolidi == kPeopleBlocked) return;
     sum += detail::nartab_of(n.teren);
     ++count;
+    there[std::size_t(i)] = true;
+    svah[std::size_t(i)] = n.svah;
   }
   const std::int32_t a = count > 0 ? 4 * sum / count : 0;
-  std::int32_t s = 0;
-  if (d == 6) {
-    for (int i = 0; i < 6; ++i) {
-      const std::int32_t nx = x + dxh[i], ny = y + dyh[i];
-      if (invalid_hex(nx, ny)) continue;
-      const std::int32_t k = hexes[ny][nx].svah / 8;
-      if (k >= 1) s = std::max(s, 2 * k - 1);
-    }
-    s = std::min(s, 9);
-  } else {
+  std::int32_t stay = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (!there[std::size_t(i)]) continue;
+    const std::int32_t k = svah[std::size_t(i)] / 8;
+    if (k >= 1) stay = std::max(stay, 2 * k - 1);
+  }
+  out[6] = static_cast<std::uint16_t>(64 * std::min(stay, 9) + a);
+  for (int d = 0; d < 6; ++d) {
     std::int32_t p = 0, q = 0;
     for (int i = 0; i <= 6; ++i) {
-      const std::int32_t nx = x + dxh[i], ny = y + dyh[i];
-      if (invalid_hex(nx, ny)) continue;
-      const std::uint8_t sv = hexes[ny][nx].svah;
+      if (!there[std::size_t(i)]) continue;
+      const std::uint8_t sv = svah[std::size_t(i)];
       const std::int32_t k = sv / 8;
       if (k < 1) continue;
       const int r = ((sv % 8) - d + 6) % 6;
@@ -231,22 +232,41 @@ void spocti_teren_pro_auta(std::int32_t x, std::int32_t y, int d) {
       else if (r == 2 || r == 4) q = std::max(q, 2 * k);
       else q = std::max(q, 2 * k - 1);
     }
-    if (p >= q) s = std::min(p, 9);
-    else s = q > 9 ? 18 : q + 9;
+    const std::int32_t s = p >= q ? std::min(p, 9) : (q > 9 ? 18 : q + 9);
+    out[std::size_t(d)] = static_cast<std::uint16_t>(64 * s + a);
   }
-  h.terenproauta[d] = static_cast<std::uint16_t>(64 * s + a);
+}
+
+// All seven classes of a hex; a class that keeps its value is not
+// written, so the price grid is refreshed only for changes.
+void spocti_teren_pro_auta_vse(std::int32_t x, std::int32_t y) {
+  if (invalid_hex(x, y)) return;
+  std::array<std::uint16_t, 7> v;
+  vehicle_classes(x, y, v);
+  thex& h = hexes[y][x];
+  for (std::size_t d = 0; d < v.size(); ++d)
+    if (h.terenproauta[d] != v[d]) h.terenproauta[d] = v[d];
+}
+
+}  // namespace
+
+void spocti_teren_pro_auta(std::int32_t x, std::int32_t y, int d) {
+  if (invalid_hex(x, y) || d < 0 || d > 6) return;
+  std::array<std::uint16_t, 7> v;
+  vehicle_classes(x, y, v);
+  hexes[y][x].terenproauta[std::size_t(d)] = v[std::size_t(d)];
 }
 
 void spocti_narocnosti(std::int32_t x, std::int32_t y) {
   if (invalid_hex(x, y)) return;
   spocti_teren_pro_lidi(x, y);
-  for (int d = 0; d <= 6; ++d) spocti_teren_pro_auta(x, y, d);
+  spocti_teren_pro_auta_vse(x, y);
 }
 
 void spocti_narocnosti_v_kruhu(std::int32_t x, std::int32_t y, std::int32_t r) {
   for_each_in_circle(x, y, r, [](std::int32_t hx, std::int32_t hy) { spocti_teren_pro_lidi(hx, hy); });
   for_each_in_circle(x, y, r + 1, [](std::int32_t hx, std::int32_t hy) {
-    for (int d = 0; d <= 6; ++d) spocti_teren_pro_auta(hx, hy, d);
+    spocti_teren_pro_auta_vse(hx, hy);
   });
 }
 
@@ -287,14 +307,14 @@ void nastav_blokovani_lokalne(std::int32_t x, std::int32_t y, std::int32_t r) {
 void nastav_narocnosti() {
   for_each_hex(spocti_teren_pro_lidi);
   for_each_hex([](std::int32_t x, std::int32_t y) {
-    for (int d = 0; d <= 6; ++d) spocti_teren_pro_auta(x, y, d);
+    spocti_teren_pro_auta_vse(x, y);
   });
 }
 
 void nastav_narocnosti_lokalne(std::int32_t x, std::int32_t y, std::int32_t r) {
   for_each_in_square(x, y, r, spocti_teren_pro_lidi);
   for_each_in_square(x, y, r, [](std::int32_t hx, std::int32_t hy) {
-    for (int d = 0; d <= 6; ++d) spocti_teren_pro_auta(hx, hy, d);
+    spocti_teren_pro_auta_vse(hx, hy);
   });
 }
 

@@ -347,14 +347,17 @@ void update_jeuvnitrvidet() {
     TKQUnit* unit = jednotky[n];
     if (unit == nullptr || unit->FTyp != typ_human || !unit->placed) continue;
     auto* human = static_cast<TKQHuman*>(unit);
-    human->jeuvnitrvidet = 0;
-    TKQUnit* host = human->jeuvnitr;
-    if (host == nullptr || host->FTyp != typ_building) continue;
-    const std::int32_t kind = kind_of(*static_cast<TKQBuilding*>(host));
-    if (kind == b_breastwork)
-      human->jeuvnitrvidet = 1;
-    else if (kind == b_armoury || kind == b_barracks || kind == b_fort)
-      human->jeuvnitrvidet = 2;
+    std::uint8_t seen = 0;
+    const TKQUnit* host = human->jeuvnitr;
+    if (host != nullptr && host->FTyp == typ_building) {
+      const std::int32_t kind = kind_of(*static_cast<const TKQBuilding*>(host));
+      if (kind == b_breastwork)
+        seen = 1;
+      else if (kind == b_armoury || kind == b_barracks || kind == b_fort)
+        seen = 2;
+    }
+    // Written only when it changes: most records stay clean.
+    if (human->jeuvnitrvidet != seen) human->jeuvnitrvidet = seen;
   }
 }
 
