@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,13 @@ void add_serve_ref(world::TKQUnit* unit, std::int32_t requester);
 
 // The number written for a referenced unit: its `cislo`, 0 for none.
 inline std::int32_t ref_number(const world::TKQUnit* u) { return u != nullptr ? u->cislo : 0; }
+
+// One line of the stream: the keyword and its numbers.
+inline void kv(int k, std::initializer_list<std::int32_t> values) {
+  foundation::wrc(k);
+  for (std::int32_t v : values) foundation::wri(v);
+  foundation::ln();
+}
 
 // ---- Sections (umapstream_units.cpp, umapstream_tables.cpp) ------------------------------
 

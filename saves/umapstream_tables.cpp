@@ -41,12 +41,6 @@ using foundation::wrs;
 
 namespace {
 
-void kv(int k, std::initializer_list<std::int32_t> values) {
-  wrc(k);
-  for (std::int32_t v : values) wri(v);
-  ln();
-}
-
 std::int32_t sides() { return std::clamp(nsides, std::int32_t(0), std::int32_t(8)); }
 
 // Reads a section whose only entries `entry` knows, up to `end`.

@@ -43,12 +43,6 @@ namespace {
 
 // ---- Writing --------------------------------------------------------------------------------
 
-void kv(int k, std::initializer_list<std::int32_t> values) {
-  wrc(k);
-  for (std::int32_t v : values) wri(v);
-  ln();
-}
-
 bool has_action_params(std::int32_t a) { return a == 18 || a == 45 || a == 46 || a == 54 || a == 55; }
 
 void save_definition(const TKQUnit& u) {

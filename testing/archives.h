@@ -13,6 +13,7 @@
 
 #include "foundation/kqp.h"
 #include "foundation/kqp_writer.h"
+#include "foundation/pak.h"
 #include "platform/fs.h"
 
 namespace zarn_testing {
@@ -71,5 +72,31 @@ inline void write_test_kqp(const std::filesystem::path& root, const std::string&
   info.IsOfficial = official;
   w.Finish(info);
 }
+
+// A temporary folder holding one archive with the mission folder
+// Missions\<name>\: a description without map or modules, and code.bin
+// unless it is empty.  `name()` is what a game archive links it by.
+class MissionArchive {
+ public:
+  MissionArchive(const std::string& mission, const std::vector<std::uint8_t>& code_bin)
+      : root_(std::filesystem::temp_directory_path() / ("velm_mission_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(root_);
+    const std::string folder = "Missions\\" + mission + "\\";
+    std::vector<ArchiveEntry> files = {{folder + "description.txt", "MISSION\r\nEND_OF_MISSION\r\n"}};
+    if (!code_bin.empty()) files.push_back({folder + "code.bin", std::string(code_bin.begin(), code_bin.end())});
+    write_test_kqp(root_, "mission.kqp", files);
+  }
+  ~MissionArchive() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  MissionArchive(const MissionArchive&) = delete;
+  MissionArchive& operator=(const MissionArchive&) = delete;
+
+  std::string name() const { return foundation::PakGamePath((root_ / "mission").string()); }
+
+ private:
+  std::filesystem::path root_;
+};
 
 }  // namespace zarn_testing

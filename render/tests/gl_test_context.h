@@ -3,6 +3,8 @@
 // the data-file hook reading the project's content/data1 folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "foundation/sfilehandler.h"
 #include "render/ogl.h"
 
@@ -31,5 +33,24 @@ Rgba ReadPixel(int x, int y);
 // Whether every channel is within tolerance of the expected value.
 bool Near(const Rgba& got, const Rgba& want, int tolerance);
 std::string ToString(const Rgba& c);
+
+// A suite that draws: the window and renderer are made once for the suite,
+// and each test is skipped when no context could be made.  A derived SetUp
+// calls GLSuite::SetUp() first and returns when IsSkipped().
+class GLSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ok_ = OpenTestRenderer(error);
+    error_ = error;
+  }
+  static void TearDownTestSuite() { CloseTestRenderer(); }
+  void SetUp() override {
+    if (!ok_) GTEST_SKIP() << "no OpenGL context: " << error_;
+  }
+
+  static inline bool ok_ = false;
+  static inline std::string error_;
+};
 
 }  // namespace render::testing

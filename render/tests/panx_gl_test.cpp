@@ -15,16 +15,11 @@ namespace gl = platform::gl;
 
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
 
-class PanxGL : public ::testing::Test {
+class PanxGL : public testing::GLSuite {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ok_ = testing::OpenTestRenderer(error);
-    error_ = error;
-  }
-  static void TearDownTestSuite() { testing::CloseTestRenderer(); }
   void SetUp() override {
-    if (!ok_) GTEST_SKIP() << "no OpenGL context: " << error_;
+    GLSuite::SetUp();
+    if (IsSkipped()) return;
     PANXStart(64, 64, false);
     PANXDesktop->FColour = {0, 0, 0, 1};
   }
@@ -47,8 +42,6 @@ class PanxGL : public ::testing::Test {
     e->FColour = c;
     return e;
   }
-  static inline bool ok_ = false;
-  static inline std::string error_;
 };
 
 TEST_F(PanxGL, BorderBackgroundAndAClippedChild) {

@@ -17,16 +17,11 @@ namespace gl = platform::gl;
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
     kWhite{255, 255, 255, 255};
 
-class PanxKindsGL : public ::testing::Test {
+class PanxKindsGL : public testing::GLSuite {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ok_ = testing::OpenTestRenderer(error);
-    error_ = error;
-  }
-  static void TearDownTestSuite() { testing::CloseTestRenderer(); }
   void SetUp() override {
-    if (!ok_) GTEST_SKIP() << "no OpenGL context: " << error_;
+    GLSuite::SetUp();
+    if (IsSkipped()) return;
     PANXStart(64, 64, false);
     PANXDesktop->FColour = {0, 0, 0, 1};
   }
@@ -50,8 +45,6 @@ class PanxKindsGL : public ::testing::Test {
     return e;
   }
   testing::FakeFont font_;
-  static inline bool ok_ = false;
-  static inline std::string error_;
 };
 
 TEST_F(PanxKindsGL, ListHighlightProgressFillAndCheckMark) {

@@ -25,16 +25,11 @@ GLuint four_colour_texture() {
   return Renderer->CreateTexture(2, 2, GL_RGBA, GL_RGBA, px, false, true);
 }
 
-class QuadDraw : public ::testing::Test {
+class QuadDraw : public testing::GLSuite {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ok_ = testing::OpenTestRenderer(error);
-    error_ = error;
-  }
-  static void TearDownTestSuite() { testing::CloseTestRenderer(); }
   void SetUp() override {
-    if (!ok_) GTEST_SKIP() << "no OpenGL context: " << error_;
+    GLSuite::SetUp();
+    if (IsSkipped()) return;
     gl::ClearColor(0, 0, 0, 1);
     OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OGL->QuadBegin2D(0, 0);
@@ -55,8 +50,6 @@ class QuadDraw : public ::testing::Test {
       EXPECT_TRUE(Near(got[i], want[i], kTolerance))
           << "quadrant " << i << ": " << testing::ToString(got[i]) << " want " << testing::ToString(want[i]);
   }
-  static inline bool ok_ = false;
-  static inline std::string error_;
 };
 
 TEST_F(QuadDraw, QuadProgramLinksFromTheContentShaders) {

@@ -42,16 +42,11 @@ TEST(TextureSizes, PixelSizeByFormatAndType) {
 
 // ---- A context for the tests -------------------------------------------------------------
 
-class GLTextures : public ::testing::Test {
+class GLTextures : public testing::GLSuite {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ok_ = testing::OpenTestRenderer(error);
-    error_ = error;
-  }
-  static void TearDownTestSuite() { testing::CloseTestRenderer(); }
   void SetUp() override {
-    if (!ok_) GTEST_SKIP() << "no OpenGL context: " << error_;
+    GLSuite::SetUp();
+    if (IsSkipped()) return;
   }
 
   // The texture's level 0 as R G B A bytes, bottom row first.
@@ -65,8 +60,6 @@ class GLTextures : public ::testing::Test {
     return out;
   }
 
-  static inline bool ok_ = false;
-  static inline std::string error_;
 };
 
 // An RGB picture whose pixel (x, y) is (y, x, 1 + y % 250).

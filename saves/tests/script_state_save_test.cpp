@@ -59,24 +59,7 @@ CodeImage counting_mission() {
   return im;
 }
 
-class MissionArchive {
- public:
-  explicit MissionArchive(const std::vector<std::uint8_t>& code_bin)
-      : root_(std::filesystem::temp_directory_path() / ("script_save_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    zarn_testing::write_test_kqp(root_, "mission.kqp",
-                                 {{"Missions\\saved\\description.txt", "MISSION\r\nEND_OF_MISSION\r\n"},
-                                  {"Missions\\saved\\code.bin", std::string(code_bin.begin(), code_bin.end())}});
-  }
-  ~MissionArchive() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  std::string name() const { return foundation::PakGamePath((root_ / "mission").string()); }
-
- private:
-  std::filesystem::path root_;
-};
+using zarn_testing::MissionArchive;
 
 struct GameRun {
   std::vector<std::uint32_t> sums;
@@ -124,7 +107,7 @@ GameRun play(const MissionArchive& archive, std::int32_t save_at, std::int32_t t
 TEST(ScriptStateSave, ALoadedGameWithItsScriptGoesOnAsTheGameStraight) {
   reset_machine();
   destroy_ranges();
-  const MissionArchive archive(write_code_image(counting_mission()));
+  const MissionArchive archive("saved", write_code_image(counting_mission()));
   const GameRun straight = play(archive, 200, 200);
   ASSERT_EQ(straight.sums.size(), 200u);
   EXPECT_GT(straight.count, 60);

@@ -215,30 +215,7 @@ CodeImage real_mission() {
   return im;
 }
 
-// A temporary folder holding one archive with a mission folder
-// Missions\<name>\: a description without map or modules, and code.bin
-// unless it is empty.
-class MissionArchive {
- public:
-  MissionArchive(const std::string& mission, const std::vector<std::uint8_t>& code_bin)
-      : root_(std::filesystem::temp_directory_path() / ("velm_mission_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    const std::string folder = "Missions\\" + mission + "\\";
-    std::vector<zarn_testing::ArchiveEntry> files = {
-        {folder + "description.txt", "MISSION\r\nEND_OF_MISSION\r\n"}};
-    if (!code_bin.empty()) files.push_back({folder + "code.bin", std::string(code_bin.begin(), code_bin.end())});
-    zarn_testing::write_test_kqp(root_, "mission.kqp", files);
-  }
-  ~MissionArchive() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  // The name the game archive links it by.
-  std::string name() const { return foundation::PakGamePath((root_ / "mission").string()); }
-
- private:
-  std::filesystem::path root_;
-};
+using zarn_testing::MissionArchive;
 
 struct MissionRun {
   std::map<std::int32_t, std::int32_t> tags;
