@@ -17,6 +17,7 @@
 #include "simulation/uwounds_attacks.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
+#include "world/ubases.h"
 #include "world/ubflags.h"
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"
@@ -361,16 +362,7 @@ void save_bases() {
 }
 
 void load_bases() {
-  for (std::int32_t i = 1; i <= maxbases; ++i) {
-    delete bases[i];
-    bases[i] = nullptr;
-  }
-  for (std::int32_t i = 1; i <= maxpools; ++i) {
-    delete pools[i];
-    pools[i] = nullptr;
-  }
-  nbases = 0;
-  npools = 0;
+  ubases_reset();
   seppools = sepbases = true;
   bool had_pool = false;
   tpool* pool = nullptr;
