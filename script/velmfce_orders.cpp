@@ -1,5 +1,6 @@
 #include "script/velmfce_orders.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/u_msg.h"
+#include "simulation/umikrotasks.h"
 #include "world/u_map.h"
 #include "world/ucargo.h"
 #include "world/udatstr_globals.h"
@@ -298,6 +300,94 @@ std::int32_t impl_build_order(tbuild_order kind, const tlist* units, std::int32_
 
 void msg_setside(const tlist* units, std::int32_t side) {
   msg_withlist_of_units(tick_text() + "&F", units, ";" + w2s(side));
+}
+
+namespace {
+
+// The items of a value read as a list: a list's chain, a single value as
+// one item; nothing for void and the empty list.
+struct titems {
+  const tlist* chain = nullptr;
+  const tvalue* single = nullptr;
+  explicit titems(const tvalue& v) {
+    if (v.typ == vk_list)
+      chain = v.listcount > 0 ? v.listval : nullptr;
+    else if (v.typ != vk_none)
+      single = &v;
+  }
+  bool empty() const { return chain == nullptr && single == nullptr; }
+  // The next item; nullptr when there is none.
+  const tvalue* next() {
+    if (single != nullptr) {
+      const tvalue* v = single;
+      single = nullptr;
+      return v;
+    }
+    if (chain == nullptr) return nullptr;
+    const tvalue* v = &chain->value;
+    chain = chain->next;
+    return v;
+  }
+};
+
+}  // namespace
+
+bool add_tasks(std::int32_t unit, const tvalue& entries) {
+  world::TKQUnit* u = world::unit_by_number(unit);
+  if (u == nullptr) return false;
+  titems list(entries);
+  for (const tvalue* entry = list.next(); entry != nullptr; entry = list.next()) {
+    titems items(*entry);
+    if (items.empty()) return false;
+    simulation::tukol* t = simulation::pridej_dalsi_ukol(u, true);
+    const std::string kind = to_string(*items.next());
+    if (kind.size() != 1) return false;
+    t->druh = kind[0];
+    const tvalue* v;
+    if ((v = items.next()) == nullptr) return false;
+    t->cilxs = to_int(*v);
+    if ((v = items.next()) == nullptr) return false;
+    t->cilys = to_int(*v);
+    if ((v = items.next()) == nullptr) return false;
+    t->cilobj = world::unit_by_number(to_int(*v));
+    if ((v = items.next()) == nullptr) return false;
+    t->param1 = to_int(*v);
+    if ((v = items.next()) == nullptr) return false;
+    t->param2 = to_int(*v);
+    if ((v = items.next()) == nullptr) return false;
+    t->patrol = to_bool(*v);
+  }
+  return true;
+}
+
+void BFoptions(std::int32_t flag, const tvalue& options) {
+  if (flag < 0 || flag > world::maxbflags) return;
+  world::tBflag& f = world::bflags[flag];
+  titems list(options);
+  for (const tvalue* entry = list.next(); entry != nullptr; entry = list.next()) {
+    if (entry->typ != vk_list || entry->listcount < 2) {
+      runtime_error(akt_thread, "BFoptions list format error.");
+      continue;
+    }
+    const std::int32_t option = to_int(entry->listval->value);
+    const std::int32_t value = to_int(entry->listval->next->value);
+    switch (option) {
+      case 1:
+      case 2:
+      case 3:
+        // -100 would divide by zero: the coefficient is left as it was.
+        if (value == -100) {
+          runtime_error(akt_thread, "BFoptions value -100 of option " + std::to_string(option) + " divides by zero.");
+          break;
+        }
+        f.prot[option] = static_cast<std::int16_t>(real_to_int(10000.0 / (double(value) + 100.0)));
+        break;
+      case 10: f.range = static_cast<std::int16_t>(value); break;
+      case 20: f.height = static_cast<std::int16_t>(value); break;
+      default: runtime_error(akt_thread, "BFoptions unknown option " + std::to_string(option) + "."); break;
+    }
+  }
+  f.height = std::clamp<std::int16_t>(f.height, 0, 100);
 }
 
 void run_order_builtin(std::int32_t number, bool append, tvalue& result, const tlist* units,

@@ -65,6 +65,22 @@ std::int32_t impl_build_order(tbuild_order kind, const tlist* units, std::int32_
 // The global side change of a multiplayer SetSide: "&F" and ";" + side.
 void msg_setside(const tlist* units, std::int32_t side);
 
+// Appends one task to the (occupied) unit's list for each entry of
+// `entries`: [kind (one character), x, y, target unit, param1, param2,
+// patrol], a single value counting as a list of one item.  False at the
+// first entry that is void, empty, has a kind of another length or lacks an
+// item; the tasks before it stay, and so does the task begun for it with
+// the fields read so far.  True after the last entry.
+bool add_tasks(std::int32_t unit, const tvalue& entries);
+
+// Writes the options [option, value] of battle flag `flag` (0..32):
+// options 1..3 the damage coefficient 10000 / (value + 100) of people,
+// vehicles and buildings, 10 the range, 20 the height (clamped to 0..100
+// after the list).  An unknown option, an entry without a second item and
+// the value -100 of a coefficient are reported and skipped; a flag
+// outside 0..32 changes nothing.
+void BFoptions(std::int32_t flag, const tvalue& options);
+
 // Runs Com built-in `number` (111..170, 566) with the given mode: the
 // AddCom twins call it with append set.
 void run_order_builtin(std::int32_t number, bool append, tvalue& result, const tlist* units,

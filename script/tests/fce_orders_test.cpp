@@ -2,6 +2,9 @@
 // batching and modes, and an order carried out by the game.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +12,8 @@
 #include "script/velmfce_orders.h"
 #include "script/velmvariables.h"
 #include "simulation/u_msg.h"
+#include "simulation/umikrotasks.h"
+#include "world/udatstr_globals.h"
 #include "testing/velm_rig.h"
 #include "world/udatstr_units.h"
 
@@ -88,6 +93,129 @@ TEST(VelmOrderBuiltins, SplitLongListsIntoMessagesOf31Units) {
   EXPECT_EQ(sent[0], all31);
   EXPECT_EQ(sent[1], "000000>H0001:0032");
   EXPECT_EQ(sent[2], all31);
+}
+
+// Script values made in place: integers, strings and lists of them.
+struct Value {
+  script::tvalue v;
+  Value(std::int32_t n) { script::set_int(v, n); }  // NOLINT: a table literal
+  Value(const char* text) { script::set_string(v, script::strtomystr(text)); }  // NOLINT
+  Value(std::initializer_list<Value> items) {
+    script::empty_list(v);
+    script::tlist* cursor = nullptr;
+    for (const Value& i : items) script::add_item_at_end(v, cursor, i.v);
+  }
+  static Value none() { return Value(script::tvalue{}); }
+  Value(const Value& o) { script::copy_value_without_finalizing(v, o.v); }
+  Value& operator=(const Value&) = delete;
+  ~Value() { script::finalize_var(v); }
+
+ private:
+  explicit Value(const script::tvalue& raw) : v(raw) {}
+};
+
+// The reports made since the mark.
+struct Reports {
+  std::vector<std::string> seen;
+  Reports() { script::set_runtime_error_sink(&seen); }
+  ~Reports() { script::set_runtime_error_sink(nullptr); }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> t;
+    for (const std::string& r : seen) t.push_back(r.substr(r.rfind(": ") + 2));
+    return t;
+  }
+};
+
+std::string task_text(const simulation::tukol& t) {
+  return std::string(1, t.druh) + " " + std::to_string(t.cilxs) + "," + std::to_string(t.cilys) + " " +
+         (t.cilobj != nullptr ? std::to_string(t.cilobj->cislo) : "-") + " " + std::to_string(t.param1) + " " +
+         std::to_string(t.param2) + (t.patrol ? " patrol" : "");
+}
+
+std::vector<std::string> tasks_of(const world::TKQUnit& u) {
+  std::vector<std::string> t;
+  for (const simulation::tukol* k = u.ukol; k != nullptr; k = k->dalsi) t.push_back(task_text(*k));
+  return t;
+}
+
+TEST(VelmOrderRoutines, AddTasksAppendsTheWellFormedTasks) {
+  struct Case {
+    Value entries;
+    bool ok;
+    std::vector<std::string> tasks;
+  };
+  const std::vector<Case> cases = {
+      {{{"M", 5, 6, 2, 7, 8, 1}}, true, {"M 5,6 2 7 8 patrol"}},
+      {{{"m", 1, 2, 0, 0, 0, 0}, {"A", 3, 4, 1, -1, 9, 0}}, true, {"m 1,2 - 0 0", "A 3,4 1 -1 9"}},
+      {{}, true, {}},
+      {Value::none(), true, {}},
+      {{{"W", 1, 1, 99, 0, 0, 0}}, true, {"W 1,1 - 0 0"}},  // an empty slot as target
+      // A kind of two characters: the task begun stays blank.
+      {{{"MM", 1, 2, 0, 0, 0, 0}}, false, {"  0,0 - 0 0"}},
+      // A short entry keeps what it read; the earlier tasks stay.
+      {{{"m", 1, 2, 0, 0, 0, 0}, {"A", 3, 4}}, false, {"m 1,2 - 0 0", "A 3,4 - 0 0"}},
+      // A single value is a list of one item: its kind, and nothing more.
+      {{"S"}, false, {"S 0,0 - 0 0"}},
+      // An empty entry ends before a task is begun for it.
+      {{{"x", 0, 0, 0, 0, 0, 0}, {}, {"y", 0, 0, 0, 0, 0, 0}}, false, {"x 0,0 - 0 0"}},
+      {{{"x", 0, 0, 0, 0, 0, 0}, Value::none()}, false, {"x 0,0 - 0 0"}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    VelmRig rig({.units = "human 1 at 8,8 class 1\nvehicle 1 at 12,12 chassis 1 engine 1 control 1 weapon 1\n"});
+    const world::TKQUnit* u = world::unit_by_number(1);
+    ASSERT_NE(u, nullptr);
+    const std::vector<std::string> before = tasks_of(*u);
+    EXPECT_EQ(script::add_tasks(1, cases[i].entries.v), cases[i].ok) << "case " << i;
+    const std::vector<std::string> after = tasks_of(*u);
+    ASSERT_GE(after.size(), before.size());
+    const std::vector<std::string> added(after.begin() + std::ptrdiff_t(before.size()), after.end());
+    EXPECT_EQ(added, cases[i].tasks) << "case " << i;
+  }
+  VelmRig rig;
+  EXPECT_FALSE(script::add_tasks(77, Value{{"M", 1, 1, 0, 0, 0, 0}}.v));  // no unit
+}
+
+TEST(VelmOrderRoutines, BFoptionsWritesCoefficientsRangeAndHeight) {
+  struct Case {
+    Value options;
+    std::vector<std::int32_t> flag;  // prot 1..3, range, height
+    std::vector<std::string> reports;
+  };
+  const std::vector<Case> cases = {
+      {{{1, 0}}, {100, 100, 100, 5, 50}, {}},
+      {{{2, 100}, {3, 50}}, {100, 50, 67, 5, 50}, {}},
+      {{{1, 300}, {2, -50}, {3, -300}}, {25, 200, -50, 5, 50}, {}},
+      {{{1, 700}, {2, 19900}}, {12, 0, 100, 5, 50}, {}},  // 12.5 and 0.5: halves to even
+      {{{10, 12}, {20, 70}}, {100, 100, 100, 12, 70}, {}},
+      {{{20, 150}}, {100, 100, 100, 5, 100}, {}},
+      {{{20, -5}}, {100, 100, 100, 5, 0}, {}},
+      {{{7, 1}, {10, 3}}, {100, 100, 100, 3, 50}, {"BFoptions unknown option 7.!"}},
+      {{{1}, 5, {20, 40}},
+       {100, 100, 100, 5, 40},
+       {"BFoptions list format error.!", "BFoptions list format error.!"}},
+      {{{1, -100}}, {100, 100, 100, 5, 50}, {"BFoptions value -100 of option 1 divides by zero.!"}},
+      {{}, {100, 100, 100, 5, 50}, {}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (std::int32_t index : {0, 32}) {
+      world::tBflag& f = world::bflags[index];
+      f = world::tBflag{};
+      for (std::int32_t k = 1; k <= 3; ++k) f.prot[k] = 100;
+      f.range = 5;
+      f.height = 50;
+      Reports seen;
+      script::BFoptions(index, cases[i].options.v);
+      EXPECT_EQ((std::vector<std::int32_t>{f.prot[1], f.prot[2], f.prot[3], f.range, f.height}), cases[i].flag)
+          << "case " << i << " flag " << index;
+      EXPECT_EQ(seen.texts(), cases[i].reports) << "case " << i;
+      f = world::tBflag{};
+    }
+  }
+  // A flag index outside 0..32 reads nothing.
+  Reports seen;
+  script::BFoptions(33, Value{{20, 7}}.v);
+  script::BFoptions(-1, Value{{20, 7}}.v);
+  EXPECT_TRUE(seen.texts().empty());
 }
 
 TEST(VelmOrderBuiltins, NumberFieldsFrom10000CarryTheThousandsInOneCharacter) {
