@@ -16,8 +16,11 @@ namespace {
 // Freed threads kept for the next ones: a thread's stacks are large, and
 // missions start threads every tick.  A spare thread is in the state of a
 // new one.
+// They sit in a plain array, which is never destroyed, so they stay
+// reachable until exit.
 constexpr std::size_t kSpareThreads = 8;
-std::vector<tmythread*> spare_threads;
+std::array<tmythread*, kSpareThreads> spare_threads{};
+std::size_t nspare = 0;
 
 // The cells made void; only those that own something are finalized.
 template <std::size_t N>
@@ -31,9 +34,8 @@ void clear_values(std::array<tvalue, N>& cells) {
 
 tmythread* new_thread() {
   tmythread* t;
-  if (!spare_threads.empty()) {
-    t = spare_threads.back();
-    spare_threads.pop_back();
+  if (nspare > 0) {
+    t = spare_threads[--nspare];
   } else {
     t = new tmythread;
   }
@@ -79,7 +81,7 @@ void free_thread(tmythread* t) {
   if (exclusive_thread == t) exclusive_thread = nullptr;
   if (this_thread == t) this_thread = nullptr;
   VELM_forget_thread(t);
-  if (spare_threads.size() >= kSpareThreads) {
+  if (nspare >= kSpareThreads) {
     delete t;
     return;
   }
@@ -91,7 +93,7 @@ void free_thread(tmythread* t) {
   t->sync = true;
   t->cstack.fill(0);
   t->next = nullptr;
-  spare_threads.push_back(t);
+  spare_threads[nspare++] = t;
 }
 
 }  // namespace
