@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the code.bin reader.  A file it accepts must
 // write back to bytes that read as the same program, and installing it in
 // the script machine must give that program back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "foundation/exception.h"
@@ -33,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   im.nglob = std::int32_t(im.globals.size());
   im.nexp = std::int32_t(im.exports.size());
   im.nloc = std::int32_t(im.locals.size());
+  // A variable's name is kept cut to the identifier length.
+  for (auto* names : {&im.globals, &im.exports, &im.locals})
+    for (std::string& n : *names) n.resize(std::min(n.size(), script::kIdentNameLength));
+  // The machine keeps one handler per event, the file's last, by number.
+  std::map<std::int32_t, script::CodeFileTrigger> by_event;
+  for (const auto& [e, t] : im.events) by_event[e] = t;
+  im.events.assign(by_event.begin(), by_event.end());
   check(installed == im);
   script::destroy_triggers();
   script::destroy_strings();
