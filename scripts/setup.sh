@@ -33,6 +33,7 @@ build_release() {
 fuzz_seconds=20
 fuzz_targets=0
 fuzz_failed=0
+fuzz_failed_names=""
 run_fuzzers() {
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$jobs"
@@ -53,6 +54,7 @@ run_fuzzers() {
       tail -50 "$work".log
       echo "fuzz: $name FAILED (log $work.log, inputs $work-*)"
       fuzz_failed=$((fuzz_failed + 1))
+      fuzz_failed_names="$fuzz_failed_names $name"
     fi
   done
 }
@@ -114,7 +116,7 @@ run_tests() {
   run_whole_programs
   echo
   echo "Layer check: $layer_summary"
-  echo "Fuzz targets: $fuzz_targets ran $fuzz_seconds s each, $fuzz_failed failed"
+  echo "Fuzz targets: $fuzz_targets ran $fuzz_seconds s each, $fuzz_failed failed${fuzz_failed_names:+:$fuzz_failed_names}"
   echo "Tests: $summary"
   echo "Whole test programs: $whole_programs ran, $whole_failed failed"
   if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ] || [ "$layer_failed" -ne 0 ] || [ "$whole_failed" -ne 0 ]; then
