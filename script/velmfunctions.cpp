@@ -16,6 +16,7 @@
 #include "foundation/pak.h"
 #include "foundation/text.h"
 #include "script/uservices.h"
+#include "script/velmfce_buildings.h"
 #include "script/velmfce_create.h"
 #include "script/velmfce_dialogue.h"
 #include "script/velmfce_humans.h"
@@ -23,6 +24,7 @@
 #include "script/velmfce_objectives.h"
 #include "script/velmfce_orders.h"
 #include "script/velmfce_resources.h"
+#include "script/velmfce_techs.h"
 #include "script/velmfce_units.h"
 #include "script/velmfilter.h"
 #include "script/velmtags.h"
@@ -136,6 +138,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_services_builtins();
     register_dialogue_builtins();
     register_objectives_builtins();
+    register_techs_builtins();
+    register_buildings_builtins();
     return true;
   }();
   (void)filled;
