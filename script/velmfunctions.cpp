@@ -21,6 +21,9 @@
 #include "script/velmfce_humans.h"
 #include "script/velmfce_lists.h"
 #include "script/velmfce_objectives.h"
+#include "script/velmfce_hexes.h"
+#include "script/velmareamatrix.h"
+#include "script/velmfce_tasks.h"
 #include "script/velmfce_orders.h"
 #include "script/velmfce_resources.h"
 #include "script/velmfce_units.h"
@@ -136,6 +139,9 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_services_builtins();
     register_dialogue_builtins();
     register_objectives_builtins();
+    register_hexes_builtins();
+    register_areamatrix_builtins();
+    register_tasks_builtins();
     return true;
   }();
   (void)filled;
