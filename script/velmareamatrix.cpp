@@ -233,7 +233,7 @@ std::int32_t place_point(const tgraph& g, const tvalue& place) {
 struct troute_search {
   const tgraph& g;
   std::int32_t target = 0;
-  std::vector<std::int32_t> route, best;
+  std::vector<std::int32_t> route{}, best{};
   std::int32_t best_length = kNoRoute, ties = 0;
   std::array<bool, kMatrixPoints + 1> on_route{};
   std::int64_t steps = 0;

@@ -16,6 +16,7 @@
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
+#include "world/upower.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ void expect_values(VelmRig& rig, const std::vector<Case>& cases, bool quiet = tr
   rig.run(1);
   for (std::size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(rig.local("r" + std::to_string(i)), cases[i].expected) << cases[i].expr;
-  if (quiet) EXPECT_EQ(rig.reports(), std::vector<std::string>{});
+  if (quiet) {
+    EXPECT_EQ(rig.reports(), std::vector<std::string>{});
+  }
 }
 
 std::string area(const std::string& name, std::int32_t x0, std::int32_t y0, std::int32_t dx, std::int32_t dy,
