@@ -22,6 +22,9 @@
 #include "script/velmfce_humans.h"
 #include "script/velmfce_lists.h"
 #include "script/velmfce_objectives.h"
+#include "script/velmfce_hexes.h"
+#include "script/velmareamatrix.h"
+#include "script/velmfce_tasks.h"
 #include "script/velmfce_orders.h"
 #include "script/velmfce_resources.h"
 #include "script/velmfce_techs.h"
@@ -140,6 +143,9 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_objectives_builtins();
     register_techs_builtins();
     register_buildings_builtins();
+    register_hexes_builtins();
+    register_areamatrix_builtins();
+    register_tasks_builtins();
     return true;
   }();
   (void)filled;

@@ -154,9 +154,10 @@ class RecordingView : public world::GameView {
   }
 
   std::int32_t ArtefactIcon() override { return artefact_icon; }
+  std::int32_t zobrfog_old = 0;  // the displayed fog class answered for every hex
   std::int32_t sectors_get_zobrfog_old(std::int32_t x, std::int32_t y) override {
     note("sectors_get_zobrfog_old", x, y);
-    return 0;
+    return zobrfog_old;
   }
 
 
