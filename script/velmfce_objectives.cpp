@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/globaldec.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "saves/ucampaignsave.h"
@@ -154,6 +155,10 @@ void impl_ChangeMap(const std::string& mission) {
 
 }  // namespace
 
+void ExitGame() {
+  if (foundation::UseEditor) world::view().return_to_editor();
+}
+
 bool change_mission_objectives(const std::string& ident) {
   const std::u16string header = foundation::upper(foundation::cp1252_to_utf16("# " + ident));
   const std::vector<std::u16string>& texts = world::mission_strings;
@@ -212,7 +217,7 @@ void register_objectives_builtins() {
   set_velm_routine(338, [](tvalue& r, tvelm_args& a) { impl_HintSpec(r, a.s[0], a.i[1]); });
   set_velm_routine(339, [](tvalue& r, tvelm_args& a) { impl_HintSpec(r, a.s[0], 0); });
   set_velm_routine(340, [](tvalue&, tvelm_args& a) { impl_ChangeMap(a.s[1]); });
-  set_velm_routine(341, [](tvalue&, tvelm_args&) {});
+  set_velm_routine(341, [](tvalue&, tvelm_args&) { ExitGame(); });
 }
 
 }  // namespace script

@@ -31,6 +31,9 @@ void register_objectives_builtins();
 
 // The objective block of the ident applied; false when there is none.
 bool change_mission_objectives(const std::string& ident);
+// Nothing in the game; in the mission editor (UseEditor) the request to
+// end the test game and go back to edit mode, as the end of a mission makes.
+void ExitGame();
 // The hint key of an ident in the running campaign mission (upper case).
 std::string hint_key(const std::string& ident);
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/globaldec.h"
 #include "script/velmfunctions.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
@@ -270,6 +271,11 @@ std::int32_t impl_build_order(tbuild_order kind, const tlist* units, std::int32_
   if (!target_hex(x, y)) return 0;
   if (units == nullptr) {
     if (kind != tbuild_order::behemoth) runtime_error(akt_thread, "Units is nil");
+    return 0;
+  }
+  // The mission editor checks the direction of a building; the game sends it as given.
+  if (foundation::UseEditor && kind != tbuild_order::behemoth && (direction < 0 || direction > 5)) {
+    runtime_error(akt_thread, "Direction <" + std::to_string(direction) + "> not within [0..5]");
     return 0;
   }
   world::TKQUnit* first = world::unit_by_number(to_int(units->value));

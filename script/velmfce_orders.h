@@ -58,6 +58,8 @@ void ComSpecUnit(const tlist* units, char letter, std::int32_t target);
 // Build orders: the value of njednotek after the number of the future
 // building is reserved; 0 when nothing was sent.  ComBuild and
 // ComBuildBehemoth want a human first in the list, ComCraneBuild a crane.
+// The mission editor (UseEditor) refuses a ComBuild or ComCraneBuild
+// direction outside 0..5 with a run-time report.
 enum class tbuild_order { build, crane, behemoth };
 std::int32_t impl_build_order(tbuild_order kind, const tlist* units, std::int32_t building_kind, std::int32_t x,
                               std::int32_t y, std::int32_t direction);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/globaldec.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "saves/uloadmission.h"
@@ -175,6 +176,19 @@ TEST(VelmHints, HintLinesFollowTheSlots) {
   m.rig.run(2);
   EXPECT_FALSE(world::rumvypis[2].v);
   script::hintiky[2] = {};
+}
+
+TEST(VelmMapChange, ExitGameEndsTheTestGameInTheEditorOnly) {
+  for (const bool editor : {false, true}) {
+    VelmRig rig;
+    ASSERT_TRUE(rig.compile("starting ExitGame;")) << rig.error();
+    foundation::UseEditor = editor;
+    rig.run(1);
+    foundation::UseEditor = false;
+    EXPECT_EQ(rig.view().count("return_to_editor"), editor ? 1u : 0u) << "editor " << editor;
+    EXPECT_EQ(rig.view().count("hide_game_screen"), 0u);
+    EXPECT_TRUE(rig.reports().empty());
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/globaldec.h"
+#include "script/velmfce_create.h"
 #include "script/velmfce_orders.h"
 #include "script/velmvariables.h"
 #include "simulation/u_msg.h"
@@ -235,6 +237,161 @@ TEST(VelmOrderBuiltins, AScriptOrderIsCarriedOutByTheGame) {
   ASSERT_NE(u, nullptr);
   const bool arrived = rig.game().run_until([&] { return u->xs == 14 && u->ys == 8; }, 600);
   EXPECT_TRUE(arrived) << u->xs << "," << u->ys;
+}
+
+// What a starting block queued and reported, through the rig.
+struct OrderRun {
+  std::vector<std::string> texts, reports;
+  std::string r;
+};
+OrderRun run_orders(VelmRig& rig, const std::string& statements) {
+  OrderRun out;
+  if (!rig.compile("var r; starting begin " + statements + " end;")) {
+    ADD_FAILURE() << statements << ": " << rig.error();
+    return out;
+  }
+  script::VELMcomqueue = false;
+  Capture cap;
+  rig.run(1);
+  script::VELMcomqueue = false;
+  out.texts = sent;
+  for (const std::string& r : rig.reports()) out.reports.push_back(r.substr(r.rfind(": ") + 2));
+  out.r = rig.local("r");
+  return out;
+}
+
+TEST(VelmOrderBuiltins, AttackOrdersSendTheOccupantsOfAGarrisonInItsPlace) {
+  // 1 a barracks holding 2, 3 and 4; 5 a laboratory; 6 the target; 7 a soldier outside.
+  constexpr const char* units =
+      "building 1 at 10,10 type 6\nhuman 1 at 3,3 class 1\nhuman 1 at 4,3 class 1\nhuman 1 at 5,3 class 1\n"
+      "building 1 at 20,6 type 7\nhuman 2 at 25,15 class 1\nhuman 1 at 6,3 class 1\n";
+  constexpr const char* garrison =
+      "for r := 2 to 4 do begin RemoveUnit(r); PlaceHumanInUnit(r, 1) end; r := 0; ";
+  struct Case {
+    const char* order;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      // The listed occupant once, the two others once each; not the barracks.
+      {"ComAttackUnit([3, 1], 6)", {"000000>A0003:0003,0002,0004 unit:0006 "}},
+      {"ComAttackUnit([1, 7], 6)", {"000000>A0004:0002,0003,0004,0007 unit:0006 "}},
+      // Any other building is ordered itself; numbers outside 1..20000 and
+      // empty slots are left out.
+      {"ComAttackUnit([5, 0, 7, 20001, 88], 6)", {"000000>A0002:0005,0007 unit:0006 "}},
+      {"AddComAttackUnit([7, 1], 6)", {"000000+A0004:0007,0002,0003,0004 unit:0006 "}},
+      {"ComAttackUnit([0, 88], 6)", {}},
+  };
+  for (const Case& c : cases) {
+    VelmRig rig({.units = units});
+    const OrderRun out = run_orders(rig, std::string(garrison) + c.order);
+    ASSERT_EQ(world::as_building(world::unit_by_number(1))->nuvnitr, 3) << c.order;
+    EXPECT_EQ(out.texts, c.texts) << c.order;
+    EXPECT_TRUE(out.reports.empty()) << c.order;
+  }
+}
+
+TEST(VelmOrderBuiltins, LinkOrdersCarryTheTargetsFreeRemoteDriver) {
+  // 1 a relay mast holding the mechanics 2 (skill 5) and 3 (skill 7); 4 a
+  // mechanic outside; 5 a soldier.
+  constexpr const char* units =
+      "building 2 at 10,10 type 64\nhuman 2 at 3,3 class 3 nation 2 skill 5\n"
+      "human 2 at 4,3 class 3 nation 2 skill 7\nhuman 2 at 20,12 class 3 nation 2 skill 7\n"
+      "human 2 at 22,12 class 1 nation 2\n";
+  constexpr const char* crew = "for r := 2 to 3 do begin RemoveUnit(r); PlaceHumanInUnit(r, 1) end; r := 0; ";
+  struct Case {
+    const char* order;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {"ComLinkTo([5], 1)", {"000000>l0001:0005 unit:0003 "}},  // the best occupant of the mast
+      {"ComLinkTo([5], 2)", {"000000>l0001:0005 unit:0002 "}},  // a mechanic in the mast himself
+      {"AddComLinkTo([5, 4], 3)", {"000000+l0002:0005,0004 unit:0003 "}},
+      {"ComLinkTo([5], 4)", {}},   // a mechanic outside controls nothing
+      {"ComLinkTo([5], 5)", {}},
+      {"ComLinkTo([5], 0)", {}},
+      {"ComLinkTo([5], -2)", {}},
+      {"ComLinkTo([5], 77)", {}},  // an empty slot
+  };
+  for (const Case& c : cases) {
+    VelmRig rig({.units = units});
+    const OrderRun out = run_orders(rig, std::string(crew) + c.order);
+    EXPECT_EQ(out.texts, c.texts) << c.order;
+    EXPECT_TRUE(out.reports.empty()) << c.order;
+  }
+}
+
+TEST(VelmOrderBuiltins, BuildOrdersReserveTheNumberOfTheFutureBuilding) {
+  // 1 a human, 2 a vehicle, 3 a human whose slot is emptied: njednotek is 3.
+  constexpr const char* units =
+      "human 1 at 8,8 class 2\nvehicle 1 at 12,12 chassis 1 engine 1 control 2 weapon 1\nhuman 1 at 9,8 class 2\n";
+  struct Case {
+    std::int32_t reserved;  // cislo_stavby of human 1 before the order
+    const char* order;
+    std::int32_t result, reserved_after;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      // A new number, njednotek raised to it.
+      {0, "r := ComBuild([1], 5, 6, 6, 2)", 4, 4, {"000000>B0001:0001 to:0006,0006 unitcr:0006,0002 "}},
+      // A reserved number still free stays reserved.
+      {3, "r := ComBuild([1, 2], 5, 6, 6, 2)", 3, 3, {"000000>B0002:0001,0002 to:0006,0006 unitcr:0006,0002 "}},
+      // A reserved number taken meanwhile, or above njednotek, is replaced.
+      {2, "r := AddComBuild([1], 5, 6, 6, 0)", 4, 4, {"000000+B0001:0001 to:0006,0006 unitcr:0006,0000 "}},
+      {9, "r := ComBuild([1], 5, 6, 6, 0)", 4, 4, {"000000>B0001:0001 to:0006,0006 unitcr:0006,0000 "}},
+      // The behemoth order reserves as well and sends the direction alone.
+      {0, "r := ComBuildBehemoth([1], 5, 6, 6, 4)", 4, 4, {"000000>X0001:0001 to:0006,0006  par:0004 "}},
+      // A kind the nation has not: nothing reserved, nothing sent.
+      {0, "r := ComBuild([1], 99, 6, 6, 0)", 0, 0, {}},
+      // A vehicle first; a crane builder needs a crane.
+      {0, "r := ComBuild([2, 1], 5, 6, 6, 0)", 0, 0, {}},
+      {0, "r := ComCraneBuild([1], 5, 6, 6, 0)", 0, 0, {}},
+      {0, "r := ComCraneBuild([2], 5, 6, 6, 0)", 0, 0, {}},
+      {0, "r := ComBuild([1], 5, 6, 99, 0)", 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    VelmRig rig({.units = units});
+    script::DestroyUnit(3);
+    ASSERT_EQ(world::unit_by_number(3), nullptr);
+    ASSERT_EQ(world::njednotek, 3);
+    auto* h = world::as_human(world::unit_by_number(1));
+    h->cislo_stavby = c.reserved;
+    const OrderRun out = run_orders(rig, c.order);
+    EXPECT_EQ(out.r, std::to_string(c.result)) << c.order;
+    EXPECT_EQ(h->cislo_stavby, c.reserved_after) << c.order;
+    EXPECT_EQ(out.texts, c.texts) << c.order;
+  }
+}
+
+// The editor build checks the direction of a build order; the game sends any.
+TEST(VelmOrderBuiltins, TheEditorRefusesABuildDirectionOutside0To5) {
+  struct Case {
+    const char* order;
+    bool editor;
+    std::string result;
+    std::vector<std::string> texts, reports;
+  };
+  const std::vector<Case> cases = {
+      {"r := ComBuild([1], 5, 6, 6, 7)", true, "0", {}, {"Direction <7> not within [0..5]!"}},
+      {"r := AddComBuild([1], 5, 6, 6, -1)", true, "0", {}, {"Direction <-1> not within [0..5]!"}},
+      {"r := ComCraneBuild([1], 5, 6, 6, 6)", true, "0", {}, {"Direction <6> not within [0..5]!"}},
+      {"r := AddComCraneBuild([1], 5, 6, 6, 6)", true, "0", {}, {"Direction <6> not within [0..5]!"}},
+      // The hex and the unit list are checked first.
+      {"r := ComBuild([1], 5, 6, 99, 7)", true, "0", {}, {"Command to invalid hex!"}},
+      {"r := ComBuild([], 5, 6, 6, 7)", true, "0", {}, {"Units is nil!"}},
+      {"r := ComBuild([1], 5, 6, 6, 5)", true, "3", {"000000>B0001:0001 to:0006,0006 unitcr:0006,0005 "}, {}},
+      {"r := ComBuildBehemoth([1], 5, 6, 6, 7)", true, "3", {"000000>X0001:0001 to:0006,0006  par:0007 "}, {}},
+      {"r := ComBuild([1], 5, 6, 6, 7)", false, "3", {"000000>B0001:0001 to:0006,0006 unitcr:0006,0007 "}, {}},
+      {"r := ComCraneBuild([1], 5, 6, 6, 6)", false, "0", {}, {}},  // not a crane
+  };
+  for (const Case& c : cases) {
+    VelmRig rig({.units = "human 1 at 8,8 class 2\nhuman 1 at 9,8 class 2\n"});
+    foundation::UseEditor = c.editor;
+    const OrderRun out = run_orders(rig, c.order);
+    foundation::UseEditor = false;
+    EXPECT_EQ(out.r, c.result) << c.order << " editor " << c.editor;
+    EXPECT_EQ(out.texts, c.texts) << c.order << " editor " << c.editor;
+    EXPECT_EQ(out.reports, c.reports) << c.order << " editor " << c.editor;
+  }
 }
 
 }  // namespace
