@@ -18,8 +18,10 @@
 #include "script/uservices.h"
 #include "script/velmfce_create.h"
 #include "script/velmfce_dialogue.h"
+#include "script/velmfce_environment.h"
 #include "script/velmfce_humans.h"
 #include "script/velmfce_lists.h"
+#include "script/velmfce_mines.h"
 #include "script/velmfce_objectives.h"
 #include "script/velmfce_orders.h"
 #include "script/velmfce_resources.h"
@@ -136,6 +138,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_services_builtins();
     register_dialogue_builtins();
     register_objectives_builtins();
+    register_environment_builtins();
+    register_mines_builtins();
     return true;
   }();
   (void)filled;
