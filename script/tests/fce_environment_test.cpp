@@ -48,6 +48,7 @@ class VelmEnvironment : public ::testing::Test {
     defenviroments.enviroments[kNone] = tdefenviroment{};
   }
   ~VelmEnvironment() override {
+    delete_areas();  // areas outlive the rig's game
     std::size_t i = 0;
     for (const std::int32_t k : {kNone, kTree, kRock}) defenviroments.enviroments[k] = saved_[i++];
   }
