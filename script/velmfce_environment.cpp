@@ -73,6 +73,17 @@ bool in_mask(const world::tselection& s, std::int32_t x, std::int32_t y) {
   return at < s.data.size() && (s.data[at] & 1) != 0;
 }
 
+// Whether the area picker can answer a hex on the map off its border (a
+// byte that is not 0): without one every pick would fail.
+bool has_usable_hex(const world::tselection& s) {
+  for (std::int32_t j = 0; j < s.dy; ++j)
+    for (std::int32_t k = 0; k < s.dx; ++k) {
+      const std::size_t at = std::size_t(j) * std::size_t(s.dx) + std::size_t(k);
+      if (at < s.data.size() && s.data[at] != 0 && !world::invalid_or_bordering_hex(s.x0 + k, s.y0 + j)) return true;
+    }
+  return false;
+}
+
 void rebuild_after_removal() {
   world::nastav_blokovani();
   world::nastav_narocnosti();
@@ -133,15 +144,16 @@ void PlaceEnvironmentList(tvalue& r, const tlist* items) {
 void PlaceTreesToArea(tvalue& r, std::int32_t area, const tlist* kinds, std::int32_t count, std::int32_t trials,
                       std::int32_t distance) {
   set_int(r, 0);
-  if (count <= 0 || selection_of(area) == nullptr) return;
+  const world::tselection* sel = selection_of(area);
+  if (count <= 0 || sel == nullptr) return;
   std::vector<std::int32_t> usable;
   for (const tlist* n = kinds; n != nullptr && std::int32_t(usable.size()) < kMaxTreeSets; n = n->next) {
     const std::int32_t k = to_int(n->value);
     if (k >= 1 && k <= 99 && world::defenviroments.enviroments[k].defined) usable.push_back(k);
   }
-  if (usable.empty()) return;
+  if (usable.empty() || !has_usable_hex(*sel)) return;
   std::int32_t created = 0;
-  for (std::int32_t i = 0; i < count; ++i) {
+  for (std::int32_t i = 0; i < count && world::nprekazek < world::maxprekazek; ++i) {
     std::int32_t best = kNoCandidate, bx = 0, by = 0;
     for (std::int32_t t = 0; t < trials && best > 0; ++t) {
       std::int32_t x = -1, y = -1;

@@ -9,7 +9,9 @@
 // 1..100 or a picture number outside 1..255 (the record's field) is refused
 // like an unknown picture.  Random picture numbers and the choice of kind
 // draw from the script stream; the area pick of PlaceTreesToArea draws from
-// the mission stream.  After a change the blocking, movement costs and, as
+// the mission stream; an area whose marked hexes all lie off the map or on
+// its border places nothing and draws nothing, and the scattering stops at
+// a full object table.  After a change the blocking, movement costs and, as
 // each built-in states, the sight are recomputed.
 #pragma once
 

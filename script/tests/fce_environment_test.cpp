@@ -202,7 +202,7 @@ TEST_F(VelmEnvironment, TreesOfAnAreaKeepApart) {
       {"PlaceTreesToArea(" + spread + ", [100, " + std::to_string(kNone) + ", 0, " + T + "], 2, 50, 2)", "2"},
       {"PlaceTreesToArea(" + spread + ", [" + T + "], 0, 50, 2)", "0"},
       {"PlaceTreesToArea(" + spread + ", [100, " + std::to_string(kNone) + "], 2, 50, 2)", "0"},  // no usable kind
-      {"PlaceTreesToArea(" + border + ", [" + T + "], 3, 5, 1)", "0"},  // every pick on the border
+      {"PlaceTreesToArea(" + border + ", [" + T + "], 100000, 100000, 1)", "0"},  // every pick on the border
       {"PlaceTreesToArea(" + empty + ", [" + T + "], 3, 5, 1)", "0"},
       {"PlaceTreesToArea(0, [" + T + "], 3, 5, 1)", "0"},
       {"PlaceTreesToArea(" + std::to_string(nareas + 1) + ", [" + T + "], 3, 5, 1)", "0"},
