@@ -19,8 +19,10 @@
 #include "script/velmfce_buildings.h"
 #include "script/velmfce_create.h"
 #include "script/velmfce_dialogue.h"
+#include "script/velmfce_environment.h"
 #include "script/velmfce_humans.h"
 #include "script/velmfce_lists.h"
+#include "script/velmfce_mines.h"
 #include "script/velmfce_objectives.h"
 #include "script/velmfce_hexes.h"
 #include "script/velmareamatrix.h"
@@ -146,6 +148,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_hexes_builtins();
     register_areamatrix_builtins();
     register_tasks_builtins();
+    register_environment_builtins();
+    register_mines_builtins();
     return true;
   }();
   (void)filled;
