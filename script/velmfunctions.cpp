@@ -16,6 +16,8 @@
 #include "foundation/pak.h"
 #include "foundation/text.h"
 #include "script/uservices.h"
+#include "script/velmfce_attitudes.h"
+#include "script/velmfce_crates.h"
 #include "script/velmfce_create.h"
 #include "script/velmfce_dialogue.h"
 #include "script/velmfce_humans.h"
@@ -131,6 +133,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_humans_builtins();
     register_units_builtins();
     register_resources_builtins();
+    register_crates_builtins();
+    register_attitudes_builtins();
     register_lists_builtins();
     register_orders_builtins();
     register_services_builtins();
