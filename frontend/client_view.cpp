@@ -213,6 +213,8 @@ void ClientView::cursor_back_to_normal() {
 
 std::uint64_t ClientView::clock_ms() { return foundation::GetTickCount64(); }
 
+void ClientView::center_counter_reset() { center_counter = 0; }
+
 
 ClientView& client_view() {
   static ClientView v;

@@ -89,6 +89,7 @@ class ClientView : public world::GameView {
   void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
                std::int32_t y) override;
   void cursor_back_to_normal() override;
+  void center_counter_reset() override;
   void desktop_ClearMouseDown() override;
   std::uint64_t clock_ms() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "script/velmfce_common.h"
 #include "script/velmfce_units.h"
 #include "script/velmfunctions.h"
 #include "script/velmvalue.h"
@@ -35,15 +36,9 @@ world::tpool* pool_of(std::int32_t base) {
   return world::bases[base]->pool;
 }
 bool is_stock(std::int32_t material) { return material >= 1 && material <= world::nmats; }
-bool is_side(std::int32_t side) { return side >= 0 && side <= 8; }
 std::int32_t fog_side(std::int32_t side) {
   const std::int32_t s = world::side_fog[side];
   return s >= 0 && s <= 8 ? s : side;
-}
-
-const world::tarea* area_of(std::int32_t area) {
-  if (area < 1 || area > world::nareas || world::areas[area] == nullptr) return nullptr;
-  return world::areas[area];
 }
 
 bool area_has(const world::tarea& a, std::int32_t x, std::int32_t y) {
@@ -74,11 +69,6 @@ const TKQUnit* area_position(std::int32_t n) {
   if (u == nullptr || !u->placed) return nullptr;
   if (const TKQHuman* h = world::as_human(u); h != nullptr && h->jeuvnitr != nullptr) return h->jeuvnitr;
   return u;
-}
-
-template <class F>
-void for_each_entry(const tlist* list, F&& f) {
-  for (const tlist* n = list; n != nullptr; n = n->next) f(to_int(n->value));
 }
 
 // ---- Stocks and power ---------------------------------------------------------------------

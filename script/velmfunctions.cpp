@@ -17,6 +17,8 @@
 #include "foundation/text.h"
 #include "script/uservices.h"
 #include "script/velmfce_buildings.h"
+#include "script/velmfce_attitudes.h"
+#include "script/velmfce_crates.h"
 #include "script/velmfce_create.h"
 #include "script/velmfce_dialogue.h"
 #include "script/velmfce_environment.h"
@@ -138,6 +140,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_humans_builtins();
     register_units_builtins();
     register_resources_builtins();
+    register_crates_builtins();
+    register_attitudes_builtins();
     register_lists_builtins();
     register_orders_builtins();
     register_services_builtins();

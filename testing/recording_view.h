@@ -286,6 +286,7 @@ class RecordingView : public world::GameView {
   void deselect_all() override { note("deselect_all"); }
   void select_unit(world::TKQUnit& unit) override { note("select_unit", unit); }
   void Diplomacy_SetState() override { note("Diplomacy_SetState"); }
+  void center_counter_reset() override { note("center_counter_reset"); }
   void DiplomacyRequestState(std::int32_t side1, std::int32_t side2, std::int32_t state) override {
     note("DiplomacyRequestState", side1, side2, state);
   }

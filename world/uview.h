@@ -338,6 +338,9 @@ class GameView {
   // -- Orders
   // The diplomacy screen shows the new state.
   virtual void Diplomacy_SetState() {}
+  // A script moved the pending centring of the view to a new hex: the
+  // centring starts over (its progress counter back to 0).
+  virtual void center_counter_reset() {}
   // The diplomacy screen shows a request of another side.
   virtual void DiplomacyRequestState(std::int32_t /*side1*/, std::int32_t /*side2*/, std::int32_t /*state*/) {}
   // A unit selected or deselected.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/game_scroll.h"
 #include "pictures/regpic.h"
 #include "world/u_map.h"
 
@@ -27,6 +28,12 @@ TEST(ClientView, DrawingRegistrationsAreMadeAndFreed) {
   view.FreeRegPic(rp);
   EXPECT_EQ(rp, nullptr);
   view.FreeRegPic(rp);  // nullptr does nothing
+}
+
+TEST(ClientView, AScriptsNewCentringStartsTheScrollOver) {
+  frontend::center_counter = 150;
+  frontend::client_view().center_counter_reset();
+  EXPECT_EQ(frontend::center_counter, 0);
 }
 
 }  // namespace
