@@ -32,6 +32,7 @@
 #include "script/velmfce_orders.h"
 #include "script/velmfce_resources.h"
 #include "script/velmfce_techs.h"
+#include "script/velmfce_unitmisc.h"
 #include "script/velmfce_units.h"
 #include "script/velmfilter.h"
 #include "script/velmtags.h"
@@ -139,6 +140,7 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_create_builtins();
     register_humans_builtins();
     register_units_builtins();
+    register_unitmisc_builtins();
     register_resources_builtins();
     register_crates_builtins();
     register_attitudes_builtins();
@@ -168,6 +170,10 @@ void set_velm_routine(std::int32_t number, tvelm_routine routine) {
   if (routines[std::size_t(number)] != nullptr)
     throw foundation::Exception("set_velm_routine: built-in slot " + std::to_string(number) + " entered twice");
   routines[std::size_t(number)] = routine;
+}
+
+tvelm_routine velm_routine(std::int32_t number) {
+  return number >= 1 && number <= kVelmFunctionCount ? routine_table()[std::size_t(number)] : nullptr;
 }
 
 bool velm_fce_implemented(std::int32_t number) {

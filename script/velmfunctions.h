@@ -93,6 +93,9 @@ using tvelm_routine = void (*)(tvalue& result, tvelm_args& args);
 // its family's register function (called from the dispatch's table set-up
 // in velmfunctions.cpp).
 void set_velm_routine(std::int32_t number, tvelm_routine routine);
+// The routine of built-in `number`; nullptr outside 1..571 and while the
+// slot's routine is not built.
+tvelm_routine velm_routine(std::int32_t number);
 
 // ---- Shared state of the built-ins -------------------------------------------------
 

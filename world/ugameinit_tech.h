@@ -120,6 +120,7 @@ inline constexpr std::int32_t upgr_SniperRangeSight = 20;
 inline constexpr std::int32_t upgr_VeverovoEngineSpeed = 21;
 inline constexpr std::int32_t upgr_VeverovoMiningSpeed = 22;
 inline constexpr std::int32_t upgr_VeverovoPlantPower = 23;
+inline constexpr std::int32_t upgr_Contamination = 25;                // contamination damage, per cent
 inline constexpr std::int32_t upgr_ComputerVehicleSight = 26;
 inline constexpr std::int32_t upgr_AIskill = 27;
 inline constexpr std::int32_t upgr_MorphlingSpeed = 28;

@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrorRow{564, {"LD_STRING 'abc'", "LD_INT 6"}, "VELM function \"SetAchievementEX\" : not implemented"},
                       ErrorRow{536, {"LD_INT 5"}, "VELM function \"SetNextMission\" : not implemented"},
                       ErrorRow{515, {"LD_INT 1"}, "VELM function \"GetHumansKilled\" : not implemented"},
-                      ErrorRow{571, {"LD_INT 1"}, "VELM function \"IsInvisible\" : not implemented"},
+                      ErrorRow{29, {"LD_STRING 'abc'"}, "VELM function \"CheckCharacterSet\" : not implemented"},
                       ErrorRow{23, {}, "VELM function \"OpenCampaignFile\" : not implemented"},
                       ErrorRow{399, {"LD_INT 1"},
                                "VELM function \"McRegistry\" : parameter stack holds 1 values, 2 expected"}));
