@@ -327,9 +327,9 @@ TEST_P(VelmCallErrors, NameTheBuiltin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, VelmCallErrors,
-    ::testing::Values(ErrorRow{564, {"LD_STRING 'abc'", "LD_INT 6"}, "VELM function \"SetAchievementEX\" : not implemented"},
+    ::testing::Values(ErrorRow{565, {"LD_INT 1", "LD_INT 6"}, "VELM function \"GetRestrictions\" : not implemented"},
                       ErrorRow{536, {"LD_INT 5"}, "VELM function \"SetNextMission\" : not implemented"},
-                      ErrorRow{515, {"LD_INT 1"}, "VELM function \"GetHumansKilled\" : not implemented"},
+                      ErrorRow{542, {"LD_INT 1"}, "VELM function \"SetPerfectExperience\" : not implemented"},
                       ErrorRow{571, {"LD_INT 1"}, "VELM function \"IsInvisible\" : not implemented"},
                       ErrorRow{23, {}, "VELM function \"OpenCampaignFile\" : not implemented"},
                       ErrorRow{399, {"LD_INT 1"},
