@@ -70,7 +70,8 @@ TEST(VelmMultiplayer, ScoresAndKillCounters) {
   EXPECT_EQ(m.rig.local("e"), "[4,9,-1,-1]");
   EXPECT_EQ(m.rig.local("f"), "0");
   EXPECT_EQ(m.rig.local("g"), "1");  // void reads as 0
-  EXPECT_EQ(m.rig.local("h"), "");   // and as the empty text
+  EXPECT_EQ(m.rig.local("b"), "");   // and as the empty text
+  EXPECT_EQ(m.rig.local("c"), "[]");
   for (std::int32_t s = 1; s <= 8; ++s) EXPECT_EQ(world::Multiplayer_score[s], 0) << s;
 }
 
