@@ -4,14 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "ai/umc_attack.h"
-#include "ai/umc_base.h"
-#include "ai/umc_defend.h"
-#include "ai/umc_move.h"
-#include "ai/umc_patrol.h"
-#include "ai/umc_registry.h"
-#include "ai/umc_repair.h"
-#include "ai/umc_withdraw.h"
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "foundation/text.h"
@@ -20,6 +12,7 @@
 #include "script/velmfce_attitudes.h"
 #include "script/velmfce_buildings.h"
 #include "script/velmfce_crates.h"
+#include "script/velmfce_commanders.h"
 #include "script/velmfce_create.h"
 #include "script/velmfce_dialogue.h"
 #include "script/velmfce_environment.h"
@@ -27,6 +20,7 @@
 #include "script/velmfce_humans.h"
 #include "script/velmfce_lists.h"
 #include "script/velmfce_mines.h"
+#include "script/velmfce_multiplayer.h"
 #include "script/velmfce_objectives.h"
 #include "script/velmfce_orders.h"
 #include "script/velmfce_resources.h"
@@ -95,8 +89,7 @@ namespace {
 
 std::array<tvelm_routine, kVelmFunctionCount + 1> routines{};
 
-// The routines of thread control, waits, tags, events and the AI
-// commanders.
+// The routines of thread control, waits, tags and events.
 void register_core_builtins() {
   set_velm_routine(4, [](tvalue& r, tvelm_args&) { impl_ExclusiveOn(r); });
   set_velm_routine(5, [](tvalue& r, tvelm_args&) { impl_ExclusiveOff(r); });
@@ -108,25 +101,6 @@ void register_core_builtins() {
   set_velm_routine(68, [](tvalue& r, tvelm_args& a) { impl_DWait(r, a.i[0]); });
   set_velm_routine(109, [](tvalue& r, tvelm_args& a) { impl_SetTag(r, a.i[0], a.i[1]); });
   set_velm_routine(110, [](tvalue& r, tvelm_args& a) { impl_GetTag(r, a.i[0]); });
-  set_velm_routine(397, [](tvalue& r, tvelm_args& a) {
-    set_int(r, ai::builtin_McBase(a.i[0], a.l[1], a.l[2], a.l[3], a.l[4], a.l[5]));
-  });
-  set_velm_routine(398, [](tvalue& r, tvelm_args& a) { set_int(r, ai::builtin_McMove(a.i[0], a.l[1], a.l[2], a.l[3])); });
-  set_velm_routine(399, [](tvalue& r, tvelm_args& a) { set_int(r, ai::builtin_McRegistry(a.i[0], a.l[1])); });
-  set_velm_routine(400, [](tvalue& r, tvelm_args& a) { set_bool(r, ai::builtin_McRegistryChangeOptions(a.i[0], a.l[1])); });
-  set_velm_routine(401, [](tvalue& r, tvelm_args& a) {
-    set_int(r, ai::builtin_McDefend(a.i[0], a.i[1], a.l[2], a.l[3]));
-  });
-  set_velm_routine(402, [](tvalue& r, tvelm_args& a) {
-    set_int(r, ai::builtin_McAttack(a.i[0], a.i[1], a.l[2], a.l[3]));
-  });
-  set_velm_routine(403, [](tvalue& r, tvelm_args& a) {
-    set_int(r, ai::builtin_McPatrol(a.i[0], a.i[1], a.l[2], a.l[3]));
-  });
-  set_velm_routine(414, [](tvalue& r, tvelm_args& a) { set_int(r, ai::builtin_McRepair(a.i[0], a.l[1], a.l[2], a.l[3])); });
-  set_velm_routine(415, [](tvalue& r, tvelm_args& a) {
-    set_int(r, ai::builtin_McWithdraw(a.i[0], a.i[1], a.l[2], a.l[3]));
-  });
   set_velm_routine(427, [](tvalue& r, tvelm_args& a) { impl_RaiseVelmEvent(r, a.i[0]); });
 }
 
@@ -156,6 +130,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_tasks_builtins();
     register_environment_builtins();
     register_mines_builtins();
+    register_commanders_builtins();
+    register_multiplayer_builtins();
     return true;
   }();
   (void)filled;
@@ -290,7 +266,7 @@ void InitVelmFunctions() {
   for (std::int32_t k = 1; k <= 4; ++k) hintiky[k].t = 0;
 
   world::end_of_mission = 0;
-  world::Multiplayer_score = 0;
+  world::Multiplayer_score.fill(0);
   Multiplayer_with_score = false;
   world::stop_action = false;
   world::ingame_video = false;

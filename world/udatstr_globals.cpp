@@ -134,7 +134,7 @@ std::int32_t TeamCount = 0;
 std::int32_t SideCount = 0;
 std::int32_t CBSideCount = 0;
 std::int32_t TotalAssignedSides = 0;
-std::int32_t Multiplayer_score = 0;
+parray<std::int32_t, 1, 8> Multiplayer_score;
 std::int32_t multigametype = 1;
 
 std::u16string RealProfile;
@@ -370,7 +370,7 @@ void init_world_globals() {
   SideCount = 0;
   CBSideCount = 0;
   TotalAssignedSides = 0;
-  Multiplayer_score = 0;
+  Multiplayer_score.fill(0);
   multigametype = 1;
 
   RealProfile.clear();

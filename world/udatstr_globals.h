@@ -258,7 +258,7 @@ extern std::int32_t TeamCount;
 extern std::int32_t SideCount;
 extern std::int32_t CBSideCount;
 extern std::int32_t TotalAssignedSides;
-extern std::int32_t Multiplayer_score;
+extern parray<std::int32_t, 1, 8> Multiplayer_score;  // per side 1..8
 extern std::int32_t multigametype;  // 1
 
 // ---- Profile -----------------------------------------------------------------------

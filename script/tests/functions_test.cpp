@@ -327,13 +327,23 @@ TEST_P(VelmCallErrors, NameTheBuiltin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, VelmCallErrors,
-    ::testing::Values(ErrorRow{564, {"LD_STRING 'abc'", "LD_INT 6"}, "VELM function \"SetAchievementEX\" : not implemented"},
-                      ErrorRow{536, {"LD_INT 5"}, "VELM function \"SetNextMission\" : not implemented"},
-                      ErrorRow{515, {"LD_INT 1"}, "VELM function \"GetHumansKilled\" : not implemented"},
-                      ErrorRow{29, {"LD_STRING 'abc'"}, "VELM function \"CheckCharacterSet\" : not implemented"},
-                      ErrorRow{23, {}, "VELM function \"OpenCampaignFile\" : not implemented"},
-                      ErrorRow{399, {"LD_INT 1"},
+    ::testing::Values(ErrorRow{399, {"LD_INT 1"},
                                "VELM function \"McRegistry\" : parameter stack holds 1 values, 2 expected"}));
+
+// Every slot still without a routine says so under its own name, whatever
+// its arguments, and leaves them on the stack.
+TEST_F(VelmCall, ASlotWithoutARoutineNamesItself) {
+  for (std::int32_t n = 1; n <= kVelmFunctionCount; ++n) {
+    if (n == kEmptyVelmFunction || velm_fce_implemented(n)) continue;
+    const tvelm_fce& f = velm_fce_table[std::size_t(n - 1)];
+    std::vector<std::string> code;
+    for (std::size_t k = 0; k < std::strlen(f.pars); ++k) code.insert(code.end(), {"LD_INT 1", "PPUSH"});
+    code.insert(code.end(), {"CALL_KQ " + std::to_string(n), "END"});
+    EXPECT_EQ(run(code), "VELM function \"" + std::string(f.name) + "\" : not implemented") << n;
+    EXPECT_EQ(thread->psp, std::int32_t(std::strlen(f.pars))) << n;
+    reset_machine();
+  }
+}
 
 TEST_F(VelmCall, TheEmptySlotAndNumbersOutsideTheTableCallNothing) {
   for (const char* n : {"514", "0", "572", "-3"}) {

@@ -392,7 +392,7 @@ TEST_F(Interpreter, BuiltinErrorsAreWrappedWithTheBuiltinsName) {
 }
 
 TEST_F(Interpreter, TheBuiltinTableReportsSlotsNotBuilt) {
-  load(assemble({"CALL_KQ 515", "END"}));
+  load(assemble({"CALL_KQ 542", "END"}));
   startingblock = new ttrigger;
   tmythread* t = start_thread(startingblock);
   try {
