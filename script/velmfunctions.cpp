@@ -20,8 +20,10 @@
 #include "script/velmfce_dialogue.h"
 #include "script/velmfce_humans.h"
 #include "script/velmfce_lists.h"
+#include "script/velmfce_media.h"
 #include "script/velmfce_objectives.h"
 #include "script/velmfce_orders.h"
+#include "script/velmfce_presentation.h"
 #include "script/velmfce_resources.h"
 #include "script/velmfce_units.h"
 #include "script/velmfilter.h"
@@ -136,6 +138,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_services_builtins();
     register_dialogue_builtins();
     register_objectives_builtins();
+    register_presentation_builtins();
+    register_media_builtins();
     return true;
   }();
   (void)filled;
@@ -293,6 +297,8 @@ void InitVelmFunctions() {
   ResetTags();
   VELMDebugStrings = std::vector<ScriptValue>{};
   VELMDisplayStrings = std::vector<ScriptValue>{};
+  clear_velm_script_log();
+  EnableAddToLog = false;
 
   if (world::Multiplayer || foundation::LangSignature != "#GER")
     dialog_wait = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -402,6 +403,30 @@ class RecordingView : public world::GameView {
     note("RewardUnitListClick", list, row, button);
   }
   void FakeFormGD_ShowModal() override { note("FakeFormGD_ShowModal"); }
+
+  // ==== Scripts: colours, sounds and music ===================================
+  // The sounds GetSndExists2 finds: name -> completed name.  What the next
+  // loop gets as its id, and what MusicIsPlaying answers.
+  std::map<std::string, std::string> dialogue_sounds;
+  std::int32_t next_sound_id = 0;
+  bool music_playing = false;
+  void cache_coldef(const std::string& file) override { note("cache_coldef", file); }
+  bool GetSndExists2(std::string& name) override {
+    note("GetSndExists2", name);
+    const auto it = dialogue_sounds.find(name);
+    if (it == dialogue_sounds.end()) return false;
+    name = it->second;
+    return true;
+  }
+  std::int32_t prehrej_demo_zvuk(const std::string& file, std::int32_t px, std::int32_t py, bool loop) override {
+    note("prehrej_demo_zvuk", file, px, py, loop);
+    return next_sound_id;
+  }
+  void StopSound(std::int32_t id) override { note("StopSound", id); }
+  bool MusicIsPlaying() override {
+    note("MusicIsPlaying");
+    return music_playing;
+  }
 
 
  protected:

@@ -328,7 +328,7 @@ TEST_P(VelmCallErrors, NameTheBuiltin) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, VelmCallErrors,
     ::testing::Values(ErrorRow{564, {"LD_STRING 'abc'", "LD_INT 6"}, "VELM function \"SetAchievementEX\" : not implemented"},
-                      ErrorRow{536, {"LD_INT 5"}, "VELM function \"SetNextMission\" : not implemented"},
+                      ErrorRow{536, {"LD_INT 5"}, "VELM function \"SetNextMission\" : SetNextMission value 5 Violates the 1..3 range"},
                       ErrorRow{515, {"LD_INT 1"}, "VELM function \"GetHumansKilled\" : not implemented"},
                       ErrorRow{571, {"LD_INT 1"}, "VELM function \"IsInvisible\" : not implemented"},
                       ErrorRow{23, {}, "VELM function \"OpenCampaignFile\" : not implemented"},
