@@ -197,6 +197,28 @@ TEST_F(LuaHost, TickRunsAtMost120TimesASecond) {
   EXPECT_EQ(Global("n"), "nil");
 }
 
+TEST_F(LuaHost, ScriptFilesRunAsSourceTextOnly) {
+  const std::string old_dir = platform::game_dir();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slua_bin_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "lua");
+  platform::set_game_dir(dir.string());
+  lua_.ToLua("bytecode = string.dump(function() z = 2 end)");
+  lua_getglobal(lua_.State(), "bytecode");
+  std::size_t n = 0;
+  const char* p = lua_tolstring(lua_.State(), -1, &n);
+  std::ofstream(dir / "lua" / "compiled.lua", std::ios::binary).write(p, std::streamsize(n));
+  lua_pop(lua_.State(), 1);
+  std::ofstream(dir / "lua" / "plain.lua", std::ios::binary) << "w = 3\n";
+  lua_.LoadScript("compiled.lua");
+  lua_.LoadScript("plain.lua");
+  platform::set_game_dir(old_dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(Global("z"), "nil");
+  EXPECT_EQ(Global("w"), "3");
+  ASSERT_EQ(g_errors.size(), 1u);
+  EXPECT_EQ(g_errors[0].rfind("LUAError (3): binary chunks are not accepted\rTask: <", 0), 0u) << g_errors[0];
+}
+
 TEST_F(LuaHost, SortErrorsGoToLuadebugTxt) {
   const std::string old_dir = platform::game_dir();
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slua_" + std::to_string(::getpid()));
