@@ -104,7 +104,15 @@ void copy_error(TRun& r, const char* p, std::size_t n) noexcept {
 int run_protected(lua_State* L) {
   TRun& r = *static_cast<TRun*>(lua_touserdata(L, 1));
   lua_settop(L, 0);
-  r.load_status = r.is_file ? luaL_loadfile(L, r.chunk) : luaL_loadbuffer(L, r.text, r.length, r.chunk);
+  if (r.is_file) {
+    r.load_status = luaL_loadfile(L, r.chunk);
+  } else if (r.length > 0 && r.text[0] == LUA_SIGNATURE[0]) {
+    // Precompiled chunks bypass the parser's checks; only source text runs.
+    lua_pushstring(L, "binary chunks are not accepted");
+    r.load_status = LUA_ERRSYNTAX;
+  } else {
+    r.load_status = luaL_loadbuffer(L, r.text, r.length, r.chunk);
+  }
   int status = r.load_status;
   if (status == 0) {
     lua_getfield(L, LUA_GLOBALSINDEX, "_TRACEBACK");
@@ -430,6 +438,14 @@ const char* const kSandbox[] = {
     "function loadfile(filename) end;",
     "function loadlib(libname,funcname) end;",
     "function require (packagename) end;",
+    // The loaders take source text only (a chunk beginning with ESC is precompiled).
+    "do local text_loader = loadstring; "
+    "loadstring = function(s, name) if type(s) == 'string' and string.byte(s, 1) == 27 then "
+    "return nil, 'binary chunks are not accepted' end; return text_loader(s, name) end; "
+    "load = function(reader, name) if type(reader) ~= 'function' then return nil, 'reader function expected' end; "
+    "local parts = {}; while true do local piece = reader(); if piece == nil or piece == '' then break end; "
+    "if type(piece) ~= 'string' then return nil, 'reader function must return a string' end; "
+    "parts[#parts + 1] = piece end; return loadstring(table.concat(parts), name) end; end;",
     "os.setlocale(\"en\")",
     "temp = {clock = os.clock, date = os.date, difftime = os.difftime, time = os.time, locale = "
     "os.setlocale(nil)};",
@@ -613,6 +629,14 @@ void TLUA::LoadScript(const std::string& file_name) {
   if (!FOpen) return;
   const std::string path = platform::host_path("lua\\" + file_name);
   std::string error;
+  {
+    std::ifstream in(path, std::ios::binary);
+    char first = 0;
+    if (in.get(first) && first == LUA_SIGNATURE[0]) {
+      Report(format_error(LUA_ERRSYNTAX, "binary chunks are not accepted", path));
+      return;
+    }
+  }
   TRun r{nullptr, 0, path.c_str(), true, 0, false, &error};
   if (lua_cpcall(FLua, run_protected, &r) != 0) {
     r.failed = true;

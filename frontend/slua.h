@@ -13,6 +13,11 @@
 // calls the game's registration hook and then narrows the libraries to the
 // interface scripts' sandbox (os keeps clock, date, difftime and time, io is
 // empty, debug keeps traceback; dofile, loadfile and require do nothing).
+// Only source text runs: a text, a file, or a chunk given to loadstring or
+// load that begins with the precompiled-chunk signature (ESC) is refused
+// with "binary chunks are not accepted".  Mission scripts and commands run
+// in this same sandbox, so they reach files only through include and the
+// data layers.
 //
 // Every text runs protected: a Lua error is formatted ("LUAError (status):
 // message", CR, "Task: <...>") and handed to ErrorCallback, or without one

@@ -11,18 +11,20 @@
 #include "script/velmareamatrix.h"
 #include "script/velmfce_attitudes.h"
 #include "script/velmfce_buildings.h"
-#include "script/velmfce_crates.h"
 #include "script/velmfce_commanders.h"
+#include "script/velmfce_crates.h"
 #include "script/velmfce_create.h"
 #include "script/velmfce_dialogue.h"
 #include "script/velmfce_environment.h"
 #include "script/velmfce_hexes.h"
 #include "script/velmfce_humans.h"
 #include "script/velmfce_lists.h"
+#include "script/velmfce_media.h"
 #include "script/velmfce_mines.h"
 #include "script/velmfce_multiplayer.h"
 #include "script/velmfce_objectives.h"
 #include "script/velmfce_orders.h"
+#include "script/velmfce_presentation.h"
 #include "script/velmfce_resources.h"
 #include "script/velmfce_tasks.h"
 #include "script/velmfce_techs.h"
@@ -132,6 +134,8 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_mines_builtins();
     register_commanders_builtins();
     register_multiplayer_builtins();
+    register_presentation_builtins();
+    register_media_builtins();
     return true;
   }();
   (void)filled;
@@ -293,6 +297,8 @@ void InitVelmFunctions() {
   ResetTags();
   VELMDebugStrings = std::vector<ScriptValue>{};
   VELMDisplayStrings = std::vector<ScriptValue>{};
+  clear_velm_script_log();
+  EnableAddToLog = false;
 
   if (world::Multiplayer || foundation::LangSignature != "#GER")
     dialog_wait = 0;

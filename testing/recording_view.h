@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -405,12 +406,36 @@ class RecordingView : public world::GameView {
   }
   void FakeFormGD_ShowModal() override { note("FakeFormGD_ShowModal"); }
 
-  // ==== Scripts: multiplayer session and achievements ========================
+  // ==== Scripts: multiplayer session and achievements =================
   // What IAMServer answers.
   bool iam_server = false;
   bool IAMServer() override { return iam_server; }
   void SendChatMsg2(const std::string& text) override { note("SendChatMsg2", text); }
   void AchManager_SetAchievement(const std::string& name) override { note("AchManager_SetAchievement", name); }
+=======
+  // ==== Scripts: colours, sounds and music ===================================
+  // The sounds GetSndExists2 finds: name -> completed name.  What the next
+  // loop gets as its id, and what MusicIsPlaying answers.
+  std::map<std::string, std::string> dialogue_sounds;
+  std::int32_t next_sound_id = 0;
+  bool music_playing = false;
+  void cache_coldef(const std::string& file) override { note("cache_coldef", file); }
+  bool GetSndExists2(std::string& name) override {
+    note("GetSndExists2", name);
+    const auto it = dialogue_sounds.find(name);
+    if (it == dialogue_sounds.end()) return false;
+    name = it->second;
+    return true;
+  }
+  std::int32_t prehrej_demo_zvuk(const std::string& file, std::int32_t px, std::int32_t py, bool loop) override {
+    note("prehrej_demo_zvuk", file, px, py, loop);
+    return next_sound_id;
+  }
+  void StopSound(std::int32_t id) override { note("StopSound", id); }
+  bool MusicIsPlaying() override {
+    note("MusicIsPlaying");
+    return music_playing;
+  }
 
 
  protected:

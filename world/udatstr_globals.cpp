@@ -122,6 +122,7 @@ std::int32_t last_title_unit = 0;
 bool last_title_radio = false;
 std::string last_title;
 bool VelmDisableExclamations = false;
+bool ExclamationsInVideo = false;
 std::string change_map_request;
 bool tmp_global_data_saved = false;
 std::string carried_campaign_save;
@@ -359,6 +360,7 @@ void init_world_globals() {
   last_title_radio = false;
   last_title.clear();
   VelmDisableExclamations = false;
+  ExclamationsInVideo = false;
   change_map_request.clear();
   tmp_global_data_saved = false;
   carried_campaign_save.clear();

@@ -230,6 +230,9 @@ extern bool last_title_radio;
 extern std::string last_title;
 // Units make no voice exclamations while the script has switched them off.
 extern bool VelmDisableExclamations;
+// Exclamations may sound during in-game videos and while the script
+// silences units (stop_talking); false from the mission start.
+extern bool ExclamationsInVideo;
 // A map change a script asked for: the mission (path below the Missions
 // folder) the game screen starts at its next idle pass; empty for none.
 // tmp_global_data_saved: the campaign store waits in the profile's

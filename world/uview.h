@@ -468,13 +468,30 @@ class GameView {
   // The placeholder form run modally until the interface closes it.
   virtual void FakeFormGD_ShowModal() {}
 
-  // ==== Scripts: multiplayer session and achievements ========================
+  // ==== Scripts: multiplayer session and achievements =================
   // This computer has joined a match and hosts it.
   virtual bool IAMServer() { return false; }
   // One chat line to every player of the match.
   virtual void SendChatMsg2(const std::string& /*text*/) {}
   // The achievement recorded by the achievement manager (when there is one).
   virtual void AchManager_SetAchievement(const std::string& /*name*/) {}
+=======
+  // ==== Scripts: colours, sounds and music ===================================
+  // The colour definitions of the file (a game path) read into the cache only.
+  virtual void cache_coldef(const std::string& /*file*/) {}
+  // The dialogue sound of the name looked up; when found, true and the name
+  // prefixed with the folder that holds it (false in the null view).
+  virtual bool GetSndExists2(std::string& /*name*/) { return false; }
+  // A sound file played as an effect at a screen position, (-100, -100)
+  // without position, once or looping; the sound id (0 in the null view).
+  virtual std::int32_t prehrej_demo_zvuk(const std::string& /*file*/, std::int32_t /*px*/, std::int32_t /*py*/,
+                                         bool /*loop*/) {
+    return 0;
+  }
+  // The sound of the id stopped.
+  virtual void StopSound(std::int32_t /*id*/) {}
+  // Whether music plays (false in the null view).
+  virtual bool MusicIsPlaying() { return false; }
 
 
 };

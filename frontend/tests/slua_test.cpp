@@ -131,6 +131,36 @@ TEST_F(LuaHost, OpenGivesTheSandboxAndTheHostFunctions) {
   EXPECT_EQ(LUASortList(), (std::vector<std::int32_t>{1, 2, 0}));
 }
 
+TEST_F(LuaHost, MissionTextsRunWithoutSystemAccessOrBytecode) {
+  lua_.ToLua(
+      "a = tostring(os.execute) .. tostring(os.remove) .. tostring(os.getenv) .. tostring(io.popen) .. "
+      "tostring(io.open) .. tostring(package) .. tostring(debug.getinfo) .. tostring(debug.sethook) .. "
+      "tostring((require('os'))) .. tostring((loadlib('x', 'y'))) .. tostring((loadfile('/etc/passwd')));"
+      "local f, err = loadstring(string.dump(function() return 1 end)); b = tostring(f) .. ':' .. err;"
+      "local g = loadstring('return 6 * 7'); c = g();"
+      "local parts = {'return ', '5'}; local n = 0;"
+      "local h = load(function() n = n + 1; return parts[n] end); d = h();"
+      "local k, e2 = load(function() if n < 9 then n = 9; return string.char(27) .. 'Lua' end end); "
+      "e = tostring(k) .. ':' .. e2;");
+  EXPECT_THAT(g_errors, ::testing::IsEmpty());
+  EXPECT_EQ(Global("a"), "nilnilnilnilnilnilnilnilnilnilnil");
+  EXPECT_EQ(Global("b"), "nil:binary chunks are not accepted");
+  EXPECT_EQ(Global("c"), "42");
+  EXPECT_EQ(Global("d"), "5");
+  EXPECT_EQ(Global("e"), "nil:binary chunks are not accepted");
+  // A precompiled text handed to the host is refused before it is loaded.
+  lua_.ToLua("x = string.dump(function() y = 1 end)");
+  lua_getglobal(lua_.State(), "x");
+  std::size_t n = 0;
+  const char* p = lua_tolstring(lua_.State(), -1, &n);
+  const std::string bytecode(p, n);
+  lua_pop(lua_.State(), 1);
+  lua_.ToLua(bytecode, "chunk");
+  EXPECT_EQ(Global("y"), "nil");
+  ASSERT_EQ(g_errors.size(), 1u);
+  EXPECT_EQ(g_errors[0], "LUAError (3): binary chunks are not accepted\rTask: <chunk>");
+}
+
 TEST_F(LuaHost, ErrorsAreFormattedAndNeverReachTheCaller) {
   lua_.ToLua("x()");
   ASSERT_EQ(g_errors.size(), 1u);
@@ -165,6 +195,28 @@ TEST_F(LuaHost, TickRunsAtMost120TimesASecond) {
   lua_.Open();  // a fresh state drops the tick texts
   lua_.Tick(0.02);
   EXPECT_EQ(Global("n"), "nil");
+}
+
+TEST_F(LuaHost, ScriptFilesRunAsSourceTextOnly) {
+  const std::string old_dir = platform::game_dir();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slua_bin_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "lua");
+  platform::set_game_dir(dir.string());
+  lua_.ToLua("bytecode = string.dump(function() z = 2 end)");
+  lua_getglobal(lua_.State(), "bytecode");
+  std::size_t n = 0;
+  const char* p = lua_tolstring(lua_.State(), -1, &n);
+  std::ofstream(dir / "lua" / "compiled.lua", std::ios::binary).write(p, std::streamsize(n));
+  lua_pop(lua_.State(), 1);
+  std::ofstream(dir / "lua" / "plain.lua", std::ios::binary) << "w = 3\n";
+  lua_.LoadScript("compiled.lua");
+  lua_.LoadScript("plain.lua");
+  platform::set_game_dir(old_dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(Global("z"), "nil");
+  EXPECT_EQ(Global("w"), "3");
+  ASSERT_EQ(g_errors.size(), 1u);
+  EXPECT_EQ(g_errors[0].rfind("LUAError (3): binary chunks are not accepted\rTask: <", 0), 0u) << g_errors[0];
 }
 
 TEST_F(LuaHost, SortErrorsGoToLuadebugTxt) {

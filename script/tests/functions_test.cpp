@@ -327,7 +327,8 @@ TEST_P(VelmCallErrors, NameTheBuiltin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, VelmCallErrors,
-    ::testing::Values(ErrorRow{399, {"LD_INT 1"},
+    ::testing::Values(ErrorRow{536, {"LD_INT 5"}, "VELM function \"SetNextMission\" : SetNextMission value 5 Violates the 1..3 range"},
+                      ErrorRow{399, {"LD_INT 1"},
                                "VELM function \"McRegistry\" : parameter stack holds 1 values, 2 expected"}));
 
 // Every slot still without a routine says so under its own name, whatever
