@@ -406,13 +406,13 @@ class RecordingView : public world::GameView {
   }
   void FakeFormGD_ShowModal() override { note("FakeFormGD_ShowModal"); }
 
-  // ==== Scripts: multiplayer session and achievements =================
+  // ==== Scripts: multiplayer session and achievements ========================
   // What IAMServer answers.
   bool iam_server = false;
   bool IAMServer() override { return iam_server; }
   void SendChatMsg2(const std::string& text) override { note("SendChatMsg2", text); }
   void AchManager_SetAchievement(const std::string& name) override { note("AchManager_SetAchievement", name); }
-=======
+
   // ==== Scripts: colours, sounds and music ===================================
   // The sounds GetSndExists2 finds: name -> completed name.  What the next
   // loop gets as its id, and what MusicIsPlaying answers.

@@ -468,14 +468,14 @@ class GameView {
   // The placeholder form run modally until the interface closes it.
   virtual void FakeFormGD_ShowModal() {}
 
-  // ==== Scripts: multiplayer session and achievements =================
+  // ==== Scripts: multiplayer session and achievements ========================
   // This computer has joined a match and hosts it.
   virtual bool IAMServer() { return false; }
   // One chat line to every player of the match.
   virtual void SendChatMsg2(const std::string& /*text*/) {}
   // The achievement recorded by the achievement manager (when there is one).
   virtual void AchManager_SetAchievement(const std::string& /*name*/) {}
-=======
+
   // ==== Scripts: colours, sounds and music ===================================
   // The colour definitions of the file (a game path) read into the cache only.
   virtual void cache_coldef(const std::string& /*file*/) {}

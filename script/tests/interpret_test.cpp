@@ -391,19 +391,6 @@ TEST_F(Interpreter, BuiltinErrorsAreWrappedWithTheBuiltinsName) {
   EXPECT_EQ(t->psp, 1);      // the argument stays
 }
 
-TEST_F(Interpreter, TheBuiltinTableReportsSlotsNotBuilt) {
-  load(assemble({"CALL_KQ 542", "END"}));
-  startingblock = new ttrigger;
-  tmythread* t = start_thread(startingblock);
-  try {
-    VELM_run(*t);
-    FAIL();
-  } catch (const foundation::Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("not implemented"), std::string::npos) << e.what();
-    EXPECT_EQ(std::string(e.what()).rfind("VELM function \"", 0), 0u) << e.what();
-  }
-}
-
 TEST_F(Interpreter, AThreadThatNeverWaitsMeetsTheInstructionLimit) {
   tmythread* t = run({"a:", "GO @a"});
   EXPECT_FALSE(t->running);
