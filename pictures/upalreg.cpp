@@ -121,7 +121,7 @@ void do_add_color(tpalreg& r, std::int32_t k, std::int32_t color) {
   const double add[3] = {double(rc), double(gc), double(bc)};
   for (std::size_t j = 0; j < 256; ++j) {
     auto& c = r.palrgb[j];
-    for (int i = 0; i < 3; ++i) c[std::size_t(i)] = add[i] / 100 * k + c[std::size_t(i)] / 100 * (100 - k);
+    for (int i = 0; i < 3; ++i) c[std::size_t(i)] = add[i] / 100 * k + c[std::size_t(i)] / 100 * (100.0 - k);
     (*r.pal)[j] = foundation::rgb_to_hicolor_round(c[0], c[1], c[2]);
   }
 }
