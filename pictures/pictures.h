@@ -30,4 +30,5 @@
 //   pictures/regpic.h          drawing registrations (TRegPic)
 //   pictures/xichtportret.h    a person's portrait (TXichtPortret)
 //   pictures/textout.h         text drawn into the layers and its font
+//   pictures/upalreg.h         the palette register and the colour profiles (colors.txt)
 #pragma once
