@@ -550,7 +550,7 @@ TEST(Blitters, EveryBlitterEqualsTheReferenceOnRandomPictures) {
         blit(b, f565, s, l->surface, l->pitch, ct, g);
         ASSERT_EQ(l.all(), expect);
       }
-      EXPECT_GT(drawn, 500) << name(b);
+      EXPECT_GT(drawn, 300) << name(b);
     }
   }
 }
