@@ -1,7 +1,7 @@
 // Megapixels per second of each blitter family, drawing a 128 x 128
 // picture into a 1024 x 768 layer, against a plain 16-bit copy of the same
 // pixels (row by row from a picture already decoded) in the same run.
-// Mpix counts the picture's pixels, drawn or clear; the clipped cases draw
+// "pixels" (a rate) counts the picture's pixels, drawn or clear; the clipped cases draw
 // a picture that hangs over the window's left and right edges.
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,11 @@ Bytes make_stream(char typ) {
   Bytes s;
   std::int32_t left = kDx * kDy;
   if (typ == 'E' || typ == 'Q') {
-    for (std::int32_t i = 0; i < left; ++i) s.push_back(pick(0, 2) ? std::uint8_t(pick(1, 255)) : 0);
+    while (left > 0) {  // clear and coloured stretches, as in a sprite
+      const bool clear = pick(0, 2) == 0;
+      for (int n = std::min(left, clear ? pick(1, 20) : pick(4, 40)); n > 0; --n, --left)
+        s.push_back(clear ? 0 : std::uint8_t(pick(1, 255)));
+    }
     return s;
   }
   while (left > 0) {
@@ -92,7 +96,7 @@ void run(benchmark::State& state, Family f, char typ, bool clipped) {
     benchmark::ClobberMemory();
     x = x == 100 ? 102 : 100;  // two places, so that shadows do not settle at 0
   }
-  state.counters["Mpix/s"] = benchmark::Counter(double(kDx) * kDy * double(state.iterations()) / 1e6,
+  state.counters["pixels"] = benchmark::Counter(double(kDx) * kDy * double(state.iterations()),
                                                 benchmark::Counter::kIsRate);
 }
 
@@ -108,7 +112,7 @@ void BM_copy16(benchmark::State& state) {
     benchmark::ClobberMemory();
     x = x == 100 ? 102 : 100;
   }
-  state.counters["Mpix/s"] = benchmark::Counter(double(kDx) * kDy * double(state.iterations()) / 1e6,
+  state.counters["pixels"] = benchmark::Counter(double(kDx) * kDy * double(state.iterations()),
                                                 benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_copy16);

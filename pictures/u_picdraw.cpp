@@ -21,17 +21,6 @@ inline std::uint16_t* line_of(std::uint16_t* surface, std::int32_t pitch, std::i
 // Ops of the run-length blitters: row(l) points at layer row l, run(w,
 // col, k) draws the walker's current run of k pixels from column col.
 
-template <class F> struct AOp {
-  std::uint16_t* surface;
-  std::int32_t pitch;
-  std::uint16_t* d = nullptr;
-  void row(std::int32_t l) { d = line_of(surface, pitch, l); }
-  void run(const AWalker& w, std::int32_t col, std::int32_t) {
-    std::uint16_t& p = d[col];
-    p = std::uint16_t(w.color + px_eighths<F>(p, 8u - std::min<unsigned>(w.level, 8u)));
-  }
-};
-
 // Fill and literal runs of an X stream through a per-pixel rule
 // px(dest, colour) -> new dest.
 template <class Px> struct XOp {
@@ -111,7 +100,8 @@ struct QOp {
     std::uint16_t* o = line_of(surface, pitch, l) + col;
     for (std::int32_t j = 0; j < k; ++j) {
       const std::uint8_t b = s[j];
-      o[j] = b != 0 ? ct[b] : o[j];
+      const std::uint16_t keep = std::uint16_t(-(b == 0));
+      o[j] = std::uint16_t((ct[b] & ~keep) | (o[j] & keep));
     }
   }
 };
@@ -135,6 +125,65 @@ inline void draw_raw(const std::uint8_t* image, std::int32_t size, Op& op, std::
   walk_raw_rows(image, std::max(size, 0), c, dx, op);
 }
 
+// A streams are one token a pixel: the row loop reads them in place
+// rather than through the walker's run state.  Only a clear run can be
+// pending between rows.
+template <class F>
+void draw_alpha(const std::uint8_t* image, std::int32_t size, std::uint16_t* surface, std::int32_t pitch,
+                const TBlitClip& c) {
+  AWalker w{image, image + std::max(size, 0)};
+  if (!skip_runs(w, c.step1)) return;
+  const std::uint8_t* p = w.p;
+  const std::uint8_t* const end = w.end;
+  std::int32_t pending = w.left;
+  const std::int32_t width = c.width();
+  for (std::int32_t l = c.mi_y;; ++l) {
+    std::uint16_t* d = line_of(surface, pitch, l) + c.mi_x;
+    std::int32_t todo = width;
+    std::int32_t k = std::min(pending, todo);
+    d += k;
+    todo -= k;
+    pending -= k;
+    while (todo > 0) {
+      if (p >= end) return;
+      const std::uint8_t t = *p;
+      if (t < 0x80) {
+        ++p;
+        k = std::min<std::int32_t>(t, todo);
+        d += k;
+        todo -= k;
+        pending = t - k;
+      } else {
+        if (end - p < 3) return;
+        const std::uint16_t color = std::uint16_t(p[1] | (p[2] << 8));
+        *d = std::uint16_t(color + px_eighths<F>(*d, 8u - std::min<unsigned>(t & 15u, 8u)));
+        ++d;
+        --todo;
+        p += 3;
+      }
+    }
+    if (l == c.ma_y) return;
+    std::int32_t n = c.stepn;
+    k = std::min(pending, n);
+    pending -= k;
+    n -= k;
+    while (n > 0) {
+      if (p >= end) return;
+      const std::uint8_t t = *p;
+      if (t < 0x80) {
+        ++p;
+        k = std::min<std::int32_t>(t, n);
+        n -= k;
+        pending = t - k;
+      } else {
+        if (end - p < 3) return;
+        p += 3;
+        --n;
+      }
+    }
+  }
+}
+
 template <class F> struct HalfPx {
   std::uint16_t operator()(std::uint16_t p, std::uint16_t c) const {
     return std::uint16_t(px_half<F>(c) + px_half<F>(p));
@@ -151,15 +200,15 @@ struct KeyPx {
 void draw_a2_565(const std::uint8_t* image, std::int32_t size, std::uint16_t* surface, std::int32_t pitch,
                  std::int32_t x, std::int32_t y, std::uint16_t dx, std::uint16_t dy, std::int16_t ox, std::int16_t oy,
                  std::uint16_t wx1, std::uint16_t wy1, std::uint16_t wdx, std::uint16_t wdy) {
-  AOp<Fmt565> op{surface, pitch};
-  draw_runs<AWalker>(image, size, op, GEOM);
+  TBlitClip c;
+  if (blit_clip(GEOM, c)) draw_alpha<Fmt565>(image, size, surface, pitch, c);
 }
 
 void draw_a2_555(const std::uint8_t* image, std::int32_t size, std::uint16_t* surface, std::int32_t pitch,
                  std::int32_t x, std::int32_t y, std::uint16_t dx, std::uint16_t dy, std::int16_t ox, std::int16_t oy,
                  std::uint16_t wx1, std::uint16_t wy1, std::uint16_t wdx, std::uint16_t wdy) {
-  AOp<Fmt555> op{surface, pitch};
-  draw_runs<AWalker>(image, size, op, GEOM);
+  TBlitClip c;
+  if (blit_clip(GEOM, c)) draw_alpha<Fmt555>(image, size, surface, pitch, c);
 }
 
 void draw_e_565(const std::uint8_t* image, std::int32_t size, std::uint16_t* surface, std::int32_t pitch,

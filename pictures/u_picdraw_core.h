@@ -52,18 +52,21 @@ template <class F> constexpr std::uint16_t px_div8(std::uint16_t p) { return std
 template <class F> constexpr std::uint16_t px_div4(std::uint16_t p) { return std::uint16_t((p & F::m4) >> 2); }
 template <class F> constexpr std::uint16_t px_half(std::uint16_t p) { return std::uint16_t((p & F::m2) >> 1); }
 
-// Which terms make n/8 of a pixel: bit 0 p, 1 p/2, 2 p/4, 3 p/8, 4 minus p/8.
-inline constexpr std::uint8_t kEighthTerms[16] = {
-    0x00, 0x08, 0x04, 0x0C, 0x02, 0x0A, 0x06, 0x11, 0x01,
-    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01};  // n > 8: all of p
+// The terms of n/8 of a pixel as masks: p, p/2, p/4, p/8 added, p/8
+// taken away.
+struct TEighthTerms {
+  std::uint16_t p, h, q, e, minus_e;
+};
+inline constexpr TEighthTerms kEighthTerms[9] = {
+    {0, 0, 0, 0, 0},           {0, 0, 0, 0xFFFF, 0},      {0, 0, 0xFFFF, 0, 0},
+    {0, 0, 0xFFFF, 0xFFFF, 0}, {0, 0xFFFF, 0, 0, 0},      {0, 0xFFFF, 0, 0xFFFF, 0},
+    {0, 0xFFFF, 0xFFFF, 0, 0}, {0xFFFF, 0, 0, 0, 0xFFFF}, {0xFFFF, 0, 0, 0, 0}};
 
-// n/8 of p, n = 0..8 (larger n give p), without branches.
+// n/8 of p, n = 0..8, without branches.
 template <class F> constexpr std::uint16_t px_eighths(std::uint16_t p, unsigned n) {
-  const unsigned t = kEighthTerms[n & 15];
+  const TEighthTerms& t = kEighthTerms[n];
   const std::uint16_t e = px_div8<F>(p);
-  const unsigned s = (p & -(t & 1u)) + (px_half<F>(p) & -((t >> 1) & 1u)) + (px_div4<F>(p) & -((t >> 2) & 1u)) +
-                     (e & -((t >> 3) & 1u)) - (e & -((t >> 4) & 1u));
-  return std::uint16_t(s);
+  return std::uint16_t((p & t.p) + (px_half<F>(p) & t.h) + (px_div4<F>(p) & t.q) + (e & t.e) - (e & t.minus_e));
 }
 
 // ---- Clip window ----
