@@ -729,9 +729,18 @@ struct Dec {
   std::int32_t target = 0;  // jump target of the fused IFFALSE, IFTRUE or GO
   std::int32_t next = 0;    // counter when it falls through
   std::int32_t last = 0;    // lastVELM after it
+  // A fused call (k_call, k_expr with branch 4) whose callee starts by making
+  // its locals: the constant pushed `pro` times, the body after it.
+  std::uint8_t pro = 0;
+  std::int32_t pro_k = 0;
+  // A return fused after a store (k_assign, k_store, k_binop): the function's
+  // value loaded from `rv`, then RET; `ret_last` lastVELM after it.
+  bool ret = false;
+  Opnd rv;
+  std::int32_t ret_last = 0;
 };
 
-inline constexpr std::int32_t kMaxFusedSteps = 8;
+inline constexpr std::int32_t kMaxFusedSteps = 16;
 
 std::vector<Dec> decoded;
 std::uint64_t decoded_generation = ~std::uint64_t(0);
@@ -835,6 +844,35 @@ void fold_expr_tail(std::int32_t p, std::int32_t end, Dec& d, std::int32_t& n) {
   if (d.branch == 0) fold_call(p + n, end, d, n);
 }
 
+// A callee's start at q that makes its locals ("LD_INT c", then PPUSH) is
+// folded into the call d, as far as the step bound allows.
+void fold_prologue(std::int32_t q, std::int32_t end, Dec& d) {
+  if (q < 0 || q + 3 > end || word(q) != op_LD_INT || word(q + 2) != op_PPUSH) return;
+  std::int32_t n = 0;
+  const std::int32_t room = kMaxFusedSteps - 1 - d.steps;
+  while (n < room && q + 2 + n < end && word(q + 2 + n) == op_PPUSH) ++n;
+  if (n == 0) return;
+  d.pro = std::uint8_t(n);
+  d.pro_k = word(q + 1);
+  d.steps = std::uint8_t(d.steps + 1 + n);
+}
+
+// A function's value and its return ("load x; RET") at q are folded into d.
+void fold_return(std::int32_t q, std::int32_t end, Dec& d) {
+  if (q < 0 || d.steps + 2 > kMaxFusedSteps) return;
+  Opnd x;
+  const std::int32_t xl = load_at(q, end, x);
+  if (xl == 0 || x.constant || q + xl >= end || word(q + xl) != op_RET) return;
+  d.ret = true;
+  d.rv = x;
+  d.ret_last = q + xl + 1;
+  d.steps = std::uint8_t(d.steps + 2);
+}
+
+// The return after a store: where control goes next (the GO's target or the
+// next position).
+void fold_store_tail(std::int32_t end, Dec& d) { fold_return(d.branch == 3 ? d.target : d.next, end, d); }
+
 Dec decode_at(std::int32_t p, std::int32_t end) {
   Dec d;
   const std::int32_t op = word(p);
@@ -877,6 +915,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
           n += 2;
         }
         d.next = p + n;
+        fold_store_tail(end, d);
         return d;
       }
       if (el != 0 && form == 1 && q + el + 5 <= end && word(q + el) == op_PPUSH && word(q + el + 1) == op_CALL) {
@@ -889,6 +928,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
         d.steps = 2 + 4;
         std::int32_t n = q + el - p;
         fold_call(p + n, end, d, n);
+        if (d.branch == 4) fold_prologue(d.target, end, d);
         d.next = p + n;
         return d;
       }
@@ -910,6 +950,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       d.last = p + el;
       std::int32_t n = el;
       fold_expr_tail(p, end, d, n);
+      if (d.branch == 4) fold_prologue(d.target, end, d);
       d.next = p + n;
       return d;
     }
@@ -924,6 +965,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       d.last = p + 1 + el;
       std::int32_t n = 1 + el;
       fold_expr_tail(p, end, d, n);
+      if (d.branch == 4) fold_prologue(d.target, end, d);
       d.next = p + n;
       return d;
     }
@@ -988,6 +1030,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
         d.steps = 2;
         d.last = p + 2;
         d.next = p + 5;
+        fold_prologue(d.target, end, d);
       }
       break;
     case op_CALL:
@@ -995,6 +1038,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       d.target = word(p + 1);
       d.x.k = word(p + 2);  // display depth
       d.y.k = word(p + 3);  // number of arguments
+      fold_prologue(d.target, end, d);
       break;
     case op_RET: d.kind = k_ret; break;
     case op_END: d.kind = k_end; break;
@@ -1025,6 +1069,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
         d.steps = 2;
         d.next = p + 3;
       }
+      fold_store_tail(end, d);
       break;
     case op_FOR_TO:
     case op_FOR_DOWNTO:
@@ -1054,6 +1099,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
             d.last = p + 3;
             d.next = p + 4;
           }
+          fold_store_tail(end, d);
         }
       }
       break;
@@ -1203,6 +1249,37 @@ inline void enter_call(tmythread& t, std::int32_t back, std::int32_t depth, std:
   cs[t.csp++] = depth;
 }
 
+// A fused return's guards: a frame to leave with its return position, and
+// the cell of the function's value; nullptr when they fail.
+inline const tvalue* return_guard(tmythread& t, const Frame& f, const Dec& d) {
+  if (t.csp < 3) return nullptr;
+  const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
+  if (depth < 0 || depth > t.csp - 3) return nullptr;
+  return fast_cell(t, f, d.rv);
+}
+
+// RET once its guards held: the frame's parameters released, its records
+// popped; the return position.
+inline std::int32_t leave_frame(tmythread& t) {
+  const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
+  const std::int32_t base = std::clamp(t.cstack[std::size_t(t.csp - 2)], 0, kStackSize);
+  tvalue* cells = t.pstack.data();
+  for (std::int32_t i = t.psp; i > base;) release(cells[--i]);
+  if (t.psp > base) t.psp = base;
+  t.csp -= 2 + depth;
+  return t.cstack[std::size_t(--t.csp)];
+}
+
+// The locals a fused call's callee makes (the room was checked): A and
+// each new parameter cell the constant.
+inline void make_locals(tmythread& t, const Dec& d) {
+  put_int(t.A, d.pro_k);
+  tvalue* cells = t.pstack.data();
+  std::int32_t psp = t.psp;
+  for (std::int32_t i = 0; i < d.pro; ++i) put_int(cells[psp++], d.pro_k);
+  t.psp = psp;
+}
+
 // ---- Loops run inside one handler ----------------------------------------------------
 //
 // A FOR_TO, FOR_DOWNTO or FOR_IN whose body is one integer assignment that
@@ -1347,7 +1424,8 @@ LoopEnd run_loop(const LoopCells& l, std::int32_t& steps) {
 // instruction at `top`: an integer assignment whose jump goes back to it,
 // with cells that exist; its cells into l.
 inline bool loop_body(tmythread& t, const Frame& f, const Dec& b, std::int32_t top, LoopCells& l) {
-  if (b.kind != k_assign || b.form != 1 || b.branch != 3 || b.target != top || t.esp + 2 > kStackSize) return false;
+  if (b.kind != k_assign || b.form != 1 || b.branch != 3 || b.ret || b.target != top || t.esp + 2 > kStackSize)
+    return false;
   l.dest = fast_cell(t, f, b.dest);
   l.x = b.x.constant ? &b.xk : fast_cell(t, f, b.x);
   l.y = b.y.constant ? &b.yk : fast_cell(t, f, b.y);
@@ -1358,10 +1436,9 @@ inline bool loop_body(tmythread& t, const Frame& f, const Dec& b, std::int32_t t
 // Runs decoded entries of the thread while it runs, does not wait and has at
 // least kMaxFusedSteps of its budget left; `steps` counts the instructions.
 //
-// Each handler ends by dispatching the next entry itself.  lastVELM is kept
-// in `last` and written whenever control leaves the decoded code (the end of
-// the run, an instruction run the general way, an exception), which is
-// where anything reads it.  A FOR loop whose body is one integer assignment
+// Each handler ends by dispatching the next entry itself, after writing
+// lastVELM as the entry leaves it (one store; nothing more stays in
+// registers across the handlers).  A FOR loop whose body is one integer assignment
 // that jumps back to it runs inside the FOR's handler.
 void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   refresh_decoded();
@@ -1372,11 +1449,8 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   std::uint32_t size = std::uint32_t(decoded.size());
   std::int32_t steps = steps_out;
   std::int32_t pc = t.counter;
-  std::int32_t last = lastVELM.load(std::memory_order_relaxed);
-  bool general = false;  // inside execute, which keeps lastVELM itself
   Frame f;
   Dec* d = nullptr;
-  std::int32_t next = 0;
   static void* const handlers[] = {
       &&L_decode, &&L_slow, &&L_k_go, &&L_k_iffalse, &&L_k_iftrue, &&L_k_ld_int, &&L_k_push, &&L_k_load,
       &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop,
@@ -1388,82 +1462,82 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 #define VELM_NEXT(n)                                              \
   do {                                                            \
     pc = (n);                                                     \
-    last = d->last;                                               \
+    lastVELM.store(d->last, std::memory_order_relaxed);           \
     steps += d->steps;                                            \
     if (steps > stop) goto out;                                   \
     if (static_cast<std::uint32_t>(pc) >= size) goto slow;        \
     d = &code[pc];                                                \
-    next = d->next;                                               \
     goto* handlers[d->kind];                                      \
   } while (0)
 
-  try {
+  {
   reframe:
     f = frame_of(t);
     if (steps > stop) goto out;
     if (static_cast<std::uint32_t>(pc) >= size) goto slow;
     d = &code[pc];
-    next = d->next;
     goto* handlers[d->kind];
 
   L_decode:
     *d = decode_at(pc, std::int32_t(size));
-    next = d->next;
     goto* handlers[d->kind];
   L_k_go: VELM_NEXT(d->target);
-  L_k_iffalse: VELM_NEXT(as_int(A) == 0 ? d->target : next);
-  L_k_iftrue: VELM_NEXT(as_int(A) != 0 ? d->target : next);
+  L_k_iffalse: VELM_NEXT(as_int(A) == 0 ? d->target : d->next);
+  L_k_iftrue: VELM_NEXT(as_int(A) != 0 ? d->target : d->next);
   L_k_ld_int:
     put_int(A, d->x.k);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   L_k_push:
     if (t.esp >= kStackSize) goto slow;
     push(t, A);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   L_k_load: {
     const tvalue* c = fast_cell(t, f, d->x);
     if (c == nullptr) goto slow;
     copy_into(A, *c);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   }
   L_k_push_load: {
     const tvalue* c = fast_cell(t, f, d->x);
     if (c == nullptr || t.esp >= kStackSize) goto slow;
     release(A);
     copy_into(t.estack[std::size_t(t.esp++)], *c);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   }
   L_k_push_int:
     if (t.esp >= kStackSize) goto slow;
     release(A);
     set_raw_int(t.estack[std::size_t(t.esp++)], d->x.k);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   L_k_push_addr:
     if (t.esp >= kStackSize) goto slow;
     release(A);
     put_address(t.estack[std::size_t(t.esp++)], d->dest.scope, d->dest.k);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   L_k_ppush:
     if (t.psp >= kStackSize) goto slow;
     copy_into(t.pstack[std::size_t(t.psp++)], A);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   L_k_ppush_int: {
     const std::int32_t n = d->count;
     if (t.psp + n > kStackSize) goto slow;
     const std::int32_t k = d->x.k;
     put_int(A, k);
     for (std::int32_t i = 0; i < n; ++i) put_int(t.pstack[std::size_t(t.psp++)], k);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   }
   L_k_call: {
-    if (!call_fits(t, d->x.k)) goto slow;
-    if (d->form == 1) {
-      if (t.psp >= kStackSize) goto slow;
-      copy_into(t.pstack[std::size_t(t.psp++)], A);
+    if (!call_fits(t, d->x.k) || t.psp + d->form + d->pro > kStackSize) goto slow;
+    if (d->form == 1) copy_into(t.pstack[std::size_t(t.psp++)], A);
+    enter_call(t, d->next, d->x.k, d->y.k);
+    if (d->pro != 0) {
+      make_locals(t, *d);
+      pc = d->target + 2 + d->pro;
+      lastVELM.store(pc, std::memory_order_relaxed);
+    } else {
+      pc = d->target;
+      lastVELM.store(d->last, std::memory_order_relaxed);
     }
-    enter_call(t, next, d->x.k, d->y.k);
-    pc = d->target;
-    last = d->last;
     steps += d->steps;
     goto reframe;
   }
@@ -1476,22 +1550,18 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       if (c == nullptr) goto slow;
       copy_into(A, *c);
     }
-    const std::int32_t base = std::clamp(t.cstack[std::size_t(t.csp - 2)], 0, kStackSize);
-    while (t.psp > base) release(t.pstack[std::size_t(--t.psp)]);
-    t.psp = base;
-    t.csp -= 2 + depth;
-    pc = t.cstack[std::size_t(--t.csp)];
-    last = d->last;
+    pc = leave_frame(t);
+    lastVELM.store(d->last, std::memory_order_relaxed);
     steps += d->steps;
     goto reframe;
   }
   L_k_end:
     t.running = false;
-    t.counter = next;
+    t.counter = d->next;
     lastVELM.store(d->last, std::memory_order_relaxed);
     steps_out = steps + d->steps;
     return;
-  L_k_nop: VELM_NEXT(next);
+  L_k_nop: VELM_NEXT(d->next);
   L_k_empty:
     if (d->form == 1) {
       if (t.esp < 1) goto slow;
@@ -1502,10 +1572,10 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       put_raw(v, Raw{});
       A.listval = node;
       A.listcount = 1;
-      VELM_NEXT(next);
+      VELM_NEXT(d->next);
     }
     empty_list(A);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   L_k_list: {
     if (t.esp < 1 || A.typ != vk_list) goto slow;
     auto* node = new tlist;
@@ -1515,14 +1585,14 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     node->next = A.listval;
     A.listval = node;
     ++A.listcount;
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   }
   L_k_add: {
     if (t.esp < 1) goto slow;
     tvalue& left = t.estack[std::size_t(--t.esp)];
     join_lists(A, left);
     release(left);
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   }
   L_k_pop: {
     if (t.esp < 1) goto slow;
@@ -1530,7 +1600,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     release(A);
     put_raw(A, raw(v));
     put_raw(v, Raw{});
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   }
   L_k_binop: {
     if (t.esp < 1) goto slow;
@@ -1546,26 +1616,31 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     put_raw(left, Raw{});
     --t.esp;
     set_raw_int(A, r);
+    const tvalue* rv = nullptr;
+    if (d->ret && (rv = return_guard(t, f, *d)) == nullptr) goto slow;
     if (cell != nullptr) {
       put_int(*cell, r);
       put_raw(t.estack[std::size_t(--t.esp)], Raw{});
-      if (d->branch == 3) next = d->target;
     }
-    VELM_NEXT(next);
+    if (rv != nullptr) {
+      copy_into(A, *rv);
+      goto fused_return;
+    }
+    VELM_NEXT(cell != nullptr && d->branch == 3 ? d->target : d->next);
   }
   L_k_acc_op: {
     std::int32_t b, r;
     if (t.esp >= kStackSize || A.typ != vk_int) goto slow;
     if (!fast_int(t, f, d->y, b) || !int_op(d->op, A.intval, b, r)) goto slow;
     set_raw_int(A, r);
-    VELM_NEXT(d->branch == 1 ? (r == 0 ? d->target : next) : d->branch == 2 ? (r != 0 ? d->target : next) : next);
+    VELM_NEXT(d->branch == 1 ? (r == 0 ? d->target : d->next) : d->branch == 2 ? (r != 0 ? d->target : d->next) : d->next);
   }
   L_k_expr: {
     // [PUSH or address PUSH] x PUSH y op [IFFALSE, IFTRUE, or PPUSH CALL].
     std::int32_t a, b, r;
     if (t.esp + 2 > kStackSize) goto slow;
     if (!fast_int(t, f, d->x, a) || !fast_int(t, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
-    if (d->branch == 4 && (t.psp >= kStackSize || !call_fits(t, d->depth))) goto slow;
+    if (d->branch == 4 && (t.psp + 1 + d->pro > kStackSize || !call_fits(t, d->depth))) goto slow;
     if (d->pre == 1) {
       put_raw(t.estack[std::size_t(t.esp++)], raw(A));  // moved
       set_raw_int(A, r);
@@ -1577,22 +1652,30 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       put_int(A, r);
     }
     switch (d->branch) {
-      case 1: VELM_NEXT(r == 0 ? d->target : next);
-      case 2: VELM_NEXT(r != 0 ? d->target : next);
+      case 1: VELM_NEXT(r == 0 ? d->target : d->next);
+      case 2: VELM_NEXT(r != 0 ? d->target : d->next);
       case 4:
         put_int(t.pstack[std::size_t(t.psp++)], r);
-        enter_call(t, next, d->depth, d->count, 1);
-        pc = d->target;
-        last = d->last;
+        enter_call(t, d->next, d->depth, d->count, 1);
+        if (d->pro != 0) {
+          make_locals(t, *d);
+          pc = d->target + 2 + d->pro;
+          lastVELM.store(pc, std::memory_order_relaxed);
+        } else {
+          pc = d->target;
+          lastVELM.store(d->last, std::memory_order_relaxed);
+        }
         steps += d->steps;
         goto reframe;
-      default: VELM_NEXT(next);
+      default: VELM_NEXT(d->next);
     }
   }
   L_k_assign: {
     if (t.esp + 2 > kStackSize) goto slow;
     tvalue* dest = fast_cell(t, f, d->dest);
     if (dest == nullptr) goto slow;
+    const tvalue* rv = nullptr;
+    if (d->ret && (rv = return_guard(t, f, *d)) == nullptr) goto slow;
     if (d->form == 1) {
       std::int32_t a, b, r;
       if (!fast_int(t, f, d->x, a) || !fast_int(t, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
@@ -1607,17 +1690,27 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       copy_into(A, *src);
       copy_into(*dest, A);
     }
-    VELM_NEXT(d->branch == 3 ? d->target : next);
+    if (rv != nullptr) {
+      copy_into(A, *rv);
+      goto fused_return;
+    }
+    VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
   L_k_store: {
     if (t.esp < 1) goto slow;
     tvalue& address = t.estack[std::size_t(t.esp - 1)];
     tvalue* cell = fast_target(t, f, address);
     if (cell == nullptr) goto slow;
+    const tvalue* rv = nullptr;
+    if (d->ret && (rv = return_guard(t, f, *d)) == nullptr) goto slow;
     copy_into(*cell, A);
     put_raw(address, Raw{});
     --t.esp;
-    VELM_NEXT(d->branch == 3 ? d->target : next);
+    if (rv != nullptr) {
+      copy_into(A, *rv);
+      goto fused_return;
+    }
+    VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
   L_k_for: {
     if (t.esp < 2) goto slow;
@@ -1631,19 +1724,22 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     bool more = step > 0 ? lim >= v : lim <= v;
     put_bool(A, more);
     if (!more) VELM_NEXT(d->target);
-    if (static_cast<std::uint32_t>(next) < size) {
+    if (static_cast<std::uint32_t>(d->next) < size) {
       LoopCells l;
-      if (loop_body(t, f, code[next], pc, l)) {
+      if (loop_body(t, f, code[d->next], pc, l)) {
         l.A = &A;
         l.var = cell;
         l.lim = lim;
         l.step = step;
-        l.turn = d->steps + code[next].steps;
+        l.turn = d->steps + code[d->next].steps;
         l.stop = stop;
-        if (run_loop<false>(l, steps) == LoopEnd::done) VELM_NEXT(d->target);
+        std::int32_t turned = steps;  // kept apart: steps stays out of memory
+        const LoopEnd end = run_loop<false>(l, turned);
+        steps = turned;
+        if (end == LoopEnd::done) VELM_NEXT(d->target);
       }
     }
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   }
   L_k_for_in: {
     if (t.esp < 2) goto slow;
@@ -1658,30 +1754,35 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     copy_into(*cell, list.listval->value);
     drop_first(list);
     put_bool(A, true);
-    if (static_cast<std::uint32_t>(next) < size) {
+    if (static_cast<std::uint32_t>(d->next) < size) {
       LoopCells l;
-      if (loop_body(t, f, code[next], pc, l)) {
+      if (loop_body(t, f, code[d->next], pc, l)) {
         l.A = &A;
         l.var = cell;
         l.list = &list;
-        l.turn = d->steps + code[next].steps;
+        l.turn = d->steps + code[d->next].steps;
         l.stop = stop;
-        if (run_loop<true>(l, steps) == LoopEnd::done) VELM_NEXT(d->target);
+        std::int32_t turned = steps;  // kept apart: steps stays out of memory
+        const LoopEnd end = run_loop<true>(l, turned);
+        steps = turned;
+        if (end == LoopEnd::done) VELM_NEXT(d->target);
       }
     }
-    VELM_NEXT(next);
+    VELM_NEXT(d->next);
   }
   L_slow:
     goto slow;
 
+  fused_return:  // after a store: the function's value is in A
+    pc = leave_frame(t);
+    lastVELM.store(d->ret_last, std::memory_order_relaxed);
+    steps += d->steps;
+    goto reframe;
+
   slow:
     t.counter = pc;
-    lastVELM.store(last, std::memory_order_relaxed);
     steps_out = ++steps;
-    general = true;
     execute(t);
-    general = false;
-    last = lastVELM.load(std::memory_order_relaxed);
     if (!t.running || t.waiting.typ != wait_none) return;
     this_thread = &t;  // a built-in may have run another thread
     refresh_decoded();
@@ -1692,11 +1793,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 
   out:
     t.counter = pc;
-    lastVELM.store(last, std::memory_order_relaxed);
     steps_out = steps;
-  } catch (...) {
-    if (!general) lastVELM.store(last, std::memory_order_relaxed);
-    throw;
   }
 #undef VELM_NEXT
 }
