@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script/velmfce_hexes.h"
+#include "script/velmfce_mines.h"
 #include "simulation/umikrotasks.h"
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
@@ -199,7 +200,7 @@ TEST(VelmPlaces, PlacingMinesOverAnArea) {
   for (std::int32_t j = 1; j <= laid; ++j) {
     EXPECT_TRUE(specs[j].typ >= -20 && specs[j].typ < 0);  // the fuse may have run a tick
     EXPECT_TRUE(specs[j].hx >= 20 && specs[j].hx < 25 && specs[j].hy >= 20 && specs[j].hy < 25);
-    EXPECT_TRUE(script::MineAtPos(specs[j].hx, specs[j].hy));
+    EXPECT_TRUE(script::impl_MineAtPos(specs[j].hx, specs[j].hy));
   }
   // A crowded neighbourhood (distance 14 and more with no mines around) lays nothing.
   const std::int32_t now = nspecs;
