@@ -9,12 +9,12 @@
 
 #include "script/uservices.h"
 #include "script/velmfce_create.h"
+#include "script/velmfce_mines.h"
 #include "script/velmfce_units.h"
+#include "script/velmfce_unitmisc.h"
 #include "script/velmfilter.h"
 #include "script/velmfunctions.h"
 #include "script/velmvalue.h"
-#include "simulation/umikroactions_charges.h"
-#include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -23,7 +23,6 @@
 #include "world/udatstr_units.h"
 #include "world/upredicates.h"
 #include "world/ushapes.h"
-#include "world/uview.h"
 
 namespace script {
 
@@ -42,10 +41,6 @@ constexpr std::int32_t kCrowdedScore = 10000;
 void enter(const char* name, tvelm_routine routine) { enter_velm_routine_by_name(name, routine); }
 
 bool is_side(std::int32_t side) { return side >= 0 && side <= 8; }
-std::size_t fog_side(std::int32_t side) {
-  const std::int32_t s = world::side_fog[side];
-  return std::size_t(is_side(s) ? s : side);
-}
 
 world::tselection* area_selection(std::int32_t area) {
   if (area < 1 || area > world::nareas || world::areas[area] == nullptr) return nullptr;
@@ -215,35 +210,11 @@ void GetUnitsNearUnit(tvalue& r, const tlist* filter, std::int32_t unit, std::in
 
 // ---- Mines in areas -----------------------------------------------------------------
 
-// Lays a charge as the script's PlaceMine does: kind 0 a remote charge,
-// any other a timed one firing after min(|kind|, 100) ticks.  False when
-// the charge table is full.
-bool lay_mine(std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t kind) {
-  if (world::nspecs >= world::maxspecs) return false;
-  if (kind == 0) {
-    simulation::place_new_remote_mine(x, y, side);
-  } else {
-    const std::int64_t ticks = std::min<std::int64_t>(kind < 0 ? -std::int64_t(kind) : kind, 100);
-    simulation::place_new_mine(x, y, side, std::int8_t(-ticks));
-  }
-  return true;
-}
-
-// Sets off every charge on the hex that the side sees (LaunchMineAtPos).
-void launch_mines_at(std::int32_t x, std::int32_t y, std::int32_t side) {
-  if (world::invalid_hex(x, y) || !is_side(side)) return;
-  const std::size_t f = fog_side(side);
-  for (std::int32_t j = 1; j <= live_specs(); ++j) {
-    world::tspec& m = world::specs[j];
-    if (m.hx == x && m.hy == y && m.typ < 0 && m.videt[f]) m.typ = 0;
-  }
-}
-
 std::int32_t mine_score(std::int32_t x, std::int32_t y, std::int32_t distance) {
   std::int32_t score = 0;
   for (std::int32_t d = 1; d <= std::min(distance, kMaxMineRings) && score < kCrowdedScore; ++d)
     world::for_each_ring_hex(x, y, d, [&](std::int32_t hx, std::int32_t hy) {
-      if (world::valid_hex(hx, hy) && !MineAtPos(hx, hy)) score += 120 / d;
+      if (world::valid_hex(hx, hy) && !impl_MineAtPos(hx, hy)) score += 120 / d;
     });
   return score;
 }
@@ -258,11 +229,11 @@ void PlaceMinesToArea(std::int32_t area, std::int32_t count, std::int32_t distan
       select_random_hex_in_area(area, x, y);
       found = !world::invalid_or_bordering_hex(x, y);
     }
-    if (!found || MineAtPos(x, y) || mine_score(x, y, distance) >= kCrowdedScore) continue;
-    if (!lay_mine(x, y, side, kind)) {
-      runtime_error(akt_thread, "Charges: Out of specs.");
-      return;
-    }
+    if (!found || impl_MineAtPos(x, y) || mine_score(x, y, distance) >= kCrowdedScore) continue;
+    // A full table refuses every later pass the same way: one report.
+    const bool full = world::nspecs >= world::maxspecs;
+    impl_PlaceMine(x, y, side, kind);
+    if (full) return;
   }
 }
 
@@ -273,17 +244,8 @@ void CheckMinesInArea(std::int32_t area, const tlist* filter) {
     std::int32_t miner = -1;
     for (std::int32_t j = 1; j <= live_specs(); ++j)
       if (world::specs[j].hx == u->xs && world::specs[j].hy == u->ys && world::specs[j].typ < 0) miner = world::specs[j].miner;
-    if (miner >= 0 && miner != u->strana) launch_mines_at(u->xs, u->ys, miner);
+    if (miner >= 0 && miner != u->strana) impl_LaunchMineAtPos(u->xs, u->ys, miner);
   }
-}
-
-// TeleportUnit(unit, x, y, range, effect) of the unit built-ins.
-bool teleport(TKQUnit& u, std::int32_t x, std::int32_t y, std::int32_t range, bool effect) {
-  if (world::invalid_hex(x, y)) return false;
-  if (world::as_human(&u) == nullptr && world::as_vehicle(&u) == nullptr) return false;
-  if (!simulation::Teleport_unit(&u, x, y, range)) return false;
-  if (effect) world::view().Zapni_jednotce_spec_zvuk(u, world::GameView::Teleportation);
-  return true;
 }
 
 void CheckBuildUpArea(std::int32_t area, std::int32_t exitarea, const tlist* filter) {
@@ -296,7 +258,7 @@ void CheckBuildUpArea(std::int32_t area, std::int32_t exitarea, const tlist* fil
       select_random_hex_in_area(exitarea, x, y);
       if (x == -1 && y == -1) break;
       if (world::invalid_hex(x, y) || world::hexes[y][x].jedn != nullptr) continue;
-      teleport(*u, x, y, 10, true);
+      impl_TeleportUnit(n, x, y, 10, true);
       break;
     }
   }
@@ -341,13 +303,6 @@ std::vector<world::tshortpoint> IncreaseShape(const world::thexshape& shape, std
     ring = std::move(next);
   }
   return ring;
-}
-
-bool MineAtPos(std::int32_t x, std::int32_t y) {
-  if (world::invalid_hex(x, y)) return false;
-  for (std::int32_t j = 1; j <= live_specs(); ++j)
-    if (world::specs[j].hx == x && world::specs[j].hy == y && world::specs[j].typ < 0) return true;
-  return false;
 }
 
 void register_hexes_builtins() {

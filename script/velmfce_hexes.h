@@ -26,7 +26,4 @@ void register_hexes_builtins();
 // after the points so far, each once.  At most 65,535 points.
 std::vector<world::tshortpoint> IncreaseShape(const world::thexshape& shape, std::int32_t size);
 
-// Whether a charge (typ below 0) lies on the hex.
-bool MineAtPos(std::int32_t x, std::int32_t y);
-
 }  // namespace script

@@ -72,31 +72,10 @@ tvalue list_view(const tlist* chain) {
 
 // ---- Charges --------------------------------------------------------------------------
 
-void PlaceMine(tvalue& r, std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t kind) {
-  set_int(r, 0);
-  if (world::invalid_hex(x, y) || !is_side(side)) return;
-  if (nspecs >= world::maxspecs) return runtime_error(akt_thread, "Charges: Out of specs.");
-  if (kind == 0) return set_int(r, simulation::place_new_remote_mine(x, y, side));
-  const std::int64_t fuse = std::min<std::int64_t>(std::llabs(std::int64_t(kind)), kLongestFuse);
-  simulation::place_new_mine(x, y, side, std::int8_t(-fuse));
-}
-
 void LaunchMine(tvalue& r, std::int32_t j) {
   if (!is_charge(j)) return set_int(r, 0);
   specs[j].typ = 0;
   set_int(r, 1);
-}
-
-void LaunchMineAtPos(tvalue& r, std::int32_t x, std::int32_t y, std::int32_t side) {
-  const std::int32_t f = fog_of(side);
-  bool any = false;
-  if (world::valid_hex(x, y) && f >= 0)
-    for_each_charge_at(x, y, [&](world::tspec& s) {
-      if (!s.videt[f]) return;
-      s.typ = 0;
-      any = true;
-    });
-  set_int(r, any ? 1 : 0);
 }
 
 void ViewMineAtPos(tvalue& r, std::int32_t x, std::int32_t y, std::int32_t side) {
@@ -108,12 +87,6 @@ void ViewMineAtPos(tvalue& r, std::int32_t x, std::int32_t y, std::int32_t side)
       any = true;
     });
   set_int(r, any ? 1 : 0);
-}
-
-void MineAtPos(tvalue& r, std::int32_t x, std::int32_t y) {
-  bool any = false;
-  if (world::valid_hex(x, y)) for_each_charge_at(x, y, [&](world::tspec&) { any = true; });
-  set_bool(r, any);
 }
 
 void MineOfUnit(tvalue& r, std::int32_t n) {
@@ -221,12 +194,43 @@ void InBattle(tvalue& r, const tlist* sides) {
 
 }  // namespace
 
+std::int32_t impl_PlaceMine(std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t kind) {
+  if (world::invalid_hex(x, y) || !is_side(side)) return 0;
+  if (nspecs >= world::maxspecs) {
+    runtime_error(akt_thread, "Charges: Out of specs.");
+    return 0;
+  }
+  if (kind == 0) return simulation::place_new_remote_mine(x, y, side);
+  const std::int64_t fuse = std::min<std::int64_t>(std::llabs(std::int64_t(kind)), kLongestFuse);
+  simulation::place_new_mine(x, y, side, std::int8_t(-fuse));
+  return 0;
+}
+
+bool impl_LaunchMineAtPos(std::int32_t x, std::int32_t y, std::int32_t side) {
+  const std::int32_t f = fog_of(side);
+  bool any = false;
+  if (world::valid_hex(x, y) && f >= 0)
+    for_each_charge_at(x, y, [&](world::tspec& s) {
+      if (!s.videt[f]) return;
+      s.typ = 0;
+      any = true;
+    });
+  return any;
+}
+
+bool impl_MineAtPos(std::int32_t x, std::int32_t y) {
+  bool any = false;
+  if (world::valid_hex(x, y)) for_each_charge_at(x, y, [&](world::tspec&) { any = true; });
+  return any;
+}
+
 void register_mines_builtins() {
-  enter("PlaceMine", [](tvalue& r, tvelm_args& a) { PlaceMine(r, a.i[0], a.i[1], a.i[2], a.i[3]); });
+  enter("PlaceMine", [](tvalue& r, tvelm_args& a) { set_int(r, impl_PlaceMine(a.i[0], a.i[1], a.i[2], a.i[3])); });
   enter("LaunchMine", [](tvalue& r, tvelm_args& a) { LaunchMine(r, a.i[0]); });
-  enter("LaunchMineAtPos", [](tvalue& r, tvelm_args& a) { LaunchMineAtPos(r, a.i[0], a.i[1], a.i[2]); });
+  enter("LaunchMineAtPos",
+        [](tvalue& r, tvelm_args& a) { set_int(r, impl_LaunchMineAtPos(a.i[0], a.i[1], a.i[2]) ? 1 : 0); });
   enter("ViewMineAtPos", [](tvalue& r, tvelm_args& a) { ViewMineAtPos(r, a.i[0], a.i[1], a.i[2]); });
-  enter("MineAtPos", [](tvalue& r, tvelm_args& a) { MineAtPos(r, a.i[0], a.i[1]); });
+  enter("MineAtPos", [](tvalue& r, tvelm_args& a) { set_bool(r, impl_MineAtPos(a.i[0], a.i[1])); });
   enter("MineOfUnit", [](tvalue& r, tvelm_args& a) { MineOfUnit(r, a.i[0]); });
   enter("RemoveMineOfUnit", [](tvalue& r, tvelm_args& a) { RemoveMineOfUnit(r, a.i[0]); });
   enter("MineExplosion", [](tvalue& r, tvelm_args& a) { MineExplosion(r, a.i[0], a.i[1], a.i[2]); });

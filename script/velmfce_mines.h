@@ -17,9 +17,20 @@
 // specs.".
 #pragma once
 
+#include <cstdint>
+
 namespace script {
 
 // Enters every routine of the family into the built-in table.
 void register_mines_builtins();
+
+// The routines, for the built-ins that lay and set off charges over areas.
+// PlaceMine: 1 for a remote charge laid, else 0 (a timed charge, a bad hex
+// or side, a full table).
+std::int32_t impl_PlaceMine(std::int32_t x, std::int32_t y, std::int32_t side, std::int32_t kind);
+// Sets off the charges on the hex that the side sees; whether any.
+bool impl_LaunchMineAtPos(std::int32_t x, std::int32_t y, std::int32_t side);
+// Whether a charge lies on the hex.
+bool impl_MineAtPos(std::int32_t x, std::int32_t y);
 
 }  // namespace script

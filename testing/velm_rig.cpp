@@ -9,8 +9,11 @@
 #include "script/velminterpret.h"
 #include "script/velmlex.h"
 #include "script/velmprocessor.h"
+#include "script/velmtags.h"
 #include "script/velmvalue.h"
+#include "script/velmvariables.h"
 #include "simulation/gameengine.h"
+#include "world/uareasel.h"
 
 namespace zarn_testing {
 
@@ -34,6 +37,11 @@ void reset_velm_machine() {
   reset_runtime_errors();
   set_runtime_error_sink(nullptr);
   SetBuiltinCaller(nullptr);
+  // What outlives a mission in the game (the areas until the game closes,
+  // the append flag for good) goes too, so that no rig sees another's.
+  world::delete_areas();
+  ResetTags();
+  VELMcomqueue = false;
 }
 
 VelmRig::VelmRig(const Setup& setup) {
@@ -41,6 +49,8 @@ VelmRig::VelmRig(const Setup& setup) {
   game_ = std::make_unique<Scenario>(setup.world);
   if (!setup.units.empty()) game_->add(setup.units);
   view_ = std::make_unique<RecordingView>();
+  // The run time's mission start: flags, creation contexts, tags.
+  InitVelmFunctions();
   set_runtime_error_sink(&reports_);
 }
 

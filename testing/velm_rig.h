@@ -9,7 +9,9 @@
 //   rig.run(5);
 //   EXPECT_EQ(rig.local("n"), "4");
 //
-// The rig owns the script machine while it lives and leaves it empty.
+// The rig owns the script machine while it lives and leaves it empty; a new
+// rig starts as a mission does (the built-ins' mission start run, no script
+// areas, no tags, orders not queued).
 #pragma once
 
 #include <cstdint>
@@ -73,7 +75,7 @@ class VelmRig {
 };
 
 // The machine's state emptied: threads, triggers, variables, strings,
-// scopes, code.
+// scopes, code; the script areas, the tags and the append flag of orders.
 void reset_velm_machine();
 
 }  // namespace zarn_testing

@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "script/velmfce_hexes.h"
+#include "script/velmfce_mines.h"
 #include "simulation/umikrotasks.h"
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
 #include "world/ubases.h"
+#include "world/hexgeom.h"
+#include "world/udatstr_activities.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
+#include "world/ugameinit_game.h"
 #include "world/upower.h"
 
 namespace {
@@ -199,7 +203,7 @@ TEST(VelmPlaces, PlacingMinesOverAnArea) {
   for (std::int32_t j = 1; j <= laid; ++j) {
     EXPECT_TRUE(specs[j].typ >= -20 && specs[j].typ < 0);  // the fuse may have run a tick
     EXPECT_TRUE(specs[j].hx >= 20 && specs[j].hx < 25 && specs[j].hy >= 20 && specs[j].hy < 25);
-    EXPECT_TRUE(script::MineAtPos(specs[j].hx, specs[j].hy));
+    EXPECT_TRUE(script::impl_MineAtPos(specs[j].hx, specs[j].hy));
   }
   // A crowded neighbourhood (distance 14 and more with no mines around) lays nothing.
   const std::int32_t now = nspecs;
@@ -220,26 +224,34 @@ TEST(VelmPlaces, MinesWhenTheChargeTableIsFull) {
   EXPECT_THAT(rig.reports()[0], HasSubstr("Charges: Out of specs."));
 }
 
-TEST(VelmPlaces, DISABLED_MinesGoOffUnderEveryEnemyOfTheArea) {
+TEST(VelmPlaces, MinesGoOffUnderEveryEnemyOfTheArea) {
   VelmRig rig(kWorld);
-  const std::string a = area("Camp", 0, 0, 10, 10);
+  const std::string a = area("Camp", 0, 0, 32, 32);
   auto mine = [](std::int32_t x, std::int32_t y, std::int16_t side) {
     add_spec(x, y, -101);
     specs[nspecs].miner = side;
     specs[nspecs].videt[side] = true;
   };
-  mine(4, 4, 1);  // under unit 2 of side 1: its own
-  mine(6, 4, 1);  // under unit 3 of side 2
-  mine(8, 4, 1);  // under unit 4 of side 2
-  mine(8, 4, 2);  // the last on the hex gives the side: 2, unit 4's own
-  mine(30, 30, 1);  // outside the area
+  mine(4, 4, 1);    // under unit 2 of side 1: its own
+  mine(6, 4, 1);    // under unit 3 of side 2: goes off
+  mine(8, 4, 1);    // under unit 4 of side 2,
+  mine(8, 4, 2);    // but the last on the hex gives the side: 2, unit 4's own
+  mine(30, 30, 1);  // under unit 5 of side 2, the last unit visited: goes off
+  mine(20, 20, 1);  // under nobody
+  const std::int32_t health3 = jednotky[3]->health, health5 = jednotky[5]->health;
   expect_values(rig, {{"CheckMinesInArea(" + a + ", [])", "1"}});
-  std::vector<std::int32_t> typs;
-  for (std::int32_t j = nspecs - 4; j <= nspecs; ++j) typs.push_back(specs[j].typ);
-  EXPECT_EQ(typs, (std::vector<std::int32_t>{-101, 0, -101, -101, -101}));
+  rig.run(3);  // the charges set off explode, their blasts land
+  EXPECT_FALSE(script::impl_MineAtPos(6, 4));
+  EXPECT_FALSE(script::impl_MineAtPos(30, 30));
+  for (const auto& [x, y] : std::vector<std::pair<std::int32_t, std::int32_t>>{{4, 4}, {8, 4}, {20, 20}})
+    EXPECT_TRUE(script::impl_MineAtPos(x, y)) << x << "," << y;
+  EXPECT_EQ(nspecs, 4);
+  EXPECT_EQ(rig.view().count("vyrvi_travu_kolem_nodu"), 2u);  // the grass torn where each went off
+  EXPECT_LT(jednotky[3]->health, health3);
+  EXPECT_LT(jednotky[5]->health, health5);
 }
 
-TEST(VelmPlaces, DISABLED_UnitsMovedOutOfAnArea) {
+TEST(VelmPlaces, UnitsMovedOutOfAnArea) {
   VelmRig rig(kWorld);
   const std::string a = area("Site", 0, 0, 10, 10);
   const std::string exit = area("Exit", 40, 20, 4, 4);
@@ -249,16 +261,26 @@ TEST(VelmPlaces, DISABLED_UnitsMovedOutOfAnArea) {
       {"CheckBuildUpArea(" + a + ", " + full + ", [f_side, 1])", "0"},
       {"CheckBuildUpArea(" + a + ", 0, [])", "0"},
   });
+  // The jump is under way: the target lies near the exit area, the unit
+  // arrives when the teleport delay has run.
   for (const std::int32_t n : {3, 4}) {
-    EXPECT_GE(jednotky[n]->xs, 30) << n;  // teleported into the exit area's surroundings
+    EXPECT_EQ(jednotky[n]->activity, act_teleport) << n;
+    EXPECT_GE(jednotky[n]->cincilx, 30) << n;
   }
+  EXPECT_EQ(rig.view().count("Zapni_jednotce_spec_zvuk"), 2u);
+  EXPECT_EQ(rig.view().count("vybuch_warp"), 4u);  // a glow where each leaves and where it lands
+  rig.run(TeleportDelay + 2);
+  for (const std::int32_t n : {3, 4}) {
+    EXPECT_GE(jednotky[n]->xs, 30) << n;
+    EXPECT_LE(vzdalenost(jednotky[n]->xs, jednotky[n]->ys, 41, 21), 14) << n;
+    EXPECT_EQ(hexes[jednotky[n]->ys][jednotky[n]->xs].jedn, jednotky[n]) << n;
+  }
+  EXPECT_EQ(hexes[4][6].jedn, nullptr);
   EXPECT_EQ(jednotky[2]->xs, 4);  // no free exit hex: stays
-  std::int32_t sounds = 0;
-  for (const std::string& c : rig.calls()) sounds += c.rfind("Zapni_jednotce_spec_zvuk", 0) == 0;
-  EXPECT_EQ(sounds, 2);
+  EXPECT_EQ(jednotky[2]->ys, 4);
 }
 
-TEST(VelmPlaces, DISABLED_CreateDepotNamedAndStocked) {
+TEST(VelmPlaces, CreateDepotNamedAndStocked) {
   VelmRig rig(kWorld);
   ASSERT_TRUE(rig.compile("var n, bad; starting begin InitUc; uc_side := 1; uc_nation := 1;"
                           " n := CreateDepot(40, 12, 0, '123456789012345678901234567890', 70, 8, 3);"
@@ -269,6 +291,8 @@ TEST(VelmPlaces, DISABLED_CreateDepotNamedAndStocked) {
   ASSERT_NE(b, nullptr) << rig.local("n");
   EXPECT_EQ(rig.local("bad"), "0");
   EXPECT_EQ(b->bname.str(), "12345678901234567890");
+  ASSERT_GE(b->base, 1);
+  EXPECT_EQ(bases[b->base]->depot, b);  // it founded a base of its own
   const tpool* p = base_pool(b->base);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->mats[1], 70);
@@ -384,6 +408,17 @@ TEST(VelmPlaces, AreasShownMovedAndSearched) {
   EXPECT_EQ(areas[std::stoi(a)]->sel->y0, 5);
   EXPECT_EQ(areas[std::stoi(bare)]->sel, nullptr);
   EXPECT_EQ(hexes[10][10].area_mmap, 4);
+}
+
+TEST(VelmPlaces, SeeGreyAreaCountsTheSeenHexesUnderGreyFog) {
+  VelmRig rig(kWorld);
+  const std::string a = area("Box", 40, 10, 4, 2);
+  rig.view().zobrfog_old = 2;  // every hex shown grey
+  hexes[10][41].jakvidet[1] = 2;
+  hexes[11][43].jakvidet[1] = 1;
+  hexes[11][42].jakvidet[2] = 3;
+  expect_values(rig, {{"[SeeGreyArea(1, " + a + "), SeeGreyArea(2, " + a + "), SeeGreyArea(3, " + a + ")]", "[2,1,0]"}});
+  EXPECT_TRUE(rig.view().has("sectors_get_zobrfog_old 40 10"));
 }
 
 }  // namespace
