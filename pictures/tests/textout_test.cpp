@@ -93,6 +93,21 @@ TEST_F(LayerText, ColourCodesReadBlueGreenRedAndStaySet) {
   EXPECT_EQ(at(1, 2), 0x07E0) << "a start colour wins";
 }
 
+TEST_F(LayerText, ColourCodesFollowThePixelFormat) {
+  struct Case {
+    bool format565;
+    const char16_t* text;
+    std::uint16_t want;
+  };
+  for (const Case& c : {Case{true, u"^0000FFA", 0xF800}, Case{true, u"^FF0000A", 0x001F},
+                        Case{false, u"^0000FFA", 0x7C00}, Case{false, u"^FF0000A", 0x001F}}) {
+    foundation::PixForm565 = c.format565;
+    fill(0);
+    layer_textout(surface_, 0, 0, false, 0, c.text);
+    EXPECT_EQ(count(c.want), 45) << c.format565;
+  }
+}
+
 TEST_F(LayerText, TextRectangleAddsEachWidthPlusOne) {
   EXPECT_EQ(get_text_rect(10, 20, u"AB"), (world::TRect{10, 20, 23, 29}));
   EXPECT_EQ(get_text_rect(10, 20, u"^0000FFB"), (world::TRect{10, 20, 17, 27}));
