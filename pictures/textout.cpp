@@ -89,26 +89,28 @@ void walk_text(std::u16string_view text, bool set_colour, Draw&& draw) {
 
 }  // namespace
 
-void layer_textout(TTextSurface& layer, std::int32_t x, std::int32_t y, bool checkclip, std::uint16_t start_colour,
+void layer_textout(player layer, std::int32_t x, std::int32_t y, bool checkclip, std::uint16_t start_colour,
                    std::u16string_view text) {
   if (start_colour != 0) color = start_colour;
+  if (layer == nullptr || layer->surface == nullptr) return;
+  const world::TRect clip = layer->clip_;
   std::int32_t pen = x;
   // Pixels outside the surface are never written, clip or not.
-  const world::TRect surface{0, 0, layer.Width, layer.Height};
+  const world::TRect surface{0, 0, layer->dx, layer->dy};
   walk_text(text, true, [&](const TFontItem& g) {
     if (g.W > 0 && g.H > 0 && g.CharImage.size() >= std::size_t(g.W) * std::size_t(g.H)) {
       const world::TRect cell{pen, y, pen + g.W, y + g.H};
-      const bool whole = !checkclip || (cell.Left >= layer.Clip.Left && cell.Top >= layer.Clip.Top &&
-                                        cell.Right <= layer.Clip.Right && cell.Bottom <= layer.Clip.Bottom);
-      const bool overlaps = cell.Left < layer.Clip.Right && cell.Right > layer.Clip.Left &&
-                            cell.Top < layer.Clip.Bottom && cell.Bottom > layer.Clip.Top;
+      const bool whole = !checkclip || (cell.Left >= clip.Left && cell.Top >= clip.Top &&
+                                        cell.Right <= clip.Right && cell.Bottom <= clip.Bottom);
+      const bool overlaps = cell.Left < clip.Right && cell.Right > clip.Left &&
+                            cell.Top < clip.Bottom && cell.Bottom > clip.Top;
       if (whole || overlaps) {
         for (std::int32_t j = 0; j < g.H; ++j)
           for (std::int32_t i = 0; i < g.W; ++i) {
             if (g.CharImage[std::size_t(j) * std::size_t(g.W) + std::size_t(i)] == 0) continue;
             const std::int32_t px = pen + i, py = y + j;
-            if (!inside(surface, px, py) || (!whole && !inside(layer.Clip, px, py))) continue;
-            layer.Pixels[std::size_t(py) * std::size_t(layer.Pitch) + std::size_t(px)] = color;
+            if (!inside(surface, px, py) || (!whole && !inside(clip, px, py))) continue;
+            layer->line(py)[px] = color;
           }
       }
     }
@@ -125,14 +127,16 @@ world::TRect get_text_rect(std::int32_t x, std::int32_t y, std::u16string_view t
   return r;
 }
 
-void layer_faderect(TTextSurface& layer, const world::TRect& rect) {
-  const world::TRect r{std::max({rect.Left, layer.Clip.Left, 0}), std::max({rect.Top, layer.Clip.Top, 0}),
-                       std::min({rect.Right, layer.Clip.Right, layer.Width}),
-                       std::min({rect.Bottom, layer.Clip.Bottom, layer.Height})};
+void layer_faderect(player layer, const world::TRect& rect) {
+  if (layer == nullptr || layer->surface == nullptr) return;
+  const world::TRect& clip = layer->clip_;
+  const world::TRect r{std::max({rect.Left, clip.Left, 0}), std::max({rect.Top, clip.Top, 0}),
+                       std::min({rect.Right, clip.Right, layer->dx}),
+                       std::min({rect.Bottom, clip.Bottom, layer->dy})};
   const std::uint16_t mask = foundation::PixForm565 ? 0xF7DE : 0x7BDE;
   for (std::int32_t y = r.Top; y < r.Bottom; ++y)
     for (std::int32_t x = r.Left; x < r.Right; ++x) {
-      std::uint16_t& p = layer.Pixels[std::size_t(y) * std::size_t(layer.Pitch) + std::size_t(x)];
+      std::uint16_t& p = layer->line(y)[x];
       p = std::uint16_t((p & mask) >> 1);
     }
 }

@@ -16,6 +16,7 @@
 // plus one.
 #pragma once
 
+#include "pictures/u_layer.h"
 #include "world/u_map.h"
 
 #include <cstdint>
@@ -56,24 +57,17 @@ const std::string& textout_fontname();
 // Frees the font and sets the colour back to red (module start and end).
 void textout_reset();
 
-// The stored pixels of a 16-bit layer: Pitch words a line, Width x Height
-// pixels, and the clip rectangle (right column and bottom line excluded).
-struct TTextSurface {
-  std::uint16_t* Pixels = nullptr;
-  std::int32_t Pitch = 0;
-  std::int32_t Width = 0, Height = 0;
-  world::TRect Clip;
-};
-
-// Draws the text with its pen at stored pixel (x, y); a start colour other
-// than 0 becomes the colour.  With checkclip only pixels inside the clip
-// rectangle are written, else every pixel that lies on the surface.
-void layer_textout(TTextSurface& layer, std::int32_t x, std::int32_t y, bool checkclip, std::uint16_t start_colour,
+// Draws the text with its pen at stored pixel (x, y) of the layer (line y,
+// column x of its surface: no origin, no wrap-around); a start colour other
+// than 0 becomes the colour.  With checkclip only pixels inside the layer's
+// clip rectangle are written, else every pixel that lies on the layer.
+void layer_textout(player layer, std::int32_t x, std::int32_t y, bool checkclip, std::uint16_t start_colour,
                    std::u16string_view text);
 // The rectangle the text covers from (x, y).
 world::TRect get_text_rect(std::int32_t x, std::int32_t y, std::u16string_view text);
-// Halves the brightness of the rectangle, cut to the clip rectangle.
-void layer_faderect(TTextSurface& layer, const world::TRect& rect);
+// Halves the brightness of the rectangle (stored coordinates), cut to the
+// layer's clip rectangle.
+void layer_faderect(player layer, const world::TRect& rect);
 // The hexadecimal digits of the text as a number; other characters are
 // skipped.
 std::int32_t vypis_to_color(std::u16string_view text);

@@ -209,6 +209,13 @@ bool replace_with_temp(const std::string& temp, const std::string& target) {
   return true;
 }
 
+bool publish_temp_new(const std::string& temp, const std::string& target) {
+  if (::chmod(temp.c_str(), create_mode()) != 0) return false;
+  if (::link(temp.c_str(), target.c_str()) != 0) return false;  // refuses an existing target atomically
+  ::unlink(temp.c_str());
+  return true;
+}
+
 bool is_temp_name(std::string_view leaf) {
   constexpr size_t kFixed = 1 + 1 + 6 + kTempSuffix.size();
   if (leaf.size() < kFixed || leaf.size() > kFixed + kTempStem || leaf[0] != '.') return false;

@@ -69,6 +69,11 @@ bool truncate_file(std::FILE* file, std::int64_t size);
 // ones a plain create would give) and renames it over the target; false
 // with errno set.  The temporary file is left for the caller to remove.
 bool replace_with_temp(const std::string& temp, const std::string& target);
+// Gives the complete temporary file the name `target` only when no file of
+// that name exists (a new file is never put over an old one): false with
+// errno EEXIST when one does, another errno when the name cannot be made.
+// The temporary file is removed when it got the name, else left.
+bool publish_temp_new(const std::string& temp, const std::string& target);
 // Whether a file name (without folder) is one that create_temp_beside makes.
 bool is_temp_name(std::string_view leaf);
 

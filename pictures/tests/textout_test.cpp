@@ -51,22 +51,28 @@ class LayerText : public ::testing::Test {
     files()["fonts\\ADMUI3Lg10x10"] = fixture_font(true);
     textout_reset();
     textout_loadfnt();
-    pixels_.assign(std::size_t(kW) * kH, 0);
-    surface_ = {pixels_.data(), kW, kW, kH, {0, 0, kW, kH}};
+    surface_ = create_layer(kW, kH, "text");
   }
   void TearDown() override {
+    kill_layer(surface_);
     textout_reset();
     files().clear();
     foundation::CustomFileLoader = saved_loader_;
     foundation::PixForm565 = saved_format_;
     foundation::JapMode = saved_jap_;
   }
-  std::uint16_t at(int x, int y) const { return pixels_[std::size_t(y) * kW + x]; }
-  int count(std::uint16_t value) const { return int(std::count(pixels_.begin(), pixels_.end(), value)); }
+  std::uint16_t at(int x, int y) const { return surface_->line(y)[x]; }
+  int count(std::uint16_t value) const {
+    int n = 0;
+    for (int y = 0; y < kH; ++y) n += int(std::count(surface_->line(y), surface_->line(y) + kW, value));
+    return n;
+  }
+  void fill(std::uint16_t value) {
+    for (int y = 0; y < kH; ++y) std::fill(surface_->line(y), surface_->line(y) + surface_->words(), value);
+  }
 
   static constexpr int kW = 40, kH = 20;
-  std::vector<std::uint16_t> pixels_;
-  TTextSurface surface_;
+  player surface_ = nullptr;
   foundation::TFileLoaderProc saved_loader_ = nullptr;
   bool saved_format_ = false, saved_jap_ = false;
 };
@@ -77,14 +83,29 @@ TEST_F(LayerText, ColourCodesReadBlueGreenRedAndStaySet) {
   EXPECT_EQ(at(1, 2), 0xF800);
   EXPECT_EQ(at(7, 2), 0xF800) << "B starts after A's width plus one";
   EXPECT_EQ(at(6, 2), 0) << "the gap column";
-  pixels_.assign(pixels_.size(), 0);
+  fill(0);
   layer_textout(surface_, 1, 2, false, 0, u"^FF0000A");
   EXPECT_EQ(count(0x001F), 45) << "pure blue";
-  pixels_.assign(pixels_.size(), 0);
+  fill(0);
   layer_textout(surface_, 1, 2, false, 0, u"C");
   EXPECT_EQ(count(0x001F), 45) << "the colour stays; C draws A's glyph";
   layer_textout(surface_, 1, 2, false, 0x07E0, u"A");
   EXPECT_EQ(at(1, 2), 0x07E0) << "a start colour wins";
+}
+
+TEST_F(LayerText, ColourCodesFollowThePixelFormat) {
+  struct Case {
+    bool format565;
+    const char16_t* text;
+    std::uint16_t want;
+  };
+  for (const Case& c : {Case{true, u"^0000FFA", 0xF800}, Case{true, u"^FF0000A", 0x001F},
+                        Case{false, u"^0000FFA", 0x7C00}, Case{false, u"^FF0000A", 0x001F}}) {
+    foundation::PixForm565 = c.format565;
+    fill(0);
+    layer_textout(surface_, 0, 0, false, 0, c.text);
+    EXPECT_EQ(count(c.want), 45) << c.format565;
+  }
 }
 
 TEST_F(LayerText, TextRectangleAddsEachWidthPlusOne) {
@@ -94,16 +115,16 @@ TEST_F(LayerText, TextRectangleAddsEachWidthPlusOne) {
 }
 
 TEST_F(LayerText, ACellHalfOutsideTheClipIsCutOnlyWithCheckclip) {
-  surface_.Clip = {0, 0, 3, kH};  // A at x 0 covers columns 0..4
+  set_new_cliper_r(surface_, {0, 0, 3, kH});  // A at x 0 covers columns 0..4
   layer_textout(surface_, 0, 0, true, 0xFFFF, u"A");
   EXPECT_EQ(count(0xFFFF), 3 * 9);
   layer_textout(surface_, 10, 0, true, 0xFFFF, u"A");
   EXPECT_EQ(count(0xFFFF), 3 * 9) << "a cell outside the clip is skipped";
-  pixels_.assign(pixels_.size(), 0);
+  fill(0);
   layer_textout(surface_, 0, 0, false, 0xFFFF, u"A");
   EXPECT_EQ(count(0xFFFF), 45);
   // Past the surface nothing is written, clip or not.
-  pixels_.assign(pixels_.size(), 0);
+  fill(0);
   layer_textout(surface_, kW - 2, kH - 3, false, 0xFFFF, u"A");
   EXPECT_EQ(count(0xFFFF), 2 * 3);
 }
@@ -128,15 +149,15 @@ TEST_F(LayerText, ThePlainLayoutReadsTheSame) {
 }
 
 TEST_F(LayerText, FadingHalvesEachChannelInsideTheClip) {
-  pixels_.assign(pixels_.size(), 0xFFFF);
-  surface_.Clip = {2, 2, 10, 10};
+  fill(0xFFFF);
+  set_new_cliper_r(surface_, {2, 2, 10, 10});
   layer_faderect(surface_, {0, 0, 5, 5});
   EXPECT_EQ(at(2, 2), 0x7BEF);
   EXPECT_EQ(at(4, 4), 0x7BEF);
   EXPECT_EQ(at(1, 1), 0xFFFF);
   EXPECT_EQ(at(5, 5), 0xFFFF);
   foundation::PixForm565 = false;
-  pixels_.assign(pixels_.size(), 0x7FFF);
+  fill(0x7FFF);
   layer_faderect(surface_, {2, 2, 3, 3});
   EXPECT_EQ(at(2, 2), 0x3DEF);
 }
