@@ -149,7 +149,7 @@ void impl_ChangeMap(const std::string& mission) {
   }
   world::change_map_request = m;
   world::tmp_global_data_saved = true;
-  save_global_data(saves::temp_save_folder() + "tmp.txt");
+  save_global_data(saves::temp_save_folder() + "tmp.txt", false, true);
   if (saves::current_camp_save != nullptr) world::carried_campaign_save = saves::current_camp_save->fname;
 }
 

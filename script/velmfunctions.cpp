@@ -11,6 +11,7 @@
 #include "script/velmareamatrix.h"
 #include "script/velmfce_attitudes.h"
 #include "script/velmfce_buildings.h"
+#include "script/velmfce_campaign.h"
 #include "script/velmfce_commanders.h"
 #include "script/velmfce_crates.h"
 #include "script/velmfce_create.h"
@@ -136,6 +137,7 @@ const std::array<tvelm_routine, kVelmFunctionCount + 1>& routine_table() {
     register_multiplayer_builtins();
     register_presentation_builtins();
     register_media_builtins();
+    register_campaign_builtins();
     return true;
   }();
   (void)filled;

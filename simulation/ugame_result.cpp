@@ -96,7 +96,7 @@ void write_campaign_save() {
   const std::string folder = profile_folder() + "\\CampaignSaves\\";
   // A folder that cannot be made shows in the error of the write below.
   platform::make_dirs(folder);
-  script::save_global_data(folder + fname + ".txt");
+  script::save_global_data(folder + fname + ".txt", false, true);
   if (node != nullptr) saves::current_camp_save = node;
   if (script::SetNextMissionUsed) {
     const std::int32_t snm = saves::GetNextMissionNum(parent, script::SetNextMission_answer);
@@ -111,7 +111,7 @@ std::int32_t victory() {
   if (saves::current_camp_save != nullptr) {
     write_campaign_save();
   } else if (!saves::current_output.empty()) {
-    script::save_global_data(saves::current_output);
+    script::save_global_data(saves::current_output, false, true);
   }
   if (result_build == ResultBuild::DedicatedServer) return kResultWon;
   const std::int32_t shown = world::view().ShowMissionDebriefing();

@@ -405,6 +405,26 @@ class RecordingView : public world::GameView {
     note("RewardUnitListClick", list, row, button);
   }
   void FakeFormGD_ShowModal() override { note("FakeFormGD_ShowModal"); }
+  // The mission team CharacterSelectionEnd answers.
+  std::vector<std::int32_t> character_selection_team;
+  void CharacterSelectionClear() override { note("CharacterSelectionClear"); }
+  void CharacterSelectionAdd(std::int32_t panel, std::int32_t unit, bool change_class, bool changeable) override {
+    note("CharacterSelectionAdd", panel, unit, change_class, changeable);
+  }
+  void CharacterSelectionEnable(std::int32_t klass) override { note("CharacterSelectionEnable", klass); }
+  void CharacterSelectionMinProf(std::int32_t klass, std::int32_t n) override {
+    note("CharacterSelectionMinProf", klass, n);
+  }
+  void CharacterSelectionMaxProf(std::int32_t klass, std::int32_t n) override {
+    note("CharacterSelectionMaxProf", klass, n);
+  }
+  void CharacterSelectionOpen(std::int32_t min, std::int32_t max, std::int32_t form) override {
+    note("CharacterSelectionOpen", min, max, form);
+  }
+  std::vector<std::int32_t> CharacterSelectionEnd() override {
+    note("CharacterSelectionEnd");
+    return character_selection_team;
+  }
 
   // ==== Scripts: multiplayer session and achievements ========================
   // What IAMServer answers.

@@ -467,6 +467,18 @@ class GameView {
   virtual void RewardUnitListClick(std::int32_t /*list*/, std::int32_t /*row*/, std::int32_t /*button*/) {}
   // The placeholder form run modally until the interface closes it.
   virtual void FakeFormGD_ShowModal() {}
+  // The character selection: its four panels emptied; a human added to panel
+  // 2..5 (hired/pool, changeable or not); a class offered, with its least and
+  // most humans; the window shown on the placeholder form; after the form
+  // closed, the mission team it chose (the selection cleared).
+  virtual void CharacterSelectionClear() {}
+  virtual void CharacterSelectionAdd(std::int32_t /*panel*/, std::int32_t /*unit*/, bool /*change_class*/,
+                                     bool /*changeable*/) {}
+  virtual void CharacterSelectionEnable(std::int32_t /*klass*/) {}
+  virtual void CharacterSelectionMinProf(std::int32_t /*klass*/, std::int32_t /*n*/) {}
+  virtual void CharacterSelectionMaxProf(std::int32_t /*klass*/, std::int32_t /*n*/) {}
+  virtual void CharacterSelectionOpen(std::int32_t /*min*/, std::int32_t /*max*/, std::int32_t /*form*/) {}
+  virtual std::vector<std::int32_t> CharacterSelectionEnd() { return {}; }
 
   // ==== Scripts: multiplayer session and achievements ========================
   // This computer has joined a match and hosts it.
