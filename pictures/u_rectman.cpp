@@ -1,7 +1,6 @@
 #include "pictures/u_rectman.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -88,9 +87,29 @@ class MergeGrid {
     }
     left_ = l;
     top_ = t;
-    const double w = double(r - l + 1), h = double(b - t + 1), cells = double(std::max(count, 1));
-    gx_ = std::int32_t(std::clamp(std::sqrt(cells * w / h), 1.0, 1024.0));
-    gy_ = std::int32_t(std::clamp(cells / gx_, 1.0, 1024.0));
+    // Cells of about twice the median entry, so that an entry lies in a few
+    // cells and a cell holds few entries; at most 4 per entry in all.
+    sizes_.clear();
+    for (std::int32_t i = 0; i < count; ++i)
+      if (list[i].valid && proper(list[i].r)) sizes_.push_back(std::int64_t(list[i].r.Right) - list[i].r.Left);
+    const std::int64_t w = r - l + 1, h = b - t + 1;
+    std::int64_t mw = 1, mh = 1;
+    if (!sizes_.empty()) {
+      std::nth_element(sizes_.begin(), sizes_.begin() + std::ptrdiff_t(sizes_.size() / 2), sizes_.end());
+      mw = sizes_[sizes_.size() / 2];
+      sizes_.clear();
+      for (std::int32_t i = 0; i < count; ++i)
+        if (list[i].valid && proper(list[i].r)) sizes_.push_back(std::int64_t(list[i].r.Bottom) - list[i].r.Top);
+      std::nth_element(sizes_.begin(), sizes_.begin() + std::ptrdiff_t(sizes_.size() / 2), sizes_.end());
+      mh = sizes_[sizes_.size() / 2];
+    }
+    const std::int64_t most = std::max<std::int64_t>(1, 4 * std::int64_t(count));
+    gx_ = std::int32_t(std::clamp<std::int64_t>(w / (2 * mw), 1, 1024));
+    gy_ = std::int32_t(std::clamp<std::int64_t>(h / (2 * mh), 1, 1024));
+    while (std::int64_t(gx_) * gy_ > most) {
+      if (gx_ > 1) gx_ = (gx_ + 1) / 2;
+      if (gy_ > 1) gy_ = (gy_ + 1) / 2;
+    }
     cw_ = (r - l) / gx_ + 1;
     ch_ = (b - t) / gy_ + 1;
     const std::size_t n = std::size_t(gx_) * std::size_t(gy_);
@@ -185,6 +204,7 @@ class MergeGrid {
   std::uint32_t scan_ = 0;
   std::vector<std::int32_t> improper_;
   std::vector<std::int32_t> heap_;
+  std::vector<std::int64_t> sizes_;
 };
 
 bool merge_grid(tgrect* list, std::int32_t count) {
