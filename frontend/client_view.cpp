@@ -93,7 +93,7 @@ pictures::TXichtPortret* ClientView::face_from_gallery(const std::string& galler
 void ClientView::prepare_portrait(world::TKQHuman& human, bool animed) {
   pictures::TXichtPortret& p = *human.portret;
   p.NactiData();
-  p.Dead = human.DeadUnit;
+  p.dead = human.DeadUnit;
   p.GenerujPortret();
   if (animed) {
     p.NactiDataAnimaci();
@@ -113,7 +113,7 @@ void ClientView::portrait_new_clothes(world::TKQHuman& human, const std::string&
   p.NactiDataKomp(pictures::TXichtPortret::kClothes);
   p.ZapomenDataAnimaciKomp(pictures::TXichtPortret::kClothes);
   p.NactiDataAnimaciKomp(pictures::TXichtPortret::kClothes);
-  p.Narod = human.narod;
+  p.SetVlast(human.narod);
   p.NahodneSatyVl(prefix);
 }
 void ClientView::face_background_iface(world::TKQHuman& human, bool important, std::int32_t iface_side) {
@@ -124,7 +124,7 @@ void ClientView::face_critter_iface(world::TKQHuman& human, std::int32_t profess
 }
 pictures::TXichtPortret* ClientView::dead_portrait(const world::TKQHuman& person) {
   pictures::TXichtPortret* copy = person.portret->VytvorKopii();
-  copy->Dead = true;
+  copy->dead = true;
   copy->GenerujPortret();
   return copy;
 }

@@ -1,47 +1,178 @@
-// A person's portrait: the face composed of component pictures (head, eyes,
-// mouth, hair, clothes, background ...) in the person's colours, with its
-// mouth and eye animation frames.
+// A person's portrait: one component of each of the 14 kinds of a face type
+// (pictures/pe_xichtdata.h), four colours per kind, offsets, a name and a
+// voice, with the 80 x 100 picture and the talking frames drawn from them.
 //
-// A portrait keeps its properties (voice, dead flag, nation, side colour,
-// clothes prefix, signature) and draws nothing: loading and generating
-// are no-ops.
+// Choices are reproducible: every random choice draws from the face stream
+// (rand_xichty) or, for profession clothing, the clothing stream
+// (rand_xichty_saty), nothing else.  A random person's face draws once per
+// kind 1..14 (VyberNahodneKomponentyVl), once for the clothing
+// (NahodneSatyVl) and once per colour kind 1..11 (VyberNahodneBarvyPovVl).
+// Weights are frequency times the product of the property weights
+// h ^ w (w the wished property, h the entry's), computed with the
+// project's deterministic exp and ln.
+//
+// Description text (UlozSe / NactiSe), words of the text tokenizer:
+//
+//   PORTRET
+//     PAK male
+//     VOICE 3                       (only when not 0)
+//     PORT_COMPONENTS
+//       NAZEV name                  (only when not empty)
+//       TYP POZADI                  (one block per kind)
+//         COMP name
+//         BARVY 80A0C0 85 ... x4    (colour as >= 6 hex digits, white rise)
+//         POSUN x y
+//         ROZESUN x y
+//       END_OF_TYP
+//     END_OF_PORT_COMPONENTS
+//   END_OF_PORTRET
+//
+// Gallery (.xgl): GALLERY { PORTRET <description without its keyword> }
+// END_OF_GALLERY ... END, at most 200 portraits.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ufiles.h"
+#include "pictures/pe_xichtdata.h"
+#include "pictures/u_layer.h"
 
 namespace pictures {
 
+// A drawn part of a portrait and the point at which it is pasted.
+struct TXichtRefLayer {
+  player layer = nullptr;
+  POGLLayer ogllayer = nullptr;
+  TPoint32 ref;
+};
+
+// The property weight of a wish w for a value h (both fractions of 1).
+double vaha_vlastnosti(double w, double h);
+// Shade n (0..63) of a colour with its white rise, as a 24-bit colour.
+std::int32_t xicht_shade(std::int32_t barva, std::int32_t proc_bile, std::int32_t n);
+
 class TXichtPortret {
  public:
-  // Component number of the clothes.
-  static constexpr std::int32_t kClothes = 12;
+  static constexpr std::int32_t kClothes = XK_SATY;
+  static constexpr std::int32_t kDx = 160, kDy = 200;
 
-  std::uint8_t Voice = 0;  // 0: none chosen yet
-  bool Dead = false;       // generated grey
-  std::uint8_t Narod = 0;
-  std::int32_t SideColor = 0;
-  std::string ClothesPrefix;
-  std::string Signatura;   // the component code text, filled by PripravSignaturu
+  // init
+  explicit TXichtPortret(TXichtTyp* typ = nullptr);
+  TXichtPortret(const TXichtPortret&) = delete;
+  TXichtPortret& operator=(const TXichtPortret&) = delete;
+  virtual ~TXichtPortret();
 
-  void NactiData() {}
-  void NactiDataAnimaci() {}
+  TXichtTyp* XichtTyp = nullptr;
+  std::array<TXichtKomp*, 15> AktKomp{};  // [1..14]
+  std::array<TPoint32, 15> Ref{};
+  std::array<std::array<TDefBarva, 5>, 15> AktivBarvy{};  // [1..14][1..4]
+  TDefBarva BarvaStrany;
+  std::string Nazev;
+  std::uint8_t Voice = 0;  // 0: none
+  std::array<TPoint32, 15> Rozesun{};
+  std::array<TPoint32, 15> Posun{};
+  TRect ClipRect{};
+  bool clip = false;
+  TXichtRefLayer Portret;
+  std::array<std::array<TXichtRefLayer, 5>, 3> Vrsek{};
+  std::array<std::int32_t, 3> VrsekActive{};  // [1..2]
+  std::array<TXichtRefLayer, 5> Spodek{};
+  std::int32_t SpodekActive = 0;
+  TRect VrsekMinMax{}, SpodekMinMax{};
+  std::array<TXichtKomp*, 15> tempkomp{};
+  bool dead = false;
+  player layer = nullptr;
+  std::array<std::uint16_t, 256> HPal{};
+  std::vector<std::uint8_t> Maska;  // 160 x 200
+  bool InverzniMaska = false;
+  std::string Signatura;
+  std::array<bool, 12> LockBarvy{};  // [1..11]
+  std::array<std::int32_t, 6> Vlastnosti{0, 50, 50, 50, 50, 50};
+
+  // A copy of the choices (no layers); the caller owns it.
+  TXichtPortret* VytvorKopii() const;
+  void SetDefVlast();
+  void SetVlast(std::int32_t narod);
+  void NastavBarvuStrany(std::int32_t color);
+  void NastavBarvuVlasu(std::int32_t color, std::int32_t proc_bile, std::int32_t slot);
+  static std::int32_t VratBarvu(std::int32_t barva, std::int32_t proc_bile, std::int32_t shade);
+  std::int32_t VratBarvuKuze(std::int32_t shade) const;
+  std::int32_t VratBarvuVlasu(std::int32_t shade) const;
+  // Without a face type the signature stays as it is.
+  void PripravSignaturu();
+
+  // Random choices; results are positions 1..KompCount.
+  std::int32_t NahodnaKomponenta(std::int32_t kind);
+  std::int32_t NahodnaKomponentaVl(std::int32_t kind);
+  std::int32_t NahodnaKomponentaPovVl(std::int32_t kind, std::string_view profession);
+  void VyberNahodneKomponenty();
+  void VyberNahodneKomponentyVl();
+  void NahodneSatyVl(std::string_view profession);
+  void VyberKomponentu(std::int32_t kind, std::string_view name);
+  void NahodnaAktivniBarva(std::int32_t color_kind);
+  void NahodnaAktivniBarvaVl(std::int32_t color_kind);
+  void VyberNahodneBarvy();
+  void VyberNahodneBarvyPovVl();
+  void VyberAktivniBarvy();
+  void VyberAktivniBarvyPov();
+
+  // Counted loading of the chosen components' pixels.
+  void NactiData();
+  void NactiDataKomp(std::int32_t kind);
+  void ZapomenDataKomp(std::int32_t kind);
+  void NactiDataAnimaci();
+  void NactiDataAnimaciKomp(std::int32_t kind);
+  void ZapomenDataAnimaciKomp(std::int32_t kind);
+
+  // Description text.
+  void UlozSe(foundation::tsoubor& f) const;
+  void NactiSe(foundation::tsoubor& f, bool single);
+
+  // Drawing (built with the rendering of portraits).
   void GenerujPortret() {}
   void GenerujAnimace() {}
-  void NastavBarvuStrany(std::int32_t color) { SideColor = color; }
-  void NactiDataKomp(std::int32_t) {}
-  void NactiDataAnimaciKomp(std::int32_t) {}
-  void ZapomenDataKomp(std::int32_t) {}
-  void ZapomenDataAnimaciKomp(std::int32_t) {}
-  // Random clothes among those with the picture prefix.
-  void NahodneSatyVl(const std::string& prefix) { ClothesPrefix = prefix; }
-  // Makes the signature text.
-  void PripravSignaturu() {}
-  // Skin and hair colour, with a contrast argument.
-  std::int32_t VratBarvuKuze(std::int32_t contrast) const;
-  std::int32_t VratBarvuVlasu(std::int32_t contrast) const;
-  // A copy with its signature, voice and dead flag; the caller owns it.
-  TXichtPortret* VytvorKopii() const { return new TXichtPortret(*this); }
+  // Frees the work layer, the portrait and the frames.
+  void ZapomenLayer();
+  void ZapomenOrezXichtData();
+
+ private:
+  void vyber_aktivni(bool side);
+  void set_vaha(TDefBarva& b) const;
+  double vaha(const std::array<std::int32_t, 6>& vl, std::int32_t cetnost) const;
+};
+
+class TXichtGallery {
+ public:
+  static constexpr std::int32_t kMaxPortrets = 200;
+
+  TXichtGallery(std::string config_name, std::string name);  // init
+  virtual ~TXichtGallery();
+
+  bool Err = false;
+  std::string ErrTXT;
+  std::vector<std::unique_ptr<TXichtPortret>> Portret;  // at most 200
+  bool isopen = false;
+  bool saved = false;
+  std::string ConfigName;
+  std::string Name;
+  foundation::tsoubor ConfigFile;
+
+  std::int32_t PortretCount() const { return std::int32_t(Portret.size()); }
+  // Reads ConfigName from the game layers.
+  void NactiSe();
+  // Reads a gallery already opened in ConfigFile.
+  void NactiOtevrene();
+  // Takes the portrait over; false (and the portrait freed) when full.
+  bool PridejPortret(TXichtPortret* p);
+  // A copy of portrait n (1..PortretCount) owned by the caller, else nil.
+  TXichtPortret* DejPortret(std::int32_t n) const;
+  // Writes the gallery as NactiSe reads it.
+  void UlozSe(foundation::tsoubor& f) const;
 };
 
 }  // namespace pictures

@@ -18,8 +18,8 @@ TEST(ClientViewWorld, DeadPersonsPortraitIsAGreyCopy) {
   pictures::TXichtPortret* copy = view.dead_portrait(h);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, h.portret);
-  EXPECT_TRUE(copy->Dead);
-  EXPECT_FALSE(h.portret->Dead);
+  EXPECT_TRUE(copy->dead);
+  EXPECT_FALSE(h.portret->dead);
   EXPECT_EQ(copy->Voice, 3);
   EXPECT_EQ(copy->Signatura, "A1B2");
   delete copy;
@@ -39,13 +39,13 @@ TEST(ClientViewWorld, NewPersonTakesVoiceAndSignatureFromItsPortrait) {
   EXPECT_EQ(traits.signature, h.portret->Signatura);
   h.DeadUnit = true;
   view.prepare_portrait(h, false);
-  EXPECT_TRUE(h.portret->Dead);
+  EXPECT_TRUE(h.portret->dead);
   view.portrait_side_color(h, 0x123456);
-  EXPECT_EQ(h.portret->SideColor, 0x123456);
+  EXPECT_EQ(h.portret->BarvaStrany.Barva, 0x123456);
   h.narod = 2;
   view.portrait_new_clothes(h, "sold");
-  EXPECT_EQ(h.portret->Narod, 2);
-  EXPECT_EQ(h.portret->ClothesPrefix, "sold");
+  EXPECT_EQ(h.portret->Vlastnosti[2], 100);  // wishes of the person's nation
+  EXPECT_EQ(h.portret->Vlastnosti[1], 0);
   view.free_portrait(h);
 }
 
