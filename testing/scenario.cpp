@@ -91,13 +91,7 @@ TKQUnit* make_crate(DescriptionLine& l) {
   const std::int32_t amount = l.number("amount");
   const DescriptionOptions o = l.options({"material"});
   tcratecreate cr;
-  cr.unitcr.nplaced = true;
-  cr.unitcr.x = x;
-  cr.unitcr.y = y;
-  cr.unitcr.sm = 0;
-  cr.unitcr.side = 0;
-  cr.unitcr.nnat = 0;
-  cr.unitcr.nhp = 1000;
+  cr.unitcr = placed_unit(x, y, 0, 0, 0, 1000);
   cr.unitcr.ncislo = -1;
   cr.nkolik = amount;
   cr.nCrateType = std::uint8_t(o.get("material", mat_cans));

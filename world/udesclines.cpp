@@ -79,6 +79,19 @@ DescriptionOptions DescriptionLine::options(const std::vector<std::string>& allo
   return o;
 }
 
+tunitcreate placed_unit(std::int32_t x, std::int32_t y, std::uint8_t facing, std::int32_t side, std::int32_t nation,
+                        std::int32_t health) {
+  tunitcreate c;
+  c.nplaced = true;
+  c.x = x;
+  c.y = y;
+  c.sm = facing;
+  c.side = side;
+  c.nnat = std::uint8_t(nation);
+  c.nhp = health;
+  return c;
+}
+
 void check_described(bool allowed, const DescriptionLine& l) {
   if (!allowed) l.fail("the creation check refuses it: " + (errormesg.empty() ? "no reason given" : errormesg));
 }
@@ -95,15 +108,7 @@ tunitcreate common(const DescriptionLine& l, const DescriptionOptions& o, std::i
                    std::int32_t y, std::int32_t nation) {
   const std::uint8_t facing = described_facing(l, o);
   if (l.forms().checked_sides && (side < 0 || side > 8)) l.fail("side is 0..8");
-  tunitcreate c;
-  c.nplaced = true;
-  c.x = x;
-  c.y = y;
-  c.sm = facing;
-  c.side = side;
-  c.nnat = std::uint8_t(nation);
-  c.nhp = o.get("health", 1000);
-  return c;
+  return placed_unit(x, y, facing, side, nation, o.get("health", 1000));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/exception.h"
+#include "world/ucreate.h"
 #include "world/udatstr_units.h"
 
 namespace world {
@@ -88,6 +89,9 @@ class DescriptionLine {
   const DescriptionForms* forms_;
 };
 
+// The creation record of a unit placed at (x, y).
+tunitcreate placed_unit(std::int32_t x, std::int32_t y, std::uint8_t facing, std::int32_t side, std::int32_t nation,
+                        std::int32_t health);
 // Fails the line with the creation check's reason unless allowed.
 void check_described(bool allowed, const DescriptionLine& l);
 // The options' facing, checked to be 0..5.
