@@ -1,60 +1,27 @@
 // Glyphs per second of text measuring (TextWidth, TextIndex) and drawing
 // (DrawText) with the fonts fontgen writes, on the software driver: a line
 // of 64 characters drawn into a hidden 512x128 window and finished.
-#include "foundation/sfilehandler.h"
+#include "bench/gl_window.h"
 #include "render/font_system.h"
-#include "render/ogl.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <string>
 
 namespace {
 
 // Shaders from content/data1, fonts from the folder fontgen wrote.
-foundation::TKQStream loader(std::string_view path, bool) {
-  std::string host;
+foundation::TKQStream loader(std::string_view path, bool localize) {
   constexpr std::string_view fonts = "\\fonts\\";
-  if (path.substr(0, fonts.size()) == fonts) {
-    host = std::string(ZARN_BINARY_DIR) + "/content-fonts/";
-    path.remove_prefix(fonts.size());
-  } else {
-    host = std::string(ZARN_SOURCE_DIR) + "/content/data1/";
-  }
-  for (char c : path) host += c == '\\' ? '/' : c;
-  auto f = std::make_unique<std::ifstream>(host, std::ios::binary);
-  if (!f->is_open()) return nullptr;
-  return f;
-}
-
-void quiet(std::string_view, std::string_view) {}
-
-bool open_renderer() {
-  if (render::OGL && render::OGL->IsCreated()) return true;
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  foundation::CustomFileLoader = &loader;
-  render::RenderMessageBox = &quiet;
-  render::TOGL* ogl = render::CreateOpenGL(0.1, 40000, 45);
-  foundation::TWindowHandle handle = 0;
-  if (!ogl->CreateWindow(0, 0, 512, 128, 0, "bench", handle)) return false;
-  render::TPixelFormatDescriptor pfd;
-  render::SetPFD(37, 32, 16, pfd, 0);
-  try {
-    ogl->Init(handle, pfd, 0, 512, 128);
-  } catch (const std::exception&) {
-    return false;
-  }
-  ogl->QuadBegin2D(0, 0);
-  return true;
+  if (path.substr(0, fonts.size()) == fonts)
+    return bench::OpenBelow(std::string(ZARN_BINARY_DIR) + "/content-fonts/", path.substr(fonts.size()));
+  return bench::ContentLoader(path, localize);
 }
 
 const std::u16string kLine = u"The quick brown fox jumps over the lazy dog; \u010Cesk\u00E1 \u0159e\u010D 0123456789!";
 
 render::TOGL_Font_Base* font_for(benchmark::State& state, const char* file, double scale) {
-  if (!open_renderer()) {
+  if (!bench::OpenGLWindow(512, 128, &loader)) {
     state.SkipWithError("no OpenGL context");
     return nullptr;
   }

@@ -1,51 +1,18 @@
 // Quads per second of the quad renderer on the software driver: tinted
 // quads with the white texture, textured quads, and rotated quads, each
 // batch of 1000 drawn into a hidden 256x256 window and finished.
-#include "foundation/sfilehandler.h"
-#include "render/ogl.h"
+#include "bench/gl_window.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <string>
+#include <vector>
 
 namespace {
-
-foundation::TKQStream content_loader(std::string_view path, bool) {
-  std::string host = std::string(ZARN_SOURCE_DIR) + "/content/data1/";
-  for (char c : path) host += c == '\\' ? '/' : c;
-  auto f = std::make_unique<std::ifstream>(host, std::ios::binary);
-  if (!f->is_open()) return nullptr;
-  return f;
-}
-
-void quiet(std::string_view, std::string_view) {}
-
-bool open_renderer() {
-  if (render::OGL && render::OGL->IsCreated()) return true;
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  foundation::CustomFileLoader = &content_loader;
-  render::RenderMessageBox = &quiet;
-  render::TOGL* ogl = render::CreateOpenGL(0.1, 40000, 45);
-  foundation::TWindowHandle handle = 0;
-  if (!ogl->CreateWindow(0, 0, 256, 256, 0, "bench", handle)) return false;
-  render::TPixelFormatDescriptor pfd;
-  render::SetPFD(37, 32, 16, pfd, 0);
-  try {
-    ogl->Init(handle, pfd, 0, 256, 256);
-  } catch (const std::exception&) {
-    return false;
-  }
-  ogl->QuadBegin2D(0, 0);
-  return true;
-}
 
 enum class Kind { Tinted, Textured, Rotated };
 
 void run(benchmark::State& state, Kind kind) {
-  if (!open_renderer()) {
+  if (!bench::OpenGLWindow(256, 256)) {
     state.SkipWithError("no OpenGL context");
     return;
   }

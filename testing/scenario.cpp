@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "foundation/exception.h"
 #include "foundation/global.h"
@@ -16,6 +15,7 @@
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/udatstr_globals.h"
+#include "world/udesclines.h"
 #include "world/udestroy.h"
 #include "world/ugameinit.h"
 #include "world/ubases.h"
@@ -32,10 +32,6 @@ namespace zarn_testing {
 using namespace world;
 
 namespace {
-
-[[noreturn]] void fail(std::string_view line, const std::string& why) {
-  throw foundation::Exception("scenario line \"" + std::string(line) + "\": " + why);
-}
 
 // ---- The map generator's own stream ----------------------------------------------------
 
@@ -71,212 +67,54 @@ void patch(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint8_t kind, 
 
 // ---- Description lines -------------------------------------------------------------------
 
-struct Line {
-  std::string text;
-  std::vector<std::string> words;
-  std::size_t pos = 0;
-
-  bool done() const { return pos >= words.size(); }
-  const std::string& word() {
-    if (done()) fail(text, "ends too early");
-    return words[pos++];
-  }
-  std::int32_t number(const std::string& what) {
-    const std::string& w = word();
-    std::int32_t value = 0;
-    std::size_t i = 0;
-    const bool negative = !w.empty() && w[0] == '-';
-    if (negative) i = 1;
-    if (i >= w.size()) fail(text, what + " is not a number: " + w);
-    for (; i < w.size(); ++i) {
-      if (w[i] < '0' || w[i] > '9' || value > 100000000) fail(text, what + " is not a number: " + w);
-      value = value * 10 + (w[i] - '0');
-    }
-    return negative ? -value : value;
-  }
-  void expect(const char* keyword) {
-    const std::string& w = word();
-    if (w != keyword) fail(text, std::string("expected '") + keyword + "', found '" + w + "'");
-  }
-  void hex(std::int32_t& x, std::int32_t& y) {
-    expect("at");
-    const std::string& w = word();
-    const std::size_t comma = w.find(',');
-    if (comma == std::string::npos) fail(text, "a hex is X,Y: " + w);
-    Line part{text, {w.substr(0, comma), w.substr(comma + 1)}};
-    x = part.number("x");
-    y = part.number("y");
-    if (!valid_hex(x, y)) fail(text, "no hex " + w + " on the map");
-  }
-};
-
-Line split(std::string_view text) {
-  Line l{std::string(text), {}};
-  std::istringstream in{std::string(text)};
-  for (std::string w; in >> w;) l.words.push_back(w);
-  return l;
+// The kit's lines: the shared unit lines with every option, and the lines
+// of its own kinds.
+const DescriptionForms& kit_forms() {
+  static const DescriptionForms forms;
+  return forms;
 }
 
-// The options after the fixed part: keyword value pairs.
-struct Options {
-  std::vector<std::pair<std::string, std::int32_t>> values;
-  std::int32_t get(const char* key, std::int32_t otherwise) const {
-    for (const auto& [k, v] : values)
-      if (k == key) return v;
-    return otherwise;
-  }
-};
-
-Options options(Line& l, std::initializer_list<const char*> allowed) {
-  Options o;
-  while (!l.done()) {
-    const std::string key = l.word();
-    if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
-      fail(l.text, "unknown word '" + key + "'");
-    o.values.emplace_back(key, l.number(key));
-  }
-  return o;
-}
-
-std::uint8_t facing_of(const Line& l, const Options& o) {
-  const std::int32_t f = o.get("facing", 0);
-  if (f < 0 || f > 5) fail(l.text, "facing is 0..5");
-  return std::uint8_t(f);
-}
-
-tunitcreate common(std::int32_t side, std::int32_t x, std::int32_t y, std::uint8_t facing, std::int32_t nation,
-                   std::int32_t health) {
-  tunitcreate c;
-  c.nplaced = true;
-  c.x = x;
-  c.y = y;
-  c.sm = facing;
-  c.side = side;
-  c.nnat = std::uint8_t(nation);
-  c.nhp = health;
-  return c;
-}
-
-void check(bool allowed, const Line& l) {
-  if (!allowed) fail(l.text, "the creation check refuses it: " + (errormesg.empty() ? "no reason given" : errormesg));
-}
-
-TKQUnit* make_human(Line& l, bool animal) {
-  std::int32_t side = 0;
-  if (!animal) side = l.number("side");
-  std::int32_t x, y;
-  l.hex(x, y);
-  l.expect("class");
-  const std::int32_t cls = l.number("class");
-  if (cls < 1 || cls > 99) fail(l.text, "class is 1..99");
-  const Options o = options(l, {"nation", "facing", "health", "skill", "stamina", "speed"});
-  thumancreate cr;
-  cr.unitcr = common(side, x, y, facing_of(l, o), animal ? 0 : o.get("nation", 1), o.get("health", 1000));
-  cr.npoh = 1;
-  cr.npov = std::uint8_t(cls);
-  cr.nrandomseed = 1;
-  cr.herec = '@';
-  cr.nattr[1] = o.get("stamina", 10);
-  cr.nattr[2] = o.get("speed", 10);
-  const std::int32_t skill = o.get("skill", 5);
-  for (int i = 1; i <= 4; ++i) cr.nbsk[i] = skill;
-  check(can_create_unit(cr.unitcr) && can_create_human(cr), l);
-  TKQHuman* h = create_human(cr, false);
-  if (h == nullptr) fail(l.text, "no person was made");
-  return h;
-}
-
-TKQUnit* make_vehicle(Line& l) {
+TKQUnit* make_behemoth(DescriptionLine& l) {
   const std::int32_t side = l.number("side");
   std::int32_t x, y;
-  l.hex(x, y);
-  tvehiclecreate cr;
-  l.expect("chassis");
-  cr.chas = l.number("chassis");
-  l.expect("engine");
-  cr.eng = l.number("engine");
-  l.expect("control");
-  cr.con = l.number("control");
-  l.expect("weapon");
-  cr.weap = l.number("weapon");
-  if (cr.chas < 1 || cr.chas > 40) fail(l.text, "no chassis " + std::to_string(cr.chas));
-  const Options o = options(l, {"nation", "facing", "health", "fuel"});
-  const std::int32_t nation = o.get("nation", defvehicles.chassis[std::size_t(cr.chas)].nation);
-  cr.unitcr = common(side, x, y, facing_of(l, o), nation, o.get("health", 1000));
-  cr.nfuel = o.get("fuel", 100);
-  check(can_create_unit(cr.unitcr) && can_create_vehicle(cr), l);
-  TKQVehicle* v = create_vehicle(cr);
-  if (v == nullptr) fail(l.text, "no vehicle was made");
+  l.at(x, y);
+  const DescriptionOptions o = l.options({"facing"});
+  TKQVehicle* v = CreateBehemoth(x, y, described_facing(l, o), side);
+  check_described(v != nullptr, l);
   return v;
 }
 
-TKQUnit* make_behemoth(Line& l) {
-  const std::int32_t side = l.number("side");
+TKQUnit* make_crate(DescriptionLine& l) {
   std::int32_t x, y;
-  l.hex(x, y);
-  const Options o = options(l, {"facing"});
-  TKQVehicle* v = CreateBehemoth(x, y, facing_of(l, o), side);
-  check(v != nullptr, l);
-  return v;
-}
-
-TKQUnit* make_building(Line& l) {
-  const std::int32_t side = l.number("side");
-  std::int32_t x, y;
-  l.hex(x, y);
-  l.expect("type");
-  const std::int32_t type = l.number("type");
-  if (type < 1 || type > nbuildings) fail(l.text, "no building type " + std::to_string(type));
-  const Options o = options(l, {"facing", "level", "nation", "health"});
-  tbuildingcreate cr;
-  cr.unitcr = common(side, x, y, facing_of(l, o), o.get("nation", defbuildings.buildings[std::size_t(type)].nation),
-                     o.get("health", 1000));
-  cr.ntyp = type;
-  cr.nlevel = std::uint8_t(o.get("level", 1));
-  cr.nbase = -1;
-  std::int32_t code = 0;
-  const bool allowed = can_create_unit(cr.unitcr) && can_create_building(cr, true, code, false);
-  if (!allowed) {
-    delete cr.nbudetvar;
-    cr.nbudetvar = nullptr;
-  }
-  check(allowed, l);
-  TKQBuilding* b = create_building(cr);
-  if (b == nullptr) fail(l.text, "no building was made");
-  return b;
-}
-
-TKQUnit* make_crate(Line& l) {
-  std::int32_t x, y;
-  l.hex(x, y);
+  l.at(x, y);
   l.expect("amount");
   const std::int32_t amount = l.number("amount");
-  const Options o = options(l, {"material"});
+  const DescriptionOptions o = l.options({"material"});
   tcratecreate cr;
-  cr.unitcr = common(0, x, y, 0, 0, 1000);
+  cr.unitcr = placed_unit(x, y, 0, 0, 0, 1000);
   cr.unitcr.ncislo = -1;
   cr.nkolik = amount;
   cr.nCrateType = std::uint8_t(o.get("material", mat_cans));
-  check(can_create_crates(cr), l);
+  check_described(can_create_crates(cr), l);
   TKQUnit* c = create_crates(cr);
-  if (c == nullptr) fail(l.text, "no crate was made");
+  if (c == nullptr) l.fail("no crate was made");
   return c;
 }
 
-void make_source(Line& l) {
+void make_source(DescriptionLine& l) {
   const std::string kind = l.word();
-  if (kind != "oil" && kind != "veverovo") fail(l.text, "a source is oil or veverovo");
+  if (kind != "oil" && kind != "veverovo") l.fail("a source is oil or veverovo");
   std::int32_t x, y;
-  l.hex(x, y);
-  if (!l.done()) fail(l.text, "unknown word '" + l.word() + "'");
-  if (!Create_spec(x, y, kind == "oil" ? spec_oil : spec_dodireza, -1)) fail(l.text, "the hex takes no source");
+  l.at(x, y);
+  if (!l.done()) l.fail("unknown word '" + l.word() + "'");
+  if (!Create_spec(x, y, kind == "oil" ? spec_oil : spec_dodireza, -1)) l.fail("the hex takes no source");
 }
 
-void make_stock(Line& l) {
+void make_stock(DescriptionLine& l) {
   const std::int32_t side = l.number("side");
-  const Options o = options(l, {"cans", "oil", "veverovo"});
+  const DescriptionOptions o = l.options({"cans", "oil", "veverovo"});
   const std::int32_t n = get_player_pool(side);
-  if (n < 1 || n > npools || pools[n] == nullptr) fail(l.text, "side " + std::to_string(side) + " has no base");
+  if (n < 1 || n > npools || pools[n] == nullptr) l.fail("side " + std::to_string(side) + " has no base");
   pools[n]->mats[1] = o.get("cans", pools[n]->mats[1]);
   pools[n]->mats[2] = o.get("oil", pools[n]->mats[2]);
   pools[n]->mats[3] = o.get("veverovo", pools[n]->mats[3]);
@@ -404,19 +242,19 @@ std::vector<TKQUnit*> Scenario::add(std::string_view description) {
 }
 
 TKQUnit* Scenario::add_one(std::string_view text) {
-  Line l = split(text);
+  DescriptionLine l("scenario line \"" + std::string(text) + "\"", text, kit_forms());
   const std::string kind = l.word();
   TKQUnit* u = nullptr;
   if (kind == "human") {
-    u = make_human(l, false);
+    u = make_described_human(l, false);
   } else if (kind == "animal") {
-    u = make_human(l, true);
+    u = make_described_human(l, true);
   } else if (kind == "vehicle") {
-    u = make_vehicle(l);
+    u = make_described_vehicle(l);
   } else if (kind == "behemoth") {
     u = make_behemoth(l);
   } else if (kind == "building") {
-    u = make_building(l);
+    u = make_described_building(l);
   } else if (kind == "crate") {
     u = make_crate(l);
   } else if (kind == "source") {
@@ -424,7 +262,7 @@ TKQUnit* Scenario::add_one(std::string_view text) {
   } else if (kind == "stock") {
     make_stock(l);
   } else {
-    fail(text, "unknown kind '" + kind + "'");
+    l.fail("unknown kind '" + kind + "'");
   }
   return u;
 }

@@ -24,11 +24,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/global.h"
@@ -41,6 +38,7 @@
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/udatstr_globals.h"
+#include "world/udesclines.h"
 #include "world/utxtmap.h"
 
 namespace {
@@ -51,84 +49,22 @@ struct Fault {
   std::string text;
 };
 
-class Line {
- public:
-  Line(std::string file, std::int32_t number, const std::string& text) : where_(file + ":" + std::to_string(number)) {
-    std::istringstream in(text);
-    for (std::string w; in >> w;) words_.push_back(w);
-  }
-  bool empty() const { return words_.empty(); }
-  bool done() const { return pos_ >= words_.size(); }
-  [[noreturn]] void fail(const std::string& why) const { throw Fault{where_ + ": " + why}; }
-  const std::string& word() {
-    if (done()) fail("the line ends too early");
-    return words_[pos_++];
-  }
-  std::int32_t number(const std::string& what) {
-    const std::string& w = word();
-    try {
-      std::size_t used = 0;
-      const long v = std::stol(w, &used);
-      if (used == w.size() && v >= -1000000 && v <= 1000000) return std::int32_t(v);
-    } catch (const std::exception&) {
-    }
-    fail(what + " is not a number: " + w);
-  }
-  void expect(const char* keyword) {
-    const std::string& w = word();
-    if (w != keyword) fail(std::string("expected '") + keyword + "', found '" + w + "'");
-  }
-  void hex(std::int32_t& x, std::int32_t& y) {
-    const std::string& w = word();
-    const std::size_t comma = w.find(',');
-    if (comma == std::string::npos) fail("a hex is X,Y: " + w);
-    Line part(where_, 0, w.substr(0, comma) + " " + w.substr(comma + 1));
-    part.where_ = where_;
-    x = part.number("x");
-    y = part.number("y");
-    if (map == nullptr || !valid_hex(x, y)) fail("no hex " + w + " on the map");
-  }
-  // The optional "key value" pairs after the fixed part.
-  std::map<std::string, std::int32_t> options(std::initializer_list<const char*> allowed) {
-    std::map<std::string, std::int32_t> o;
-    while (!done()) {
-      const std::string key = word();
-      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
-        fail("unknown word '" + key + "'");
-      o[key] = number(key);
-    }
-    return o;
-  }
-
- private:
-  std::string where_;
-  std::vector<std::string> words_;
-  std::size_t pos_ = 0;
-};
-
-std::int32_t get(const std::map<std::string, std::int32_t>& o, const char* key, std::int32_t otherwise) {
-  const auto it = o.find(key);
-  return it == o.end() ? otherwise : it->second;
-}
-
-void check(bool allowed, const Line& l) {
-  if (!allowed) l.fail("the creation check refuses it: " + (errormesg.empty() ? std::string("no reason given") : errormesg));
-}
-
-tunitcreate common(std::int32_t side, std::int32_t x, std::int32_t y, const std::map<std::string, std::int32_t>& o,
-                   std::int32_t nation, const Line& l) {
-  const std::int32_t facing = get(o, "facing", 0);
-  if (facing < 0 || facing > 5) l.fail("facing is 0..5");
-  if (side < 0 || side > 8) l.fail("side is 0..8");
-  tunitcreate c;
-  c.nplaced = true;
-  c.x = x;
-  c.y = y;
-  c.sm = std::uint8_t(facing);
-  c.side = side;
-  c.nnat = std::uint8_t(nation);
-  c.nhp = 1000;
-  return c;
+// mapgen's lines: numbers of at most a million, '+' allowed, sides 0..8, a
+// repeated option taking its last value, and fewer options than the kit's.
+const DescriptionForms& map_forms() {
+  static const DescriptionForms forms = [] {
+    DescriptionForms f;
+    f.ends_early = "the line ends too early";
+    f.plus_sign = true;
+    f.largest = 1000000;
+    f.last_option_wins = true;
+    f.checked_sides = true;
+    f.human_options = {"nation", "facing", "skill"};
+    f.vehicle_options = {"nation", "facing"};
+    f.building_options = {"nation", "facing", "level"};
+    return f;
+  }();
+  return forms;
 }
 
 // Every hex within radius r of (cx, cy), with its distance squared.
@@ -142,75 +78,7 @@ void round_area(std::int32_t cx, std::int32_t cy, std::int32_t r, F f) {
     }
 }
 
-void make_human(Line& l) {
-  const std::int32_t side = l.number("side");
-  l.expect("at");
-  std::int32_t x, y;
-  l.hex(x, y);
-  l.expect("class");
-  const std::int32_t cls = l.number("class");
-  if (cls < 1 || cls > 99) l.fail("class is 1..99");
-  const auto o = l.options({"nation", "facing", "skill"});
-  thumancreate cr;
-  cr.unitcr = common(side, x, y, o, get(o, "nation", 1), l);
-  cr.npoh = 1;
-  cr.npov = std::uint8_t(cls);
-  cr.nrandomseed = 1;
-  cr.herec = '@';
-  cr.nattr[1] = 10;
-  cr.nattr[2] = 10;
-  for (int i = 1; i <= 4; ++i) cr.nbsk[i] = get(o, "skill", 5);
-  check(can_create_unit(cr.unitcr) && can_create_human(cr), l);
-  if (create_human(cr, false) == nullptr) l.fail("no person was made");
-}
-
-void make_vehicle(Line& l) {
-  const std::int32_t side = l.number("side");
-  l.expect("at");
-  std::int32_t x, y;
-  l.hex(x, y);
-  tvehiclecreate cr;
-  l.expect("chassis");
-  cr.chas = l.number("chassis");
-  l.expect("engine");
-  cr.eng = l.number("engine");
-  l.expect("control");
-  cr.con = l.number("control");
-  l.expect("weapon");
-  cr.weap = l.number("weapon");
-  if (cr.chas < 1 || cr.chas > 40) l.fail("no chassis " + std::to_string(cr.chas));
-  const auto o = l.options({"nation", "facing"});
-  cr.unitcr = common(side, x, y, o, get(o, "nation", defvehicles.chassis[std::size_t(cr.chas)].nation), l);
-  cr.nfuel = 100;
-  check(can_create_unit(cr.unitcr) && can_create_vehicle(cr), l);
-  if (create_vehicle(cr) == nullptr) l.fail("no vehicle was made");
-}
-
-void make_building(Line& l) {
-  const std::int32_t side = l.number("side");
-  l.expect("at");
-  std::int32_t x, y;
-  l.hex(x, y);
-  l.expect("type");
-  const std::int32_t type = l.number("type");
-  if (type < 1 || type > nbuildings) l.fail("no building type " + std::to_string(type));
-  const auto o = l.options({"nation", "facing", "level"});
-  tbuildingcreate cr;
-  cr.unitcr = common(side, x, y, o, get(o, "nation", defbuildings.buildings[std::size_t(type)].nation), l);
-  cr.ntyp = type;
-  cr.nlevel = std::uint8_t(get(o, "level", 1));
-  cr.nbase = -1;
-  std::int32_t code = 0;
-  const bool allowed = can_create_unit(cr.unitcr) && can_create_building(cr, true, code, false);
-  if (!allowed) {
-    delete cr.nbudetvar;
-    cr.nbudetvar = nullptr;
-  }
-  check(allowed, l);
-  if (create_building(cr) == nullptr) l.fail("no building was made");
-}
-
-void ground_kind(const Line& l, std::int32_t kind) {
+void ground_kind(const DescriptionLine& l, std::int32_t kind) {
   if (kind < 1 || kind > 255) l.fail("ground kind is 1..255");
 }
 
@@ -223,7 +91,7 @@ void build(const std::string& file) {
   for (std::string text; std::getline(in, text);) {
     ++number;
     if (const std::size_t hash = text.find('#'); hash != std::string::npos) text.resize(hash);
-    Line l(file, number, text);
+    DescriptionLine l(file + ":" + std::to_string(number), text, map_forms());
     if (l.empty()) continue;
     const std::string key = l.word();
     if (key == "size") {
@@ -274,11 +142,11 @@ void build(const std::string& file) {
       if (side < 0 || side > 8) l.fail("side is 0..8");
       ktery_hrac = std::uint8_t(side);
     } else if (key == "human") {
-      make_human(l);
+      make_described_human(l, false);
     } else if (key == "vehicle") {
-      make_vehicle(l);
+      make_described_vehicle(l);
     } else if (key == "building") {
-      make_building(l);
+      make_described_building(l);
     } else {
       l.fail("unknown line '" + key + "'");
     }
@@ -315,6 +183,9 @@ int main(int argc, char** argv) {
     foundation::SaveLoadUtils.bin = false;
   } catch (const Fault& f) {
     std::fprintf(stderr, "mapgen: %s\n", f.text.c_str());
+    return 1;
+  } catch (const DescriptionFault& f) {
+    std::fprintf(stderr, "mapgen: %s\n", f.what());
     return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mapgen: %s: %s\n", argv[2], e.what());

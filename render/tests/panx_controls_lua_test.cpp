@@ -14,41 +14,20 @@ namespace render {
 namespace {
 
 using testing::Errors;
-using testing::PanxTest;
 
-// show(v): a value as text, tables with their keys sorted; log(s) keeps s.
-const char kHelpers[] = R"(
-function show(v)
-  if type(v) == "table" then
-    local keys = {}
-    for k in pairs(v) do keys[#keys + 1] = tostring(k) end
-    table.sort(keys)
-    local parts = {}
-    for _, k in ipairs(keys) do
-      local val = v[k]
-      if val == nil then val = v[tonumber(k)] end
-      parts[#parts + 1] = k .. "=" .. show(val)
-    end
-    return "{" .. table.concat(parts, ",") .. "}"
-  elseif type(v) == "number" then
-    return string.format("%.4g", v)
-  end
-  return tostring(v)
-end
+// log(s) keeps s in LOG.
+const char kLog[] = R"(
 LOG = {}
 function log(s) LOG[#LOG + 1] = s end
 )";
 
 // The script may press the pointer: click(x, y) is a press and release
 // of the left button at window position x, y.
-class ControlsLua : public PanxTest {
+class ControlsLua : public testing::PanxLuaTest<> {
  protected:
   void SetUp() override {
-    PanxTest::SetUp();
-    state_.ErrorCallback = [this](const std::string& m) { lua_errors_.push_back(m); };
-    state_.Open();
-    PANXLua = &state_;
-    ASSERT_TRUE(state_.Run(kHelpers));
+    PanxLuaTest::SetUp();
+    ASSERT_TRUE(state_.Run(kLog));
     lua_register(state_.State(), "click", Click);
     lua_register(state_.State(), "type_chars", TypeChars);
   }
@@ -64,21 +43,6 @@ class ControlsLua : public PanxTest {
     for (; s && *s; ++s) PANXDesktop->WMChar(std::uint16_t(static_cast<unsigned char>(*s)));
     return 0;
   }
-  void TearDown() override {
-    PanxTest::TearDown();
-    state_.Close();
-  }
-  std::string Eval(const std::string& expr) {
-    std::string error;
-    if (!state_.Run("__result = show(" + expr + ")", &error)) return "error: " + error;
-    lua_getglobal(state_.State(), "__result");
-    std::string r = lua_tostring(state_.State(), -1) ? lua_tostring(state_.State(), -1) : "?";
-    lua_pop(state_.State(), 1);
-    return r;
-  }
-
-  TPANX_LuaState state_;
-  std::vector<std::string> lua_errors_;
 };
 
 struct ControlCase {

@@ -1,7 +1,7 @@
 // Reference pictures of element drawing on Mesa: the same tree drawn
 // through the OpenGL canvas, read back from the back buffer.
 #include "render/panx.h"
-#include "render/tests/gl_test_context.h"
+#include "render/tests/panx_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,33 +9,13 @@ namespace render {
 namespace {
 
 using testing::Near;
-using testing::ReadPixel;
 using testing::Rgba;
 namespace gl = platform::gl;
 
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
 
-class PanxGL : public testing::GLSuite {
+class PanxGL : public testing::PanxGLTest {
  protected:
-  void SetUp() override {
-    GLSuite::SetUp();
-    if (IsSkipped()) return;
-    PANXStart(64, 64, false);
-    PANXDesktop->FColour = {0, 0, 0, 1};
-  }
-  void TearDown() override {
-    if (ok_) PANXClose();
-  }
-  static void Frame() {
-    gl::ClearColor(1, 1, 1, 1);
-    OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    OGL->QuadBegin2D(0, 0);
-    gl::Enable(GL_BLEND);  // the standing state of a client frame
-    PANXDesktop->Draw();
-    gl::Finish();
-  }
-  // The pixel at (x, y) from the window's top-left corner.
-  static Rgba At(int x, int y) { return ReadPixel(x, 63 - y); }
   static TPANX_Element* Make(TPANX_Element* parent, double x, double y, double w, double h, TPANX_Colour c) {
     TPANX_Element* e = PANX_Create_Element(TYPE_ELEMENT, parent);
     e->SetXYWH(x, y, w, h);

@@ -1,7 +1,6 @@
 // Reference pictures of the element kinds on Mesa: a list box whose
 // highlight its own clip rectangle cuts, a progress fill and a check mark.
 #include "render/panx.h"
-#include "render/tests/gl_test_context.h"
 #include "render/tests/panx_kinds_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +9,14 @@ namespace render {
 namespace {
 
 using testing::Near;
-using testing::ReadPixel;
 using testing::Rgba;
 namespace gl = platform::gl;
 
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
     kWhite{255, 255, 255, 255};
 
-class PanxKindsGL : public testing::GLSuite {
+class PanxKindsGL : public testing::PanxGLTest {
  protected:
-  void SetUp() override {
-    GLSuite::SetUp();
-    if (IsSkipped()) return;
-    PANXStart(64, 64, false);
-    PANXDesktop->FColour = {0, 0, 0, 1};
-  }
-  void TearDown() override {
-    if (ok_) PANXClose();
-  }
-  static void Frame() {
-    gl::ClearColor(1, 1, 1, 1);
-    OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    OGL->QuadBegin2D(0, 0);
-    gl::Enable(GL_BLEND);
-    PANXDesktop->Draw();
-    gl::Finish();
-  }
-  static Rgba At(int x, int y) { return ReadPixel(x, 63 - y); }
   template <class T>
   T* Make(std::int32_t type, double x, double y, double w, double h) {
     auto* e = static_cast<T*>(PANX_Registry.CreateElement(type, 0));

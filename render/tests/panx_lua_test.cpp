@@ -25,28 +25,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing::Errors;
-using testing::PanxTest;
-
-// show(v): a value as text, tables with their keys sorted.
-const char kShow[] = R"(
-function show(v)
-  if type(v) == "table" then
-    local keys = {}
-    for k in pairs(v) do keys[#keys + 1] = tostring(k) end
-    table.sort(keys)
-    local parts = {}
-    for _, k in ipairs(keys) do
-      local val = v[k]
-      if val == nil then val = v[tonumber(k)] end
-      parts[#parts + 1] = k .. "=" .. show(val)
-    end
-    return "{" .. table.concat(parts, ",") .. "}"
-  elseif type(v) == "number" then
-    return string.format("%.4g", v)
-  end
-  return tostring(v)
-end
-)";
 
 // A kind for the API's seams: answers a type number and records what
 // the list functions hand it; PROP_TAG 666 throws.
@@ -75,53 +53,25 @@ class TestKind : public TPANX_Element {
   std::int32_t FType;
 };
 
-// The state of the tests: the PANX host plus a function that asks for a restart.
-class TestState : public TPANX_LuaState {
+// The state of the tests: show() plus a function that asks for a restart.
+class TestState : public testing::ShowLuaState {
  public:
   void Open() override {
-    TPANX_LuaState::Open();
+    ShowLuaState::Open();
     lua_register(State(), "request_restart", [](lua_State*) -> int {
       PANX_Restart();
       return 0;
     });
-    Run(kShow);
   }
 };
 
-class LuaApi : public PanxTest {
+class LuaApi : public testing::PanxLuaTest<TestState> {
  protected:
-  void SetUp() override {
-    PanxTest::SetUp();
-    state_.ErrorCallback = [this](const std::string& m) { lua_errors_.push_back(m); };
-    state_.Open();
-    PANXLua = &state_;
-  }
-  void TearDown() override {
-    PanxTest::TearDown();
-    PANXStartHost = nullptr;
-    state_.Close();
-  }
-  // Runs a script; a Lua error fails the test.
-  void Run(const std::string& text) {
-    std::string error;
-    EXPECT_TRUE(state_.Run(text, &error)) << error << "\n in: " << text;
-  }
-  // show() of a Lua expression.
-  std::string Eval(const std::string& expr) {
-    Run("__result = show(" + expr + ")");
-    lua_getglobal(state_.State(), "__result");
-    std::string r = lua_tostring(state_.State(), -1) ? lua_tostring(state_.State(), -1) : "?";
-    lua_pop(state_.State(), 1);
-    return r;
-  }
   TestKind* MakeKind(std::int32_t type) {
     auto* e = new TestKind(type, desk_);
     e->FID = PANX_Registry.AddElement(e);
     return e;
   }
-
-  TestState state_;
-  std::vector<std::string> lua_errors_;
 };
 
 TEST_F(LuaApi, ConstantsAreAssignmentsWithoutSpaces) {
