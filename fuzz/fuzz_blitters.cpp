@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::int32_t plane = 0; plane < 2; ++plane)
       for (std::int32_t r = 0; r < lh; ++r)
         for (std::int32_t c = 0; c < zl->words(); ++c) {
-          const bool in = anywhere_in_width ? c < lw : c >= wx1 && c < wx1 + wdx && r >= wy1 && r < wy1 + wdy;
+          const bool in = anywhere_in_width ? c < lw : c >= w.wx1 && c < w.wx1 + w.wdx && r >= w.wy1 && r < w.wy1 + w.wdy;
           const std::size_t k = std::size_t((plane * lh + r) * zl->words() + c);
           if (!in && zl->surface[k] != zbefore[k]) return false;
         }
