@@ -2,13 +2,18 @@
 // checks.  The first 24 bytes give the layer's size, the drawing position,
 // the picture's geometry and the layer's clip rectangle (which may lie
 // anywhere: the window of the call is cut to the layer); the rest is the
-// stream.  Besides what ASan sees, every pixel outside the window must
-// keep its value.
+// stream, after six bytes of depth arguments (base depth, raise, wrap
+// origin) for the depth blitters and the picture-group dispatchers.
+// Besides what ASan sees, every pixel and depth word outside the window
+// must keep its value (the wrap-around blitters may write anywhere inside
+// the layer's width, never its padding).
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "foundation/u_exceptions.h"
 #include "pictures/u_layer.h"
+#include "pictures/u_pic.h"
 #include "pictures/u_picdraw.h"
 
 namespace {
@@ -51,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   clip.Top = rd.get<std::int16_t>();
   clip.Right = rd.get<std::int16_t>();
   clip.Bottom = rd.get<std::int16_t>();
+  const auto zval = rd.get<std::uint16_t>(), zadd = rd.get<std::uint16_t>();
+  const std::int32_t fx = rd.get<std::uint8_t>() % lw, fy = rd.get<std::uint8_t>() % lh;
   const std::vector<std::uint8_t> stream(rd.p, rd.p + rd.n);
   const std::uint8_t* im = stream.data();
   const auto n = std::int32_t(stream.size());
@@ -92,5 +99,73 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!in && m->surface[r * m->pitch + c] != 7) __builtin_trap();
     }
   kill_layer256(m);
+
+  // The depth blitters on a layer with a z plane.
+  player zl = create_zlayer(lw, lh, "fuzz z");
+  zl->clip_ = clip;
+  for (std::int32_t r = 0; r < lh; ++r)
+    for (std::int32_t c = 0; c < zl->words(); ++c) {
+      zl->line(r)[c] = std::uint16_t(r * 977 + c);
+      zl->zline(r)[c] = std::uint16_t((r * 31 + c * 7) % 5 ? (r + c) % 90 : 0x4000 | c);
+    }
+  const std::vector<std::uint16_t> zbefore(zl->surface, zl->surface + 2 * zl->words() * lh);
+  auto kept = [&](bool anywhere_in_width) {
+    for (std::int32_t plane = 0; plane < 2; ++plane)
+      for (std::int32_t r = 0; r < lh; ++r)
+        for (std::int32_t c = 0; c < zl->words(); ++c) {
+          const bool in = anywhere_in_width ? c < lw : c >= w.wx1 && c < w.wx1 + w.wdx && r >= w.wy1 && r < w.wy1 + w.wdy;
+          const std::size_t k = std::size_t((plane * lh + r) * zl->words() + c);
+          if (!in && zl->surface[k] != zbefore[k]) return false;
+        }
+    return true;
+  };
+  s = zl->surface;
+  const std::int32_t zp = zl->zpitch, zpt = zl->pitch;
+  std::int32_t dp = 0, ndp = 0;
+  draw_z(im, n, s, zpt, zp, ct, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  draw_z_nowrite_z(im, n, s, zpt, zp, ct, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  draw_z_noz(im, n, s, zpt, ct, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  draw_z_alpha(im, n, s, zpt, zp, ct, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  draw_z_alpha_dp(im, n, s, zpt, zp, ct, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval, &dp, &ndp);
+  if (dp < 0 || ndp < 0 || std::int64_t(dp) + ndp > std::int64_t(wdx) * wdy) __builtin_trap();
+  draw_z_up_25(im, n, s, zpt, zp, ct, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval, zadd);
+  draw_z_up_50(im, n, s, zpt, zp, ct, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval, zadd);
+  draw_z_up_75(im, n, s, zpt, zp, ct, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval, zadd);
+  draw_a2_565_zed(im, n, s, zpt, zp, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  draw_a2_555_zed(im, n, s, zpt, zp, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  draw_a2_565_zed2(im, n, s, zpt, zp, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  draw_a2_555_zed2(im, n, s, zpt, zp, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  draw_zs_565(im, n, s, zpt, zp, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  draw_zs_555(im, n, s, zpt, zp, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval);
+  if (!kept(false)) __builtin_trap();
+  draw_z_float(im, n, s, zpt, zp, ct, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval, fx, fy, lw, lh);
+  draw_zs_float(im, n, s, zpt, zp, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zval, fx, fy, lw, lh);
+  if (!kept(true)) __builtin_trap();
+
+  // The dispatchers with a group of each encoding holding the stream.
+  tpicgrp g;
+  g.count = 2;
+  g.pics.push_back({dx, dy, std::int16_t(ox), std::int16_t(oy), n, 2, nullptr, im});
+  g.pics.push_back({dx, dy, std::int16_t(ox), std::int16_t(oy), n, 0, nullptr, im});
+  for (char typ : {'A', 'C', 'M', 'Q', 'S', 'X', 'Z', 'E'}) {
+    g.typ = typ;
+    zl->float_begin = false;
+    try {
+      draw_pic(zl, x, y, &g, 1, &ct);
+    } catch (const foundation::EPicException&) {  // the unknown encoding
+    }
+    draw_picz(zl, x, y, &g, 1, &ct, std::int16_t(zval));
+    if (typ == 'Z') {
+      draw_picz_up(zl, x, y, &g, 1, &ct, zval, zadd, 1 + zadd % 4);
+      draw_picz_v(zl, x, y, &g, 1, &ct, zval, &dp, &ndp);
+    }
+    zl->float_begin = true;
+    zl->x = fx;
+    zl->y = fy;
+    draw_picz(zl, x, y, &g, 1, &ct, zval);
+    zl->x = zl->y = 0;
+  }
+  if (!kept(true)) __builtin_trap();
+  kill_layer(zl);
   return 0;
 }

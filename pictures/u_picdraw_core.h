@@ -69,6 +69,17 @@ template <class F> constexpr std::uint16_t px_eighths(std::uint16_t p, unsigned 
   return std::uint16_t((p & t.p) + (px_half<F>(p) & t.h) + (px_div4<F>(p) & t.q) + (e & t.e) - (e & t.minus_e));
 }
 
+// ---- Target rows ----
+
+// Stored line l of a 16-bit target, and the depth word zpitch bytes after
+// a colour word.
+inline std::uint16_t* blit_line(std::uint16_t* surface, std::int32_t pitch, std::int32_t l) {
+  return reinterpret_cast<std::uint16_t*>(reinterpret_cast<std::uint8_t*>(surface) + std::ptrdiff_t(l) * pitch);
+}
+inline std::uint16_t* blit_zword(std::uint16_t* p, std::int32_t zpitch) {
+  return reinterpret_cast<std::uint16_t*>(reinterpret_cast<std::uint8_t*>(p) + zpitch);
+}
+
 // ---- Clip window ----
 
 // The clip window of a call: left, top, width, height.

@@ -80,6 +80,8 @@ parray<tprekazka*, 1, maxprekazek> prekazky;
 std::int32_t nprekazek = 0;
 tjednabedna* seznam_beden = nullptr;
 
+std::uint16_t barva_vody = 0;
+
 std::int32_t NoDestroyUnit = 0;
 std::int32_t WillBeDestroyed = 0;
 bool jednotky_zmeneny = false;
@@ -323,6 +325,7 @@ void init_world_globals() {
   nprekazek = 0;
   seznam_beden = nullptr;
 
+  barva_vody = 0;
   NoDestroyUnit = 0;
   WillBeDestroyed = 0;
   jednotky_zmeneny = false;

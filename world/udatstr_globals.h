@@ -172,6 +172,12 @@ struct tjednabedna {
 };
 extern tjednabedna* seznam_beden;
 
+// ---- Map colours ---------------------------------------------------------------------
+
+// The water colour of the map, a pixel in the current 16-bit format; 0
+// until a map's game definitions set it.  The water-blending blitters read it.
+extern std::uint16_t barva_vody;
+
 // ---- Unit processing and creation ----------------------------------------------------
 
 // A unit whose destruction is put off while the simulation processes it,
