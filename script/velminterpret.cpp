@@ -698,6 +698,7 @@ enum : std::uint8_t {
   k_add,
   k_pop,
   k_ppush_int,   // LD_INT, then PPUSH one or more times
+  k_prepend,     // address; PUSH; x; PUSH; EMPTY; LIST; PUSH; y; ADD; ST_TO_ADDR: dest := [x] ^ y
 };
 
 // An operand: an integer constant, or a variable (scope -3..-1 an area,
@@ -873,6 +874,31 @@ void fold_return(std::int32_t q, std::int32_t end, Dec& d) {
 // next position).
 void fold_store_tail(std::int32_t end, Dec& d) { fold_return(d.branch == 3 ? d.target : d.next, end, d); }
 
+// "x; PUSH; EMPTY; LIST; PUSH; y; ADD; ST_TO_ADDR" at q, after an address
+// and its PUSH: a one-element list put before the list y and stored; y is a
+// variable.  Fills d as k_prepend but for the address.
+bool prepend_at(std::int32_t q, std::int32_t end, Dec& d) {
+  Opnd x, y;
+  const std::int32_t xl = load_at(q, end, x);
+  if (xl == 0) return false;
+  std::int32_t r = q + xl;
+  if (r + 4 > end || word(r) != op_PUSH || word(r + 1) != op_EMPTY || word(r + 2) != op_LIST || word(r + 3) != op_PUSH)
+    return false;
+  r += 4;
+  const std::int32_t yl = load_at(r, end, y);
+  if (yl == 0 || y.constant) return false;
+  r += yl;
+  if (r + 2 > end || word(r) != op_ADD || word(r + 1) != op_ST_TO_ADDR) return false;
+  d = Dec{};
+  d.kind = k_prepend;
+  d.x = x;
+  d.y = y;
+  d.steps = 8;
+  d.last = r + 2;
+  d.next = r + 2;
+  return true;
+}
+
 Dec decode_at(std::int32_t p, std::int32_t end) {
   Dec d;
   const std::int32_t op = word(p);
@@ -889,6 +915,20 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
     std::int32_t q = p + al;
     if (q < end && word(q) == op_PUSH) {
       ++q;
+      if (prepend_at(q, end, d)) {
+        d.dest = a;
+        d.steps += 2;  // the address and its PUSH
+        std::int32_t n = d.next - p;
+        if (p + n + 2 <= end && word(p + n) == op_GO) {
+          d.branch = 3;
+          d.target = word(p + n + 1);
+          d.last = p + n + 1;
+          d.steps++;
+          n += 2;
+        }
+        d.next = p + n;
+        return d;
+      }
       Dec e;
       std::int32_t el = expr_at(q, end, e);
       std::uint8_t form = 1;
@@ -1455,8 +1495,8 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       &&L_decode, &&L_slow, &&L_k_go, &&L_k_iffalse, &&L_k_iftrue, &&L_k_ld_int, &&L_k_push, &&L_k_load,
       &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop,
       &&L_k_binop, &&L_k_acc_op, &&L_k_expr, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty,
-      &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int};
-  static_assert(sizeof handlers / sizeof handlers[0] == k_ppush_int + 1);
+      &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int, &&L_k_prepend};
+  static_assert(sizeof handlers / sizeof handlers[0] == k_prepend + 1);
 
 // The entry at d is done and continues at n.
 #define VELM_NEXT(n)                                              \
@@ -1586,6 +1626,30 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     A.listval = node;
     ++A.listcount;
     VELM_NEXT(d->next);
+  }
+  L_k_prepend: {
+    // As the ten instructions do: A ends up sharing the new list with dest,
+    // the new node's tail is y's chain (one more reference to its first node).
+    if (t.esp + 2 > kStackSize) goto slow;
+    tvalue* dest = fast_cell(t, f, d->dest);
+    const tvalue* yc = fast_cell(t, f, d->y);
+    if (dest == nullptr || yc == nullptr || yc->typ != vk_list) goto slow;
+    Raw x{vk_int | (std::uint64_t(std::uint32_t(d->x.k)) << 32), 0};
+    if (!d->x.constant) {
+      const tvalue* xc = fast_cell(t, f, d->x);
+      if (xc == nullptr || xc->typ >= vk_string) goto slow;
+      x = raw(*xc);
+    }
+    release(A);
+    auto* node = new tlist;
+    put_raw(node->value, x);
+    node->next = yc->listval;
+    if (node->next != nullptr) ++node->next->refs;
+    A.typ = vk_list;
+    A.listcount = yc->listcount + 1;
+    A.listval = node;
+    copy_into(*dest, A);
+    VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
   L_k_add: {
     if (t.esp < 1) goto slow;
