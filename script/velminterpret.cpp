@@ -711,6 +711,8 @@ enum : std::uint8_t {
   k_pop,
   k_ppush_int,   // LD_INT, then PPUSH one or more times
   k_prepend,     // address; PUSH; x; PUSH; EMPTY; LIST; PUSH; y; ADD; ST_TO_ADDR: dest := [x] ^ y
+  k_cmp_branch,  // k_expr: x op y, then IFFALSE or IFTRUE
+  k_expr_call,   // k_expr: [PUSH or address PUSH] x op y, then PPUSH and CALL
 };
 
 // An operand: an integer constant, or a variable (scope -3..-1 an area,
@@ -1159,6 +1161,19 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
   return d;
 }
 
+// decode_at, with the expression entries that branch or call given their
+// own kinds.
+Dec decode_entry(std::int32_t p, std::int32_t end) {
+  Dec d = decode_at(p, end);
+  if (d.kind == k_expr) {
+    if (d.branch == 4)
+      d.kind = k_expr_call;
+    else if ((d.branch == 1 || d.branch == 2) && d.pre == 0)
+      d.kind = k_cmp_branch;
+  }
+  return d;
+}
+
 // The cell of a variable operand; nullptr when it names none.
 inline tvalue* cell_of(tmythread& t, std::int32_t csp, const Opnd& o) {
   if (o.scope >= 0) return local_cell_in(t, csp, o.scope, o.k);
@@ -1497,8 +1512,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       &&L_decode, &&L_slow, &&L_k_go, &&L_k_iffalse, &&L_k_iftrue, &&L_k_ld_int, &&L_k_push, &&L_k_load,
       &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop,
       &&L_k_binop, &&L_k_acc_op, &&L_k_expr, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty,
-      &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int, &&L_k_prepend};
-  static_assert(sizeof handlers / sizeof handlers[0] == k_prepend + 1);
+      &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int, &&L_k_prepend,
+      &&L_k_cmp_branch, &&L_k_expr_call};
+  static_assert(sizeof handlers / sizeof handlers[0] == k_expr_call + 1);
 
 // The entry at d is done and continues at n.
 #define VELM_NEXT(n)                                              \
@@ -1512,6 +1528,26 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     goto* handlers[d->kind];                                      \
   } while (0)
 
+// A call made by the entry at d: the callee's frame starts at `base`.
+#define VELM_ENTER(base)                                                                  \
+  do {                                                                                    \
+    const std::int32_t b_ = (base);                                                       \
+    f = b_ >= 0 ? Frame{t.pstack.data() + b_, kStackSize - b_} : Frame{t.pstack.data(), 0}; \
+    if (d->pro != 0) {                                                                    \
+      make_locals(t, h, *d);                                                              \
+      pc = d->target + 2 + d->pro;                                                        \
+      lastVELM.store(pc, std::memory_order_relaxed);                                      \
+    } else {                                                                              \
+      pc = d->target;                                                                     \
+      lastVELM.store(d->last, std::memory_order_relaxed);                                 \
+    }                                                                                     \
+    steps += d->steps;                                                                    \
+    if (steps > stop) goto out;                                                           \
+    if (static_cast<std::uint32_t>(pc) >= size) goto slow;                                \
+    d = &code[pc];                                                                        \
+    goto* handlers[d->kind];                                                              \
+  } while (0)
+
   {
   reframe:
     f = frame_of(t, h);
@@ -1521,7 +1557,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     goto* handlers[d->kind];
 
   L_decode:
-    *d = decode_at(pc, std::int32_t(size));
+    *d = decode_entry(pc, std::int32_t(size));
     goto* handlers[d->kind];
   L_k_go: VELM_NEXT(d->target);
   L_k_iffalse: VELM_NEXT(as_int(A) == 0 ? d->target : d->next);
@@ -1573,16 +1609,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     if (!call_fits(h, d->x.k) || h.psp + d->form + d->pro > kStackSize) goto slow;
     if (d->form == 1) copy_into(t.pstack[std::size_t(h.psp++)], A);
     enter_call(t, h, d->next, d->x.k, d->y.k);
-    if (d->pro != 0) {
-      make_locals(t, h, *d);
-      pc = d->target + 2 + d->pro;
-      lastVELM.store(pc, std::memory_order_relaxed);
-    } else {
-      pc = d->target;
-      lastVELM.store(d->last, std::memory_order_relaxed);
-    }
-    steps += d->steps;
-    goto reframe;
+    VELM_ENTER(h.psp - d->y.k);
   }
   L_k_ret: {
     if (h.csp < 3) goto slow;
@@ -1704,6 +1731,31 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     if (!fast_int(t, h, f, d->y, b) || !int_op(d->op, A.intval, b, r)) goto slow;
     set_raw_int(A, r);
     VELM_NEXT(d->branch == 1 ? (r == 0 ? d->target : d->next) : d->branch == 2 ? (r != 0 ? d->target : d->next) : d->next);
+  }
+  L_k_cmp_branch: {
+    std::int32_t a, b, r;
+    if (h.esp + 2 > kStackSize) goto slow;
+    if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
+    put_int(A, r);
+    VELM_NEXT((r != 0) == (d->branch == 2) ? d->target : d->next);
+  }
+  L_k_expr_call: {
+    std::int32_t a, b, r;
+    if (h.esp + 2 > kStackSize || h.psp + 1 + d->pro > kStackSize || !call_fits(h, d->depth)) goto slow;
+    if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
+    if (d->pre == 1) {
+      put_raw(t.estack[std::size_t(h.esp++)], raw(A));  // moved
+      set_raw_int(A, r);
+    } else {
+      if (d->pre == 2) {
+        release(A);
+        put_address(t.estack[std::size_t(h.esp++)], d->dest.scope, d->dest.k);
+      }
+      put_int(A, r);
+    }
+    put_int(t.pstack[std::size_t(h.psp++)], r);
+    enter_call(t, h, d->next, d->depth, d->count, 1);
+    VELM_ENTER(h.psp - d->count);
   }
   L_k_expr: {
     // [PUSH or address PUSH] x PUSH y op [IFFALSE, IFTRUE, or PPUSH CALL].
@@ -1873,6 +1925,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     steps_out = steps;
   }
 #undef VELM_NEXT
+#undef VELM_ENTER
 }
 
 }  // namespace
