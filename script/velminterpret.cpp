@@ -77,7 +77,7 @@ inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
 }
 
 // The machine's copy of a value: lists share their nodes (copy-on-write).
-inline void copy_into(tvalue& dest, const tvalue& source) {
+[[gnu::always_inline]] inline void copy_into(tvalue& dest, const tvalue& source) {
   if (dest.typ < vk_string && source.typ < vk_string)
     put_raw(dest, raw(source));
   else
