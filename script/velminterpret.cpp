@@ -77,7 +77,7 @@ inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
 }
 
 // The machine's copy of a value: lists share their nodes (copy-on-write).
-inline void copy_into(tvalue& dest, const tvalue& source) {
+[[gnu::always_inline]] inline void copy_into(tvalue& dest, const tvalue& source) {
   if (dest.typ < vk_string && source.typ < vk_string)
     put_raw(dest, raw(source));
   else
@@ -162,29 +162,38 @@ tvalue* area_cell(tvalue* area, std::int32_t n, std::int32_t k) {
 
 // The local variable of distance d and number k; nullptr outside the
 // parameter stack.
-inline tvalue* local_cell(tmythread& thread, std::int32_t d, std::int32_t k) {
+// `csp` is the height of the call stack.
+inline tvalue* local_cell_in(tmythread& thread, std::int32_t csp, std::int32_t d, std::int32_t k) {
   std::int64_t index;
-  if (thread.csp == 0) {
+  if (csp == 0) {
     index = std::int64_t(k) - 1;
   } else {
-    const std::int64_t j = std::int64_t(thread.csp) - d - 2;
-    if (j < 0 || j >= thread.csp) return nullptr;
+    const std::int64_t j = std::int64_t(csp) - d - 2;
+    if (j < 0 || j >= csp) return nullptr;
     index = std::int64_t(thread.cstack[std::size_t(j)]) + k - 1;
   }
   if (index < 0 || index >= kStackSize) return nullptr;
   return &thread.pstack[std::size_t(index)];
 }
 
+inline tvalue* local_cell(tmythread& thread, std::int32_t d, std::int32_t k) {
+  return local_cell_in(thread, thread.csp, d, k);
+}
+
 // The cell an address refers to; nullptr when it names no cell.
-inline tvalue* get_from_address(tmythread& t, std::int8_t scope, std::int32_t k) {
+inline tvalue* get_from_address_in(tmythread& t, std::int32_t csp, std::int8_t scope, std::int32_t k) {
   switch (scope) {
     case as_kqvar: return &read_velm_variable(k);
     case as_global: return area_cell(globvars, nglob, k);
     case as_export: return area_cell(expvars, nexp, k);
     case as_module: return area_cell(locvars, nloc, k);
     case as_stack: return k >= 1 && k <= kStackSize ? &t.pstack[std::size_t(k - 1)] : nullptr;
-    default: return scope >= 0 ? local_cell(t, scope, k) : nullptr;
+    default: return scope >= 0 ? local_cell_in(t, csp, scope, k) : nullptr;
   }
+}
+
+inline tvalue* get_from_address(tmythread& t, std::int8_t scope, std::int32_t k) {
+  return get_from_address_in(t, t.csp, scope, k);
 }
 
 // Deep-copies the value into the cell the address refers to; false when the
@@ -264,14 +273,17 @@ void call_builtin(tmythread& t) {
 // An argument that is the address of a caller's variable is fixed to its
 // cell when the call is made: inside the callee the same distance names
 // another frame.
-void fix_call_arguments(tmythread& t, std::int32_t count) {
-  for (std::int32_t i = std::max(t.psp - count, 0); i < t.psp; ++i) {
+// `psp` and `csp` are the heights of the parameter and call stacks.
+void fix_call_arguments_in(tmythread& t, std::int32_t psp, std::int32_t csp, std::int32_t count) {
+  for (std::int32_t i = std::max(psp - count, 0); i < psp; ++i) {
     tvalue& a = t.pstack[std::size_t(i)];
     if (a.typ == vk_addr && a.addrtype >= 0)
-      if (const tvalue* cell = local_variable(t, a.addrtype, a.addrval))
+      if (const tvalue* cell = local_cell_in(t, csp, a.addrtype, a.addrval))
         put_address(a, as_stack, std::int32_t(cell - t.pstack.data()) + 1);
   }
 }
+
+void fix_call_arguments(tmythread& t, std::int32_t count) { fix_call_arguments_in(t, t.psp, t.csp, count); }
 
 // The callee's display: the frames of the scopes around its declaration.
 // The caller's own base and its display are the frames around the caller
@@ -279,8 +291,8 @@ void fix_call_arguments(tmythread& t, std::int32_t count) {
 // outermost `depth` of them: all when it is declared directly inside the
 // caller, all but the caller's own frame for itself or a sibling.  The
 // result is how many of the caller's innermost frames the callee skips.
-std::int32_t call_display_skip(const tmythread& t, std::int32_t depth) {
-  return t.csp > 0 ? std::max(t.cstack[std::size_t(t.csp - 1)] + 1 - depth, 0) : 0;
+std::int32_t call_display_skip(const tmythread& t, std::int32_t csp, std::int32_t depth) {
+  return csp > 0 ? std::max(t.cstack[std::size_t(csp - 1)] + 1 - depth, 0) : 0;
 }
 
 void call_function(tmythread& t) {
@@ -288,7 +300,7 @@ void call_function(tmythread& t) {
   const std::int32_t depth = get_int(t);
   const std::int32_t count = get_int(t);
   fix_call_arguments(t, count);
-  const std::int32_t skip = call_display_skip(t, depth);
+  const std::int32_t skip = call_display_skip(t, t.csp, depth);
   cpush(t, t.counter);
   // From a thread's body (or where fewer lie there) the body's frame base 0.
   for (std::int32_t i = 0; i < depth; ++i) {
@@ -698,6 +710,9 @@ enum : std::uint8_t {
   k_add,
   k_pop,
   k_ppush_int,   // LD_INT, then PPUSH one or more times
+  k_prepend,     // address; PUSH; x; PUSH; EMPTY; LIST; PUSH; y; ADD; ST_TO_ADDR: dest := [x] ^ y
+  k_cmp_branch,  // k_expr: x op y, then IFFALSE or IFTRUE
+  k_expr_call,   // k_expr: [PUSH or address PUSH] x op y, then PPUSH and CALL
 };
 
 // An operand: an integer constant, or a variable (scope -3..-1 an area,
@@ -873,6 +888,31 @@ void fold_return(std::int32_t q, std::int32_t end, Dec& d) {
 // next position).
 void fold_store_tail(std::int32_t end, Dec& d) { fold_return(d.branch == 3 ? d.target : d.next, end, d); }
 
+// "x; PUSH; EMPTY; LIST; PUSH; y; ADD; ST_TO_ADDR" at q, after an address
+// and its PUSH: a one-element list put before the list y and stored; y is a
+// variable.  Fills d as k_prepend but for the address.
+bool prepend_at(std::int32_t q, std::int32_t end, Dec& d) {
+  Opnd x, y;
+  const std::int32_t xl = load_at(q, end, x);
+  if (xl == 0) return false;
+  std::int32_t r = q + xl;
+  if (r + 4 > end || word(r) != op_PUSH || word(r + 1) != op_EMPTY || word(r + 2) != op_LIST || word(r + 3) != op_PUSH)
+    return false;
+  r += 4;
+  const std::int32_t yl = load_at(r, end, y);
+  if (yl == 0 || y.constant) return false;
+  r += yl;
+  if (r + 2 > end || word(r) != op_ADD || word(r + 1) != op_ST_TO_ADDR) return false;
+  d = Dec{};
+  d.kind = k_prepend;
+  d.x = x;
+  d.y = y;
+  d.steps = 8;
+  d.last = r + 2;
+  d.next = r + 2;
+  return true;
+}
+
 Dec decode_at(std::int32_t p, std::int32_t end) {
   Dec d;
   const std::int32_t op = word(p);
@@ -889,6 +929,20 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
     std::int32_t q = p + al;
     if (q < end && word(q) == op_PUSH) {
       ++q;
+      if (prepend_at(q, end, d)) {
+        d.dest = a;
+        d.steps += 2;  // the address and its PUSH
+        std::int32_t n = d.next - p;
+        if (p + n + 2 <= end && word(p + n) == op_GO) {
+          d.branch = 3;
+          d.target = word(p + n + 1);
+          d.last = p + n + 1;
+          d.steps++;
+          n += 2;
+        }
+        d.next = p + n;
+        return d;
+      }
       Dec e;
       std::int32_t el = expr_at(q, end, e);
       std::uint8_t form = 1;
@@ -1107,26 +1161,27 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
   return d;
 }
 
+// decode_at, with the expression entries that branch or call given their
+// own kinds.
+Dec decode_entry(std::int32_t p, std::int32_t end) {
+  Dec d = decode_at(p, end);
+  if (d.kind == k_expr) {
+    if (d.branch == 4)
+      d.kind = k_expr_call;
+    else if ((d.branch == 1 || d.branch == 2) && d.pre == 0)
+      d.kind = k_cmp_branch;
+  }
+  return d;
+}
+
 // The cell of a variable operand; nullptr when it names none.
-inline tvalue* cell_of(tmythread& t, const Opnd& o) {
-  if (o.scope >= 0) return local_cell(t, o.scope, o.k);
+inline tvalue* cell_of(tmythread& t, std::int32_t csp, const Opnd& o) {
+  if (o.scope >= 0) return local_cell_in(t, csp, o.scope, o.k);
   switch (o.scope) {
     case as_global: return area_cell(globvars, nglob, o.k);
     case as_export: return area_cell(expvars, nexp, o.k);
     default: return area_cell(locvars, nloc, o.k);
   }
-}
-
-// The integer value of an operand; false when it is not an integer.
-inline bool int_of(tmythread& t, const Opnd& o, std::int32_t& out) {
-  if (o.constant) {
-    out = o.k;
-    return true;
-  }
-  const tvalue* c = cell_of(t, o);
-  if (c == nullptr || c->typ != vk_int) return false;
-  out = c->intval;
-  return true;
 }
 
 // left op right on integers; false when the operation would report an error.
@@ -1176,34 +1231,40 @@ namespace {
 // The running frame's locals (distance 0) as run_fast caches them: the cell
 // of local 1 and how many locals from it lie inside the parameter stack (0
 // when the call stack names no usable frame; the general rules then apply).
+// The thread's three stack heights as run_fast keeps them while it runs;
+// written back to the thread whenever control leaves the fast path.
+struct Heights {
+  std::int32_t esp, psp, csp;
+};
+
 struct Frame {
   tvalue* cells = nullptr;
   std::int32_t room = 0;
 };
 
-inline Frame frame_of(tmythread& t) {
+inline Frame frame_of(tmythread& t, Heights& h) {
   std::int32_t base = 0;
-  if (t.csp != 0) {
-    if (t.csp < 2) return Frame{t.pstack.data(), 0};
-    base = t.cstack[std::size_t(t.csp - 2)];
+  if (h.csp != 0) {
+    if (h.csp < 2) return Frame{t.pstack.data(), 0};
+    base = t.cstack[std::size_t(h.csp - 2)];
     if (base < 0 || base > kStackSize) return Frame{t.pstack.data(), 0};
   }
   return Frame{t.pstack.data() + base, kStackSize - base};
 }
 
 // The cell of a variable operand; nullptr when it names none.
-inline tvalue* fast_cell(tmythread& t, const Frame& f, const Opnd& o) {
+inline tvalue* fast_cell(tmythread& t, Heights& h, const Frame& f, const Opnd& o) {
   if (o.frame) return o.k <= f.room ? f.cells + (o.k - 1) : nullptr;
-  return cell_of(t, o);
+  return cell_of(t, h.csp, o);
 }
 
 // The integer value of an operand; false when it is not an integer.
-inline bool fast_int(tmythread& t, const Frame& f, const Opnd& o, std::int32_t& out) {
+inline bool fast_int(tmythread& t, Heights& h, const Frame& f, const Opnd& o, std::int32_t& out) {
   if (o.constant) {
     out = o.k;
     return true;
   }
-  const tvalue* c = fast_cell(t, f, o);
+  const tvalue* c = fast_cell(t, h, f, o);
   if (c == nullptr || c->typ != vk_int) return false;
   out = c->intval;
   return true;
@@ -1211,73 +1272,68 @@ inline bool fast_int(tmythread& t, const Frame& f, const Opnd& o, std::int32_t& 
 
 // The cell an address on the expression stack refers to, for the fast
 // forms: not a built-in variable; nullptr when it names no cell.
-inline tvalue* fast_target(tmythread& t, const Frame& f, const tvalue& address) {
+inline tvalue* fast_target(tmythread& t, Heights& h, const Frame& f, const tvalue& address) {
   if (address.typ != vk_addr) return nullptr;
   if (address.addrtype == 0) {
     const std::int32_t k = address.addrval;
     return k >= 1 && k <= f.room ? f.cells + (k - 1) : nullptr;
   }
   if (address.addrtype == as_kqvar) return nullptr;
-  return get_from_address(t, address.addrtype, address.addrval);
+  return get_from_address_in(t, h.csp, address.addrtype, address.addrval);
 }
 
 // Whether a call with that display depth fits the call stack.
-inline bool call_fits(const tmythread& t, std::int32_t depth) { return depth >= 0 && t.csp + depth + 3 <= kStackSize; }
+inline bool call_fits(const Heights& h, std::int32_t depth) { return depth >= 0 && h.csp + depth + 3 <= kStackSize; }
 
 // CALL's frame records (call_fits holds); the callee starts at the target.
 // `fixed` arguments at the top are known to be no addresses.
-inline void enter_call(tmythread& t, std::int32_t back, std::int32_t depth, std::int32_t count,
+inline void enter_call(tmythread& t, Heights& h, std::int32_t back, std::int32_t depth, std::int32_t count,
                        std::int32_t fixed = 0) {
-  if (count > fixed) {
-    const std::int32_t top = t.psp;
-    t.psp -= fixed;
-    fix_call_arguments(t, count - fixed);
-    t.psp = top;
-  }
+  if (count > fixed) fix_call_arguments_in(t, h.psp - fixed, h.csp, count - fixed);
   std::int32_t* cs = t.cstack.data();
   if (depth > 0) {
-    const std::int32_t skip = call_display_skip(t, depth);
-    cs[t.csp++] = back;
+    const std::int32_t skip = call_display_skip(t, h.csp, depth);
+    cs[h.csp++] = back;
     for (std::int32_t i = 0; i < depth; ++i) {
-      const std::int32_t j = t.csp - depth - 2 - skip;
-      cs[t.csp++] = j >= 0 ? cs[j] : 0;
+      const std::int32_t j = h.csp - depth - 2 - skip;
+      cs[h.csp++] = j >= 0 ? cs[j] : 0;
     }
   } else {
-    cs[t.csp++] = back;
+    cs[h.csp++] = back;
   }
-  cs[t.csp++] = t.psp - count;
-  cs[t.csp++] = depth;
+  cs[h.csp++] = h.psp - count;
+  cs[h.csp++] = depth;
 }
 
 // A fused return's guards: a frame to leave with its return position, and
 // the cell of the function's value; nullptr when they fail.
-inline const tvalue* return_guard(tmythread& t, const Frame& f, const Dec& d) {
-  if (t.csp < 3) return nullptr;
-  const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
-  if (depth < 0 || depth > t.csp - 3) return nullptr;
-  return fast_cell(t, f, d.rv);
+inline const tvalue* return_guard(tmythread& t, Heights& h, const Frame& f, const Dec& d) {
+  if (h.csp < 3) return nullptr;
+  const std::int32_t depth = t.cstack[std::size_t(h.csp - 1)];
+  if (depth < 0 || depth > h.csp - 3) return nullptr;
+  return fast_cell(t, h, f, d.rv);
 }
 
 // RET once its guards held: the frame's parameters released, its records
 // popped; the return position.
-inline std::int32_t leave_frame(tmythread& t) {
-  const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
-  const std::int32_t base = std::clamp(t.cstack[std::size_t(t.csp - 2)], 0, kStackSize);
+inline std::int32_t leave_frame(tmythread& t, Heights& h) {
+  const std::int32_t depth = t.cstack[std::size_t(h.csp - 1)];
+  const std::int32_t base = std::clamp(t.cstack[std::size_t(h.csp - 2)], 0, kStackSize);
   tvalue* cells = t.pstack.data();
-  for (std::int32_t i = t.psp; i > base;) release(cells[--i]);
-  if (t.psp > base) t.psp = base;
-  t.csp -= 2 + depth;
-  return t.cstack[std::size_t(--t.csp)];
+  for (std::int32_t i = h.psp; i > base;) release(cells[--i]);
+  if (h.psp > base) h.psp = base;
+  h.csp -= 2 + depth;
+  return t.cstack[std::size_t(--h.csp)];
 }
 
 // The locals a fused call's callee makes (the room was checked): A and
 // each new parameter cell the constant.
-inline void make_locals(tmythread& t, const Dec& d) {
+inline void make_locals(tmythread& t, Heights& h, const Dec& d) {
   put_int(t.A, d.pro_k);
   tvalue* cells = t.pstack.data();
-  std::int32_t psp = t.psp;
+  std::int32_t psp = h.psp;
   for (std::int32_t i = 0; i < d.pro; ++i) put_int(cells[psp++], d.pro_k);
-  t.psp = psp;
+  h.psp = psp;
 }
 
 // ---- Loops run inside one handler ----------------------------------------------------
@@ -1423,12 +1479,12 @@ LoopEnd run_loop(const LoopCells& l, std::int32_t& steps) {
 // Whether the entry b is a loop body run_turns can run for the loop
 // instruction at `top`: an integer assignment whose jump goes back to it,
 // with cells that exist; its cells into l.
-inline bool loop_body(tmythread& t, const Frame& f, const Dec& b, std::int32_t top, LoopCells& l) {
-  if (b.kind != k_assign || b.form != 1 || b.branch != 3 || b.ret || b.target != top || t.esp + 2 > kStackSize)
+inline bool loop_body(tmythread& t, Heights& h, const Frame& f, const Dec& b, std::int32_t top, LoopCells& l) {
+  if (b.kind != k_assign || b.form != 1 || b.branch != 3 || b.ret || b.target != top || h.esp + 2 > kStackSize)
     return false;
-  l.dest = fast_cell(t, f, b.dest);
-  l.x = b.x.constant ? &b.xk : fast_cell(t, f, b.x);
-  l.y = b.y.constant ? &b.yk : fast_cell(t, f, b.y);
+  l.dest = fast_cell(t, h, f, b.dest);
+  l.x = b.x.constant ? &b.xk : fast_cell(t, h, f, b.x);
+  l.y = b.y.constant ? &b.yk : fast_cell(t, h, f, b.y);
   l.op = b.op;
   return l.dest != nullptr && l.x != nullptr && l.y != nullptr;
 }
@@ -1449,14 +1505,16 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   std::uint32_t size = std::uint32_t(decoded.size());
   std::int32_t steps = steps_out;
   std::int32_t pc = t.counter;
+  Heights h{t.esp, t.psp, t.csp};
   Frame f;
   Dec* d = nullptr;
   static void* const handlers[] = {
       &&L_decode, &&L_slow, &&L_k_go, &&L_k_iffalse, &&L_k_iftrue, &&L_k_ld_int, &&L_k_push, &&L_k_load,
       &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop,
       &&L_k_binop, &&L_k_acc_op, &&L_k_expr, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty,
-      &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int};
-  static_assert(sizeof handlers / sizeof handlers[0] == k_ppush_int + 1);
+      &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int, &&L_k_prepend,
+      &&L_k_cmp_branch, &&L_k_expr_call};
+  static_assert(sizeof handlers / sizeof handlers[0] == k_expr_call + 1);
 
 // The entry at d is done and continues at n.
 #define VELM_NEXT(n)                                              \
@@ -1470,16 +1528,36 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     goto* handlers[d->kind];                                      \
   } while (0)
 
+// A call made by the entry at d: the callee's frame starts at `base`.
+#define VELM_ENTER(base)                                                                  \
+  do {                                                                                    \
+    const std::int32_t b_ = (base);                                                       \
+    f = b_ >= 0 ? Frame{t.pstack.data() + b_, kStackSize - b_} : Frame{t.pstack.data(), 0}; \
+    if (d->pro != 0) {                                                                    \
+      make_locals(t, h, *d);                                                              \
+      pc = d->target + 2 + d->pro;                                                        \
+      lastVELM.store(pc, std::memory_order_relaxed);                                      \
+    } else {                                                                              \
+      pc = d->target;                                                                     \
+      lastVELM.store(d->last, std::memory_order_relaxed);                                 \
+    }                                                                                     \
+    steps += d->steps;                                                                    \
+    if (steps > stop) goto out;                                                           \
+    if (static_cast<std::uint32_t>(pc) >= size) goto slow;                                \
+    d = &code[pc];                                                                        \
+    goto* handlers[d->kind];                                                              \
+  } while (0)
+
   {
   reframe:
-    f = frame_of(t);
+    f = frame_of(t, h);
     if (steps > stop) goto out;
     if (static_cast<std::uint32_t>(pc) >= size) goto slow;
     d = &code[pc];
     goto* handlers[d->kind];
 
   L_decode:
-    *d = decode_at(pc, std::int32_t(size));
+    *d = decode_entry(pc, std::int32_t(size));
     goto* handlers[d->kind];
   L_k_go: VELM_NEXT(d->target);
   L_k_iffalse: VELM_NEXT(as_int(A) == 0 ? d->target : d->next);
@@ -1488,74 +1566,69 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     put_int(A, d->x.k);
     VELM_NEXT(d->next);
   L_k_push:
-    if (t.esp >= kStackSize) goto slow;
-    push(t, A);
+    if (h.esp >= kStackSize) goto slow;
+    put_raw(t.estack[std::size_t(h.esp++)], raw(A));  // moved
+    put_raw(A, Raw{});
     VELM_NEXT(d->next);
   L_k_load: {
-    const tvalue* c = fast_cell(t, f, d->x);
+    const tvalue* c = fast_cell(t, h, f, d->x);
     if (c == nullptr) goto slow;
     copy_into(A, *c);
     VELM_NEXT(d->next);
   }
   L_k_push_load: {
-    const tvalue* c = fast_cell(t, f, d->x);
-    if (c == nullptr || t.esp >= kStackSize) goto slow;
+    const tvalue* c = fast_cell(t, h, f, d->x);
+    if (c == nullptr || h.esp >= kStackSize) goto slow;
     release(A);
-    copy_into(t.estack[std::size_t(t.esp++)], *c);
+    copy_into(t.estack[std::size_t(h.esp++)], *c);
     VELM_NEXT(d->next);
   }
   L_k_push_int:
-    if (t.esp >= kStackSize) goto slow;
+    if (h.esp >= kStackSize) goto slow;
     release(A);
-    set_raw_int(t.estack[std::size_t(t.esp++)], d->x.k);
+    set_raw_int(t.estack[std::size_t(h.esp++)], d->x.k);
     VELM_NEXT(d->next);
   L_k_push_addr:
-    if (t.esp >= kStackSize) goto slow;
+    if (h.esp >= kStackSize) goto slow;
     release(A);
-    put_address(t.estack[std::size_t(t.esp++)], d->dest.scope, d->dest.k);
+    put_address(t.estack[std::size_t(h.esp++)], d->dest.scope, d->dest.k);
     VELM_NEXT(d->next);
   L_k_ppush:
-    if (t.psp >= kStackSize) goto slow;
-    copy_into(t.pstack[std::size_t(t.psp++)], A);
+    if (h.psp >= kStackSize) goto slow;
+    copy_into(t.pstack[std::size_t(h.psp++)], A);
     VELM_NEXT(d->next);
   L_k_ppush_int: {
     const std::int32_t n = d->count;
-    if (t.psp + n > kStackSize) goto slow;
+    if (h.psp + n > kStackSize) goto slow;
     const std::int32_t k = d->x.k;
     put_int(A, k);
-    for (std::int32_t i = 0; i < n; ++i) put_int(t.pstack[std::size_t(t.psp++)], k);
+    for (std::int32_t i = 0; i < n; ++i) put_int(t.pstack[std::size_t(h.psp++)], k);
     VELM_NEXT(d->next);
   }
   L_k_call: {
-    if (!call_fits(t, d->x.k) || t.psp + d->form + d->pro > kStackSize) goto slow;
-    if (d->form == 1) copy_into(t.pstack[std::size_t(t.psp++)], A);
-    enter_call(t, d->next, d->x.k, d->y.k);
-    if (d->pro != 0) {
-      make_locals(t, *d);
-      pc = d->target + 2 + d->pro;
-      lastVELM.store(pc, std::memory_order_relaxed);
-    } else {
-      pc = d->target;
-      lastVELM.store(d->last, std::memory_order_relaxed);
-    }
-    steps += d->steps;
-    goto reframe;
+    if (!call_fits(h, d->x.k) || h.psp + d->form + d->pro > kStackSize) goto slow;
+    if (d->form == 1) copy_into(t.pstack[std::size_t(h.psp++)], A);
+    enter_call(t, h, d->next, d->x.k, d->y.k);
+    VELM_ENTER(h.psp - d->y.k);
   }
   L_k_ret: {
-    if (t.csp < 3) goto slow;
-    const std::int32_t depth = t.cstack[std::size_t(t.csp - 1)];
-    if (depth < 0 || depth > t.csp - 3) goto slow;
+    if (h.csp < 3) goto slow;
+    const std::int32_t depth = t.cstack[std::size_t(h.csp - 1)];
+    if (depth < 0 || depth > h.csp - 3) goto slow;
     if (d->form == 1) {
-      const tvalue* c = fast_cell(t, f, d->x);
+      const tvalue* c = fast_cell(t, h, f, d->x);
       if (c == nullptr) goto slow;
       copy_into(A, *c);
     }
-    pc = leave_frame(t);
+    pc = leave_frame(t, h);
     lastVELM.store(d->last, std::memory_order_relaxed);
     steps += d->steps;
     goto reframe;
   }
   L_k_end:
+    t.esp = h.esp;
+    t.psp = h.psp;
+    t.csp = h.csp;
     t.running = false;
     t.counter = d->next;
     lastVELM.store(d->last, std::memory_order_relaxed);
@@ -1564,10 +1637,10 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   L_k_nop: VELM_NEXT(d->next);
   L_k_empty:
     if (d->form == 1) {
-      if (t.esp < 1) goto slow;
+      if (h.esp < 1) goto slow;
       empty_list(A);
       auto* node = new tlist;
-      tvalue& v = t.estack[std::size_t(--t.esp)];
+      tvalue& v = t.estack[std::size_t(--h.esp)];
       put_raw(node->value, raw(v));  // moved
       put_raw(v, Raw{});
       A.listval = node;
@@ -1577,9 +1650,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     empty_list(A);
     VELM_NEXT(d->next);
   L_k_list: {
-    if (t.esp < 1 || A.typ != vk_list) goto slow;
+    if (h.esp < 1 || A.typ != vk_list) goto slow;
     auto* node = new tlist;
-    tvalue& v = t.estack[std::size_t(--t.esp)];
+    tvalue& v = t.estack[std::size_t(--h.esp)];
     put_raw(node->value, raw(v));  // moved
     put_raw(v, Raw{});
     node->next = A.listval;
@@ -1587,40 +1660,64 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     ++A.listcount;
     VELM_NEXT(d->next);
   }
+  L_k_prepend: {
+    // As the ten instructions do: A ends up sharing the new list with dest,
+    // the new node's tail is y's chain (one more reference to its first node).
+    if (h.esp + 2 > kStackSize) goto slow;
+    tvalue* dest = fast_cell(t, h, f, d->dest);
+    const tvalue* yc = fast_cell(t, h, f, d->y);
+    if (dest == nullptr || yc == nullptr || yc->typ != vk_list) goto slow;
+    Raw x{vk_int | (std::uint64_t(std::uint32_t(d->x.k)) << 32), 0};
+    if (!d->x.constant) {
+      const tvalue* xc = fast_cell(t, h, f, d->x);
+      if (xc == nullptr || xc->typ >= vk_string) goto slow;
+      x = raw(*xc);
+    }
+    release(A);
+    auto* node = new tlist;
+    put_raw(node->value, x);
+    node->next = yc->listval;
+    if (node->next != nullptr) ++node->next->refs;
+    A.typ = vk_list;
+    A.listcount = yc->listcount + 1;
+    A.listval = node;
+    copy_into(*dest, A);
+    VELM_NEXT(d->branch == 3 ? d->target : d->next);
+  }
   L_k_add: {
-    if (t.esp < 1) goto slow;
-    tvalue& left = t.estack[std::size_t(--t.esp)];
+    if (h.esp < 1) goto slow;
+    tvalue& left = t.estack[std::size_t(--h.esp)];
     join_lists(A, left);
     release(left);
     VELM_NEXT(d->next);
   }
   L_k_pop: {
-    if (t.esp < 1) goto slow;
-    tvalue& v = t.estack[std::size_t(--t.esp)];
+    if (h.esp < 1) goto slow;
+    tvalue& v = t.estack[std::size_t(--h.esp)];
     release(A);
     put_raw(A, raw(v));
     put_raw(v, Raw{});
     VELM_NEXT(d->next);
   }
   L_k_binop: {
-    if (t.esp < 1) goto slow;
-    tvalue& left = t.estack[std::size_t(t.esp - 1)];
+    if (h.esp < 1) goto slow;
+    tvalue& left = t.estack[std::size_t(h.esp - 1)];
     std::int32_t r;
     if (left.typ != vk_int || A.typ != vk_int || !int_op(d->op, left.intval, A.intval, r)) goto slow;
     tvalue* cell = nullptr;
     if (d->form == 1) {  // then ST_TO_ADDR through the address below
-      if (t.esp < 2) goto slow;
-      cell = fast_target(t, f, t.estack[std::size_t(t.esp - 2)]);
+      if (h.esp < 2) goto slow;
+      cell = fast_target(t, h, f, t.estack[std::size_t(h.esp - 2)]);
       if (cell == nullptr) goto slow;
     }
     put_raw(left, Raw{});
-    --t.esp;
+    --h.esp;
     set_raw_int(A, r);
     const tvalue* rv = nullptr;
-    if (d->ret && (rv = return_guard(t, f, *d)) == nullptr) goto slow;
+    if (d->ret && (rv = return_guard(t, h, f, *d)) == nullptr) goto slow;
     if (cell != nullptr) {
       put_int(*cell, r);
-      put_raw(t.estack[std::size_t(--t.esp)], Raw{});
+      put_raw(t.estack[std::size_t(--h.esp)], Raw{});
     }
     if (rv != nullptr) {
       copy_into(A, *rv);
@@ -1630,24 +1727,49 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   }
   L_k_acc_op: {
     std::int32_t b, r;
-    if (t.esp >= kStackSize || A.typ != vk_int) goto slow;
-    if (!fast_int(t, f, d->y, b) || !int_op(d->op, A.intval, b, r)) goto slow;
+    if (h.esp >= kStackSize || A.typ != vk_int) goto slow;
+    if (!fast_int(t, h, f, d->y, b) || !int_op(d->op, A.intval, b, r)) goto slow;
     set_raw_int(A, r);
     VELM_NEXT(d->branch == 1 ? (r == 0 ? d->target : d->next) : d->branch == 2 ? (r != 0 ? d->target : d->next) : d->next);
   }
-  L_k_expr: {
-    // [PUSH or address PUSH] x PUSH y op [IFFALSE, IFTRUE, or PPUSH CALL].
+  L_k_cmp_branch: {
     std::int32_t a, b, r;
-    if (t.esp + 2 > kStackSize) goto slow;
-    if (!fast_int(t, f, d->x, a) || !fast_int(t, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
-    if (d->branch == 4 && (t.psp + 1 + d->pro > kStackSize || !call_fits(t, d->depth))) goto slow;
+    if (h.esp + 2 > kStackSize) goto slow;
+    if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
+    put_int(A, r);
+    VELM_NEXT((r != 0) == (d->branch == 2) ? d->target : d->next);
+  }
+  L_k_expr_call: {
+    std::int32_t a, b, r;
+    if (h.esp + 2 > kStackSize || h.psp + 1 + d->pro > kStackSize || !call_fits(h, d->depth)) goto slow;
+    if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
     if (d->pre == 1) {
-      put_raw(t.estack[std::size_t(t.esp++)], raw(A));  // moved
+      put_raw(t.estack[std::size_t(h.esp++)], raw(A));  // moved
       set_raw_int(A, r);
     } else {
       if (d->pre == 2) {
         release(A);
-        put_address(t.estack[std::size_t(t.esp++)], d->dest.scope, d->dest.k);
+        put_address(t.estack[std::size_t(h.esp++)], d->dest.scope, d->dest.k);
+      }
+      put_int(A, r);
+    }
+    put_int(t.pstack[std::size_t(h.psp++)], r);
+    enter_call(t, h, d->next, d->depth, d->count, 1);
+    VELM_ENTER(h.psp - d->count);
+  }
+  L_k_expr: {
+    // [PUSH or address PUSH] x PUSH y op [IFFALSE, IFTRUE, or PPUSH CALL].
+    std::int32_t a, b, r;
+    if (h.esp + 2 > kStackSize) goto slow;
+    if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
+    if (d->branch == 4 && (h.psp + 1 + d->pro > kStackSize || !call_fits(h, d->depth))) goto slow;
+    if (d->pre == 1) {
+      put_raw(t.estack[std::size_t(h.esp++)], raw(A));  // moved
+      set_raw_int(A, r);
+    } else {
+      if (d->pre == 2) {
+        release(A);
+        put_address(t.estack[std::size_t(h.esp++)], d->dest.scope, d->dest.k);
       }
       put_int(A, r);
     }
@@ -1655,10 +1777,10 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       case 1: VELM_NEXT(r == 0 ? d->target : d->next);
       case 2: VELM_NEXT(r != 0 ? d->target : d->next);
       case 4:
-        put_int(t.pstack[std::size_t(t.psp++)], r);
-        enter_call(t, d->next, d->depth, d->count, 1);
+        put_int(t.pstack[std::size_t(h.psp++)], r);
+        enter_call(t, h, d->next, d->depth, d->count, 1);
         if (d->pro != 0) {
-          make_locals(t, *d);
+          make_locals(t, h, *d);
           pc = d->target + 2 + d->pro;
           lastVELM.store(pc, std::memory_order_relaxed);
         } else {
@@ -1671,21 +1793,21 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     }
   }
   L_k_assign: {
-    if (t.esp + 2 > kStackSize) goto slow;
-    tvalue* dest = fast_cell(t, f, d->dest);
+    if (h.esp + 2 > kStackSize) goto slow;
+    tvalue* dest = fast_cell(t, h, f, d->dest);
     if (dest == nullptr) goto slow;
     const tvalue* rv = nullptr;
-    if (d->ret && (rv = return_guard(t, f, *d)) == nullptr) goto slow;
+    if (d->ret && (rv = return_guard(t, h, f, *d)) == nullptr) goto slow;
     if (d->form == 1) {
       std::int32_t a, b, r;
-      if (!fast_int(t, f, d->x, a) || !fast_int(t, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
+      if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
       put_int(A, r);
       put_int(*dest, r);
     } else if (d->x.constant) {
       put_int(A, d->x.k);
       put_int(*dest, d->x.k);
     } else {
-      const tvalue* src = fast_cell(t, f, d->x);
+      const tvalue* src = fast_cell(t, h, f, d->x);
       if (src == nullptr) goto slow;
       copy_into(A, *src);
       copy_into(*dest, A);
@@ -1697,15 +1819,15 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
   L_k_store: {
-    if (t.esp < 1) goto slow;
-    tvalue& address = t.estack[std::size_t(t.esp - 1)];
-    tvalue* cell = fast_target(t, f, address);
+    if (h.esp < 1) goto slow;
+    tvalue& address = t.estack[std::size_t(h.esp - 1)];
+    tvalue* cell = fast_target(t, h, f, address);
     if (cell == nullptr) goto slow;
     const tvalue* rv = nullptr;
-    if (d->ret && (rv = return_guard(t, f, *d)) == nullptr) goto slow;
+    if (d->ret && (rv = return_guard(t, h, f, *d)) == nullptr) goto slow;
     copy_into(*cell, A);
     put_raw(address, Raw{});
-    --t.esp;
+    --h.esp;
     if (rv != nullptr) {
       copy_into(A, *rv);
       goto fused_return;
@@ -1713,9 +1835,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
   L_k_for: {
-    if (t.esp < 2) goto slow;
-    const tvalue& limit = t.estack[std::size_t(t.esp - 1)];
-    tvalue* cell = fast_target(t, f, t.estack[std::size_t(t.esp - 2)]);
+    if (h.esp < 2) goto slow;
+    const tvalue& limit = t.estack[std::size_t(h.esp - 1)];
+    tvalue* cell = fast_target(t, h, f, t.estack[std::size_t(h.esp - 2)]);
     if (cell == nullptr) goto slow;
     const std::int32_t step = d->op == op_FOR_TO ? 1 : -1;
     std::int32_t v = wrap(std::int64_t(as_int(*cell)) + step);
@@ -1726,7 +1848,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     if (!more) VELM_NEXT(d->target);
     if (static_cast<std::uint32_t>(d->next) < size) {
       LoopCells l;
-      if (loop_body(t, f, code[d->next], pc, l)) {
+      if (loop_body(t, h, f, code[d->next], pc, l)) {
         l.A = &A;
         l.var = cell;
         l.lim = lim;
@@ -1742,10 +1864,10 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_NEXT(d->next);
   }
   L_k_for_in: {
-    if (t.esp < 2) goto slow;
-    tvalue& list = t.estack[std::size_t(t.esp - 1)];
+    if (h.esp < 2) goto slow;
+    tvalue& list = t.estack[std::size_t(h.esp - 1)];
     if (list.typ != vk_list) goto slow;
-    tvalue* cell = fast_target(t, f, t.estack[std::size_t(t.esp - 2)]);
+    tvalue* cell = fast_target(t, h, f, t.estack[std::size_t(h.esp - 2)]);
     if (cell == nullptr) goto slow;
     if (list.listval == nullptr) {
       put_bool(A, false);
@@ -1756,7 +1878,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     put_bool(A, true);
     if (static_cast<std::uint32_t>(d->next) < size) {
       LoopCells l;
-      if (loop_body(t, f, code[d->next], pc, l)) {
+      if (loop_body(t, h, f, code[d->next], pc, l)) {
         l.A = &A;
         l.var = cell;
         l.list = &list;
@@ -1774,16 +1896,20 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     goto slow;
 
   fused_return:  // after a store: the function's value is in A
-    pc = leave_frame(t);
+    pc = leave_frame(t, h);
     lastVELM.store(d->ret_last, std::memory_order_relaxed);
     steps += d->steps;
     goto reframe;
 
   slow:
     t.counter = pc;
+    t.esp = h.esp;
+    t.psp = h.psp;
+    t.csp = h.csp;
     steps_out = ++steps;
     execute(t);
     if (!t.running || t.waiting.typ != wait_none) return;
+    h = Heights{t.esp, t.psp, t.csp};
     this_thread = &t;  // a built-in may have run another thread
     refresh_decoded();
     code = decoded.data();
@@ -1793,9 +1919,13 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 
   out:
     t.counter = pc;
+    t.esp = h.esp;
+    t.psp = h.psp;
+    t.csp = h.csp;
     steps_out = steps;
   }
 #undef VELM_NEXT
+#undef VELM_ENTER
 }
 
 }  // namespace

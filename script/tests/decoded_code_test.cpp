@@ -37,10 +37,20 @@ class DecodedCode : public ::testing::Test {
                     " esp " + std::to_string(t->esp) + " psp " + std::to_string(t->psp) + " last " +
                     std::to_string(lastVELM.load()) + " errors " + std::to_string(runtime_error_count()) + " " +
                     last_runtime_error();
-    for (std::int32_t i = 0; i < 4; ++i) s += " g" + std::to_string(i + 1) + "=" + to_string(globvars[i]);
+    for (std::int32_t i = 0; i < 4; ++i)
+      s += " g" + std::to_string(i + 1) + "=" + to_string(globvars[i]) + sharing(globvars[i]);
+    s += " A" + sharing(t->A);
     for (std::int32_t i = 0; i < t->psp; ++i) s += " p" + std::to_string(i) + "=" + to_string(t->pstack[i]);
     kill_threads();
     return s;
+  }
+
+  // The references of each node of a list: how its nodes are shared.
+  static std::string sharing(const tvalue& v) {
+    if (v.typ != vk_list) return "";
+    std::string s = "{";
+    for (const tlist* p = v.listval; p != nullptr; p = p->next) s += std::to_string(p->refs) + ",";
+    return s + "}";
   }
 
   // The same program run fast and one step at a time, for every budget up to
@@ -187,6 +197,57 @@ TEST_F(DecodedCode, CompiledFunctionsAndLoopsAgreeWithSingleSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     expect_same(c.code, c.budgets);
+  }
+}
+
+// l := [x] ^ l and its relatives, as the compiler emits them: the new node
+// shares the old chain, the accumulator keeps a share of the stored list,
+// and elements or lists of other kinds leave the fused form.
+TEST_F(DecodedCode, PrependingToAListAgreesWithSingleSteps) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> code;
+  };
+  const auto prepend = [](const char* dest, const char* x, const char* y) {
+    return std::vector<std::string>{std::string("LD_ADDR_GLOB ") + dest, "PUSH", x, "PUSH", "EMPTY", "LIST", "PUSH",
+                                    std::string("LD_GLOB ") + y, "ADD", "ST_TO_ADDR"};
+  };
+  const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<std::string> make_list = {"LD_ADDR_GLOB 1", "PUSH", "EMPTY", "ST_TO_ADDR"};
+  const std::vector<std::string> loop = {
+      "LD_ADDR_GLOB 3", "PUSH", "DOUBLE", "LD_INT 1", "DEC", "ST_TO_ADDR", "LD_INT 5", "PUSH",
+      "loop:", "FOR_TO", "IFFALSE @done",
+      "LD_ADDR_GLOB 1", "PUSH", "LD_GLOB 3", "PUSH", "EMPTY", "LIST", "PUSH", "LD_GLOB 1", "ADD", "ST_TO_ADDR",
+      "GO @loop",
+      "done:", "POP", "POP", "LD_GLOB 1", "END"};
+  const Case cases[] = {
+      {"a loop prepending its counter", join(make_list, loop)},
+      {"a constant before the same list, twice",
+       join(join(join(make_list, prepend("1", "LD_INT 7", "1")), prepend("1", "LD_INT 8", "1")), {"END"})},
+      {"a list kept in another variable shares its nodes",
+       join(join(join(make_list, prepend("1", "LD_INT 7", "1")), prepend("2", "LD_INT 8", "1")), {"END"})},
+      {"a real element", join(join({"LD_ADDR_GLOB 1", "PUSH", "EMPTY", "ST_TO_ADDR", "LD_ADDR_GLOB 3", "PUSH",
+                                    "LD_REAL 2.5", "ST_TO_ADDR"},
+                                   prepend("1", "LD_GLOB 3", "1")),
+                              {"END"})},
+      {"a list element", join(join(join(make_list, prepend("1", "LD_INT 3", "1")), prepend("2", "LD_GLOB 1", "1")),
+                              {"END"})},
+      {"a string element", join(join({"LD_ADDR_GLOB 1", "PUSH", "EMPTY", "ST_TO_ADDR", "LD_ADDR_GLOB 3", "PUSH",
+                                      "LD_STRING 'ab'", "ST_TO_ADDR"},
+                                     prepend("1", "LD_GLOB 3", "1")),
+                                {"END"})},
+      {"before a void variable", join(prepend("1", "LD_INT 4", "2"), {"END"})},
+      {"before an integer", join(join({"LD_ADDR_GLOB 2", "PUSH", "LD_INT 6", "ST_TO_ADDR"},
+                                      prepend("1", "LD_INT 4", "2")),
+                                 {"END"})},
+      {"into a variable outside its area", join(join(make_list, prepend("99", "LD_INT 4", "1")), {"END"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_same(c.code, 80);
   }
 }
 
