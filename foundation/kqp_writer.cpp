@@ -491,4 +491,27 @@ void SaveKqp(const std::string& host_path, const std::vector<KqpSaveEntry>& entr
   w.Finish(info);
 }
 
+void PackFolder(const std::string& folder, const std::string& archive, bool zlib) {
+  struct Lists {
+    std::vector<std::string> dirs = ExplicitDirs, dirs2 = ExplicitDirs2, files = ExplicitFiles,
+                             files2 = ExplicitFiles2;
+    ~Lists() {
+      ExplicitDirs = dirs;
+      ExplicitDirs2 = dirs2;
+      ExplicitFiles = files;
+      ExplicitFiles2 = files2;
+    }
+  } keep;
+  ExplicitDirs = {folder};
+  ExplicitDirs2 = {folder};
+  ExplicitFiles.clear();
+  ExplicitFiles2.clear();
+  KqpBuild b;
+  b.PakName = archive + ".kqp";
+  b.PakDir = std::string(kExplicitPakDir);
+  b.DisableZLIB = !zlib;
+  b.DisableXOR = false;
+  RebuildKqp(b, false, false);
+}
+
 }  // namespace foundation

@@ -156,6 +156,12 @@ struct KqpBuild {
 // the archive cannot be written.
 std::vector<TPakItem> RebuildKqp(KqpBuild& build, bool MakeEmpty, bool Update);
 
+// Packs one folder (a game path ending in '\') into <archive>.kqp, entries
+// named from the folder, scrambled, compressed when `zlib` is set.  The old
+// archive is replaced only by a whole new one; the explicit lists are left
+// as they were.
+void PackFolder(const std::string& folder, const std::string& archive, bool zlib);
+
 // An entry to copy into a new archive, with the host path of the archive
 // file that holds its stored bytes.
 struct KqpSaveEntry {

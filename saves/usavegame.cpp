@@ -66,32 +66,6 @@ void copy_disk_file(const std::string& from, const std::string& to) {
   if (!platform::write_host_file_atomic(host(to), *bytes)) throw foundation::Exception("Cannot write " + to);
 }
 
-// Packs the folder (a game path ending in '\') into <archive>.kqp, entries
-// named from the folder, without zlib, scrambled.  The archive is replaced
-// only by a whole new one.
-void pack_folder(const std::string& folder, const std::string& archive) {
-  struct Lists {
-    std::vector<std::string> dirs = foundation::ExplicitDirs, dirs2 = foundation::ExplicitDirs2,
-                             files = foundation::ExplicitFiles, files2 = foundation::ExplicitFiles2;
-    ~Lists() {
-      foundation::ExplicitDirs = dirs;
-      foundation::ExplicitDirs2 = dirs2;
-      foundation::ExplicitFiles = files;
-      foundation::ExplicitFiles2 = files2;
-    }
-  } keep;
-  foundation::ExplicitDirs = {folder};
-  foundation::ExplicitDirs2 = {folder};
-  foundation::ExplicitFiles.clear();
-  foundation::ExplicitFiles2.clear();
-  foundation::KqpBuild b;
-  b.PakName = archive + ".kqp";
-  b.PakDir = std::string(foundation::kExplicitPakDir);
-  b.DisableZLIB = true;
-  b.DisableXOR = false;
-  foundation::RebuildKqp(b, false, false);
-}
-
 // The map stream in its binary form for one write or read.
 class BinaryStream {
  public:
@@ -213,7 +187,7 @@ void restore_quick_restart(const std::string& path, bool from_archive) {
     }
   }
   if (from_archive) {
-    pack_folder(folder, save_folder() + kQuickName);
+    foundation::PackFolder(folder, save_folder() + kQuickName, false);
     foundation::Promaz_Pod_Adresare(folder);
   }
   was_quicksaved = true;
@@ -249,7 +223,7 @@ bool save_game(const std::string& name, const std::string& preview) {
       if (ec) throw foundation::Exception("Cannot move " + preview + ": " + ec.message());
     }
     if (quick_copy && bare != kQuickName) copy_quick_restart(folder, work);
-    pack_folder(work, folder + bare);
+    foundation::PackFolder(work, folder + bare, false);
     foundation::Promaz_Pod_Adresare(work);
     return true;
   } catch (const std::exception& e) {

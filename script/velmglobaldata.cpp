@@ -194,31 +194,6 @@ void remove_host_file(const std::string& game_path) {
   std::filesystem::remove(foundation::PakHostPath(game_path), ec);
 }
 
-// Builds <archive>.kqp from the one folder; the old archive is replaced only
-// by a whole new one.
-void pack_store(const std::string& folder, const std::string& archive) {
-  struct Lists {
-    std::vector<std::string> dirs = foundation::ExplicitDirs, dirs2 = foundation::ExplicitDirs2,
-                             files = foundation::ExplicitFiles, files2 = foundation::ExplicitFiles2;
-    ~Lists() {
-      foundation::ExplicitDirs = dirs;
-      foundation::ExplicitDirs2 = dirs2;
-      foundation::ExplicitFiles = files;
-      foundation::ExplicitFiles2 = files2;
-    }
-  } keep;
-  foundation::ExplicitDirs = {folder};
-  foundation::ExplicitDirs2 = {folder};
-  foundation::ExplicitFiles.clear();
-  foundation::ExplicitFiles2.clear();
-  foundation::KqpBuild b;
-  b.PakName = archive + ".kqp";
-  b.PakDir = std::string(foundation::kExplicitPakDir);
-  b.DisableZLIB = false;
-  b.DisableXOR = false;
-  foundation::RebuildKqp(b, false, false);
-}
-
 }  // namespace
 
 // ---- The store ----------------------------------------------------------------------------
@@ -549,7 +524,7 @@ void save_global_data(const std::string& file, bool start, bool pack) {
     foundation::zavri_soubor(f);
     if (packed) {
       const std::string bare = without_extension(name);
-      pack_store(work, folder + bare);
+      foundation::PackFolder(work, folder + bare, true);
       // The archive is whole: an older unpacked store of the name would
       // otherwise stand beside it as a second save.
       remove_host_file(folder + bare + ".txt");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "script/tests/velm_cases.h"
 #include "testing/velm_rig.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -19,24 +20,9 @@ namespace {
 using zarn_testing::VelmRig;
 using namespace world;
 
-struct Case {
-  std::string expr;
-  std::string expected;
-};
+using Case = zarn_testing::VelmCase;
+using zarn_testing::expect_values;
 
-// The cases in order in one starting block.
-void expect_values(VelmRig& rig, const std::vector<Case>& cases) {
-  std::string vars, body;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    vars += (i ? ", r" : "r") + std::to_string(i);
-    body += "r" + std::to_string(i) + " := " + cases[i].expr + "; ";
-  }
-  ASSERT_TRUE(rig.compile("var " + vars + "; starting begin " + body + "end;")) << rig.error();
-  rig.run(1);
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(rig.local("r" + std::to_string(i)), cases[i].expected) << cases[i].expr;
-  EXPECT_EQ(rig.reports(), std::vector<std::string>{});
-}
 
 std::int32_t count(const std::vector<std::string>& calls, const std::string& call) {
   return std::int32_t(std::count(calls.begin(), calls.end(), call));

@@ -8,6 +8,7 @@
 #include "simulation/ucontact.h"
 #include "simulation/umikroactions_charges.h"
 #include "simulation/uwounds_attacks.h"
+#include "script/tests/velm_cases.h"
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -24,23 +25,9 @@ const VelmRig::Setup kWorld{.world = {.width = 40, .height = 30, .seed = 5, .rel
                                      "human 2 at 20,20 class 1\n"    // 2
                                      "vehicle 1 at 30,6 chassis 1 engine 2 control 3 weapon 12\n"};  // 3
 
-struct Case {
-  std::string expr;
-  std::string expected;
-};
+using Case = zarn_testing::VelmCase;
+using zarn_testing::expect_values;
 
-// The expressions in the starting block, one variable each.
-void expect_values(VelmRig& rig, const std::vector<Case>& cases, const std::string& before = "") {
-  std::string vars, body;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    vars += (i ? ", r" : "r") + std::to_string(i);
-    body += "r" + std::to_string(i) + " := " + cases[i].expr + "; ";
-  }
-  ASSERT_TRUE(rig.compile("var " + vars + "; starting begin " + before + body + "end;")) << rig.error();
-  rig.run(1);
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(rig.local("r" + std::to_string(i)), cases[i].expected) << cases[i].expr;
-}
 
 TEST(VelmMines, ChargesAreLaidNewestFirst) {
   VelmRig rig(kWorld);
@@ -81,7 +68,7 @@ TEST(VelmMines, AFullChargeTableIsReported) {
     specs[i].typ = 1;
   }
   nspecs = maxspecs;
-  expect_values(rig, {{"[PlaceMine(10, 10, 1, 0), PlaceMine(12, 10, 1, 5)]", "[0,0]"}});
+  expect_values(rig, {{"[PlaceMine(10, 10, 1, 0), PlaceMine(12, 10, 1, 5)]", "[0,0]"}}, "", false);
   ASSERT_EQ(rig.reports().size(), 2u);
   for (const std::string& r : rig.reports()) EXPECT_NE(r.find(": Charges: Out of specs.!"), std::string::npos) << r;
   EXPECT_EQ(nspecs, maxspecs);
@@ -152,7 +139,7 @@ TEST(VelmBattleFlags, OptionsIdsAndPositions) {
        "[1,0,0,5]"},
       {"[ChangeBattleFlagOptions(3, [[3, 100], [20, -4], [7, 1]]), ChangeBattleFlagOptions(8, [[3, 0]])]", "[1,0]"},
       {"SetBattleFlag(4, 20, 20, [[10, 70000]])", "4"},
-  });
+  }, "", false);
   ASSERT_EQ(nbflags, 3);
   EXPECT_EQ(bflagsid, 4);
   const tBflag& two = bflags[1];

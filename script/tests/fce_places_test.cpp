@@ -10,6 +10,7 @@
 #include "script/velmfce_hexes.h"
 #include "script/velmfce_mines.h"
 #include "simulation/umikrotasks.h"
+#include "script/tests/velm_cases.h"
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -28,25 +29,9 @@ using testing::HasSubstr;
 using zarn_testing::VelmRig;
 using namespace world;
 
-struct Case {
-  std::string expr;
-  std::string expected;
-};
+using Case = zarn_testing::VelmCase;
+using zarn_testing::expect_values;
 
-void expect_values(VelmRig& rig, const std::vector<Case>& cases, bool quiet = true) {
-  std::string vars, body;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    vars += (i ? ", r" : "r") + std::to_string(i);
-    body += "r" + std::to_string(i) + " := " + cases[i].expr + "; ";
-  }
-  ASSERT_TRUE(rig.compile("var " + vars + "; starting begin " + body + "end;")) << rig.error();
-  rig.run(1);
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(rig.local("r" + std::to_string(i)), cases[i].expected) << cases[i].expr;
-  if (quiet) {
-    EXPECT_EQ(rig.reports(), std::vector<std::string>{});
-  }
-}
 
 std::string area(const std::string& name, std::int32_t x0, std::int32_t y0, std::int32_t dx, std::int32_t dy,
                  std::vector<std::uint8_t> data = {}) {

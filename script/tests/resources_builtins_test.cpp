@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "script/tests/velm_cases.h"
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -17,23 +18,9 @@ namespace {
 using zarn_testing::VelmRig;
 using namespace world;
 
-struct Case {
-  std::string expr;
-  std::string expected;
-};
+using Case = zarn_testing::VelmCase;
+using zarn_testing::expect_values;
 
-void expect_values(VelmRig& rig, const std::vector<Case>& cases) {
-  std::string vars, body;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    vars += (i ? ", r" : "r") + std::to_string(i);
-    body += "r" + std::to_string(i) + " := " + cases[i].expr + "; ";
-  }
-  ASSERT_TRUE(rig.compile("var " + vars + "; starting begin " + body + "end;")) << rig.error();
-  rig.run(1);
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(rig.local("r" + std::to_string(i)), cases[i].expected) << cases[i].expr;
-  EXPECT_EQ(rig.reports(), std::vector<std::string>{});
-}
 
 const VelmRig::Setup kWorld{.world = {.width = 60, .height = 40, .seed = 5, .relief = 0},
                             .units = "building 1 at 16,22 type 1\n"                                 // 1 depot

@@ -16,6 +16,7 @@
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uwounds_attacks.h"
+#include "script/tests/velm_cases.h"
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
 #include "world/udatstr_activities.h"
@@ -32,25 +33,9 @@ namespace {
 using zarn_testing::VelmRig;
 using namespace world;
 
-struct Case {
-  std::string expr;      // a script expression
-  std::string expected;  // its value as the machine prints it
-};
+using Case = zarn_testing::VelmCase;
+using zarn_testing::expect_values;
 
-// Evaluates each expression into a variable of its own in the starting
-// block, in order, and compares.
-void expect_values(VelmRig& rig, const std::vector<Case>& cases) {
-  std::string vars, body;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    vars += (i ? ", r" : "r") + std::to_string(i);
-    body += "r" + std::to_string(i) + " := " + cases[i].expr + "; ";
-  }
-  ASSERT_TRUE(rig.compile("var " + vars + "; starting begin " + body + "end;")) << rig.error();
-  rig.run(1);
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(rig.local("r" + std::to_string(i)), cases[i].expected) << cases[i].expr;
-  EXPECT_EQ(rig.reports(), std::vector<std::string>{});
-}
 
 // The recorded view calls whose names are among `names`, in order.
 std::vector<std::string> calls_named(VelmRig& rig, std::initializer_list<std::string_view> names) {

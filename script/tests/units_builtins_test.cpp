@@ -13,6 +13,7 @@
 #include "simulation/u_msg.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
+#include "script/tests/velm_cases.h"
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
@@ -27,25 +28,9 @@ namespace {
 using zarn_testing::VelmRig;
 using namespace world;
 
-struct Case {
-  std::string expr;  // a script expression
-  std::string expected;  // its value as the machine prints it
-};
+using Case = zarn_testing::VelmCase;
+using zarn_testing::expect_values;
 
-// Evaluates each expression into a variable of its own in the starting
-// block, after the statements `before`, and compares.
-void expect_values(VelmRig& rig, const std::vector<Case>& cases, const std::string& before = "") {
-  std::string vars, body;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    vars += (i ? ", r" : "r") + std::to_string(i);
-    body += "r" + std::to_string(i) + " := " + cases[i].expr + "; ";
-  }
-  ASSERT_TRUE(rig.compile("var " + vars + "; starting begin " + before + body + "end;")) << rig.error();
-  rig.run(1);
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(rig.local("r" + std::to_string(i)), cases[i].expected) << cases[i].expr;
-  EXPECT_EQ(rig.reports(), std::vector<std::string>{});
-}
 
 // Runs statements in the starting block; false on a compile error.
 void run_statements(VelmRig& rig, const std::string& statements, const std::string& vars = "r") {
