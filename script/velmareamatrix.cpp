@@ -142,15 +142,6 @@ tgraph graph_of_area(const world::tselection* sel) {
   return graph;
 }
 
-void add_pair(tvalue& r, tlist*& cursor, std::int32_t x, std::int32_t y) {
-  tvalue pair;
-  empty_list(pair);
-  tlist* c = nullptr;
-  add_int_at_end(pair, c, x);
-  add_int_at_end(pair, c, y);
-  add_item_at_end(r, cursor, pair);
-  finalize_var(pair);
-}
 
 // ---- Reading a matrix value ---------------------------------------------------------
 
@@ -284,7 +275,7 @@ void create_matrix_from_the_area(tvalue& result, std::int32_t area) {
   empty_list(points);
   empty_list(rows);
   tlist *cp = nullptr, *cr = nullptr;
-  for (const tpoint& p : g.points) add_pair(points, cp, p.x, p.y);
+  for (const tpoint& p : g.points) add_pair_at_end(points, cp, p.x, p.y);
   for (std::int32_t j = 2; j <= g.npoints(); ++j) {
     tvalue row;
     empty_list(row);
@@ -314,12 +305,12 @@ void create_waypoints_from_the_matrix(tvalue& result, const tlist* matrix, const
   if (chosen.empty()) return;
   tlist* c = nullptr;
   std::int32_t current = chosen.front();
-  add_pair(result, c, g.points[std::size_t(current - 1)].x, g.points[std::size_t(current - 1)].y);
+  add_pair_at_end(result, c, g.points[std::size_t(current - 1)].x, g.points[std::size_t(current - 1)].y);
   for (std::size_t k = 1; k < chosen.size(); ++k) {
     if (chosen[k] == current) continue;
     const std::vector<std::int32_t> route = find_path(g, current, chosen[k]);
     if (route.empty()) continue;
-    for (const std::int32_t n : route) add_pair(result, c, g.points[std::size_t(n - 1)].x, g.points[std::size_t(n - 1)].y);
+    for (const std::int32_t n : route) add_pair_at_end(result, c, g.points[std::size_t(n - 1)].x, g.points[std::size_t(n - 1)].y);
     current = chosen[k];
   }
 }

@@ -89,15 +89,6 @@ std::vector<std::int32_t> all_units(const tlist* filter) {
   return numbers(list);
 }
 
-void add_pair(tvalue& r, tlist*& cursor, std::int32_t x, std::int32_t y) {
-  tvalue pair;
-  empty_list(pair);
-  tlist* c = nullptr;
-  add_int_at_end(pair, c, x);
-  add_int_at_end(pair, c, y);
-  add_item_at_end(r, cursor, pair);
-  finalize_var(pair);
-}
 
 // ---- Hexes --------------------------------------------------------------------------
 
@@ -181,7 +172,7 @@ void GetBuildingShape(tvalue& r, std::int32_t type, std::int32_t direction, bool
   if (!turned_shape(type, direction, enlarge, size, points)) return;
   empty_list(r);
   tlist* c = nullptr;
-  for (const world::tshortpoint p : points) add_pair(r, c, p.x, p.y);
+  for (const world::tshortpoint p : points) add_pair_at_end(r, c, p.x, p.y);
 }
 
 void RemoveBuildingShapeFromArea(std::int32_t type, std::int32_t direction, std::int32_t size, std::int32_t x,

@@ -521,6 +521,16 @@ void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item) {
   append_node(v, cursor, node);
 }
 
+void add_pair_at_end(tvalue& v, tlist*& cursor, std::int32_t x, std::int32_t y) {
+  tvalue pair;
+  empty_list(pair);
+  tlist* c = nullptr;
+  add_int_at_end(pair, c, x);
+  add_int_at_end(pair, c, y);
+  add_item_at_end(v, cursor, pair);
+  finalize_var(pair);
+}
+
 namespace {
 
 tlist** chain_end(tlist** at) {

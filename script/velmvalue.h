@@ -173,6 +173,8 @@ void add_int_at_begin(tvalue& v, std::int32_t n);
 // append (nullptr while the list was empty).
 void add_int_at_end(tvalue& v, tlist*& cursor, std::int32_t n);
 void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item);
+// Appends the two-element list [x, y].
+void add_pair_at_end(tvalue& v, tlist*& cursor, std::int32_t x, std::int32_t y);
 // a := elements of b, then those of a; b keeps its count, owns no node.
 void join_lists(tvalue& a, tvalue& b);
 // a := elements of a, then those of b; b keeps its count, owns no node.
