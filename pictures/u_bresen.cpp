@@ -1,5 +1,7 @@
 #include "pictures/u_bresen.h"
 
+#include "pictures/u_drawutils.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -11,10 +13,6 @@ namespace {
 constexpr std::int64_t kTraceArea = 400;  // a traced piece is handed over past this many pixels
 
 bool is_blank(const TRect& r) { return r == world::blankrect; }
-
-std::int64_t area_of(const TRect& r) {
-  return std::llabs(std::int64_t(r.Right - r.Left) * std::int64_t(r.Bottom - r.Top));
-}
 
 class LinePlotter {
  public:
@@ -40,16 +38,13 @@ class LinePlotter {
 
  private:
   void pixel(std::int32_t x, std::int32_t y) {
-    if (!(x >= clip_.Left && x < clip_.Right && y >= clip_.Top && y < clip_.Bottom)) return;
+    if (!is_point_in_rect(x, y, clip_)) return;
     if (mode_) {
       layer_setpixel(layer_, x, y, colour_);
       return;
     }
-    r_.Left = std::min(r_.Left, x);
-    r_.Right = std::max(r_.Right, x + 1);
-    r_.Top = std::min(r_.Top, y);
-    r_.Bottom = std::max(r_.Bottom, y + 1);
-    if (!is_blank(r_) && area_of(r_) > kTraceArea) hand_over();
+    joinrect_and_point(r_, x, y);
+    if (!is_blank(r_) && sizeofrect(r_) > kTraceArea) hand_over();
   }
   void hand_over() {
     if (addrect_ && addrect_(r_))
