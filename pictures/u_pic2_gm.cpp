@@ -113,7 +113,9 @@ std::string gm_read(const std::uint8_t* p, std::size_t n, const std::vector<std:
     if (size < 0) return frame_fault(i, "the pixel data has a negative size");
     if (!c.has(std::size_t(size))) return frame_fault(i, "the pixel data reaches past the end of the file");
     if (alias == 0) {
-      if (const char* fault = stream_fault(out.typ, p + c.at, size, f.dx, f.dy)) return frame_fault(i, fault);
+      if (const char* fault = f.dx == 0 || f.dy == 0 ? nullptr
+                                        : stream_fault(out.typ, p + c.at, size, f.dx, f.dy))
+        return frame_fault(i, fault);
       f.data.assign(p + c.at, p + c.at + size);
     }
     c.at += std::size_t(size);
