@@ -2,6 +2,7 @@
 // and checked; every frame the reader keeps is then drawn in each plain
 // mode into a small layer, so a stream the checks let through must stay
 // inside its picture and the layer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
