@@ -9,13 +9,14 @@
 #include "foundation/u_prmem.h"
 #include "foundation/ucolutils.h"
 #include "pictures/u_copy.h"
-#include "pictures/u_pic2_depth.h"
 #include "pictures/u_picdraw.h"
 #include "pictures/upalreg.h"
 
 namespace pictures {
 
+namespace u_pic2 {
 bool watermode = false;
+}  // namespace u_pic2
 
 namespace {
 
@@ -220,7 +221,7 @@ void TPic::draw_picz(player dest, std::int32_t x, std::int32_t y, const tpal* pa
       return;
     case 'Z':
       if (!pal) return;
-      (nowrite ? draw_z_nowrite_z : watermode ? draw_z_alpha : draw_z)(d, size, t.surface, t.pitch, t.zpitch, *pal,
+      (nowrite ? draw_z_nowrite_z : u_pic2::watermode ? draw_z_alpha : draw_z)(d, size, t.surface, t.pitch, t.zpitch, *pal,
                                                                       x, y, dx, dy, ox, oy, t.w.wx1, t.w.wy1,
                                                                       t.w.wdx, t.w.wdy, z);
       return;
@@ -268,7 +269,7 @@ void TPic::draw_picz_v(player dest, std::int32_t x, std::int32_t y, const tpal* 
 void TPic::draw_picz_fastgrass(player dest, std::int32_t x, std::int32_t y, const tpal* pal,
                                std::int32_t zoff) const {
   if (!ready) return;
-  watermode = false;
+  u_pic2::watermode = false;
   if (!dest || dest->zpitch == 0 || !pal) return;
   const TTarget t = target_of(*dest);
   draw_z_float(data(), size, t.surface, t.pitch, t.zpitch, *pal, x, y, dx, dy, ox, oy, t.w.wx1, t.w.wy1, t.w.wdx,
@@ -480,7 +481,7 @@ void TPICSET__unload_palfile(tpal*& pal) {
   pal = nullptr;
 }
 
-void TPICSET__setwatermode(bool mode) { watermode = mode; }
+void TPICSET__setwatermode(bool mode) { u_pic2::watermode = mode; }
 
 void u_pic2_done() { pslog().dump(); }
 

@@ -131,8 +131,11 @@ class TPicSet {
 inline constexpr std::int64_t kMaxTrPixels = std::int64_t(4096) * 4096;
 
 // When set, Z frames drawn by draw_picz into ordinary layers are blended
-// over water.
+// over water.  The sets' own switch, apart from that of the picture groups
+// (pictures/u_pic.h).
+namespace u_pic2 {
 extern bool watermode;
+}  // namespace u_pic2
 
 // A palette file as a new palette (nullptr when missing or damaged),
 // converted to the layers' pixel format and the software gamma.
