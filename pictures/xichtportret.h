@@ -144,7 +144,8 @@ class TXichtPortret {
   // (eyebrows 0..2 x eyes 0..4), pasted over the portrait while a person
   // speaks.  Drawing needs the pixels of the chosen components (NactiData)
   // and, for the frames, of their animation frames (NactiDataAnimaci).
-  // Errors are EPicException: "AktKomp Empty" for a kind without a
+  // A portrait without a face type draws nothing.  Errors are
+  // EPicException: "AktKomp Empty" for a kind without a
   // component, "TXichtPortret.PripravParametry: index=0" for a spread kind
   // whose parent kind has no snapping point for it.
 

@@ -315,7 +315,15 @@ void TXichtPortret::InitOrezXicht() {
   SpodekActive = 0;
 }
 
+// A portrait without a face type (a description naming an unknown one) has
+// nothing to draw: its earlier pictures are freed and no new ones made.
 void TXichtPortret::GenerujPortret() {
+  if (XichtTyp == nullptr) {
+    ZapomenOrezXichtData();
+    VrsekActive = {0, 0, 0};
+    SpodekActive = 0;
+    return;
+  }
   InitOrezXicht();
   PrepoctiRefBody();
   PripravPortret(false);
@@ -367,6 +375,7 @@ void TXichtPortret::GenerujVrsek(std::int32_t e, std::int32_t o) {
 }
 
 void TXichtPortret::GenerujAnimace() {
+  if (XichtTyp == nullptr) return;
   {
     KeepChoice keep(*this);
     for (std::int32_t n = 0; n <= 4; ++n) GenerujSpodek(n);

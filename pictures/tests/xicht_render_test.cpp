@@ -354,6 +354,19 @@ TEST(XichtRender, LowerAreaRoundsOutAndStartsAtTheMiddle) {
   EXPECT_EQ(p->Vrsek[0][0].layer, nullptr);
 }
 
+TEST(XichtRender, APortraitWithoutFaceTypeDrawsNothing) {
+  TXichtPortret p;
+  p.GenerujPortret();
+  p.GenerujAnimace();
+  EXPECT_EQ(p.Portret.layer, nullptr);
+  EXPECT_EQ(p.layer, nullptr);
+  player dest = create_layer(80, 100, "dest");
+  p.Kresli(dest);
+  p.Pusa(0, dest);
+  EXPECT_EQ(px(dest, 0, 0), 0);
+  kill_layer(dest);
+}
+
 TEST(XichtRender, TheDeadAreGrey) {
   Format f(true);
   for (std::int32_t c = 0; c < 65536; ++c) color2gray_table[std::size_t(c)] = std::uint16_t(c >> 1);
