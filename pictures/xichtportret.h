@@ -133,17 +133,72 @@ class TXichtPortret {
   void UlozSe(foundation::tsoubor& f) const;
   void NactiSe(foundation::tsoubor& f, bool single);
 
-  // Drawing (built with the rendering of portraits).
-  void GenerujPortret() {}
-  void GenerujAnimace() {}
+  // ---- Drawing (xichtportret_render.cpp) ----
+  //
+  // Every kind's reference point follows the snapping points of the
+  // lower-numbered kinds; the draw order of the face type is composed into
+  // the 160 x 200 work layer, each 8-bit sub-picture through the palette of
+  // its kind's four colour slots, and halved into the 80 x 100 portrait
+  // (grey when dead).  The talking frames are halved areas of the work
+  // layer: five lower frames (mouth 0..4) and fifteen upper frames
+  // (eyebrows 0..2 x eyes 0..4), pasted over the portrait while a person
+  // speaks.  Drawing needs the pixels of the chosen components (NactiData)
+  // and, for the frames, of their animation frames (NactiDataAnimaci).
+  // A portrait without a face type draws nothing.  Errors are
+  // EPicException: "AktKomp Empty" for a kind without a
+  // component, "TXichtPortret.PripravParametry: index=0" for a spread kind
+  // whose parent kind has no snapping point for it.
+
+  // The portrait: frame areas, composition, halving, grey of the dead and
+  // the upload copy; the frames of an earlier drawing are freed.
+  void GenerujPortret();
+  // The twenty talking frames; GenerujPortret must have run before.
+  void GenerujAnimace();
+  // Reference points Ref[1..14] from the snapping points, and the signature.
+  void PrepoctiRefBody();
+  // Composes the draw order into the work layer (made when there is none,
+  // never cleared); clipped draws only inside ClipRect, which is first cut
+  // to the work layer and stored so.
+  void PripravPortret(bool clipped);
+  // The portrait into dest (from its logical (0, 0)), when it exists.
+  void Kresli(player dest);
+  // Lower frame n, upper frame (VrsekActive[1], n) and upper frame
+  // (n, VrsekActive[2]) into dest at their points; each records n first.
+  void Pusa(std::int32_t n, player dest);
+  void Oci(std::int32_t n, player dest);
+  void Oboci(std::int32_t n, player dest);
   // Frees the work layer, the portrait and the frames.
   void ZapomenLayer();
   void ZapomenOrezXichtData();
 
  private:
+  struct Pos {
+    std::int64_t x = 0, y = 0;
+  };
+  struct Visible;  // the visible part of a sub-picture
   void vyber_aktivni(bool side);
   void set_vaha(TDefBarva& b) const;
   double vaha(const std::array<std::int32_t, 6>& vl, std::int32_t cetnost) const;
+
+  Pos PripravAbsPos(std::int32_t kind, std::int32_t n, const TXichtSubKomp& s) const;
+  void limit_clip();
+  bool PripravParametry(Pos at, const TXichtSubKomp& s, Visible& v);
+  void VytvorPaletu(std::int32_t kind);
+  void PripravSubKomp(std::int32_t kind, std::int32_t n, char action);
+  void draw8(const TXichtSubKomp& s, const Visible& v, bool shadow, int mask_sense);
+  void PripravKomp16(const TXichtSubKomp& s, const Visible& v);
+  void PripravMasku(const TXichtSubKomp& s, const Visible& v);
+  void VratMinMaxXY(std::int32_t kind, TRect& r) const;
+  void GenerujMinMax();
+  void InitOrezXicht();
+  void GenerujSpodek(std::int32_t n);
+  void GenerujVrsek(std::int32_t e, std::int32_t o);
+  void frame_from_area(TXichtRefLayer& part, const TRect& area, std::string_view name);
+  void show(const TXichtRefLayer& part, player dest) const;
+
+  // The 8-bit palettes of the current composition, built once a kind.
+  std::array<std::array<std::uint16_t, 256>, 15> pal_cache_{};
+  std::array<bool, 15> pal_ready_{};
 };
 
 class TXichtGallery {
