@@ -320,8 +320,17 @@ class MergeGrid {
   void gather(const CellRange& now, const CellRange& before, std::int32_t cursor) {
     for (std::int32_t y = now.y0; y <= now.y1; ++y)
       for (std::int32_t x = now.x0; x <= now.x1; ++x)
-        if (!before.has(x, y))
-          for (std::int32_t k : live(x, y)) offer(k, cursor);
+        if (!before.has(x, y)) {
+          // Offers the live entries and drops the others in one walk.
+          std::vector<std::int32_t>& cell = cells_[std::size_t(y) * std::size_t(gx_) + std::size_t(x)];
+          std::size_t kept = 0;
+          for (const std::int32_t k : cell) {
+            if (!alive_[std::size_t(k)]) continue;
+            cell[kept++] = k;
+            if (k > cursor) todo_.add(k);
+          }
+          cell.resize(kept);
+        }
   }
 
   std::int64_t left_ = 0, top_ = 0;
