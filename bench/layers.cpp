@@ -50,6 +50,27 @@ void BM_LayerFill(benchmark::State& state) {
   count(state, l.bytes());
 }
 
+// A value whose two bytes differ, so memset cannot fill it.
+void BM_LayerFillTwoBytes(benchmark::State& state) {
+  Layers l;
+  for (auto _ : state) {
+    clear_layer(l.a, 0x7BEF);
+    benchmark::ClobberMemory();
+  }
+  count(state, l.bytes());
+}
+
+// A clip a column short of the layer: one run a line, from an odd column.
+void BM_LayerFillRuns(benchmark::State& state) {
+  Layers l;
+  set_new_cliper_r(l.a, {1, 0, kWidth, kHeight});
+  for (auto _ : state) {
+    clear_layer(l.a, 0x7BEF);
+    benchmark::ClobberMemory();
+  }
+  count(state, l.bytes());
+}
+
 // A clip that starts mid-line, so every line's run wraps.
 void BM_LayerFillWrapped(benchmark::State& state) {
   Layers l;
@@ -125,6 +146,8 @@ void BM_LayerScroll(benchmark::State& state) {
 BENCHMARK(BM_Memset);
 BENCHMARK(BM_LayerFill);
 BENCHMARK(BM_LayerFillWrapped);
+BENCHMARK(BM_LayerFillTwoBytes);
+BENCHMARK(BM_LayerFillRuns);
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_LayerCopy);
 BENCHMARK(BM_LayerCopyWrapped);

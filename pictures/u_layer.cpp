@@ -1,7 +1,9 @@
 #include "pictures/u_layer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "foundation/global.h"
@@ -49,8 +51,24 @@ void check_size(std::int32_t dim_x, std::int32_t dim_y, const char* what) {
                                       std::to_string(dim_y));
 }
 
-void fill_words(std::uint16_t* p, std::int32_t n, std::uint16_t v) {
-  if (n > 0) std::fill_n(p, n, v);
+// n words of v: memset where both bytes of v are equal, otherwise the C
+// library's 32-bit fill from the first 4-byte boundary.
+void fill_words(std::uint16_t* p, std::int64_t n, std::uint16_t v) {
+  if (n <= 0) return;
+  if ((v >> 8) == (v & 0xFF)) {
+    std::memset(p, v & 0xFF, std::size_t(n) * 2);
+    return;
+  }
+  if (reinterpret_cast<std::uintptr_t>(p) & 2) {
+    *p++ = v;
+    --n;
+  }
+  static_assert(sizeof(wchar_t) == 4);
+  const std::uint32_t pair = std::uint32_t(v) * 0x10001u;
+  wchar_t w;
+  std::memcpy(&w, &pair, sizeof w);
+  std::wmemset(reinterpret_cast<wchar_t*>(p), w, std::size_t(n / 2));
+  if (n & 1) p[n - 1] = v;
 }
 
 // Fills rect (logical coordinates) of one plane; plane_offset is 0 for the
@@ -63,8 +81,16 @@ void fill_rect(const tlayer& l, const TRect& r, std::int32_t plane_offset, std::
   if (n <= 0 || m <= 0) return;
   const std::int32_t c0 = wrap(std::int64_t(l.x) + r.Left, l.dx);
   std::int32_t line = wrap(std::int64_t(l.y) + r.Top, l.dy);
+  const std::int32_t lines = std::int32_t(std::min<std::int64_t>(m, l.dy));
+  if (n == l.dx && l.pitch == 2 * l.dx) {
+    // Whole lines without padding lie end to end: at most two blocks.
+    const std::int32_t upper = std::min(lines, l.dy - line);
+    fill_words(l.line(line) + plane_offset, std::int64_t(upper) * l.dx, v);
+    fill_words(l.line(0) + plane_offset, std::int64_t(lines - upper) * l.dx, v);
+    return;
+  }
   const std::int32_t first = std::min(n, l.dx - c0);
-  for (std::int64_t k = 0; k < std::min<std::int64_t>(m, l.dy); ++k) {
+  for (std::int32_t k = 0; k < lines; ++k) {
     std::uint16_t* p = l.line(line) + plane_offset;
     fill_words(p + c0, first, v);
     fill_words(p, n - first, v);
@@ -344,8 +370,7 @@ void kill_memwin(pwin& win) {
 // ---- Word runs ----
 
 void quick_memfill(void* dest, std::uint16_t value, std::int32_t count) {
-  if (count <= 0) return;
-  std::fill_n(static_cast<std::uint16_t*>(dest), std::size_t(count) * 2, value);
+  fill_words(static_cast<std::uint16_t*>(dest), std::int64_t(count) * 2, value);
 }
 
 void copy_mem_f(const void* src, void* dest, std::int32_t count) {

@@ -22,9 +22,12 @@
 // Top < Bottom) apart by a gap never merge, since their bounding rectangle
 // then exceeds the sum of their areas, so entry a need only look at the
 // entries whose closed rectangle touches its own.  It visits those in list
-// order from a heap and looks again at the cells that a's growth adds;
-// improper entries are looked at by every entry, and an improper entry
-// looks at every later one, as the literal rule does.
+// order and looks again at the cells that a's growth adds; once a spans
+// half the grid it walks the rest of the list instead.  Improper entries
+// are looked at by every entry, and an improper entry looks at every later
+// one, as the literal rule does.  A pass after the first gives a turn only
+// to the entries that grew in the pass before or that join with a later
+// entry that grew: the turn of any other entry would merge nothing.
 //
 // Rectangles are in map drawing coordinates.  Main thread only.
 #pragma once

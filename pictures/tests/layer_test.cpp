@@ -109,6 +109,36 @@ TEST(Layers, FillsNeverLeaveTheLayer) {
   }
 }
 
+TEST(Layers, FillsEqualAPixelByPixelFill) {
+  // Odd and even widths (with and without padding), origins that wrap,
+  // clips of whole lines, of runs from odd and even columns and of single
+  // pixels, and values whose two bytes are equal or differ.
+  struct Case {
+    std::int32_t dx, dy, ox, oy;
+    TRect clip;
+  } cases[] = {
+      {8, 4, 0, 0, {0, 0, 8, 4}},  {8, 4, 3, 2, {0, 0, 8, 4}},  {8, 4, 3, 2, {0, 1, 8, 3}},
+      {7, 3, 0, 0, {0, 0, 7, 3}},  {7, 3, 5, 1, {0, 0, 7, 3}},  {9, 5, 0, 0, {1, 1, 8, 4}},
+      {9, 5, 4, 3, {1, 1, 8, 4}},  {9, 5, 0, 0, {3, 2, 4, 3}},  {16, 3, 0, 0, {2, 0, 13, 3}},
+      {16, 3, 9, 2, {2, 0, 13, 9}}, {1, 1, 0, 0, {0, 0, 1, 1}}, {2, 6, 1, 5, {0, 0, 2, 6}},
+  };
+  for (const Case& c : cases)
+    for (std::uint16_t v : {std::uint16_t(0x5A5A), std::uint16_t(0x1234), std::uint16_t(0xFFFF)}) {
+      SCOPED_TRACE(testing::Message() << c.dx << "x" << c.dy << " origin " << c.ox << "," << c.oy << " value " << v);
+      Layer l(create_layer(c.dx, c.dy, "f"));
+      number(*l.l);
+      std::vector<std::vector<std::uint16_t>> expected;
+      for (std::int32_t y = 0; y < c.dy; ++y) expected.push_back(row(*l.l, y));
+      for (std::int32_t y = c.clip.Top; y < c.clip.Bottom; ++y)
+        for (std::int32_t x = c.clip.Left; x < c.clip.Right; ++x)
+          expected[std::size_t((y + c.oy) % c.dy)][std::size_t((x + c.ox) % c.dx)] = v;
+      l->x = c.ox;
+      l->y = c.oy;
+      clear_layer_rect(c.clip, l.l, v);
+      for (std::int32_t y = 0; y < c.dy; ++y) EXPECT_EQ(row(*l.l, y), expected[std::size_t(y)]) << "line " << y;
+    }
+}
+
 TEST(Layers, ZFillsTheWholePlaneWithPaddingOnlyWithoutAClip) {
   Layer l(create_zlayer(3, 2, "z"));
   number(*l.l);

@@ -216,13 +216,28 @@ TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnRandomLists) {
       }
     }
   };
+  // Large rectangles among small ones, so that one entry grows over most
+  // of the view and takes the rest of its turn by walking the list.
+  auto large = [&]() -> TRect {
+    const std::int32_t x = uni(-100, 1300), y = uni(-100, 800);
+    return {x, y, x + uni(1, 500), y + uni(1, 400)};
+  };
   const std::int32_t sizes[] = {0, 1, 2, 5, 30, 47, 48, 49, 100, 400, 1500, 4000};
   for (std::int32_t n : sizes)
-    for (int mix = 0; mix < 4; ++mix) {
+    for (int mix = 0; mix < 6; ++mix) {
       SCOPED_TRACE(testing::Message() << n << " entries, mix " << mix);
       std::vector<tgrect> list;
       for (std::int32_t i = 0; i < n; ++i) {
         const int roll = uni(0, 99);
+        if (mix == 4) {
+          list.push_back({true, roll < 30 ? large() : entry(roll % 3)});
+          continue;
+        }
+        if (mix == 5) {  // everything off the view but a few
+          const TRect r = entry(roll % 4);
+          list.push_back({true, roll < 97 ? TRect{r.Left + 5000, r.Top, r.Right + 5000, r.Bottom} : r});
+          continue;
+        }
         const int kind = mix == 0 ? 0 : mix == 1 ? 1 : mix == 2 ? (roll < 70 ? 0 : roll < 95 ? 2 : 3) : roll % 4;
         list.push_back({true, entry(kind)});
       }
