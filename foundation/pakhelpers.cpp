@@ -86,9 +86,9 @@ bool has_variant(TPak& p, std::string_view name) {
          p.VFS.FileExists(variant(LangSignature2));
 }
 
-// A relative name that no layer holds may still be a file the game wrote
-// itself: writers put such names into the game folder (the fallback of
-// GamePakGetAbsoluteName).  Its full game path when it lies there, with
+// A relative name that no layer holds may still be a file a mission wrote
+// below Missions\: writers put such names into the game folder (the
+// fallback of GamePakGetAbsoluteName).  Its full game path when it lies there, with
 // "." and ".." taken out, else empty.
 std::string written_file(std::string_view name) {
   if (name.empty() || IsAbsoluteName(name) || name.find(':') != std::string_view::npos) return {};
@@ -106,7 +106,9 @@ std::string written_file(std::string_view name) {
     }
     i = j + 1;
   }
-  if (parts.empty()) return {};
+  // Missions write their files for the next mission into the Missions
+  // folder; nothing else of the game folder is served this way.
+  if (parts.size() < 2 || !equals_nocase(parts[0], "Missions")) return {};
   std::string rel;
   for (std::string_view p : parts) {
     if (!rel.empty()) rel += '\\';
@@ -128,22 +130,18 @@ bool DoesGamePakFileExist(std::string_view name, bool only_mod) {
   return !written.empty() && first_holding(layers, written) != nullptr;
 }
 
-TMemBlock GamePakGetMemAndReadFile_RS(std::string_view name, int32_t& size) {
-  const std::vector<TPak*> layers = game_layers(false);
-  TMemBlock b = read_first(layers, name, size);
-  if (b || size < 0) return b;
-  const std::string written = written_file(name);
-  return written.empty() ? std::move(b) : read_first(layers, written, size);
-}
-
 TMemBlock GamePakGetMemAndReadFile_WE(std::string_view name) {
   int32_t size;
-  return GamePakGetMemAndReadFile_RS(name, size);
+  return read_first(game_layers(false), name, size);
+}
+
+TMemBlock GamePakGetMemAndReadFile_RS(std::string_view name, int32_t& size) {
+  return read_first(game_layers(false), name, size);
 }
 
 TMemBlock GamePakGetMemAndReadFile(std::string_view name) {
   int32_t size;
-  return GamePakGetMemAndReadFile_RS(name, size);
+  return read_first(game_layers(false), name, size);
 }
 
 std::string GamePakGetAbsoluteName(std::string_view name) {

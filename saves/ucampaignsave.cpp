@@ -361,6 +361,10 @@ tcampsave* insert_camp_save(std::int32_t mission, const std::string& history, ch
 tcampsave* create_new_camp_save(tcampsave* parent, std::int32_t answer, std::int32_t difficulty,
                                 std::int32_t medals, bool star, std::int32_t forced_next) {
   if (parent == nullptr || parent->nhist >= max_camp_history) return nullptr;
+  // Only a node of the tree gets children: the tree frees them.
+  const tcampsave* top = parent;
+  while (top->prev != nullptr) top = top->prev;
+  if (top != savetree) return nullptr;
   std::int32_t mission = 1;
   if (parent->snm >= 1)
     mission = parent->snm;

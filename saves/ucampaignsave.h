@@ -113,7 +113,8 @@ tcampsave* read_save_tree();
 tcampsave* insert_camp_save(std::int32_t mission, const std::string& history, char letter);
 // Adds the node of the mission just won as the first child of `parent`
 // (answer, difficulty, medals 0..3, star: played without saving, forced
-// next mission 0 for none); nullptr when no node was made.
+// next mission 0 for none); nullptr when no node was made (no parent, one
+// outside the tree, or a full history).
 tcampsave* create_new_camp_save(tcampsave* parent, std::int32_t answer, std::int32_t difficulty,
                                 std::int32_t medals, bool star, std::int32_t forced_next);
 // The campaign screen's placeholder child (difficulty 255).
