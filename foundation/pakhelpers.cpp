@@ -86,12 +86,48 @@ bool has_variant(TPak& p, std::string_view name) {
          p.VFS.FileExists(variant(LangSignature2));
 }
 
+// A relative name that no layer holds may still be a file a mission wrote
+// below Missions\: writers put such names into the game folder (the
+// fallback of GamePakGetAbsoluteName).  Its full game path when it lies there, with
+// "." and ".." taken out, else empty.
+std::string written_file(std::string_view name) {
+  if (name.empty() || IsAbsoluteName(name) || name.find(':') != std::string_view::npos) return {};
+  std::vector<std::string_view> parts;
+  size_t i = 0;
+  while (i <= name.size()) {
+    size_t j = name.find_first_of("\\/", i);
+    if (j == std::string_view::npos) j = name.size();
+    std::string_view part = name.substr(i, j - i);
+    if (part == "..") {
+      if (parts.empty()) return {};  // above the game folder
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  // Missions write their files for the next mission into the Missions
+  // folder; nothing else of the game folder is served this way.
+  if (parts.size() < 2 || !equals_nocase(parts[0], "Missions")) return {};
+  std::string rel;
+  for (std::string_view p : parts) {
+    if (!rel.empty()) rel += '\\';
+    rel += p;
+  }
+  std::string full = PakGamePath(PakHostPath(rel));
+  return FileExistsOnDisk(full) ? full : std::string();
+}
+
 }  // namespace
 
 // ---- Game files ---------------------------------------------------------------
 
 bool DoesGamePakFileExist(std::string_view name, bool only_mod) {
-  return first_holding(game_layers(only_mod), lower(name)) != nullptr;
+  const std::vector<TPak*> layers = game_layers(only_mod);
+  if (first_holding(layers, lower(name)) != nullptr) return true;
+  if (only_mod) return false;
+  const std::string written = written_file(name);
+  return !written.empty() && first_holding(layers, written) != nullptr;
 }
 
 TMemBlock GamePakGetMemAndReadFile_WE(std::string_view name) {
@@ -119,8 +155,14 @@ std::string GamePakGetAbsoluteName(std::string_view name) {
 }
 
 void GamePakAssignTextFile(TextFile& f, std::string_view name) {
+  const std::vector<TPak*> layers = game_layers(false);
   std::string l = lower(name);
-  if (TPak* p = first_holding(game_layers(false), l))
+  TPak* p = first_holding(layers, l);
+  if (p == nullptr) {
+    l = written_file(name);
+    if (!l.empty()) p = first_holding(layers, l);
+  }
+  if (p != nullptr)
     p->AssignTextFile(f, l);
   else
     unassign(f);

@@ -11,7 +11,8 @@
 //   faces        GamePak_Dir (mod), FacePak
 //
 // The existence tests and the text-file binding of game files lower-case the
-// name first.  The readers ask each layer to read and go on to the next one
+// name first; a name below Missions\ that no layer holds is looked for in the
+// game folder on disk, where the writers put it.  The readers ask each layer to read and go on to the next one
 // when it gives none.  With "only mod", the existence test and the language
 // variant ask the mod and community-map layers alone.  GamePakMakeDirList
 // lets every present layer add to one list.

@@ -68,7 +68,7 @@ struct GameLinks {
   // ---- Engine set-up --------------------------------------------------------------
   V LoadGameOptions = &simulation::LoadGameOptions;
   void (*read_campaign)(const std::string& short_name) = &saves::read_campaign;
-  V read_save_tree = &saves::read_save_tree;
+  saves::tcampsave* (*read_save_tree)() = &saves::read_save_tree;
   V InitVELM = &script::InitVELM;
 
   // ---- Mission start: InitBefore and reset_tick_and_context ----------------------------

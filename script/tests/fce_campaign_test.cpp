@@ -177,9 +177,17 @@ TEST(VelmCampaign, StoreRoundTripsThroughItsTextFile) {
             "      I 2\r\n"
             "      S \"a &\"b&\" c\"\r\n"
             "    S \"\"\r\n");
-  script::clear_global_data(false);
-  script::load_global_data(foundation::PakGamePath(foundation::PakHostPath(path)), false);
+  // The next mission reads it by its game path, which no archive holds, and
+  // through its own folder.
+  for (const std::string& by : {path, std::string("Missions\\am06\\..\\carried.txt")}) {
+    script::clear_global_data(false);
+    ASSERT_TRUE(foundation::DoesGamePakFileExist(by)) << by;
+    script::load_global_data(by, false);
+    EXPECT_EQ(script::global_variable_names(false).size(), 4u) << by;
+  }
   std::filesystem::remove(foundation::PakHostPath(path));
+  EXPECT_FALSE(foundation::DoesGamePakFileExist(path));
+  EXPECT_FALSE(foundation::DoesGamePakFileExist("..\\carried.txt"));
   EXPECT_EQ(script::global_variable_names(false), (std::vector<std::string>{"alpha", "Beta", "Void", "zeta"}));
   script::tvalue v;
   ASSERT_TRUE(script::get_global_variable("ZETA", v, false));
