@@ -27,6 +27,8 @@ std::int32_t InterfSide = 1;
 TM* Mem = nullptr;
 std::string ProfilesPath;
 std::string VideosDir;
+std::int32_t VideoCurrentAnswer = 1;
+void (*LeaveGameHook)() = nullptr;
 std::string MissionsBackupPath = "BackupData\\";
 std::array<std::string, 3> XichtBacks = {"us-pozadi", "pokus2-3", "pokus2-3"};
 std::unique_ptr<TRegTree> EditorOpt;
@@ -368,6 +370,8 @@ void GlobalReset() {
   Timedemo = false;
   ProfilesPath.clear();
   VideosDir.clear();
+  VideoCurrentAnswer = 1;
+  LeaveGameHook = nullptr;
   MissionsBackupPath = "BackupData\\";
   XichtBacks = {"us-pozadi", "pokus2-3", "pokus2-3"};
   IRCCHANNELNAME = kBuiltInIRCChannel;

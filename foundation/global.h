@@ -57,6 +57,11 @@ extern std::int32_t InterfSide;          // 1: the side the interface shows
 extern TM* Mem;                          // the memory statistics object
 extern std::string ProfilesPath;         // game folder + "UserProfiles\"
 extern std::string VideosDir;            // "Videos" + language folder suffix
+// The answer (1..4) that picks the next campaign mission at a start from a
+// campaign save; cut scenes set it.
+extern std::int32_t VideoCurrentAnswer;   // 1
+// What the front-end does when the player leaves a running game; none.
+extern void (*LeaveGameHook)();
 extern std::string MissionsBackupPath;   // "BackupData\"
 extern std::array<std::string, 3> XichtBacks;  // "us-pozadi", "pokus2-3", "pokus2-3"
 extern std::unique_ptr<TRegTree> EditorOpt;    // sub key "Editor"

@@ -7,7 +7,10 @@
 #include "frontend/game_scroll.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
+#include "foundation/global.h"
+#include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "saves/ucampaignsave.h"
 #include "media/exclamation_seam.h"
 #include "media/psndsys.h"
 #include "media/unitsounds_seam.h"
@@ -205,6 +208,14 @@ void ClientView::AddHint(const std::u16string& text, std::int32_t expire, std::i
 void ClientView::desktop_ClearMouseDown() {
   if (render::PANXDesktop != nullptr) render::PANXDesktop->ClearMouseDown();
 }
+
+void ClientView::play_special_video() { frontend::play_special_video = true; }
+
+void ClientView::LeaveGameHook() {
+  if (void (*hook)() = foundation::LeaveGameHook) hook();
+}
+
+void ClientView::CampGo() { frontend::CampGo(saves::current_camp_save); }
 
 void ClientView::cursor_back_to_normal() {
   SetCursorState(CursorState_Normal);

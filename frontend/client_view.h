@@ -91,6 +91,10 @@ class ClientView : public world::GameView {
   void cursor_back_to_normal() override;
   void center_counter_reset() override;
   void desktop_ClearMouseDown() override;
+  // -- Mission end: the campaign run goes on
+  void play_special_video() override;
+  void LeaveGameHook() override;
+  void CampGo() override;
   std::uint64_t clock_ms() override;
 
 

@@ -1,6 +1,8 @@
 #include "frontend/gamescreen.h"
 
+#include "foundation/global.h"
 #include "render/panx.h"
+#include "simulation/ugame.h"
 
 namespace frontend {
 
@@ -19,6 +21,10 @@ void TGameScreen::Init() { GameWindow = DXCreate<TGameWindow>(this, Height, Widt
 void TGameScreen::Done() {
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
+}
+
+void TGameScreen::StartSavedCampaign(const std::string& file_name, bool force_answer) {
+  simulation::LoadSavedCampaign(file_name, foundation::VideoCurrentAnswer, force_answer);
 }
 
 void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window) {

@@ -9,6 +9,7 @@
 #include "frontend/dxcontrols.h"
 
 #include <cstdint>
+#include <string>
 
 namespace render {
 class TPANX_Element;
@@ -35,6 +36,10 @@ class TGameScreen : public TDXForm {
   using TDXForm::TDXForm;
   void Init() override;
   void Done() override;
+
+  // Starts the mission that follows the campaign save file (a save name +
+  // ".txt") with VideoCurrentAnswer as the answer.
+  void StartSavedCampaign(const std::string& file_name, bool force_answer);
 
   TGameWindow* GameWindow = nullptr;
 };

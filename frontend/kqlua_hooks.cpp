@@ -3,7 +3,9 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/globaldec.h"
 #include "foundation/text.h"
+#include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sseq.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -120,6 +122,8 @@ void KQLUA_Register() {
   CustomInclude = &KQ_Include;
   if (!LUAScript) return;
   LUAScript->RegFunc("PANX_ENABLE_CLICKTEST", kq_enable_clicktest);
+  SSeqRegister();
+  SCampaignRegister();
   for (const char* text : kRegisterTexts)
     LUAScript->ToLua(text ? std::string(text)
                           : std::string("DeveloperMode=") + (foundation::DeveloperMode ? "true" : "false") + ";");

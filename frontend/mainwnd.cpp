@@ -5,6 +5,8 @@
 #include "foundation/pdebug.h"
 #include "foundation/pglobal.h"
 #include "frontend/dxcontrols.h"
+#include "frontend/scampaign.h"
+#include "frontend/sseq.h"
 #include "frontend/slua.h"
 #include "frontend/waitfor.h"
 #include "media/psndsys.h"
@@ -170,6 +172,8 @@ bool UIDrawTick() {
   if (render::PANXDesktop) render::PANXDesktop->Draw();
   render::ActiveHintTimer(frame_time);
   if (LUAScript) LUAScript->Tick(frame_time);
+  SeqTick();
+  CampaignCheck();
   render::DefaultShaderUse();
   gl::Disable(GL_BLEND);
   ogl->EndFrame();

@@ -17,7 +17,9 @@
 #include "foundation/smodkqpmanager.h"
 #include "frontend/client_view.h"
 #include "frontend/mainwnd.h"
+#include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sseq.h"
 #include "media/psndsys.h"
 #include "net/masterserver.h"
 #include "net/multi.h"
@@ -47,6 +49,7 @@ void ModuleInitialisation() {
   script::VELMInit();
   frontend::MainWndInit();
   frontend::SLuaInit();
+  frontend::SSeqInit();
   net::MultiInit();
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
@@ -61,6 +64,8 @@ void ModuleFinalisation() {
   foundation::FreeLocalLangs();
   foundation::SModKQPManagerDone();
   net::MultiDone();
+  frontend::SSeqDone();
+  frontend::SCampaignDone();
   frontend::SLuaDone();
   frontend::MainWndDone();
   net::MSThread.reset();

@@ -1,0 +1,180 @@
+// A game folder of the test's own served by a folder layer, the profile
+// "Tester", the front-end's Lua host opened through the interface start
+// with the game's registration, and the interface calls recorded in Lua.
+#pragma once
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/global.h"
+#include "foundation/pak.h"
+#include "foundation/serrorhelper.h"
+#include "foundation/text.h"
+#include "frontend/kqlua_hooks.h"
+#include "frontend/scampaign.h"
+#include "frontend/slua.h"
+#include "frontend/sseq.h"
+#include "media/oalsound.h"
+#include "media/ogl_video.h"
+#include "platform/fs.h"
+#include "render/panx_desktop.h"
+#include "saves/ucampaignsave.h"
+#include "saves/usavegame.h"
+#include "testing/files.h"
+#include "testing/recording_view.h"
+#include "world/udatstr_globals.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace frontend::testing {
+
+namespace fs = std::filesystem;
+
+inline std::vector<std::string> g_reports;
+
+// Answers the game's questions from a list (then 0, the first answer).
+class AnsweringView : public zarn_testing::RecordingView {
+ public:
+  std::int32_t GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) override {
+    zarn_testing::RecordingView::GameDialog(question, answers);
+    questions.push_back(foundation::utf16_to_utf8(question));
+    if (replies.empty()) return 0;
+    const std::int32_t r = replies.front();
+    replies.pop_front();
+    return r;
+  }
+  std::deque<std::int32_t> replies;
+  std::vector<std::string> questions;
+};
+
+class SeqCampTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("zarn_seqcamp_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    old_game_dir_ = platform::game_dir();
+    platform::set_game_dir(root_.string());
+    old_pak_ = std::move(foundation::GamePak);
+    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", foundation::PakGamePath(root_.string()), "");
+    old_profiles_ = foundation::ProfilesPath;
+    foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath((root_ / "UserProfiles").string()));
+    old_profile_ = world::RealProfile;
+    world::RealProfile = u"Tester";
+    fs::create_directories(camp_saves());
+    fs::create_directories(game_saves());
+    g_reports.clear();
+    foundation::SetSErrorCallback([](const std::string& t, const std::string& m) { g_reports.push_back(t + ": " + m); });
+    SLuaInit();
+    SSeqInit();
+    LUA_CustomRegister = &KQLUA_Register;
+    render::PANXStart(800, 600, false);
+    LUAScript->ErrorCallback = [](const std::string& e) { g_reports.push_back("Lua: " + e); };
+    LUAScript->ToLua(R"(
+calls = {}
+local function rec(name)
+  _G[name] = function(...)
+    local t = {name}
+    for i = 1, select('#', ...) do t[#t + 1] = tostring(select(i, ...)) end
+    calls[#calls + 1] = table.concat(t, ' ')
+  end
+end
+for _, n in ipairs({'FROMKQ_PLAYSEQ', 'FROMKQ_BACKTOMENU', 'FROMKQ_SET_CAMP_RUN_BUTTON',
+                    'FROMKQ_SET_CAMP_RUN_BUTTON_VIS', 'FROMKQ_SET_CAMP_DIFF', 'FROMKQ_CAMP_TREE_MAKE_TEXT',
+                    'seqdone'}) do rec(n) end
+menu = 'menu'
+function setVisible(e, v) calls[#calls + 1] = 'setVisible ' .. tostring(e) .. ' ' .. tostring(v) end
+)");
+    now_ = 0;
+    media::OALSoundSystem.Clock = [this] { return now_; };
+    foundation::VideoCurrentAnswer = 1;
+    g_reports.clear();
+  }
+  void TearDown() override {
+    SeqFree();
+    SeqOnFinish = nullptr;
+    SCampaignDone();
+    saves::Close_save_tree(saves::savetree);
+    saves::clear_campaign_position();
+    saves::campaign = saves::tcampaign{};
+    world::akt_camp = "Am";
+    render::PANXClose();
+    LUA_CustomRegister = nullptr;
+    SSeqDone();
+    SLuaDone();
+    media::OALSoundSystem.Clear();
+    media::OALSoundSystem = media::TOALSoundSystem();
+    foundation::SetSErrorCallback(nullptr);
+    world::RealProfile = old_profile_;
+    foundation::ProfilesPath = old_profiles_;
+    foundation::GamePak = std::move(old_pak_);
+    platform::set_game_dir(old_game_dir_);
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // The interface calls recorded since the last look, then forgotten.
+  std::vector<std::string> Calls() {
+    lua_State* L = LUAScript->State();
+    LUAScript->ToLua("__calls = table.concat(calls, '|'); calls = {}");
+    lua_getglobal(L, "__calls");
+    const char* p = lua_tostring(L, -1);
+    const std::string all = p ? p : "";
+    lua_pop(L, 1);
+    std::vector<std::string> out;
+    std::stringstream ss(all);
+    for (std::string item; std::getline(ss, item, '|');) out.push_back(item);
+    return out;
+  }
+  void Lua(const std::string& text) { LUAScript->ToLua(text); }
+
+  void put(const std::string& rel, const std::string& bytes) {
+    fs::create_directories((root_ / rel).parent_path());
+    zarn_testing::write_file(root_ / rel, bytes);
+  }
+  fs::path camp_saves() const { return foundation::PakHostPath(saves::camp_save_folder()); }
+  fs::path game_saves() const { return foundation::PakHostPath(saves::save_folder()); }
+
+  // missions.dat of a campaign as UTF-16LE with its byte-order mark.
+  void write_missions(const std::string& short_name, const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : foundation::cp1252_to_utf16(text)) {
+      bytes.push_back(char(c & 0xFF));
+      bytes.push_back(char(c >> 8));
+    }
+    put("Campaigns/" + short_name + "/missions.dat", bytes);
+  }
+
+  fs::path root_;
+  std::string old_game_dir_, old_profiles_;
+  std::u16string old_profile_;
+  std::unique_ptr<foundation::TPak> old_pak_;
+  double now_ = 0;
+  AnsweringView view_;
+};
+
+// A WAV file of PCM silence: rate 8000, 8 bits, mono, `seconds` long.
+inline std::string wav_of(double seconds) {
+  const std::uint32_t n = std::uint32_t(seconds * 8000);
+  auto u32 = [](std::uint32_t v) {
+    return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+  };
+  auto u16 = [](std::uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+  std::string s = "RIFF" + u32(36 + n) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) +
+                  u16(1) + u16(8) + "data" + u32(n);
+  return s + std::string(n, char(0x80));
+}
+
+}  // namespace frontend::testing
