@@ -209,6 +209,8 @@ void ClientView::desktop_ClearMouseDown() {
   if (render::PANXDesktop != nullptr) render::PANXDesktop->ClearMouseDown();
 }
 
+std::int32_t ClientView::GameDialog(const std::u16string&, const std::vector<std::u16string>&) { return -1; }
+
 void ClientView::play_special_video() { frontend::play_special_video = true; }
 
 void ClientView::LeaveGameHook() {

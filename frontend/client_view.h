@@ -92,6 +92,9 @@ class ClientView : public world::GameView {
   void center_counter_reset() override;
   void desktop_ClearMouseDown() override;
   // -- Mission end: the campaign run goes on
+  // The in-game dialog is not built yet: no answer (-1), so no question
+  // counts as answered yes.
+  std::int32_t GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) override;
   void play_special_video() override;
   void LeaveGameHook() override;
   void CampGo() override;

@@ -364,7 +364,9 @@ void RunCampSave() {
   if (m != nullptr && m->askstayleave) {
     const std::vector<std::u16string> answers = {foundation::LangGetString(kTextStay),
                                                  foundation::LangGetString(kTextLeave)};
-    foundation::VideoCurrentAnswer = world::view().GameDialog(foundation::LangGetString(kTextStayLeave), answers) + 1;
+    const std::int32_t chosen = world::view().GameDialog(foundation::LangGetString(kTextStayLeave), answers);
+    // No answer stays, the first one.
+    foundation::VideoCurrentAnswer = chosen == 1 ? 2 : 1;
   }
   akt_save = nullptr;
   if (GameScreen) {

@@ -245,8 +245,11 @@ class CampaignDelete : public CampaignScreen {
   }
 };
 
+// -1: a dialog closed without an answer, as the client's is until it is built.
 TEST_F(CampaignDelete, AnsweringNoToEitherQuestionDeletesNothing) {
-  for (const std::deque<std::int32_t>& replies : {std::deque<std::int32_t>{1}, std::deque<std::int32_t>{0, 1}}) {
+  for (const std::deque<std::int32_t>& replies :
+       {std::deque<std::int32_t>{1}, std::deque<std::int32_t>{0, 1}, std::deque<std::int32_t>{-1},
+        std::deque<std::int32_t>{0, -1}}) {
     view_.replies = replies;
     view_.questions.clear();
     Delete(false);
