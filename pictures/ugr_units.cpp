@@ -66,8 +66,10 @@ void priprav_obrazky_cloveka(world::TKQHuman* human) {
   if (pg_hlavy[s].in_range(h.chlavy))
     priprav_gmz(head_name(s, h.chlavy), pg_hlavy[s][h.chlavy], pp_hlavy[s][h.chlavy], false);
 
+  // A missing or damaged set draws nothing (the damage is logged); only a
+  // set that loaded must hold six frames for every animation.
   const TPicSet* set = pg_lidi[n][c][s];
-  if (c == 20 || set == nullptr) return;
+  if (c == 20 || set == nullptr || !set->ready) return;
   const std::int32_t anims = world::defhumans.classes[c].anim_count;
   const std::int32_t frames = set->GetPics_count();
   if (frames != 6 * anims)

@@ -166,7 +166,6 @@ TEST_F(UgrTest, FirstPersonOfAKindLoadsAndRegistersOnce) {
 
 TEST_F(UgrTest, MissingFileLeavesTheSetNotReadyAndIsNotRetried) {
   init_gr();
-  world::defhumans.classes[1].anim_count = 0;  // a missing set has 0 frames
   world::TKQHuman a;
   person(a, 1, 1, 1);
   priprav_obrazky_cloveka(&a);
@@ -176,7 +175,7 @@ TEST_F(UgrTest, MissingFileLeavesTheSetNotReadyAndIsNotRetried) {
   EXPECT_EQ(pg_lidi_stin[1][1][1], nullptr);  // the shadow follows a set loaded now only
   EXPECT_EQ(registered(), 0u);
 
-  put("people\\u-m-sol.gmz", gm_of(0));
+  put("people\\u-m-sol.gmz", gm_of(6));
   put("people\\u-m-sol.p16", p16_write(ugr_testing::grey_palette()));
   world::TKQHuman b;
   person(b, 2, 1, 1);
@@ -197,12 +196,15 @@ TEST_F(UgrTest, PeopleSetsHoldSixFramesPerAnimation) {
     int frames;
     bool ok;
   };
-  const Case cases[] = {{3, 12, true}, {3, 13, false}, {3, 11, false}, {20, 5, true}};
+  const Case cases[] = {{3, 12, true}, {3, 13, false}, {3, 11, false}, {20, 5, true}, {3, -1, true}};
   world::defhumans.classes[20].symbols[1][1] = "u-m-ape";
   world::defhumans.classes[20].anim_count = 2;
   for (const Case& c : cases) {
     const std::string sym = world::defhumans.classes[c.cls].symbols[1][1];
-    put("people\\" + sym + ".gmz", gm_of(c.frames));
+    if (c.frames < 0)
+      std::filesystem::remove(dir_.path() / "people" / (sym + ".gmz"));  // missing: not ready, no error
+    else
+      put("people\\" + sym + ".gmz", gm_of(c.frames));
     put("people\\" + sym + ".p16", p16_write(ugr_testing::grey_palette()));
     init_gr();
     world::TKQHuman h;
@@ -230,7 +232,6 @@ TEST_F(UgrTest, DamagedFileGivesALogLineNamingIt) {
   bad.resize(bad.size() - 1);
   put("people\\u-m-sol.gmz", bad);
   init_gr();
-  world::defhumans.classes[1].anim_count = 0;
   world::TKQHuman h;
   person(h, 1, 1, 1);
   priprav_obrazky_cloveka(&h);
