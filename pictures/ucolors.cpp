@@ -121,6 +121,11 @@ VehicleSources vehicle_sources(const world::TKQVehicle& v) {
   return s;
 }
 
+// The loaded palette of a building kind and direction; nullptr outside the tables.
+const tpal* building_source(std::int32_t kind, std::int32_t dir) {
+  return pp_budovy_new.in_range(kind) && dir >= 0 && dir <= 5 ? pp_budovy_new[kind][dir] : nullptr;
+}
+
 }  // namespace
 
 // ---- Palette helpers -------------------------------------------------------------
@@ -229,6 +234,7 @@ void priprav_paletu_pro_cloveka(world::TKQHuman* human) {
   if (human == nullptr) return;
   world::TKQHuman& h = *human;
   zrus_paletu_cloveka(h);
+  if (!person_kind_valid(h.narod, h.povolani, h.pohlavi)) return;
   const std::int32_t s = barva_strany_pro_cloveka(h);
   const std::int32_t k = h.barvakuze, hair = h.barvavlasu;
   h.telopal = copy_palette(pp_lidi[h.narod][h.povolani][h.pohlavi], "telopal");
@@ -309,7 +315,7 @@ void prebarvi_vozidlo(world::TKQVehicle& v) {
 void priprav_paletu_pro_zbran_auta(world::TKQVehicle& v) {
   disp_palette(v.zbranpal);
   const std::int32_t z = v.zbran;
-  if (z == 0) return;
+  if (z == 0 || !pp_zbrane.in_range(z)) return;
   v.zbranpal = side_copy(pp_zbrane[z], side_color(v.strana), false);
 }
 
@@ -328,9 +334,9 @@ void priprav_paletu_pro_budovu(world::TKQBuilding* building) {
   zrus_paletu_budovy(b);
   const std::int32_t col = side_color(b.strana);
   const std::int32_t kind = b.druh;
-  b.budpal = side_copy(pp_budovy_new[kind][b.smer], col, true);
+  b.budpal = side_copy(building_source(kind, b.smer), col, true);
   const world::tdefbuilding* d = world::building_def(kind);
-  if (d != nullptr) {
+  if (d != nullptr && pp_budovy_anim.in_range(kind) && b.smer <= 5) {
     const std::int32_t dir = d->SingleDirection ? 0 : b.smer;
     for (std::int32_t ph = 0; ph < d->nphases && ph <= world::kMaxBuildingPhase; ++ph) {
       const world::tdbphase* phase = d->phases[ph].get();
@@ -354,15 +360,15 @@ void priprav_paletu_pro_budovu(world::TKQBuilding* building) {
     }
   }
   if (b.multi) {
-    b.budpal1 = side_copy(pp_budovy_new[b.druh1][b.smer1], col, true);
-    b.budpal2 = side_copy(pp_budovy_new[b.druh2][b.smer2], col, true);
+    b.budpal1 = side_copy(building_source(b.druh1, b.smer1), col, true);
+    b.budpal2 = side_copy(building_source(b.druh2, b.smer2), col, true);
   }
   priprav_paletu_pro_zbran_budovy(b);
 }
 
 void priprav_paletu_pro_zbran_budovy(world::TKQBuilding& b) {
   disp_palette(b.budzbranpal);
-  if (b.zbran == 0) return;
+  if (b.zbran == 0 || !pp_zbrane.in_range(b.zbran)) return;
   b.budzbranpal = side_copy(pp_zbrane[b.zbran], side_color(b.strana), true);
 }
 
@@ -414,12 +420,14 @@ void prebarvi_jednotku(world::TKQUnit* unit) {
 void priprav_paletu_pro_mrtvolu(world::tmrtvola& m) {
   disp_palette(m.pal);
   if (m.podvozek == 0) {
+    if (!person_kind_valid(m.narod, m.povolani, m.pohlavi)) return;
     m.pal = copy_palette(pp_smrti[m.narod][m.povolani][m.pohlavi], "corpse");
     if (m.pal == nullptr) return;
     std::array<std::int32_t, 8> list = head_ramps(m.barvavlasu, m.barvakuze, m.barvavlasu, m.colorkod.view());
     if (head_keeps_ramp1_on_3(m.chlavy)) list[3] = list[1];
     paint_ramps(m.pal, list);
   } else {
+    if (!pp_npodv.in_range(m.podvozek)) return;
     m.pal = copy_palette(pp_npodv[m.podvozek], "wreck");
     paint_ramp(m.pal, 1, m.strana == 0 ? c_barva_kuze_mastodonta : side_color(m.strana));
     paint_ramp(m.pal, 2, c_barva_kuze_mastodonta);

@@ -229,6 +229,11 @@ void UpdateArrays_Pictures(bool FillAll);
 
 // ---- On-demand loaders -----------------------------------------------------------
 
+// Whether nation 0..3, class 1..99 and sex 1..2 name a cell of the people
+// tables.  A person outside them gets no sets and no palettes; the first
+// such call per kind writes a LOG_GRERROR line.
+bool person_kind_valid(std::int32_t nation, std::int32_t cls, std::int32_t sex);
+
 void priprav_obrazky_cloveka(world::TKQHuman* human);
 void priprav_obrazky_mrtvoly(world::tmrtvola& corpse);
 void priprav_obrazky_zbrane(std::int32_t weapon);

@@ -1,6 +1,9 @@
 // The on-demand loaders: the sets of a kind loaded by its first unit or
 // map object, their palettes entered in the register.
+#include <set>
 #include <string>
+
+#include "foundation/pdebug.h"
 
 #include "foundation/exception.h"
 #include "foundation/pakhelpers.h"
@@ -51,11 +54,21 @@ void prepare_control(std::int32_t p, std::int32_t c) {
 
 }  // namespace
 
+bool person_kind_valid(std::int32_t nation, std::int32_t cls, std::int32_t sex) {
+  if (TPeople<PSet>::in_range(nation) && pg_lidi[0].in_range(cls) && pg_lidi[0][1].in_range(sex)) return true;
+  static std::set<std::int64_t> told;
+  if (told.insert((std::int64_t(nation) * 1000 + cls) * 1000 + sex).second)
+    foundation::DebugLog(foundation::LOG_GRERROR, "nezname pohlavi jednotky pri priprave hlav pro clovicka: narod " +
+                                                      std::to_string(nation) + ", povolani " + std::to_string(cls) +
+                                                      ", pohlavi " + std::to_string(sex));
+  return false;
+}
+
 void priprav_obrazky_cloveka(world::TKQHuman* human) {
   if (human == nullptr) return;
   const world::TKQHuman& h = *human;
   const std::int32_t c = h.povolani, n = h.narod, s = h.pohlavi;
-  if (s != 1 && s != 2) return failure("nezname pohlavi jednotky pri priprave hlav pro clovicka", __LINE__);
+  if (!person_kind_valid(n, c, s)) return;
   const std::string& symbol = world::defhumans.classes[c].symbols[n][s];
   const std::string y = people_name(n, c, s);
   if (!y.empty() && priprav_gmz(y, pg_lidi[n][c][s], pp_lidi[n][c][s], graphics_low_mode)) {
@@ -80,14 +93,15 @@ void priprav_obrazky_cloveka(world::TKQHuman* human) {
 }
 
 void priprav_obrazky_mrtvoly(world::tmrtvola& corpse) {
-  if (corpse.podvozek != 0)
-    prepare_chassis(corpse.podvozek);
-  else
+  if (corpse.podvozek != 0) {
+    if (pg_npodv.in_range(corpse.podvozek)) prepare_chassis(corpse.podvozek);
+  } else if (person_kind_valid(corpse.narod, corpse.povolani, corpse.pohlavi)) {
     prepare_fall(corpse.narod, corpse.povolani, corpse.pohlavi);
+  }
 }
 
 void priprav_obrazky_zbrane(std::int32_t weapon) {
-  if (weapon == 0) return;
+  if (weapon == 0 || !pg_zbrane.in_range(weapon)) return;
   const world::tdefweapon& d = world::defvehicles.weapons[weapon];
   if (!d.symbol.empty() && priprav_gmz(weapon_name(weapon), pg_zbrane[weapon], pp_zbrane[weapon], false))
     registry_palette(pp_zbrane[weapon], 7, weapon, world::get_string(d.name), 2);
@@ -110,12 +124,15 @@ void priprav_obrazky_budovy(world::TKQBuilding* building) {
 
 void priprav_obrazky_budovy2(std::int32_t kind, std::int32_t direction) {
   const world::tdefbuilding* d = world::building_def(kind);
-  if (d == nullptr) world::range_check_failed(kind, 0, std::int64_t(world::defbuildings.buildings.size()) - 1);
+  if (d == nullptr || !pg_budovy_new.in_range(kind) || direction < 0 || direction > 5) {
+    foundation::DebugLog(foundation::LOG_GRERROR, "priprav_obrazky_budovy2: no building kind " + std::to_string(kind) +
+                                                      " of direction " + std::to_string(direction));
+    return;
+  }
   if (building_folder(d->nation).empty())
     return failure("neznama narodnost budovy pri priprave obrazku pro budovu <" + d->ident + " - " +
                        std::to_string(kind) + " - " + std::to_string(d->nation) + ">",
                    __LINE__);
-  if (direction < 0 || direction > 5) world::range_check_failed(direction, 0, 5);
   const std::string s = building_name(kind, direction);
   for (const char* ext : {".gmz", ".gms", ".p16"}) {
     const std::string f = s + ext;
@@ -147,6 +164,7 @@ void priprav_obrazky_budovy2(std::int32_t kind, std::int32_t direction) {
 
 void priprav_obrazky_prekazky(world::tprekazka& object) {
   const std::int32_t e = object.sada;
+  if (!pg_prostredi.in_range(e)) return;
   const world::tdefenviroment& d = world::defenviroments.enviroments[e];
   const std::string name = enviroment_name(e);
   switch (d.envtype) {
@@ -172,6 +190,7 @@ void priprav_obrazky_vozidla(world::TKQVehicle* vehicle) {
   world::TKQVehicle& v = *vehicle;
   if (v.podvozek == 0) v.podvozek = 1;
   const std::int32_t p = v.podvozek;
+  if (!pg_npodv.in_range(p)) return;
   const world::tdefchassis& ch = world::defvehicles.chassis[p];
   if (prepare_chassis(p)) {
     for (std::int32_t i = 1; i <= ch.nwheels && i <= 8; ++i) {
@@ -198,7 +217,7 @@ void priprav_obrazky_zbrane_vozidla(world::TKQVehicle* vehicle) {
   if (vehicle == nullptr) return;
   const world::TKQVehicle& v = *vehicle;
   const std::int32_t z = v.zbran, p = v.podvozek;
-  if (z == 0) return;
+  if (z == 0 || !pg_zbrane.in_range(z) || !pg_npodv.in_range(p)) return;
   const world::tdefweapon& d = world::defvehicles.weapons[z];
   if (d.symbol.empty()) return;
   if (!d.modchassis) return priprav_obrazky_zbrane(z);
