@@ -186,6 +186,9 @@ void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
   world::UnitFaces[from] = nullptr;
 }
 
+void ClientView::init_gr() { pictures::init_gr(); }
+void ClientView::close_gr() { pictures::close_gr(); }
+
 void ClientView::prebarvi_vozidlo(world::TKQVehicle& vehicle) { pictures::prebarvi_vozidlo(vehicle); }
 
 void ClientView::prebarvi_jednotku(world::TKQUnit* unit) { pictures::prebarvi_jednotku(unit); }

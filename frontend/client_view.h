@@ -70,6 +70,8 @@ class ClientView : public world::GameView {
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void ProcessCursor() override;
+  void init_gr() override;
+  void close_gr() override;
   void ToLua(const std::string& text) override;
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
 

@@ -23,10 +23,11 @@
 //
 //   pictures/palettes_units.h  what the unit records hold of the engine: palettes,
 //                              portraits, registrations
-//   pictures/unit_pictures.h   sprite sets and palettes of people, vehicles, buildings
-//   pictures/objpics_seam.h    pictures of environment objects, corpses and battle flags,
-//                              palette release, vehicle recolouring
-//   pictures/recolour_seam.h   recolouring a unit after a change of side
+//   pictures/ugr.h             the game's sprite sets: fixed sets at engine start,
+//                              per-kind sets on first use (ugr_names.h: their files)
+//   pictures/ucolors.h         side palettes and recolouring of units, cursors, grass
+//   pictures/unit_pictures.h, objpics_seam.h, recolour_seam.h
+//                              the calls of the game's view, on ugr.h and ucolors.h
 //   pictures/regpic.h          drawing registrations (TRegPic)
 //   pictures/xichtportret.h    a person's portrait (TXichtPortret)
 //   pictures/textout.h         text drawn into the layers and its font

@@ -4,6 +4,9 @@
 
 #include "frontend/client_view.h"
 #include "pictures/regpic.h"
+#include "pictures/ucolors.h"
+#include "pictures/ugr.h"
+#include "world/ugameinit.h"
 #include "pictures/xichtportret.h"
 #include "world/udatstr_units.h"
 
@@ -57,6 +60,36 @@ TEST(ClientViewWorld, RegistrationsKeepTheirLabelUntilFreed) {
   view.FreeRegPic(rp);
   EXPECT_EQ(rp, nullptr);
   view.FreeRegPic(rp);  // nothing
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's graphics start and close through the view, and a change of
+// side recolours through it.
+TEST(ClientViewWorld, GraphicsStartCloseAndRecolourReachThePictureEngine) {
+  frontend::ClientView view;
+  view.init_gr();
+  EXPECT_NE(pictures::tmp_veh_layer, nullptr);
+  view.close_gr();
+  EXPECT_EQ(pictures::tmp_veh_layer, nullptr);
+
+  world::TKQHuman h;
+  h.strana = 0;
+  h.povolani = 1;
+  h.telopal = new world::tpal{};
+  const std::int32_t saved = world::defsides.sides[0].color;
+  world::defsides.sides[0].color = 0x3050A0;
+  view.prebarvi_jednotku(&h);
+  EXPECT_TRUE(h.changed);
+  world::tpal ref{};
+  pictures::paint_ramp(&ref, 1, world::defsides.sides[0].color);
+  EXPECT_EQ(*h.telopal, ref);
+  EXPECT_NE(ref[24], 0);
+  world::defsides.sides[0].color = saved;
+  view.zrus_paletu_cloveka(h);
+  EXPECT_EQ(h.telopal, nullptr);
 }
 
 }  // namespace
