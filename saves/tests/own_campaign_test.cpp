@@ -113,6 +113,8 @@ TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond)
   world::RealProfile = u"Tester";
   world::game_difficulty = 2;
 
+  const std::int32_t errors_before = script::runtime_error_count();
+
   // The campaign screen opens the campaign (the engine's start read it
   // before the scenario linked data5) and runs it from its root.
   saves::read_campaign("Am");
@@ -232,6 +234,7 @@ TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond)
   EXPECT_EQ(view.continued_from[1], "Am02-0$0$N");
   EXPECT_EQ(saves::GetNextMissionNum(saves::current_camp_save, 1), 0) << "the campaign has ended";
   EXPECT_TRUE(fs::is_regular_file(saves_folder() / "Am02-0$0$N.kqp"));
+  EXPECT_EQ(script::runtime_error_count(), errors_before) << "the missions' scripts reported " << script::last_runtime_error();
 
   // The save tree read back from the profile lists the campaign's saves:
   // the root, the won first mission and below it the won second one.
