@@ -13,9 +13,11 @@
 #include "saves/ucampaignsave.h"
 #include "media/exclamation_seam.h"
 #include "media/psndsys.h"
+#include "media/speechnames.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/objpics_seam.h"
 #include "pictures/recolour_seam.h"
+#include "pictures/upalreg.h"
 #include "pictures/regpic.h"
 #include "pictures/unit_pictures.h"
 #include "simulation/usight.h"
@@ -149,6 +151,8 @@ bool ClientView::portrait_traits(world::TKQHuman& human, world::GameView::Portra
 void ClientView::zrus_zvuky_jednotky(world::TKQUnit* unit) { media::zrus_zvuky_jednotky(unit); }
 bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
+void ClientView::cache_coldef(const std::string& file) { pictures::cache_coldef(file); }
+bool ClientView::GetSndExists2(std::string& name) { return media::GetSndExists2(name); }
 
 std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }
 

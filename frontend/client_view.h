@@ -65,6 +65,13 @@ class ClientView : public world::GameView {
   void zrus_zvuky_jednotky(world::TKQUnit* unit) override;
   bool Sound_Playing(std::int32_t ident) override;
   void FROMKQ_XICHT_SAY(const std::u16string& text) override;
+  // -- Scripts: colour profiles and dialogue sounds.  The script calls that
+  //    play, stop or ask after sounds and music (prehrej_demo_zvuk,
+  //    StopSound, MusicIsPlaying) and the online ones (IAMServer,
+  //    SendChatMsg2, AchManager_SetAchievement) keep the neutral answers:
+  //    the sound system has no output device and there is no online layer.
+  void cache_coldef(const std::string& file) override;
+  bool GetSndExists2(std::string& name) override;
   // -- In-game interface
   std::int32_t ArtefactIcon() override;
 

@@ -710,8 +710,8 @@ void save_user_interface() {
   kv(kw::VIEW, {mvr.x, mvr.y, mvr.dx, mvr.dy, mvr.zoom});
   wrc(kw::MASHA_FLAG);
   wri(2);
-  wrl(false);
-  wrl(ingame_video);
+  wrl(VelmDisableExclamations);
+  wrl(ExclamationsInVideo);
   ln();
   unind();
   wrcln(kw::END_OF_USER_INTERFACE);
@@ -752,8 +752,8 @@ void load_user_interface() {
         return true;
       case kw::MASHA_FLAG:
         if (rdi() != 2) bad("Load error. (Excl.)");
-        rdl();
-        rdl();
+        VelmDisableExclamations = rdl();
+        ExclamationsInVideo = rdl();
         return true;
       default: return false;
     }

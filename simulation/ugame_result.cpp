@@ -46,8 +46,6 @@ bool empty_after_trim(const std::u16string& s) {
   return std::all_of(s.begin(), s.end(), blank);
 }
 
-std::string profile_folder() { return "UserProfiles\\" + foundation::utf16_to_cp1252(world::Profile()); }
-
 // The text after the entry "| " + key of the mission's texts, empty when
 // the key is missing or is the last entry.
 std::u16string mission_question(const std::u16string& key) {
@@ -93,7 +91,8 @@ void write_campaign_save() {
   saves::tcampsave* const node = saves::create_new_camp_save(parent, saves::current_answer, world::game_difficulty,
                                                              medals, !sejvovano, 0);
   const std::string fname = node != nullptr ? node->fname : std::string();
-  const std::string folder = profile_folder() + "\\CampaignSaves\\";
+  // Below the profiles folder, so that the store is packed into the save's archive.
+  const std::string folder = saves::camp_save_folder();
   // A folder that cannot be made shows in the error of the write below.
   platform::make_dirs(folder);
   script::save_global_data(folder + fname + ".txt", false, true);

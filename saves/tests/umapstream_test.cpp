@@ -268,6 +268,36 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
   script::MissionObjectives.clear();
 }
 
+// The script's exclamation switches are part of the saved interface and
+// come back with the game in both forms; the in-game video flag is not
+// among them.
+TEST(MapStream, CarriesTheExclamationSwitches) {
+  zarn_testing::Scenario game({.width = 20, .height = 16, .seed = 5});
+  zarn_testing::RecordingView view;
+  struct Case {
+    bool disabled;
+    bool in_video;
+  } cases[] = {{true, false}, {false, true}, {true, true}};
+  for (const Case& c : cases) {
+    for (const char* name : {"map.txt", "map.bin2"}) {
+      SCOPED_TRACE(std::string(name) + (c.disabled ? " disabled" : "") + (c.in_video ? " in video" : ""));
+      world::VelmDisableExclamations = c.disabled;
+      world::ExclamationsInVideo = c.in_video;
+      world::ingame_video = !c.in_video;
+      const MapBytes saved = saves::save_map_bytes(name);
+      fresh_world();
+      world::VelmDisableExclamations = !c.disabled;
+      world::ExclamationsInVideo = !c.in_video;
+      saves::load_map_bytes(name, saved);
+      EXPECT_EQ(world::VelmDisableExclamations, c.disabled);
+      EXPECT_EQ(world::ExclamationsInVideo, c.in_video);
+    }
+  }
+  world::VelmDisableExclamations = false;
+  world::ExclamationsInVideo = false;
+  world::ingame_video = false;
+}
+
 }  // namespace
 
 #include "simulation/u_fogobj.h"

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "foundation/global.h"
+#include "foundation/pak.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "platform/fs.h"
@@ -194,24 +197,42 @@ TEST_F(ResultTest, VictoryShowsTheDebriefingWhoseAnswerGivesTheCode) {
   EXPECT_TRUE(view_.calls.empty());
 }
 
-TEST_F(ResultTest, CampaignVictoryMakesTheCampaignSavesFolderAndSpendsTheScriptsChoice) {
+TEST_F(ResultTest, CampaignVictoryPacksTheStoreInTheProfileAndSpendsTheScriptsChoice) {
   const zarn_testing::TempGameFolder dir;
-
-  script::VELMMissionResult = std::vector<ScriptValue>{num(1)};
+  const std::string old_profiles = foundation::ProfilesPath;
+  foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath((dir.path() / "UserProfiles").string()));
   const std::u16string old_profile = world::RealProfile;
   world::RealProfile = u"Tester";
-  saves::tcampsave played{"AB001"};
-  saves::current_camp_save = &played;
-  saves::current_answer = 2;
+  world::akt_camp = "Am";
+  saves::campaign = saves::tcampaign{};
+  saves::campaign.missions[0].nnext = 1;
+  saves::campaign.missions[0].nextm[1] = 1;
+  saves::campaign.missions[1].map = "01";
+  saves::campaign.missions[1].nnext = 1;
+  saves::campaign.missions[1].nextm = {0, 2, 2, 3, 0};
+  saves::campaign.missions[2].map = "02";
+  saves::campaign.missions[3].map = "03";
+  saves::init_save_tree();
+  saves::current_camp_save = saves::savetree;
+  saves::current_answer = 1;
   world::game_difficulty = 3;
-  const std::string folder = "UserProfiles\\" + foundation::utf16_to_cp1252(world::Profile()) + "\\CampaignSaves\\";
+  script::VELMMissionResult = std::vector<ScriptValue>{num(1)};
+  std::string profile = foundation::utf16_to_cp1252(world::Profile());
+  std::replace(profile.begin(), profile.end(), '\\', '/');
+  const std::filesystem::path host = dir.path() / "UserProfiles" / profile / "CampaignSaves";
 
+  // Mission 1 won from the start with five medals (three count), not
+  // saved; then mission 2 won after a save, the script having chosen the
+  // alternative that leads to mission 3.
   struct Case {
     std::size_t medals;
     bool saved;
     bool snm;
-  } cases[] = {{5, false, false}, {0, true, true}};
+    const char* fname;
+    std::int32_t forced;
+  } cases[] = {{5, false, false, "Am01-0$X", 0}, {0, true, true, "Am02-0$0$C", 3}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.fname);
     script::VELMGainedMedals.assign(c.medals, txt(u"medal"));
     sejvovano = c.saved;
     script::SetNextMissionUsed = c.snm;
@@ -221,13 +242,28 @@ TEST_F(ResultTest, CampaignVictoryMakesTheCampaignSavesFolderAndSpendsTheScripts
     EXPECT_EQ(view_.calls, std::vector<std::string>{"ShowMissionDebriefing"});
     EXPECT_FALSE(script::SetNextMissionUsed) << "the choice is spent";
     EXPECT_EQ(script::SetNextMission_answer, 0);
-    // The campaign goes on from the node of the mission just won (none made
-    // here: the played one stays current).
-    EXPECT_EQ(saves::current_camp_save, &played);
+    // The campaign goes on from the node of the mission just won.
+    ASSERT_NE(saves::current_camp_save, nullptr);
+    EXPECT_EQ(saves::current_camp_save->fname, c.fname);
+    EXPECT_EQ(saves::current_camp_save->snm, c.forced);
+    // The store is packed into the save's archive, no loose text beside it.
+    EXPECT_TRUE(std::filesystem::is_regular_file(host / (std::string(c.fname) + ".kqp"))) << host;
+    EXPECT_FALSE(std::filesystem::exists(host / (std::string(c.fname) + ".txt")));
+    EXPECT_FALSE(std::filesystem::exists(host / "temp"));
+    EXPECT_EQ(std::filesystem::exists(host / (std::string(c.fname) + ".snm")), c.snm);
   }
-  EXPECT_TRUE(platform::dir_exists(folder)) << folder;
-  world::RealProfile = old_profile;
+  // The tree read back from the folder holds both saves.
+  ASSERT_NE(saves::read_save_tree(), nullptr);
+  ASSERT_NE(saves::savetree->next, nullptr);
+  EXPECT_EQ(saves::savetree->next->fname, "Am01-0$X");
+  ASSERT_NE(saves::savetree->next->next, nullptr);
+  EXPECT_EQ(saves::savetree->next->next->snm, 3);
 
+  saves::Close_save_tree(saves::savetree);
+  saves::campaign = saves::tcampaign{};
+  world::game_difficulty = 2;
+  world::RealProfile = old_profile;
+  foundation::ProfilesPath = old_profiles;
 }
 
 TEST_F(ResultTest, EndOfMissionActsOnTheCode) {
