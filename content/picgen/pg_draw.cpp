@@ -218,14 +218,28 @@ void Canvas::project(double x, double y, double z, int& sx, int& sy, int& hv) {
   hv = int(std::nearbyint(-(y * kC - z * kS)));
 }
 
+namespace {
+
+// Screen box of a primitive (its bounding sphere), in canvas pixels.
+void screen_box(const Canvas& c, const Prim& p, int& x0, int& y0, int& x1, int& y1) {
+  const double r = std::sqrt(p.rx * p.rx + p.ry * p.ry + p.rz * p.rz) + 1;
+  const double sx = p.cx, sy = -(p.cy * kS + p.cz * kC);
+  x0 = std::max(0, int(std::floor(sx - r)) + c.ox), x1 = std::min(c.w - 1, int(std::ceil(sx + r)) + c.ox);
+  y0 = std::max(0, int(std::floor(sy - r)) + c.oy), y1 = std::min(c.h - 1, int(std::ceil(sy + r)) + c.oy);
+}
+
+}  // namespace
+
 void Canvas::draw(const std::vector<Prim>& prims) {
   const Pt3 v{0, kC, -kS};
-  for (int py = 0; py < h; ++py)
-    for (int px = 0; px < w; ++px) {
-      const double sx = px - ox + 0.5, sy = py - oy + 0.5;
-      Ray r{{sx - 1000 * v.x, -sy * kS - 1000 * v.y, -sy * kC - 1000 * v.z}, v};
-      const std::size_t i = std::size_t(py * w + px);
-      for (const Prim& p : prims) {
+  for (const Prim& p : prims) {
+    int bx0, by0, bx1, by1;
+    screen_box(*this, p, bx0, by0, bx1, by1);
+    for (int py = by0; py <= by1; ++py)
+      for (int px = bx0; px <= bx1; ++px) {
+        const double sx = px - ox + 0.5, sy = py - oy + 0.5;
+        Ray r{{sx - 1000 * v.x, -sy * kS - 1000 * v.y, -sy * kC - 1000 * v.z}, v};
+        const std::size_t i = std::size_t(py * w + px);
         double t;
         Pt3 n;
         if (!hit(p, r, 0, t, n)) continue;
@@ -237,23 +251,31 @@ void Canvas::draw(const std::vector<Prim>& prims) {
         index[i] = std::uint8_t(kRampLen * (p.ramp - 1) + 1 + int(std::nearbyint(k * (kRampLen - 1))));
         height[i] = std::uint8_t(std::clamp(std::nearbyint(kH0 - d), 0.0, 255.0));
       }
-    }
+  }
 }
 
 void Canvas::shadow(const std::vector<Prim>& prims) {
-  for (int py = 0; py < h; ++py)
-    for (int px = 0; px < w; ++px) {
-      const double sx = px - ox + 0.5, sy = py - oy + 0.5;
-      Ray r{{sx, -sy / kS, 0}, kLight};
-      for (const Prim& p : prims) {
+  // A primitive's shadow falls within its box moved along the light down to
+  // the ground.
+  for (const Prim& p : prims) {
+    if (!p.casts) continue;
+    const double r = std::sqrt(p.rx * p.rx + p.ry * p.ry + p.rz * p.rz) + 1;
+    const double top = p.cz + r, lx = -kLight.x / kLight.z, ly = -kLight.y / kLight.z;
+    const double gx0 = std::min(p.cx - r, p.cx - r + lx * top), gx1 = std::max(p.cx + r, p.cx + r + lx * top);
+    const double gy0 = std::min(p.cy - r, p.cy - r + ly * top), gy1 = std::max(p.cy + r, p.cy + r + ly * top);
+    const int x0 = std::max(0, int(std::floor(gx0)) + ox), x1 = std::min(w - 1, int(std::ceil(gx1)) + ox);
+    const int y0 = std::max(0, int(std::floor(-gy1 * kS)) + oy), y1 = std::min(h - 1, int(std::ceil(-gy0 * kS)) + oy);
+    for (int py = y0; py <= y1; ++py)
+      for (int px = x0; px <= x1; ++px) {
+        const std::size_t i = std::size_t(py * w + px);
+        if (shade[i]) continue;
+        const double sx = px - ox + 0.5, sy = py - oy + 0.5;
+        Ray ray{{sx, -sy / kS, 0}, kLight};
         double t;
         Pt3 n;
-        if (p.casts && hit(p, r, 1e-6, t, n)) {
-          shade[std::size_t(py * w + px)] = 1;
-          break;
-        }
+        if (hit(p, ray, 1e-6, t, n)) shade[i] = 1;
       }
-    }
+  }
 }
 
 // ---- Encodings -------------------------------------------------------------------

@@ -154,9 +154,10 @@ void contact_sheet(const Output& out, const std::string& base, const std::string
     const int cx = (i % cols) * cell, cy = (i / cols) * cell;
     for (int y = cy; y < cy + cell; ++y)
       for (int x = cx; x < cx + cell; ++x) {
-        const std::uint8_t v = ((x / 8 + y / 8) % 2) ? 150 : 170;
+        // A green checker, so that grey uniforms and hulls stand out.
+        const bool dark = ((x / 8 + y / 8) % 2) != 0;
         std::uint8_t* p = &rgb[(std::size_t(y) * std::size_t(W) + std::size_t(x)) * 3];
-        p[0] = p[1] = p[2] = v;
+        p[0] = dark ? 50 : 62, p[1] = dark ? 84 : 98, p[2] = dark ? 50 : 62;
       }
     paint_frame(gm.frames[std::size_t(i)], gm.typ, pal, rgb, W, cx, cy, cell);
   }
