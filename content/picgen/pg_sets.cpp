@@ -1,0 +1,1196 @@
+// The sprite sets: every base name the sprite loaders ask for, its frame
+// count and what each frame shows.
+//
+// The fixed names stand in one table (kFixedSets) and the names that the
+// rules compose (people, heads, corpses, vehicles and their parts, weapons,
+// buildings, trees, grass, fires, explosions) are made in rules_sets(), both
+// in the order the loaders read them.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+
+#include "content/picgen/picgen.h"
+#include "world/ugameinit.h"
+#include "world/ugameinit_env.h"
+#include "world/ugameinit_sounds.h"
+#include "world/ugameinit_vehicles.h"
+
+namespace picgen {
+
+namespace {
+
+using Triples = std::vector<std::array<int, 3>>;
+using world::defbuildings;
+using world::defenviroments;
+using world::defgrass;
+using world::defhumans;
+using world::defvehicles;
+
+constexpr double kPi = 3.14159265358979323846;
+
+Prim ell(double cx, double cy, double cz, double rx, double ry, double rz, int ramp) {
+  Prim p;
+  p.shape = Shape::ellipsoid, p.cx = cx, p.cy = cy, p.cz = cz, p.rx = rx, p.ry = ry, p.rz = rz, p.ramp = ramp;
+  return p;
+}
+Prim box(double cx, double cy, double cz, double rx, double ry, double rz, int ramp) {
+  Prim p = ell(cx, cy, cz, rx, ry, rz, ramp);
+  p.shape = Shape::box;
+  return p;
+}
+Prim cyl(double cx, double cy, double cz, double rx, double ry, double rz, int ramp) {
+  Prim p = ell(cx, cy, cz, rx, ry, rz, ramp);
+  p.shape = Shape::cylinder;
+  return p;
+}
+
+// Turns a figure about z (the figure faces +y before the turn).
+void turn_all(std::vector<Prim>& prims, double yaw) {
+  for (Prim& p : prims) {
+    const Pt3 c = turn({p.cx, p.cy, p.cz}, yaw);
+    p.cx = c.x, p.cy = c.y, p.cz = c.z, p.yaw += yaw;
+  }
+}
+
+std::array<int, 3> point_of(Pt3 p, double yaw, int lift = 0) {
+  const Pt3 q = turn(p, yaw);
+  int sx, sy, hv;
+  Canvas::project(q.x, q.y, q.z, sx, sy, hv);
+  return {sx, sy, hv + lift};
+}
+
+Ramps ramps_from(const std::string& prefix) {
+  Ramps r{};
+  for (int i = 1; i <= kRamps; ++i) r[std::size_t(i)] = desc.colour(prefix + std::to_string(i));
+  return r;
+}
+
+// A set drawn frame by frame; `draw` fills the canvas and returns the frame's
+// point records.
+struct Builder {
+  int w, h, ox, oy;
+
+};
+
+SetOut make_set(char letter, int frames, const Builder& b, const world::tpal& pal,
+                const std::function<Triples(int, Canvas&)>& draw) {
+  SetOut s;
+  s.gm.typ = letter;
+  s.pal = pal;
+  for (int f = 1; f <= frames; ++f) {
+    Canvas c(b.w, b.h, b.ox, b.oy);
+    Triples t = draw(f, c);
+    s.gm.frames.push_back(frame_of(c, letter, t, &pal));
+  }
+  return s;
+}
+
+// ---- People ---------------------------------------------------------------------
+
+// What a picture number of a direction shows, after the frame ranges of the
+// people drawing: ranges of (first, count), the picture being first + k.
+enum class Pose { stand, idle, walk, aim, carry, carry_walk, crawl, work, aim_lying, kneel, act };
+struct PoseAt {
+  Pose pose = Pose::stand;
+  double t = 0;  // phase 0..1 within the range
+  int k = 0;     // step within the range (1..count)
+};
+
+PoseAt pose_of(int pic) {
+  struct R {
+    int first, count;
+    Pose pose;
+  };
+  static const R ranges[] = {{0, 1, Pose::stand},    {1, 4, Pose::idle},        {8, 16, Pose::walk},
+                             {25, 6, Pose::aim},     {32, 16, Pose::carry_walk}, {44, 1, Pose::carry},
+                             {49, 23, Pose::crawl},  {76, 6, Pose::aim_lying},   {82, 5, Pose::work},
+                             {25, 7, Pose::act},     {31, 14, Pose::kneel},      {86, 60, Pose::act}};
+  for (const R& r : ranges)
+    if (pic > r.first && pic <= r.first + r.count) return {r.pose, double(pic - r.first - 1) / r.count, pic - r.first};
+  return {};
+}
+
+struct PersonLook {
+  double height = 28;
+  bool armed = true;     // carries a gun
+  bool heavy = false;    // broad build
+  bool has_head = true;  // the head is a set of its own
+  bool ape = false;
+  int nation = 1;
+  int sex = 1;
+};
+
+// A standing person facing +y.  Legs swing by `swing` (radians), the upper
+// body leans by `lean`, the arms hold the gun at `aim` (radians from the
+// body's facing).
+std::vector<Prim> person(const PersonLook& L, const PoseAt& pa, Pt3& head, Pt3& gun) {
+  const double H = L.height * (L.sex == 2 ? 0.94 : 1.0);
+  const double wide = L.heavy ? 1.25 : 1.0;
+  double swing = 0, lean = L.ape ? 0.35 : 0, drop = 0, aim = 0, arms_up = 0;
+  bool lying = false, carrying = false;
+  switch (pa.pose) {
+    case Pose::walk:
+    case Pose::carry_walk: swing = 0.55 * std::sin(2 * kPi * pa.t); carrying = pa.pose == Pose::carry_walk; break;
+    case Pose::idle: arms_up = 0.15 * std::sin(2 * kPi * pa.t); break;
+    case Pose::aim: aim = (pa.k - 3) * (kPi / 18); break;
+    case Pose::carry: carrying = true; break;
+    case Pose::crawl:
+    case Pose::aim_lying: lying = true; swing = 0.3 * std::sin(2 * kPi * pa.t); break;
+    case Pose::work: arms_up = 0.9 * std::fabs(std::sin(kPi * pa.t + 0.3)); drop = 0.12 * H; break;
+    case Pose::kneel: drop = 0.25 * H; break;
+    case Pose::act: arms_up = 0.6 * std::sin(2 * kPi * pa.t); break;
+    case Pose::stand: break;
+  }
+  std::vector<Prim> v;
+  const double hip = 0.46 * H - drop, sh = 0.80 * H - drop;
+  const int uni = 1, skin = 2, boots = 9, gear = 8;
+  if (lying) {
+    v.push_back(ell(0, 0, 2.6, 2.8 * wide, 0.42 * H, 2.4, uni));
+    v.push_back(box(-1.6, -0.42 * H + swing * 3, 1.4, 1.0, 0.22 * H, 1.2, boots));
+    v.push_back(box(1.6, -0.42 * H - swing * 3, 1.4, 1.0, 0.22 * H, 1.2, boots));
+    head = {0, 0.5 * H, 3.2};
+    if (!L.has_head) v.push_back(ell(head.x, head.y, head.z, 2.4, 2.6, 2.2, skin));
+    if (L.armed) v.push_back(box(1.2, 0.62 * H, 2.4, 0.5, 0.3 * H, 0.5, gear));
+    gun = {1.2, 0.92 * H, 2.4};
+    return v;
+  }
+  for (int side : {-1, 1}) {
+    Prim leg = box(side * 1.6 * wide, 0, hip / 2, 1.1 * wide, 1.2, hip / 2, side < 0 ? boots : uni);
+    leg.pitch = side * swing;
+    leg.cy = std::sin(side * swing) * hip / 2;
+    v.push_back(leg);
+  }
+  Prim torso = ell(0, 0, (hip + sh) / 2 + 0.5, 3.1 * wide, 2.1 * wide, (sh - hip) / 2 + 1.2, uni);
+  torso.pitch = lean;
+  v.push_back(torso);
+  v.push_back(box(0, -1.9 * wide, (hip + sh) / 2, 1.8 * wide, 0.9, (sh - hip) / 2.6, gear));  // pack
+  const double reach = 0.22 * H;
+  for (int side : {-1, 1}) {
+    const double a = carrying ? 0.0 : (L.armed ? aim : 0.0);
+    Prim arm = box(side * 3.3 * wide, 0, sh - 0.18 * H, 0.9, 0.9, 0.18 * H, skin == 2 ? uni : skin);
+    if (L.armed || carrying) {
+      arm.pitch = -1.2 + arms_up;
+      arm.cy = reach * 0.5;
+      arm.cz = sh - 0.06 * H;
+      arm.yaw = a;
+      arm.cx = side * 2.6 * wide * std::cos(a) - reach * 0.5 * std::sin(a);
+      arm.cy = side * 2.6 * wide * std::sin(a) + reach * 0.5 * std::cos(a);
+    } else {
+      arm.pitch = side * swing * 0.8 - arms_up;
+    }
+    v.push_back(arm);
+  }
+  if (carrying) v.push_back(box(0, reach + 1.5, sh + 1.5, 3.2, 2.6, 2.6, 10));
+  head = {0, lean * 4, sh + 0.12 * H};
+  if (!L.has_head) v.push_back(ell(head.x, head.y, head.z, 2.6, 2.6, 2.8, skin));
+  gun = {0, reach + 2, sh - 0.04 * H};
+  if (L.armed && !carrying) {
+    const Pt3 g0 = turn({0.8, reach + 3.5, sh - 0.06 * H}, aim);
+    Prim g = box(g0.x, g0.y, g0.z, 0.6, 0.26 * H, 0.6, gear);
+    g.yaw = aim;
+    v.push_back(g);
+    gun = turn({0.8, reach + 3.5 + 0.26 * H, sh - 0.06 * H}, aim);
+  }
+  return v;
+}
+
+// A four-legged animal facing +y.
+std::vector<Prim> beast(double size, const PoseAt& pa, int ramp_body, Pt3& head) {
+  const double s = size / 28.0, swing = pa.pose == Pose::walk ? 0.5 * std::sin(2 * kPi * pa.t) : 0;
+  std::vector<Prim> v;
+  v.push_back(ell(0, 0, 9 * s, 4.5 * s, 9 * s, 4.5 * s, ramp_body));
+  for (int fx : {-1, 1})
+    for (int fy : {-1, 1}) {
+      Prim leg = box(fx * 3 * s, fy * 6 * s, 3 * s, 1.1 * s, 1.1 * s, 3 * s, ramp_body);
+      leg.pitch = fx * fy * swing;
+      v.push_back(leg);
+    }
+  head = {0, 10.5 * s, 12 * s};
+  v.push_back(ell(head.x, head.y, head.z, 3 * s, 3.6 * s, 3 * s, 2));
+  v.push_back(box(0, -10 * s, 10 * s, 0.6 * s, 3 * s, 0.6 * s, ramp_body));  // tail
+  return v;
+}
+
+Ramps person_ramps(int nation) {
+  Ramps r = ramps_from("person_ramp");
+  r[8] = desc.colour("nation" + std::to_string(std::clamp(nation, 0, 3)) + "_gear");
+  return r;
+}
+
+void people_set(Output& out, const std::string& sym, const world::tdefclass& cl, int cls, int nation, int sex) {
+  const std::string base = "people\\" + sym;
+  PersonLook L;
+  L.height = cl.height > 0 ? cl.height : desc.num("person_height");
+  L.armed = cl.class_type == 1 || cl.class_type == 5 || cl.class_type == 6;
+  L.heavy = cl.sound_name == "snd_steps_heavy";
+  L.has_head = cl.head;
+  L.ape = cl.class_type == 6;
+  L.nation = nation, L.sex = sex;
+  const bool animal = cl.class_type == 7 || cl.class_type == 8;
+  const world::tpal pal = make_palette(person_ramps(nation));
+  const int per_dir = std::max(cl.anim_count, 1);
+  const int frames = 6 * cl.anim_count;
+  const int W = 64, Hc = 64, OX = 32, OY = 52;
+  SetOut body, shadow;
+  body.gm.typ = 'Z', shadow.gm.typ = 'S', body.pal = pal, shadow.with_pal = false;
+  for (int f = 1; f <= frames; ++f) {
+    const int dir = (f - 1) / per_dir, pic = (f - 1) % per_dir + 1;
+    const PoseAt pa = pose_of(pic);
+    Pt3 head, gun;
+    std::vector<Prim> prims = animal ? beast(L.height, pa, 9, head) : person(L, pa, head, gun);
+    if (animal) gun = head;
+    const double yaw = hex_yaw(dir);
+    turn_all(prims, yaw);
+    Canvas c(W, Hc, OX, OY);
+    c.draw(prims);
+    c.shadow(prims);
+    Triples pts{point_of(head, yaw, 2), point_of(gun, yaw, 2), point_of({0, -6, head.z - 2}, yaw, 2)};
+    body.gm.frames.push_back(frame_of(c, 'Z', animal ? Triples{} : pts));
+    shadow.gm.frames.push_back(frame_of(c, 'S', {}));
+  }
+  put_set(out, base, body);
+  put_set(out, base, shadow);
+  (void)cls;
+
+  // Falling and dying: 12 pictures a direction, the body tipping over
+  // backwards and lying still at the end.
+  SetOut fal, falsh;
+  fal.gm.typ = 'Z', falsh.gm.typ = 'S', fal.pal = pal, falsh.with_pal = false;
+  for (int dir = 0; dir < 6; ++dir)
+    for (int k = 1; k <= 12; ++k) {
+      Pt3 head, gun;
+      PoseAt pa;
+      std::vector<Prim> prims = animal ? beast(L.height, pa, 9, head) : person(L, pa, head, gun);
+      if (!animal && L.has_head) prims.push_back(ell(head.x, head.y, head.z, 2.6, 2.6, 2.8, 2));
+      const double a = std::min(1.0, k / 9.0) * (kPi / 2 - 0.12);
+      for (Prim& p : prims) {  // tip about the feet, backwards
+        const double y = p.cy, z = p.cz;
+        p.cy = y * std::cos(a) - z * std::sin(a);
+        p.cz = std::max(y * std::sin(a) + z * std::cos(a), p.rz * 0.5);
+        p.pitch -= a;
+      }
+      turn_all(prims, hex_yaw(dir));
+      Canvas c(W, Hc, OX, OY);
+      c.draw(prims);
+      c.shadow(prims);
+      fal.gm.frames.push_back(frame_of(c, 'Z', {}));
+      falsh.gm.frames.push_back(frame_of(c, 'S', {}));
+    }
+  put_set(out, base + "-fal", fal);
+  put_set(out, base + "-fal", falsh);
+}
+
+// Heads: 36 directions upright, then 36 bowed.  Ramp 1 is the dark cap
+// colour, 2 the skin, 3 the hair.
+void head_set(Output& out, int sex, int head) {
+  const std::string base = std::string("people\\") + (sex == 1 ? "m-" : "w-") + std::to_string(head) + "head";
+  const world::tpal pal = make_palette(ramps_from("head_ramp"));
+  SetOut s;
+  s.gm.typ = 'Z', s.pal = pal;
+  for (int f = 1; f <= 72; ++f) {
+    const bool bowed = f > 36;
+    const double yaw = dir36_yaw((f - 1) % 36);
+    std::vector<Prim> v;
+    v.push_back(ell(0, 0, 0, 2.5, 2.6, 2.8, 2));
+    v.push_back(ell(0, 1.9, -0.3, 0.8, 0.9, 0.9, 2));  // nose: the facing
+    const int style = (head - 1) % 4;
+    if (style == 0) v.push_back(ell(0, -0.5, 1.2, 2.7, 2.7, 1.9, 1));  // cap
+    if (style == 1) v.push_back(ell(0, -0.8, 0.9, 2.7, 2.4, 2.2, 3));  // hair
+    if (style == 2) v.push_back(cyl(0, -0.2, 2.0, 3.0, 3.0, 0.9, 1));  // helmet
+    if (style == 3) v.push_back(ell(0, -1.2, 0.2, 2.6, 2.0, 2.8, 3));
+    if (sex == 2) v.push_back(ell(0, -2.2, -1.5, 1.6, 1.2, 2.4, 3));
+    if (bowed)
+      for (Prim& p : v) {
+        const double y = p.cy, z = p.cz, a = 0.5;
+        p.cy = y * std::cos(a) - z * std::sin(a), p.cz = y * std::sin(a) + z * std::cos(a), p.pitch -= a;
+      }
+    turn_all(v, yaw);
+    Canvas c(16, 16, 8, 8);
+    c.draw(v);
+    s.gm.frames.push_back(frame_of(c, 'Z', {}));
+  }
+  put_set(out, base, s);
+}
+
+// Crates carried by people: picture + 18 * direction, 108 pictures.
+void carried_crates(Output& out, const std::string& prefix, int n) {
+  Ramps r = ramps_from("person_ramp");
+  r[10] = desc.colour("crate_" + std::to_string(n));
+  const world::tpal pal = make_palette(r);
+  SetOut s, sh;
+  s.gm.typ = 'Z', sh.gm.typ = 'S', s.pal = pal, sh.with_pal = false;
+  for (int f = 1; f <= 108; ++f) {
+    const int dir = (f - 1) / 18, k = (f - 1) % 18;
+    std::vector<Prim> v{box(0, 5, 24 - (k % 3), 3.2, 2.6, 2.6, 10)};
+    turn_all(v, hex_yaw(dir));
+    Canvas c(32, 48, 16, 40);
+    c.draw(v);
+    c.shadow(v);
+    s.gm.frames.push_back(frame_of(c, 'Z', {}));
+    sh.gm.frames.push_back(frame_of(c, 'S', {}));
+  }
+  put_set(out, "people\\" + prefix + "-box" + std::to_string(n), s);
+  put_set(out, "people\\" + prefix + "-box" + std::to_string(n), sh);
+}
+
+// ---- Vehicles -------------------------------------------------------------------
+
+struct HullLook {
+  double len = 22, wid = 12, hgt = 7;
+  int nwheels = 4;
+  bool tracks = false, hover = false;
+};
+
+HullLook hull_of(const world::tdefchassis& ch) {
+  HullLook h;
+  const double k = 0.8 + 0.16 * std::clamp<int>(ch.unit_size, 0, 5);
+  h.len = desc.num("vehicle_length") * k, h.wid = desc.num("vehicle_width") * k, h.hgt = desc.num("vehicle_height") * k;
+  h.nwheels = std::clamp(ch.nwheels, 0, 6);
+  h.tracks = ch.movement_type == 2 || ch.movement_type == 3 || ch.movement_type == 6;
+  h.hover = ch.movement_type == 7;
+  return h;
+}
+
+// Drawing direction and tilt of a chassis picture 1..72.
+void chassis_pic(int p, int& dir36, int& tilt) {
+  if (p <= 36) {
+    dir36 = p - 1, tilt = 0;
+  } else if (p <= 54) {
+    tilt = (p - 37) / 6 + 1, dir36 = 6 * ((p - 37) % 6);
+  } else {
+    tilt = -((p - 55) / 6 + 1), dir36 = 6 * ((p - 55) % 6);
+  }
+}
+
+// Wheel centres of a hull, in figure space (facing +y).
+std::vector<Pt3> wheel_spots(const HullLook& h) {
+  std::vector<Pt3> w;
+  const double r = h.hgt * 0.55;
+  for (int i = 0; i < 6; ++i) {
+    const int pair = i / 2, side = i % 2 ? 1 : -1;
+    const int pairs = std::max(1, (h.nwheels + 1) / 2);
+    const double y = pairs == 1 ? 0 : h.len * 0.7 * (0.5 - double(pair) / (pairs - 1));
+    w.push_back({side * (h.wid / 2 + 0.5), i < h.nwheels ? y : 0, r});
+  }
+  return w;
+}
+
+void vehicle_sets(Output& out, int p) {
+  const world::tdefchassis& ch = defvehicles.chassis[p];
+  if (ch.symbol.empty()) return;
+  const std::string ps = ch.symbol;
+  const HullLook H = hull_of(ch);
+  Ramps rr = ramps_from("vehicle_ramp");
+  rr[8] = desc.colour("nation" + std::to_string(std::clamp<int>(ch.nation == 255 ? 0 : ch.nation, 0, 3)) + "_gear");
+  const world::tpal pal = make_palette(rr);
+  const int W = 96, Hc = 80, OX = 48, OY = 56;
+  const double tilt_step = 0.09;
+
+  if (ch.vehicle_type == 3) {  // a ridden animal: 89 pictures a direction
+    SetOut s, sh;
+    s.gm.typ = 'Z', sh.gm.typ = 'S', s.pal = pal, sh.with_pal = false;
+    for (int dir = 0; dir < 6; ++dir)
+      for (int k = 1; k <= 89; ++k) {
+        PoseAt pa;
+        if (k >= 6 && k <= 17) pa = {Pose::walk, double(k - 6) / 12, 0};
+        Pt3 head;
+        std::vector<Prim> v = beast(56, pa, 9, head);
+        if (k >= 75) {
+          for (Prim& q : v) q.cz = std::max(q.rz, q.cz * (1.0 - (k - 74) / 15.0));
+        }
+        const double yaw = hex_yaw(dir);
+        turn_all(v, yaw);
+        Canvas c(W, Hc, OX, OY);
+        c.draw(v);
+        c.shadow(v);
+        s.gm.frames.push_back(frame_of(c, 'Z', {point_of({0, 0, 24}, yaw, 2)}));
+        sh.gm.frames.push_back(frame_of(c, 'S', {}));
+      }
+    put_set(out, "vehicles\\p-" + ps, s);
+    put_set(out, "vehicles\\p-" + ps, sh);
+  } else {
+    const int pics = ch.vehicle_type == 2 ? 36 : 72;
+    SetOut s, sh;
+    s.gm.typ = 'Z', sh.gm.typ = 'S', s.pal = pal, sh.with_pal = false;
+    for (int pic = 1; pic <= pics; ++pic) {
+      int d36, tilt;
+      chassis_pic(pic, d36, tilt);
+      const double lift = H.hover ? 0 : H.hgt * 0.55;
+      std::vector<Prim> v;
+      Prim hull = box(0, 0, lift + H.hgt * 0.5, H.wid / 2, H.len / 2, H.hgt / 2, 1);
+      Prim cab = box(0, -H.len * 0.12, lift + H.hgt * 1.25, H.wid * 0.36, H.len * 0.24, H.hgt * 0.3, 1);
+      Prim nose = box(0, H.len * 0.42, lift + H.hgt * 0.35, H.wid * 0.44, H.len * 0.1, H.hgt * 0.25, 8);
+      v = {hull, cab, nose};
+      if (H.tracks)
+        for (int side : {-1, 1}) v.push_back(box(side * (H.wid / 2 + 1.5), 0, lift * 0.9, 1.6, H.len * 0.48, lift * 0.9, 9));
+      if (H.hover) v.push_back(ell(0, 0, 1.5, H.wid * 0.6, H.len * 0.55, 1.5, 9));
+      for (Prim& q : v) q.pitch = tilt * tilt_step;
+      const double yaw = dir36_yaw(d36);
+      turn_all(v, yaw);
+      Canvas c(W, Hc, OX, OY);
+      c.draw(v);
+      c.shadow(v);
+      Triples t;
+      if (ch.vehicle_type == 2) {
+        for (int i = 0; i < 7; ++i)
+          t.push_back(point_of({(i % 3 - 1) * H.wid * 0.3, (i / 3 - 1) * H.len * 0.3, lift + H.hgt * 1.1}, yaw, 3));
+      } else {
+        t.push_back(point_of({0, -H.len * 0.12, lift + H.hgt * 1.6}, yaw, 3));   // driver's head
+        t.push_back(point_of({0, H.len * 0.05, lift + H.hgt * 1.05}, yaw, 3));   // weapon
+        for (const Pt3& wpt : wheel_spots(H)) t.push_back(point_of(wpt, yaw, 4));  // wheels
+        t.push_back(point_of({H.wid * 0.3, -H.len * 0.35, lift + H.hgt * 1.1}, yaw, 3));  // control
+      }
+      s.gm.frames.push_back(frame_of(c, 'Z', t));
+      sh.gm.frames.push_back(frame_of(c, 'S', {}));
+    }
+    put_set(out, "vehicles\\p-" + ps, s);
+    put_set(out, "vehicles\\p-" + ps, sh);
+  }
+
+  // Engines, by their animation kind: 72, 144 or 216 pictures.
+  for (int m = 1; m <= 3; ++m) {
+    if (defvehicles.engines[m].symbol.empty()) continue;
+    const std::string base = "vehicles\\e-" + ps + "-" + defvehicles.engines[m].symbol;
+    if (out.has(base + ".gmz")) continue;
+    const int kinds = std::clamp(ch.anim_engine[m], 1, 3);
+    SetOut s;
+    s.gm.typ = 'Z', s.pal = pal;
+    for (int pic = 1; pic <= 72 * kinds; ++pic) {
+      int d36, tilt;
+      chassis_pic((pic - 1) % 72 + 1, d36, tilt);
+      const int beat = (pic - 1) / 72;
+      const double lift = H.hover ? 0 : H.hgt * 0.55;
+      std::vector<Prim> v{box(0, -H.len * 0.42, lift + H.hgt * (1.0 + 0.08 * beat), H.wid * 0.3, H.len * 0.08,
+                              H.hgt * 0.25, 8),
+                          cyl(H.wid * 0.25, -H.len * 0.45, lift + H.hgt * (1.4 + 0.1 * beat), 0.8, 0.8, H.hgt * 0.3, 9)};
+      for (Prim& q : v) q.pitch = tilt * tilt_step;
+      turn_all(v, dir36_yaw(d36));
+      Canvas c(W, Hc, OX, OY);
+      c.draw(v);
+      s.gm.frames.push_back(frame_of(c, 'Z', {}));
+    }
+    put_set(out, base, s);
+  }
+
+  // Controls: a cab light for manual, an antenna for remote, a dome for the
+  // computer; the antenna kind (35) turns through 36 pictures at the control
+  // point.
+  for (int k = 1; k <= 5; ++k) {
+    if (defvehicles.controls[k].symbol.empty()) continue;
+    const std::string base = "vehicles\\c-" + ps + "-" + defvehicles.controls[k].symbol;
+    if (out.has(base + ".gmz")) continue;
+    const int anim = ch.anim_control[k];
+    const int pics = anim == 35 ? 36 : 72 * std::clamp(anim, 1, 3);
+    SetOut s;
+    s.gm.typ = 'Z', s.pal = pal;
+    for (int pic = 1; pic <= pics; ++pic) {
+      std::vector<Prim> v;
+      int d36 = 0, tilt = 0;
+      const double lift = H.hover ? 0 : H.hgt * 0.55;
+      if (anim == 35) {
+        d36 = pic - 1;
+        v = {cyl(0, 0, 3, 0.5, 0.5, 3, 8), box(0, 0, 6.5, 2.5, 0.4, 0.8, 1)};
+      } else {
+        chassis_pic((pic - 1) % 72 + 1, d36, tilt);
+        const int beat = (pic - 1) / 72;
+        if (k == 2) v = {cyl(H.wid * 0.3, -H.len * 0.35, lift + H.hgt * 1.6, 0.4, 0.4, H.hgt * 0.8, 8)};
+        else if (k == 3) v = {ell(0, -H.len * 0.3, lift + H.hgt * 1.3, 2.2, 2.2, 1.6 + 0.3 * beat, 10)};
+        else v = {box(0, H.len * 0.1, lift + H.hgt * 1.3, H.wid * 0.3, 0.6, H.hgt * 0.25, 10)};
+        for (Prim& q : v) q.pitch = tilt * tilt_step;
+      }
+      turn_all(v, dir36_yaw(d36));
+      Canvas c(W, Hc, OX, OY);
+      c.draw(v);
+      s.gm.frames.push_back(frame_of(c, 'Z', {}));
+    }
+    put_set(out, base, s);
+  }
+}
+
+// Wheels and tracks: the hub point is the picture's first triple.
+void wheel_set(Output& out, int w) {
+  const world::tdefwheel& wd = defvehicles.wheels[w];
+  if (wd.symbol.empty()) return;
+  const std::string base = "vehicles\\" + wd.symbol;
+  if (out.has(base + ".gmz")) return;
+  const int pics = wd.wheeltype == 1 ? 108 : wd.wheeltype == 3 ? 576 : 216;
+  const world::tpal pal = make_palette(ramps_from("vehicle_ramp"));
+  const double r = wd.wheeltype == 2 ? 3.2 : 3.6;
+  SetOut s;
+  s.gm.typ = 'Z', s.pal = pal;
+  for (int pic = 1; pic <= pics; ++pic) {
+    int d36, tilt;
+    const int roll = (pic - 1) / (wd.wheeltype == 1 ? 36 : 72);
+    chassis_pic(wd.wheeltype == 1 ? (pic - 1) % 36 + 1 : (pic - 1) % 72 + 1, d36, tilt);
+    std::vector<Prim> v;
+    Prim tyre = cyl(0, 0, r, r, r, 1.2, 9);
+    tyre.pitch = kPi / 2;
+    tyre.yaw = kPi / 2;
+    v.push_back(tyre);
+    Prim hub = cyl(0, 0, r, r * 0.45, r * 0.45, 1.3, 8);
+    hub.pitch = kPi / 2, hub.yaw = kPi / 2;
+    hub.cy = 0.6 * std::sin(roll * 2.1);
+    v.push_back(hub);
+    const double yaw = dir36_yaw(d36);
+    turn_all(v, yaw);
+    Canvas c(24, 24, 12, 16);
+    c.draw(v);
+    s.gm.frames.push_back(frame_of(c, 'Z', {point_of({0, 0, r}, yaw, 3)}));
+  }
+  put_set(out, base, s);
+}
+
+int weapon_pictures(const world::tdefweapon& w) {
+  switch (w.rotate_type) {
+    case 1: return w.base_weapon == 49 ? 216 : 72;
+    case 2: return w.discharge_type == 2 ? 681 : w.discharge_type == 1 ? 465 : 249;
+    case 3: return 288;
+    default: return 72;
+  }
+}
+
+// A gun turned to direction d36: barrel, mantlet, muzzle points in front.
+std::vector<Prim> gun(double scale, int barrels, Triples& t, double yaw, double z0, int firing) {
+  std::vector<Prim> v{ell(0, 0, z0, 3.4 * scale, 3.2 * scale, 1.8 * scale, 1)};
+  for (int b = 0; b < barrels; ++b) {
+    const double x = (b - (barrels - 1) / 2.0) * 1.4 * scale;
+    v.push_back(box(x, 5 * scale - firing * 0.6, z0 + 0.4 * scale, 0.5 * scale, 4 * scale, 0.5 * scale, 8));
+  }
+  turn_all(v, yaw);
+  for (int m = 0; m < 7; ++m) {
+    const double x = barrels > 1 ? ((m % barrels) - (barrels - 1) / 2.0) * 1.4 * scale : 0;
+    t.push_back(point_of({x, 9.5 * scale, z0 + 0.4 * scale}, yaw, 4));
+  }
+  return v;
+}
+
+void weapon_set(Output& out, const std::string& base, const world::tdefweapon& w, int pics) {
+  if (out.has(base + ".gmz")) return;
+  const world::tpal pal = make_palette(ramps_from("vehicle_ramp"));
+  SetOut s;
+  s.gm.typ = 'Z', s.pal = pal;
+  const int barrels = w.BarrelUseED ? std::clamp<int>(w.attack.anim_count, 1, 4) : w.attack.anim_count >= 2 ? 2 : 1;
+  for (int pic = 1; pic <= pics; ++pic) {
+    const int d36 = (pic - 1) % 36, firing = (pic - 1) / 216;
+    Triples t;
+    std::vector<Prim> v = gun(1.0, barrels, t, dir36_yaw(d36), 2.0, firing);
+    Canvas c(48, 40, 24, 28);
+    c.draw(v);
+    s.gm.frames.push_back(frame_of(c, 'Z', t));
+  }
+  put_set(out, base, s);
+}
+
+// ---- Buildings -----------------------------------------------------------------
+
+void building_sets(Output& out, int kind) {
+  const world::tdefbuilding& d = defbuildings.buildings[std::size_t(kind)];
+  if (d.ident.empty() || d.nation < 1 || d.nation > 3) return;
+  static const char* kFolder[] = {"", "buildings\\Us\\", "buildings\\Ar\\", "buildings\\Ru\\"};
+  const std::string folder = std::string(kFolder[d.nation]) + "b-" + d.ident + "\\";
+  Ramps rr = ramps_from("building_ramp");
+  rr[8] = desc.colour("nation" + std::to_string(int(d.nation)) + "_gear");
+  const world::tpal pal = make_palette(rr);
+  const int pics = std::max(d.nphases, 0) + 1;
+  const int stages = std::max(d.build_phases2, 1);
+  const double size = desc.num("building_size") * (0.7 + 0.15 * std::clamp<int>(d.size, 1, 5));
+  const double tall = desc.num("building_height") * (0.7 + 0.1 * std::clamp<int>(d.size, 1, 5));
+  const std::uint32_t hh = hash_of(d.ident);
+  const int dirs = d.SingleDirection ? 1 : 6;
+  for (int dir = 0; dir < dirs; ++dir) {
+    std::string s = folder + "b-" + d.ident;
+    if (!d.SingleDirection) s += "_" + std::to_string(dir);
+    SetOut body, sh;
+    body.gm.typ = 'Z', sh.gm.typ = 'S', body.pal = pal, sh.with_pal = false;
+    for (int pic = 1; pic <= pics; ++pic) {
+      const int phase = pic - 1;
+      const world::tdbphase* ph = phase < d.nphases ? d.phases[phase].get() : nullptr;
+      double frac = 1.0;
+      int damage = 1;
+      if (ph && ph->build) frac = double(std::clamp(ph->w, 1, stages)) / (stages + 1);
+      if (ph && !ph->build) damage = std::clamp(ph->w, 1, 3);
+      std::vector<Prim> v;
+      const double top = tall * frac;
+      v.push_back(box(0, 0, 1, size * 0.6, size * 0.5, 1, 9));  // foundations
+      if (frac < 1.0) {
+        v.push_back(box(0, 0, top / 2 + 1, size * 0.45, size * 0.38, top / 2, 1));
+        for (int c = 0; c < 4; ++c)  // scaffold poles
+          v.push_back(box((c % 2 ? 1 : -1) * size * 0.52, (c / 2 ? 1 : -1) * size * 0.44, tall * 0.5, 0.5, 0.5,
+                          tall * 0.5, 10));
+      } else {
+        v.push_back(box(0, 0, top / 2 + 1, size * 0.45, size * 0.38, top / 2, 1));
+        Prim roof = box(0, 0, top + 2, size * 0.5, size * 0.42, 2.2, 8);
+        v.push_back(roof);
+        v.push_back(box(0, size * 0.39, 5, 2.6, 0.6, 4, 10));  // the door shows the facing
+        if (hh % 3 == 0) v.push_back(cyl(size * 0.25, -size * 0.2, top + 6, 1.8, 1.8, 6, 9));  // chimney
+        if (hh % 3 == 1) v.push_back(ell(-size * 0.2, 0, top + 3, size * 0.2, size * 0.2, size * 0.15, 10));
+        if (damage >= 2) v.push_back(ell(size * 0.3, size * 0.2, top * 0.8, 3, 3, 3, 9));
+        if (damage >= 3) {
+          v[1].rz *= 0.7, v[1].cz *= 0.7;
+          v[2].cz = top * 0.7 + 2;
+          v.push_back(ell(-size * 0.3, size * 0.3, 2, 4, 3, 2, 9));
+        }
+      }
+      const double yaw = hex_yaw(dir);
+      turn_all(v, yaw);
+      Canvas c(160, 150, 80, 100);
+      c.draw(v);
+      c.shadow(v);
+      body.gm.frames.push_back(frame_of(c, 'Z', {}));
+      sh.gm.frames.push_back(frame_of(c, 'S', {}));
+    }
+    put_set(out, s, body);
+    put_set(out, s, sh);
+
+    // Building animations named by the phases' points (effect -1..-3).
+    std::set<int> anims;
+    for (int p = 0; p < d.nphases; ++p)
+      if (d.phases[p])
+        for (int i = 0; i < d.phases[p]->dirs[d.SingleDirection ? 0 : dir].npoints; ++i) {
+          const world::tdbpoint& pt = d.phases[p]->dirs[d.SingleDirection ? 0 : dir].points[i];
+          if (pt.efect < 0 && pt.efect >= -3) anims.insert(-pt.efect);
+        }
+    for (int a : anims) {
+      std::string an = folder + "a-" + d.ident + "_" + std::to_string(a);
+      if (!d.SingleDirection) an += "_" + std::to_string(dir);
+      SetOut s2;
+      s2.gm.typ = 'Z', s2.pal = pal;
+      for (int f = 1; f <= 36; ++f) {
+        Triples t;
+        std::vector<Prim> v = gun(1.0, 1, t, dir36_yaw(f - 1), 3, 0);
+        Canvas c(48, 40, 24, 28);
+        c.draw(v);
+        t.resize(1);
+        t.push_back(point_of({0, -2, 7}, dir36_yaw(f - 1), 3));
+        s2.gm.frames.push_back(frame_of(c, 'Z', t));
+      }
+      put_set(out, an, s2);
+    }
+  }
+}
+
+// ---- Small sets ------------------------------------------------------------------
+
+// A glowing effect in A frames: a ball that grows and fades, in ramp 4 of the
+// effect palette (flame), ramp 5 (smoke) or ramp 6 (blue light).
+void glow_frames(Canvas& c, double cx, double cy, double r, int ramp, double fade) {
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      const double dx = (x - c.ox - cx) / r, dy = (y - c.oy - cy) / (r * 0.8), d = std::sqrt(dx * dx + dy * dy);
+      if (d >= 1) continue;
+      const std::size_t i = std::size_t(y * c.w + x);
+      const int shade = int(std::nearbyint((1 - d * d) * (kRampLen - 1)));
+      c.index[i] = std::uint8_t(kRampLen * (ramp - 1) + 1 + shade);
+      c.height[i] = std::uint8_t(std::clamp(int(std::nearbyint((1 - d) * 10 * fade)), 1, 8));
+    }
+}
+
+world::tpal effect_pal() { return make_palette(ramps_from("effect_ramp")); }
+
+void alpha_set(Output& out, const std::string& name, int frames, int ramp, double size, bool keep_name = false) {
+  const world::tpal pal = effect_pal();
+  SetOut s = make_set('A', frames, {int(size * 3), int(size * 3), int(size * 1.5), int(size * 2)}, pal,
+                      [&](int f, Canvas& c) {
+                        const double t = double(f) / frames;
+                        glow_frames(c, 0, -size * 0.5 * t, size * (0.35 + 0.6 * t), ramp, 1.0 - 0.7 * t);
+                        return Triples{};
+                      });
+  s.with_pal = false;
+  if (keep_name) {
+    out.put(name, pictures::gm_write(s.gm));
+  } else {
+    put_set(out, name, s);
+  }
+}
+
+// A flat Z picture on the ground or a small object, frames of `draw`.
+void z_set(Output& out, const std::string& name, int frames, const Ramps& ramps,
+           const std::function<std::vector<Prim>(int)>& prims, bool shadow = false) {
+  const world::tpal pal = make_palette(ramps);
+  SetOut s, sh;
+  s.gm.typ = 'Z', sh.gm.typ = 'S', s.pal = pal, sh.with_pal = false;
+  for (int f = 1; f <= frames; ++f) {
+    Canvas c(96, 110, 48, 80);
+    const std::vector<Prim> v = prims(f);
+    c.draw(v);
+    if (shadow) c.shadow(v);
+    s.gm.frames.push_back(frame_of(c, 'Z', {}));
+    sh.gm.frames.push_back(frame_of(c, 'S', {}));
+  }
+  put_set(out, name, s);
+  if (shadow) put_set(out, name, sh);
+}
+
+// An X picture (cursors, marks): a ring, cross or bar in ramp 1.
+void x_set(Output& out, const std::string& name, int frames, const std::function<void(int, Canvas&)>& paint) {
+  const world::tpal pal = make_palette(ramps_from("mark_ramp"));
+  SetOut s;
+  s.gm.typ = 'X', s.pal = pal;
+  for (int f = 1; f <= frames; ++f) {
+    Canvas c(48, 48, 24, 24);
+    paint(f, c);
+    s.gm.frames.push_back(frame_of(c, 'X', {}));
+  }
+  put_set(out, name, s);
+}
+
+void paint_ring(Canvas& c, double r0, double r1, int ramp, double squash = 1.0) {
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      const double dx = x - c.ox + 0.5, dy = (y - c.oy + 0.5) / squash, d = std::sqrt(dx * dx + dy * dy);
+      if (d < r0 || d > r1) continue;
+      const double k = 0.5 + 0.5 * (-(dx + dy) / (d + 1e-9));
+      c.index[std::size_t(y * c.w + x)] = std::uint8_t(kRampLen * (ramp - 1) + 1 + int(k * (kRampLen - 1)));
+    }
+}
+
+void paint_rect(Canvas& c, int x0, int y0, int x1, int y1, int ramp, int shade) {
+  for (int y = std::max(0, y0 + c.oy); y < std::min(c.h, y1 + c.oy); ++y)
+    for (int x = std::max(0, x0 + c.ox); x < std::min(c.w, x1 + c.ox); ++x)
+      c.index[std::size_t(y * c.w + x)] = std::uint8_t(kRampLen * (ramp - 1) + 1 + shade);
+}
+
+// The cursor shapes: an arrow for the default, a cross-hair for attacks, a
+// ring for moves and the rest, each with a symbol of its own in the middle.
+void cursor_set(Output& out, int n, const std::string& name) {
+  const std::uint32_t h = hash_of(name);
+  x_set(out, "cursors\\" + name, name == "Clock" ? 8 : 1, [&](int f, Canvas& c) {
+    if (n == 1 || n == 74) {
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x <= y / 2; ++x) paint_rect(c, x, y, x + 1, y + 1, 1, 23 - y);
+      return;
+    }
+    if (n == 2 || n == 52 || n == 20) {
+      paint_ring(c, 7, 9, 1);
+      paint_rect(c, -12, -1, -4, 1, 1, 20), paint_rect(c, 4, -1, 12, 1, 1, 20);
+      paint_rect(c, -1, -12, 1, -4, 1, 20), paint_rect(c, -1, 4, 1, 12, 1, 20);
+      return;
+    }
+    paint_ring(c, 8, 10.5, 1, 0.62);
+    const int sym = int(h % 4);
+    if (name == "Clock") {
+      const double a = f * kPi / 4;
+      for (int k = 0; k < 7; ++k) paint_rect(c, int(k * std::sin(a)), int(-k * std::cos(a)), int(k * std::sin(a)) + 1,
+                                               int(-k * std::cos(a)) + 1, 1, 23);
+    } else if (sym == 0) {
+      paint_rect(c, -3, -3, 3, 3, 1, 22);
+    } else if (sym == 1) {
+      paint_rect(c, -4, -1, 4, 1, 1, 22), paint_rect(c, -1, -4, 1, 4, 1, 22);
+    } else if (sym == 2) {
+      paint_ring(c, 2, 4, 1);
+    } else {
+      for (int k = -3; k <= 3; ++k) paint_rect(c, k, k, k + 1, k + 1, 1, 22), paint_rect(c, k, -k, k + 1, -k + 1, 1, 22);
+    }
+    if (name.find("default") != std::string::npos || name.find("Default") != std::string::npos)
+      for (int y = -12; y < -4; ++y)
+        for (int x = -12; x <= -12 + (y + 12) / 2; ++x) paint_rect(c, x, y, x + 1, y + 1, 1, 16);
+  });
+}
+
+// A T picture: each pixel takes the background pixel a little way off, a
+// ripple that turns with the frame.
+void warp_set(Output& out, const std::string& name, int frames) {
+  SetOut s;
+  s.gm.typ = 'T', s.with_pal = false;
+  const int dx = 48, dy = 32;
+  for (int f = 1; f <= frames; ++f) {
+    pictures::TGmFrame fr;
+    fr.dx = dx, fr.dy = dy, fr.ox = -dx / 2, fr.oy = -dy;
+    fr.spec = spec_of(fr.ox, fr.oy, {});
+    std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(dy));
+    for (int y = 0; y < dy; ++y)
+      for (int x = 0; x < dx; ++x) {
+        const double ex = (x - dx / 2.0) / (dx / 2.0), ey = (y - dy / 2.0) / (dy / 2.0), r = ex * ex + ey * ey;
+        std::uint32_t code;
+        if (r >= 1) {
+          code = 0xFF01;
+        } else {
+          const int sx = std::clamp(x + int(std::nearbyint(2.5 * std::sin(f + 6 * r) * (1 - r))), 0, dx - 1);
+          const int sy = std::clamp(y + int(std::nearbyint(2.0 * std::cos(f + 6 * r) * (1 - r))), 0, dy - 1);
+          code = std::uint32_t(sy * dx + sx);
+        }
+        rows[std::size_t(y)].push_back(std::uint8_t(code));
+        rows[std::size_t(y)].push_back(std::uint8_t(code >> 8));
+      }
+    std::vector<std::uint8_t> data;
+    std::uint32_t pos = std::uint32_t(4 * dy);
+    for (int y = 0; y < dy; ++y) {
+      for (int b = 0; b < 4; ++b) data.push_back(std::uint8_t(pos >> (8 * b)));
+      pos += std::uint32_t(rows[std::size_t(y)].size());
+    }
+    for (const auto& r : rows) data.insert(data.end(), r.begin(), r.end());
+    fr.data = std::move(data);
+    s.gm.frames.push_back(std::move(fr));
+  }
+  put_set(out, name, s);
+}
+
+// Q: raw indexed water-wave frames (read by the wave drawing itself).
+void wave_set(Output& out, const std::string& name, int frames, int len) {
+  SetOut s;
+  s.gm.typ = 'Q';
+  s.pal = make_palette(ramps_from("effect_ramp"));
+  s.with_pal = false;
+  for (int f = 1; f <= frames; ++f) {
+    pictures::TGmFrame fr;
+    fr.dx = std::uint16_t(len), fr.dy = 3;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < len; ++x) {
+        const double v = std::sin((x + f * 2) * 2 * kPi / len) * (y == 1 ? 1.0 : 0.5);
+        fr.data.push_back(v > 0.2 ? std::uint8_t(kRampLen * 5 + 1 + int(v * 20)) : 0);
+      }
+    s.gm.frames.push_back(std::move(fr));
+  }
+  put_set(out, name, s);
+}
+
+// ---- The table of fixed sets -------------------------------------------------
+
+enum class Kind { gmx_mark, gmz_prop, gma_glow, gmz_flag, gmz_blood, gma_once, gmq_wave, gmt_warp };
+struct FixedSet {
+  const char* name;  // base name; the loaders add the extension
+  Kind kind;
+  int frames;
+};
+
+// Every fixed set the start of the engine loads, in the loaders' order.
+const FixedSet kFixedSets[] = {
+    {"people\\figurky2", Kind::gmz_prop, 9},
+    {"people\\sada", Kind::gmz_prop, 26},
+    {"misc\\vlnky_clovicka.gma", Kind::gma_glow, 8},
+    {"misc\\box1", Kind::gmz_prop, 30},
+    {"misc\\box2", Kind::gmz_prop, 30},
+    {"misc\\box3", Kind::gmz_prop, 30},
+    {"misc\\b-dummy", Kind::gmx_mark, 1},
+    {"misc\\b-enter", Kind::gmx_mark, 6},
+    {"misc\\vlajka-vlajka", Kind::gmz_flag, 8},
+    {"misc\\vlajka-zerd", Kind::gmz_prop, 1},
+    {"misc\\vlajka-masha", Kind::gmz_flag, 36},
+    {"efects\\ohen\\obl0", Kind::gma_glow, 10},
+    {"efects\\ohen\\obl1", Kind::gma_glow, 10},
+    {"efects\\ohen\\obl2", Kind::gma_glow, 10},
+    {"efects\\ohen\\plamen", Kind::gma_glow, 10},
+    {"misc\\crew1", Kind::gmz_blood, 11},
+    {"misc\\crew2", Kind::gmz_blood, 11},
+    {"misc\\crew3", Kind::gmz_blood, 11},
+    {"misc\\crew4", Kind::gmz_blood, 11},
+    {"misc\\textiky", Kind::gma_once, 4},
+    {"efects\\craters\\craters_rocket", Kind::gma_once, 4},
+    {"efects\\craters\\craters_car", Kind::gma_once, 4},
+    {"efects\\craters\\craters_building_small", Kind::gma_once, 4},
+    {"efects\\craters\\craters_building_big", Kind::gma_once, 4},
+    {"misc\\vlajka", Kind::gma_glow, 8},
+    {"efects\\lasers\\dlaser", Kind::gma_glow, 8},
+    {"efects\\warp\\warp2.gmt", Kind::gmt_warp, 8},
+    {"efects\\missiles\\projektil_srock_start", Kind::gma_glow, 12},
+    {"efects\\missiles\\projektil_srock_end", Kind::gma_glow, 8},
+    {"efects\\missiles\\projektil_end.gma", Kind::gma_glow, 8},
+    {"efects\\missiles\\oblacky.gma", Kind::gma_glow, 10},
+    {"efects\\missiles\\plamenomet.gma", Kind::gma_glow, 10},
+    {"misc\\kliknahex_g", Kind::gma_glow, 8},
+    {"misc\\kliknahex_r", Kind::gma_glow, 8},
+    {"misc\\kliknahex_y", Kind::gma_glow, 8},
+    {"misc\\selekce\\ramecky", Kind::gmx_mark, 4},
+    {"misc\\selekce\\hp_lidi", Kind::gmx_mark, 21},
+    {"misc\\selekce\\hp_budovy", Kind::gmx_mark, 21},
+    {"misc\\selekce\\hp_auta", Kind::gmx_mark, 21},
+    {"misc\\selekce\\naklad", Kind::gmx_mark, 11},
+    {"misc\\selekce\\partner", Kind::gmx_mark, 1},
+    {"misc\\talk", Kind::gma_glow, 4},
+};
+
+const char* const kCrateCarriers[] = {"opicak", "u-m-eng", "u-f-eng", "a-m-eng", "a-f-eng", "r-m-eng", "r-f-eng"};
+const char* const kMissilesZ[] = {"projektil_bazooka_us", "projektil_us",        "projektil_ar",
+                                  "projektil_ru",         "projektil_mortar",    "projektil_balista",
+                                  "projektil_w-r-srock",  "projektil_w-u-srock", "projektil_w-u-rocket",
+                                  "projektil_w-r-rocket", "projektil_w-a-rocket"};
+const char* const kLogos[] = {"sib",     "ropa",    "lab",     "mech",    "mina",    "mina_remote", "exten",
+                              "teleportexit", "teleport", "power_0", "power_1", "power_2", "power_3", "benzin",
+                              "area_0",  "area_1",  "area_2",  "area_3",  "area_4",  "auto",        "remote",
+                              "weapon",  "ape",     "biodetect", "sibdetect"};
+const std::pair<int, const char*> kCursors[] = {
+    {1, "default"},          {2, "attack"},           {3, "move"},
+    {4, "heal"},             {5, "RepairVehicle"},    {6, "StandBy"},
+    {7, "build"},            {8, "LayMine"},          {9, "RepairBuilding"},
+    {10, "tame"},            {11, "refuel"},          {12, "Enter"},
+    {14, "infect"},          {15, "TameAnimal"},      {16, "Patrol"},
+    {17, "PushVehicle"},     {18, "Collect"},         {19, "Move-UnpassableTerrain"},
+    {20, "SelectTarget"},    {21, "PlaceTeleportExit"}, {22, "EnterTeleport"},
+    {23, "FollowUnit"},      {24, "ZkazVeverovo"},    {25, "PlaceHCamera"},
+    {26, "Select"},          {27, "SelectBuilding"},  {28, "SelectVehicle"},
+    {29, "SelectHuman"},     {30, "SelectMaterial"},  {52, "attack-default"},
+    {53, "Move-default"},    {54, "heal-default"},    {55, "RepairVehicle-default"},
+    {57, "build-default"},   {59, "RepairBuilding-default"}, {60, "Tame-default"},
+    {61, "refuel-default"},  {62, "Enter-default"},   {65, "TameAnimal-default"},
+    {66, "Patrol-default"},  {67, "PushVehicle-default"}, {68, "Collect-default"},
+    {72, "EnterTeleport-default"}, {73, "FollowUnit-default"}, {74, "Default-CenterOnUnit"},
+    {81, "Load-Default"},    {82, "Unload-Default"},  {83, "Transport-Default"},
+    {84, "UnpassableTerrain-Default"}, {85, "Clock"}};
+
+std::string strip_ext(const std::string& n, std::string& ext) {
+  const auto dot = n.rfind('.');
+  const auto slash = n.rfind('\\');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    ext.clear();
+    return n;
+  }
+  ext = n.substr(dot);
+  return n.substr(0, dot);
+}
+
+void fixed_set(Output& out, const FixedSet& fs) {
+  std::string ext;
+  const std::string base = strip_ext(fs.name, ext);
+  const std::uint32_t h = hash_of(base);
+  switch (fs.kind) {
+    case Kind::gma_glow:
+    case Kind::gma_once: {
+      const int ramp = base.find("obl") != std::string::npos || base.find("oblacky") != std::string::npos ? 5
+                       : base.find("laser") != std::string::npos || base.find("kliknahex") != std::string::npos ? 6
+                                                                                                                : 4;
+      alpha_set(out, base, fs.frames, ramp, 10 + double(h % 6));
+      break;
+    }
+    case Kind::gmx_mark:
+      x_set(out, base, fs.frames, [&](int f, Canvas& c) {
+        if (base.find("hp_") != std::string::npos || base.find("naklad") != std::string::npos) {
+          paint_rect(c, -10, -1, 10, 2, 9, 4);
+          paint_rect(c, -10, -1, -10 + 20 * (f - 1) / std::max(1, fs.frames - 1), 2, 1, 20);
+        } else {
+          paint_ring(c, 9 - f % 2, 11, 1, 0.62);
+        }
+      });
+      break;
+    case Kind::gmz_prop:
+      z_set(out, base, fs.frames, ramps_from("person_ramp"), [&](int f) {
+        if (base.find("box") != std::string::npos) {  // crates: count 5..1 by direction
+          const int dir = (f - 1) / 5, count = 5 - (f - 1) % 5;
+          std::vector<Prim> v;
+          for (int i = 0; i < count; ++i) v.push_back(box((i % 3 - 1) * 5.5, (i / 3) * 5.5 - 2, 2.5 + (i / 3) * 5, 2.5, 2.5, 2.5, 10));
+          turn_all(v, hex_yaw(dir));
+          return v;
+        }
+        if (base.find("zerd") != std::string::npos) return std::vector<Prim>{cyl(0, 0, 14, 0.6, 0.6, 14, 8)};
+        if (base.find("sada") != std::string::npos) return std::vector<Prim>{box(0, 0, 3, 3, 0.5, 3, 8)};
+        return std::vector<Prim>{ell(0, 0, 10, 3, 3, 10, 1), ell(0, 0, 22, 2.6, 2.6, 2.6, 2)};
+      }, true);
+      break;
+    case Kind::gmz_flag:
+      z_set(out, base, fs.frames, ramps_from("person_ramp"), [&](int f) {
+        std::vector<Prim> v;
+        const double wave = fs.frames == 36 ? 0 : std::sin(f * kPi / 4);
+        Prim cloth = box(3.5, 0, fs.frames == 36 ? 4 : 0, 3.5, 0.4 + 0.3 * wave, 2.5, 1);
+        v.push_back(cloth);
+        if (fs.frames == 36) turn_all(v, dir36_yaw(f - 1));
+        return v;
+      });
+      break;
+    case Kind::gmz_blood:
+      z_set(out, base, fs.frames, ramps_from("person_ramp"), [&](int f) {
+        return std::vector<Prim>{ell(0, 0, 0.2, 1.0 + f * 0.8, 0.8 + f * 0.6, 0.3, 7)};
+      });
+      break;
+    case Kind::gmq_wave: wave_set(out, fs.name, fs.frames, 32); break;
+    case Kind::gmt_warp: warp_set(out, base, fs.frames); break;
+  }
+  if (!ext.empty()) {  // a name the loaders take with its extension
+    std::string e2 = ext;
+    for (char& ch : e2) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (!out.has(base + e2)) throw std::logic_error("picgen: " + std::string(fs.name) + " not drawn");
+  }
+}
+
+}  // namespace
+
+// ---- All of it ----------------------------------------------------------------
+
+void draw_all_sets(Output& out, const std::string& only) {
+  auto wanted = [&](const std::string& base) { return only.empty() || only == base; };
+
+  // People of every class, nation and sex, their dying sets and the heads.
+  for (int cls = 1; cls <= 99; ++cls) {
+    const world::tdefclass& cl = defhumans.classes[cls];
+    for (int n = 0; n <= 3; ++n)
+      for (int s = 1; s <= 2; ++s) {
+        const std::string& sym = cl.symbols[n][s];
+        if (sym.empty() || out.has("people\\" + sym + ".gmz")) continue;
+        if (wanted("people\\" + sym) || wanted("people\\" + sym + "-fal")) people_set(out, sym, cl, cls, n, s);
+      }
+  }
+  for (int s = 1; s <= 2; ++s)
+    for (int h = 1; h <= 9; ++h)
+      if (wanted(std::string("people\\") + (s == 1 ? "m-" : "w-") + std::to_string(h) + "head")) head_set(out, s, h);
+  for (int i = 0; i < 7; ++i)
+    for (int n = 1; n <= 4; ++n)
+      if (wanted(std::string("people\\") + kCrateCarriers[i] + "-box" + std::to_string(n)))
+        carried_crates(out, kCrateCarriers[i], n);
+
+  // Vehicles: chassis with their engines and controls, wheels, weapons.
+  for (int p = 1; p <= world::maxchassis; ++p)
+    if (!defvehicles.chassis[p].symbol.empty() && (only.empty() || only.find(defvehicles.chassis[p].symbol) != std::string::npos))
+      vehicle_sets(out, p);
+  for (int w = 1; w <= world::maxwheels; ++w)
+    if (wanted("vehicles\\" + defvehicles.wheels[w].symbol)) wheel_set(out, w);
+  for (int z = 1; z <= world::maxweapons; ++z) {
+    const world::tdefweapon& w = defvehicles.weapons[z];
+    if (w.symbol.empty()) continue;
+    if (!w.modchassis) {
+      if (wanted("vehicles\\" + w.symbol)) weapon_set(out, "vehicles\\" + w.symbol, w, weapon_pictures(w));
+      continue;
+    }
+    for (int p = 1; p <= world::maxchassis; ++p)
+      if (!defvehicles.chassis[p].symbol.empty()) {
+        const std::string base = "vehicles\\" + w.symbol + "-" + defvehicles.chassis[p].symbol;
+        if (wanted(base)) weapon_set(out, base, w, 72);
+      }
+  }
+
+  // Buildings of every kind and direction, with their construction stages.
+  for (std::size_t k = 1; k < defbuildings.buildings.size(); ++k)
+    if (only.empty() || only.find("b-" + defbuildings.buildings[k].ident) != std::string::npos)
+      building_sets(out, int(k));
+  for (int e = 0; e <= 300; ++e) {
+    const std::string& fn = defbuildings.efects[e].filename;
+    if (fn.empty()) continue;
+    std::string ext;
+    const std::string base = strip_ext("buildings\\efects\\" + fn, ext);
+    if (!wanted(base)) continue;
+    const int mode = defbuildings.efects[e].efmode;
+    alpha_set(out, base, 10, mode == 0 ? 5 : mode == 1 ? 6 : 4, 6);
+    // The loader opens the name as the rules give it; without an extension
+    // that is the bare name, so the set is stored under both.
+    if (ext.empty()) out.put(base, out.files().at(base + ".gma"));
+  }
+
+  // Trees and boulders.
+  for (int e = 1; e <= world::maxenviroments; ++e) {
+    const world::tdefenviroment& env = defenviroments.enviroments[e];
+    if (env.symbol.empty() || (env.envtype < 2 || env.envtype > 4)) continue;
+    const std::string base = "enviroment\\" + defenviroments.enviroment_symbol + "-" + env.symbol;
+    if (!wanted(base) || out.has(base + ".gmz")) continue;
+    const int pics = std::max(1, env.count) * std::max(1, env.anim_count);
+    const std::uint32_t h = hash_of(env.symbol);
+    Ramps rr = ramps_from("nature_ramp");
+    z_set(out, base, pics, rr, [&](int f) {
+      const double s = 0.8 + 0.1 * ((h + std::uint32_t(f)) % 5);
+      const double sway = 0.06 * std::sin(f * 1.3);
+      std::vector<Prim> v;
+      if (env.envtype == 2) {
+        v.push_back(cyl(0, 0, 9 * s, 1.4 * s, 1.4 * s, 9 * s, 9));
+        Prim crown = ell(0, 0, 22 * s, 8 * s, 8 * s, 9 * s, 3);
+        crown.pitch = sway;
+        v.push_back(crown);
+        v.push_back(ell(3 * s, -2 * s, 28 * s, 5 * s, 5 * s, 5 * s, 3));
+      } else {
+        v.push_back(ell(0, 0, 3 * s, 7 * s, 6 * s, 5 * s, 10));
+        v.push_back(ell(4 * s, 2 * s, 2 * s, 4 * s, 3 * s, 3 * s, 10));
+      }
+      return v;
+    }, true);
+  }
+
+  // Grass tufts: 16 pictures each.
+  for (int j = 1; j <= world::ngrasstypes && j <= 10; ++j)
+    for (int st = 1; st <= 2; ++st)
+      for (int k = 0; k < defgrass.types[j].count[st] && k < 16; ++k) {
+        const std::string sym(defgrass.types[j].symbols[st][k].view());
+        const std::string base = "grass\\" + sym;
+        if (sym.empty() || !wanted(base) || out.has(base + ".gmz")) continue;
+        Ramps rr = ramps_from("nature_ramp");
+        rr[1] = (std::uint32_t(defgrass.types[j].R) << 16) | (std::uint32_t(defgrass.types[j].G) << 8) |
+                defgrass.types[j].B;
+        if (rr[1] == 0) rr[1] = desc.colour("nature_ramp3");
+        z_set(out, base, 16, rr, [&](int f) {
+          std::vector<Prim> v;
+          const int blades = st == 1 ? 5 : 3;
+          for (int b = 0; b < blades; ++b) {
+            const double a = (b * 2.4 + f) , r = 2.5;
+            Prim bl = box(r * std::cos(a), r * std::sin(a) * 0.6, st == 1 ? 3 : 1, 0.45, 0.45, st == 1 ? 3 : 1, 1);
+            bl.pitch = 0.3 * std::sin(a * 3);
+            bl.casts = false;
+            v.push_back(bl);
+          }
+          return v;
+        });
+      }
+
+  // Fixed sets, then the shots, explosions, missiles, cursors and logos.
+  for (const FixedSet& fs : kFixedSets) {
+    std::string ext;
+    if (wanted(strip_ext(fs.name, ext))) fixed_set(out, fs);
+  }
+  for (int k = 2; k <= 9; ++k)
+    if (wanted("misc\\vlnky\\vlnka_" + std::to_string(k))) wave_set(out, "misc\\vlnky\\vlnka_" + std::to_string(k), 8, 16 + 4 * k);
+  for (int k = 0; k < 8; ++k) {
+    for (const char* series : {"efects\\lapser\\time_lapser_", "efects\\sibcont\\sibcont_"}) {
+      const std::string base = series + std::to_string(k);
+      if (wanted(base)) alpha_set(out, base, 8, 6, 12);
+    }
+  }
+  for (int n = 1; n <= 10; ++n)
+    if (wanted("misc\\art" + std::to_string(n)))
+      z_set(out, "misc\\art" + std::to_string(n), 1, ramps_from("person_ramp"), [&](int) {
+        return std::vector<Prim>{ell(0, 0, 6, 3 + n % 3, 3, 6, 6), box(0, 0, 1, 5, 5, 1, 9)};
+      });
+  for (int i = 1; i <= 10; ++i) {
+    const std::string& fn = defvehicles.fires[i];
+    if (fn.empty() || !wanted("efects\\fires\\" + fn)) continue;
+    // Muzzle flashes: direction + 1, + 37 and + 73 for the three strengths.
+    const world::tpal pal = effect_pal();
+    SetOut s = make_set('A', 108, {64, 64, 32, 40}, pal, [&](int f, Canvas& c) {
+      const int d = (f - 1) % 36, str = (f - 1) / 36;
+      const double a = dir36_yaw(d);
+      const Pt3 tip = turn({0, 4.0 + 2 * str, 0}, a);
+      int sx, sy, hv;
+      Canvas::project(tip.x, tip.y, tip.z, sx, sy, hv);
+      glow_frames(c, sx, sy, 3.0 + 2 * str + i % 3, 4, 1.0);
+      return Triples{};
+    });
+    s.with_pal = false;
+    put_set(out, "efects\\fires\\" + fn, s);
+  }
+  for (int e = 1; e <= world::ndefExplosions && e <= 50; ++e) {
+    const std::string& fn = world::defExplosion[e].gma_file;
+    if (fn.empty()) continue;
+    std::string ext;
+    const std::string base = strip_ext("efects\\explosions\\" + fn, ext);
+    if (!wanted(base)) continue;
+    alpha_set(out, base, 12, 4, 12 + double(hash_of(fn) % 10));
+    // The set is opened by the name as the rules give it.
+    if (ext.empty()) out.put(base, out.files().at(base + ".gma"));
+  }
+  for (int k = 0; k < 30; ++k) {
+    char nm[64];
+    std::snprintf(nm, sizeof nm, "efects\\sib\\sib_new_%02d", k);
+    if (wanted(nm)) alpha_set(out, nm, 10, 6, 8 + k % 8);
+  }
+  for (const char* m : kMissilesZ) {
+    const std::string base = std::string("efects\\missiles\\") + m;
+    if (!wanted(base)) continue;
+    z_set(out, base, 36, ramps_from("vehicle_ramp"), [&](int f) {
+      std::vector<Prim> v{ell(0, 0, 0, 0.9, 3.5, 0.9, 1), ell(0, -2.5, 0, 1.4, 0.5, 1.4, 8)};
+      turn_all(v, dir36_yaw(f - 1));
+      return v;
+    });
+  }
+  for (const auto& [n, name] : kCursors)
+    if (wanted(std::string("cursors\\") + name)) cursor_set(out, n, name);
+  for (const char* lg : kLogos) {
+    const std::string base = std::string("misc\\loga\\logo_") + lg;
+    if (!wanted(base)) continue;
+    const world::tpal pal = make_palette(ramps_from("mark_ramp"));
+    SetOut s = make_set('A', 1, {16, 16, 8, 8}, pal, [&](int, Canvas& c) {
+      const std::uint32_t h = hash_of(lg);
+      paint_ring(c, 0, 6.5, 1 + int(h % 6));
+      for (std::size_t i = 0; i < c.index.size(); ++i)
+        if (c.index[i]) c.height[i] = 8;
+      return Triples{};
+    });
+    s.with_pal = false;
+    put_set(out, base, s);
+  }
+}
+
+}  // namespace picgen

@@ -1,0 +1,217 @@
+// picgen: draws the game's pictures.
+//
+//   picgen <Data1.kqp> <kinds.txt> <sets folder> <faces folder>
+//       draws every sprite set and ground-section file into the sets
+//       folder (packed into data5.kqp) and the face types into the faces
+//       folder (packed into Data3.kqp), over the rules of the archive.
+//   picgen <Data1.kqp> <kinds.txt> --contact-sheet <set> <out.png>
+//       writes a PNG of every frame of one set (a base name such as
+//       people\me_m_rifle or vehicles\p-jeep.gms).
+//
+// A fault names the file and what is wrong, and the program ends with 1.
+#include <png.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/picgen/picgen.h"
+#include "foundation/exception.h"
+#include "foundation/global.h"
+#include "foundation/pak.h"
+#include "world/ugameinit.h"
+
+namespace picgen {
+
+namespace {
+
+struct PngOut {
+  std::FILE* f = nullptr;
+  ~PngOut() {
+    if (f) std::fclose(f);
+  }
+};
+
+void write_png(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgb) {
+  PngOut o;
+  o.f = std::fopen(path.c_str(), "wb");
+  if (!o.f) throw std::runtime_error(path + ": cannot be written");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) throw std::runtime_error(path + ": libpng cannot start");
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error(path + ": libpng failed");
+  }
+  png_init_io(png, o.f);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, rgb.data() + std::size_t(y) * std::size_t(w) * 3);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+}
+
+// Decodes one frame into an RGB cell (background grey), through the set's
+// palette; S frames show as dark pixels.
+void paint_frame(const pictures::TGmFrame& fr, char typ, const world::tpal& pal, std::vector<std::uint8_t>& rgb,
+                 int W, int cx, int cy, int cell) {
+  auto put = [&](int x, int y, std::uint16_t c) {
+    const int px = cx + cell / 2 + fr.ox + x, py = cy + cell * 3 / 4 + fr.oy + y;
+    if (px < cx || py < cy || px >= cx + cell || py >= cy + cell) return;
+    std::uint8_t* p = &rgb[(std::size_t(py) * std::size_t(W) + std::size_t(px)) * 3];
+    p[0] = std::uint8_t((c >> 11) << 3), p[1] = std::uint8_t(((c >> 5) & 63) << 2), p[2] = std::uint8_t((c & 31) << 3);
+  };
+  const std::vector<std::uint8_t>& d = fr.data;
+  std::size_t pos = 0;
+  int x = 0, y = 0;
+  auto adv = [&](int n) {
+    x += n;
+    while (x >= fr.dx && fr.dx) x -= fr.dx, ++y;
+  };
+  switch (typ) {
+    case 'Z':
+      for (int r = 0; r < fr.dy; ++r) {
+        std::size_t q = 4 * std::size_t(fr.dy) + (d[4 * std::size_t(r)] | d[4 * std::size_t(r) + 1] << 8 |
+                                                  d[4 * std::size_t(r) + 2] << 16);
+        for (int c = 0; c < fr.dx && q + 1 < d.size(); q += 2) {
+          if (d[q] == 0) {
+            c += d[q + 1];
+          } else {
+            put(c, r, pal[d[q]]);
+            ++c;
+          }
+        }
+      }
+      break;
+    case 'S':
+      while (pos < d.size()) {
+        const std::uint8_t b = d[pos++];
+        for (int i = 0; i < (b & 127); ++i, adv(1))
+          if (b & 128) put(x, y, 0x2104);
+      }
+      break;
+    case 'X':
+      while (pos < d.size()) {
+        const std::uint8_t b = d[pos++];
+        if (b < 128) {
+          adv(b);
+        } else if (b < 192) {
+          const std::uint8_t i = d[pos++];
+          for (int k = 0; k < (b & 63); ++k, adv(1)) put(x, y, pal[i]);
+        } else {
+          for (int k = 0; k < (b & 63); ++k, adv(1)) put(x, y, pal[d[pos++]]);
+        }
+      }
+      break;
+    case 'A':
+      while (pos < d.size()) {
+        const std::uint8_t b = d[pos++];
+        if (b < 128) {
+          adv(b);
+        } else {
+          const std::uint16_t c = std::uint16_t(d[pos] | d[pos + 1] << 8);
+          pos += 2;
+          put(x, y, c);
+          adv(1);
+        }
+      }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void contact_sheet(const Output& out, const std::string& base, const std::string& png_path) {
+  const std::string exts[] = {".gmz", ".gms", ".gmx", ".gma", ".gmq", ".gmt", ""};
+  const std::vector<std::uint8_t>* file = nullptr;
+  std::string found;
+  for (const std::string& e : exts) {
+    auto it = out.files().find(base + e);
+    if (it != out.files().end()) {
+      file = &it->second, found = base + e;
+      break;
+    }
+  }
+  if (!file) throw std::runtime_error(base + ": no such set");
+  pictures::TGmFile gm;
+  const std::string fault = pictures::gm_read(file->data(), file->size(), nullptr, gm);
+  if (!fault.empty()) throw std::runtime_error(found + ": " + fault);
+  world::tpal pal{};
+  std::string stem = found.substr(0, found.rfind('.') == std::string::npos ? found.size() : found.rfind('.'));
+  if (auto it = out.files().find(stem + ".p16"); it != out.files().end())
+    pictures::p16_read(it->second.data(), it->second.size(), pal);
+  int cell = 16;
+  for (const auto& fr : gm.frames) cell = std::max({cell, fr.dx + 8, fr.dy + 8});
+  cell = std::min(cell * 2, 200);
+  const int n = int(gm.frames.size()), cols = std::max(1, std::min(n, 12)), rows = (n + cols - 1) / cols;
+  const int W = cols * cell, H = std::max(1, rows) * cell;
+  std::vector<std::uint8_t> rgb(std::size_t(W) * std::size_t(H) * 3, 0);
+  for (int i = 0; i < n; ++i) {
+    const int cx = (i % cols) * cell, cy = (i / cols) * cell;
+    for (int y = cy; y < cy + cell; ++y)
+      for (int x = cx; x < cx + cell; ++x) {
+        // A green checker, so that grey uniforms and hulls stand out.
+        const bool dark = ((x / 8 + y / 8) % 2) != 0;
+        std::uint8_t* p = &rgb[(std::size_t(y) * std::size_t(W) + std::size_t(x)) * 3];
+        p[0] = dark ? 50 : 62, p[1] = dark ? 84 : 98, p[2] = dark ? 50 : 62;
+      }
+    paint_frame(gm.frames[std::size_t(i)], gm.typ, pal, rgb, W, cx, cy, cell);
+  }
+  write_png(png_path, W, H, rgb);
+}
+
+}  // namespace picgen
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const bool sheet = argc == 6 && std::string(argv[3]) == "--contact-sheet";
+  if (argc != 5 && !sheet) {
+    std::fprintf(stderr,
+                 "usage: picgen <Data1.kqp> <kinds.txt> <sets folder> <faces folder>\n"
+                 "       picgen <Data1.kqp> <kinds.txt> --contact-sheet <set> <out.png>\n");
+    return 2;
+  }
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    std::string stem = fs::absolute(argv[1]).string();
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".kqp") == 0) stem.resize(stem.size() - 4);
+    if (!fs::is_regular_file(stem + ".kqp")) throw std::runtime_error(stem + ".kqp: no such archive");
+    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
+    world::UGameInitInit();
+    world::read_gameinit();
+    picgen::desc.load(argv[2]);
+    picgen::Output sets, faces;
+    if (sheet) {
+      std::string base = argv[4];
+      for (char& c : base)
+        if (c == '/') c = '\\';
+      std::string only = base;
+      if (auto dot = only.rfind('.'); dot != std::string::npos && dot > only.rfind('\\')) only.resize(dot);
+      picgen::draw_all_sets(sets, only);
+      picgen::contact_sheet(sets, base, argv[5]);
+      return 0;
+    }
+    fs::remove_all(argv[3]);
+    fs::remove_all(argv[4]);
+    fs::create_directories(argv[4]);
+    picgen::draw_all_sets(sets);
+    picgen::draw_grounds(sets);
+    picgen::draw_faces(faces, fs::absolute(argv[4]).string());
+    sets.write(argv[3]);
+    faces.write(argv[4]);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("picgen: %zu files (%zu bytes) and %zu face files in %.1f s\n", sets.count(), sets.bytes(),
+                faces.count(), secs);
+  } catch (const foundation::Exception& e) {
+    std::fprintf(stderr, "picgen: %s\n", e.message().c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "picgen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,168 @@
+// picgen: the content generator that draws the game's own pictures.
+//
+// Every picture the game loads is drawn here, procedurally and the same way
+// every time: the sprite sets of people, vehicles, buildings, trees and the
+// fixed sets (cursors, marks, logos, effects, grass), the ground sections of
+// the terrains and the face archive.  The names, frame counts, directions and
+// point records are those the sprite loaders and the world drawing read, for
+// every entry of the rules set read from the packed Data1.kqp.
+//
+// Drawing.  A figure is a list of primitives (ellipsoids, boxes, cylinders)
+// in its own frame: x to the right, y away from the viewer, z up, in pixels.
+// The canvas ray-casts every pixel through the primitives in a fixed oblique
+// view from the south and shades the nearest hit with one light from the
+// upper left: the shade picks an entry of the primitive's 24-entry colour
+// ramp.  Ramp 1 (entries 1..24) is the one the side palettes recolour, so
+// uniforms, hulls and walls that should wear the side's colour use it.  The
+// same primitives cast the shadow set onto the ground plane along the light.
+// A Z frame stores, with each pixel's colour index, its height: how far
+// toward the viewer the hit lies, so that parts of one figure cover each
+// other as the z-buffer of the world drawing expects.
+//
+// Determinism.  No clock, no unordered container, no random device: every
+// variation comes from a hash of the set's name.  The output folder is
+// written in sorted order, each file through a temporary name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pictures/u_pic2_gm.h"
+
+namespace picgen {
+
+// ---- Descriptions (content/picgen/kinds.txt) --------------------------------
+
+// Named numbers and colours from the descriptions file: "key value..." lines,
+// '#' starts a comment.  A missing key is a fault naming the file.
+class Desc {
+ public:
+  void load(const std::string& path);
+  double num(const std::string& key) const;
+  std::uint32_t colour(const std::string& key) const;  // 0xRRGGBB
+  std::vector<double> nums(const std::string& key) const;
+  bool has(const std::string& key) const { return values_.count(key) != 0; }
+
+ private:
+  std::string path_;
+  std::map<std::string, std::vector<std::string>> values_;
+};
+extern Desc desc;
+
+// ---- Palettes ---------------------------------------------------------------
+
+// Ramps of 24 entries: ramp r (1..10) covers entries 24 * (r - 1) + 1 ..
+// 24 * r.  Ramps 1..7 are the recolourable ones; 8..10 are fixed materials.
+inline constexpr int kRampLen = 24;
+inline constexpr int kRamps = 10;
+using Ramps = std::array<std::uint32_t, kRamps + 1>;  // [1..10] 0xRRGGBB
+
+// A 256-entry palette (512 words, the rest zero) with the ramps painted from
+// dark to bright; entry 241..255 a grey scale, 0 black.
+world::tpal make_palette(const Ramps& ramps);
+std::uint16_t rgb565(std::uint32_t rgb);
+
+// ---- Canvas and primitives ----------------------------------------------------
+
+enum class Shape : std::uint8_t { ellipsoid, box, cylinder };
+
+struct Prim {
+  Shape shape = Shape::box;
+  double cx = 0, cy = 0, cz = 0;  // centre
+  double rx = 1, ry = 1, rz = 1;  // half extents
+  double yaw = 0;                 // turn about z, radians, counter-clockwise from +x
+  double pitch = 0;               // tilt about the local x axis
+  int ramp = 8;                   // colour ramp 1..10
+  bool casts = true;              // casts a shadow
+};
+
+// A frame being drawn: colour index, height and view depth per pixel.  The
+// drawing position (the figure's ground point) lies at (ox, oy) of the canvas.
+class Canvas {
+ public:
+  Canvas(int w, int h, int ox, int oy);
+  void draw(const std::vector<Prim>& prims);
+  void shadow(const std::vector<Prim>& prims);
+  // Projected position of a figure point, relative to the drawing position,
+  // and its height value.
+  static void project(double x, double y, double z, int& sx, int& sy, int& h);
+
+  int w, h, ox, oy;
+  std::vector<std::uint8_t> index;   // 0 transparent
+  std::vector<std::uint8_t> height;
+  std::vector<std::uint8_t> shade;   // shadow mask
+  std::vector<double> depth;
+};
+
+// Turns figure points about z by the direction's angle.
+struct Pt3 {
+  double x = 0, y = 0, z = 0;
+};
+Pt3 turn(Pt3 p, double yaw);
+
+// Angle of a map direction: 6 hex directions (0 north, clockwise) or 36
+// drawing directions (6 per hex direction).
+double hex_yaw(int dir6);
+double dir36_yaw(int dir36);
+
+// ---- Pixel encodings ----------------------------------------------------------
+
+std::vector<std::uint8_t> encode_z(const Canvas& c, int& dx, int& dy, int& ox, int& oy);
+std::vector<std::uint8_t> encode_s(const Canvas& c, int& dx, int& dy, int& ox, int& oy);
+std::vector<std::uint8_t> encode_x(const Canvas& c, int& dx, int& dy, int& ox, int& oy);
+// A: colours from the palette, opacity 0..8 from the canvas's height plane.
+std::vector<std::uint8_t> encode_a(const Canvas& c, const world::tpal& pal, int& dx, int& dy, int& ox, int& oy);
+
+// Extra data of a frame: the offset, then the point records.
+std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples,
+                                  bool lead_pair = true);
+
+// ---- Output -------------------------------------------------------------------
+
+// The generated files by game path ("people\x.gmz"), written at the end.
+class Output {
+ public:
+  void put(const std::string& game_path, std::vector<std::uint8_t> bytes);
+  bool has(const std::string& game_path) const;
+  void write(const std::string& folder) const;  // host folder
+  std::size_t count() const { return files_.size(); }
+  std::size_t bytes() const;
+  const std::map<std::string, std::vector<std::uint8_t>>& files() const { return files_; }
+
+ private:
+  std::map<std::string, std::vector<std::uint8_t>> files_;
+};
+
+// One sprite set: frames of one letter, the palette, the frame table.
+struct SetOut {
+  pictures::TGmFile gm;
+  world::tpal pal{};
+  bool with_pal = true;
+};
+// Writes base + ".gm" + letter, base + ".p16" when it has a palette.
+void put_set(Output& out, const std::string& base, const SetOut& s);
+// A frame from a canvas in the set's letter, with point records.
+pictures::TGmFrame frame_of(const Canvas& c, char letter, const std::vector<std::array<int, 3>>& triples,
+                            const world::tpal* pal = nullptr);
+
+// A stable 32-bit hash of a text (FNV-1a): the only source of variation.
+std::uint32_t hash_of(const std::string& s);
+
+// ---- The sets -------------------------------------------------------------------
+
+// Every sprite set of the rules set and the fixed sets; the rules must have
+// been read.  `only`, when not empty, limits the work to one base name.
+void draw_all_sets(Output& out, const std::string& only = {});
+// The ground-section files of the terrains.
+void draw_grounds(Output& out);
+// The face types of the face archive.
+void draw_faces(Output& faces, const std::string& host_folder);
+
+// PNG of all frames of a set held in `out` (base name without extension).
+void contact_sheet(const Output& out, const std::string& base, const std::string& png_path);
+
+}  // namespace picgen

@@ -1,0 +1,226 @@
+// The generated pictures: every file the game loads, read back with the
+// game's own readers out of the built archives; every person set of the
+// rules with the frame count the loaders demand; the same sources draw the
+// same bytes.
+#include "foundation/global.h"
+#include "foundation/pak.h"
+#include "foundation/pakhelpers.h"
+#include "foundation/u_exceptions.h"
+#include "pictures/pe_xichtdata.h"
+#include "pictures/u_gbi.h"
+#include "pictures/u_pic2.h"
+#include "pictures/u_pic2_gm.h"
+#include "platform/fs.h"
+#include "world/ugameinit.h"
+#include "world/ugameinit_vehicles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kGame = ZARN_GAME_DIR;
+const fs::path kPictures = fs::path(ZARN_BINARY_DIR) / "content-pictures";
+
+std::vector<std::uint8_t> slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string game_name(const fs::path& root, const fs::path& p) {
+  std::string s = fs::relative(p, root).string();
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+class Generated : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(kGame / "data5.kqp"));
+    saved_dir_ = platform::game_dir();
+    platform::set_game_dir(kGame.string());
+    foundation::PakInit();
+    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "Data1");
+    ASSERT_TRUE(foundation::GamePak->AddPakFile("data5", false, -1));
+    foundation::FacePak = std::make_unique<foundation::TPak>("FacePak", "", "Data3");
+    world::UGameInitInit();
+    world::read_gameinit();
+  }
+  void TearDown() override {
+    pictures::FreeXichtPaks();
+    world::UGameInitDone();
+    world::UGameInitInit();
+    foundation::GamePak.reset();
+    foundation::FacePak.reset();
+    platform::set_game_dir(saved_dir_);
+  }
+  std::string saved_dir_;
+};
+
+// Every person set of every class, nation and sex loads ready, with six
+// directions of the class's pictures, its palette of 512 entries, its
+// shadows and its falling pictures; the body pictures carry the head, shot
+// and back-blast points.
+TEST_F(Generated, EveryPersonSetOfTheRulesLoadsWithItsFrameCount) {
+  int sets = 0;
+  for (int c = 1; c <= 99; ++c)
+    for (int n = 0; n <= 3; ++n)
+      for (int s = 1; s <= 2; ++s) {
+        const std::string& y = world::defhumans.classes[c].symbols[n][s];
+        if (y.empty()) continue;
+        SCOPED_TRACE(y);
+        pictures::TPicSet body("people\\" + y + ".gmz", "");
+        ASSERT_TRUE(body.ready) << body.fault;
+        EXPECT_EQ(body.GetPics_count(), 6 * world::defhumans.classes[c].anim_count);
+        pictures::tpal* pal = pictures::TPICSET__load_palfile("people\\" + y + ".p16");
+        ASSERT_NE(pal, nullptr);
+        pictures::TPICSET__unload_palfile(pal);
+        pictures::TPicSet shadow("people\\" + y + ".gms", "");
+        EXPECT_TRUE(shadow.ready);
+        EXPECT_EQ(shadow.GetPics_count(), body.GetPics_count());
+        pictures::TPicSet fal("people\\" + y + "-fal.gmz", "");
+        EXPECT_TRUE(fal.ready);
+        EXPECT_EQ(fal.GetPics_count(), 72);
+        if (world::defhumans.classes[c].head) {
+          const pictures::TPic* p = body.GetPic(1);
+          ASSERT_NE(p, nullptr);
+          EXPECT_EQ(p->get_spec_size(), 4 + 4 + 3 * 6) << "offset, pair, head, shot, back-blast";
+        }
+        ++sets;
+      }
+  EXPECT_GT(sets, 80);
+  for (int s = 1; s <= 2; ++s)
+    for (int h = 1; h <= 9; ++h) {
+      pictures::TPicSet head(std::string("people\\") + (s == 1 ? "m-" : "w-") + std::to_string(h) + "head.gmz", "");
+      EXPECT_TRUE(head.ready);
+      EXPECT_EQ(head.GetPics_count(), 72);
+    }
+}
+
+// Chassis have 72 pictures with their nine attachment points; every part
+// and weapon of the rules is there.
+TEST_F(Generated, EveryVehiclePartOfTheRulesLoads) {
+  using world::defvehicles;
+  for (int p = 1; p <= world::maxchassis; ++p) {
+    const auto& ch = defvehicles.chassis[p];
+    if (ch.symbol.empty()) continue;
+    SCOPED_TRACE(ch.symbol);
+    pictures::TPicSet set("vehicles\\p-" + ch.symbol + ".gmz", "");
+    ASSERT_TRUE(set.ready) << set.fault;
+    if (ch.vehicle_type == 3) {
+      EXPECT_EQ(set.GetPics_count(), 6 * 89);
+    } else if (ch.vehicle_type != 2) {
+      EXPECT_EQ(set.GetPics_count(), 72);
+      EXPECT_EQ(set.GetPic(1)->get_spec_size(), 8 + 9 * 6);
+    }
+    for (int w = 1; w <= ch.nwheels; ++w)
+      EXPECT_TRUE(pictures::TPicSet("vehicles\\" + defvehicles.wheels[ch.wheels[w]].symbol + ".gmz", "").ready);
+  }
+  for (int z = 1; z <= world::maxweapons; ++z) {
+    const auto& w = defvehicles.weapons[z];
+    if (w.symbol.empty() || w.modchassis) continue;
+    EXPECT_TRUE(pictures::TPicSet("vehicles\\" + w.symbol + ".gmz", "").ready) << w.symbol;
+  }
+}
+
+// Every building kind has its three files in each direction, as the loader
+// asserts, with one picture per phase and the one shown when none fits.
+TEST_F(Generated, EveryBuildingHasItsFilesInEveryDirection) {
+  static const char* kFolder[] = {"", "buildings\\Us\\", "buildings\\Ar\\", "buildings\\Ru\\"};
+  int kinds = 0;
+  for (std::size_t k = 1; k < world::defbuildings.buildings.size(); ++k) {
+    const auto& d = world::defbuildings.buildings[k];
+    // The loader knows the folders of nations 1..3 only.
+    if (d.ident.empty() || d.nation < 1 || d.nation > 3) continue;
+    for (int dir = 0; dir < (d.SingleDirection ? 1 : 6); ++dir) {
+      std::string s = std::string(kFolder[d.nation]) + "b-" + d.ident + "\\b-" + d.ident;
+      if (!d.SingleDirection) s += "_" + std::to_string(dir);
+      for (const char* ext : {".gmz", ".gms", ".p16"})
+        EXPECT_TRUE(foundation::DoesGamePakFileExist(s + ext)) << s << ext;
+      pictures::TPicSet set(s + ".gmz", "");
+      ASSERT_TRUE(set.ready) << s;
+      EXPECT_EQ(set.GetPics_count(), d.nphases + 1);
+    }
+    ++kinds;
+  }
+  EXPECT_EQ(kinds, world::nbuildings - 2) << "all but the two relics of nation 0";
+}
+
+// Every generated file reads with the game's readers: GM sets checked whole,
+// palettes of 256 colours (a tpal of 512 entries), ground sections accepted.
+TEST_F(Generated, EveryFileReadsWithTheGameReaders) {
+  int gm = 0, gbi = 0;
+  const fs::path root = kPictures / "sets";
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    const std::string ext = e.path().extension().string();
+    const std::vector<std::uint8_t> b = slurp(e.path());
+    SCOPED_TRACE(game_name(root, e.path()));
+    if (ext.size() == 4 && ext.rfind(".gm", 0) == 0) {
+      pictures::TGmFile f;
+      EXPECT_EQ(pictures::gm_read(b.data(), b.size(), nullptr, f), "");
+      EXPECT_GT(f.frames.size(), 0u);
+      ++gm;
+    } else if (ext == ".p16") {
+      pictures::tpal pal{};
+      EXPECT_EQ(pictures::p16_read(b.data(), b.size(), pal), "");
+      EXPECT_EQ(b.size(), 512u);
+    } else if (ext == ".gbi") {
+      EXPECT_NO_THROW(pictures::read_gbi(b, "x.gbi"));
+      ++gbi;
+    }
+  }
+  EXPECT_GT(gm, 1000);
+  EXPECT_GT(gbi, 10);
+}
+
+// The three face types read from the face archive; their pictures load.
+TEST_F(Generated, TheFaceTypesReadFromTheFaceArchive) {
+  for (const char* t : {"male", "female", "ape"}) {
+    SCOPED_TRACE(t);
+    pictures::TXichtTyp* x = pictures::AddXichtPak(t);
+    ASSERT_NE(x, nullptr) << pictures::ErrTXT;
+    for (int k = 1; k <= pictures::kXichtKinds; ++k) {
+      ASSERT_GT(x->Typ[std::size_t(k)]->KompCount(), 0);
+      EXPECT_NE(x->Typ[std::size_t(k)]->komp(1)->Nazev, "NONE! check color depth");
+    }
+    EXPECT_NO_THROW(x->NactiData());
+  }
+}
+
+// Drawing again from the same sources gives the same bytes.
+TEST(PicgenRun, TheSameSourcesDrawTheSameBytes) {
+  std::random_device rd;
+  const fs::path tmp = fs::temp_directory_path() / ("zarn_picgen_" + std::to_string(rd()));
+  const std::string cmd = std::string(ZARN_PICGEN) + " " + (kGame / "Data1.kqp").string() + " " +
+                          (fs::path(ZARN_SOURCE_DIR) / "content/picgen/kinds.txt").string() + " " +
+                          (tmp / "sets").string() + " " + (tmp / "faces").string() + " > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const char* part : {"sets", "faces"}) {
+    std::vector<std::string> a, b;
+    for (const auto& e : fs::recursive_directory_iterator(kPictures / part))
+      if (e.is_regular_file()) a.push_back(game_name(kPictures / part, e.path()));
+    for (const auto& e : fs::recursive_directory_iterator(tmp / part))
+      if (e.is_regular_file()) b.push_back(game_name(tmp / part, e.path()));
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    ASSERT_EQ(a, b);
+    for (const std::string& n : a) {
+      std::string rel = n;
+      for (char& c : rel)
+        if (c == '\\') c = '/';
+      ASSERT_EQ(slurp(kPictures / part / rel), slurp(tmp / part / rel)) << n;
+    }
+  }
+  fs::remove_all(tmp);
+}
+
+}  // namespace
