@@ -97,6 +97,8 @@ tcharacterlist capture(world::TKQHuman& h) {
 std::string next_word(foundation::tsoubor& f, const char* inside) {
   std::string w = foundation::cti_slovo(f);
   if (foundation::is_eof_word(w)) bad_file(f, std::string("end of file inside ") + inside);
+  // Such a word could not be written back: the next save would fail.
+  if (!foundation::is_writable_word(w)) bad_file(f, "a word holding a tab, line break or NUL character");
   return w;
 }
 
@@ -324,7 +326,12 @@ bool copy_global_character_parametres(const std::string& ident, world::thumancre
 
 // ---- Values and characters in the text form -----------------------------------------------
 
-void save_global_value(foundation::tsoubor& f, const tvalue& value) {
+namespace {
+
+// Deeper lists would exhaust the stack of the recursive reader and writer.
+constexpr std::int32_t kMaxListDepth = 1000;
+
+void save_value(foundation::tsoubor& f, const tvalue& value, std::int32_t depth) {
   switch (value.typ) {
     case vk_int:
       foundation::zapis_slovo(f, "I");
@@ -344,11 +351,14 @@ void save_global_value(foundation::tsoubor& f, const tvalue& value) {
       foundation::zapis_slovo(f, mystrtostr(value.stringval));
       break;
     case vk_list: {
+      if (depth >= kMaxListDepth)
+        throw foundation::Exception("Cannot write lists nested deeper than " + std::to_string(kMaxListDepth) + " to " +
+                                    f.txt.name);
       foundation::zapis_slovo(f, "L");
       foundation::zapis_integer(f, plist_length(value.listval));
       foundation::ukonci_radek(f);
       foundation::odsad(f, 2);
-      for (const tlist* n = value.listval; n != nullptr; n = n->next) save_global_value(f, n->value);
+      for (const tlist* n = value.listval; n != nullptr; n = n->next) save_value(f, n->value, depth + 1);
       foundation::prisad(f, 2);
       return;  // every element ended its own line
     }
@@ -359,7 +369,7 @@ void save_global_value(foundation::tsoubor& f, const tvalue& value) {
   foundation::ukonci_radek(f);
 }
 
-void load_global_value(foundation::tsoubor& f, tvalue& value) {
+void load_value(foundation::tsoubor& f, tvalue& value, std::int32_t depth) {
   finalize_var(value);
   const std::string w = next_word(f, "a value");
   switch (w.empty() ? '\0' : w[0]) {
@@ -373,13 +383,14 @@ void load_global_value(foundation::tsoubor& f, tvalue& value) {
     }
     case 'S': set_string(value, strtomystr(next_word(f, "a value"))); break;
     case 'L': {
+      if (depth >= kMaxListDepth) bad_file(f, "lists nested deeper than " + std::to_string(kMaxListDepth));
       const std::int32_t n = read_count(f, "list elements");
       empty_list(value);
       tlist* cursor = nullptr;
       for (std::int32_t i = 0; i < n; ++i) {
         tvalue item;
         try {
-          load_global_value(f, item);
+          load_value(f, item, depth + 1);
         } catch (...) {
           finalize_var(item);
           throw;
@@ -392,6 +403,12 @@ void load_global_value(foundation::tsoubor& f, tvalue& value) {
     default: break;  // void
   }
 }
+
+}  // namespace
+
+void save_global_value(foundation::tsoubor& f, const tvalue& value) { save_value(f, value, 0); }
+
+void load_global_value(foundation::tsoubor& f, tvalue& value) { load_value(f, value, 0); }
 
 void save_global_character(foundation::tsoubor& f, const tcharacterlist& entry) {
   if (!entry.alive) {

@@ -262,13 +262,20 @@ TEST(VelmCampaign, ReaderRenamesYaraKeepsFirstIdentifiersAndCountsTheLiving) {
 TEST(VelmCampaign, DamagedFilesAreReportedWithTheirNameAndLeaveTheSlotEmpty) {
   Campaign c;
   Store& s = c.store;
-  const std::vector<std::pair<const char*, const char*>> cases = {
+  const auto nested = [](int depth) {
+    std::string t = "VARIABLES 1\r\n  a ";
+    for (int i = 0; i < depth; ++i) t += "L 1\r\n";
+    return t + "I 7\r\nEND\r\n";
+  };
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {nested(1001), "nested deeper than 1000"},
       {"VARIABLES 1\r\n  a I 5\r\n", "END missing"},
       {"VARIABLES 1\r\n  a I x\r\nEND\r\n", "not a valid integer"},
       {"CHARACTERS 1\r\n  S 1\r\n    HELLO\r\nEND\r\n", "not DEFINE or DEAD"},
       {"CHARACTERS 1\r\n  S 1\r\n    DEFINE\r\n      NAME x\r\n", "end of file inside DEFINE"},
       {"CHARACTERS 1\r\n  S 1\r\n    DEFINE\r\n      HUMAN 1 300 0\r\nEND_OF_DEFINE\r\nEND\r\n", "class 300"},
       {"VARIABLES 1\r\n  a L -4\r\nEND\r\n", "negative count"},
+      {std::string("VARIABLES 1\r\n  a S \"x\0y\"\r\nEND\r\n", 31), "NUL character"},
   };
   for (const auto& [text, fault] : cases) {
     zarn_testing::write_file(s.root / "bad.txt", text);
@@ -283,6 +290,9 @@ TEST(VelmCampaign, DamagedFilesAreReportedWithTheirNameAndLeaveTheSlotEmpty) {
     EXPECT_TRUE(script::global_variable_names(false).empty());
     EXPECT_TRUE(script::global_character_set_names(false).empty());
   }
+  zarn_testing::write_file(s.root / "deep.txt", nested(1000));
+  script::load_global_data(s.game_path("deep.txt"), false);
+  EXPECT_EQ(script::global_variable_names(false), std::vector<std::string>{"a"});
   // A missing file is an empty store, not an error.
   script::load_global_data(s.game_path("none.txt"), false);
 }
