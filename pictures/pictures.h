@@ -27,7 +27,9 @@
 //   pictures/objpics_seam.h    pictures of environment objects, corpses and battle flags,
 //                              palette release, vehicle recolouring
 //   pictures/recolour_seam.h   recolouring a unit after a change of side
-//   pictures/regpic.h          drawing registrations (TRegPic)
+//   pictures/regpic.h          drawing registrations (TRegPic), as the world model names them
+//   pictures/u_rp.h            registered pictures and layer backups (TRegPic, TRegBack)
+//   pictures/u_animlist.h      the animation list: changed view rectangles for the change list
 //   pictures/xichtportret.h    a person's portrait (TXichtPortret)
 //   pictures/textout.h         text drawn into the layers and its font
 //   pictures/upalreg.h         the palette register and the colour profiles (colors.txt)

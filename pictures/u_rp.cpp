@@ -192,13 +192,13 @@ bool TRegPic::compare(const TRegPic* other) const {
 
 bool TRegPic::item_palette(const TRegPicItem& it, const tpal*& p) {
   p = nullptr;
+  if (fog > 2) {
+    check(false, "TRegPic: unknown fog " + std::to_string(fog), __LINE__);
+    return false;
+  }
   if (it.pal != nullptr) {
-    switch (fog) {
-      case 0: p = it.pal; return true;
-      case 1: p = fog_half(*it.pal); return true;
-      case 2: p = &blackpal; return true;
-      default: check(false, "TRegPic: unknown fog " + std::to_string(fog), __LINE__); return false;
-    }
+    p = fog == 0 ? it.pal : fog == 1 ? fog_half(*it.pal) : &blackpal;
+    return true;
   }
   if (fog == 2) return false;
   if (fog == 1 && (it.pic_type == 'A' || it.pic_type == 'S')) return false;

@@ -336,6 +336,10 @@ TEST_P(Rp, UnknownFogFailsTheCheck) {
   rp.fog = 3;
   rp.add_(0, 0, 10, z.get(), 1, &pal);
   EXPECT_THROW(rp.draw(l), foundation::Exception);
+  TRegPic bare("bare");
+  bare.fog = 3;
+  bare.add_(0, 0, 10, z.get(), 1, nullptr);
+  EXPECT_THROW(bare.draw(l), foundation::Exception);
   kill_layer(l);
 }
 
