@@ -18,20 +18,16 @@
 // its grown rectangle, and passes repeat until one merges nothing.
 //
 // That rule is quadratic when done literally.  The optimiser finds the same
-// result through a uniform grid, built again at the start of each pass:
-// two proper rectangles (Left < Right, Top < Bottom) apart by a gap never
-// merge, since their bounding rectangle then exceeds the sum of their
-// areas, so entry a need only look at the entries whose closed rectangle
-// touches its own.  Within a pass an entry grows only in its own turn and
-// no later turn takes it, so the pass's grid stays exact.  Each cell lists
-// its entries in rising order; a turn reads them from just after its
-// cursor, visits them in list order and reads the cells that a's growth
-// adds; once a spans half the grid it walks the rest of the list instead.
-// Improper entries and entries spanning many cells are offered to every
-// turn, and an improper entry looks at every later one, as the literal
-// rule does.  A pass after the first gives a turn only to the entries that
-// grew in the pass before or that join with a later entry that grew: the
-// turn of any other entry would merge nothing.
+// result through a uniform grid: two proper rectangles (Left < Right,
+// Top < Bottom) apart by a gap never merge, since their bounding rectangle
+// then exceeds the sum of their areas, so entry a need only look at the
+// entries whose closed rectangle touches its own.  It visits those in list
+// order and looks again at the cells that a's growth adds; once a spans
+// half the grid it walks the rest of the list instead.  Improper entries
+// are looked at by every entry, and an improper entry looks at every later
+// one, as the literal rule does.  A pass after the first gives a turn only
+// to the entries that grew in the pass before or that join with a later
+// entry that grew: the turn of any other entry would merge nothing.
 //
 // Rectangles are in map drawing coordinates.  Main thread only.
 #pragma once
