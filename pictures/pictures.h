@@ -28,7 +28,9 @@
 //   pictures/ucolors.h         side palettes and recolouring of units, cursors, grass
 //   pictures/unit_pictures.h, objpics_seam.h, recolour_seam.h
 //                              the calls of the game's view, on ugr.h and ucolors.h
-//   pictures/regpic.h          drawing registrations (TRegPic)
+//   pictures/regpic.h          drawing registrations (TRegPic), as the world model names them
+//   pictures/u_rp.h            registered pictures and layer backups (TRegPic, TRegBack)
+//   pictures/u_animlist.h      the animation list: changed view rectangles for the change list
 //   pictures/xichtportret.h    a person's portrait (TXichtPortret)
 //   pictures/textout.h         text drawn into the layers and its font
 //   pictures/upalreg.h         the palette register and the colour profiles (colors.txt)

@@ -222,13 +222,29 @@ TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnRandomLists) {
     const std::int32_t x = uni(-100, 1300), y = uni(-100, 800);
     return {x, y, x + uni(1, 500), y + uni(1, 400)};
   };
-  const std::int32_t sizes[] = {0, 1, 2, 5, 30, 47, 48, 49, 100, 400, 1500, 4000};
+  // Hex rectangles of a full view as moving units and changed ground leave
+  // them: many on one hex, heights from the terrain, now and then a
+  // scroll strip.
+  auto hex_style = [&](std::int32_t i) -> TRect {
+    if (i % 500 == 499) {
+      const std::int32_t x = uni(0, 1260);
+      return {x, 0, x + uni(2, 17), 720};
+    }
+    const std::int32_t hy = uni(0, 41), hx = uni(0, 46) + hy / 2;
+    const std::int32_t c = 28 * hx - 14 * hy, m = 18 * hy;
+    return {c - 14, m - 12 - uni(0, 40), c + 14, m + 12 - uni(0, 10)};
+  };
+  const std::int32_t sizes[] = {0, 1, 2, 5, 30, 47, 48, 49, 100, 400, 1500, 4000, 10000};
   for (std::int32_t n : sizes)
-    for (int mix = 0; mix < 6; ++mix) {
+    for (int mix = n == 10000 ? 6 : 0; mix < 7; ++mix) {
       SCOPED_TRACE(testing::Message() << n << " entries, mix " << mix);
       std::vector<tgrect> list;
       for (std::int32_t i = 0; i < n; ++i) {
         const int roll = uni(0, 99);
+        if (mix == 6) {
+          list.push_back({true, hex_style(i)});
+          continue;
+        }
         if (mix == 4) {
           list.push_back({true, roll < 30 ? large() : entry(roll % 3)});
           continue;
