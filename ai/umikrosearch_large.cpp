@@ -63,22 +63,23 @@ class MovementOverride {
 };
 
 // Storing a reached state whose plan is packed already, without widening
-// the reset boxes; true when stored.
+// the reset boxes; at is tsearch::at(x, y).  True when stored.
 template <bool Spec, bool Full>
-inline bool store_packed(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
+inline bool store_packed(tsearch& s, std::size_t at, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
                          std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
-  const std::size_t i = Spec ? idxSpec(x, y, facing, chassis) : idx7(x, y, facing);
+  constexpr std::size_t cells = tsearch::cells;
+  const std::size_t i = (Spec ? std::size_t(2 * facing + chassis - 1) : std::size_t(facing)) * cells + at;
   std::int16_t* grid = Spec ? s.ms_ : s.m7_;
   if (cost >= grid[i]) return false;
-  if (goal_check(s, s.g7_[idx7(x, y, facing)], cost, plan)) return false;
+  if (goal_check(s, s.g7_[std::size_t(facing) * cells + at], cost, plan)) return false;
   if (!detail::append(s, now, x, y, facing, chassis, plan, cost)) return false;
   grid[i] = static_cast<std::int16_t>(cost);
   if constexpr (!Full) {
     if constexpr (Spec) {
-      grid[idxSpec(x, y, 6, 1)] = static_cast<std::int16_t>(cost);
-      grid[idxSpec(x, y, 6, 2)] = static_cast<std::int16_t>(cost);
+      grid[12 * cells + at] = static_cast<std::int16_t>(cost);
+      grid[13 * cells + at] = static_cast<std::int16_t>(cost);
     } else {
-      grid[idx7(x, y, 6)] = static_cast<std::int16_t>(cost);
+      grid[6 * cells + at] = static_cast<std::int16_t>(cost);
     }
   }
   return true;
@@ -103,7 +104,7 @@ inline void widen_boxes(tsearch& s, std::int32_t facing, std::int32_t x0, std::i
 template <bool Spec, bool Full>
 inline void put_packed(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
                        std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
-  if (store_packed<Spec, Full>(s, x, y, now, cost, plan, chassis, facing))
+  if (store_packed<Spec, Full>(s, tsearch::at(x, y), x, y, now, cost, plan, chassis, facing))
     widen_boxes<Spec, Full>(s, facing, x, y, x, y);
 }
 
@@ -204,6 +205,12 @@ inline std::int32_t price10(const tmover& mv, int t, std::int32_t x, std::int32_
   return (r1 + r2) / 2;
 }
 
+// The grid offset (tsearch::at) of the neighbour in direction k.
+constexpr std::ptrdiff_t kDirOff[7] = {
+    world::dxh[0] * 400 + world::dyh[0], world::dxh[1] * 400 + world::dyh[1], world::dxh[2] * 400 + world::dyh[2],
+    world::dxh[3] * 400 + world::dyh[3], world::dxh[4] * 400 + world::dyh[4], world::dxh[5] * 400 + world::dyh[5],
+    0};
+
 // Direction of move m at facing s, for m 1..6 and s 0..5.
 constexpr int kMoveDir[7][6] = {
     {0, 0, 0, 0, 0, 0},       {5, 0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0},
@@ -249,7 +256,6 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
   const std::int16_t* const costs = Spec ? s.ms_ : s.m7_;
   const int plane = Spec ? 2 * 6 + p - 1 : 6;  // the direction-free plane of this state
   const int s6 = sm < 6 ? sm : 0;              // facing index of the move table
-  const bool on_map = detail::neighbours_on_map(x, y);
   // Packing is linear in the move: plan + move x step.
   const std::int32_t step =
       (Full ? detail::pack4(plan, 1, world::defml.search_min_plan) : detail::pack7(plan, 1)) - plan;
@@ -267,10 +273,9 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
         free_plane + (p == 1 ? std::ptrdiff_t(tsearch::cells) : -std::ptrdiff_t(tsearch::cells));
     const std::size_t base = tsearch::at(x, y);
     const bool inner = detail::grid_inner(x, y);
-    const bool open = Full ? detail::grid_neighbours(x, y, inner) != 0
-                           : detail::open_neighbours(free_plane, base, x, y, inner, cost + 24) != 0;
-    if (open) {
-      const std::int32_t leave = on_map ? price7<true>(mv, t, x, y, 6) : price7(mv, t, x, y, 6);
+    if (Full ? detail::grid_neighbours(x, y, inner) != 0
+             : detail::open_neighbours(free_plane, base, x, y, inner, cost + 24) != 0) {
+      const std::int32_t leave = price7(mv, t, x, y, 6);
       if (leave > 0) {
         const std::int32_t g = cost + leave;
         const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
@@ -330,24 +335,29 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
   // Detailed: the states of this hex all lie within the box round (x, y);
   // the chassis state p came from a stored state and is valid.
   bool stored = false;
+  const std::size_t base = tsearch::at(x, y);
+  const bool on_map = detail::neighbours_on_map(x, y);
   for (int i = 1; i <= 6; ++i) {
     const int m = world::cinnosti[std::size_t(i)];
     if (forward_only && m != world::act_forward) continue;
     if (no_reverse && m >= world::act_back_right) continue;
     const int k = sm < 6 ? kMoveDir[m][s6] : (sm + world::smercinnosti[std::size_t(m)]) % 6;
     std::int32_t nx, ny, h;
+    std::size_t at;
     if (mv.ten && m >= world::act_back_right) {
       nx = x - world::dxh[sm];  // rear first, one hex back along the axis
       ny = y - world::dyh[sm];
       if (!on_map && !tsearch::in_grid(nx, ny)) continue;
+      at = base - std::size_t(kDirOff[sm]);
       h = price10(mv, t, x, y, m, k, sm);
     } else {
       nx = x + world::dxh[k];
       ny = y + world::dyh[k];
       if (!on_map && !tsearch::in_grid(nx, ny)) continue;
+      at = base + std::size_t(kDirOff[k]);
       if constexpr (!Full) {
-        const std::size_t at = Spec ? idxSpec(nx, ny, k, p) : idx7(nx, ny, k);
-        if (costs[at] < cost + 25) continue;
+        const std::size_t plane_k = Spec ? std::size_t(2 * k + p - 1) : std::size_t(k);
+        if (costs[plane_k * tsearch::cells + at] < cost + 25) continue;
       }
       h = on_map ? price7<true>(mv, t, x, y, k) : price7(mv, t, x, y, k);
     }
@@ -360,7 +370,7 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
       facing = k;
     }
     if (m != world::act_forward && m != world::act_back) h += 10;
-    stored |= store_packed<Spec, Full>(s, nx, ny, cost + h + est(nx, ny) <= max, cost + h, plan + m * step, p,
+    stored |= store_packed<Spec, Full>(s, at, nx, ny, cost + h + est(nx, ny) <= max, cost + h, plan + m * step, p,
                                        facing);
   }
 
@@ -368,15 +378,15 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
     const std::int32_t h = on_map ? price7<true>(mv, t, x, y, 6) : price7(mv, t, x, y, 6);
     if (h > 0) {
       const std::int32_t f = cost + h + est(x, y);
-      stored |= store_packed<Spec, Full>(s, x, y, f <= max, cost + h, plan + world::act_left * step, p, (sm + 5) % 6);
+      stored |= store_packed<Spec, Full>(s, base, x, y, f <= max, cost + h, plan + world::act_left * step, p, (sm + 5) % 6);
       stored |=
-          store_packed<Spec, Full>(s, x, y, f <= max, cost + h, plan + world::act_right * step, p, (sm + 1) % 6);
+          store_packed<Spec, Full>(s, base, x, y, f <= max, cost + h, plan + world::act_right * step, p, (sm + 1) % 6);
     }
   }
 
   if constexpr (Spec) {
     const std::int32_t f = cost + 30 + est(x, y);
-    stored |= store_packed<Spec, Full>(s, x, y, f <= max, cost + 30, plan + world::act_change_tracks * step, 3 - p,
+    stored |= store_packed<Spec, Full>(s, base, x, y, f <= max, cost + 30, plan + world::act_change_tracks * step, 3 - p,
                                        sm);
   }
   if (stored) widen_round<Spec>(s, x, y);
