@@ -348,14 +348,58 @@ inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int
   }
 }
 
-bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int32_t max) {
-  if (++s.testkroky > max_kroku1) {
+// The open list's ends, the running pass's end and the step counters of
+// one pass, kept out of the record while the pass runs so that the
+// entries' and grids' stores cannot be taken to change them.
+struct tpass {
+  tsearchpoz* buf;
+  std::int32_t front, back;
+  bool akt1;
+  std::int32_t steps, mem;
+  explicit tpass(const tsearch& s)
+      : buf(const_cast<tsearchpoz*>(s.buf.data())), front(s.buf1), back(s.buf2), akt1(s.akt1),
+        steps(s.testkroky), mem(s.testmem) {}
+  void store(tsearch& s) const {
+    s.buf1 = front;
+    s.buf2 = back;
+    s.testkroky = steps;
+    s.testmem = mem;
+  }
+};
+
+// detail::take and take1 on the pass's ends.
+inline bool take1(const tsearch& s, tpass& L, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
+                  std::int32_t& plan) {
+  for (;;) {
+    tsearchpoz e;
+    if (L.akt1) {
+      if (L.front == 1) return false;
+      --L.front;
+      e = L.buf[0];
+      L.buf[0] = L.buf[L.front - 1];
+    } else {
+      if (L.back == maxsearch) return false;
+      ++L.back;
+      e = L.buf[maxsearch - 1];
+      L.buf[maxsearch - 1] = L.buf[L.back - 1];
+    }
+    if (e.hodnpoz != s.m1_[tsearch::at(e.xpoz, e.ypoz)]) continue;
+    x = e.xpoz;
+    y = e.ypoz;
+    cost = e.hodnpoz;
+    plan = e.startpoz;
+    return true;
+  }
+}
+
+[[gnu::always_inline]] inline bool step1(tsearch& s, tpass& L, const twalker& w, const detail::testimate& est, std::int32_t max) {
+  if (++L.steps > max_kroku1) {
     s.expired = true;
     return false;
   }
-  s.testmem = std::max(s.testmem, s.buf1 - s.buf2 + maxsearch - 1);
+  L.mem = std::max(L.mem, L.front - L.back + maxsearch - 1);
   std::int32_t x, y, cost, plan;
-  if (!take1(s, x, y, cost, plan)) return false;
+  if (!take1(s, L, x, y, cost, plan)) return false;
   std::int16_t* const costs = s.m1_;
   const std::size_t base = tsearch::at(x, y);
   const bool on_map = detail::neighbours_on_map(x, y);
@@ -365,11 +409,11 @@ bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int3
   // Packing is linear in the move: plan + move x step.
   const std::int32_t step = detail::pack4(plan, 1, world::defml.search_min_plan) - plan;
   const std::uint8_t* const goals = s.g1_;
-  // The list ends in registers while the neighbours are stored; an entry
-  // goes to the end of its pass without a branch on which one it is.
-  tsearchpoz* const buf = s.buf.data();
-  std::int32_t front = s.buf1, back = s.buf2;
-  const bool akt1 = s.akt1;
+  // An entry goes to the end of its pass without a branch on which one it
+  // is.
+  tsearchpoz* const buf = L.buf;
+  std::int32_t front = L.front, back = L.back;
+  const bool akt1 = L.akt1;
   bool stored = false;
   do {
     const int i = __builtin_ctz(open);
@@ -402,8 +446,8 @@ bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int3
     costs[at] = static_cast<std::int16_t>(g);
     stored = true;
   } while (open != 0);
-  s.buf1 = front;
-  s.buf2 = back;
+  L.front = front;
+  L.back = back;
   if (stored) {
     s.box_m1_.widen(std::max(x - 1, 0), std::max(y - 1, 0));
     s.box_m1_.widen(std::min(x + 1, 520), std::min(y + 1, 399));
@@ -414,7 +458,10 @@ bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int3
 }  // namespace
 
 bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return step1(s, twalker(unit), detail::testimate(s, cilene), max);
+  tpass L(s);
+  const bool more = step1(s, L, twalker(unit), detail::testimate(s, cilene), max);
+  L.store(s);
+  return more;
 }
 
 void zkousej1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
@@ -422,8 +469,10 @@ void zkousej1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   s.testmax = max;
   const twalker w(unit);
   const detail::testimate est(s, cilene);
-  while (step1(s, w, est, max)) {
+  tpass L(s);
+  while (step1(s, L, w, est, max)) {
   }
+  L.store(s);
 }
 
 // ---- Step prices -----------------------------------------------------------------------
