@@ -348,41 +348,11 @@ inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int
   }
 }
 
-// The open list's ends, the running pass's end and the step counters of
-// one pass, kept out of the record while the pass runs so that the
-// entries' and grids' stores cannot be taken to change them.
-struct tpass {
-  tsearchpoz* buf;
-  std::int32_t front, back;
-  bool akt1;
-  std::int32_t steps, mem;
-  explicit tpass(const tsearch& s)
-      : buf(const_cast<tsearchpoz*>(s.buf.data())), front(s.buf1), back(s.buf2), akt1(s.akt1),
-        steps(s.testkroky), mem(s.testmem) {}
-  void store(tsearch& s) const {
-    s.buf1 = front;
-    s.buf2 = back;
-    s.testkroky = steps;
-    s.testmem = mem;
-  }
-};
-
-// detail::take and take1 on the pass's ends.
-inline bool take1(const tsearch& s, tpass& L, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
+// take1 on the pass's ends.
+inline bool take1(const tsearch& s, detail::tpass& L, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
                   std::int32_t& plan) {
-  for (;;) {
-    tsearchpoz e;
-    if (L.akt1) {
-      if (L.front == 1) return false;
-      --L.front;
-      e = L.buf[0];
-      L.buf[0] = L.buf[L.front - 1];
-    } else {
-      if (L.back == maxsearch) return false;
-      ++L.back;
-      e = L.buf[maxsearch - 1];
-      L.buf[maxsearch - 1] = L.buf[L.back - 1];
-    }
+  tsearchpoz e;
+  while (L.take(e)) {
     if (e.hodnpoz != s.m1_[tsearch::at(e.xpoz, e.ypoz)]) continue;
     x = e.xpoz;
     y = e.ypoz;
@@ -390,9 +360,10 @@ inline bool take1(const tsearch& s, tpass& L, std::int32_t& x, std::int32_t& y, 
     plan = e.startpoz;
     return true;
   }
+  return false;
 }
 
-[[gnu::always_inline]] inline bool step1(tsearch& s, tpass& L, const twalker& w, const detail::testimate& est, std::int32_t max) {
+[[gnu::always_inline]] inline bool step1(tsearch& s, detail::tpass& L, const twalker& w, const detail::testimate& est, std::int32_t max) {
   if (++L.steps > max_kroku1) {
     s.expired = true;
     return false;
@@ -458,7 +429,7 @@ inline bool take1(const tsearch& s, tpass& L, std::int32_t& x, std::int32_t& y, 
 }  // namespace
 
 bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  tpass L(s);
+  detail::tpass L(s);
   const bool more = step1(s, L, twalker(unit), detail::testimate(s, cilene), max);
   L.store(s);
   return more;
@@ -469,7 +440,7 @@ void zkousej1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   s.testmax = max;
   const twalker w(unit);
   const detail::testimate est(s, cilene);
-  tpass L(s);
+  detail::tpass L(s);
   while (step1(s, L, w, est, max)) {
   }
   L.store(s);

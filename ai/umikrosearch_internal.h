@@ -37,6 +37,55 @@ inline bool append(tsearch& s, bool now, std::int32_t x, std::int32_t y, std::in
   return true;
 }
 
+// The open list's ends, the running pass's end and the step counters of
+// one pass, kept out of the record while the pass runs so that the
+// entries' and grids' stores cannot be taken to change them.
+struct tpass {
+  tsearchpoz* buf;
+  std::int32_t front, back;
+  bool akt1;
+  std::int32_t steps, mem;
+  explicit tpass(const tsearch& s)
+      : buf(const_cast<tsearchpoz*>(s.buf.data())), front(s.buf1), back(s.buf2), akt1(s.akt1),
+        steps(s.testkroky), mem(s.testmem) {}
+  void store(tsearch& s) const {
+    s.buf1 = front;
+    s.buf2 = back;
+    s.testkroky = steps;
+    s.testmem = mem;
+  }
+  // take and append on these ends.
+  bool take(tsearchpoz& e) {
+    if (akt1) {
+      if (front == 1) return false;
+      --front;
+      e = buf[0];
+      buf[0] = buf[front - 1];
+    } else {
+      if (back == maxsearch) return false;
+      ++back;
+      e = buf[maxsearch - 1];
+      buf[maxsearch - 1] = buf[back - 1];
+    }
+    return true;
+  }
+  const tsearchpoz* next() const {
+    if (akt1) return front > 1 ? &buf[0] : nullptr;
+    return back < maxsearch ? &buf[maxsearch - 1] : nullptr;
+  }
+  bool append(bool now, std::int32_t x, std::int32_t y, std::int32_t facing, std::int32_t chassis,
+              std::int32_t plan, std::int32_t cost) {
+    if (front - 1 >= back) {
+      ZARN_ASSERT(false, "UMikroSearch");
+      return false;
+    }
+    tsearchpoz& e = now == akt1 ? buf[front++ - 1] : buf[--back];
+    e = tsearchpoz{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::uint8_t>(facing),
+                   static_cast<std::uint8_t>(chassis), plan, cost};
+    return true;
+  }
+};
+
 // Plan packing (pack_plan4, pack_plan7), inline for the engine.
 inline std::int32_t pack4(std::int32_t g, std::int32_t e, std::int32_t limit) {
   if (g >= limit) return g;

@@ -65,14 +65,14 @@ class MovementOverride {
 // Storing a reached state whose plan is packed already, without widening
 // the reset boxes; at is tsearch::at(x, y).  True when stored.
 template <bool Spec, bool Full>
-inline bool store_packed(tsearch& s, std::size_t at, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
-                         std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
+inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int32_t x, std::int32_t y, bool now,
+                         std::int32_t cost, std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
   constexpr std::size_t cells = tsearch::cells;
   const std::size_t i = (Spec ? std::size_t(2 * facing + chassis - 1) : std::size_t(facing)) * cells + at;
   std::int16_t* grid = Spec ? s.ms_ : s.m7_;
   if (cost >= grid[i]) return false;
   if (goal_check(s, s.g7_[std::size_t(facing) * cells + at], cost, plan)) return false;
-  if (!detail::append(s, now, x, y, facing, chassis, plan, cost)) return false;
+  if (!L.append(now, x, y, facing, chassis, plan, cost)) return false;
   grid[i] = static_cast<std::int16_t>(cost);
   if constexpr (!Full) {
     if constexpr (Spec) {
@@ -104,8 +104,10 @@ inline void widen_boxes(tsearch& s, std::int32_t facing, std::int32_t x0, std::i
 template <bool Spec, bool Full>
 inline void put_packed(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
                        std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
-  if (store_packed<Spec, Full>(s, tsearch::at(x, y), x, y, now, cost, plan, chassis, facing))
-    widen_boxes<Spec, Full>(s, facing, x, y, x, y);
+  detail::tpass L(s);
+  const bool stored = store_packed<Spec, Full>(s, L, tsearch::at(x, y), x, y, now, cost, plan, chassis, facing);
+  L.store(s);
+  if (stored) widen_boxes<Spec, Full>(s, facing, x, y, x, y);
 }
 
 // Storing a reached state: uloz7, uloz7full, ulozSpec, ulozSpecfull.
@@ -120,10 +122,10 @@ inline void put(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32
 
 // Taking the next state: vyber7, vyberSpec.
 template <bool Spec>
-inline bool take_state(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan,
-                       std::int32_t& facing, std::int32_t& chassis) {
+inline bool take_state(const tsearch& s, detail::tpass& L, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
+                       std::int32_t& plan, std::int32_t& facing, std::int32_t& chassis) {
   tsearchpoz e;
-  while (detail::take(s, e)) {
+  while (L.take(e)) {
     const std::size_t i = Spec ? idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz) : idx7(e.xpoz, e.ypoz, e.smpoz);
     if (e.hodnpoz != (Spec ? s.ms_ : s.m7_)[i]) continue;
     x = e.xpoz;
@@ -229,18 +231,19 @@ inline void widen_round(tsearch& s, std::int32_t x, std::int32_t y) {
 }
 
 template <bool Spec, bool Full>
-bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std::int32_t max) {
-  if (++s.testkroky > (Spec ? max_krokuSpec : max_kroku7)) {
+[[gnu::always_inline]] inline bool krok_large(tsearch& s, detail::tpass& L, const tmover& mv,
+                                              const detail::testimate& est, std::int32_t max) {
+  if (++L.steps > (Spec ? max_krokuSpec : max_kroku7)) {
     s.expired = true;
     return false;
   }
-  s.testmem = std::max(s.testmem, s.buf1 - s.buf2 + maxsearch - 1);
+  L.mem = std::max(L.mem, L.front - L.back + maxsearch - 1);
   std::int32_t x, y, cost, plan, sm, p;
-  if (!take_state<Spec>(s, x, y, cost, plan, sm, p)) return false;
+  if (!take_state<Spec>(s, L, x, y, cost, plan, sm, p)) return false;
   if constexpr (!Spec) p = 0;
   // The entry taken next is known now: ask for its cost entry and the
   // cells its leave price reads while this state is expanded.
-  if (const tsearchpoz* n = detail::next_entry(s)) {
+  if (const tsearchpoz* n = L.next()) {
     __builtin_prefetch((Spec ? s.ms_ : s.m7_) + (Spec ? idxSpec(n->xpoz, n->ypoz, n->smpoz, n->podvpoz)
                                                        : idx7(n->xpoz, n->ypoz, n->smpoz)));
     const std::size_t cell = std::size_t(n->ypoz) * world::kMapGridRowWidth + std::size_t(n->xpoz);
@@ -283,9 +286,9 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
         if (better != 0) {
           // The list ends in registers while the neighbours are stored: the
           // entries' stores could otherwise be taken to change them.
-          tsearchpoz* const buf = s.buf.data();
-          std::int32_t front = s.buf1, back = s.buf2;
-          const bool akt1 = s.akt1;
+          tsearchpoz* const buf = L.buf;
+          std::int32_t front = L.front, back = L.back;
+          const bool akt1 = L.akt1;
           const detail::testimate e6 = est;
           bool stored = false;
           do {
@@ -315,8 +318,8 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
             __builtin_prefetch(mv.cells + cell);
             __builtin_prefetch(mv.stays + cell);
           } while (better != 0);
-          s.buf1 = front;
-          s.buf2 = back;
+          L.front = front;
+          L.back = back;
           if (stored) {
             auto& box = Spec ? s.box_msfree_ : s.box_m7free_;
             box.widen(x - 1, y - 1);
@@ -327,7 +330,9 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
     }
     if constexpr (Spec && Full) {
       const std::int32_t f = cost + 30 + est(x, y);
-      put<Spec, Full>(s, x, y, f <= max, cost + 30, world::act_change_tracks, plan, 3 - p, sm);
+      if (store_packed<Spec, Full>(s, L, tsearch::at(x, y), x, y, f <= max, cost + 30,
+                                   plan + world::act_change_tracks * step, 3 - p, sm))
+        widen_boxes<Spec, Full>(s, sm, x, y, x, y);
     }
     return true;
   }
@@ -370,7 +375,7 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
       facing = k;
     }
     if (m != world::act_forward && m != world::act_back) h += 10;
-    stored |= store_packed<Spec, Full>(s, at, nx, ny, cost + h + est(nx, ny) <= max, cost + h, plan + m * step, p,
+    stored |= store_packed<Spec, Full>(s, L, at, nx, ny, cost + h + est(nx, ny) <= max, cost + h, plan + m * step, p,
                                        facing);
   }
 
@@ -378,15 +383,15 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
     const std::int32_t h = on_map ? price7<true>(mv, t, x, y, 6) : price7(mv, t, x, y, 6);
     if (h > 0) {
       const std::int32_t f = cost + h + est(x, y);
-      stored |= store_packed<Spec, Full>(s, base, x, y, f <= max, cost + h, plan + world::act_left * step, p, (sm + 5) % 6);
+      stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_left * step, p, (sm + 5) % 6);
       stored |=
-          store_packed<Spec, Full>(s, base, x, y, f <= max, cost + h, plan + world::act_right * step, p, (sm + 1) % 6);
+          store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_right * step, p, (sm + 1) % 6);
     }
   }
 
   if constexpr (Spec) {
     const std::int32_t f = cost + 30 + est(x, y);
-    stored |= store_packed<Spec, Full>(s, base, x, y, f <= max, cost + 30, plan + world::act_change_tracks * step, 3 - p,
+    stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + 30, plan + world::act_change_tracks * step, 3 - p,
                                        sm);
   }
   if (stored) widen_round<Spec>(s, x, y);
@@ -399,8 +404,19 @@ void pass_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   s.testmax = max;
   const tmover mv(unit);
   const detail::testimate est(s, cilene);
-  while (krok_large<Spec, Full>(s, mv, est, max)) {
+  detail::tpass L(s);
+  while (krok_large<Spec, Full>(s, L, mv, est, max)) {
   }
+  L.store(s);
+}
+
+// One step as krok7 and friends take it.
+template <bool Spec, bool Full>
+bool one_step(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
+  detail::tpass L(s);
+  const bool more = krok_large<Spec, Full>(s, L, tmover(unit), detail::testimate(s, cilene), max);
+  L.store(s);
+  return more;
 }
 
 std::int32_t start_facing(const TKQUnit& unit) { return unit.smer % 6; }
@@ -433,12 +449,18 @@ void ulozSpecfull(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int
 bool vyber7(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan,
             std::int32_t& facing) {
   std::int32_t chassis = 0;
-  return take_state<false>(s, x, y, cost, plan, facing, chassis);
+  detail::tpass L(s);
+  const bool taken = take_state<false>(s, L, x, y, cost, plan, facing, chassis);
+  L.store(s);
+  return taken;
 }
 
 bool vyberSpec(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
                std::int32_t& plan, std::int32_t& facing, std::int32_t& chassis) {
-  return take_state<true>(s, x, y, cost, plan, facing, chassis);
+  detail::tpass L(s);
+  const bool taken = take_state<true>(s, L, x, y, cost, plan, facing, chassis);
+  L.store(s);
+  return taken;
 }
 
 void store_start7(tsearch& s, const TKQUnit& unit) {
@@ -455,16 +477,16 @@ void store_startSpec(tsearch& s, const TKQUnit& unit) {
 // ---- Expansion ----------------------------------------------------------------------------
 
 bool krok7(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<false, false>(s, tmover(unit), detail::testimate(s, cilene), max);
+  return one_step<false, false>(s, unit, max, cilene);
 }
 bool krok7full(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<false, true>(s, tmover(unit), detail::testimate(s, cilene), max);
+  return one_step<false, true>(s, unit, max, cilene);
 }
 bool krokSpec(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<true, false>(s, tmover(unit), detail::testimate(s, cilene), max);
+  return one_step<true, false>(s, unit, max, cilene);
 }
 bool krokSpecfull(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<true, true>(s, tmover(unit), detail::testimate(s, cilene), max);
+  return one_step<true, true>(s, unit, max, cilene);
 }
 
 void zkousej7(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
