@@ -312,16 +312,23 @@ namespace {
 // What the prices of one one-hex unit depend on, taken once per pass.
 struct twalker {
   const TKQUnit* unit;
-  std::int32_t n;  // nervozita
-  bool makro;      // search.makrosearch
-  explicit twalker(const TKQUnit& u) : unit(&u), n(u.nervozita), makro(search.makrosearch) {}
+  std::int32_t n;           // nervozita
+  bool makro;               // search.makrosearch
+  std::uint8_t block_mask;  // the blocking bits of world::searchmode that stop people
+  const world::thexcell* cells;  // world::hexcells
+  explicit twalker(const TKQUnit& u)
+      : unit(&u), n(u.nervozita), makro(search.makrosearch), block_mask(12 & world::searchmode),
+        cells(world::hexcells) {}
 };
 
-// cena1 with one bounds test and one read of the hex's grid cell.
+// cena1 with one read of the hex's grid cell; OnMap: (x, y) is known to
+// lie on the map.
+template <bool OnMap>
 inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int k) {
-  if (world::invalid_hex(x, y)) return 0;
-  const world::thexcell& h = world::hexcell(x, y);
-  if ((h.blokovano & 12 & world::searchmode) != 0 || h.unreachable != 0) return 0;
+  if constexpr (!OnMap)
+    if (world::invalid_hex(x, y)) return 0;
+  const world::thexcell& h = w.cells[std::size_t(y) * world::kMapGridRowWidth + std::size_t(x)];
+  if ((h.blokovano & w.block_mask) != 0 || h.unreachable != 0) return 0;
   const std::int32_t nt = world::detail::nartab_of(h.teren);
   const std::int32_t r = static_cast<std::uint16_t>(
       static_cast<std::uint32_t>(world::detail::people_entry(h.svah, h.terenprolidi, k)) *
@@ -341,28 +348,80 @@ inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int
   }
 }
 
-bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int32_t max) {
-  if (++s.testkroky > max_kroku1) {
+// take1 on the pass's ends.
+inline bool take1(const tsearch& s, detail::tpass& L, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
+                  std::int32_t& plan) {
+  tsearchpoz e;
+  while (L.take(e)) {
+    if (e.hodnpoz != s.m1_[tsearch::at(e.xpoz, e.ypoz)]) continue;
+    x = e.xpoz;
+    y = e.ypoz;
+    cost = e.hodnpoz;
+    plan = e.startpoz;
+    return true;
+  }
+  return false;
+}
+
+[[gnu::always_inline]] inline bool step1(tsearch& s, detail::tpass& L, const twalker& w, const detail::testimate& est, std::int32_t max) {
+  if (++L.steps > max_kroku1) {
     s.expired = true;
     return false;
   }
-  s.testmem = std::max(s.testmem, s.buf1 - s.buf2 + maxsearch - 1);
+  L.mem = std::max(L.mem, L.front - L.back + maxsearch - 1);
   std::int32_t x, y, cost, plan;
-  if (!take1(s, x, y, cost, plan)) return false;
+  if (!take1(s, L, x, y, cost, plan)) return false;
+  std::int16_t* const costs = s.m1_;
+  const std::size_t base = tsearch::at(x, y);
+  const bool on_map = detail::neighbours_on_map(x, y);
+  // Only neighbours whose entry lies above cost + 25 can be bettered.
+  unsigned open = detail::open_neighbours(costs, base, x, y, on_map, cost + 25);
+  if (open == 0) return true;
   // Packing is linear in the move: plan + move x step.
   const std::int32_t step = detail::pack4(plan, 1, world::defml.search_min_plan) - plan;
-  const std::size_t base = tsearch::at(x, y);
-  const bool inner = detail::grid_inner(x, y);
-  for (int i = 0; i < 6; ++i) {
+  const std::uint8_t* const goals = s.g1_;
+  // An entry goes to the end of its pass without a branch on which one it
+  // is.
+  tsearchpoz* const buf = L.buf;
+  std::int32_t front = L.front, back = L.back;
+  const bool akt1 = L.akt1;
+  bool stored = false;
+  do {
+    const int i = __builtin_ctz(open);
+    open &= open - 1;
     const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
-    if (!inner && !tsearch::in_grid(nx, ny)) continue;
     const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
-    if (!(cost + 25 < s.m1_[at])) continue;
     const int k = detail::kFreeDir[i];
-    const std::int32_t c = price1(w, nx, ny, k);
+    const std::int32_t c = on_map ? price1<true>(w, nx, ny, k) : price1<false>(w, nx, ny, k);
     if (c == 0) continue;
     const std::int32_t g = cost + c;
-    put1(s, at, nx, ny, g + est(nx, ny) <= max, g, plan + (k + 1) * step);
+    if (g >= costs[at]) continue;
+    const std::int32_t packed = plan + (k + 1) * step;
+    const std::int32_t v = goals[at];
+    if (v != no_goal) {
+      if (g + const5 * v < s.bestres) {
+        s.bestres = g + const5 * v;
+        s.beststart = packed;
+      }
+      if (v == 0) continue;
+    }
+    if (front - 1 >= back) {  // full: ruled out by the step limit
+      ZARN_ASSERT(false, "UMikroSearch");
+      continue;
+    }
+    const std::int32_t to_front = (g + est(nx, ny) <= max) == akt1;
+    tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
+    front += to_front;
+    back -= 1 - to_front;
+    *e = tsearchpoz{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny), 6, 0, packed, g};
+    costs[at] = static_cast<std::int16_t>(g);
+    stored = true;
+  } while (open != 0);
+  L.front = front;
+  L.back = back;
+  if (stored) {
+    s.box_m1_.widen(std::max(x - 1, 0), std::max(y - 1, 0));
+    s.box_m1_.widen(std::min(x + 1, 520), std::min(y + 1, 399));
   }
   return true;
 }
@@ -370,7 +429,10 @@ bool step1(tsearch& s, const twalker& w, const detail::testimate& est, std::int3
 }  // namespace
 
 bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return step1(s, twalker(unit), detail::testimate(s, cilene), max);
+  detail::tpass L(s);
+  const bool more = step1(s, L, twalker(unit), detail::testimate(s, cilene), max);
+  L.store(s);
+  return more;
 }
 
 void zkousej1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
@@ -378,8 +440,10 @@ void zkousej1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   s.testmax = max;
   const twalker w(unit);
   const detail::testimate est(s, cilene);
-  while (step1(s, w, est, max)) {
+  detail::tpass L(s);
+  while (step1(s, L, w, est, max)) {
   }
+  L.store(s);
 }
 
 // ---- Step prices -----------------------------------------------------------------------

@@ -305,6 +305,11 @@ std::int32_t zavazeji1(const world::TKQUnit& unit, std::int32_t x, std::int32_t 
 // several units with their counts in zavazi.
 std::int32_t zavazeji7(const world::TKQUnit& unit, std::int32_t x, std::int32_t y);
 
+// The states the last search took and priced: its charged steps less the
+// one step of each pass that found the pass's end empty or the step limit
+// reached.
+inline std::int32_t expansions(const tsearch& s) { return s.testkroky - s.testpokusy; }
+
 // Fill length / 4 words of 32 bits with two 16-bit 32767s, or all bits set.
 void clrmem8_7fff7fff(void* address, std::size_t length);
 void clrmem8_ffffffff(void* address, std::size_t length);

@@ -9,6 +9,7 @@
 #include "ai/umikrosearch.h"
 #include "foundation/exception.h"
 #include "world/hexgeom.h"
+#include "world/u_map.h"
 #include "world/udatstr_units.h"
 
 namespace ai {
@@ -35,6 +36,55 @@ inline bool append(tsearch& s, bool now, std::int32_t x, std::int32_t y, std::in
   e.hodnpoz = cost;
   return true;
 }
+
+// The open list's ends, the running pass's end and the step counters of
+// one pass, kept out of the record while the pass runs so that the
+// entries' and grids' stores cannot be taken to change them.
+struct tpass {
+  tsearchpoz* buf;
+  std::int32_t front, back;
+  bool akt1;
+  std::int32_t steps, mem;
+  explicit tpass(const tsearch& s)
+      : buf(const_cast<tsearchpoz*>(s.buf.data())), front(s.buf1), back(s.buf2), akt1(s.akt1),
+        steps(s.testkroky), mem(s.testmem) {}
+  void store(tsearch& s) const {
+    s.buf1 = front;
+    s.buf2 = back;
+    s.testkroky = steps;
+    s.testmem = mem;
+  }
+  // take and append on these ends.
+  bool take(tsearchpoz& e) {
+    if (akt1) {
+      if (front == 1) return false;
+      --front;
+      e = buf[0];
+      buf[0] = buf[front - 1];
+    } else {
+      if (back == maxsearch) return false;
+      ++back;
+      e = buf[maxsearch - 1];
+      buf[maxsearch - 1] = buf[back - 1];
+    }
+    return true;
+  }
+  const tsearchpoz* next() const {
+    if (akt1) return front > 1 ? &buf[0] : nullptr;
+    return back < maxsearch ? &buf[maxsearch - 1] : nullptr;
+  }
+  bool append(bool now, std::int32_t x, std::int32_t y, std::int32_t facing, std::int32_t chassis,
+              std::int32_t plan, std::int32_t cost) {
+    if (front - 1 >= back) {
+      ZARN_ASSERT(false, "UMikroSearch");
+      return false;
+    }
+    tsearchpoz& e = now == akt1 ? buf[front++ - 1] : buf[--back];
+    e = tsearchpoz{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::uint8_t>(facing),
+                   static_cast<std::uint8_t>(chassis), plan, cost};
+    return true;
+  }
+};
 
 // Plan packing (pack_plan4, pack_plan7), inline for the engine.
 inline std::int32_t pack4(std::int32_t g, std::int32_t e, std::int32_t limit) {
@@ -65,8 +115,45 @@ inline constexpr int kFreeDy[6] = {-1, -1, 0, 1, 1, 0};
 // The same offsets in a grid plane (x major, 400 rows).
 inline constexpr std::ptrdiff_t kFreeOff[6] = {-1, -401, 400, 1, 401, -400};
 
+// Every neighbour of (x, y) lies on the current map (and so in the grid):
+// rows y - 1 and y + 1 within the map, and in them the columns x - 1, x
+// (row y - 1), x - 1, x + 1 (row y) and x, x + 1 (row y + 1).
+inline bool neighbours_on_map(std::int32_t x, std::int32_t y) {
+  const world::tmap* m = world::map;
+  if (m == nullptr || y - 1 < m->hminy || y + 1 > m->hmaxy) return false;
+  const std::size_t r = std::size_t(y);
+  return m->hminx[r - 1] <= x - 1 && x <= m->hmaxx[r - 1] && m->hminx[r] <= x - 1 && x + 1 <= m->hmaxx[r] &&
+         m->hminx[r + 1] <= x && x + 1 <= m->hmaxx[r + 1];
+}
+
 // The hexes of which every neighbour lies in the grid.
 inline bool grid_inner(std::int32_t x, std::int32_t y) { return x >= 1 && x <= 519 && y >= 1 && y <= 398; }
+
+// The neighbours of (x, y) in the grid, bit i for the neighbour i of the
+// step order; inner: all of them (grid_inner).
+inline unsigned grid_neighbours(std::int32_t x, std::int32_t y, bool inner) {
+  if (inner) return 63;
+  unsigned m = 0;
+  for (int i = 0; i < 6; ++i)
+    if (tsearch::in_grid(x + kFreeDx[i], y + kFreeDy[i])) m |= 1u << i;
+  return m;
+}
+
+// The neighbours of (x, y) in the grid whose entry in the plane lies above
+// limit, bit i for the neighbour i of the step order; inner: all
+// neighbours lie in the grid.  base is tsearch::at(x, y).
+inline unsigned open_neighbours(const std::int16_t* plane, std::size_t base, std::int32_t x, std::int32_t y,
+                                bool inner, std::int32_t limit) {
+  const std::int16_t* c = plane + base;
+  if (inner)
+    return unsigned(limit < c[kFreeOff[0]]) | unsigned(limit < c[kFreeOff[1]]) << 1 |
+           unsigned(limit < c[kFreeOff[2]]) << 2 | unsigned(limit < c[kFreeOff[3]]) << 3 |
+           unsigned(limit < c[kFreeOff[4]]) << 4 | unsigned(limit < c[kFreeOff[5]]) << 5;
+  unsigned m = 0;
+  for (int i = 0; i < 6; ++i)
+    if (tsearch::in_grid(x + kFreeDx[i], y + kFreeDy[i]) && limit < c[kFreeOff[i]]) m |= 1u << i;
+  return m;
+}
 
 // The distance estimate of a pass: bestmvpts x the hex distance to the
 // target, in 32-bit arithmetic while the target lies near the grid (the

@@ -62,27 +62,52 @@ class MovementOverride {
   std::uint8_t saved_ = 0;
 };
 
-// Storing a reached state whose plan is packed already.
+// Storing a reached state whose plan is packed already, without widening
+// the reset boxes; at is tsearch::at(x, y).  True when stored.
 template <bool Spec, bool Full>
-inline void put_packed(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
-                       std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
-  const std::size_t i = Spec ? idxSpec(x, y, facing, chassis) : idx7(x, y, facing);
+inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int32_t x, std::int32_t y, bool now,
+                         std::int32_t cost, std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
+  constexpr std::size_t cells = tsearch::cells;
+  const std::size_t i = (Spec ? std::size_t(2 * facing + chassis - 1) : std::size_t(facing)) * cells + at;
   std::int16_t* grid = Spec ? s.ms_ : s.m7_;
-  if (cost >= grid[i]) return;
-  if (goal_check(s, s.g7_[idx7(x, y, facing)], cost, plan)) return;
-  if (!detail::append(s, now, x, y, facing, chassis, plan, cost)) return;
+  if (cost >= grid[i]) return false;
+  if (goal_check(s, s.g7_[std::size_t(facing) * cells + at], cost, plan)) return false;
+  if (!L.append(now, x, y, facing, chassis, plan, cost)) return false;
   grid[i] = static_cast<std::int16_t>(cost);
   if constexpr (!Full) {
     if constexpr (Spec) {
-      grid[idxSpec(x, y, 6, 1)] = static_cast<std::int16_t>(cost);
-      grid[idxSpec(x, y, 6, 2)] = static_cast<std::int16_t>(cost);
+      grid[12 * cells + at] = static_cast<std::int16_t>(cost);
+      grid[13 * cells + at] = static_cast<std::int16_t>(cost);
     } else {
-      grid[idx7(x, y, 6)] = static_cast<std::int16_t>(cost);
+      grid[6 * cells + at] = static_cast<std::int16_t>(cost);
     }
   }
+  return true;
+}
+
+// The reset boxes that a state stored with this facing writes into.
+template <bool Spec, bool Full>
+inline void widen_boxes(tsearch& s, std::int32_t facing, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                        std::int32_t y1) {
   tdirtybox& free_box = Spec ? s.box_msfree_ : s.box_m7free_;
-  if (facing == 6 || !Full) free_box.widen(x, y);
-  if (facing != 6) (Spec ? s.box_ms_ : s.box_m7_).widen(x, y);
+  tdirtybox& facing_box = Spec ? s.box_ms_ : s.box_m7_;
+  if (facing == 6 || !Full) {
+    free_box.widen(x0, y0);
+    free_box.widen(x1, y1);
+  }
+  if (facing != 6) {
+    facing_box.widen(x0, y0);
+    facing_box.widen(x1, y1);
+  }
+}
+
+template <bool Spec, bool Full>
+inline void put_packed(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost,
+                       std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
+  detail::tpass L(s);
+  const bool stored = store_packed<Spec, Full>(s, L, tsearch::at(x, y), x, y, now, cost, plan, chassis, facing);
+  L.store(s);
+  if (stored) widen_boxes<Spec, Full>(s, facing, x, y, x, y);
 }
 
 // Storing a reached state: uloz7, uloz7full, ulozSpec, ulozSpecfull.
@@ -97,10 +122,10 @@ inline void put(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32
 
 // Taking the next state: vyber7, vyberSpec.
 template <bool Spec>
-inline bool take_state(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan,
-                       std::int32_t& facing, std::int32_t& chassis) {
+inline bool take_state(const tsearch& s, detail::tpass& L, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
+                       std::int32_t& plan, std::int32_t& facing, std::int32_t& chassis) {
   tsearchpoz e;
-  while (detail::take(s, e)) {
+  while (L.take(e)) {
     const std::size_t i = Spec ? idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz) : idx7(e.xpoz, e.ypoz, e.smpoz);
     if (e.hodnpoz != (Spec ? s.ms_ : s.m7_)[i]) continue;
     x = e.xpoz;
@@ -123,7 +148,13 @@ struct tmover {
   bool ten;                // size class 4: rear-first moves
   bool forward_only;       // variant 7 of movement kind 4 or a behemoth (detailed mode)
   bool out_of_fuel;
-  explicit tmover(TKQUnit& u) : unit(&u), veh(world::as_vehicle(&u)), n(u.nervozita) {
+  std::uint8_t block_mask;  // the blocking bits of world::searchmode that stop vehicles
+  const world::thexcell* cells;     // the compact grid
+  const world::thexclass* classes;
+  const std::uint16_t* stays;
+  explicit tmover(TKQUnit& u)
+      : unit(&u), veh(world::as_vehicle(&u)), n(u.nervozita), block_mask(3 & world::searchmode),
+        cells(world::hexcells), classes(world::hexclasses), stays(world::hexstays) {
     const bool behemoth = veh != nullptr && veh->typ_vozidla == world::typvozidla_behemoth;
     general = behemoth || world::search_buldozer;
     ten = u.velikost == 4;
@@ -135,23 +166,27 @@ struct tmover {
 // cena7 of a unit of movement kind t: the price of moving from (x, y) in
 // direction k (6: of staying).  Wheeled, tracked and the other ordinary
 // vehicles are priced here from the compact grid; the rest by cena7.
+// OnMap: (x, y) and its neighbours are known to lie on the map.
+template <bool OnMap = false>
 inline std::int32_t price7(const tmover& mv, int t, std::int32_t x, std::int32_t y, int k) {
   if (mv.general || t == world::movement_Hover || t > 9) return cena7(*mv.unit, x, y, k);
-  if (world::invalid_hex(x, y)) return 0;
   const std::int32_t tx = x + world::dxh[k], ty = y + world::dyh[k];
-  if (world::invalid_hex(tx, ty)) return 0;
-  const world::thexcell& c = world::hexcell(tx, ty);
-  if ((c.blokovano & 3 & world::searchmode) != 0 || c.unreachable != 0) return 0;
-  const std::uint16_t cls =
-      k == 6 ? world::hexstay(tx, ty) : world::hexclass(tx, ty).terenproauta[std::size_t(k)];
+  if constexpr (!OnMap)
+    if (world::invalid_hex(x, y) || world::invalid_hex(tx, ty)) return 0;
+  const std::size_t cell = std::size_t(ty) * world::kMapGridRowWidth + std::size_t(tx);
+  const world::thexcell& c = mv.cells[cell];
+  if ((c.blokovano & mv.block_mask) != 0 || c.unreachable != 0) return 0;
+  const std::uint16_t cls = k == 6 ? mv.stays[cell] : mv.classes[cell].terenproauta[std::size_t(k)];
   if (cls > world::kVehicleBlocked) return 0;
   const std::int32_t a = world::tab_narocnost_pro_auta[std::size_t(t)][cls];
   if (a == 0) return 0;
   std::int32_t z;
   if (c.okolni != 0)
     z = zavazeji7(*mv.unit, tx, ty);
+  else if (c.jedn == nullptr)
+    return a;
   else
-    z = c.jedn != nullptr ? c.jedn->zavazeni : 0;
+    z = c.jedn->zavazeni;
   const std::int32_t price = detail::obstruction_price(z, mv.n);
   return price == price_blocked ? price_blocked : a + price;
 }
@@ -172,22 +207,49 @@ inline std::int32_t price10(const tmover& mv, int t, std::int32_t x, std::int32_
   return (r1 + r2) / 2;
 }
 
+// The grid offset (tsearch::at) of the neighbour in direction k.
+constexpr std::ptrdiff_t kDirOff[7] = {
+    world::dxh[0] * 400 + world::dyh[0], world::dxh[1] * 400 + world::dyh[1], world::dxh[2] * 400 + world::dyh[2],
+    world::dxh[3] * 400 + world::dyh[3], world::dxh[4] * 400 + world::dyh[4], world::dxh[5] * 400 + world::dyh[5],
+    0};
+
 // Direction of move m at facing s, for m 1..6 and s 0..5.
 constexpr int kMoveDir[7][6] = {
     {0, 0, 0, 0, 0, 0},       {5, 0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0},
     {2, 3, 4, 5, 0, 1},       {3, 4, 5, 0, 1, 2}, {4, 5, 0, 1, 2, 3},
 };
 
+// Both reset boxes widened by (x, y) and its neighbours, kept in the grid.
+template <bool Spec>
+inline void widen_round(tsearch& s, std::int32_t x, std::int32_t y) {
+  const std::int32_t x0 = std::max(x - 1, 0), y0 = std::max(y - 1, 0);
+  const std::int32_t x1 = std::min(x + 1, 520), y1 = std::min(y + 1, 399);
+  for (tdirtybox* box : {Spec ? &s.box_msfree_ : &s.box_m7free_, Spec ? &s.box_ms_ : &s.box_m7_}) {
+    box->widen(x0, y0);
+    box->widen(x1, y1);
+  }
+}
+
 template <bool Spec, bool Full>
-bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std::int32_t max) {
-  if (++s.testkroky > (Spec ? max_krokuSpec : max_kroku7)) {
+[[gnu::always_inline]] inline bool krok_large(tsearch& s, detail::tpass& L, const tmover& mv,
+                                              const detail::testimate& est, std::int32_t max) {
+  if (++L.steps > (Spec ? max_krokuSpec : max_kroku7)) {
     s.expired = true;
     return false;
   }
-  s.testmem = std::max(s.testmem, s.buf1 - s.buf2 + maxsearch - 1);
+  L.mem = std::max(L.mem, L.front - L.back + maxsearch - 1);
   std::int32_t x, y, cost, plan, sm, p;
-  if (!take_state<Spec>(s, x, y, cost, plan, sm, p)) return false;
+  if (!take_state<Spec>(s, L, x, y, cost, plan, sm, p)) return false;
   if constexpr (!Spec) p = 0;
+  // The entry taken next is known now: ask for its cost entry and the
+  // cells its leave price reads while this state is expanded.
+  if (const tsearchpoz* n = L.next()) {
+    __builtin_prefetch((Spec ? s.ms_ : s.m7_) + (Spec ? idxSpec(n->xpoz, n->ypoz, n->smpoz, n->podvpoz)
+                                                       : idx7(n->xpoz, n->ypoz, n->smpoz)));
+    const std::size_t cell = std::size_t(n->ypoz) * world::kMapGridRowWidth + std::size_t(n->xpoz);
+    __builtin_prefetch(mv.cells + cell);
+    __builtin_prefetch(mv.stays + cell);
+  }
   const bool detailed = plan < s.maxstep;
   const int t = mv.veh == nullptr ? 0 : Spec ? std::uint8_t(detailed ? p + 4 : 6) : mv.veh->typ_pohybu;
   MovementOverride chassis_kind(Spec ? mv.veh : nullptr, t);
@@ -197,12 +259,16 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
   const std::int16_t* const costs = Spec ? s.ms_ : s.m7_;
   const int plane = Spec ? 2 * 6 + p - 1 : 6;  // the direction-free plane of this state
   const int s6 = sm < 6 ? sm : 0;              // facing index of the move table
+  // Packing is linear in the move: plan + move x step.
+  const std::int32_t step =
+      (Full ? detail::pack4(plan, 1, world::defml.search_min_plan) : detail::pack7(plan, 1)) - plan;
 
   if (!detailed) {
     // Direction-free: every move leaves (x, y) at the same price, priced
-    // once the first neighbour passes the pre-check (cost + 25 below its
-    // grid entry).  Then a neighbour is stored when its entry lies above
-    // both cost + 24 and the new cost, one comparison.
+    // once a neighbour passes the pre-check (cost + 25 below its grid
+    // entry; the full forms: any neighbour in the grid).  Then a neighbour
+    // is stored when its entry lies above both cost + 24 and the new cost,
+    // one comparison.
     std::int16_t* const free_plane = (Spec ? s.ms_ : s.m7_) + std::size_t(plane) * tsearch::cells;
     const std::uint8_t* const free_goals = s.g7_ + std::size_t(6) * tsearch::cells;
     // Spec: the facing-6 plane of the other chassis state, kept equal.
@@ -210,85 +276,95 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
         free_plane + (p == 1 ? std::ptrdiff_t(tsearch::cells) : -std::ptrdiff_t(tsearch::cells));
     const std::size_t base = tsearch::at(x, y);
     const bool inner = detail::grid_inner(x, y);
-    const std::int32_t step = (Full ? detail::pack4(plan, 1, world::defml.search_min_plan)
-                                    : detail::pack7(plan, 1)) - plan;
-    int i = 0;
-    for (; i < 6; ++i) {
-      if (!inner && !tsearch::in_grid(x + detail::kFreeDx[i], y + detail::kFreeDy[i])) continue;
-      if (Full || free_plane[base + std::size_t(detail::kFreeOff[i])] >= cost + 25) break;
-    }
-    if (i < 6) {
+    if (Full ? detail::grid_neighbours(x, y, inner) != 0
+             : detail::open_neighbours(free_plane, base, x, y, inner, cost + 24) != 0) {
       const std::int32_t leave = price7(mv, t, x, y, 6);
       if (leave > 0) {
         const std::int32_t g = cost + leave;
         const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
-        bool stored = false;
-        // The list ends in registers while the neighbours are stored: the
-        // entries' stores could otherwise be taken to change them.
-        tsearchpoz* const buf = s.buf.data();
-        std::int32_t front = s.buf1, back = s.buf2;
-        const bool akt1 = s.akt1;
-        const detail::testimate e6 = est;
-        for (; i < 6; ++i) {
-          const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
-          if (!inner && !tsearch::in_grid(nx, ny)) continue;
-          const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
-          if (free_plane[at] <= above) continue;
-          const std::int32_t packed = plan + world::cinnosti[std::size_t(i + 1)] * step;
-          const std::uint8_t v = free_goals[at];
-          if (v != no_goal && goal_check(s, v, g, packed)) continue;
-          if (front - 1 >= back) {  // full: ruled out by the step limit
-            ZARN_ASSERT(false, kModule);
-            continue;
+        unsigned better = detail::open_neighbours(free_plane, base, x, y, inner, above);
+        if (better != 0) {
+          // The list ends in registers while the neighbours are stored: the
+          // entries' stores could otherwise be taken to change them.
+          tsearchpoz* const buf = L.buf;
+          std::int32_t front = L.front, back = L.back;
+          const bool akt1 = L.akt1;
+          const detail::testimate e6 = est;
+          bool stored = false;
+          do {
+            const int i = __builtin_ctz(better);
+            better &= better - 1;
+            const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
+            const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
+            const std::int32_t packed = plan + world::cinnosti[std::size_t(i + 1)] * step;
+            const std::uint8_t v = free_goals[at];
+            if (v != no_goal && goal_check(s, v, g, packed)) continue;
+            if (front - 1 >= back) {  // full: ruled out by the step limit
+              ZARN_ASSERT(false, kModule);
+              continue;
+            }
+            const std::int32_t to_front = (g + e6(nx, ny) <= max) == akt1;
+            tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
+            front += to_front;
+            back -= 1 - to_front;
+            *e = tsearchpoz{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny), 6,
+                            static_cast<std::uint8_t>(p), packed, g};
+            free_plane[at] = static_cast<std::int16_t>(g);
+            if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
+            stored = true;
+            // The newest entries are taken soon: ask for the cells their
+            // leave price reads.
+            const std::size_t cell = std::size_t(ny) * world::kMapGridRowWidth + std::size_t(nx);
+            __builtin_prefetch(mv.cells + cell);
+            __builtin_prefetch(mv.stays + cell);
+          } while (better != 0);
+          L.front = front;
+          L.back = back;
+          if (stored) {
+            auto& box = Spec ? s.box_msfree_ : s.box_m7free_;
+            box.widen(x - 1, y - 1);
+            box.widen(x + 1, y + 1);
           }
-          tsearchpoz& e = (g + e6(nx, ny) <= max) == akt1 ? buf[front++ - 1] : buf[--back];
-          e = tsearchpoz{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny), 6,
-                         static_cast<std::uint8_t>(p), packed, g};
-          free_plane[at] = static_cast<std::int16_t>(g);
-          if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
-          stored = true;
-          // The newest entries are taken soon: ask for the cells their
-          // leave price reads.
-          const std::size_t cell = std::size_t(ny) * world::kMapGridRowWidth + std::size_t(nx);
-          __builtin_prefetch(world::hexcells + cell);
-          __builtin_prefetch(world::hexstays + cell);
-        }
-        s.buf1 = front;
-        s.buf2 = back;
-        if (stored) {
-          auto& box = Spec ? s.box_msfree_ : s.box_m7free_;
-          box.widen(x - 1, y - 1);
-          box.widen(x + 1, y + 1);
         }
       }
     }
     if constexpr (Spec && Full) {
       const std::int32_t f = cost + 30 + est(x, y);
-      put<Spec, Full>(s, x, y, f <= max, cost + 30, world::act_change_tracks, plan, 3 - p, sm);
+      if (store_packed<Spec, Full>(s, L, tsearch::at(x, y), x, y, f <= max, cost + 30,
+                                   plan + world::act_change_tracks * step, 3 - p, sm))
+        widen_boxes<Spec, Full>(s, sm, x, y, x, y);
     }
     return true;
   }
 
+  // Detailed: the states of this hex all lie within the box round (x, y);
+  // the chassis state p came from a stored state and is valid.
+  bool stored = false;
+  const std::size_t base = tsearch::at(x, y);
+  const bool on_map = detail::neighbours_on_map(x, y);
   for (int i = 1; i <= 6; ++i) {
     const int m = world::cinnosti[std::size_t(i)];
     if (forward_only && m != world::act_forward) continue;
     if (no_reverse && m >= world::act_back_right) continue;
     const int k = sm < 6 ? kMoveDir[m][s6] : (sm + world::smercinnosti[std::size_t(m)]) % 6;
     std::int32_t nx, ny, h;
+    std::size_t at;
     if (mv.ten && m >= world::act_back_right) {
       nx = x - world::dxh[sm];  // rear first, one hex back along the axis
       ny = y - world::dyh[sm];
-      if (!tsearch::in_grid(nx, ny)) continue;
+      if (!on_map && !tsearch::in_grid(nx, ny)) continue;
+      at = base - std::size_t(kDirOff[sm]);
       h = price10(mv, t, x, y, m, k, sm);
     } else {
       nx = x + world::dxh[k];
       ny = y + world::dyh[k];
-      if (!tsearch::in_grid(nx, ny)) continue;
+      if (!on_map && !tsearch::in_grid(nx, ny)) continue;
+      at = base + std::size_t(kDirOff[k]);
       if constexpr (!Full) {
-        const std::size_t at = Spec ? idxSpec(nx, ny, k, p) : idx7(nx, ny, k);
-        if (costs[at] < cost + 25) continue;
+        const std::size_t plane_k = Spec ? std::size_t(2 * k + p - 1) : std::size_t(k);
+        if (costs[plane_k * tsearch::cells + at] < cost + 25) continue;
       }
-      h = price7(mv, t, x, y, k);
+      h = on_map ? price7<true>(mv, t, x, y, k) : price7(mv, t, x, y, k);
     }
     if (h <= 0) continue;
     std::int32_t facing;
@@ -299,22 +375,26 @@ bool krok_large(tsearch& s, const tmover& mv, const detail::testimate& est, std:
       facing = k;
     }
     if (m != world::act_forward && m != world::act_back) h += 10;
-    put<Spec, Full>(s, nx, ny, cost + h + est(nx, ny) <= max, cost + h, m, plan, p, facing);
+    stored |= store_packed<Spec, Full>(s, L, at, nx, ny, cost + h + est(nx, ny) <= max, cost + h, plan + m * step, p,
+                                       facing);
   }
 
   if (forward_only) {
-    const std::int32_t h = price7(mv, t, x, y, 6);
+    const std::int32_t h = on_map ? price7<true>(mv, t, x, y, 6) : price7(mv, t, x, y, 6);
     if (h > 0) {
       const std::int32_t f = cost + h + est(x, y);
-      put<Spec, Full>(s, x, y, f <= max, cost + h, world::act_left, plan, p, (sm + 5) % 6);
-      put<Spec, Full>(s, x, y, f <= max, cost + h, world::act_right, plan, p, (sm + 1) % 6);
+      stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_left * step, p, (sm + 5) % 6);
+      stored |=
+          store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_right * step, p, (sm + 1) % 6);
     }
   }
 
   if constexpr (Spec) {
     const std::int32_t f = cost + 30 + est(x, y);
-    put<Spec, Full>(s, x, y, f <= max, cost + 30, world::act_change_tracks, plan, 3 - p, sm);
+    stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + 30, plan + world::act_change_tracks * step, 3 - p,
+                                       sm);
   }
+  if (stored) widen_round<Spec>(s, x, y);
   return true;
 }
 
@@ -324,8 +404,19 @@ void pass_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   s.testmax = max;
   const tmover mv(unit);
   const detail::testimate est(s, cilene);
-  while (krok_large<Spec, Full>(s, mv, est, max)) {
+  detail::tpass L(s);
+  while (krok_large<Spec, Full>(s, L, mv, est, max)) {
   }
+  L.store(s);
+}
+
+// One step as krok7 and friends take it.
+template <bool Spec, bool Full>
+bool one_step(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
+  detail::tpass L(s);
+  const bool more = krok_large<Spec, Full>(s, L, tmover(unit), detail::testimate(s, cilene), max);
+  L.store(s);
+  return more;
 }
 
 std::int32_t start_facing(const TKQUnit& unit) { return unit.smer % 6; }
@@ -358,12 +449,18 @@ void ulozSpecfull(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int
 bool vyber7(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan,
             std::int32_t& facing) {
   std::int32_t chassis = 0;
-  return take_state<false>(s, x, y, cost, plan, facing, chassis);
+  detail::tpass L(s);
+  const bool taken = take_state<false>(s, L, x, y, cost, plan, facing, chassis);
+  L.store(s);
+  return taken;
 }
 
 bool vyberSpec(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
                std::int32_t& plan, std::int32_t& facing, std::int32_t& chassis) {
-  return take_state<true>(s, x, y, cost, plan, facing, chassis);
+  detail::tpass L(s);
+  const bool taken = take_state<true>(s, L, x, y, cost, plan, facing, chassis);
+  L.store(s);
+  return taken;
 }
 
 void store_start7(tsearch& s, const TKQUnit& unit) {
@@ -380,16 +477,16 @@ void store_startSpec(tsearch& s, const TKQUnit& unit) {
 // ---- Expansion ----------------------------------------------------------------------------
 
 bool krok7(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<false, false>(s, tmover(unit), detail::testimate(s, cilene), max);
+  return one_step<false, false>(s, unit, max, cilene);
 }
 bool krok7full(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<false, true>(s, tmover(unit), detail::testimate(s, cilene), max);
+  return one_step<false, true>(s, unit, max, cilene);
 }
 bool krokSpec(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<true, false>(s, tmover(unit), detail::testimate(s, cilene), max);
+  return one_step<true, false>(s, unit, max, cilene);
 }
 bool krokSpecfull(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  return krok_large<true, true>(s, tmover(unit), detail::testimate(s, cilene), max);
+  return one_step<true, true>(s, unit, max, cilene);
 }
 
 void zkousej7(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {

@@ -2,13 +2,14 @@
 // a medium way and across the map, through ground of varied cost with long
 // walls that leave gaps.  Every case's goal lies off the walls and is
 // reached; a case whose search fails or hits the step limit stops with an
-// error.  Counters give the expansion steps per search and, from searches
+// error.  Counters give the charged steps per search and, from searches
 // run after the timed ones, each alternating with a textbook A* on the same
-// start and goal (bench/textbook_astar.h):
+// start and goal (bench/textbook_astar.h), expansions counted alike (states
+// taken and priced; stale entries and a pass's closing empty take not):
 //
 //   ours_exp_per_s, astar_exp_per_s   expansions per second of each
 //   rate_ratio                        the first over the second
-//   astar_exp                         the A*'s expansions per search
+//   ours_exp, astar_exp               expansions per search of each
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -125,7 +126,7 @@ void run(benchmark::State& state, int size, int movement) {
     const auto t0 = clock::now();
     benchmark::DoNotOptimize(ai::hledej_cestu(*unit, 32000, setup));
     const auto t1 = clock::now();
-    ours_steps += ai::search.testkroky;
+    ours_steps += ai::expansions(ai::search);
     std::int32_t best = 0;
     astar_steps += bench_astar::astar(a, *unit, size > 2, best);
     const auto t2 = clock::now();
@@ -138,6 +139,7 @@ void run(benchmark::State& state, int size, int movement) {
   state.counters["ours_exp_per_s"] = ours;
   state.counters["astar_exp_per_s"] = theirs;
   state.counters["rate_ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["ours_exp"] = rounds > 0 ? double(ours_steps) / rounds : 0;
   state.counters["astar_exp"] = rounds > 0 ? double(astar_steps) / rounds : 0;
   unit->ukol = nullptr;
   map_kill(map);

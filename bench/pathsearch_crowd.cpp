@@ -20,6 +20,9 @@
 // a near-goal mark m as a way's end at 5m more) and the same limits (36,000
 // expansions, cost 32,000):
 //
+// Both count expansions alike: states taken and priced, not stale entries
+// nor the closing empty take of each of the project's passes.
+//
 //   ours_exp_per_s    expansions per second of the project's search
 //   astar_exp_per_s   expansions per second of the A*
 //   rate_ratio        the first over the second
@@ -152,7 +155,7 @@ void compare(bool large, int rounds, tcompare& r) {
       benchmark::DoNotOptimize(ai::hledej_cestu(*u, 32000));
       const auto t1 = clock::now();
       r.ours_seconds += std::chrono::duration<double>(t1 - t0).count();
-      r.ours_steps += ai::search.testkroky;
+      r.ours_steps += ai::expansions(ai::search);
       std::int32_t best = 0;
       const auto t2 = clock::now();
       r.astar_steps += bench_astar::astar(a, *u, large, best);

@@ -1,6 +1,7 @@
 // Hex path search: plans, the three variants, prices, bounds and credit.
 #include "ai/umc.h"
 #include "ai/umikrosearch.h"
+#include "ai/umikrosearch_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -760,6 +761,45 @@ TEST_F(PathSearch, ResetLeavesNoTraceOfTheLastSearch) {
   EXPECT_EQ(dirty, 0);
   EXPECT_EQ(search.buf1, 1);
   EXPECT_EQ(search.buf2, ai::maxsearch);
+}
+
+TEST_F(PathSearch, NeighbourTestOfTheExpansionAgreesWithTheMapOnEveryHex) {
+  int inside = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x <= 520; ++x) {
+      bool all = true;
+      for (int k = 0; k < 6; ++k) all = all && valid_hex(x + dxh[k], y + dyh[k]);
+      ASSERT_EQ(ai::detail::neighbours_on_map(x, y), all) << x << "," << y;
+      inside += all;
+    }
+  EXPECT_GT(inside, 0);
+}
+
+TEST_F(PathSearch, SearchesAlongTheMapEdgeStayInTheGridAndResetCleanly) {
+  // Starts and goals next to the map's border rows and columns: the
+  // expansion takes its checked way there.
+  const std::int32_t y0 = map->hminy + 2, y1 = map->hmaxy - 2;
+  TKQHuman* u = person(map->hminx[y0] + 2, y0);
+  goal(map->hmaxx[y0] - 2, y0 + 1, u);
+  TKQVehicle* v = vehicle(map->hmaxx[y1] - 2, y1, 3, 1, 1);
+  goal(map->hminx[y1] + 3, y1, v);
+  TKQVehicle* w = vehicle(map->hminx[y1] + 2, y1, 3, 4, 5);
+  goal(map->hmaxx[y1 - 1] - 2, y1 - 1, w);
+  EXPECT_GT(ai::hledej_cestu(*u, 32000, test_setup), 0);
+  EXPECT_GT(ai::hledej_cestu(*v, 32000, test_setup), 0);
+  EXPECT_GT(ai::hledej_cestu(*w, 32000, test_setup), 0);
+  ai::clrsearch1(search);
+  ai::clrsearch7(search);
+  ai::clrsearchSpec(search);
+  int dirty = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x <= 520; ++x) {
+      dirty += search.cost1(x, y) != ai::no_cost;
+      for (int f = 0; f <= 6; ++f)
+        dirty += search.cost7(x, y, f) != ai::no_cost || search.costSpec(x, y, f, 1) != ai::no_cost ||
+                 search.costSpec(x, y, f, 2) != ai::no_cost;
+    }
+  EXPECT_EQ(dirty, 0);
 }
 
 TEST_F(PathSearch, BadChassisIsAConsistencyFailure) {
