@@ -263,7 +263,9 @@ std::int32_t search_fog(const TKQUnit& obj) {
 bool may_be_target(const TKQUnit& obj, std::int32_t f, const TKQUnit* u) {
   if (u == nullptr || u == &obj || !u->placed || u->kdokolikvidi[f] == 0 || u->xs < 0) return false;
   if (const TKQHuman* h = world::as_human(u); h != nullptr && h->jeuvnitr != nullptr) return false;
-  if (!world::unit_is_enemy(obj, *u) && u->Nevhodnost_cile[obj.strana] < 0) return false;
+  // Only a unit of an enemy side or of side 0 can be an enemy.
+  const bool may_be_enemy = world::attitudes[obj.strana][u->strana] == world::attitude_enemy || u->strana == 0;
+  if ((!may_be_enemy || !world::unit_is_enemy(obj, *u)) && u->Nevhodnost_cile[obj.strana] < 0) return false;
   if (world::vzdalenost(obj.xs, obj.ys, u->xs, u->ys) > world::MaxAttackRange) return false;
   return !world::Unit_is_invisible(*u);
 }
