@@ -8,6 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ai/umikrosearch_crates.h"
 #include "ai/umikrosearch_goals7.h"
 #include "ai/umikrosearch_internal.h"
@@ -64,6 +68,33 @@ void lower_grid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
 }
 
 int dir_mod(int d) { return ((d % 6) + 6) % 6; }
+
+// Lowers the marks of a kept sweep's cells: the inner ones to `inner`,
+// the last ones to `last`.
+void lower_blocks(std::uint8_t* g, const std::vector<detail::tcellblock>& blocks, std::uint8_t inner,
+                  std::uint8_t last) {
+#if defined(__SSE2__)
+  const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
+  const __m128i vl = _mm_set1_epi8(static_cast<char>(last));
+  const __m128i ones = _mm_set1_epi8(-1);
+  for (const detail::tcellblock& b : blocks) {
+    const __m128i mi = _mm_load_si128(reinterpret_cast<const __m128i*>(b.inner));
+    const __m128i ml = _mm_load_si128(reinterpret_cast<const __m128i*>(b.last));
+    // The cells of neither kind take 0xFF, which lowers nothing.
+    const __m128i v = _mm_or_si128(_mm_or_si128(_mm_and_si128(mi, vi), _mm_and_si128(ml, vl)),
+                                   _mm_andnot_si128(_mm_or_si128(mi, ml), ones));
+    __m128i* q = reinterpret_cast<__m128i*>(g + b.start);
+    _mm_storeu_si128(q, _mm_min_epu8(_mm_loadu_si128(q), v));
+  }
+#else
+  for (const detail::tcellblock& b : blocks)
+    for (std::uint32_t i = 0; i < detail::tcellblock::size; ++i) {
+      std::uint8_t& m = g[b.start + i];
+      const std::uint8_t v = b.inner[i] != 0 ? inner : b.last[i] != 0 ? last : no_goal;
+      if (v < m) m = v;
+    }
+#endif
+}
 
 // Rings 1..SUBST_TARGET_COUNT of substitutes round (x, y).
 void substitute_rings(tsearch& s, std::int32_t x, std::int32_t y) {
@@ -203,11 +234,24 @@ struct SweepKeyHash {
   }
 };
 // Only looked up and cleared, never walked: its order cannot reach the game.
+// The sweeps last found sit in a direct-mapped table in front of the map
+// (its nodes stay where they are until the map is cleared).
 struct SweepCache {
+  static constexpr std::size_t kRecent = 4096;
+  struct Recent {
+    SweepKey key{};
+    const tkeptsweep* sweep = nullptr;
+  };
   bool enabled = true;
   std::uint64_t epoch = 0;
   std::size_t hexes = 0;
   std::unordered_map<SweepKey, tkeptsweep, SweepKeyHash> sweeps;
+  std::vector<Recent> recent = std::vector<Recent>(kRecent);
+  void clear() {
+    sweeps.clear();
+    std::fill(recent.begin(), recent.end(), Recent{});
+    hexes = 0;
+  }
 };
 constexpr std::size_t kSweepCacheHexes = std::size_t(1) << 21;  // about 16 MB
 
@@ -229,29 +273,44 @@ const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t 
     return nullptr;
   if (simulation::rvzd[1][0] == 0) simulation::usight_start();
   if (c.epoch != world::hex_obstacles_epoch || c.hexes > kSweepCacheHexes) {
-    c.sweeps.clear();
-    c.hexes = 0;
+    c.clear();
     c.epoch = world::hex_obstacles_epoch;
   }
   const bool direct = direct_fire(unit.typ_utoku);
   const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
   const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
   const SweepKey key{x, y, mindostr, maxdostr, direct};
-  if (const auto it = c.sweeps.find(key); it != c.sweeps.end()) return &it->second;
+  SweepCache::Recent& recent = c.recent[SweepKeyHash{}(key) & (SweepCache::kRecent - 1)];
+  if (recent.sweep != nullptr && recent.key == key) return recent.sweep;
+  if (const auto it = c.sweeps.find(key); it != c.sweeps.end()) {
+    recent = {key, &it->second};
+    return &it->second;
+  }
   tkeptsweep k;
   k.box.clear();
-  std::vector<std::uint32_t> last;
+  std::vector<std::pair<std::uint32_t, bool>> cells;
   sweep_rings(unit, x, y, target, direct, mindostr, maxdostr, false, [&](std::int32_t hx, std::int32_t hy, bool l) {
     k.hexes.push_back({std::int16_t(hx), std::int16_t(hy), l});
-    (l ? last : k.cells).push_back(std::uint32_t(tsearch::at(hx, hy)));
+    cells.emplace_back(std::uint32_t(tsearch::at(hx, hy)), l);
     k.box.widen(hx, hy);
   });
-  std::sort(k.cells.begin(), k.cells.end());
-  std::sort(last.begin(), last.end());
-  k.inner = k.cells.size();
-  k.cells.insert(k.cells.end(), last.begin(), last.end());
+  // A sweep places each hex once.  Each block starts at the first cell not
+  // yet taken (held inside the grid) and takes the cells within its 16.
+  std::sort(cells.begin(), cells.end());
+  for (const auto [cell, l] : cells) {
+    if (k.blocks.empty() || cell >= k.blocks.back().start + tcellblock::size) {
+      tcellblock& b = k.blocks.emplace_back();
+      b.start = std::min<std::uint32_t>(cell, std::uint32_t(tsearch::cells - tcellblock::size));
+      std::fill(std::begin(b.inner), std::end(b.inner), 0);
+      std::fill(std::begin(b.last), std::end(b.last), 0);
+    }
+    tcellblock& b = k.blocks.back();
+    (l ? b.last : b.inner)[cell - b.start] = 0xFF;
+  }
+  k.blocks.shrink_to_fit();
   c.hexes += k.hexes.size();
-  return &c.sweeps.emplace(key, std::move(k)).first->second;
+  recent = {key, &c.sweeps.emplace(key, std::move(k)).first->second};
+  return recent.sweep;
 }
 
 void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target,
@@ -494,21 +553,12 @@ void priprav_cil_att1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
     // The marks of lower_mark cell by cell.  The marks only fall, so the
     // order of the cells does not matter; the dirty box takes the sweep's
     // box whole (outside what it covers every mark stays no_goal).
-    if (value >= no_goal || kept->cells.empty()) return;
+    if (value >= no_goal || kept->blocks.empty()) return;
     s.ensure_allocated();
     for (const auto [bx, by] : {std::pair{kept->box.x0, kept->box.y0}, std::pair{kept->box.x1, kept->box.y1}})
       s.box_g1_.widen(bx, by);
-    std::uint8_t* const g = s.g1_;
-    const std::uint8_t inner = mark_of(value);
     const std::int32_t last_value = value + kLastHexOfReach;
-    const std::uint8_t last = last_value < no_goal ? mark_of(last_value) : no_goal;
-    const std::uint32_t* cell = kept->cells.data();
-    const std::uint32_t* const split = cell + kept->inner;
-    const std::uint32_t* const end = cell + kept->cells.size();
-    for (; cell != split; ++cell)
-      if (inner < g[*cell]) g[*cell] = inner;
-    for (; cell != end; ++cell)
-      if (last < g[*cell]) g[*cell] = last;
+    lower_blocks(s.g1_, kept->blocks, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
     return;
   }
   detail::firing_sweep(unit, x, y, target, [&](std::int32_t hx, std::int32_t hy, bool last_hex) {

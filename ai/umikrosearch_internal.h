@@ -227,17 +227,23 @@ inline std::int32_t obstruction_price(std::int32_t z, std::int32_t n) {
 void firing_sweep(world::TKQUnit& unit, std::int32_t x, std::int32_t y, const world::TKQUnit* target,
                   const std::function<void(std::int32_t, std::int32_t, bool)>& place);
 // A kept sweep: the hexes that firing_sweep places, in its order, and the
-// same hexes as search grid cells (tsearch::at), those within the reach
-// before the rest (last_hex) and each part in increasing order, with the
-// box round them.
+// same hexes as blocks of 16 consecutive search grid cells (tsearch::at)
+// in increasing order, each cell marked as a hex within the reach (inner),
+// one of the last 86 units of it (last_hex) or neither, with the box round
+// them.
 struct tsweephex {
   std::int16_t x, y;
   bool last_hex;
 };
+struct tcellblock {
+  static constexpr std::uint32_t size = 16;
+  std::uint32_t start;                // the first cell; start + size <= tsearch::cells
+  alignas(16) std::uint8_t inner[size];  // 0xFF where the cell is inner, else 0
+  alignas(16) std::uint8_t last[size];   // 0xFF where it is last_hex, else 0
+};
 struct tkeptsweep {
   std::vector<tsweephex> hexes;
-  std::vector<std::uint32_t> cells;
-  std::size_t inner = 0;  // cells[0 .. inner - 1] are not last_hex
+  std::vector<tcellblock> blocks;
   tdirtybox box;
 };
 // The kept sweep of firing_sweep(unit, x, y, target), made and kept when

@@ -271,10 +271,21 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
     const std::int32_t agresivita = me != nullptr ? me->agresivita : 0;
     // Every job below needs its unit within this distance.
     const std::int32_t reach = std::max(MaxDistAttack, MaxDistReach + 2);
+    const bool carries = p.transport && world::unit_can_carry(unit);
+    // A friend gives a job below only when it is being built (p.h), short
+    // of health (p.l, p.r, p.o) or a building (p.o, transport).
+    auto no_friend_job = [&](const TKQUnit& U) {
+      if (U.activity == world::act_build) return p.h < 0;
+      if (U.health < U.maxhealth && U.health >= 0 && (p.l >= 0 || p.r >= 0 || p.o >= 0)) return false;
+      return (p.o < 0 && !carries) || world::as_building(&U) == nullptr;
+    };
     for_each_unit_within(unit, reach, [&](std::int32_t n) {
       TKQUnit* U = world::jednotky[n];
-      if (U == nullptr || !U->placed || U == &unit || inside_something(*U) || U->activity == world::act_invisible)
+      if (U == nullptr || !U->placed || U == &unit) return;
+      // Only a unit of an enemy side or of side 0 can be an enemy.
+      if (world::attitudes[unit.strana][U->strana] != world::attitude_enemy && U->strana != 0 && no_friend_job(*U))
         return;
+      if (inside_something(*U) || U->activity == world::act_invisible) return;
       const std::int32_t o = world::vzdalenost_jednotek(unit, *U);
       if (world::unit_is_enemy(unit, *U)) {
         if (p.A < 0 || (unit.typ_utoku == world::typutoku_Kamikaze && agresivita != 50) || !seen_by(unit, *U) ||

@@ -1,6 +1,7 @@
 #include "simulation/umikrofire_targets.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -263,7 +264,9 @@ std::int32_t search_fog(const TKQUnit& obj) {
 bool may_be_target(const TKQUnit& obj, std::int32_t f, const TKQUnit* u) {
   if (u == nullptr || u == &obj || !u->placed || u->kdokolikvidi[f] == 0 || u->xs < 0) return false;
   if (const TKQHuman* h = world::as_human(u); h != nullptr && h->jeuvnitr != nullptr) return false;
-  if (!world::unit_is_enemy(obj, *u) && u->Nevhodnost_cile[obj.strana] < 0) return false;
+  // Only a unit of an enemy side or of side 0 can be an enemy.
+  const bool may_be_enemy = world::attitudes[obj.strana][u->strana] == world::attitude_enemy || u->strana == 0;
+  if ((!may_be_enemy || !world::unit_is_enemy(obj, *u)) && u->Nevhodnost_cile[obj.strana] < 0) return false;
   if (world::vzdalenost(obj.xs, obj.ys, u->xs, u->ys) > world::MaxAttackRange) return false;
   return !world::Unit_is_invisible(*u);
 }
@@ -315,9 +318,19 @@ std::int32_t reach_radius(const TKQUnit& obj) {
   const std::int32_t limit = kind == Reach::direct ? std::min(range, kMaxFireRings) : range;
   if (limit > kMaxFireRings) return range;
   const std::int64_t bound = greatest_fire_distance(obj, obj.max_dosah_utoku);
+  // The answers last found, by limit and bound.
+  struct Known {
+    std::int32_t limit = -1;
+    std::int64_t bound = 0;
+    std::int32_t r = -1;
+  };
+  static std::array<Known, 64> known;
+  Known& k = known[std::size_t(std::uint64_t(bound) * 31 + std::uint32_t(limit)) % known.size()];
+  if (k.limit == limit && k.bound == bound) return k.r;
   std::int32_t r = -1;
   for (std::int32_t d = 0; d <= limit; ++d)
     if (least_real_distance(d) <= bound) r = d;
+  k = {limit, bound, r};
   return r;
 }
 

@@ -411,6 +411,36 @@ void rozhledni_se_correctly(TKQUnit* obj, std::uint8_t vid) {
   obj->smer = s;
 }
 
+namespace {
+
+// zmen_fog on hex hx = hexes[y][x] of the map, for a valid fog index.
+void change_weight(thex& hx, std::int32_t x, std::int32_t y, std::int32_t cfogu, std::int32_t h) {
+  const TKQUnit* u = hx.jedn;
+  std::int32_t& w = hx.jakvidet[cfogu];
+  const bool before = u != nullptr && w > u->viditelnost;
+  w = static_cast<std::int32_t>(static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(h));
+  if (w >= 0) hx.fog |= world::bitf[cfogu];
+  bool fog_obj = false;
+  if (display_on(cfogu)) {
+    if (w > 0 && w <= h) {
+      set_zobrfog(x, y, 129);
+      fog_obj = hx.any_fog_obj;
+      fogobj_hex_je_nove_videt(x, y);
+      fog_trava_hex(x, y);
+    } else if (w == 0) {
+      set_zobrfog(x, y, 130);
+      fogobj_hex_upadl_do_fogu(x, y);
+      fog_trava_hex(x, y);
+    }
+  }
+  const bool after = u != nullptr && w > u->viditelnost;
+  if (after != before) zmen_pocet_viditelnych_poli_objektu(cfogu, x, y, int(after) - int(before), fog_obj);
+  if (w > 0) hx.bylovidet[cfogu] = u != nullptr ? u->FTyp : 0;
+}
+
+
+}  // namespace
+
 void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t dohl1, std::int32_t dohl2,
                    std::int32_t cfogu, std::int32_t h1, std::int32_t h2, std::int32_t detekce) {
   if (!fog_index_ok(cfogu) || world::invalid_hex(xx, yy)) return;
@@ -439,7 +469,7 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
     if (!finds && kept_sight_holds(*kept, key)) {
       for (std::uint32_t i = 0; i < kept->count; ++i) {
         const SightCell c = kept->cells[i];
-        zmen_fog(c.x(), c.y(), cfogu, c.inner() ? h2 : h1);
+        if (world::valid_hex(c.x(), c.y())) change_weight(hexes[c.y()][c.x()], c.x(), c.y(), cfogu, c.inner() ? h2 : h1);
       }
       return;
     }
@@ -485,7 +515,7 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
       changed = true;
       if (kept != nullptr)
         kept->add(SightCell::of(x, y, inner));
-      zmen_fog(x, y, cfogu, weight);
+      change_weight(h, x, y, cfogu, weight);
     }
     if (detekce > 0 && weight > 0 && (in_sight || under_building))
       detect_deposit(obj, x, y, h, under_building, cfogu, detekce);
@@ -516,28 +546,7 @@ void do_seeing(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cf
 
 void zmen_fog(std::int32_t x, std::int32_t y, std::int32_t cfogu, std::int32_t h) {
   if (!fog_index_ok(cfogu) || world::invalid_hex(x, y)) return;
-  thex& hx = hexes[y][x];
-  const TKQUnit* u = hx.jedn;
-  std::int32_t& w = hx.jakvidet[cfogu];
-  const bool before = u != nullptr && w > u->viditelnost;
-  w = static_cast<std::int32_t>(static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(h));
-  if (w >= 0) hx.fog |= world::bitf[cfogu];
-  bool fog_obj = false;
-  if (display_on(cfogu)) {
-    if (w > 0 && w <= h) {
-      set_zobrfog(x, y, 129);
-      fog_obj = hx.any_fog_obj;
-      fogobj_hex_je_nove_videt(x, y);
-      fog_trava_hex(x, y);
-    } else if (w == 0) {
-      set_zobrfog(x, y, 130);
-      fogobj_hex_upadl_do_fogu(x, y);
-      fog_trava_hex(x, y);
-    }
-  }
-  const bool after = u != nullptr && w > u->viditelnost;
-  if (after != before) zmen_pocet_viditelnych_poli_objektu(cfogu, x, y, int(after) - int(before), fog_obj);
-  if (w > 0) hx.bylovidet[cfogu] = u != nullptr ? u->FTyp : 0;
+  change_weight(hexes[y][x], x, y, cfogu, h);
 }
 
 void zmen_pocet_viditelnych_poli_objektu(std::int32_t cfogu, std::int32_t xh, std::int32_t yh, std::int32_t zmena,

@@ -30,7 +30,11 @@ struct Grid {
   std::vector<std::uint64_t> offered;  // bit n: unit n is offered by the search under way
   std::vector<std::uint16_t> square_of;  // per unit number, during a build
   std::vector<std::int32_t> noted;        // each number once
-  std::vector<std::uint64_t> noted_bits;  // bit n: unit n is in `noted`
+  // The noted units listed by the square of their place at their last
+  // note: the first of a square, and per unit number the next and the one
+  // before in its list (-1 none), and its square (-1 not noted).
+  std::vector<std::int32_t> note_head = std::vector<std::int32_t>(kSquares, -1);
+  std::vector<std::int32_t> note_next, note_prev, note_square;
 };
 
 Grid& grid() {
@@ -45,12 +49,16 @@ std::int64_t distance(std::int64_t dx, std::int64_t dy) {
 }
 
 void forget_notes(Grid& g) {
-  for (const std::int32_t n : g.noted) g.noted_bits[std::size_t(n) >> 6] = 0;
+  for (const std::int32_t n : g.noted) {
+    g.note_head[std::size_t(g.note_square[std::size_t(n)])] = -1;
+    g.note_square[std::size_t(n)] = -1;
+  }
   g.noted.clear();
 }
 
 int column(std::int32_t x) { return x < 0 ? 0 : std::min(x >> kShift, kColumns - 1); }
 int row(std::int32_t y) { return y < 0 ? 0 : std::min(y >> kShift, kRows - 1); }
+int square(std::int32_t x, std::int32_t y) { return row(y) * kColumns + column(x); }
 
 void build(Grid& g) {
   forget_notes(g);
@@ -61,7 +69,7 @@ void build(Grid& g) {
   for (std::int32_t n = 1; n <= n_max; ++n) {
     const TKQUnit* u = jednotky[n];
     if (u == nullptr) continue;
-    const int s = row(u->ys) * kColumns + column(u->xs);
+    const int s = square(u->xs, u->ys);
     g.square_of[std::size_t(n)] = std::uint16_t(s);
     ++g.start[std::size_t(s) + 1];
     ++filed;
@@ -105,13 +113,27 @@ void unitgrid_note(const TKQUnit& u) {
   if (!g.current) return;
   const std::int32_t n = u.cislo;
   if (n < 1 || n > maxjednotek || jednotky[n] != &u) return;
-  g.noted_bits.resize(std::size_t(maxjednotek) / 64 + 1);
-  std::uint64_t& word = g.noted_bits[std::size_t(n) >> 6];
-  const std::uint64_t bit = std::uint64_t(1) << (n & 63);
-  if ((word & bit) != 0) return;
-  word |= bit;
-  g.noted.push_back(n);
-  if (std::int32_t(g.noted.size()) > 64 + g.filed / 16) g.stale = true;
+  if (g.note_square.empty()) {
+    for (auto* v : {&g.note_next, &g.note_prev, &g.note_square}) v->assign(std::size_t(maxjednotek) + 1, -1);
+  }
+  const std::int32_t s = square(u.xs, u.ys);
+  std::int32_t& at = g.note_square[std::size_t(n)];
+  if (at == s) return;
+  if (at >= 0) {
+    // Filed again under the square where it stands now.
+    const std::int32_t next = g.note_next[std::size_t(n)], prev = g.note_prev[std::size_t(n)];
+    (prev >= 0 ? g.note_next[std::size_t(prev)] : g.note_head[std::size_t(at)]) = next;
+    if (next >= 0) g.note_prev[std::size_t(next)] = prev;
+  } else {
+    g.noted.push_back(n);
+    if (std::int32_t(g.noted.size()) > 64 + g.filed / 16) g.stale = true;
+  }
+  std::int32_t& head = g.note_head[std::size_t(s)];
+  g.note_next[std::size_t(n)] = head;
+  g.note_prev[std::size_t(n)] = -1;
+  if (head >= 0) g.note_prev[std::size_t(head)] = n;
+  head = n;
+  at = s;
 }
 
 void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out) {
@@ -141,19 +163,14 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
       if (distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y) <= r) mark(f.n);
     }
   }
-  // A noted unit is offered where it stands now; the records a few notes
-  // ahead are fetched while one is read.
-  constexpr std::size_t kAhead = 8;
-  const std::size_t notes = g.noted.size();
-  for (std::size_t k = 0; k < notes; ++k) {
-    if (k + kAhead < notes)
-      if (const std::int32_t a = g.noted[k + kAhead]; a <= njednotek)
-        if (const TKQUnit* ahead = jednotky[a]) __builtin_prefetch(&ahead->xs);
-    const std::int32_t n = g.noted[k];
-    if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
-        u != nullptr && distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys) <= r)
-      mark(n);
-  }
+  // A noted unit is offered where it stands now, looked for in the squares
+  // of its place at its last note.
+  for (int ry = r0; ry <= r1; ++ry)
+    for (int cx = c0; cx <= c1; ++cx)
+      for (std::int32_t n = g.note_head[std::size_t(ry * kColumns + cx)]; n >= 0; n = g.note_next[std::size_t(n)])
+        if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
+            u != nullptr && distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys) <= r)
+          mark(n);
   if (hi == 0) return;
   for (std::size_t w = std::size_t(lo) >> 6; w <= std::size_t(hi) >> 6; ++w) {
     std::uint64_t bits = g.offered[w];

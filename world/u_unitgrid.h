@@ -18,11 +18,15 @@
 // creation of units and corpses, the capture of a vehicle under a new
 // number, the weapon components that follow their behemoth); until the
 // next build, a noted unit is offered to every search within whose
-// distance it stands at the time of the search.  Code that moves a
-// unit in another way while the grid is current must note it too.
+// distance it stands at the time of the search, as long as it stands in
+// the square of 4 x 4 hexes where it stood at its last note.  Code that
+// moves a unit in another way while the grid is current must note it at
+// its new place too (removing and placing note before and after a move).
 // A search offers the units that stood within the hex distance at the
 // build (looking only at the squares that meet the square of hexes within
-// it), merged with the noted ones that stand within it now, in increasing
+// it), merged with the noted ones that stand within it now (found by the
+// squares of their last notes, so a search looks only at the noted units
+// near it), in increasing
 // number order and each once.  So it offers every unit now within the distance, provided
 // positions change only through placement, and some more: callers check
 // each unit's own state and position.

@@ -84,14 +84,32 @@ TEST_F(UnitGrid, NotedUnitsAreOfferedWhereTheyStandNowUntilTheNextBuild) {
   unitgrid_note(*a);
   EXPECT_EQ(near(300, 300, 2), std::vector<std::int32_t>{1});
   EXPECT_EQ(near(200, 200, 2), std::vector<std::int32_t>{2});
-  // Moved again after its note, it is still found where it stands.
+  // Moved within the square of its note, it is still found where it stands.
+  a->xs = 301;
+  a->ys = 302;
+  EXPECT_EQ(near(302, 302, 1), std::vector<std::int32_t>{1});
+  EXPECT_EQ(near(299, 299, 1), std::vector<std::int32_t>{});
+  // Noted again at a new place, it is found there alone, and offered once.
   a->xs = 202;
   a->ys = 200;
-  EXPECT_EQ(near(200, 200, 2), (std::vector<std::int32_t>{1, 2}));
-  EXPECT_EQ(near(300, 300, 2), std::vector<std::int32_t>{});
-  // Noted twice, it is offered once.
   unitgrid_note(*a);
   EXPECT_EQ(near(200, 200, 2), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(near(300, 300, 2), std::vector<std::int32_t>{});
+  unitgrid_note(*a);
+  EXPECT_EQ(near(200, 200, 2), (std::vector<std::int32_t>{1, 2}));
+  // Many units noted in one square and moved on: the lists stay whole.
+  for (std::int32_t k = 0; k < 3; ++k) {
+    a->xs = 100 + 10 * k;
+    unitgrid_note(*a);
+    b->xs = 100 + 10 * k;
+    unitgrid_note(*b);
+    EXPECT_EQ(near(100 + 10 * k, 200, 0), (std::vector<std::int32_t>{1, 2})) << k;
+    EXPECT_EQ(near(90 + 10 * k, 200, 2), std::vector<std::int32_t>{}) << k;
+  }
+  a->xs = 202;
+  unitgrid_note(*a);
+  b->xs = 200;
+  unitgrid_note(*b);
   // A unit that entered the table after the build.
   TKQHuman* c = at(3, 50, 50);
   unitgrid_note(*c);
@@ -108,7 +126,6 @@ TEST_F(UnitGrid, NotedUnitsAreOfferedWhereTheyStandNowUntilTheNextBuild) {
   unitgrid_build();
   EXPECT_EQ(near(200, 200, 2), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(near(50, 50, 0), std::vector<std::int32_t>{3});
-  (void)b;
 }
 
 TEST_F(UnitGrid, ManyNotesBuildTheGridAgainAtTheNextSearch) {
