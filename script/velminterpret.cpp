@@ -770,6 +770,10 @@ struct Dec {
   // its locals: the constant pushed `pro` times, the body after it.
   std::uint8_t pro = 0;
   std::int32_t pro_k = 0;
+  // A fused call's room on the parameter and call stacks (its argument and
+  // the callee's locals; its records); `plain`: one argument, display depth 0.
+  std::int32_t pneed = 0, cneed = 0;
+  bool plain = false;
   // A return fused after a store (k_assign, k_store, k_binop): the function's
   // value loaded from `rv`, then RET; `ret_last` lastVELM after it.
   bool ret = false;
@@ -1203,6 +1207,11 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
   d.xk.typ = d.yk.typ = vk_int;
   d.xk.intval = d.x.k;
   d.yk.intval = d.y.k;
+  if (d.kind == k_expr_call) {
+    d.pneed = 1 + d.pro;
+    d.cneed = d.depth >= 0 ? d.depth + 3 : kStackSize + 1;
+    d.plain = d.depth == 0 && d.count == 1;
+  }
   const auto family = [&](std::uint8_t first) { d.kind = std::uint8_t(first + (d.op - op_PLUS)); };
   if (d.op >= op_PLUS && d.op <= op_XOR) {
     switch (d.kind) {
@@ -1308,7 +1317,9 @@ namespace {
 
 // The cell of a variable operand that is no local of the running frame;
 // nullptr when it names none.
-[[gnu::noinline]] tvalue* other_cell(tmythread& t, std::int32_t csp, const Opnd& o) { return cell_of(t, csp, o); }
+[[gnu::always_inline]] inline tvalue* other_cell(tmythread& t, std::int32_t csp, const Opnd& o) {
+  return cell_of(t, csp, o);
+}
 
 // The cell of a variable operand; nullptr when it names none.
 [[gnu::always_inline]] inline tvalue* frame_cell(tmythread& t, std::int32_t csp, std::int32_t fb, const Opnd& o) {
@@ -1321,9 +1332,16 @@ namespace {
 
 // The cell an address refers to, other than a local of the running frame
 // or a built-in variable; nullptr when it names no cell.
-[[gnu::noinline]] tvalue* other_target(tmythread& t, std::int32_t csp, const tvalue& address) {
-  if (address.addrtype == as_kqvar) return nullptr;
-  return get_from_address_in(t, csp, address.addrtype, address.addrval);
+[[gnu::always_inline]] inline tvalue* other_target(tmythread& t, std::int32_t csp, const tvalue& address) {
+  const std::int32_t k = address.addrval;
+  switch (address.addrtype) {
+    case as_kqvar: return nullptr;
+    case as_global: return area_cell(globvars, nglob, k);
+    case as_export: return area_cell(expvars, nexp, k);
+    case as_module: return area_cell(locvars, nloc, k);
+    case as_stack: return k >= 1 && k <= kStackSize ? &t.pstack[std::size_t(k - 1)] : nullptr;
+    default: return address.addrtype >= 0 ? local_cell_in(t, csp, address.addrtype, k) : nullptr;
+  }
 }
 
 // The cell an address on the expression stack refers to, for the fast
@@ -1615,11 +1633,10 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   this_thread = &t;
   const std::int32_t stop = max_steps - kMaxFusedSteps;
   tvalue& A = t.A;
-  tvalue* const es = t.estack.data();
-  tvalue* const ps = t.pstack.data();
   Dec* code = decoded.data();
   std::uint32_t size = std::uint32_t(decoded.size());
-  std::int32_t steps = steps_out;
+  // The budget left before the fast forms stop: steps made are stop - budget.
+  std::int32_t budget = stop - steps_out;
   std::int32_t pc = t.counter;
   std::int32_t esp = t.esp, psp = t.psp, csp = t.csp;
   std::int32_t fb = kStackSize;
@@ -1646,11 +1663,12 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 #undef VELM_BINOP_LABELS
 #undef VELM_ASSIGN_LABELS
 
-// Dispatches the entry at pc.
-#define VELM_DISPATCH()                                    \
-  do {                                                     \
-    if (steps > stop) goto out;                            \
-    if (static_cast<std::uint32_t>(pc) >= size) goto slow; \
+// Dispatches the entry at pc.  Between entries only d says where the
+// thread is (pc is d's position).
+#define VELM_DISPATCH()                                       \
+  do {                                                        \
+    if (budget < 0) goto out;                                   \
+    if (static_cast<std::uint32_t>(pc) >= size) goto slow_at; \
     d = &code[pc];                                         \
     goto* handlers[d->kind];                               \
   } while (0)
@@ -1660,7 +1678,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   do {                                                  \
     pc = (n);                                           \
     lastVELM.store(d->last, std::memory_order_relaxed); \
-    steps += d->steps;                                  \
+    budget -= d->steps;                                  \
     VELM_DISPATCH();                                    \
   } while (0)
 
@@ -1677,7 +1695,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       pc = d->target;                                        \
       lastVELM.store(d->last, std::memory_order_relaxed);    \
     }                                                        \
-    steps += d->steps;                                       \
+    budget -= d->steps;                                       \
     VELM_DISPATCH();                                         \
   } while (0)
 
@@ -1699,11 +1717,11 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 #define VELM_PRE(r)                                                            \
   do {                                                                         \
     if (d->pre == 1) {                                                         \
-      put_raw(es[esp++], raw(A)); /* moved */                                  \
+      put_raw(t.estack[esp++], raw(A)); /* moved */                                  \
       set_raw_int(A, r);                                                       \
     } else if (d->pre == 2) {                                                  \
       release(A);                                                              \
-      put_address(es[esp++], d->dest.scope, d->dest.k);                        \
+      put_address(t.estack[esp++], d->dest.scope, d->dest.k);                        \
       set_raw_int(A, r);                                                       \
     } else {                                                                   \
       put_int(A, r);                                                           \
@@ -1732,15 +1750,45 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   }                                                                                              \
   L_call_##OP: {                                                                                 \
     std::int32_t a, b, r;                                                                        \
-    if (esp + 2 > kStackSize || psp + 1 + d->pro > kStackSize || !call_fits(csp, d->depth))      \
+    if (esp + 2 > kStackSize || psp + d->pneed > kStackSize || csp + d->cneed > kStackSize)      \
       goto slow;                                                                                 \
     VELM_INT(d->x, a);                                                                           \
     VELM_INT(d->y, b);                                                                           \
     if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
-    VELM_PRE(r);                                                                                 \
-    put_int(ps[psp++], r);                                                                       \
-    enter_call(t, psp, csp, d->next, d->depth, d->count, 1);                                     \
-    VELM_ENTER(psp - d->count);                                                                  \
+    if (d->pre == 1) {                                                                           \
+      put_raw(t.estack[esp++], raw(A)); /* moved */                                              \
+    } else {                                                                                     \
+      release(A);                                                                                \
+      if (d->pre == 2) put_address(t.estack[esp++], d->dest.scope, d->dest.k);                   \
+    }                                                                                            \
+    put_int(t.pstack[psp++], r);                                                                 \
+    if (d->plain) {                                                                              \
+      std::int32_t* cs_ = t.cstack.data() + csp;                                                 \
+      cs_[0] = d->next;                                                                          \
+      cs_[1] = psp - 1;                                                                          \
+      cs_[2] = 0;                                                                                \
+      csp += 3;                                                                                  \
+      fb = psp - 1;                                                                              \
+    } else {                                                                                     \
+      enter_call(t, psp, csp, d->next, d->depth, d->count, 1);                                   \
+      fb = psp - d->count >= 0 ? psp - d->count : kStackSize;                                    \
+    }                                                                                            \
+    if (d->pro != 0) {                                                                           \
+      set_raw_int(A, d->pro_k);                                                                  \
+      if (d->pro == 1)                                                                           \
+        put_int(t.pstack[psp], d->pro_k);                                                        \
+      else                                                                                       \
+        fill_cells(&t.pstack[psp], d->pro, d->pro_k);                                            \
+      psp += d->pro;                                                                             \
+      pc = d->target + 2 + d->pro;                                                               \
+      lastVELM.store(pc, std::memory_order_relaxed);                                             \
+    } else {                                                                                     \
+      set_raw_int(A, r);                                                                         \
+      pc = d->target;                                                                            \
+      lastVELM.store(d->last, std::memory_order_relaxed);                                        \
+    }                                                                                            \
+    budget -= d->steps;                                                                          \
+    VELM_DISPATCH();                                                                             \
   }                                                                                              \
   L_acc_##OP: {                                                                                  \
     std::int32_t b, r;                                                                           \
@@ -1752,14 +1800,14 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   }                                                                                              \
   L_binop_##OP: {                                                                                \
     if (esp < 1) goto slow;                                                                      \
-    tvalue& left = es[esp - 1];                                                                  \
+    tvalue& left = t.estack[esp - 1];                                                                  \
     std::int32_t r;                                                                              \
     if (left.typ != vk_int || A.typ != vk_int || !int_op_t<op_##OP>(left.intval, A.intval, r))   \
       goto slow;                                                                                 \
     tvalue* cell = nullptr;                                                                      \
     if (d->form == 1) { /* then ST_TO_ADDR through the address below */                          \
       if (esp < 2) goto slow;                                                                    \
-      cell = target_cell(t, csp, fb, es[esp - 2]);                                         \
+      cell = target_cell(t, csp, fb, t.estack[esp - 2]);                                         \
       if (cell == nullptr) goto slow;                                                            \
     }                                                                                            \
     const tvalue* rv = nullptr;                                                                  \
@@ -1769,7 +1817,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     set_raw_int(A, r);                                                                           \
     if (cell != nullptr) {                                                                       \
       put_int(*cell, r);                                                                         \
-      put_raw(es[--esp], Raw{});                                                                 \
+      put_raw(t.estack[--esp], Raw{});                                                                 \
     }                                                                                            \
     if (rv != nullptr) {                                                                         \
       copy_into(A, *rv);                                                                         \
@@ -1809,7 +1857,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_DISPATCH();
 
   L_decode:
-    *d = decode_entry(pc, std::int32_t(size));
+    *d = decode_entry(std::int32_t(d - code), std::int32_t(size));
     goto* handlers[d->kind];
   L_k_go: VELM_NEXT(d->target);
   L_k_iffalse: VELM_NEXT(as_int(A) == 0 ? d->target : d->next);
@@ -1819,7 +1867,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_NEXT(d->next);
   L_k_push:
     if (esp >= kStackSize) goto slow;
-    put_raw(es[esp++], raw(A));  // moved
+    put_raw(t.estack[esp++], raw(A));  // moved
     put_raw(A, Raw{});
     VELM_NEXT(d->next);
   L_k_load: {
@@ -1832,34 +1880,34 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     const tvalue* c = frame_cell(t, csp, fb, d->x);
     if (c == nullptr || esp >= kStackSize) goto slow;
     release(A);
-    copy_into(es[esp++], *c);
+    copy_into(t.estack[esp++], *c);
     VELM_NEXT(d->next);
   }
   L_k_push_int:
     if (esp >= kStackSize) goto slow;
     release(A);
-    set_raw_int(es[esp++], d->x.k);
+    set_raw_int(t.estack[esp++], d->x.k);
     VELM_NEXT(d->next);
   L_k_push_addr:
     if (esp >= kStackSize) goto slow;
     release(A);
-    put_address(es[esp++], d->dest.scope, d->dest.k);
+    put_address(t.estack[esp++], d->dest.scope, d->dest.k);
     VELM_NEXT(d->next);
   L_k_ppush:
     if (psp >= kStackSize) goto slow;
-    copy_into(ps[psp++], A);
+    copy_into(t.pstack[psp++], A);
     VELM_NEXT(d->next);
   L_k_ppush_int: {
     const std::int32_t n = d->count;
     if (psp + n > kStackSize) goto slow;
     const std::int32_t k = d->x.k;
     put_int(A, k);
-    for (std::int32_t i = 0; i < n; ++i) put_int(ps[psp++], k);
+    for (std::int32_t i = 0; i < n; ++i) put_int(t.pstack[psp++], k);
     VELM_NEXT(d->next);
   }
   L_k_call: {
     if (!call_fits(csp, d->x.k) || psp + d->form + d->pro > kStackSize) goto slow;
-    if (d->form == 1) copy_into(ps[psp++], A);
+    if (d->form == 1) copy_into(t.pstack[psp++], A);
     enter_call(t, psp, csp, d->next, d->x.k, d->y.k);
     VELM_ENTER(psp - d->y.k);
   }
@@ -1874,7 +1922,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     }
     pc = leave_frame(t, psp, csp);
     lastVELM.store(d->last, std::memory_order_relaxed);
-    steps += d->steps;
+    budget -= d->steps;
     goto reframe;
   }
   L_k_end:
@@ -1884,7 +1932,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     t.running = false;
     t.counter = d->next;
     lastVELM.store(d->last, std::memory_order_relaxed);
-    steps_out = steps + d->steps;
+    steps_out = stop - budget + d->steps;
     return;
   L_k_nop: VELM_NEXT(d->next);
   L_k_empty:
@@ -1892,7 +1940,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       if (esp < 1) goto slow;
       empty_list(A);
       auto* node = new tlist;
-      tvalue& v = es[--esp];
+      tvalue& v = t.estack[--esp];
       put_raw(node->value, raw(v));  // moved
       put_raw(v, Raw{});
       A.listval = node;
@@ -1904,7 +1952,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   L_k_list: {
     if (esp < 1 || A.typ != vk_list) goto slow;
     auto* node = new tlist;
-    tvalue& v = es[--esp];
+    tvalue& v = t.estack[--esp];
     put_raw(node->value, raw(v));  // moved
     put_raw(v, Raw{});
     node->next = A.listval;
@@ -1938,14 +1986,14 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   }
   L_k_add: {
     if (esp < 1) goto slow;
-    tvalue& left = es[--esp];
+    tvalue& left = t.estack[--esp];
     join_lists(A, left);
     release(left);
     VELM_NEXT(d->next);
   }
   L_k_pop: {
     if (esp < 1) goto slow;
-    tvalue& v = es[--esp];
+    tvalue& v = t.estack[--esp];
     release(A);
     put_raw(A, raw(v));
     put_raw(v, Raw{});
@@ -1975,7 +2023,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   }
   L_k_store: {
     if (esp < 1) goto slow;
-    tvalue& address = es[esp - 1];
+    tvalue& address = t.estack[esp - 1];
     tvalue* cell = target_cell(t, csp, fb, address);
     if (cell == nullptr) goto slow;
     const tvalue* rv = nullptr;
@@ -1991,8 +2039,8 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   }
   L_k_for: {
     if (esp < 2) goto slow;
-    const tvalue& limit = es[esp - 1];
-    tvalue* cell = target_cell(t, csp, fb, es[esp - 2]);
+    const tvalue& limit = t.estack[esp - 1];
+    tvalue* cell = target_cell(t, csp, fb, t.estack[esp - 2]);
     if (cell == nullptr) goto slow;
     const std::int32_t step = d->op == op_FOR_TO ? 1 : -1;
     std::int32_t v = wrap(std::int64_t(as_int(*cell)) + step);
@@ -2002,18 +2050,18 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     put_bool(A, more);
     if (!more) VELM_NEXT(d->target);
     if (static_cast<std::uint32_t>(d->next) < size) {
-      std::int32_t turned = steps;
-      const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], pc, cell, nullptr, lim, stop, turned);
-      steps = turned;
+      std::int32_t turned = stop - budget;
+      const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], std::int32_t(d - code), cell, nullptr, lim, stop, turned);
+      budget = stop - turned;
       if (ended) VELM_NEXT(d->target);
     }
     VELM_NEXT(d->next);
   }
   L_k_for_in: {
     if (esp < 2) goto slow;
-    tvalue& list = es[esp - 1];
+    tvalue& list = t.estack[esp - 1];
     if (list.typ != vk_list) goto slow;
-    tvalue* cell = target_cell(t, csp, fb, es[esp - 2]);
+    tvalue* cell = target_cell(t, csp, fb, t.estack[esp - 2]);
     if (cell == nullptr) goto slow;
     if (list.listval == nullptr) {
       put_bool(A, false);
@@ -2023,9 +2071,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     drop_first(list);
     put_bool(A, true);
     if (static_cast<std::uint32_t>(d->next) < size) {
-      std::int32_t turned = steps;
-      const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], pc, cell, &list, 0, stop, turned);
-      steps = turned;
+      std::int32_t turned = stop - budget;
+      const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], std::int32_t(d - code), cell, &list, 0, stop, turned);
+      budget = stop - turned;
       if (ended) VELM_NEXT(d->target);
     }
     VELM_NEXT(d->next);
@@ -2036,17 +2084,20 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   fused_return:  // after a store: the function's value is in A
     pc = leave_frame(t, psp, csp);
     lastVELM.store(d->ret_last, std::memory_order_relaxed);
-    steps += d->steps;
+    budget -= d->steps;
     goto reframe;
 
-  slow:
+  slow:  // the entry at d runs its first instruction through execute
+    pc = std::int32_t(d - code);
+  slow_at:
     t.counter = pc;
     t.esp = esp;
     t.psp = psp;
     t.csp = csp;
-    steps_out = ++steps;
+    steps_out = stop - budget + 1;
     slow_step(t);
     if (!t.running || t.waiting.typ != wait_none) return;
+    budget = stop - steps_out;
     esp = t.esp;
     psp = t.psp;
     csp = t.csp;
@@ -2062,7 +2113,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     t.esp = esp;
     t.psp = psp;
     t.csp = csp;
-    steps_out = steps;
+    steps_out = stop - budget;
   }
 #undef VELM_OP_HANDLERS
 #undef VELM_PRE
