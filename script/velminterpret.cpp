@@ -748,7 +748,7 @@ inline Opnd variable(std::int8_t scope, std::int32_t k) {
   return Opnd{scope, false, k, scope == 0 && k >= 1 && k <= kStackSize};
 }
 
-struct Dec {
+struct alignas(128) Dec {
   std::uint8_t kind = k_decode;
   std::uint8_t steps = 0;  // instructions it stands for
   std::uint8_t op = 0;     // the arithmetic or comparison opcode
@@ -758,7 +758,6 @@ struct Dec {
   std::uint8_t pre = 0;    // k_expr: 1 PUSH before it, 2 the address dest pushed before it
   Opnd x, y, dest;
   std::int32_t depth = 0, count = 0;  // a fused CALL's display depth and arguments
-  tvalue xk, yk;  // k_assign: constant operands as integer cells
   std::int32_t target = 0;  // jump target of the fused IFFALSE, IFTRUE or GO
   // Where an entry that ends in a test goes when its result is nonzero or
   // zero (both `next` without a branch); where a store goes on (`target`
@@ -779,11 +778,17 @@ struct Dec {
   bool ret = false;
   Opnd rv;
   std::int32_t ret_last = 0;
+  // The address of its handler in run_fast (of the decoding one until it is
+  // decoded).
+  const void* handler = nullptr;
 };
+
+static_assert(sizeof(Dec) == 128);
 
 inline constexpr std::int32_t kMaxFusedSteps = 16;
 
 std::vector<Dec> decoded;
+const void* decode_handler = nullptr;  // run_fast's handler of entries not decoded yet
 std::uint64_t decoded_generation = ~std::uint64_t(0);
 
 inline std::int32_t word(std::int32_t p) { return std::as_const(prg)[std::size_t(p)]; }
@@ -979,9 +984,6 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       if (el != 0 && q + el < end && word(q + el) == op_ST_TO_ADDR) {
         d = e;
         d.kind = k_assign;
-        d.xk.typ = d.yk.typ = vk_int;
-        d.xk.intval = d.x.k;
-        d.yk.intval = d.y.k;
         d.form = form;
         d.dest = a;
         d.steps = std::uint8_t(form == 1 ? 7 : 4);
@@ -1190,7 +1192,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
 // decode_at, with the expression entries that branch or call given their
 // own kinds.
 // Entries with an operator take the kind of their family and opcode.
-[[gnu::noinline]] Dec decode_entry(std::int32_t p, std::int32_t end) {
+Dec decode_entry(std::int32_t p, std::int32_t end) {
   Dec d = decode_at(p, end);
   if (d.kind == k_expr) {
     if (d.branch == 4)
@@ -1202,11 +1204,6 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
   if (d.branch == 1) d.on_false = d.target;
   if (d.branch == 2) d.on_true = d.target;
   d.cont = d.branch == 3 ? d.target : d.next;
-  d.xk = tvalue{};
-  d.yk = tvalue{};
-  d.xk.typ = d.yk.typ = vk_int;
-  d.xk.intval = d.x.k;
-  d.yk.intval = d.y.k;
   if (d.kind == k_expr_call) {
     d.pneed = 1 + d.pro;
     d.cneed = d.depth >= 0 ? d.depth + 3 : kStackSize + 1;
@@ -1227,6 +1224,13 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
     }
   }
   return d;
+}
+
+// decode_entry into `out`, with the handler of its kind from `handlers`
+// (kept out of run_fast, whose frame holds no entry).
+[[gnu::noinline]] void decode_into(Dec& out, std::int32_t p, std::int32_t end, void* const* handlers) {
+  out = decode_entry(p, end);
+  out.handler = handlers[out.kind];
 }
 
 // Whether an entry of that kind is an assignment of x op y.
@@ -1296,7 +1300,9 @@ inline void set_raw_int(tvalue& v, std::int32_t n) { put_raw(v, {vk_int | (std::
 
 // Makes the decoded table fit the code area as it is now.
 void rebuild_decoded() {
-  decoded.assign(std::size_t(std::clamp(addrp, 0, kCodeSize)), Dec{});
+  Dec fresh;
+  fresh.handler = decode_handler;
+  decoded.assign(std::size_t(std::clamp(addrp, 0, kCodeSize)), fresh);
   decoded_generation = prg.generation();
 }
 
@@ -1592,12 +1598,12 @@ template <bool In>
 // instruction at `top`: an integer assignment whose jump goes back to it,
 // with cells that exist; its cells into l.
 [[gnu::noinline]] bool loop_body(tmythread& t, std::int32_t esp, std::int32_t csp, std::int32_t fb, const Dec& b,
-                                 std::int32_t top, LoopCells& l) {
+                                 std::int32_t top, const tvalue& xk, const tvalue& yk, LoopCells& l) {
   if (!assigns_expression(b.kind) || b.branch != 3 || b.ret || b.target != top || esp + 2 > kStackSize)
     return false;
   l.dest = frame_cell(t, csp, fb, b.dest);
-  l.x = b.x.constant ? &b.xk : frame_cell(t, csp, fb, b.x);
-  l.y = b.y.constant ? &b.yk : frame_cell(t, csp, fb, b.y);
+  l.x = b.x.constant ? &xk : frame_cell(t, csp, fb, b.x);
+  l.y = b.y.constant ? &yk : frame_cell(t, csp, fb, b.y);
   l.op = b.op;
   return l.dest != nullptr && l.x != nullptr && l.y != nullptr;
 }
@@ -1607,7 +1613,11 @@ template <bool In>
 [[gnu::noinline]] bool turn_loop(tmythread& t, std::int32_t esp, std::int32_t csp, std::int32_t fb, const Dec& loop, const Dec& body, std::int32_t top, tvalue* var, tvalue* list,
                                  std::int32_t lim, std::int32_t stop, std::int32_t& steps) {
   LoopCells l;
-  if (!loop_body(t, esp, csp, fb, body, top, l)) return false;
+  tvalue xk, yk;  // constant operands as integer cells
+  xk.typ = yk.typ = vk_int;
+  xk.intval = body.x.k;
+  yk.intval = body.y.k;
+  if (!loop_body(t, esp, csp, fb, body, top, xk, yk, l)) return false;
   l.A = &t.A;
   l.var = var;
   l.list = list;
@@ -1629,6 +1639,7 @@ template <bool In>
 // one out-of-line step.  A FOR loop whose body is one integer assignment
 // that jumps back to it runs inside the FOR's handler.
 void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
+  decode_handler = &&L_decode;
   refresh_decoded();
   this_thread = &t;
   const std::int32_t stop = max_steps - kMaxFusedSteps;
@@ -1670,7 +1681,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     if (budget < 0) goto out;                                   \
     if (static_cast<std::uint32_t>(pc) >= size) goto slow_at; \
     d = &code[pc];                                         \
-    goto* handlers[d->kind];                               \
+    goto* d->handler;                                      \
   } while (0)
 
 // The entry at d is done and continues at n.
@@ -1857,8 +1868,8 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_DISPATCH();
 
   L_decode:
-    *d = decode_entry(std::int32_t(d - code), std::int32_t(size));
-    goto* handlers[d->kind];
+    decode_into(*d, std::int32_t(d - code), std::int32_t(size), handlers);
+    goto* d->handler;
   L_k_go: VELM_NEXT(d->target);
   L_k_iffalse: VELM_NEXT(as_int(A) == 0 ? d->target : d->next);
   L_k_iftrue: VELM_NEXT(as_int(A) != 0 ? d->target : d->next);
