@@ -1228,8 +1228,14 @@ Dec decode_entry(std::int32_t p, std::int32_t end) {
 
 // decode_entry into `out`, with the handler of its kind from `handlers`
 // (kept out of run_fast, whose frame holds no entry).
+// An entry that could continue outside the decoded table runs as single
+// steps, so that the fast forms never check where they continue.
 [[gnu::noinline]] void decode_into(Dec& out, std::int32_t p, std::int32_t end, void* const* handlers) {
   out = decode_entry(p, end);
+  const auto inside = [end](std::int32_t q) { return q >= 0 && q < end; };
+  if (!inside(out.next) || !inside(out.target) || !inside(out.on_true) || !inside(out.on_false) ||
+      !inside(out.cont) || (out.pro != 0 && !inside(out.target + 2 + out.pro)))
+    out.kind = k_slow;
   out.handler = handlers[out.kind];
 }
 
@@ -1678,10 +1684,18 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 // thread is (pc is d's position).
 #define VELM_DISPATCH()                                       \
   do {                                                        \
-    if (budget < 0) goto out;                                   \
+    if (budget < 0) goto out;                                 \
     if (static_cast<std::uint32_t>(pc) >= size) goto slow_at; \
-    d = &code[pc];                                         \
-    goto* d->handler;                                      \
+    d = &code[pc];                                            \
+    goto* d->handler;                                         \
+  } while (0)
+
+// VELM_DISPATCH for a position the entry holds (inside the table).
+#define VELM_DISPATCH_HELD() \
+  do {                       \
+    if (budget < 0) goto out; \
+    d = &code[pc];           \
+    goto* d->handler;        \
   } while (0)
 
 // The entry at d is done and continues at n.
@@ -1690,7 +1704,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     pc = (n);                                           \
     lastVELM.store(d->last, std::memory_order_relaxed); \
     budget -= d->steps;                                  \
-    VELM_DISPATCH();                                    \
+    VELM_DISPATCH_HELD();                                  \
   } while (0)
 
 // A call made by the entry at d: the callee's frame starts at `base`.
@@ -1707,7 +1721,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       lastVELM.store(d->last, std::memory_order_relaxed);    \
     }                                                        \
     budget -= d->steps;                                       \
-    VELM_DISPATCH();                                         \
+    VELM_DISPATCH_HELD();                                       \
   } while (0)
 
 // The integer value of an operand into `out`; to the slow path when it is
@@ -1799,7 +1813,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       lastVELM.store(d->last, std::memory_order_relaxed);                                        \
     }                                                                                            \
     budget -= d->steps;                                                                          \
-    VELM_DISPATCH();                                                                             \
+    VELM_DISPATCH_HELD();                                                                           \
   }                                                                                              \
   L_acc_##OP: {                                                                                  \
     std::int32_t b, r;                                                                           \
@@ -2132,6 +2146,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 #undef VELM_NEXT
 #undef VELM_ENTER
 #undef VELM_DISPATCH
+#undef VELM_DISPATCH_HELD
 }
 
 }  // namespace
