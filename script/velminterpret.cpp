@@ -1690,6 +1690,29 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     goto* d->handler;                                         \
   } while (0)
 
+// The running frame from the call stack, then the entry at pc.  Each
+// return has its own copy, so that each dispatches from its own place.
+#define VELM_REFRAME()                                                \
+  do {                                                                \
+    fb = kStackSize;                                                  \
+    if (csp == 0) {                                                   \
+      fb = 0;                                                         \
+    } else if (csp >= 2) {                                            \
+      const std::int32_t base_ = t.cstack[std::size_t(csp - 2)];      \
+      if (base_ >= 0 && base_ <= kStackSize) fb = base_;              \
+    }                                                                 \
+    VELM_DISPATCH();                                                  \
+  } while (0)
+
+// The return fused after a store (the function's value is in A).
+#define VELM_FUSED_RETURN()                                 \
+  do {                                                      \
+    pc = leave_frame(t, psp, csp);                          \
+    lastVELM.store(d->ret_last, std::memory_order_relaxed); \
+    budget -= d->steps;                                     \
+    VELM_REFRAME();                                         \
+  } while (0)
+
 // VELM_DISPATCH for a position the entry holds (inside the table).
 #define VELM_DISPATCH_HELD() \
   do {                       \
@@ -1762,7 +1785,8 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_INT(d->y, b);                                                                           \
     if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
     put_int(A, r);                                                                               \
-    VELM_NEXT(r != 0 ? d->on_true : d->on_false);                                                \
+    if (r != 0) VELM_NEXT(d->on_true);                                                           \
+    VELM_NEXT(d->on_false);                                                                      \
   }                                                                                              \
   L_expr_##OP: {                                                                                 \
     std::int32_t a, b, r;                                                                        \
@@ -1771,7 +1795,8 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_INT(d->y, b);                                                                           \
     if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
     VELM_PRE(r);                                                                                 \
-    VELM_NEXT(r != 0 ? d->on_true : d->on_false);                                                \
+    if (r != 0) VELM_NEXT(d->on_true);                                                           \
+    VELM_NEXT(d->on_false);                                                                      \
   }                                                                                              \
   L_call_##OP: {                                                                                 \
     std::int32_t a, b, r;                                                                        \
@@ -1821,7 +1846,8 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_INT(d->y, b);                                                                           \
     if (!int_op_t<op_##OP>(A.intval, b, r)) goto slow;                                           \
     set_raw_int(A, r);                                                                           \
-    VELM_NEXT(r != 0 ? d->on_true : d->on_false);                                                \
+    if (r != 0) VELM_NEXT(d->on_true);                                                           \
+    VELM_NEXT(d->on_false);                                                                      \
   }                                                                                              \
   L_binop_##OP: {                                                                                \
     if (esp < 1) goto slow;                                                                      \
@@ -1846,7 +1872,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     }                                                                                            \
     if (rv != nullptr) {                                                                         \
       copy_into(A, *rv);                                                                         \
-      goto fused_return;                                                                         \
+      VELM_FUSED_RETURN();                                                                         \
     }                                                                                            \
     VELM_NEXT(d->cont);                                                                          \
   }                                                                                              \
@@ -1864,22 +1890,14 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     put_int(*dest, r);                                                                           \
     if (rv != nullptr) {                                                                         \
       copy_into(A, *rv);                                                                         \
-      goto fused_return;                                                                         \
+      VELM_FUSED_RETURN();                                                                         \
     }                                                                                            \
     VELM_NEXT(d->cont);                                                                          \
   }
 
   {
   reframe:
-    // The running frame from the call stack.
-    fb = kStackSize;
-    if (csp == 0) {
-      fb = 0;
-    } else if (csp >= 2) {
-      const std::int32_t base = t.cstack[std::size_t(csp - 2)];
-      if (base >= 0 && base <= kStackSize) fb = base;
-    }
-    VELM_DISPATCH();
+    VELM_REFRAME();
 
   L_decode:
     decode_into(*d, std::int32_t(d - code), std::int32_t(size), handlers);
@@ -1948,7 +1966,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     pc = leave_frame(t, psp, csp);
     lastVELM.store(d->last, std::memory_order_relaxed);
     budget -= d->steps;
-    goto reframe;
+    VELM_REFRAME();
   }
   L_k_end:
     t.esp = esp;
@@ -2042,7 +2060,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     }
     if (rv != nullptr) {
       copy_into(A, *rv);
-      goto fused_return;
+      VELM_FUSED_RETURN();
     }
     VELM_NEXT(d->cont);
   }
@@ -2058,7 +2076,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     --esp;
     if (rv != nullptr) {
       copy_into(A, *rv);
-      goto fused_return;
+      VELM_FUSED_RETURN();
     }
     VELM_NEXT(d->cont);
   }
@@ -2106,11 +2124,6 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   L_slow:
     goto slow;
 
-  fused_return:  // after a store: the function's value is in A
-    pc = leave_frame(t, psp, csp);
-    lastVELM.store(d->ret_last, std::memory_order_relaxed);
-    budget -= d->steps;
-    goto reframe;
 
   slow:  // the entry at d runs its first instruction through execute
     pc = std::int32_t(d - code);
@@ -2147,6 +2160,8 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 #undef VELM_ENTER
 #undef VELM_DISPATCH
 #undef VELM_DISPATCH_HELD
+#undef VELM_REFRAME
+#undef VELM_FUSED_RETURN
 }
 
 }  // namespace
