@@ -2092,7 +2092,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     bool more = step > 0 ? lim >= v : lim <= v;
     put_bool(A, more);
     if (!more) VELM_NEXT(d->target);
-    if (static_cast<std::uint32_t>(d->next) < size) {
+    if (static_cast<std::uint32_t>(d->next) < size && assigns_expression(code[d->next].kind)) {
       std::int32_t turned = stop - budget;
       const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], std::int32_t(d - code), cell, nullptr, lim, stop, turned);
       budget = stop - turned;
@@ -2113,7 +2113,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     copy_into(*cell, list.listval->value);
     drop_first(list);
     put_bool(A, true);
-    if (static_cast<std::uint32_t>(d->next) < size) {
+    if (static_cast<std::uint32_t>(d->next) < size && assigns_expression(code[d->next].kind)) {
       std::int32_t turned = stop - budget;
       const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], std::int32_t(d - code), cell, &list, 0, stop, turned);
       budget = stop - turned;
