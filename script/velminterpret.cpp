@@ -1823,14 +1823,15 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       enter_call(t, psp, csp, d->next, d->depth, d->count, 1);                                   \
       fb = psp - d->count >= 0 ? psp - d->count : kStackSize;                                    \
     }                                                                                            \
-    if (d->pro != 0) {                                                                           \
-      set_raw_int(A, d->pro_k);                                                                  \
-      if (d->pro == 1)                                                                           \
-        put_int(t.pstack[psp], d->pro_k);                                                        \
+    if (const std::int32_t pro = d->pro; pro != 0) {                                             \
+      const std::int32_t pro_k = d->pro_k;                                                       \
+      pc = d->target + 2 + pro;                                                                  \
+      set_raw_int(A, pro_k);                                                                     \
+      if (pro == 1)                                                                              \
+        put_int(t.pstack[psp], pro_k);                                                           \
       else                                                                                       \
-        fill_cells(&t.pstack[psp], d->pro, d->pro_k);                                            \
-      psp += d->pro;                                                                             \
-      pc = d->target + 2 + d->pro;                                                               \
+        fill_cells(&t.pstack[psp], pro, pro_k);                                                  \
+      psp += pro;                                                                                \
       lastVELM.store(pc, std::memory_order_relaxed);                                             \
     } else {                                                                                     \
       set_raw_int(A, r);                                                                         \
