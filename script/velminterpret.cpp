@@ -1434,11 +1434,22 @@ namespace {
 }
 
 // RET once its guards held: the frame's parameters released, its records
-// popped; the return position.
-[[gnu::always_inline]] inline std::int32_t leave_frame(tmythread& t, std::int32_t& psp, std::int32_t& csp) {
+// popped; the return position, and the caller's frame into fb.  The call
+// stack is read before the cells are written.
+[[gnu::always_inline]] inline std::int32_t leave_frame(tmythread& t, std::int32_t& psp, std::int32_t& csp,
+                                                       std::int32_t& fb) {
   const std::int32_t* cs = t.cstack.data();
   const std::int32_t depth = cs[csp - 1];
   const std::int32_t base = std::clamp(cs[csp - 2], 0, kStackSize);
+  const std::int32_t below = csp - 3 - depth;  // >= 0 by the guards
+  const std::int32_t back = cs[below];
+  fb = kStackSize;
+  if (below == 0) {
+    fb = 0;
+  } else if (below >= 2) {
+    const std::int32_t caller = cs[below - 2];
+    if (caller >= 0 && caller <= kStackSize) fb = caller;
+  }
   tvalue* const cells = t.pstack.data();
   for (tvalue* p = cells + psp; p > cells + base;) {
     --p;
@@ -1449,8 +1460,8 @@ namespace {
     put_raw(*p, Raw{});
   }
   if (psp > base) psp = base;
-  csp -= 3 + depth;
-  return cs[csp];
+  csp = below;
+  return back;
 }
 
 // The locals a fused call's callee makes (the room was checked): A and
@@ -1707,10 +1718,10 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 // The return fused after a store (the function's value is in A).
 #define VELM_FUSED_RETURN()                                 \
   do {                                                      \
-    pc = leave_frame(t, psp, csp);                          \
+    pc = leave_frame(t, psp, csp, fb);                      \
     lastVELM.store(d->ret_last, std::memory_order_relaxed); \
     budget -= d->steps;                                     \
-    VELM_REFRAME();                                         \
+    VELM_DISPATCH();                                        \
   } while (0)
 
 // VELM_DISPATCH for a position the entry holds (inside the table).
@@ -1964,10 +1975,10 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       if (c == nullptr) goto slow;
       copy_into(A, *c);
     }
-    pc = leave_frame(t, psp, csp);
+    pc = leave_frame(t, psp, csp, fb);
     lastVELM.store(d->last, std::memory_order_relaxed);
     budget -= d->steps;
-    VELM_REFRAME();
+    VELM_DISPATCH();
   }
   L_k_end:
     t.esp = esp;
