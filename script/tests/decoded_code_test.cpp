@@ -127,6 +127,9 @@ TEST_F(DecodedCode, OtherKindsAndErrorsLeaveTheFastFormWithTheSameResult) {
         "END", "g:", "LD_VAR 0 1", "RET"}},
       {"expression stack underflow", {"PLUS", "END"}},
       {"return without a call", {"RET", "END"}},
+      {"a sum stored, then a return without a call",
+       {"LD_ADDR_GLOB 1", "PUSH", "LD_INT 1", "PUSH", "LD_INT 2", "NEG", "PLUS", "ST_TO_ADDR", "LD_GLOB 1", "RET",
+        "END"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
