@@ -713,7 +713,25 @@ enum : std::uint8_t {
   k_prepend,     // address; PUSH; x; PUSH; EMPTY; LIST; PUSH; y; ADD; ST_TO_ADDR: dest := [x] ^ y
   k_cmp_branch,  // k_expr: x op y, then IFFALSE or IFTRUE
   k_expr_call,   // k_expr: [PUSH or address PUSH] x op y, then PPUSH and CALL
+  // The forms with an operator, one kind per opcode PLUS..XOR (kOpSpan of
+  // them, from the family's first kind): the operator is fixed when the entry
+  // is decoded.
+  k_f_cmp,                      // k_cmp_branch
+  k_f_expr = k_f_cmp + 18,      // k_expr (no call)
+  k_f_call = k_f_expr + 18,     // k_expr_call
+  k_f_acc = k_f_call + 18,      // k_acc_op
+  k_f_binop = k_f_acc + 18,     // k_binop
+  k_f_assign = k_f_binop + 18,  // k_assign with x op y
+  k_kind_count = k_f_assign + 18,
 };
+
+inline constexpr std::int32_t kOpSpan = op_XOR - op_PLUS + 1;
+static_assert(kOpSpan == 18);
+
+// Every opcode PLUS..XOR in order, for the families above.
+#define VELM_OP_FORMS(X) \
+  X(PLUS) X(MINUS) X(NEG) X(MUL) X(DIV) X(MOD) X(DIVREAL) X(INC) X(DEC) X(EQUAL) X(LESS) X(LESSEQUAL) X(GREATER) \
+  X(GREATEREQUAL) X(NONEQUAL) X(AND) X(OR) X(XOR)
 
 // An operand: an integer constant, or a variable (scope -3..-1 an area,
 // 0 or more a local of that distance) with its number.
@@ -730,7 +748,7 @@ inline Opnd variable(std::int8_t scope, std::int32_t k) {
   return Opnd{scope, false, k, scope == 0 && k >= 1 && k <= kStackSize};
 }
 
-struct Dec {
+struct alignas(128) Dec {
   std::uint8_t kind = k_decode;
   std::uint8_t steps = 0;  // instructions it stands for
   std::uint8_t op = 0;     // the arithmetic or comparison opcode
@@ -740,24 +758,37 @@ struct Dec {
   std::uint8_t pre = 0;    // k_expr: 1 PUSH before it, 2 the address dest pushed before it
   Opnd x, y, dest;
   std::int32_t depth = 0, count = 0;  // a fused CALL's display depth and arguments
-  tvalue xk, yk;  // k_assign: constant operands as integer cells
   std::int32_t target = 0;  // jump target of the fused IFFALSE, IFTRUE or GO
+  // Where an entry that ends in a test goes when its result is nonzero or
+  // zero (both `next` without a branch); where a store goes on (`target`
+  // after a fused GO, else `next`).
+  std::int32_t on_true = 0, on_false = 0, cont = 0;
   std::int32_t next = 0;    // counter when it falls through
   std::int32_t last = 0;    // lastVELM after it
   // A fused call (k_call, k_expr with branch 4) whose callee starts by making
   // its locals: the constant pushed `pro` times, the body after it.
   std::uint8_t pro = 0;
   std::int32_t pro_k = 0;
+  // A fused call's room on the parameter and call stacks (its argument and
+  // the callee's locals; its records); `plain`: one argument, display depth 0.
+  std::int32_t pneed = 0, cneed = 0;
+  bool plain = false;
   // A return fused after a store (k_assign, k_store, k_binop): the function's
   // value loaded from `rv`, then RET; `ret_last` lastVELM after it.
   bool ret = false;
   Opnd rv;
   std::int32_t ret_last = 0;
+  // The address of its handler in run_fast (of the decoding one until it is
+  // decoded).
+  const void* handler = nullptr;
 };
+
+static_assert(sizeof(Dec) == 128);
 
 inline constexpr std::int32_t kMaxFusedSteps = 16;
 
 std::vector<Dec> decoded;
+const void* decode_handler = nullptr;  // run_fast's handler of entries not decoded yet
 std::uint64_t decoded_generation = ~std::uint64_t(0);
 
 inline std::int32_t word(std::int32_t p) { return std::as_const(prg)[std::size_t(p)]; }
@@ -953,9 +984,6 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       if (el != 0 && q + el < end && word(q + el) == op_ST_TO_ADDR) {
         d = e;
         d.kind = k_assign;
-        d.xk.typ = d.yk.typ = vk_int;
-        d.xk.intval = d.x.k;
-        d.yk.intval = d.y.k;
         d.form = form;
         d.dest = a;
         d.steps = std::uint8_t(form == 1 ? 7 : 4);
@@ -1163,6 +1191,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
 
 // decode_at, with the expression entries that branch or call given their
 // own kinds.
+// Entries with an operator take the kind of their family and opcode.
 Dec decode_entry(std::int32_t p, std::int32_t end) {
   Dec d = decode_at(p, end);
   if (d.kind == k_expr) {
@@ -1171,8 +1200,47 @@ Dec decode_entry(std::int32_t p, std::int32_t end) {
     else if ((d.branch == 1 || d.branch == 2) && d.pre == 0)
       d.kind = k_cmp_branch;
   }
+  d.on_true = d.on_false = d.next;
+  if (d.branch == 1) d.on_false = d.target;
+  if (d.branch == 2) d.on_true = d.target;
+  d.cont = d.branch == 3 ? d.target : d.next;
+  if (d.kind == k_expr_call) {
+    d.pneed = 1 + d.pro;
+    d.cneed = d.depth >= 0 ? d.depth + 3 : kStackSize + 1;
+    d.plain = d.depth == 0 && d.count == 1;
+  }
+  const auto family = [&](std::uint8_t first) { d.kind = std::uint8_t(first + (d.op - op_PLUS)); };
+  if (d.op >= op_PLUS && d.op <= op_XOR) {
+    switch (d.kind) {
+      case k_cmp_branch: family(k_f_cmp); break;
+      case k_expr: family(k_f_expr); break;
+      case k_expr_call: family(k_f_call); break;
+      case k_acc_op: family(k_f_acc); break;
+      case k_binop: family(k_f_binop); break;
+      case k_assign:
+        if (d.form == 1) family(k_f_assign);
+        break;
+      default: break;
+    }
+  }
   return d;
 }
+
+// decode_entry into `out`, with the handler of its kind from `handlers`
+// (kept out of run_fast, whose frame holds no entry).
+// An entry that could continue outside the decoded table runs as single
+// steps, so that the fast forms never check where they continue.
+[[gnu::noinline]] void decode_into(Dec& out, std::int32_t p, std::int32_t end, void* const* handlers) {
+  out = decode_entry(p, end);
+  const auto inside = [end](std::int32_t q) { return q >= 0 && q < end; };
+  if (!inside(out.next) || !inside(out.target) || !inside(out.on_true) || !inside(out.on_false) ||
+      !inside(out.cont) || (out.pro != 0 && !inside(out.target + 2 + out.pro)))
+    out.kind = k_slow;
+  out.handler = handlers[out.kind];
+}
+
+// Whether an entry of that kind is an assignment of x op y.
+inline bool assigns_expression(std::uint8_t kind) { return kind >= k_f_assign && kind < k_kind_count; }
 
 // The cell of a variable operand; nullptr when it names none.
 inline tvalue* cell_of(tmythread& t, std::int32_t csp, const Opnd& o) {
@@ -1211,11 +1279,36 @@ inline bool int_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t
   }
 }
 
+// left Op right on integers, the opcode fixed; false when the operation
+// would report an error or is none of these.
+template <std::int32_t Op>
+[[gnu::always_inline]] inline bool int_op_t(std::int32_t a, std::int32_t b, std::int32_t& r) {
+  if constexpr (Op == op_PLUS) r = wrap(std::int64_t(a) + b);
+  else if constexpr (Op == op_MINUS) r = wrap(std::int64_t(a) - b);
+  else if constexpr (Op == op_MUL) r = wrap(std::int64_t(a) * b);
+  else if constexpr (Op == op_DIV || Op == op_MOD) {
+    if (b == 0) return false;
+    r = wrap(Op == op_DIV ? std::int64_t(a) / b : std::int64_t(a) % b);
+  } else if constexpr (Op == op_EQUAL) r = a == b;
+  else if constexpr (Op == op_LESS) r = a < b;
+  else if constexpr (Op == op_LESSEQUAL) r = a <= b;
+  else if constexpr (Op == op_GREATER) r = a > b;
+  else if constexpr (Op == op_GREATEREQUAL) r = a >= b;
+  else if constexpr (Op == op_NONEQUAL) r = a != b;
+  else if constexpr (Op == op_AND) r = (a != 0) && (b != 0);
+  else if constexpr (Op == op_OR) r = (a != 0) || (b != 0);
+  else if constexpr (Op == op_XOR) r = (a != 0) != (b != 0);
+  else return false;
+  return true;
+}
+
 inline void set_raw_int(tvalue& v, std::int32_t n) { put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}); }
 
 // Makes the decoded table fit the code area as it is now.
 void rebuild_decoded() {
-  decoded.assign(std::size_t(std::clamp(addrp, 0, kCodeSize)), Dec{});
+  Dec fresh;
+  fresh.handler = decode_handler;
+  decoded.assign(std::size_t(std::clamp(addrp, 0, kCodeSize)), fresh);
   decoded_generation = prg.generation();
 }
 
@@ -1228,113 +1321,159 @@ inline void refresh_decoded() {
 
 namespace {
 
-// The running frame's locals (distance 0) as run_fast caches them: the cell
-// of local 1 and how many locals from it lie inside the parameter stack (0
-// when the call stack names no usable frame; the general rules then apply).
-// The thread's three stack heights as run_fast keeps them while it runs;
-// written back to the thread whenever control leaves the fast path.
-struct Heights {
-  std::int32_t esp, psp, csp;
-};
+// While run_fast runs, the thread's three stack heights and the running
+// frame live in its own locals (written back whenever control leaves the
+// fast path).  The frame is the parameter stack index of local 1 (`fb`;
+// kStackSize when the call stack names no usable frame, so that the
+// general rules apply).
 
-struct Frame {
-  tvalue* cells = nullptr;
-  std::int32_t room = 0;
-};
-
-inline Frame frame_of(tmythread& t, Heights& h) {
-  std::int32_t base = 0;
-  if (h.csp != 0) {
-    if (h.csp < 2) return Frame{t.pstack.data(), 0};
-    base = t.cstack[std::size_t(h.csp - 2)];
-    if (base < 0 || base > kStackSize) return Frame{t.pstack.data(), 0};
-  }
-  return Frame{t.pstack.data() + base, kStackSize - base};
+// The cell of a variable operand that is no local of the running frame;
+// nullptr when it names none.
+[[gnu::always_inline]] inline tvalue* other_cell(tmythread& t, std::int32_t csp, const Opnd& o) {
+  return cell_of(t, csp, o);
 }
 
 // The cell of a variable operand; nullptr when it names none.
-inline tvalue* fast_cell(tmythread& t, Heights& h, const Frame& f, const Opnd& o) {
-  if (o.frame) return o.k <= f.room ? f.cells + (o.k - 1) : nullptr;
-  return cell_of(t, h.csp, o);
+[[gnu::always_inline]] inline tvalue* frame_cell(tmythread& t, std::int32_t csp, std::int32_t fb, const Opnd& o) {
+  if (o.frame) [[likely]] {
+    const std::uint32_t i = std::uint32_t(fb) + std::uint32_t(o.k) - 1u;  // o.k >= 1
+    return i < std::uint32_t(kStackSize) ? t.pstack.data() + i : nullptr;
+  }
+  return other_cell(t, csp, o);
 }
 
-// The integer value of an operand; false when it is not an integer.
-inline bool fast_int(tmythread& t, Heights& h, const Frame& f, const Opnd& o, std::int32_t& out) {
-  if (o.constant) {
-    out = o.k;
-    return true;
+// The cell an address refers to, other than a local of the running frame
+// or a built-in variable; nullptr when it names no cell.
+[[gnu::always_inline]] inline tvalue* other_target(tmythread& t, std::int32_t csp, const tvalue& address) {
+  const std::int32_t k = address.addrval;
+  switch (address.addrtype) {
+    case as_kqvar: return nullptr;
+    case as_global: return area_cell(globvars, nglob, k);
+    case as_export: return area_cell(expvars, nexp, k);
+    case as_module: return area_cell(locvars, nloc, k);
+    case as_stack: return k >= 1 && k <= kStackSize ? &t.pstack[std::size_t(k - 1)] : nullptr;
+    default: return address.addrtype >= 0 ? local_cell_in(t, csp, address.addrtype, k) : nullptr;
   }
-  const tvalue* c = fast_cell(t, h, f, o);
-  if (c == nullptr || c->typ != vk_int) return false;
-  out = c->intval;
-  return true;
 }
 
 // The cell an address on the expression stack refers to, for the fast
 // forms: not a built-in variable; nullptr when it names no cell.
-inline tvalue* fast_target(tmythread& t, Heights& h, const Frame& f, const tvalue& address) {
+[[gnu::always_inline]] inline tvalue* target_cell(tmythread& t, std::int32_t csp, std::int32_t fb,
+                                                  const tvalue& address) {
   if (address.typ != vk_addr) return nullptr;
-  if (address.addrtype == 0) {
+  if (address.addrtype == 0) [[likely]] {
     const std::int32_t k = address.addrval;
-    return k >= 1 && k <= f.room ? f.cells + (k - 1) : nullptr;
+    const std::uint32_t i = std::uint32_t(fb) + std::uint32_t(k) - 1u;
+    return k >= 1 && i < std::uint32_t(kStackSize) ? t.pstack.data() + i : nullptr;
   }
-  if (address.addrtype == as_kqvar) return nullptr;
-  return get_from_address_in(t, h.csp, address.addrtype, address.addrval);
+  return other_target(t, csp, address);
 }
 
 // Whether a call with that display depth fits the call stack.
-inline bool call_fits(const Heights& h, std::int32_t depth) { return depth >= 0 && h.csp + depth + 3 <= kStackSize; }
+[[gnu::always_inline]] inline bool call_fits(std::int32_t csp, std::int32_t depth) {
+  return depth >= 0 && csp + depth + 3 <= kStackSize;
+}
+
+// The display records of a call declared `depth` levels deep (depth > 0).
+[[gnu::noinline]] std::int32_t push_display(tmythread& t, std::int32_t csp, std::int32_t back, std::int32_t depth) {
+  std::int32_t* cs = t.cstack.data();
+  const std::int32_t skip = call_display_skip(t, csp, depth);
+  cs[csp++] = back;
+  for (std::int32_t i = 0; i < depth; ++i) {
+    const std::int32_t j = csp - depth - 2 - skip;
+    cs[csp++] = j >= 0 ? cs[j] : 0;
+  }
+  return csp;
+}
 
 // CALL's frame records (call_fits holds); the callee starts at the target.
 // `fixed` arguments at the top are known to be no addresses.
-inline void enter_call(tmythread& t, Heights& h, std::int32_t back, std::int32_t depth, std::int32_t count,
-                       std::int32_t fixed = 0) {
-  if (count > fixed) fix_call_arguments_in(t, h.psp - fixed, h.csp, count - fixed);
+[[gnu::always_inline]] inline void enter_call(tmythread& t, std::int32_t psp, std::int32_t& csp, std::int32_t back,
+                                              std::int32_t depth, std::int32_t count, std::int32_t fixed = 0) {
+  if (count > fixed) fix_call_arguments_in(t, psp - fixed, csp, count - fixed);
   std::int32_t* cs = t.cstack.data();
-  if (depth > 0) {
-    const std::int32_t skip = call_display_skip(t, h.csp, depth);
-    cs[h.csp++] = back;
-    for (std::int32_t i = 0; i < depth; ++i) {
-      const std::int32_t j = h.csp - depth - 2 - skip;
-      cs[h.csp++] = j >= 0 ? cs[j] : 0;
-    }
-  } else {
-    cs[h.csp++] = back;
-  }
-  cs[h.csp++] = h.psp - count;
-  cs[h.csp++] = depth;
+  std::int32_t c = csp;
+  if (depth > 0)
+    c = push_display(t, c, back, depth);
+  else
+    cs[c++] = back;
+  cs[c] = psp - count;
+  cs[c + 1] = depth;
+  csp = c + 2;
 }
 
 // A fused return's guards: a frame to leave with its return position, and
 // the cell of the function's value; nullptr when they fail.
-inline const tvalue* return_guard(tmythread& t, Heights& h, const Frame& f, const Dec& d) {
-  if (h.csp < 3) return nullptr;
-  const std::int32_t depth = t.cstack[std::size_t(h.csp - 1)];
-  if (depth < 0 || depth > h.csp - 3) return nullptr;
-  return fast_cell(t, h, f, d.rv);
+[[gnu::always_inline]] inline const tvalue* return_guard(tmythread& t, std::int32_t csp, std::int32_t fb,
+                                                         const Dec& d) {
+  if (csp < 3) return nullptr;
+  const std::int32_t depth = t.cstack[std::size_t(csp - 1)];
+  if (depth < 0 || depth > csp - 3) return nullptr;
+  return frame_cell(t, csp, fb, d.rv);
+}
+
+// The cells from `from` up to `to` made void, what they hold released.
+[[gnu::noinline]] void release_cells(tvalue* from, tvalue* to) {
+  while (to > from) release(*--to);
+}
+
+// n cells from c on set to the integer k, what they held released.
+[[gnu::noinline]] void fill_cells_released(tvalue* c, std::int32_t n, std::int32_t k) {
+  for (std::int32_t i = 0; i < n; ++i) put_int(c[i], k);
+}
+
+[[gnu::always_inline]] inline void fill_cells(tvalue* c, std::int32_t n, std::int32_t k) {
+  const Raw w{vk_int | (std::uint64_t(std::uint32_t(k)) << 32), 0};
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (c[i].typ >= vk_string) [[unlikely]] {
+      fill_cells_released(c + i, n - i, k);
+      return;
+    }
+    put_raw(c[i], w);
+  }
 }
 
 // RET once its guards held: the frame's parameters released, its records
-// popped; the return position.
-inline std::int32_t leave_frame(tmythread& t, Heights& h) {
-  const std::int32_t depth = t.cstack[std::size_t(h.csp - 1)];
-  const std::int32_t base = std::clamp(t.cstack[std::size_t(h.csp - 2)], 0, kStackSize);
-  tvalue* cells = t.pstack.data();
-  for (std::int32_t i = h.psp; i > base;) release(cells[--i]);
-  if (h.psp > base) h.psp = base;
-  h.csp -= 2 + depth;
-  return t.cstack[std::size_t(--h.csp)];
+// popped; the return position, and the caller's frame into fb.  The call
+// stack is read before the cells are written.
+[[gnu::always_inline]] inline std::int32_t leave_frame(tmythread& t, std::int32_t& psp, std::int32_t& csp,
+                                                       std::int32_t& fb) {
+  const std::int32_t* cs = t.cstack.data();
+  const std::int32_t depth = cs[csp - 1];
+  const std::int32_t base = std::clamp(cs[csp - 2], 0, kStackSize);
+  const std::int32_t below = csp - 3 - depth;  // >= 0 by the guards
+  const std::int32_t back = cs[below];
+  fb = kStackSize;
+  if (below == 0) {
+    fb = 0;
+  } else if (below >= 2) {
+    const std::int32_t caller = cs[below - 2];
+    if (caller >= 0 && caller <= kStackSize) fb = caller;
+  }
+  tvalue* const cells = t.pstack.data();
+  for (tvalue* p = cells + psp; p > cells + base;) {
+    --p;
+    if (p->typ >= vk_string) [[unlikely]] {
+      release_cells(cells + base, p + 1);
+      break;
+    }
+    put_raw(*p, Raw{});
+  }
+  if (psp > base) psp = base;
+  csp = below;
+  return back;
 }
 
 // The locals a fused call's callee makes (the room was checked): A and
 // each new parameter cell the constant.
-inline void make_locals(tmythread& t, Heights& h, const Dec& d) {
+[[gnu::always_inline]] inline void make_locals(tmythread& t, std::int32_t& psp, const Dec& d) {
   put_int(t.A, d.pro_k);
-  tvalue* cells = t.pstack.data();
-  std::int32_t psp = h.psp;
-  for (std::int32_t i = 0; i < d.pro; ++i) put_int(cells[psp++], d.pro_k);
-  h.psp = psp;
+  fill_cells(t.pstack.data() + psp, d.pro, d.pro_k);
+  psp += d.pro;
 }
+
+// One instruction through execute, for an entry whose guards failed.
+[[gnu::noinline]] void slow_step(tmythread& t) { execute(t); }
 
 // ---- Loops run inside one handler ----------------------------------------------------
 //
@@ -1357,13 +1496,6 @@ struct LoopCells {
 
 enum class LoopEnd { done, stopped };
 
-[[gnu::always_inline]] inline bool lean_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t& r) {
-  return int_op(op, a, b, r);
-}
-
-// Whole turns (the body, then the loop instruction); `steps` grows by a turn
-// each.  done: the loop instruction ended the loop; stopped: the body is due
-// next.
 // The result of the body's operation; false when it would report an error.
 template <std::uint8_t Op>
 [[gnu::always_inline]] inline bool turn_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t& r) {
@@ -1374,7 +1506,7 @@ template <std::uint8_t Op>
     r = wrap(std::int64_t(a) - b);
     return true;
   } else {
-    return lean_op(op, a, b, r);
+    return int_op(op, a, b, r);
   }
 }
 
@@ -1419,6 +1551,9 @@ bool run_turns_held(const LoopCells& l, std::int32_t& steps, LoopEnd& end) {
   return true;
 }
 
+// Whole turns (the body, then the loop instruction); `steps` grows by a turn
+// each.  done: the loop instruction ended the loop; stopped: the body is due
+// next.
 template <bool In, std::uint8_t Op>
 LoopEnd run_turns(const LoopCells l, std::int32_t& steps) {
   if constexpr (!In) {
@@ -1468,7 +1603,7 @@ LoopEnd run_turns(const LoopCells l, std::int32_t& steps) {
 }
 
 template <bool In>
-LoopEnd run_loop(const LoopCells& l, std::int32_t& steps) {
+[[gnu::noinline]] LoopEnd run_loop(const LoopCells& l, std::int32_t& steps) {
   switch (l.op) {
     case op_PLUS: return run_turns<In, op_PLUS>(l, steps);
     case op_MINUS: return run_turns<In, op_MINUS>(l, steps);
@@ -1479,86 +1614,306 @@ LoopEnd run_loop(const LoopCells& l, std::int32_t& steps) {
 // Whether the entry b is a loop body run_turns can run for the loop
 // instruction at `top`: an integer assignment whose jump goes back to it,
 // with cells that exist; its cells into l.
-inline bool loop_body(tmythread& t, Heights& h, const Frame& f, const Dec& b, std::int32_t top, LoopCells& l) {
-  if (b.kind != k_assign || b.form != 1 || b.branch != 3 || b.ret || b.target != top || h.esp + 2 > kStackSize)
+[[gnu::noinline]] bool loop_body(tmythread& t, std::int32_t esp, std::int32_t csp, std::int32_t fb, const Dec& b,
+                                 std::int32_t top, const tvalue& xk, const tvalue& yk, LoopCells& l) {
+  if (!assigns_expression(b.kind) || b.branch != 3 || b.ret || b.target != top || esp + 2 > kStackSize)
     return false;
-  l.dest = fast_cell(t, h, f, b.dest);
-  l.x = b.x.constant ? &b.xk : fast_cell(t, h, f, b.x);
-  l.y = b.y.constant ? &b.yk : fast_cell(t, h, f, b.y);
+  l.dest = frame_cell(t, csp, fb, b.dest);
+  l.x = b.x.constant ? &xk : frame_cell(t, csp, fb, b.x);
+  l.y = b.y.constant ? &yk : frame_cell(t, csp, fb, b.y);
   l.op = b.op;
   return l.dest != nullptr && l.x != nullptr && l.y != nullptr;
+}
+
+// A FOR loop whose body is one assignment: the turns it can run here; true
+// when the loop ended (its FOR's jump is due), false when the body is due.
+[[gnu::noinline]] bool turn_loop(tmythread& t, std::int32_t esp, std::int32_t csp, std::int32_t fb, const Dec& loop, const Dec& body, std::int32_t top, tvalue* var, tvalue* list,
+                                 std::int32_t lim, std::int32_t stop, std::int32_t& steps) {
+  LoopCells l;
+  tvalue xk, yk;  // constant operands as integer cells
+  xk.typ = yk.typ = vk_int;
+  xk.intval = body.x.k;
+  yk.intval = body.y.k;
+  if (!loop_body(t, esp, csp, fb, body, top, xk, yk, l)) return false;
+  l.A = &t.A;
+  l.var = var;
+  l.list = list;
+  l.lim = lim;
+  l.step = loop.op == op_FOR_DOWNTO ? -1 : 1;
+  l.turn = loop.steps + body.steps;
+  l.stop = stop;
+  const LoopEnd end = list != nullptr ? run_loop<true>(l, steps) : run_loop<false>(l, steps);
+  return end == LoopEnd::done;
 }
 
 // Runs decoded entries of the thread while it runs, does not wait and has at
 // least kMaxFusedSteps of its budget left; `steps` counts the instructions.
 //
 // Each handler ends by dispatching the next entry itself, after writing
-// lastVELM as the entry leaves it (one store; nothing more stays in
-// registers across the handlers).  A FOR loop whose body is one integer assignment
+// lastVELM as the entry leaves it.  The stack heights, the frame, the
+// counter and the step count stay in locals; every path that leaves the
+// fast forms (an entry's guards failing, a built-in, an error) goes through
+// one out-of-line step.  A FOR loop whose body is one integer assignment
 // that jumps back to it runs inside the FOR's handler.
 void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
+  decode_handler = &&L_decode;
   refresh_decoded();
   this_thread = &t;
   const std::int32_t stop = max_steps - kMaxFusedSteps;
   tvalue& A = t.A;
   Dec* code = decoded.data();
   std::uint32_t size = std::uint32_t(decoded.size());
-  std::int32_t steps = steps_out;
+  // The budget left before the fast forms stop: steps made are stop - budget.
+  std::int32_t budget = stop - steps_out;
   std::int32_t pc = t.counter;
-  Heights h{t.esp, t.psp, t.csp};
-  Frame f;
+  std::int32_t esp = t.esp, psp = t.psp, csp = t.csp;
+  std::int32_t fb = kStackSize;
   Dec* d = nullptr;
+#define VELM_FORM_LABELS(OP) &&L_cmp_##OP,
+#define VELM_EXPR_LABELS(OP) &&L_expr_##OP,
+#define VELM_CALL_LABELS(OP) &&L_call_##OP,
+#define VELM_ACC_LABELS(OP) &&L_acc_##OP,
+#define VELM_BINOP_LABELS(OP) &&L_binop_##OP,
+#define VELM_ASSIGN_LABELS(OP) &&L_assign_##OP,
   static void* const handlers[] = {
       &&L_decode, &&L_slow, &&L_k_go, &&L_k_iffalse, &&L_k_iftrue, &&L_k_ld_int, &&L_k_push, &&L_k_load,
       &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop,
-      &&L_k_binop, &&L_k_acc_op, &&L_k_expr, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty,
+      &&L_slow, &&L_slow, &&L_slow, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty,
       &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int, &&L_k_prepend,
-      &&L_k_cmp_branch, &&L_k_expr_call};
-  static_assert(sizeof handlers / sizeof handlers[0] == k_expr_call + 1);
+      &&L_slow, &&L_slow,
+      VELM_OP_FORMS(VELM_FORM_LABELS) VELM_OP_FORMS(VELM_EXPR_LABELS) VELM_OP_FORMS(VELM_CALL_LABELS)
+      VELM_OP_FORMS(VELM_ACC_LABELS) VELM_OP_FORMS(VELM_BINOP_LABELS) VELM_OP_FORMS(VELM_ASSIGN_LABELS)};
+  static_assert(sizeof handlers / sizeof handlers[0] == k_kind_count);
+#undef VELM_FORM_LABELS
+#undef VELM_EXPR_LABELS
+#undef VELM_CALL_LABELS
+#undef VELM_ACC_LABELS
+#undef VELM_BINOP_LABELS
+#undef VELM_ASSIGN_LABELS
+
+// Dispatches the entry at pc.  Between entries only d says where the
+// thread is (pc is d's position).
+#define VELM_DISPATCH()                                       \
+  do {                                                        \
+    if (budget < 0) goto out;                                 \
+    if (static_cast<std::uint32_t>(pc) >= size) goto slow_at; \
+    d = &code[pc];                                            \
+    goto* d->handler;                                         \
+  } while (0)
+
+// The running frame from the call stack, then the entry at pc.  Each
+// return has its own copy, so that each dispatches from its own place.
+#define VELM_REFRAME()                                                \
+  do {                                                                \
+    fb = kStackSize;                                                  \
+    if (csp == 0) {                                                   \
+      fb = 0;                                                         \
+    } else if (csp >= 2) {                                            \
+      const std::int32_t base_ = t.cstack[std::size_t(csp - 2)];      \
+      if (base_ >= 0 && base_ <= kStackSize) fb = base_;              \
+    }                                                                 \
+    VELM_DISPATCH();                                                  \
+  } while (0)
+
+// The return fused after a store (the function's value is in A).
+#define VELM_FUSED_RETURN()                                 \
+  do {                                                      \
+    pc = leave_frame(t, psp, csp, fb);                      \
+    lastVELM.store(d->ret_last, std::memory_order_relaxed); \
+    budget -= d->steps;                                     \
+    VELM_DISPATCH();                                        \
+  } while (0)
+
+// VELM_DISPATCH for a position the entry holds (inside the table).
+#define VELM_DISPATCH_HELD() \
+  do {                       \
+    if (budget < 0) goto out; \
+    d = &code[pc];           \
+    goto* d->handler;        \
+  } while (0)
 
 // The entry at d is done and continues at n.
-#define VELM_NEXT(n)                                              \
-  do {                                                            \
-    pc = (n);                                                     \
-    lastVELM.store(d->last, std::memory_order_relaxed);           \
-    steps += d->steps;                                            \
-    if (steps > stop) goto out;                                   \
-    if (static_cast<std::uint32_t>(pc) >= size) goto slow;        \
-    d = &code[pc];                                                \
-    goto* handlers[d->kind];                                      \
+#define VELM_NEXT(n)                                    \
+  do {                                                  \
+    pc = (n);                                           \
+    lastVELM.store(d->last, std::memory_order_relaxed); \
+    budget -= d->steps;                                  \
+    VELM_DISPATCH_HELD();                                  \
   } while (0)
 
 // A call made by the entry at d: the callee's frame starts at `base`.
-#define VELM_ENTER(base)                                                                  \
-  do {                                                                                    \
-    const std::int32_t b_ = (base);                                                       \
-    f = b_ >= 0 ? Frame{t.pstack.data() + b_, kStackSize - b_} : Frame{t.pstack.data(), 0}; \
-    if (d->pro != 0) {                                                                    \
-      make_locals(t, h, *d);                                                              \
-      pc = d->target + 2 + d->pro;                                                        \
-      lastVELM.store(pc, std::memory_order_relaxed);                                      \
-    } else {                                                                              \
-      pc = d->target;                                                                     \
-      lastVELM.store(d->last, std::memory_order_relaxed);                                 \
-    }                                                                                     \
-    steps += d->steps;                                                                    \
-    if (steps > stop) goto out;                                                           \
-    if (static_cast<std::uint32_t>(pc) >= size) goto slow;                                \
-    d = &code[pc];                                                                        \
-    goto* handlers[d->kind];                                                              \
+#define VELM_ENTER(base)                                     \
+  do {                                                       \
+    const std::int32_t b_ = (base);                          \
+    fb = b_ >= 0 ? b_ : kStackSize;                          \
+    if (d->pro != 0) {                                       \
+      make_locals(t, psp, *d);                               \
+      pc = d->target + 2 + d->pro;                           \
+      lastVELM.store(pc, std::memory_order_relaxed);         \
+    } else {                                                 \
+      pc = d->target;                                        \
+      lastVELM.store(d->last, std::memory_order_relaxed);    \
+    }                                                        \
+    budget -= d->steps;                                       \
+    VELM_DISPATCH_HELD();                                       \
   } while (0)
+
+// The integer value of an operand into `out`; to the slow path when it is
+// no integer.
+#define VELM_INT(o, out)                                          \
+  do {                                                            \
+    if ((o).constant) {                                           \
+      out = (o).k;                                                \
+    } else {                                                      \
+      const tvalue* c_ = frame_cell(t, csp, fb, (o));       \
+      if (c_ == nullptr || c_->typ != vk_int) goto slow;          \
+      out = c_->intval;                                           \
+    }                                                             \
+  } while (0)
+
+// [PUSH or address PUSH] before an expression: the accumulator kept, or
+// the address pushed; A becomes the result r.
+#define VELM_PRE(r)                                                            \
+  do {                                                                         \
+    if (d->pre == 1) {                                                         \
+      put_raw(t.estack[esp++], raw(A)); /* moved */                                  \
+      set_raw_int(A, r);                                                       \
+    } else if (d->pre == 2) {                                                  \
+      release(A);                                                              \
+      put_address(t.estack[esp++], d->dest.scope, d->dest.k);                        \
+      set_raw_int(A, r);                                                       \
+    } else {                                                                   \
+      put_int(A, r);                                                           \
+    }                                                                          \
+  } while (0)
+
+// The handlers of the entries with an operator, one set per opcode.
+#define VELM_OP_HANDLERS(OP)                                                                     \
+  L_cmp_##OP: {                                                                                  \
+    std::int32_t a, b, r;                                                                        \
+    if (esp + 2 > kStackSize) goto slow;                                                         \
+    VELM_INT(d->x, a);                                                                           \
+    VELM_INT(d->y, b);                                                                           \
+    if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
+    put_int(A, r);                                                                               \
+    if (r != 0) VELM_NEXT(d->on_true);                                                           \
+    VELM_NEXT(d->on_false);                                                                      \
+  }                                                                                              \
+  L_expr_##OP: {                                                                                 \
+    std::int32_t a, b, r;                                                                        \
+    if (esp + 2 > kStackSize) goto slow;                                                         \
+    VELM_INT(d->x, a);                                                                           \
+    VELM_INT(d->y, b);                                                                           \
+    if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
+    VELM_PRE(r);                                                                                 \
+    if (r != 0) VELM_NEXT(d->on_true);                                                           \
+    VELM_NEXT(d->on_false);                                                                      \
+  }                                                                                              \
+  L_call_##OP: {                                                                                 \
+    std::int32_t a, b, r;                                                                        \
+    if (esp + 2 > kStackSize || psp + d->pneed > kStackSize || csp + d->cneed > kStackSize)      \
+      goto slow;                                                                                 \
+    VELM_INT(d->x, a);                                                                           \
+    VELM_INT(d->y, b);                                                                           \
+    if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
+    if (d->pre == 1) {                                                                           \
+      put_raw(t.estack[esp++], raw(A)); /* moved */                                              \
+    } else {                                                                                     \
+      release(A);                                                                                \
+      if (d->pre == 2) put_address(t.estack[esp++], d->dest.scope, d->dest.k);                   \
+    }                                                                                            \
+    put_int(t.pstack[psp++], r);                                                                 \
+    if (d->plain) {                                                                              \
+      std::int32_t* cs_ = t.cstack.data() + csp;                                                 \
+      cs_[0] = d->next;                                                                          \
+      cs_[1] = psp - 1;                                                                          \
+      cs_[2] = 0;                                                                                \
+      csp += 3;                                                                                  \
+      fb = psp - 1;                                                                              \
+    } else {                                                                                     \
+      enter_call(t, psp, csp, d->next, d->depth, d->count, 1);                                   \
+      fb = psp - d->count >= 0 ? psp - d->count : kStackSize;                                    \
+    }                                                                                            \
+    if (const std::int32_t pro = d->pro; pro != 0) {                                             \
+      const std::int32_t pro_k = d->pro_k;                                                       \
+      pc = d->target + 2 + pro;                                                                  \
+      set_raw_int(A, pro_k);                                                                     \
+      if (pro == 1)                                                                              \
+        put_int(t.pstack[psp], pro_k);                                                           \
+      else                                                                                       \
+        fill_cells(&t.pstack[psp], pro, pro_k);                                                  \
+      psp += pro;                                                                                \
+      lastVELM.store(pc, std::memory_order_relaxed);                                             \
+    } else {                                                                                     \
+      set_raw_int(A, r);                                                                         \
+      pc = d->target;                                                                            \
+      lastVELM.store(d->last, std::memory_order_relaxed);                                        \
+    }                                                                                            \
+    budget -= d->steps;                                                                          \
+    VELM_DISPATCH_HELD();                                                                           \
+  }                                                                                              \
+  L_acc_##OP: {                                                                                  \
+    std::int32_t b, r;                                                                           \
+    if (esp >= kStackSize || A.typ != vk_int) goto slow;                                         \
+    VELM_INT(d->y, b);                                                                           \
+    if (!int_op_t<op_##OP>(A.intval, b, r)) goto slow;                                           \
+    set_raw_int(A, r);                                                                           \
+    if (r != 0) VELM_NEXT(d->on_true);                                                           \
+    VELM_NEXT(d->on_false);                                                                      \
+  }                                                                                              \
+  L_binop_##OP: {                                                                                \
+    if (esp < 1) goto slow;                                                                      \
+    tvalue& left = t.estack[esp - 1];                                                                  \
+    std::int32_t r;                                                                              \
+    if (left.typ != vk_int || A.typ != vk_int || !int_op_t<op_##OP>(left.intval, A.intval, r))   \
+      goto slow;                                                                                 \
+    tvalue* cell = nullptr;                                                                      \
+    if (d->form == 1) { /* then ST_TO_ADDR through the address below */                          \
+      if (esp < 2) goto slow;                                                                    \
+      cell = target_cell(t, csp, fb, t.estack[esp - 2]);                                         \
+      if (cell == nullptr) goto slow;                                                            \
+    }                                                                                            \
+    const tvalue* rv = nullptr;                                                                  \
+    if (d->ret && (rv = return_guard(t, csp, fb, *d)) == nullptr) goto slow;               \
+    put_raw(left, Raw{});                                                                        \
+    --esp;                                                                                       \
+    set_raw_int(A, r);                                                                           \
+    if (cell != nullptr) {                                                                       \
+      put_int(*cell, r);                                                                         \
+      put_raw(t.estack[--esp], Raw{});                                                                 \
+    }                                                                                            \
+    if (rv != nullptr) {                                                                         \
+      copy_into(A, *rv);                                                                         \
+      VELM_FUSED_RETURN();                                                                         \
+    }                                                                                            \
+    VELM_NEXT(d->cont);                                                                          \
+  }                                                                                              \
+  L_assign_##OP: {                                                                               \
+    if (esp + 2 > kStackSize) goto slow;                                                         \
+    tvalue* dest = frame_cell(t, csp, fb, d->dest);                                        \
+    if (dest == nullptr) goto slow;                                                              \
+    const tvalue* rv = nullptr;                                                                  \
+    if (d->ret && (rv = return_guard(t, csp, fb, *d)) == nullptr) goto slow;               \
+    std::int32_t a, b, r;                                                                        \
+    VELM_INT(d->x, a);                                                                           \
+    VELM_INT(d->y, b);                                                                           \
+    if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
+    put_int(A, r);                                                                               \
+    put_int(*dest, r);                                                                           \
+    if (rv != nullptr) {                                                                         \
+      copy_into(A, *rv);                                                                         \
+      VELM_FUSED_RETURN();                                                                         \
+    }                                                                                            \
+    VELM_NEXT(d->cont);                                                                          \
+  }
 
   {
   reframe:
-    f = frame_of(t, h);
-    if (steps > stop) goto out;
-    if (static_cast<std::uint32_t>(pc) >= size) goto slow;
-    d = &code[pc];
-    goto* handlers[d->kind];
+    VELM_REFRAME();
 
   L_decode:
-    *d = decode_entry(pc, std::int32_t(size));
-    goto* handlers[d->kind];
+    decode_into(*d, std::int32_t(d - code), std::int32_t(size), handlers);
+    goto* d->handler;
   L_k_go: VELM_NEXT(d->target);
   L_k_iffalse: VELM_NEXT(as_int(A) == 0 ? d->target : d->next);
   L_k_iftrue: VELM_NEXT(as_int(A) != 0 ? d->target : d->next);
@@ -1566,81 +1921,81 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     put_int(A, d->x.k);
     VELM_NEXT(d->next);
   L_k_push:
-    if (h.esp >= kStackSize) goto slow;
-    put_raw(t.estack[std::size_t(h.esp++)], raw(A));  // moved
+    if (esp >= kStackSize) goto slow;
+    put_raw(t.estack[esp++], raw(A));  // moved
     put_raw(A, Raw{});
     VELM_NEXT(d->next);
   L_k_load: {
-    const tvalue* c = fast_cell(t, h, f, d->x);
+    const tvalue* c = frame_cell(t, csp, fb, d->x);
     if (c == nullptr) goto slow;
     copy_into(A, *c);
     VELM_NEXT(d->next);
   }
   L_k_push_load: {
-    const tvalue* c = fast_cell(t, h, f, d->x);
-    if (c == nullptr || h.esp >= kStackSize) goto slow;
+    const tvalue* c = frame_cell(t, csp, fb, d->x);
+    if (c == nullptr || esp >= kStackSize) goto slow;
     release(A);
-    copy_into(t.estack[std::size_t(h.esp++)], *c);
+    copy_into(t.estack[esp++], *c);
     VELM_NEXT(d->next);
   }
   L_k_push_int:
-    if (h.esp >= kStackSize) goto slow;
+    if (esp >= kStackSize) goto slow;
     release(A);
-    set_raw_int(t.estack[std::size_t(h.esp++)], d->x.k);
+    set_raw_int(t.estack[esp++], d->x.k);
     VELM_NEXT(d->next);
   L_k_push_addr:
-    if (h.esp >= kStackSize) goto slow;
+    if (esp >= kStackSize) goto slow;
     release(A);
-    put_address(t.estack[std::size_t(h.esp++)], d->dest.scope, d->dest.k);
+    put_address(t.estack[esp++], d->dest.scope, d->dest.k);
     VELM_NEXT(d->next);
   L_k_ppush:
-    if (h.psp >= kStackSize) goto slow;
-    copy_into(t.pstack[std::size_t(h.psp++)], A);
+    if (psp >= kStackSize) goto slow;
+    copy_into(t.pstack[psp++], A);
     VELM_NEXT(d->next);
   L_k_ppush_int: {
     const std::int32_t n = d->count;
-    if (h.psp + n > kStackSize) goto slow;
+    if (psp + n > kStackSize) goto slow;
     const std::int32_t k = d->x.k;
     put_int(A, k);
-    for (std::int32_t i = 0; i < n; ++i) put_int(t.pstack[std::size_t(h.psp++)], k);
+    for (std::int32_t i = 0; i < n; ++i) put_int(t.pstack[psp++], k);
     VELM_NEXT(d->next);
   }
   L_k_call: {
-    if (!call_fits(h, d->x.k) || h.psp + d->form + d->pro > kStackSize) goto slow;
-    if (d->form == 1) copy_into(t.pstack[std::size_t(h.psp++)], A);
-    enter_call(t, h, d->next, d->x.k, d->y.k);
-    VELM_ENTER(h.psp - d->y.k);
+    if (!call_fits(csp, d->x.k) || psp + d->form + d->pro > kStackSize) goto slow;
+    if (d->form == 1) copy_into(t.pstack[psp++], A);
+    enter_call(t, psp, csp, d->next, d->x.k, d->y.k);
+    VELM_ENTER(psp - d->y.k);
   }
   L_k_ret: {
-    if (h.csp < 3) goto slow;
-    const std::int32_t depth = t.cstack[std::size_t(h.csp - 1)];
-    if (depth < 0 || depth > h.csp - 3) goto slow;
+    if (csp < 3) goto slow;
+    const std::int32_t depth = t.cstack[std::size_t(csp - 1)];
+    if (depth < 0 || depth > csp - 3) goto slow;
     if (d->form == 1) {
-      const tvalue* c = fast_cell(t, h, f, d->x);
+      const tvalue* c = frame_cell(t, csp, fb, d->x);
       if (c == nullptr) goto slow;
       copy_into(A, *c);
     }
-    pc = leave_frame(t, h);
+    pc = leave_frame(t, psp, csp, fb);
     lastVELM.store(d->last, std::memory_order_relaxed);
-    steps += d->steps;
-    goto reframe;
+    budget -= d->steps;
+    VELM_DISPATCH();
   }
   L_k_end:
-    t.esp = h.esp;
-    t.psp = h.psp;
-    t.csp = h.csp;
+    t.esp = esp;
+    t.psp = psp;
+    t.csp = csp;
     t.running = false;
     t.counter = d->next;
     lastVELM.store(d->last, std::memory_order_relaxed);
-    steps_out = steps + d->steps;
+    steps_out = stop - budget + d->steps;
     return;
   L_k_nop: VELM_NEXT(d->next);
   L_k_empty:
     if (d->form == 1) {
-      if (h.esp < 1) goto slow;
+      if (esp < 1) goto slow;
       empty_list(A);
       auto* node = new tlist;
-      tvalue& v = t.estack[std::size_t(--h.esp)];
+      tvalue& v = t.estack[--esp];
       put_raw(node->value, raw(v));  // moved
       put_raw(v, Raw{});
       A.listval = node;
@@ -1650,9 +2005,9 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     empty_list(A);
     VELM_NEXT(d->next);
   L_k_list: {
-    if (h.esp < 1 || A.typ != vk_list) goto slow;
+    if (esp < 1 || A.typ != vk_list) goto slow;
     auto* node = new tlist;
-    tvalue& v = t.estack[std::size_t(--h.esp)];
+    tvalue& v = t.estack[--esp];
     put_raw(node->value, raw(v));  // moved
     put_raw(v, Raw{});
     node->next = A.listval;
@@ -1663,13 +2018,13 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   L_k_prepend: {
     // As the ten instructions do: A ends up sharing the new list with dest,
     // the new node's tail is y's chain (one more reference to its first node).
-    if (h.esp + 2 > kStackSize) goto slow;
-    tvalue* dest = fast_cell(t, h, f, d->dest);
-    const tvalue* yc = fast_cell(t, h, f, d->y);
+    if (esp + 2 > kStackSize) goto slow;
+    tvalue* dest = frame_cell(t, csp, fb, d->dest);
+    const tvalue* yc = frame_cell(t, csp, fb, d->y);
     if (dest == nullptr || yc == nullptr || yc->typ != vk_list) goto slow;
     Raw x{vk_int | (std::uint64_t(std::uint32_t(d->x.k)) << 32), 0};
     if (!d->x.constant) {
-      const tvalue* xc = fast_cell(t, h, f, d->x);
+      const tvalue* xc = frame_cell(t, csp, fb, d->x);
       if (xc == nullptr || xc->typ >= vk_string) goto slow;
       x = raw(*xc);
     }
@@ -1685,159 +2040,62 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
   L_k_add: {
-    if (h.esp < 1) goto slow;
-    tvalue& left = t.estack[std::size_t(--h.esp)];
+    if (esp < 1) goto slow;
+    tvalue& left = t.estack[--esp];
     join_lists(A, left);
     release(left);
     VELM_NEXT(d->next);
   }
   L_k_pop: {
-    if (h.esp < 1) goto slow;
-    tvalue& v = t.estack[std::size_t(--h.esp)];
+    if (esp < 1) goto slow;
+    tvalue& v = t.estack[--esp];
     release(A);
     put_raw(A, raw(v));
     put_raw(v, Raw{});
     VELM_NEXT(d->next);
   }
-  L_k_binop: {
-    if (h.esp < 1) goto slow;
-    tvalue& left = t.estack[std::size_t(h.esp - 1)];
-    std::int32_t r;
-    if (left.typ != vk_int || A.typ != vk_int || !int_op(d->op, left.intval, A.intval, r)) goto slow;
-    tvalue* cell = nullptr;
-    if (d->form == 1) {  // then ST_TO_ADDR through the address below
-      if (h.esp < 2) goto slow;
-      cell = fast_target(t, h, f, t.estack[std::size_t(h.esp - 2)]);
-      if (cell == nullptr) goto slow;
-    }
-    put_raw(left, Raw{});
-    --h.esp;
-    set_raw_int(A, r);
-    const tvalue* rv = nullptr;
-    if (d->ret && (rv = return_guard(t, h, f, *d)) == nullptr) goto slow;
-    if (cell != nullptr) {
-      put_int(*cell, r);
-      put_raw(t.estack[std::size_t(--h.esp)], Raw{});
-    }
-    if (rv != nullptr) {
-      copy_into(A, *rv);
-      goto fused_return;
-    }
-    VELM_NEXT(cell != nullptr && d->branch == 3 ? d->target : d->next);
-  }
-  L_k_acc_op: {
-    std::int32_t b, r;
-    if (h.esp >= kStackSize || A.typ != vk_int) goto slow;
-    if (!fast_int(t, h, f, d->y, b) || !int_op(d->op, A.intval, b, r)) goto slow;
-    set_raw_int(A, r);
-    VELM_NEXT(d->branch == 1 ? (r == 0 ? d->target : d->next) : d->branch == 2 ? (r != 0 ? d->target : d->next) : d->next);
-  }
-  L_k_cmp_branch: {
-    std::int32_t a, b, r;
-    if (h.esp + 2 > kStackSize) goto slow;
-    if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
-    put_int(A, r);
-    VELM_NEXT((r != 0) == (d->branch == 2) ? d->target : d->next);
-  }
-  L_k_expr_call: {
-    std::int32_t a, b, r;
-    if (h.esp + 2 > kStackSize || h.psp + 1 + d->pro > kStackSize || !call_fits(h, d->depth)) goto slow;
-    if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
-    if (d->pre == 1) {
-      put_raw(t.estack[std::size_t(h.esp++)], raw(A));  // moved
-      set_raw_int(A, r);
-    } else {
-      if (d->pre == 2) {
-        release(A);
-        put_address(t.estack[std::size_t(h.esp++)], d->dest.scope, d->dest.k);
-      }
-      put_int(A, r);
-    }
-    put_int(t.pstack[std::size_t(h.psp++)], r);
-    enter_call(t, h, d->next, d->depth, d->count, 1);
-    VELM_ENTER(h.psp - d->count);
-  }
-  L_k_expr: {
-    // [PUSH or address PUSH] x PUSH y op [IFFALSE, IFTRUE, or PPUSH CALL].
-    std::int32_t a, b, r;
-    if (h.esp + 2 > kStackSize) goto slow;
-    if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
-    if (d->branch == 4 && (h.psp + 1 + d->pro > kStackSize || !call_fits(h, d->depth))) goto slow;
-    if (d->pre == 1) {
-      put_raw(t.estack[std::size_t(h.esp++)], raw(A));  // moved
-      set_raw_int(A, r);
-    } else {
-      if (d->pre == 2) {
-        release(A);
-        put_address(t.estack[std::size_t(h.esp++)], d->dest.scope, d->dest.k);
-      }
-      put_int(A, r);
-    }
-    switch (d->branch) {
-      case 1: VELM_NEXT(r == 0 ? d->target : d->next);
-      case 2: VELM_NEXT(r != 0 ? d->target : d->next);
-      case 4:
-        put_int(t.pstack[std::size_t(h.psp++)], r);
-        enter_call(t, h, d->next, d->depth, d->count, 1);
-        if (d->pro != 0) {
-          make_locals(t, h, *d);
-          pc = d->target + 2 + d->pro;
-          lastVELM.store(pc, std::memory_order_relaxed);
-        } else {
-          pc = d->target;
-          lastVELM.store(d->last, std::memory_order_relaxed);
-        }
-        steps += d->steps;
-        goto reframe;
-      default: VELM_NEXT(d->next);
-    }
-  }
-  L_k_assign: {
-    if (h.esp + 2 > kStackSize) goto slow;
-    tvalue* dest = fast_cell(t, h, f, d->dest);
+  VELM_OP_FORMS(VELM_OP_HANDLERS)
+  L_k_assign: {  // a plain operand
+    if (esp + 2 > kStackSize) goto slow;
+    tvalue* dest = frame_cell(t, csp, fb, d->dest);
     if (dest == nullptr) goto slow;
     const tvalue* rv = nullptr;
-    if (d->ret && (rv = return_guard(t, h, f, *d)) == nullptr) goto slow;
-    if (d->form == 1) {
-      std::int32_t a, b, r;
-      if (!fast_int(t, h, f, d->x, a) || !fast_int(t, h, f, d->y, b) || !int_op(d->op, a, b, r)) goto slow;
-      put_int(A, r);
-      put_int(*dest, r);
-    } else if (d->x.constant) {
+    if (d->ret && (rv = return_guard(t, csp, fb, *d)) == nullptr) goto slow;
+    if (d->x.constant) {
       put_int(A, d->x.k);
       put_int(*dest, d->x.k);
     } else {
-      const tvalue* src = fast_cell(t, h, f, d->x);
+      const tvalue* src = frame_cell(t, csp, fb, d->x);
       if (src == nullptr) goto slow;
       copy_into(A, *src);
       copy_into(*dest, A);
     }
     if (rv != nullptr) {
       copy_into(A, *rv);
-      goto fused_return;
+      VELM_FUSED_RETURN();
     }
-    VELM_NEXT(d->branch == 3 ? d->target : d->next);
+    VELM_NEXT(d->cont);
   }
   L_k_store: {
-    if (h.esp < 1) goto slow;
-    tvalue& address = t.estack[std::size_t(h.esp - 1)];
-    tvalue* cell = fast_target(t, h, f, address);
+    if (esp < 1) goto slow;
+    tvalue& address = t.estack[esp - 1];
+    tvalue* cell = target_cell(t, csp, fb, address);
     if (cell == nullptr) goto slow;
     const tvalue* rv = nullptr;
-    if (d->ret && (rv = return_guard(t, h, f, *d)) == nullptr) goto slow;
+    if (d->ret && (rv = return_guard(t, csp, fb, *d)) == nullptr) goto slow;
     copy_into(*cell, A);
     put_raw(address, Raw{});
-    --h.esp;
+    --esp;
     if (rv != nullptr) {
       copy_into(A, *rv);
-      goto fused_return;
+      VELM_FUSED_RETURN();
     }
-    VELM_NEXT(d->branch == 3 ? d->target : d->next);
+    VELM_NEXT(d->cont);
   }
   L_k_for: {
-    if (h.esp < 2) goto slow;
-    const tvalue& limit = t.estack[std::size_t(h.esp - 1)];
-    tvalue* cell = fast_target(t, h, f, t.estack[std::size_t(h.esp - 2)]);
+    if (esp < 2) goto slow;
+    const tvalue& limit = t.estack[esp - 1];
+    tvalue* cell = target_cell(t, csp, fb, t.estack[esp - 2]);
     if (cell == nullptr) goto slow;
     const std::int32_t step = d->op == op_FOR_TO ? 1 : -1;
     std::int32_t v = wrap(std::int64_t(as_int(*cell)) + step);
@@ -1846,28 +2104,19 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     bool more = step > 0 ? lim >= v : lim <= v;
     put_bool(A, more);
     if (!more) VELM_NEXT(d->target);
-    if (static_cast<std::uint32_t>(d->next) < size) {
-      LoopCells l;
-      if (loop_body(t, h, f, code[d->next], pc, l)) {
-        l.A = &A;
-        l.var = cell;
-        l.lim = lim;
-        l.step = step;
-        l.turn = d->steps + code[d->next].steps;
-        l.stop = stop;
-        std::int32_t turned = steps;  // kept apart: steps stays out of memory
-        const LoopEnd end = run_loop<false>(l, turned);
-        steps = turned;
-        if (end == LoopEnd::done) VELM_NEXT(d->target);
-      }
+    if (static_cast<std::uint32_t>(d->next) < size && assigns_expression(code[d->next].kind)) {
+      std::int32_t turned = stop - budget;
+      const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], std::int32_t(d - code), cell, nullptr, lim, stop, turned);
+      budget = stop - turned;
+      if (ended) VELM_NEXT(d->target);
     }
     VELM_NEXT(d->next);
   }
   L_k_for_in: {
-    if (h.esp < 2) goto slow;
-    tvalue& list = t.estack[std::size_t(h.esp - 1)];
+    if (esp < 2) goto slow;
+    tvalue& list = t.estack[esp - 1];
     if (list.typ != vk_list) goto slow;
-    tvalue* cell = fast_target(t, h, f, t.estack[std::size_t(h.esp - 2)]);
+    tvalue* cell = target_cell(t, csp, fb, t.estack[esp - 2]);
     if (cell == nullptr) goto slow;
     if (list.listval == nullptr) {
       put_bool(A, false);
@@ -1876,40 +2125,32 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     copy_into(*cell, list.listval->value);
     drop_first(list);
     put_bool(A, true);
-    if (static_cast<std::uint32_t>(d->next) < size) {
-      LoopCells l;
-      if (loop_body(t, h, f, code[d->next], pc, l)) {
-        l.A = &A;
-        l.var = cell;
-        l.list = &list;
-        l.turn = d->steps + code[d->next].steps;
-        l.stop = stop;
-        std::int32_t turned = steps;  // kept apart: steps stays out of memory
-        const LoopEnd end = run_loop<true>(l, turned);
-        steps = turned;
-        if (end == LoopEnd::done) VELM_NEXT(d->target);
-      }
+    if (static_cast<std::uint32_t>(d->next) < size && assigns_expression(code[d->next].kind)) {
+      std::int32_t turned = stop - budget;
+      const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], std::int32_t(d - code), cell, &list, 0, stop, turned);
+      budget = stop - turned;
+      if (ended) VELM_NEXT(d->target);
     }
     VELM_NEXT(d->next);
   }
   L_slow:
     goto slow;
 
-  fused_return:  // after a store: the function's value is in A
-    pc = leave_frame(t, h);
-    lastVELM.store(d->ret_last, std::memory_order_relaxed);
-    steps += d->steps;
-    goto reframe;
 
-  slow:
+  slow:  // the entry at d runs its first instruction through execute
+    pc = std::int32_t(d - code);
+  slow_at:
     t.counter = pc;
-    t.esp = h.esp;
-    t.psp = h.psp;
-    t.csp = h.csp;
-    steps_out = ++steps;
-    execute(t);
+    t.esp = esp;
+    t.psp = psp;
+    t.csp = csp;
+    steps_out = stop - budget + 1;
+    slow_step(t);
     if (!t.running || t.waiting.typ != wait_none) return;
-    h = Heights{t.esp, t.psp, t.csp};
+    budget = stop - steps_out;
+    esp = t.esp;
+    psp = t.psp;
+    csp = t.csp;
     this_thread = &t;  // a built-in may have run another thread
     refresh_decoded();
     code = decoded.data();
@@ -1919,13 +2160,20 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 
   out:
     t.counter = pc;
-    t.esp = h.esp;
-    t.psp = h.psp;
-    t.csp = h.csp;
-    steps_out = steps;
+    t.esp = esp;
+    t.psp = psp;
+    t.csp = csp;
+    steps_out = stop - budget;
   }
+#undef VELM_OP_HANDLERS
+#undef VELM_PRE
+#undef VELM_INT
 #undef VELM_NEXT
 #undef VELM_ENTER
+#undef VELM_DISPATCH
+#undef VELM_DISPATCH_HELD
+#undef VELM_REFRAME
+#undef VELM_FUSED_RETURN
 }
 
 }  // namespace

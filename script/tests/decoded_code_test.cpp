@@ -127,6 +127,9 @@ TEST_F(DecodedCode, OtherKindsAndErrorsLeaveTheFastFormWithTheSameResult) {
         "END", "g:", "LD_VAR 0 1", "RET"}},
       {"expression stack underflow", {"PLUS", "END"}},
       {"return without a call", {"RET", "END"}},
+      {"a sum stored, then a return without a call",
+       {"LD_ADDR_GLOB 1", "PUSH", "LD_INT 1", "PUSH", "LD_INT 2", "NEG", "PLUS", "ST_TO_ADDR", "LD_GLOB 1", "RET",
+        "END"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,6 +251,42 @@ TEST_F(DecodedCode, PrependingToAListAgreesWithSingleSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     expect_same(c.code, 80);
+  }
+}
+
+// Every operator in each form that fixes it when decoding: x op y on a
+// local and a constant (then IFFALSE, IFTRUE or nothing), after a kept
+// accumulator or a pushed address, as a call's argument, on the
+// accumulator, on a popped value (stored or not), and assigned (then
+// returned or not); with a divisor of zero, a negative operand and one that
+// is no integer.
+TEST_F(DecodedCode, EachOperatorInEachFormAgreesWithSingleSteps) {
+  const char* const ops[] = {"PLUS",      "MINUS",   "MUL",          "DIV",      "MOD", "EQUAL", "LESS",
+                             "LESSEQUAL", "GREATER", "GREATEREQUAL", "NONEQUAL", "AND", "OR",    "XOR"};
+  const char* const xs[] = {"LD_INT 7", "LD_INT -3", "LD_STRING 'ab'"};
+  const char* const ys[] = {"LD_INT 3", "LD_INT 0"};
+  for (const char* op : ops) {
+    for (const char* x : xs) {
+      for (const char* y : ys) {
+        SCOPED_TRACE(std::string(op) + " on " + x + ", " + y);
+        const std::string o = op;
+        // Local 1 and global 1 hold x.
+        expect_same({"LD_ADDR_GLOB 1", "PUSH", x, "ST_TO_ADDR", x, "PPUSH",
+                     "LD_VAR 0 1", "PUSH", y, o, "IFFALSE @a", "LD_INT 1", "a:",
+                     "LD_VAR 0 1", "PUSH", y, o, "IFTRUE @b", "LD_INT 2", "b:",
+                     "LD_GLOB 1", "NOP", "PUSH", y, o, "IFFALSE @c", "LD_INT 3", "c:",
+                     "LD_INT 2", "NEG", "PUSH", "LD_GLOB 1", "PUSH", y, o, "IFTRUE @d", "d:", "PLUS",
+                     "LD_ADDR_GLOB 2", "PUSH", "LD_VAR 0 1", "PUSH", y, o, "PPUSH", "CALL @f 0 1",
+                     "PUSH", "LD_VAR 0 1", "PUSH", y, o, "PPUSH", "CALL @f 0 1", "PLUS", "ST_TO_ADDR",
+                     "LD_VAR 0 1", "PUSH", y, o, "PPUSH", "CALL @f 0 1",
+                     "LD_ADDR_GLOB 3", "PUSH", "LD_GLOB 1", "PUSH", y, "NEG", o, "ST_TO_ADDR", "GO @e", "e:",
+                     "LD_GLOB 1", "NOP", "PUSH", y, "NEG", o,
+                     "LD_ADDR_GLOB 4", "PUSH", y, "PUSH", "LD_VAR 0 1", o, "ST_TO_ADDR", "END",
+                     "f:", "LD_INT 0", "PPUSH",
+                     "LD_ADDR_VAR 0 2", "PUSH", "LD_VAR 0 1", "PUSH", y, o, "ST_TO_ADDR", "LD_VAR 0 2", "RET"},
+                    130);
+      }
+    }
   }
 }
 
