@@ -11,19 +11,6 @@
 namespace frontend::testing {
 namespace {
 
-// One picture: its name, place, size, whether it takes clicks and its click text.
-std::string describe(const render::TPANX_Element& e) {
-  std::string name = e.FTextures[0].Filename;
-  const std::size_t tree = name.find("\\tree\\");
-  if (tree != std::string::npos) name = name.substr(tree + 6);
-  if (name.size() > 4) name.erase(name.size() - 4);
-  std::string s = name + "@" + std::to_string(int(e.FX)) + "," + std::to_string(int(e.FY)) + " " +
-                  std::to_string(int(e.FW)) + "x" + std::to_string(int(e.FH));
-  if (!e.FNoMouseEvent) s += " " + e.FCallback_MOUSECLICK;
-  if (!e.FTile) s += " untiled";
-  return s;
-}
-
 class CampaignScreen : public SeqCampTest {
  protected:
   void SetUp() override {
@@ -44,11 +31,7 @@ class CampaignScreen : public SeqCampTest {
   void open() {
     Lua("KQ_loadcampaign(" + std::to_string(element_->FID) + ", 'Am')");
   }
-  std::vector<std::string> pictures() const {
-    std::vector<std::string> out;
-    for (const render::TPANX_Element* c : element_->FChildren) out.push_back(describe(*c));
-    return out;
-  }
+  std::vector<std::string> pictures() const { return pictures_of(*element_); }
   render::TPANX_Element* element_ = nullptr;
 };
 

@@ -165,6 +165,26 @@ function setVisible(e, v) calls[#calls + 1] = 'setVisible ' .. tostring(e) .. ' 
   AnsweringView view_;
 };
 
+// One picture: its name, place, size, whether it takes clicks and its click text.
+inline std::string describe(const render::TPANX_Element& e) {
+  std::string name = e.FTextures[0].Filename;
+  const std::size_t tree = name.find("\\tree\\");
+  if (tree != std::string::npos) name = name.substr(tree + 6);
+  if (name.size() > 4) name.erase(name.size() - 4);
+  std::string s = name + "@" + std::to_string(int(e.FX)) + "," + std::to_string(int(e.FY)) + " " +
+                  std::to_string(int(e.FW)) + "x" + std::to_string(int(e.FH));
+  if (!e.FNoMouseEvent) s += " " + e.FCallback_MOUSECLICK;
+  if (!e.FTile) s += " untiled";
+  return s;
+}
+
+// The pictures of the campaign screen's element.
+inline std::vector<std::string> pictures_of(const render::TPANX_Element& element) {
+  std::vector<std::string> out;
+  for (const render::TPANX_Element* c : element.FChildren) out.push_back(describe(*c));
+  return out;
+}
+
 // A WAV file of PCM silence: rate 8000, 8 bits, mono, `seconds` long.
 inline std::string wav_of(double seconds) {
   const std::uint32_t n = std::uint32_t(seconds * 8000);

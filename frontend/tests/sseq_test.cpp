@@ -2,6 +2,8 @@
 // sounds waited for on the sound clock, and KQ_SEQ_RUN from Lua.
 #include "frontend/tests/seqcamp_fixture.h"
 
+#include "script/velmglobaldata.h"
+
 namespace frontend::testing {
 namespace {
 
@@ -110,6 +112,53 @@ TEST_F(SeqCampTest, KeysWaitSkipAndBranch) {
     EXPECT_EQ(foundation::VideoCurrentAnswer, c.answer) << c.text;
     EXPECT_EQ(s->FLastKey, c.last_key) << c.text;
   }
+}
+
+// The character conditions read the campaign store of the selected save:
+// here one the store's own writer packed into the profile, holding a set
+// with a living character, a set the script emptied and one of dead
+// entries only.
+TEST_F(SeqCampTest, CharacterConditionsReadTheSelectedSavesCampaignStore) {
+  const std::string person =
+      "    DEFINE\r\n      NAME \"Tamsin Vale\"\r\n      HUMAN 2 1 1\r\n      ATTR 10 10\r\n"
+      "      SKILLS 5 0 5 0 5 0 5 0\r\n      LAST_MISSION 1\r\n      CHAR a 1 20\r\n"
+      "      RANDSEED 7\r\n      VOICE 1 RANDFACE\r\n    END_OF_DEFINE\r\n";
+  put("Campaigns/Am/store.txt", "VARIABLES 0\r\nCHARACTERS 3\r\n  Borzak 1\r\n" + person +
+                                    "  Radomir 2\r\n    DEAD\r\n    DEAD\r\n  Tamsin 1\r\n" + person + "END\r\n");
+  script::load_global_data("Campaigns\\Am\\store.txt", false);
+  ASSERT_EQ(script::get_global_character_set_size("Borzak", false), 1);
+  // SaveCharacters of a squad that did not come back: the set stays, empty.
+  script::add_character_set_to_global_data("Borzak", nullptr, false);
+  script::save_global_data(saves::camp_save_folder() + "Am01-0$N.txt", false, true);
+  ASSERT_TRUE(fs::is_regular_file(camp_saves() / "Am01-0$N.kqp"));
+  script::clear_global_data(false);
+
+  const std::string text =
+      "if tamsin_alive\njmp_n end\nresult 2\n"
+      "if Borzak\njmp_y end\nresult 3\n"
+      "if radomir_alive\njmp_y end\nresult 4\n"
+      "if Nobody\njmp_y end\nresult 5\nlabel end";
+  const auto values = [](const TSeq& s) {
+    std::vector<std::string> out;
+    for (const TSeq_Char& c : s.Chars()) out.push_back(c.Name + "=" + (c.Value ? "1" : "0"));
+    return out;
+  };
+  saves::tcampsave node;
+  node.fname = "Am01-0$N";
+  node.mission = 1;
+  akt_save = &node;
+  foundation::VideoCurrentAnswer = 1;
+  auto s = parsed(text);
+  EXPECT_EQ(values(*s), (std::vector<std::string>{"Tamsin=1", "Borzak=0", "Radomir=0", "Nobody=0"}));
+  EXPECT_GT(run(*s), 0);
+  EXPECT_EQ(foundation::VideoCurrentAnswer, 5) << "every branch taken as the store says";
+
+  // The campaign's start (mission 0) has no store of its own: every name
+  // tests true.
+  node.mission = 0;
+  EXPECT_EQ(values(*parsed(text)), (std::vector<std::string>{"Tamsin=1", "Borzak=1", "Radomir=1", "Nobody=1"}));
+  akt_save = nullptr;
+  script::clear_global_data(false);
 }
 
 TEST_F(SeqCampTest, SharedSlotIsFreedAndMadeAgain) {

@@ -27,6 +27,7 @@
 #include "simulation/ugame_result.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
+#include "testing/own_campaign.h"
 #include "testing/test_world.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -34,14 +35,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// data5 beside the kit's Data1.kqp, without the extension.
-fs::path data5_file() { return fs::path(zarn_testing::scenario_data_archive()).parent_path() / "data5"; }
-std::string data5_archive() { return foundation::PakGamePath(data5_file().string()); }
+using zarn_testing::CampaignPerson;
+using zarn_testing::people_of_side_1;
 
 // The player's answers: the debriefing goes on to the next campaign
 // mission, and going on starts it from the save just made, as the campaign
-// run does after a won mission (the first successor, no intro sequence).
+// run does after a won mission (the first successor; the campaign screen's
+// test plays the intro sequences on the way).
 class CampaignView : public zarn_testing::RecordingView {
  public:
   std::int32_t ShowMissionDebriefing() override {
@@ -58,60 +58,24 @@ class CampaignView : public zarn_testing::RecordingView {
   std::vector<std::string> continued_from;
 };
 
-// What a person of the player's side is, as the campaign keeps it.
-struct Person {
-  std::string name;
-  std::int32_t experience = 0;  // of skill 1
-  std::int32_t skill = 0;       // base skill 1
-  auto operator<=>(const Person&) const = default;
-};
-
-std::vector<Person> people_of_side_1() {
-  std::vector<Person> out;
-  for (std::int32_t i = 1; i <= std::min(world::njednotek, world::maxjednotek); ++i) {
-    const world::TKQHuman* h = world::as_human(world::jednotky[i]);
-    if (h == nullptr || h->strana != 1 || h->health <= 0) continue;
-    out.push_back({std::string(h->jmeno.view()), h->experiences[1], h->bskills[1]});
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 class OwnCampaign : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The built game folder, where the campaign missions' extra archives lie.
-    old_exe_dir_ = foundation::PakExeDir;
-    foundation::PakExeDir = foundation::AddBackSlash(foundation::PakGamePath(data5_file().parent_path().string()));
     old_profiles_ = foundation::ProfilesPath;
     foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath((dir_.path() / "UserProfiles").string()));
-    old_profile_ = world::RealProfile;
   }
-  void TearDown() override {
-    saves::Close_save_tree(saves::savetree);
-    saves::clear_campaign_position();
-    saves::campaign = saves::tcampaign{};
-    world::akt_camp = "Am";
-    world::RealProfile = old_profile_;
-    foundation::ProfilesPath = old_profiles_;
-    foundation::PakExeDir = old_exe_dir_;
-    simulation::sejvovano = false;
-  }
+  void TearDown() override { foundation::ProfilesPath = old_profiles_; }
   fs::path saves_folder() const { return dir_.path() / "UserProfiles" / "normal" / "Tester" / "CampaignSaves"; }
 
   zarn_testing::TempGameFolder dir_;
-  std::string old_exe_dir_, old_profiles_;
-  std::u16string old_profile_;
+  std::string old_profiles_;
 };
 
 TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond) {
-  ASSERT_TRUE(fs::is_regular_file(data5_file().string() + ".kqp")) << "data5.kqp was not built";
-  zarn_testing::Scenario game({.width = 20, .height = 20, .seed = 3, .archives = {data5_archive()}});
+  ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
+  zarn_testing::OwnCampaignGame camp;
+  zarn_testing::Scenario& game = camp.game();
   CampaignView view;
-  simulation::CloseGame();
-  // The player's profile (the engine's start chose the default one).
-  world::RealProfile = u"Tester";
-  world::game_difficulty = 2;
 
   const std::int32_t errors_before = script::runtime_error_count();
 
@@ -147,8 +111,8 @@ TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond)
   EXPECT_TRUE(ada->placed);
 
   // The player sends the squad to the stockade.
-  game.order(simulation::tick + 1, '>', 'M', {1, 2, 3, sergeant}, zarn_testing::TestWorld::to_hex(34, 11));
-  std::vector<Person> before_win;
+  camp.send_squad_to_stockade();
+  std::vector<CampaignPerson> before_win;
   const bool won = game.run_until(
       [&] {
         if (world::mission_name != "__Am\\01") return true;
@@ -157,13 +121,8 @@ TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond)
         return false;
       },
       4000);
-  ASSERT_TRUE(won) << "the crossing was not won: " << [&] {
-    std::string where;
-    for (std::int32_t n : {1, 2, 3, sergeant})
-      if (const world::TKQUnit* u = world::unit_by_number(n))
-        where += std::to_string(u->xs) + "," + std::to_string(u->ys) + " ";
-    return where + script::last_runtime_error();
-  }();
+  ASSERT_TRUE(won) << "the crossing was not won: " << zarn_testing::OwnCampaignGame::squad_positions()
+                   << script::last_runtime_error();
   ASSERT_EQ(before_win.size(), 4u);
 
   // The won mission made the campaign save of mission 1 (difficulty 2,
@@ -196,26 +155,26 @@ TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond)
   // The veterans are the people of the first mission, by name, with the
   // base skills and experience the campaign kept for them, and more
   // experience than before the won mission gave them theirs.
-  const std::vector<Person> veterans = people_of_side_1();
-  const auto names = [](const std::vector<Person>& people) {
+  const std::vector<CampaignPerson> veterans = people_of_side_1();
+  const auto names = [](const std::vector<CampaignPerson>& people) {
     std::vector<std::string> out;
-    for (const Person& p : people) out.push_back(p.name);
+    for (const CampaignPerson& p : people) out.push_back(p.name);
     std::sort(out.begin(), out.end());
     return out;
   };
   const std::vector<std::string> veteran_names = names(veterans);
   EXPECT_EQ(veteran_names, names(before_win));
   EXPECT_EQ(std::count(veteran_names.begin(), veteran_names.end(), "Ada Brandt"), 1);
-  std::vector<Person> kept;
+  std::vector<CampaignPerson> kept;
   for (const script::tcharacterlist& e : *squad) {
     EXPECT_TRUE(e.alive);
     kept.push_back({e.hc.njmeno, e.hc.nzad[1], e.hc.nbsk[1]});
   }
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, veterans);
-  const auto experience = [](const std::vector<Person>& people) {
+  const auto experience = [](const std::vector<CampaignPerson>& people) {
     std::int64_t sum = 0;
-    for (const Person& p : people) sum += p.experience;
+    for (const CampaignPerson& p : people) sum += p.experience;
     return sum;
   };
   EXPECT_GE(experience(veterans), experience(before_win) + 4 * 400);
