@@ -456,7 +456,8 @@ class ColourChange : public ugr_testing::UgrTest {
   ColourChange() {
     put_all();
     const std::string profile =
-        "begin ? type human ! all 50 new ? type vehicle ! add 50 0000FF new ? type building ! contr 50 end";
+        "begin ? type human ! all 50 new ? type vehicle ! add 50 0000FF new ? type building ! contr 50 "
+        "new ? type grass ! all 80 end";
     put("Missions\\m\\colors.txt", ugr_testing::Bytes(profile.begin(), profile.end()));
     init_gr();
     saved_units_ = world::njednotek;
@@ -527,12 +528,12 @@ TEST_F(ColourChange, EveryLoadedSetAndEveryUnitOfTheSideIsRecoloured) {
     tpal* fresh = new tpal(r.orig);
     registry_palette(fresh, r.typ, r.subtyp, r.ident, r.index);
     EXPECT_EQ(*r.pal, *fresh) << r.ident;
-    const bool named = r.typ == 6 || r.typ == 7 || r.typ == 8;
+    const bool named = r.typ == 2 || r.typ == 6 || r.typ == 7 || r.typ == 8;
     EXPECT_EQ(!same_colours(r.pal, &r.orig), named) << r.ident << " of type " << r.typ;
     if (named) changed_types.insert(r.typ);
     FreePalette(fresh, true);
   }
-  EXPECT_EQ(changed_types, (std::set<std::int32_t>{6, 7, 8}));
+  EXPECT_EQ(changed_types, (std::set<std::int32_t>{2, 6, 7, 8}));
   std::int32_t r = 0, g = 0, bl = 0;
   foundation::hicolor_to_rgb(base[200], r, g, bl);
   EXPECT_EQ((*pp_lidi[1][1][1])[200], foundation::rgb_to_hicolor_round(r * 0.5, g * 0.5, bl * 0.5));
@@ -553,6 +554,18 @@ TEST_F(ColourChange, EveryLoadedSetAndEveryUnitOfTheSideIsRecoloured) {
   EXPECT_EQ((*v.podvpal)[200], (*pp_npodv[1])[200]);
   EXPECT_TRUE(has_ramp(d.budpal, 1, new_side));
   EXPECT_EQ((*d.budpal)[200], (*pp_budovy_new[5][2])[200]);
+
+
+  // The grass palettes follow from their recoloured sources.
+  TGrassPals& grass = pp_grass[1][1][0];
+  ASSERT_NE(grass[4][4], nullptr);
+  const tpal grass_source = *grass[4][4];
+  priprav_paletu_travy();
+  EXPECT_EQ(*grass[4][4], grass_source);
+  tpal brighter{};
+  change_brightness(&brighter, grass[4][4], 124);
+  ASSERT_NE(grass[4][7], nullptr);
+  EXPECT_TRUE(same_colours(grass[4][7], &brighter));
 
   zrus_paletu_cloveka(a);
   zrus_paletu_cloveka(b);
