@@ -8,15 +8,19 @@
 #include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
 #include "foundation/global.h"
+#include "foundation/pdebug.h"
+#include "foundation/u_exceptions.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "saves/ucampaignsave.h"
+#include "saves/uloadmission.h"
 #include "media/exclamation_seam.h"
 #include "media/psndsys.h"
 #include "media/speechnames.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/objpics_seam.h"
 #include "pictures/recolour_seam.h"
+#include "pictures/ucolors.h"
 #include "pictures/upalreg.h"
 #include "pictures/regpic.h"
 #include "pictures/unit_pictures.h"
@@ -26,6 +30,14 @@
 #include "world/udatstr_units.h"
 
 namespace frontend {
+
+namespace {
+
+void log_coldef_refused(const std::string& what) {
+  foundation::DebugLog(foundation::LOG_GRERROR, "Colour profile refused: " + what);
+}
+
+}  // namespace
 
 // ==== World model ==========================================================
 
@@ -151,7 +163,44 @@ bool ClientView::portrait_traits(world::TKQHuman& human, world::GameView::Portra
 void ClientView::zrus_zvuky_jednotky(world::TKQUnit* unit) { media::zrus_zvuky_jednotky(unit); }
 bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
-void ClientView::cache_coldef(const std::string& file) { pictures::cache_coldef(file); }
+void ClientView::cache_coldef(const std::string& file) {
+  try {
+    pictures::cache_coldef(file);
+  } catch (const foundation::Exception& e) {
+    log_coldef_refused(e.message());
+  }
+}
+
+void ClientView::read_coldefs(const std::string& file) {
+  try {
+    pictures::read_coldefs(file, false, false);
+  } catch (const foundation::Exception& e) {
+    log_coldef_refused(e.message());
+  }
+}
+
+void ClientView::reload_coldefs(const std::string& file) {
+  try {
+    pictures::read_coldefs(file, true, false);
+    return;
+  } catch (const foundation::Exception& e) {
+    log_coldef_refused(e.message());
+  }
+  // A damaged global profile stops before the last game's profiles are
+  // dropped: they never carry over into this one.
+  pictures::Clear_coldef_list();
+  saves::Lastcoldef.clear();
+  try {
+    pictures::read_coldefs(file, false, false);
+  } catch (const foundation::Exception&) {
+    pictures::Clear_coldef_list();  // the same damaged file, already reported
+    saves::Lastcoldef.clear();
+  }
+}
+
+void ClientView::colors_was_changed() { pictures::colors_was_changed(); }
+void ClientView::prepare_grass_palette() { pictures::priprav_paletu_travy(); }
+void ClientView::destroy_coldefs() { pictures::destroy_coldefs(); }
 bool ClientView::GetSndExists2(std::string& name) { return media::GetSndExists2(name); }
 
 std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }

@@ -71,6 +71,14 @@ class ClientView : public world::GameView {
   //    SendChatMsg2, AchManager_SetAchievement) keep the neutral answers:
   //    the sound system has no output device and there is no online layer.
   void cache_coldef(const std::string& file) override;
+  // -- Colour profiles of a mission or a script.  A damaged profile file
+  //    leaves a log line naming it; the colours then stay as they were (a
+  //    script's) or take the global profile alone (a game that starts).
+  void read_coldefs(const std::string& file) override;
+  void reload_coldefs(const std::string& file) override;
+  void colors_was_changed() override;
+  void prepare_grass_palette() override;
+  void destroy_coldefs() override;
   bool GetSndExists2(std::string& name) override;
   // -- In-game interface
   std::int32_t ArtefactIcon() override;

@@ -171,7 +171,8 @@ void tell_interface_texts() {
 void after_map(const std::string& coldefs, const std::string& mission) {
   world::GameView& view = world::view();
   Lastcoldef = coldefs;
-  view.read_coldefs(coldefs);
+  view.reload_coldefs(coldefs);
+  view.colors_was_changed();
   view.SetLoadingPhase(kPhaseColours);
   view.prepare_grass_palette();
   view.SetLoadingPhase(kPhaseGrass);

@@ -44,6 +44,7 @@ void LoadColorsTXT(tvalue&, tvelm_args& a) {
   if (file.empty()) return;
   world::GameView& view = world::view();
   view.read_coldefs(file);
+  view.colors_was_changed();
   view.prepare_grass_palette();
   view.draw_repaint();
 }

@@ -244,6 +244,8 @@ class RecordingView : public world::GameView {
   void draw_repaint() override { note("draw_repaint"); }
   void init_map_sound() override { note("init_map_sound"); }
   void read_coldefs(const std::string& file) override { note("read_coldefs", file); }
+  void reload_coldefs(const std::string& file) override { note("reload_coldefs", file); }
+  void colors_was_changed() override { note("colors_was_changed"); }
   void prepare_grass_palette() override { note("prepare_grass_palette"); }
   void load_png_override(const std::string& file) override { note("load_png_override", file); }
   void include_lua_script(const std::string& name) override { note("include_lua_script", name); }

@@ -272,10 +272,17 @@ class GameView {
   // The map sounds set up.
   virtual void init_map_sound() {}
   // -- Mission and saved-game loading
-  // The colour definitions read from the file (a game path) and the colour
-  // change announced.
+  // The colour definitions read from the file (a game path) and used; the
+  // profiles cached so far are kept (a script changes the colours).
   virtual void read_coldefs(const std::string& /*file*/) {}
-  // The grass palette of the loaded map prepared.
+  // The same for a game that starts: the global profile read again and the
+  // cached profiles dropped first.
+  virtual void reload_coldefs(const std::string& /*file*/) {}
+  // Every registered palette recoloured from the profiles in force and every
+  // unit's palettes rebuilt (after reading colour definitions).
+  virtual void colors_was_changed() {}
+  // The grass palettes of every grass type made again from the profiles in
+  // force (after colors_was_changed).
   virtual void prepare_grass_palette() {}
   // The ground-picture override (a game path) loaded.
   virtual void load_png_override(const std::string& /*file*/) {}

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "foundation/global.h"
+#include "foundation/pdebug.h"
+#include "foundation/ucolutils.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
 #include "frontend/game_scroll.h"
@@ -75,6 +77,81 @@ TEST(ClientView, ScriptColourProfilesAndDialogueSoundsReachTheirServices) {
   pictures::upalreg_init();
   foundation::GamePak = std::move(old_game);
   foundation::SoundPak = std::move(old_sound);
+}
+
+// Entry i of a grey palette: level i in both channels' halves (565).
+pictures::tpal grey() {
+  pictures::tpal p{};
+  for (std::size_t i = 0; i < 256; ++i) p[i] = foundation::rgb_to_hicolor(std::int32_t(i), std::int32_t(i), std::int32_t(i));
+  return p;
+}
+// Entry i after a profile's "all k".
+std::uint16_t scaled(std::size_t i, double k) {
+  std::int32_t r = 0, g = 0, b = 0;
+  foundation::hicolor_to_rgb(grey()[i], r, g, b);
+  return foundation::rgb_to_hicolor_round(r / 100.0 * k, g / 100.0 * k, b / 100.0 * k);
+}
+
+// A mission's profile and a script's reach every registered palette; a
+// damaged one is refused with a log line and changes nothing a script had.
+TEST(ClientView, ColourProfilesRecolourTheRegisteredPalettes) {
+  zarn_testing::TempGameFolder dir;
+  zarn_testing::write_file(dir.path() / "Missions/m/colors.txt", "begin ? type human ! all 50 end");
+  zarn_testing::write_file(dir.path() / "Missions/m/night.txt", "begin ? type human ! all 20 end");
+  zarn_testing::write_file(dir.path() / "Missions/m/bad.txt", "begin ! all many end");
+  zarn_testing::write_file(dir.path() / "Missions/n/colors.txt", "begin ! rgb 100 100 x end");
+  auto old_game = std::move(foundation::GamePak);
+  foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", foundation::PakGamePath(dir.path().string()), "");
+  const bool saved565 = foundation::PixForm565;
+  foundation::PixForm565 = true;
+  foundation::UseLogsInFinal = true;
+  foundation::ForceFlush = true;
+  foundation::PDebugInit({});
+  pictures::upalreg_init();
+  saves::Lastcoldef.clear();
+  auto people = std::make_unique<pictures::tpal>(grey());
+  auto tree = std::make_unique<pictures::tpal>(grey());
+  pictures::registry_palette(people.get(), 6, 1, "u-m-sol", 3);
+  pictures::registry_palette(tree.get(), 4, 1, "STree: Oak", 4);
+
+  frontend::ClientView& view = frontend::client_view();
+  view.reload_coldefs("Missions\\m\\colors.txt");
+  view.colors_was_changed();
+  EXPECT_EQ((*people)[200], scaled(200, 50));
+  EXPECT_EQ((*tree)[200], grey()[200]) << "the profile chose people only";
+  EXPECT_EQ(saves::Lastcoldef, "Missions\\m\\colors.txt");
+
+  view.read_coldefs("Missions\\m\\night.txt");
+  view.colors_was_changed();
+  EXPECT_EQ((*people)[200], scaled(200, 20)) << "from the base colours, not the last change";
+  EXPECT_NE(pictures::findcoldef("Missions\\m\\colors.txt"), nullptr) << "a script keeps the cache";
+
+  view.read_coldefs("Missions\\m\\bad.txt");
+  view.colors_was_changed();
+  EXPECT_EQ((*people)[200], scaled(200, 20));
+  EXPECT_EQ(saves::Lastcoldef, "Missions\\m\\night.txt");
+
+  // The next game's damaged profile: none of the last game's stays in force.
+  view.reload_coldefs("Missions\\n\\colors.txt");
+  view.colors_was_changed();
+  EXPECT_EQ((*people)[200], grey()[200]);
+  EXPECT_EQ(pictures::colorproc_local, nullptr);
+  EXPECT_EQ(saves::Lastcoldef, "");
+
+  foundation::PDebugDone();
+  foundation::UseLogsInFinal = false;
+  foundation::ForceFlush = false;
+  const std::string log =
+      zarn_testing::read_file(dir.path() / "debug" / ("LOG_" + foundation::ComputerName() + "_grerror.txt"));
+  EXPECT_NE(log.find("Colour profile refused: Missions\\m\\bad.txt(1)"), std::string::npos) << log;
+  EXPECT_NE(log.find("Colour profile refused: Missions\\n\\colors.txt(1)"), std::string::npos) << log;
+
+  view.destroy_coldefs();
+  EXPECT_EQ(pictures::colorproc_global, nullptr);
+  pictures::upalreg_init();
+  saves::Lastcoldef.clear();
+  foundation::PixForm565 = saved565;
+  foundation::GamePak = std::move(old_game);
 }
 
 }  // namespace

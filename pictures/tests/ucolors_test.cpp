@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "foundation/exception.h"
@@ -445,6 +446,131 @@ TEST_F(Recolour, ColourChangeRebuildsEveryUnit) {
   world::jednotky[1] = nullptr;
   world::njednotek = saved;
   delete h;
+}
+
+// Sets loaded from files for units of sides 2 and 3; then side 2 takes
+// another colour and a mission profile changes people, vehicles and
+// buildings.
+class ColourChange : public ugr_testing::UgrTest {
+ protected:
+  ColourChange() {
+    put_all();
+    const std::string profile =
+        "begin ? type human ! all 50 new ? type vehicle ! add 50 0000FF new ? type building ! contr 50 "
+        "new ? type grass ! all 80 end";
+    put("Missions\\m\\colors.txt", ugr_testing::Bytes(profile.begin(), profile.end()));
+    init_gr();
+    saved_units_ = world::njednotek;
+  }
+  ~ColourChange() override {
+    for (int i = 1; i <= world::njednotek; ++i) world::jednotky[i] = nullptr;
+    world::njednotek = saved_units_;
+  }
+  void add(world::TKQUnit* u) { world::jednotky[++world::njednotek] = u; }
+  static void person(world::TKQHuman& h, std::int32_t sex, std::int32_t side) {
+    h.narod = 1;
+    h.povolani = 1;
+    h.pohlavi = std::uint8_t(sex);
+    h.strana = std::uint8_t(side);
+    h.barvakuze = 0x6080A0;
+    h.barvavlasu = 0x102030;
+    h.chlavy = 3;
+  }
+  // Entries 0..255 of two palettes.
+  static bool same_colours(const tpal* a, const tpal* b) {
+    return a != nullptr && b != nullptr && std::equal(a->begin(), a->begin() + 256, b->begin());
+  }
+  std::int32_t saved_units_ = 0;
+};
+
+TEST_F(ColourChange, EveryLoadedSetAndEveryUnitOfTheSideIsRecoloured) {
+  world::TKQHuman a, b;
+  person(a, 1, 2);
+  person(b, 2, 3);
+  world::TKQVehicle v;
+  v.podvozek = 1;
+  v.motor = 1;
+  v.controler = 1;
+  v.zbran = 8;
+  v.strana = 2;
+  v.typ_vozidla = world::typvozidla_kombinovane;
+  world::TKQBuilding d;
+  d.druh = 5;
+  d.smer = 2;
+  d.strana = 2;
+  for (world::TKQHuman* h : {&a, &b}) {
+    priprav_obrazky_cloveka(h);
+    priprav_paletu_pro_cloveka(h);
+    add(h);
+  }
+  priprav_obrazky_vozidla(&v);
+  priprav_paletu_pro_vozidlo(&v);
+  add(&v);
+  priprav_obrazky_budovy(&d);
+  priprav_paletu_pro_budovu(&d);
+  add(&d);
+  const tpal base = *pp_lidi[1][1][1];
+  const tpal chassis_base = *pp_npodv[1];
+  const std::size_t n = registered();
+  ASSERT_GE(n, 10u);
+
+  const std::int32_t new_side = 0x0000C0;
+  world::defsides.sides[2].color = new_side;
+  read_coldefs("Missions\\m\\colors.txt", true, false);
+  colors_was_changed();
+
+  // Every registered set's palette: its base colours through the profile, as
+  // a palette registered now gets them.
+  ASSERT_EQ(registered(), n);
+  std::set<std::int32_t> changed_types;
+  for (std::size_t i = 0; i < n; ++i) {
+    const tpalreg& r = *(*palregs)[i];
+    tpal* fresh = new tpal(r.orig);
+    registry_palette(fresh, r.typ, r.subtyp, r.ident, r.index);
+    EXPECT_EQ(*r.pal, *fresh) << r.ident;
+    const bool named = r.typ == 2 || r.typ == 6 || r.typ == 7 || r.typ == 8;
+    EXPECT_EQ(!same_colours(r.pal, &r.orig), named) << r.ident << " of type " << r.typ;
+    if (named) changed_types.insert(r.typ);
+    FreePalette(fresh, true);
+  }
+  EXPECT_EQ(changed_types, (std::set<std::int32_t>{2, 6, 7, 8}));
+  std::int32_t r = 0, g = 0, bl = 0;
+  foundation::hicolor_to_rgb(base[200], r, g, bl);
+  EXPECT_EQ((*pp_lidi[1][1][1])[200], foundation::rgb_to_hicolor_round(r * 0.5, g * 0.5, bl * 0.5));
+  EXPECT_NE((*pp_npodv[1])[200], chassis_base[200]);
+
+  // Every unit of side 2 wears the new side colour over its recoloured set;
+  // side 3 keeps its own.
+  for (world::TKQHuman* h : {&a, &b}) {
+    tpal want = *pp_lidi[1][1][h->pohlavi];
+    paint_ramp(&want, 1, world::defsides.sides[h->strana].color);
+    paint_ramp(&want, 2, h->barvakuze);
+    EXPECT_TRUE(same_colours(h->telopal, &want)) << "side " << int(h->strana);
+  }
+  EXPECT_TRUE(has_ramp(a.telopal, 1, new_side));
+  EXPECT_TRUE(has_ramp(b.telopal, 1, world::defsides.sides[3].color));
+  for (tpal* p : {v.podvpal, v.zbranpal, v.motorpal, v.rizenipal})
+    EXPECT_TRUE(has_ramp(p, 1, neaktivni_barva(new_side)));  // no one drives it
+  EXPECT_EQ((*v.podvpal)[200], (*pp_npodv[1])[200]);
+  EXPECT_TRUE(has_ramp(d.budpal, 1, new_side));
+  EXPECT_EQ((*d.budpal)[200], (*pp_budovy_new[5][2])[200]);
+
+
+  // The grass palettes follow from their recoloured sources.
+  TGrassPals& grass = pp_grass[1][1][0];
+  ASSERT_NE(grass[4][4], nullptr);
+  const tpal grass_source = *grass[4][4];
+  priprav_paletu_travy();
+  EXPECT_EQ(*grass[4][4], grass_source);
+  tpal brighter{};
+  change_brightness(&brighter, grass[4][4], 124);
+  ASSERT_NE(grass[4][7], nullptr);
+  EXPECT_TRUE(same_colours(grass[4][7], &brighter));
+
+  zrus_paletu_cloveka(a);
+  zrus_paletu_cloveka(b);
+  zrus_paletu_vozidla(v);
+  zrus_paletu_budovy(d);
 }
 
 }  // namespace

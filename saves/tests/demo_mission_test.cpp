@@ -38,7 +38,8 @@ TEST(DemoMission, LoadsFromTheGameDataAndRunsItsStartingBlock) {
   EXPECT_TRUE(world::skirmish);
   ASSERT_FALSE(world::mission_strings.empty());
   EXPECT_EQ(world::mission_strings[0], u"Ridge Patrol");
-  EXPECT_EQ(view.count("read_coldefs Missions\\Demo\\colors.txt"), 1u);
+  EXPECT_EQ(view.count("reload_coldefs Missions\\Demo\\colors.txt"), 1u);
+  EXPECT_EQ(view.count("colors_was_changed"), 1u);
 
   ASSERT_NE(world::map, nullptr);
   EXPECT_EQ(world::map->hmaxy - world::map->hminy + 1, 32);

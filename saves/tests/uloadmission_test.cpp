@@ -61,7 +61,13 @@ TEST(MissionLoading, ReadsTheDescriptionAndItsLists) {
   EXPECT_EQ(world::map->hmaxy, 19);  // the 30 x 20 map of map.bin2
   EXPECT_EQ(world::mission_strings, (std::vector<std::u16string>{u"First line", u"Second"}));
   EXPECT_EQ(view.count("ToLua FROMKQ_MISSION_STRINGS_ADD([[First line  ]])"), 1u) << "the interface gets them untrimmed";
-  EXPECT_EQ(view.count("read_coldefs Missions\\m\\colors.txt"), 1u);
+  // The mission's colours reach every palette, then the grass palettes.
+  std::vector<std::string> colours;
+  for (const std::string& c : view.calls)
+    if (c.find("coldefs") != std::string::npos || c == "colors_was_changed" || c == "prepare_grass_palette")
+      colours.push_back(c);
+  EXPECT_EQ(colours, (std::vector<std::string>{"reload_coldefs Missions\\m\\colors.txt", "colors_was_changed",
+                                               "prepare_grass_palette"}));
   EXPECT_EQ(view.count("include_lua_script %map%Missions\\m\\map"), 1u);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -148,9 +149,11 @@ TEST(SavedGame, LoadsBackTheSameGame) {
   const std::int32_t crc = simulation::DebugCRC(), units = units_now(), tick = simulation::tick;
   zarn_testing::RecordingView view;
   view.paused_by_user = true;
+  saves::Lastcoldef = "Missions\\savetest\\night.txt";  // a script chose other colours
   ASSERT_TRUE(saves::save_game("slot", ""));
   simulation::DialogsLog.clear();
   view.paused_by_user = false;
+  saves::Lastcoldef.clear();
 
   simulation::CloseGame();  // as the game screen does before a load
   simulation::LoadSavedGame("slot");
@@ -161,6 +164,16 @@ TEST(SavedGame, LoadsBackTheSameGame) {
   EXPECT_TRUE(view.paused_by_user);
   EXPECT_TRUE(simulation::sejvovano);
   EXPECT_EQ(view.count("include_lua_script %map%Missions\\savetest\\map"), 1u);
+  // The colours the script chose come back to every palette.
+  const auto at = [&](std::string_view call) {
+    return std::find(view.calls.begin(), view.calls.end(), call) - view.calls.begin();
+  };
+  EXPECT_EQ(view.count("reload_coldefs Missions\\savetest\\night.txt"), 1u);
+  EXPECT_LT(at("reload_coldefs Missions\\savetest\\night.txt"), at("colors_was_changed"));
+  EXPECT_LT(at("colors_was_changed"), at("prepare_grass_palette"));
+  EXPECT_LT(at("prepare_grass_palette"), std::ptrdiff_t(view.calls.size()));
+  EXPECT_EQ(saves::Lastcoldef, "Missions\\savetest\\night.txt");
+  saves::Lastcoldef.clear();
   EXPECT_FALSE(foundation::GamePak->IsSubPakFile(foundation::PakGamePath((s.folders.saves() / "slot").string())))
       << "the save stays mounted";
 }

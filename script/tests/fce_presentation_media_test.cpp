@@ -151,7 +151,7 @@ TEST(VelmPresentation, WeatherColoursAndPicturesReachTheView) {
   const std::vector<Case> cases = {
       {"r := SetWeather(257, 3, 10)", {"ToLua FROMKQ_WEATHER_SET(1,3,false)"}, false},
       {"LoadColorsTXT('night.txt')",
-       {"read_coldefs Missions\\test1\\night.txt", "prepare_grass_palette", "draw_repaint"},
+       {"read_coldefs Missions\\test1\\night.txt", "colors_was_changed", "prepare_grass_palette", "draw_repaint"},
        false},
       {"CacheColorsTXT('day.txt')", {"cache_coldef Missions\\test1\\day.txt"}, false},
       {"LoadPNGOverride('snow.png')", {"load_png_override Missions\\test1\\snow.png"}, false},
@@ -169,8 +169,9 @@ TEST(VelmPresentation, WeatherColoursAndPicturesReachTheView) {
     rig.run(1);
     std::vector<std::string> got;
     for (const std::string& call : rig.calls())
-      for (const char* name : {"ToLua FROMKQ_WEATHER", "ToLua a", "read_coldefs", "prepare_grass_palette",
-                               "draw_repaint", "cache_coldef", "load_png_override"})
+      for (const char* name : {"ToLua FROMKQ_WEATHER", "ToLua a", "read_coldefs", "colors_was_changed",
+                               "prepare_grass_palette", "draw_repaint", "cache_coldef", "load_png_override",
+                               "reload_coldefs"})
         if (call.rfind(name, 0) == 0) got.push_back(call);
     EXPECT_EQ(got, c.calls) << c.statement;
     EXPECT_EQ(!rig.reports().empty(), c.reported) << c.statement;
