@@ -138,8 +138,8 @@ TEST_F(Generated, EveryBuildingHasItsFilesInEveryDirection) {
   int kinds = 0;
   for (std::size_t k = 1; k < world::defbuildings.buildings.size(); ++k) {
     const auto& d = world::defbuildings.buildings[k];
-    // The loader knows the folders of nations 1..3 only.
-    if (d.ident.empty() || d.nation < 1 || d.nation > 3) continue;
+    if (d.ident.empty()) continue;
+    ASSERT_TRUE(d.nation >= 1 && d.nation <= 3) << d.ident << ": the loader knows the folders of nations 1..3 only";
     for (int dir = 0; dir < (d.SingleDirection ? 1 : 6); ++dir) {
       std::string s = std::string(kFolder[d.nation]) + "b-" + d.ident + "\\b-" + d.ident;
       if (!d.SingleDirection) s += "_" + std::to_string(dir);
@@ -151,7 +151,7 @@ TEST_F(Generated, EveryBuildingHasItsFilesInEveryDirection) {
     }
     ++kinds;
   }
-  EXPECT_EQ(kinds, world::nbuildings - 2) << "all but the two relics of nation 0";
+  EXPECT_EQ(kinds, world::nbuildings);
 }
 
 // Every generated file reads with the game's readers: GM sets checked whole,
