@@ -1324,14 +1324,9 @@ std::string lower(std::string s) {
 
 // ---- All of it ----------------------------------------------------------------
 
-void draw_all_sets(Output& out, const std::string& only) {
+void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files) {
   Drawings drawings = all_drawings();
-  if (!only.empty()) {
-    if (!drawings.draw(only, out)) throw std::runtime_error(only + ": no such set");
-    return;
-  }
-  // The sprite loaders' own list of names: every file they can ask for.
-  for (const pictures::TSpriteFile& f : pictures::ugr_file_names()) {
+  for (const pictures::TSpriteFile& f : files) {
     const std::string file = f.name + lower(f.ext);
     if (out.has(file)) continue;
     if (!drawings.draw(f.name, out))
@@ -1339,6 +1334,11 @@ void draw_all_sets(Output& out, const std::string& only) {
     if (!f.optional && !out.has(file))
       throw std::runtime_error(f.name + f.ext + ": the drawing for this name does not write this file");
   }
+}
+
+void draw_all_sets(Output& out, const std::string& only) {
+  if (only.empty()) return draw_sets(out, pictures::ugr_file_names());  // the loaders' own list
+  if (!all_drawings().draw(only, out)) throw std::runtime_error(only + ": no such set");
 }
 
 }  // namespace picgen
