@@ -1,6 +1,7 @@
 #include "pictures/ugr_names.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <utility>
 
@@ -127,6 +128,15 @@ std::string enviroment_name(std::int32_t set) {
 
 std::string grass_name(std::int32_t type, std::int32_t state, std::int32_t variant) {
   return "grass\\" + std::string(world::defgrass.types[type].symbols[state][variant].view());
+}
+
+std::string ground_section_name(std::int32_t ground) {
+  if (ground < 1 || ground > std::min(world::ngrounds, 20)) return {};
+  const std::string& name = world::defgrounds.grounds[ground].name;
+  if (name.empty()) return {};
+  std::string s;
+  for (char c : name) s += c == ' ' ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
+  return s + ".gbi";
 }
 
 // ---- The list --------------------------------------------------------------------

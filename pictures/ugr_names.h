@@ -61,4 +61,9 @@ std::string building_anim_name(std::int32_t kind, std::int32_t anim, std::int32_
 std::string enviroment_name(std::int32_t set);
 std::string grass_name(std::int32_t type, std::int32_t state, std::int32_t variant);
 
+// The ground-section file of a ground kind of the rules, as a map names it
+// (its MAP_GBI, read from groundbi\): the kind's name lower-cased, blanks
+// as '_', with ".gbi"; "" for a kind without a name.
+std::string ground_section_name(std::int32_t ground);
+
 }  // namespace pictures

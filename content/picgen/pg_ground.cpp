@@ -1,28 +1,28 @@
-// Ground sections: one GBI file per terrain of the rules (groundbi\<name>.gbi,
-// the name lower-cased with blanks as '_'), a field of that terrain's
+// Ground sections: one GBI file per terrain of the rules
+// (groundbi\ + pictures::ground_section_name), a field of that terrain's
 // texture with a darker border and, for water terrains, the water map with
 // its depth bytes; and the animated ground items (groundbi\anim\NAME0000.bmp
 // onward) that maps place over the ground.
 //
-// Each file shows every section kind: full sections, half and quarter
-// resolution ones where the texture is plain, and repetitions of the first
-// section where the pattern repeats exactly.
+// Each file covers a whole map (the grid of the descriptions) and shows
+// every section kind: full sections, half and quarter resolution ones where
+// the texture is plain, and repetitions of the first block of inner
+// sections, over which the texture repeats exactly.
 #include <cmath>
 
 #include "content/picgen/picgen.h"
 #include "pictures/psurfaces_shots.h"
 #include "pictures/u_gbi.h"
+#include "pictures/ugr_names.h"
 #include "world/ugameinit.h"
 
 namespace picgen {
 
 namespace {
 
-std::string file_name_of(const std::string& name) {
-  std::string s;
-  for (char c : name) s += c == ' ' ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+// The inner texture repeats every kTile x kTile sections, so that a grid
+// large enough for a whole map stores one block of sections and repeats it.
+constexpr int kTile = 4;
 
 // Palette: ramp 1 the terrain colour, ramp 2 the water colour, ramp 3 the
 // border, then a grey scale.
@@ -33,11 +33,18 @@ pictures::TGbiSection section(int sx, int sy, int gx, int gy, bool water, std::u
   const int res = border ? 1 : 1 + (sx + sy) % 3;
   const int w = res == 1 ? 56 : 28, h = res == 3 ? 24 : 48;
   s.mode = std::uint8_t(res | (water && res == 1 ? 128 : 0));
+  const int period_x = kTile * 56, period_y = kTile * 48;
+  auto wave_at = [&](int px, int py) {
+    // Periodic over the tile, measured from the first inner section.
+    const int lx = ((px - 56) % period_x + period_x) % period_x, ly = ((py - 48) % period_y + period_y) % period_y;
+    const double u = 2 * 3.14159265358979323846 * lx / period_x, v = 2 * 3.14159265358979323846 * ly / period_y;
+    const std::uint32_t n = hash_of(std::to_string(lx / 3) + "," + std::to_string(ly / 3) + std::to_string(seed));
+    return std::make_pair(0.5 + 0.5 * std::sin(3 * u + 2 * v) * std::cos(3 * v - u), n);
+  };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const int px = sx * 56 + x * (56 / w), py = sy * 48 + y * (48 / h);
-      const std::uint32_t n = hash_of(std::to_string(px / 3) + "," + std::to_string(py / 3) + std::to_string(seed));
-      const double wave = 0.5 + 0.5 * std::sin(px * 0.21 + py * 0.13) * std::cos(py * 0.17 - px * 0.05);
+      const auto [wave, n] = wave_at(px, py);
       int shade = 6 + int(wave * 10) + int(n % 6);
       int ramp = water ? 2 : 1;
       if (border && (px < 8 || py < 8 || px >= gx * 56 - 8 || py >= gy * 48 - 8)) ramp = 3;
@@ -46,9 +53,16 @@ pictures::TGbiSection section(int sx, int sy, int gx, int gy, bool water, std::u
   if (s.mode & 128)
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 56; ++x) {
-        // Depth grows toward the middle of the pool, at most 40.
-        const double ex = std::min(sx * 56 + x, (gx - sx) * 56 - x) / 56.0, ey = std::min(sy * 48 + y, (gy - sy) * 48 - y) / 48.0;
-        const int depth = std::clamp(int(std::min(ex, ey) * 20), 1, 40);
+        // The depth rises over the outer sections from the shore and
+        // ripples between 24 and 40 inside.
+        const int px = sx * 56 + x, py = sy * 48 + y;
+        int depth;
+        if (border) {
+          const int edge = std::min({px, py, gx * 56 - 1 - px, gy * 48 - 1 - py});
+          depth = std::clamp(1 + edge * 24 / 48, 1, 24);
+        } else {
+          depth = 24 + int(wave_at(px, py).first * 16);
+        }
         s.data.push_back(std::uint8_t(128 + depth));
       }
   return s;
@@ -61,7 +75,7 @@ void draw_grounds(Output& out) {
   for (int g = 1; g <= world::ngrounds && g <= 20; ++g) {
     const world::tdefground& gd = world::defgrounds.grounds[g];
     if (gd.name.empty()) continue;
-    const std::string name = file_name_of(gd.name);
+    const std::string name = pictures::ground_section_name(g);
     const bool water = name.find("water") != std::string::npos;
     // The dummy colour is BBGGRR.
     const std::uint32_t c = std::uint32_t(gd.dummy_color);
@@ -77,11 +91,12 @@ void draw_grounds(Output& out) {
     for (int i = 0; i < 256; ++i) f.palette[std::size_t(i)] = pal[std::size_t(i)];
     for (int sy = 0; sy < gy; ++sy)
       for (int sx = 0; sx < gx; ++sx) {
-        // The far corner repeats the first inner section.
-        if (sx == gx - 2 && sy == gy - 2 && gx > 3 && gy > 3) {
+        // Inner sections past the first tile repeat their place in it.
+        const bool inner = sx > 0 && sy > 0 && sx < gx - 1 && sy < gy - 1;
+        if (inner && gx > kTile + 2 && gy > kTile + 2 && (sx > kTile || sy > kTile)) {
           pictures::TGbiSection rep;
           rep.mode = 4;
-          rep.dupl_s = std::int16_t(1 + gx);
+          rep.dupl_s = std::int16_t(1 + (sx - 1) % kTile + (1 + (sy - 1) % kTile) * gx);
           f.sections.push_back(rep);
           continue;
         }
@@ -93,7 +108,7 @@ void draw_grounds(Output& out) {
       for (int i = 0; i < line.n; ++i) line.data.push_back(std::uint8_t(i % 6 == 5 ? 2 : 1));
       f.lines.push_back(line);
     }
-    out.put("groundbi\\" + name + ".gbi", pictures::write_gbi(f));
+    out.put("groundbi\\" + name, pictures::write_gbi(f));
   }
 
   // Animated ground items: 24-bit bitmaps, eight frames each.

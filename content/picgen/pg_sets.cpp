@@ -1,18 +1,24 @@
-// The sprite sets: every base name the sprite loaders ask for, its frame
-// count and what each frame shows.
+// The sprite sets: what each set the sprite loaders ask for shows, and its
+// frame count.
 //
-// The fixed names stand in one table (kFixedSets) and the names that the
-// rules compose (people, heads, corpses, vehicles and their parts, weapons,
-// buildings, trees, grass, fires, explosions) are made in rules_sets(), both
-// in the order the loaders read them.
+// The names come from the loaders' own list (pictures::ugr_file_names):
+// every base name there is mapped to the routine that draws it, and a name
+// without one stops the run.  The fixed sets are described in one table
+// (kFixedSets); the sets the rules name (people, heads, corpses, vehicles
+// and their parts, weapons, buildings, trees, grass, fires, explosions) are
+// drawn from the rules' entries.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "content/picgen/picgen.h"
+#include "pictures/ugr_names.h"
 #include "world/ugameinit.h"
+#include "world/ugameinit_buildings.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_sounds.h"
 #include "world/ugameinit_vehicles.h"
@@ -98,18 +104,51 @@ struct PoseAt {
   int k = 0;     // step within the range (1..count)
 };
 
-PoseAt pose_of(int pic) {
-  struct R {
-    int first, count;
-    Pose pose;
-  };
-  static const R ranges[] = {{0, 1, Pose::stand},    {1, 4, Pose::idle},        {8, 16, Pose::walk},
-                             {25, 6, Pose::aim},     {32, 16, Pose::carry_walk}, {44, 1, Pose::carry},
-                             {49, 23, Pose::crawl},  {76, 6, Pose::aim_lying},   {82, 5, Pose::work},
-                             {25, 7, Pose::act},     {31, 14, Pose::kneel},      {86, 60, Pose::act}};
-  for (const R& r : ranges)
-    if (pic > r.first && pic <= r.first + r.count) return {r.pose, double(pic - r.first - 1) / r.count, pic - r.first};
+struct PoseRange {
+  int first, count;
+  Pose pose;
+};
+
+// The picture ranges a person class's drawing reads: the frame table's row
+// for the class (the nobles of nation 2 and the apemen have rows of their
+// own) before the ranges every row shares, the sequences of work, aiming
+// and action pictures up to 150.
+std::vector<PoseRange> pose_ranges(const world::tdefclass& cl, int cls, int nation) {
+  std::vector<PoseRange> r;
+  if (cl.class_type == 5 && nation == 2)
+    r = {{87, 1, Pose::stand}, {88, 4, Pose::idle}, {93, 16, Pose::walk}, {110, 6, Pose::aim},
+         {51, 1, Pose::stand}, {52, 4, Pose::idle}, {57, 16, Pose::walk}, {77, 6, Pose::aim}};
+  if (cl.class_type == 6) {
+    if (cls == 15)
+      r = {{70, 1, Pose::stand}, {77, 16, Pose::walk}, {95, 6, Pose::aim}, {102, 16, Pose::carry_walk},
+           {122, 4, Pose::work}};
+    if (cls == 16) r = {{40, 1, Pose::carry}, {48, 16, Pose::carry_walk}};
+    if (cls == 17) r = {{126, 1, Pose::stand}, {134, 16, Pose::walk}};
+    r.push_back({66, 4, Pose::work});
+  }
+  const PoseRange common[] = {{0, 1, Pose::stand},   {1, 4, Pose::idle},        {8, 16, Pose::walk},
+                              {25, 6, Pose::aim},    {32, 16, Pose::carry_walk}, {44, 1, Pose::carry},
+                              {49, 23, Pose::crawl}, {76, 6, Pose::aim_lying},   {82, 5, Pose::work},
+                              {25, 7, Pose::act},    {86, 64, Pose::act}};
+  r.insert(r.end(), std::begin(common), std::end(common));
+  return r;
+}
+
+PoseAt pose_of(const std::vector<PoseRange>& ranges, int pic) {
+  for (const PoseRange& r : ranges)
+    if (pic > r.first && pic <= r.first + r.count) {
+      double t = double(pic - r.first - 1) / r.count;
+      // Long actions and crawling settle on eight distinct phases.
+      if (r.pose == Pose::act || r.pose == Pose::crawl) t = std::floor(t * 8) / 8;
+      return {r.pose, t, r.pose == Pose::aim ? pic - r.first : 0};
+    }
   return {};
+}
+
+// Animals: picture 1 stands, every other one is a phase of the gait.
+PoseAt beast_pose_of(int pic) {
+  if (pic <= 1) return {};
+  return {Pose::walk, double((pic - 2) % 12) / 12, 0};
 }
 
 struct PersonLook {
@@ -235,24 +274,31 @@ void people_set(Output& out, const std::string& sym, const world::tdefclass& cl,
   const int W = 64, Hc = 64, OX = 32, OY = 52;
   SetOut body, shadow;
   body.gm.typ = 'Z', shadow.gm.typ = 'S', body.pal = pal, shadow.with_pal = false;
+  const std::vector<PoseRange> ranges = pose_ranges(cl, cls, nation);
+  // Pictures showing the same pose share one drawing.
+  std::map<std::tuple<int, int, int, int>, std::pair<pictures::TGmFrame, pictures::TGmFrame>> drawn;
   for (int f = 1; f <= frames; ++f) {
     const int dir = (f - 1) / per_dir, pic = (f - 1) % per_dir + 1;
-    const PoseAt pa = pose_of(pic);
-    Pt3 head, gun;
-    std::vector<Prim> prims = animal ? beast(L.height, pa, 9, head) : person(L, pa, head, gun);
-    if (animal) gun = head;
-    const double yaw = hex_yaw(dir);
-    turn_all(prims, yaw);
-    Canvas c(W, Hc, OX, OY);
-    c.draw(prims);
-    c.shadow(prims);
-    Triples pts{point_of(head, yaw, 2), point_of(gun, yaw, 2), point_of({0, -6, head.z - 2}, yaw, 2)};
-    body.gm.frames.push_back(frame_of(c, 'Z', animal ? Triples{} : pts));
-    shadow.gm.frames.push_back(frame_of(c, 'S', {}));
+    const PoseAt pa = animal ? beast_pose_of(pic) : pose_of(ranges, pic);
+    const auto key = std::make_tuple(dir, int(pa.pose), pa.k, int(std::nearbyint(pa.t * 1024)));
+    auto it = drawn.find(key);
+    if (it == drawn.end()) {
+      Pt3 head, gun;
+      std::vector<Prim> prims = animal ? beast(L.height, pa, 9, head) : person(L, pa, head, gun);
+      if (animal) gun = head;
+      const double yaw = hex_yaw(dir);
+      turn_all(prims, yaw);
+      Canvas c(W, Hc, OX, OY);
+      c.draw(prims);
+      c.shadow(prims);
+      Triples pts{point_of(head, yaw, 2), point_of(gun, yaw, 2), point_of({0, -6, head.z - 2}, yaw, 2)};
+      it = drawn.emplace(key, std::make_pair(frame_of(c, 'Z', animal ? Triples{} : pts), frame_of(c, 'S', {}))).first;
+    }
+    body.gm.frames.push_back(it->second.first);
+    shadow.gm.frames.push_back(it->second.second);
   }
   put_set(out, base, body);
   put_set(out, base, shadow);
-  (void)cls;
 
   // Falling and dying: 12 pictures a direction, the body tipping over
   // backwards and lying still at the end.
@@ -377,6 +423,45 @@ std::vector<Pt3> wheel_spots(const HullLook& h) {
   return w;
 }
 
+// The rider of a ridden animal: its seat on the animal's 89 pictures in each
+// of the six directions, each carrying the rider point, then the rider's
+// upper body turned to the 36 weapon directions (pictures 535..570) and
+// firing (571..606), each carrying the head and the shot points.
+void rider_set(Output& out, const std::string& base, const world::tpal& pal) {
+  SetOut s;
+  s.gm.typ = 'Z', s.pal = pal;
+  constexpr double kSeat = 27;  // the animal's back, beast(56)
+  for (int pic = 1; pic <= 6 * 89; ++pic) {
+    const int dir = (pic - 1) / 89, k = (pic - 1) % 89 + 1;
+    // Walking and dying pictures of the animal move the seat with it.
+    const double bob = k >= 6 && k <= 17 ? 0.8 * std::sin(2 * kPi * (k - 6) / 12.0) : 0;
+    const double sink = k >= 75 ? kSeat * (k - 74) / 15.0 * 0.6 : 0;
+    std::vector<Prim> v{box(0, 0, kSeat + bob - sink, 4.5, 5, 1.2, 10)};
+    for (int side : {-1, 1}) v.push_back(box(side * 4.2, 1, kSeat - 3 + bob - sink, 0.9, 1.2, 3.2, 1));
+    const double yaw = hex_yaw(dir);
+    turn_all(v, yaw);
+    Canvas c(64, 80, 32, 64);
+    c.draw(v);
+    s.gm.frames.push_back(frame_of(c, 'Z', {point_of({0, 0, kSeat + 2 + bob - sink}, yaw, 2)}));
+  }
+  for (int pic = 6 * 89 + 1; pic <= 6 * 89 + 72; ++pic) {
+    const int d36 = (pic - 6 * 89 - 1) % 36;
+    const bool firing = pic > 6 * 89 + 36;
+    const double yaw = dir36_yaw(d36);
+    std::vector<Prim> v{ell(0, 0, 5, 3.1, 2.1, 5, 1)};
+    for (int side : {-1, 1}) {
+      Prim arm = box(side * 2.6, 3, 8, 0.9, 3, 0.9, 1);
+      v.push_back(arm);
+    }
+    v.push_back(box(0.8, 7 - (firing ? 0.8 : 0), 8.5, 0.6, 4.5, 0.6, 8));  // the gun
+    turn_all(v, yaw);
+    Canvas c(48, 48, 24, 36);
+    c.draw(v);
+    s.gm.frames.push_back(frame_of(c, 'Z', {point_of({0, 0, 13}, yaw, 2), point_of({0.8, 11.5, 8.5}, yaw, 2)}));
+  }
+  put_set(out, base, s);
+}
+
 void vehicle_sets(Output& out, int p) {
   const world::tdefchassis& ch = defvehicles.chassis[p];
   if (ch.symbol.empty()) return;
@@ -450,11 +535,11 @@ void vehicle_sets(Output& out, int p) {
   }
 
   // Engines, by their animation kind: 72, 144 or 216 pictures.
-  for (int m = 1; m <= 3; ++m) {
+  for (int m = 1; m <= world::maxengines; ++m) {
     if (defvehicles.engines[m].symbol.empty()) continue;
     const std::string base = "vehicles\\e-" + ps + "-" + defvehicles.engines[m].symbol;
     if (out.has(base + ".gmz")) continue;
-    const int kinds = std::clamp(ch.anim_engine[m], 1, 3);
+    const int kinds = std::clamp(m <= 3 ? ch.anim_engine[m] : 1, 1, 3);
     SetOut s;
     s.gm.typ = 'Z', s.pal = pal;
     for (int pic = 1; pic <= 72 * kinds; ++pic) {
@@ -481,6 +566,10 @@ void vehicle_sets(Output& out, int p) {
     if (defvehicles.controls[k].symbol.empty()) continue;
     const std::string base = "vehicles\\c-" + ps + "-" + defvehicles.controls[k].symbol;
     if (out.has(base + ".gmz")) continue;
+    if (ch.vehicle_type == 3) {
+      rider_set(out, base, pal);
+      continue;
+    }
     const int anim = ch.anim_control[k];
     const int pics = anim == 35 ? 36 : 72 * std::clamp(anim, 1, 3);
     SetOut s;
@@ -901,34 +990,6 @@ const FixedSet kFixedSets[] = {
     {"misc\\talk", Kind::gma_glow, 4},
 };
 
-const char* const kCrateCarriers[] = {"opicak", "u-m-eng", "u-f-eng", "a-m-eng", "a-f-eng", "r-m-eng", "r-f-eng"};
-const char* const kMissilesZ[] = {"projektil_bazooka_us", "projektil_us",        "projektil_ar",
-                                  "projektil_ru",         "projektil_mortar",    "projektil_balista",
-                                  "projektil_w-r-srock",  "projektil_w-u-srock", "projektil_w-u-rocket",
-                                  "projektil_w-r-rocket", "projektil_w-a-rocket"};
-const char* const kLogos[] = {"sib",     "ropa",    "lab",     "mech",    "mina",    "mina_remote", "exten",
-                              "teleportexit", "teleport", "power_0", "power_1", "power_2", "power_3", "benzin",
-                              "area_0",  "area_1",  "area_2",  "area_3",  "area_4",  "auto",        "remote",
-                              "weapon",  "ape",     "biodetect", "sibdetect"};
-const std::pair<int, const char*> kCursors[] = {
-    {1, "default"},          {2, "attack"},           {3, "move"},
-    {4, "heal"},             {5, "RepairVehicle"},    {6, "StandBy"},
-    {7, "build"},            {8, "LayMine"},          {9, "RepairBuilding"},
-    {10, "tame"},            {11, "refuel"},          {12, "Enter"},
-    {14, "infect"},          {15, "TameAnimal"},      {16, "Patrol"},
-    {17, "PushVehicle"},     {18, "Collect"},         {19, "Move-UnpassableTerrain"},
-    {20, "SelectTarget"},    {21, "PlaceTeleportExit"}, {22, "EnterTeleport"},
-    {23, "FollowUnit"},      {24, "ZkazVeverovo"},    {25, "PlaceHCamera"},
-    {26, "Select"},          {27, "SelectBuilding"},  {28, "SelectVehicle"},
-    {29, "SelectHuman"},     {30, "SelectMaterial"},  {52, "attack-default"},
-    {53, "Move-default"},    {54, "heal-default"},    {55, "RepairVehicle-default"},
-    {57, "build-default"},   {59, "RepairBuilding-default"}, {60, "Tame-default"},
-    {61, "refuel-default"},  {62, "Enter-default"},   {65, "TameAnimal-default"},
-    {66, "Patrol-default"},  {67, "PushVehicle-default"}, {68, "Collect-default"},
-    {72, "EnterTeleport-default"}, {73, "FollowUnit-default"}, {74, "Default-CenterOnUnit"},
-    {81, "Load-Default"},    {82, "Unload-Default"},  {83, "Transport-Default"},
-    {84, "UnpassableTerrain-Default"}, {85, "Clock"}};
-
 std::string strip_ext(const std::string& n, std::string& ext) {
   const auto dot = n.rfind('.');
   const auto slash = n.rfind('\\');
@@ -1002,195 +1063,282 @@ void fixed_set(Output& out, const FixedSet& fs) {
   }
 }
 
-}  // namespace
+// Every drawing routine by the base names it writes.  A routine that draws
+// several sets (a person and its dying pictures, a chassis and its parts, a
+// building in every direction) is listed under each of its names and runs
+// once.
+class Drawings {
+ public:
+  using Routine = std::function<void(Output&)>;
+  std::size_t routine(Routine f) {
+    routines_.push_back(std::move(f));
+    ran_.push_back(false);
+    return routines_.size() - 1;
+  }
+  void name(const std::string& base, std::size_t r) { by_name_.emplace(base, r); }
+  void add(const std::string& base, Routine f) { name(base, routine(std::move(f))); }
+  // False when no routine draws the name.
+  bool draw(const std::string& base, Output& out) {
+    auto it = by_name_.find(base);
+    if (it == by_name_.end()) return false;
+    if (!ran_[it->second]) {
+      ran_[it->second] = true;
+      routines_[it->second](out);
+    }
+    return true;
+  }
 
-// ---- All of it ----------------------------------------------------------------
+ private:
+  std::vector<Routine> routines_;
+  std::vector<bool> ran_;
+  std::map<std::string, std::size_t> by_name_;
+};
 
-void draw_all_sets(Output& out, const std::string& only) {
-  auto wanted = [&](const std::string& base) { return only.empty() || only == base; };
+Drawings all_drawings() {
+  using namespace pictures;
+  Drawings d;
 
   // People of every class, nation and sex, their dying sets and the heads.
-  for (int cls = 1; cls <= 99; ++cls) {
-    const world::tdefclass& cl = defhumans.classes[cls];
+  for (int cls = 1; cls <= 99; ++cls)
     for (int n = 0; n <= 3; ++n)
       for (int s = 1; s <= 2; ++s) {
-        const std::string& sym = cl.symbols[n][s];
-        if (sym.empty() || out.has("people\\" + sym + ".gmz")) continue;
-        if (wanted("people\\" + sym) || wanted("people\\" + sym + "-fal")) people_set(out, sym, cl, cls, n, s);
+        const std::string y = people_name(n, cls, s);
+        if (y.empty()) continue;
+        const std::size_t r = d.routine([cls, n, s](Output& out) {
+          const world::tdefclass& cl = defhumans.classes[cls];
+          people_set(out, cl.symbols[n][s], cl, cls, n, s);
+        });
+        d.name(y, r);
+        d.name(y + "-fal", r);
       }
-  }
   for (int s = 1; s <= 2; ++s)
-    for (int h = 1; h <= 9; ++h)
-      if (wanted(std::string("people\\") + (s == 1 ? "m-" : "w-") + std::to_string(h) + "head")) head_set(out, s, h);
-  for (int i = 0; i < 7; ++i)
+    for (int h = 1; h <= 9; ++h) d.add(head_name(s, h), [s, h](Output& out) { head_set(out, s, h); });
+  for (const std::string& p : crate_carrier_prefixes)
     for (int n = 1; n <= 4; ++n)
-      if (wanted(std::string("people\\") + kCrateCarriers[i] + "-box" + std::to_string(n)))
-        carried_crates(out, kCrateCarriers[i], n);
+      d.add("people\\" + p + "-box" + std::to_string(n), [p, n](Output& out) { carried_crates(out, p, n); });
 
   // Vehicles: chassis with their engines and controls, wheels, weapons.
-  for (int p = 1; p <= world::maxchassis; ++p)
-    if (!defvehicles.chassis[p].symbol.empty() && (only.empty() || only.find(defvehicles.chassis[p].symbol) != std::string::npos))
-      vehicle_sets(out, p);
+  for (int p = 1; p <= world::maxchassis; ++p) {
+    if (defvehicles.chassis[p].symbol.empty()) continue;
+    const std::size_t r = d.routine([p](Output& out) { vehicle_sets(out, p); });
+    d.name(chassis_name(p), r);
+    for (int m = 1; m <= world::maxengines; ++m)
+      if (!defvehicles.engines[m].symbol.empty()) d.name(engine_name(p, m), r);
+    for (int c = 1; c <= world::maxcontrols; ++c)
+      if (!defvehicles.controls[c].symbol.empty()) d.name(control_name(p, c), r);
+  }
   for (int w = 1; w <= world::maxwheels; ++w)
-    if (wanted("vehicles\\" + defvehicles.wheels[w].symbol)) wheel_set(out, w);
+    if (!defvehicles.wheels[w].symbol.empty()) d.add(wheel_name(w), [w](Output& out) { wheel_set(out, w); });
   for (int z = 1; z <= world::maxweapons; ++z) {
     const world::tdefweapon& w = defvehicles.weapons[z];
     if (w.symbol.empty()) continue;
-    if (!w.modchassis) {
-      if (wanted("vehicles\\" + w.symbol)) weapon_set(out, "vehicles\\" + w.symbol, w, weapon_pictures(w));
-      continue;
-    }
+    // A weapon changing with the chassis is drawn per chassis, and once on
+    // its own for the buildings and the lists that show it without one.
+    d.add(weapon_name(z), [z](Output& out) {
+      const world::tdefweapon& w = defvehicles.weapons[z];
+      weapon_set(out, weapon_name(z), w, weapon_pictures(w));
+    });
+    if (!w.modchassis) continue;
     for (int p = 1; p <= world::maxchassis; ++p)
-      if (!defvehicles.chassis[p].symbol.empty()) {
-        const std::string base = "vehicles\\" + w.symbol + "-" + defvehicles.chassis[p].symbol;
-        if (wanted(base)) weapon_set(out, base, w, 72);
-      }
+      if (!defvehicles.chassis[p].symbol.empty())
+        d.add(modweapon_name(z, p), [z, p](Output& out) { weapon_set(out, modweapon_name(z, p), defvehicles.weapons[z], 72); });
   }
 
-  // Buildings of every kind and direction, with their construction stages.
-  for (std::size_t k = 1; k < defbuildings.buildings.size(); ++k)
-    if (only.empty() || only.find("b-" + defbuildings.buildings[k].ident) != std::string::npos)
-      building_sets(out, int(k));
-  for (int e = 0; e <= 300; ++e) {
+  // Buildings of every kind and direction, with their construction stages
+  // and animations.
+  for (std::size_t k = 1; k < defbuildings.buildings.size(); ++k) {
+    const world::tdefbuilding& b = defbuildings.buildings[k];
+    if (b.ident.empty() || building_folder(b.nation).empty()) continue;
+    const int kind = int(k);
+    const std::size_t r = d.routine([kind](Output& out) { building_sets(out, kind); });
+    for (int dir = 0; dir <= 5; ++dir) {
+      d.name(building_name(kind, dir), r);
+      for (int a = 1; a <= 3; ++a) d.name(building_anim_name(kind, a, dir), r);
+    }
+  }
+  for (int e = 0; e <= world::kMaxBuildingEfect; ++e) {
     const std::string& fn = defbuildings.efects[e].filename;
     if (fn.empty()) continue;
     std::string ext;
     const std::string base = strip_ext("buildings\\efects\\" + fn, ext);
-    if (!wanted(base)) continue;
     const int mode = defbuildings.efects[e].efmode;
-    alpha_set(out, base, 10, mode == 0 ? 5 : mode == 1 ? 6 : 4, 6);
-    // The loader opens the name as the rules give it; without an extension
-    // that is the bare name, so the set is stored under both.
-    if (ext.empty()) out.put(base, out.files().at(base + ".gma"));
+    d.add(base, [base, ext, mode](Output& out) {
+      alpha_set(out, base, 10, mode == 0 ? 5 : mode == 1 ? 6 : 4, 6);
+      // The loader opens the name as the rules give it; without an
+      // extension that is the bare name, so the set is stored under both.
+      if (ext.empty()) out.put(base, out.files().at(base + ".gma"));
+    });
   }
 
   // Trees and boulders.
   for (int e = 1; e <= world::maxenviroments; ++e) {
     const world::tdefenviroment& env = defenviroments.enviroments[e];
-    if (env.symbol.empty() || (env.envtype < 2 || env.envtype > 4)) continue;
-    const std::string base = "enviroment\\" + defenviroments.enviroment_symbol + "-" + env.symbol;
-    if (!wanted(base) || out.has(base + ".gmz")) continue;
-    const int pics = std::max(1, env.count) * std::max(1, env.anim_count);
-    const std::uint32_t h = hash_of(env.symbol);
-    Ramps rr = ramps_from("nature_ramp");
-    z_set(out, base, pics, rr, [&](int f) {
-      const double s = 0.8 + 0.1 * ((h + std::uint32_t(f)) % 5);
-      const double sway = 0.06 * std::sin(f * 1.3);
-      std::vector<Prim> v;
-      if (env.envtype == 2) {
-        v.push_back(cyl(0, 0, 9 * s, 1.4 * s, 1.4 * s, 9 * s, 9));
-        Prim crown = ell(0, 0, 22 * s, 8 * s, 8 * s, 9 * s, 3);
-        crown.pitch = sway;
-        v.push_back(crown);
-        v.push_back(ell(3 * s, -2 * s, 28 * s, 5 * s, 5 * s, 5 * s, 3));
-      } else {
-        v.push_back(ell(0, 0, 3 * s, 7 * s, 6 * s, 5 * s, 10));
-        v.push_back(ell(4 * s, 2 * s, 2 * s, 4 * s, 3 * s, 3 * s, 10));
-      }
-      return v;
-    }, true);
+    if (env.symbol.empty() || env.envtype < world::envtype_single_tree || env.envtype > world::envtype_boulder_shadow)
+      continue;
+    const std::string base = enviroment_name(e);
+    d.add(base, [base, e](Output& out) {
+      const world::tdefenviroment& env = defenviroments.enviroments[e];
+      const int pics = std::max(1, env.count) * std::max(1, env.anim_count);
+      const std::uint32_t h = hash_of(env.symbol);
+      z_set(out, base, pics, ramps_from("nature_ramp"), [&](int f) {
+        const double s = 0.8 + 0.1 * ((h + std::uint32_t(f)) % 5);
+        const double sway = 0.06 * std::sin(f * 1.3);
+        std::vector<Prim> v;
+        if (env.envtype == world::envtype_single_tree) {
+          v.push_back(cyl(0, 0, 9 * s, 1.4 * s, 1.4 * s, 9 * s, 9));
+          Prim crown = ell(0, 0, 22 * s, 8 * s, 8 * s, 9 * s, 3);
+          crown.pitch = sway;
+          v.push_back(crown);
+          v.push_back(ell(3 * s, -2 * s, 28 * s, 5 * s, 5 * s, 5 * s, 3));
+        } else {
+          v.push_back(ell(0, 0, 3 * s, 7 * s, 6 * s, 5 * s, 10));
+          v.push_back(ell(4 * s, 2 * s, 2 * s, 4 * s, 3 * s, 3 * s, 10));
+        }
+        return v;
+      }, true);
+    });
   }
 
   // Grass tufts: 16 pictures each.
   for (int j = 1; j <= world::ngrasstypes && j <= 10; ++j)
     for (int st = 1; st <= 2; ++st)
       for (int k = 0; k < defgrass.types[j].count[st] && k < 16; ++k) {
-        const std::string sym(defgrass.types[j].symbols[st][k].view());
-        const std::string base = "grass\\" + sym;
-        if (sym.empty() || !wanted(base) || out.has(base + ".gmz")) continue;
-        Ramps rr = ramps_from("nature_ramp");
-        rr[1] = (std::uint32_t(defgrass.types[j].R) << 16) | (std::uint32_t(defgrass.types[j].G) << 8) |
-                defgrass.types[j].B;
-        if (rr[1] == 0) rr[1] = desc.colour("nature_ramp3");
-        z_set(out, base, 16, rr, [&](int f) {
-          std::vector<Prim> v;
-          const int blades = st == 1 ? 5 : 3;
-          for (int b = 0; b < blades; ++b) {
-            const double a = (b * 2.4 + f) , r = 2.5;
-            Prim bl = box(r * std::cos(a), r * std::sin(a) * 0.6, st == 1 ? 3 : 1, 0.45, 0.45, st == 1 ? 3 : 1, 1);
-            bl.pitch = 0.3 * std::sin(a * 3);
-            bl.casts = false;
-            v.push_back(bl);
-          }
-          return v;
+        if (defgrass.types[j].symbols[st][k].empty()) continue;
+        const std::string base = grass_name(j, st, k);
+        d.add(base, [base, j, st](Output& out) {
+          Ramps rr = ramps_from("nature_ramp");
+          rr[1] = (std::uint32_t(defgrass.types[j].R) << 16) | (std::uint32_t(defgrass.types[j].G) << 8) |
+                  defgrass.types[j].B;
+          if (rr[1] == 0) rr[1] = desc.colour("nature_ramp3");
+          z_set(out, base, 16, rr, [&](int f) {
+            std::vector<Prim> v;
+            const int blades = st == 1 ? 5 : 3;
+            for (int b = 0; b < blades; ++b) {
+              const double a = (b * 2.4 + f), r = 2.5;
+              Prim bl = box(r * std::cos(a), r * std::sin(a) * 0.6, st == 1 ? 3 : 1, 0.45, 0.45, st == 1 ? 3 : 1, 1);
+              bl.pitch = 0.3 * std::sin(a * 3);
+              bl.casts = false;
+              v.push_back(bl);
+            }
+            return v;
+          });
         });
       }
 
   // Fixed sets, then the shots, explosions, missiles, cursors and logos.
   for (const FixedSet& fs : kFixedSets) {
     std::string ext;
-    if (wanted(strip_ext(fs.name, ext))) fixed_set(out, fs);
+    d.add(strip_ext(fs.name, ext), [&fs](Output& out) { fixed_set(out, fs); });
   }
-  for (int k = 2; k <= 9; ++k)
-    if (wanted("misc\\vlnky\\vlnka_" + std::to_string(k))) wave_set(out, "misc\\vlnky\\vlnka_" + std::to_string(k), 8, 16 + 4 * k);
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 2; k <= 9; ++k) {
+    const std::string base = "misc\\vlnky\\vlnka_" + std::to_string(k);
+    d.add(base, [base, k](Output& out) { wave_set(out, base, 8, 16 + 4 * k); });
+  }
+  for (int k = 0; k < 8; ++k)
     for (const char* series : {"efects\\lapser\\time_lapser_", "efects\\sibcont\\sibcont_"}) {
       const std::string base = series + std::to_string(k);
-      if (wanted(base)) alpha_set(out, base, 8, 6, 12);
+      d.add(base, [base](Output& out) { alpha_set(out, base, 8, 6, 12); });
     }
-  }
-  for (int n = 1; n <= 10; ++n)
-    if (wanted("misc\\art" + std::to_string(n)))
-      z_set(out, "misc\\art" + std::to_string(n), 1, ramps_from("person_ramp"), [&](int) {
+  for (int n = 1; n <= 10; ++n) {
+    const std::string base = "misc\\art" + std::to_string(n);
+    d.add(base, [base, n](Output& out) {
+      z_set(out, base, 1, ramps_from("person_ramp"), [&](int) {
         return std::vector<Prim>{ell(0, 0, 6, 3 + n % 3, 3, 6, 6), box(0, 0, 1, 5, 5, 1, 9)};
       });
+    });
+  }
   for (int i = 1; i <= 10; ++i) {
     const std::string& fn = defvehicles.fires[i];
-    if (fn.empty() || !wanted("efects\\fires\\" + fn)) continue;
-    // Muzzle flashes: direction + 1, + 37 and + 73 for the three strengths.
-    const world::tpal pal = effect_pal();
-    SetOut s = make_set('A', 108, {64, 64, 32, 40}, pal, [&](int f, Canvas& c) {
-      const int d = (f - 1) % 36, str = (f - 1) / 36;
-      const double a = dir36_yaw(d);
-      const Pt3 tip = turn({0, 4.0 + 2 * str, 0}, a);
-      int sx, sy, hv;
-      Canvas::project(tip.x, tip.y, tip.z, sx, sy, hv);
-      glow_frames(c, sx, sy, 3.0 + 2 * str + i % 3, 4, 1.0);
-      return Triples{};
+    if (fn.empty()) continue;
+    const std::string base = "efects\\fires\\" + fn;
+    d.add(base, [base, i](Output& out) {
+      // Muzzle flashes: direction + 1, + 37 and + 73 for the three strengths.
+      SetOut s = make_set('A', 108, {64, 64, 32, 40}, effect_pal(), [&](int f, Canvas& c) {
+        const int dn = (f - 1) % 36, str = (f - 1) / 36;
+        const Pt3 tip = turn({0, 4.0 + 2 * str, 0}, dir36_yaw(dn));
+        int sx, sy, hv;
+        Canvas::project(tip.x, tip.y, tip.z, sx, sy, hv);
+        glow_frames(c, sx, sy, 3.0 + 2 * str + i % 3, 4, 1.0);
+        return Triples{};
+      });
+      s.with_pal = false;
+      put_set(out, base, s);
     });
-    s.with_pal = false;
-    put_set(out, "efects\\fires\\" + fn, s);
   }
-  for (int e = 1; e <= world::ndefExplosions && e <= 50; ++e) {
+  for (int e = 1; e <= std::min(world::ndefExplosions, world::maxexplosions); ++e) {
     const std::string& fn = world::defExplosion[e].gma_file;
     if (fn.empty()) continue;
     std::string ext;
     const std::string base = strip_ext("efects\\explosions\\" + fn, ext);
-    if (!wanted(base)) continue;
-    alpha_set(out, base, 12, 4, 12 + double(hash_of(fn) % 10));
-    // The set is opened by the name as the rules give it.
-    if (ext.empty()) out.put(base, out.files().at(base + ".gma"));
+    const double size = 12 + double(hash_of(fn) % 10);
+    d.add(base, [base, ext, size](Output& out) {
+      alpha_set(out, base, 12, 4, size);
+      // The set is opened by the name as the rules give it.
+      if (ext.empty()) out.put(base, out.files().at(base + ".gma"));
+    });
   }
   for (int k = 0; k < 30; ++k) {
     char nm[64];
     std::snprintf(nm, sizeof nm, "efects\\sib\\sib_new_%02d", k);
-    if (wanted(nm)) alpha_set(out, nm, 10, 6, 8 + k % 8);
+    const std::string base = nm;
+    d.add(base, [base, k](Output& out) { alpha_set(out, base, 10, 6, 8 + k % 8); });
   }
-  for (const char* m : kMissilesZ) {
-    const std::string base = std::string("efects\\missiles\\") + m;
-    if (!wanted(base)) continue;
-    z_set(out, base, 36, ramps_from("vehicle_ramp"), [&](int f) {
-      std::vector<Prim> v{ell(0, 0, 0, 0.9, 3.5, 0.9, 1), ell(0, -2.5, 0, 1.4, 0.5, 1.4, 8)};
-      turn_all(v, dir36_yaw(f - 1));
-      return v;
+  for (const std::string& m : gmz_missile_names) {
+    const std::string base = "efects\\missiles\\" + m;
+    d.add(base, [base](Output& out) {
+      z_set(out, base, 36, ramps_from("vehicle_ramp"), [&](int f) {
+        std::vector<Prim> v{ell(0, 0, 0, 0.9, 3.5, 0.9, 1), ell(0, -2.5, 0, 1.4, 0.5, 1.4, 8)};
+        turn_all(v, dir36_yaw(f - 1));
+        return v;
+      });
     });
   }
-  for (const auto& [n, name] : kCursors)
-    if (wanted(std::string("cursors\\") + name)) cursor_set(out, n, name);
-  for (const char* lg : kLogos) {
-    const std::string base = std::string("misc\\loga\\logo_") + lg;
-    if (!wanted(base)) continue;
-    const world::tpal pal = make_palette(ramps_from("mark_ramp"));
-    SetOut s = make_set('A', 1, {16, 16, 8, 8}, pal, [&](int, Canvas& c) {
-      const std::uint32_t h = hash_of(lg);
-      paint_ring(c, 0, 6.5, 1 + int(h % 6));
-      for (std::size_t i = 0; i < c.index.size(); ++i)
-        if (c.index[i]) c.height[i] = 8;
-      return Triples{};
-    });
-    s.with_pal = false;
-    put_set(out, base, s);
+  for (const TCursorName& c : cursor_names) {
+    const int n = c.n;
+    const std::string name = c.name;
+    d.add("cursors\\" + name, [n, name](Output& out) { cursor_set(out, n, name); });
   }
+  for (const std::string& lg : logo_names) {
+    const std::string base = "misc\\loga\\logo_" + lg;
+    d.add(base, [base, lg](Output& out) {
+      const world::tpal pal = make_palette(ramps_from("mark_ramp"));
+      SetOut s = make_set('A', 1, {16, 16, 8, 8}, pal, [&](int, Canvas& c) {
+        paint_ring(c, 0, 6.5, 1 + int(hash_of(lg) % 6));
+        for (std::size_t i = 0; i < c.index.size(); ++i)
+          if (c.index[i]) c.height[i] = 8;
+        return Triples{};
+      });
+      s.with_pal = false;
+      put_set(out, base, s);
+    });
+  }
+  return d;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+// ---- All of it ----------------------------------------------------------------
+
+void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files) {
+  Drawings drawings = all_drawings();
+  for (const pictures::TSpriteFile& f : files) {
+    const std::string file = f.name + lower(f.ext);
+    if (out.has(file)) continue;
+    if (!drawings.draw(f.name, out))
+      throw std::runtime_error(f.name + f.ext + ": the loaders ask for it and there is no drawing for this name");
+    if (!f.optional && !out.has(file))
+      throw std::runtime_error(f.name + f.ext + ": the drawing for this name does not write this file");
+  }
+}
+
+void draw_all_sets(Output& out, const std::string& only) {
+  if (only.empty()) return draw_sets(out, pictures::ugr_file_names());  // the loaders' own list
+  if (!all_drawings().draw(only, out)) throw std::runtime_error(only + ": no such set");
 }
 
 }  // namespace picgen

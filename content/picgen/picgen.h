@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "pictures/u_pic2_gm.h"
+#include "pictures/ugr_names.h"
 
 namespace picgen {
 
@@ -157,6 +158,9 @@ std::uint32_t hash_of(const std::string& s);
 // Every sprite set of the rules set and the fixed sets; the rules must have
 // been read.  `only`, when not empty, limits the work to one base name.
 void draw_all_sets(Output& out, const std::string& only = {});
+// The sets of these files, each name by its drawing routine: a name without
+// one, or whose routine does not write the file, is a fault naming it.
+void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files);
 // The ground-section files of the terrains.
 void draw_grounds(Output& out);
 // The face types of the face archive.

@@ -2,6 +2,7 @@
 // game's own readers out of the built archives; every person set of the
 // rules with the frame count the loaders demand; the same sources draw the
 // same bytes.
+#include "content/picgen/picgen.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
@@ -14,6 +15,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -138,8 +140,8 @@ TEST_F(Generated, EveryBuildingHasItsFilesInEveryDirection) {
   int kinds = 0;
   for (std::size_t k = 1; k < world::defbuildings.buildings.size(); ++k) {
     const auto& d = world::defbuildings.buildings[k];
-    // The loader knows the folders of nations 1..3 only.
-    if (d.ident.empty() || d.nation < 1 || d.nation > 3) continue;
+    if (d.ident.empty()) continue;
+    ASSERT_TRUE(d.nation >= 1 && d.nation <= 3) << d.ident << ": the loader knows the folders of nations 1..3 only";
     for (int dir = 0; dir < (d.SingleDirection ? 1 : 6); ++dir) {
       std::string s = std::string(kFolder[d.nation]) + "b-" + d.ident + "\\b-" + d.ident;
       if (!d.SingleDirection) s += "_" + std::to_string(dir);
@@ -151,7 +153,7 @@ TEST_F(Generated, EveryBuildingHasItsFilesInEveryDirection) {
     }
     ++kinds;
   }
-  EXPECT_EQ(kinds, world::nbuildings - 2) << "all but the two relics of nation 0";
+  EXPECT_EQ(kinds, world::nbuildings);
 }
 
 // Every generated file reads with the game's readers: GM sets checked whole,
@@ -193,6 +195,30 @@ TEST_F(Generated, TheFaceTypesReadFromTheFaceArchive) {
       EXPECT_NE(x->Typ[std::size_t(k)]->komp(1)->Nazev, "NONE! check color depth");
     }
     EXPECT_NO_THROW(x->NactiData());
+  }
+}
+
+// The generator draws what the loaders' list names, each by its routine,
+// and stops on a name it has no drawing for, naming it.
+TEST_F(Generated, TheGeneratorDrawsListedNamesAndStopsOnAnUnknownOne) {
+  picgen::desc.load((fs::path(ZARN_SOURCE_DIR) / "content/picgen/kinds.txt").string());
+  picgen::Output out;
+  picgen::draw_sets(out, {{"cursors\\default", ".gmx"}, {"people\\me_m_rifle-fal", ".gms"}});
+  EXPECT_TRUE(out.has("cursors\\default.gmx"));
+  EXPECT_TRUE(out.has("cursors\\default.p16"));
+  EXPECT_TRUE(out.has("people\\me_m_rifle-fal.gms"));
+  EXPECT_TRUE(out.has("people\\me_m_rifle.gmz")) << "the person and its dying pictures are one drawing";
+  try {
+    picgen::draw_sets(out, {{"cursors\\default", ".gmx"}, {"misc\\no_such_set", ".gmz"}});
+    ADD_FAILURE() << "an unknown name was accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr("misc\\no_such_set.gmz: the loaders ask for it and there is no drawing"));
+  }
+  try {
+    picgen::draw_sets(out, {{"cursors\\attack", ".gms"}});
+    ADD_FAILURE() << "a file the drawing does not write was accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr("cursors\\attack.gms: the drawing for this name does not write"));
   }
 }
 

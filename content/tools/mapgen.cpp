@@ -18,9 +18,13 @@
 //   vehicle SIDE at X,Y chassis C engine E control K weapon W [nation N] [facing F]
 //   building SIDE at X,Y type T [nation N] [facing F] [level L]
 //
+// The map shows the ground sections of its most common ground kind (the
+// generated groundbi\<kind>.gbi), named in its MAP_GBI.
+//
 // Units are numbered in the order of their lines.  A fault names the file,
 // the line and what is wrong, and nothing is written.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +35,8 @@
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/usaveloadutils.h"
+#include "pictures/ugr_names.h"
+#include "saves/umaplooks.h"
 #include "saves/umapstream.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
@@ -159,6 +165,18 @@ void build(const std::string& file) {
   }
 }
 
+// The ground-section file of the ground kind most hexes have; the lower
+// kind on a tie.
+std::string ground_sections_of_map() {
+  std::array<std::int64_t, 256> count{};
+  for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+    for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) ++count[hexes[y][x].teren];
+  std::size_t best = 1;
+  for (std::size_t k = 1; k < count.size(); ++k)
+    if (count[k] > count[best]) best = k;
+  return pictures::ground_section_name(std::int32_t(best));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +195,9 @@ int main(int argc, char** argv) {
     simulation::InitBefore();
     simulation::reset_tick_and_context();
     build(argv[2]);
+    saves::map_looks.map_gbi = ground_sections_of_map();
+    if (saves::map_looks.map_gbi.empty())
+      throw Fault{std::string(argv[2]) + ": the map's ground kind has no name in the rules, so no ground sections"};
     fs::create_directories(out);
     foundation::SaveLoadUtils.bin = true;
     saves::save_map(foundation::AddBackSlash(foundation::PakGamePath(out.string())), "map.bin2");
