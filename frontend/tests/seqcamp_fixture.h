@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "saves/ucampaignsave.h"
 #include "saves/usavegame.h"
 #include "testing/files.h"
+#include "testing/profile_folder.h"
 #include "testing/recording_view.h"
 #include "world/udatstr_globals.h"
 
@@ -60,19 +62,8 @@ class AnsweringView : public zarn_testing::RecordingView {
 class SeqCampTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("zarn_seqcamp_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    old_game_dir_ = platform::game_dir();
-    platform::set_game_dir(root_.string());
-    old_pak_ = std::move(foundation::GamePak);
-    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", foundation::PakGamePath(root_.string()), "");
-    old_profiles_ = foundation::ProfilesPath;
-    foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath((root_ / "UserProfiles").string()));
-    old_profile_ = world::RealProfile;
-    world::RealProfile = u"Tester";
+    folder_.emplace("zarn_seqcamp_");
+    root_ = folder_->path();
     fs::create_directories(camp_saves());
     fs::create_directories(game_saves());
     g_reports.clear();
@@ -117,12 +108,7 @@ function setVisible(e, v) calls[#calls + 1] = 'setVisible ' .. tostring(e) .. ' 
     media::OALSoundSystem.Clear();
     media::OALSoundSystem = media::TOALSoundSystem();
     foundation::SetSErrorCallback(nullptr);
-    world::RealProfile = old_profile_;
-    foundation::ProfilesPath = old_profiles_;
-    foundation::GamePak = std::move(old_pak_);
-    platform::set_game_dir(old_game_dir_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    folder_.reset();
   }
 
   // The interface calls recorded since the last look, then forgotten.
@@ -157,10 +143,8 @@ function setVisible(e, v) calls[#calls + 1] = 'setVisible ' .. tostring(e) .. ' 
     put("Campaigns/" + short_name + "/missions.dat", bytes);
   }
 
+  std::optional<zarn_testing::ScopedProfileFolder> folder_;
   fs::path root_;
-  std::string old_game_dir_, old_profiles_;
-  std::u16string old_profile_;
-  std::unique_ptr<foundation::TPak> old_pak_;
   double now_ = 0;
   AnsweringView view_;
 };

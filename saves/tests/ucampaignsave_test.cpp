@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/fs.h"
 #include "saves/ucampaignsave.h"
 #include "testing/files.h"
+#include "testing/profile_folder.h"
 #include "world/udatstr_globals.h"
 
 namespace {
@@ -27,17 +29,8 @@ using saves::tcampsave;
 class CampaignSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    root_ = fs::temp_directory_path() / ("zarn_campsave_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    fs::remove_all(root_);
-    old_game_dir_ = platform::game_dir();
-    platform::set_game_dir(root_.string());
-    old_pak_ = std::move(foundation::GamePak);
-    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", foundation::PakGamePath(root_.string()), "");
-    old_profiles_ = foundation::ProfilesPath;
-    foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath((root_ / "UserProfiles").string()));
-    old_profile_ = world::RealProfile;
-    world::RealProfile = u"Tester";
+    folder_.emplace("zarn_campsave_");
+    root_ = folder_->path();
     world::akt_camp = "Am";
     saves::campaign = saves::tcampaign{};
     saves::init_save_tree();
@@ -48,12 +41,7 @@ class CampaignSaveTest : public ::testing::Test {
     saves::clear_campaign_position();
     saves::campaign = saves::tcampaign{};
     world::akt_camp = "Am";
-    world::RealProfile = old_profile_;
-    foundation::ProfilesPath = old_profiles_;
-    foundation::GamePak = std::move(old_pak_);
-    platform::set_game_dir(old_game_dir_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    folder_.reset();
   }
 
   // missions.dat of campaign "Am" as UTF-16LE with its byte-order mark.
@@ -85,10 +73,8 @@ class CampaignSaveTest : public ::testing::Test {
     saves::read_campaign("Am");
   }
 
+  std::optional<zarn_testing::ScopedProfileFolder> folder_;
   fs::path root_;
-  std::string old_game_dir_, old_profiles_;
-  std::u16string old_profile_;
-  std::unique_ptr<foundation::TPak> old_pak_;
 };
 
 std::string chain(const tcampsave* n) {
