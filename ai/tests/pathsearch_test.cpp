@@ -102,6 +102,21 @@ class PathSearch : public ::testing::Test {
     g_mvpts = 25;
   }
   void TearDown() override { world_.reset(); }
+  // Resets every grid and counts the cells still holding a cost or goal.
+  int cells_left_after_reset() {
+    ai::clrsearch1(search);
+    ai::clrsearch7(search);
+    ai::clrsearchSpec(search);
+    int dirty = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x <= 520; ++x) {
+        dirty += search.cost1(x, y) != ai::no_cost || search.goal1(x, y) != ai::no_goal;
+        for (int f = 0; f <= 6; ++f)
+          dirty += search.cost7(x, y, f) != ai::no_cost || search.goal7(x, y, f) != ai::no_goal ||
+                   search.costSpec(x, y, f, 1) != ai::no_cost || search.costSpec(x, y, f, 2) != ai::no_cost;
+      }
+    return dirty;
+  }
 
   template <class T>
   T* make(std::int32_t x, std::int32_t y, int size, char kind = 'M') {
@@ -746,19 +761,7 @@ TEST_F(PathSearch, ResetLeavesNoTraceOfTheLastSearch) {
   EXPECT_GT(ai::hledej_cestu(*u, 32000, test_setup), 0);
   EXPECT_GT(ai::hledej_cestu(*v, 32000, test_setup), 0);
   EXPECT_GT(ai::hledej_cestu(*w, 32000, test_setup), 0);
-  ai::clrsearch1(search);
-  ai::clrsearch7(search);
-  ai::clrsearchSpec(search);
-  int dirty = 0;
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x <= 520; ++x) {
-      dirty += search.cost1(x, y) != ai::no_cost || search.goal1(x, y) != ai::no_goal;
-      for (int f = 0; f <= 6; ++f)
-        dirty += search.cost7(x, y, f) != ai::no_cost || search.goal7(x, y, f) != ai::no_goal ||
-                 search.costSpec(x, y, f, 1) != ai::no_cost ||
-                 search.costSpec(x, y, f, 2) != ai::no_cost;
-    }
-  EXPECT_EQ(dirty, 0);
+  EXPECT_EQ(cells_left_after_reset(), 0);
   EXPECT_EQ(search.buf1, 1);
   EXPECT_EQ(search.buf2, ai::maxsearch);
 }
@@ -788,18 +791,7 @@ TEST_F(PathSearch, SearchesAlongTheMapEdgeStayInTheGridAndResetCleanly) {
   EXPECT_GT(ai::hledej_cestu(*u, 32000, test_setup), 0);
   EXPECT_GT(ai::hledej_cestu(*v, 32000, test_setup), 0);
   EXPECT_GT(ai::hledej_cestu(*w, 32000, test_setup), 0);
-  ai::clrsearch1(search);
-  ai::clrsearch7(search);
-  ai::clrsearchSpec(search);
-  int dirty = 0;
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x <= 520; ++x) {
-      dirty += search.cost1(x, y) != ai::no_cost;
-      for (int f = 0; f <= 6; ++f)
-        dirty += search.cost7(x, y, f) != ai::no_cost || search.costSpec(x, y, f, 1) != ai::no_cost ||
-                 search.costSpec(x, y, f, 2) != ai::no_cost;
-    }
-  EXPECT_EQ(dirty, 0);
+  EXPECT_EQ(cells_left_after_reset(), 0);
 }
 
 TEST_F(PathSearch, BadChassisIsAConsistencyFailure) {
