@@ -103,17 +103,18 @@ local function build_campaign_page(root)
   panx_set(tree, PROP_X, 40)
   panx_set(tree, PROP_Y, 80)
   panx_set(tree, PROP_W, ScrWidth - 80)
-  panx_set(tree, PROP_H, ScrHeight - 200)
+  panx_set(tree, PROP_H, ScrHeight - 260)
   panx_set(tree, PROP_ANCHOR, true, true, true, true)
   panx_set(tree, PROP_COL1, 24, 30, 36, 255)
   panx_set(tree, PROP_SCISSOR, true)
 
-  -- The bottom row: difficulty switches, run, delete and back.
-  local y = ScrHeight - 100
+  -- Below it the difficulty switches, and at the bottom run, delete and
+  -- back.
+  local y = ScrHeight - 144
   local caption = panx_create(TYPE_LABEL, page)
   CampaignPage.diff_caption = caption
   panx_set(caption, PROP_X, 40)
-  panx_set(caption, PROP_Y, y - 30)
+  panx_set(caption, PROP_Y, y - 28)
   panx_set(caption, PROP_W, 400)
   panx_set(caption, PROP_H, 24)
   panx_set(caption, PROP_FONT_NAME, default_font)
@@ -128,6 +129,7 @@ local function build_campaign_page(root)
       make_button(page, 40 + (d - 1) * 130, y, names[d], "CampaignPage_SetDiff(" .. d .. ");", 120)
   end
   local right = ScrWidth - 40
+  y = ScrHeight - 80
   CampaignPage.back = make_button(page, right - 160, y, localization(504), "CampaignPage_Back();", 160)
   CampaignPage.delete = make_button(page, right - 330, y, localization(616), "CampaignPage_Delete();", 160)
   CampaignPage.run = make_button(page, right - 500, y, localization(505), "KQ_camprun();", 160)
