@@ -25,9 +25,11 @@ const fs::path kContent = kSource / "content";
 
 // Numbers that reach the language module through a variable or a table, so
 // that no literal call shows them: the default profile name, the
-// missing-archive question, the answers of the in-game dialogs and the two
-// forms of the crystal resource's name.
-const std::vector<int> kIndirectNumbers = {419, 492, 483, 484, 485, 486, 487, 996, 997};
+// missing-archive question, the answers of the in-game dialogs, the two
+// forms of the crystal resource's name, and the campaign screen's run
+// captions and questions.
+const std::vector<int> kIndirectNumbers = {419, 492, 483, 484, 485, 486, 487, 996, 997,
+                                           505, 506, 511, 512, 513, 770, 771, 772};
 
 std::string read_all(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -110,11 +112,13 @@ struct Use {
   std::string where;
 };
 
-// Literal numbers of LangGetString calls in the program sources (tests,
-// benchmarks and fuzz targets use fixtures of their own).
+// Literal numbers of LangGetString calls in the program sources and of
+// localization calls in the interface scripts (tests, benchmarks and fuzz
+// targets use fixtures of their own).
 std::vector<Use> literal_uses(int& files_scanned) {
   static const std::set<std::string> kSkipped = {"build", "tests", "fuzz", "bench", ".git"};
-  static const std::regex kCall(R"(LangGetString\w*\s*\(\s*([0-9]+))");
+  // The interface scripts ask through localization().
+  static const std::regex kCall(R"((?:LangGetString\w*|localization)\s*\(\s*([0-9]+))");
   std::vector<Use> uses;
   files_scanned = 0;
   for (auto it = fs::recursive_directory_iterator(kSource); it != fs::recursive_directory_iterator();

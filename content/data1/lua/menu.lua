@@ -1,17 +1,39 @@
--- The main menu: a dark screen with the game's title and two buttons.
+-- The main menu: a dark screen with the game's title and its buttons, the
+-- campaign page and the full-screen player of cut-scene sequences.
 -- Built at every start of the interface; FROMKQ_DOLOGOS shows it.
+--
+-- The campaign page hands its tree element to the game (KQ_loadcampaign),
+-- which draws the campaign's saves into it and calls back for the row
+-- labels, the run button and the difficulty.  Running a campaign hides the
+-- menu; the game asks for its sequences (FROMKQ_PLAYSEQ) and comes back
+-- with FROMKQ_BACKTOMENU when the campaign has ended or the player left it.
 
 MainMenu = {}
+CampaignPage = {}
+SeqPlayer = {}
+
+-- The project's own campaign.
+CAMPAIGN_SHORT_NAME = "Am"
 
 function set_Colour(id, prop, c)
   panx_set(id, prop, c.red, c.green, c.blue, c.alpha)
 end
 
-local function make_button(parent, x, y, caption, click)
+-- Language texts come from the game; a host without them shows the numbers.
+if not localization then
+  function localization(n) return tostring(n) end
+end
+
+-- Shows or hides an element (the game's "setVisible(menu,false);").
+function setVisible(id, visible)
+  if id then panx_set(id, PROP_VISIBLE, visible and true or false) end
+end
+
+local function make_button(parent, x, y, caption, click, w)
   local b = panx_create(TYPE_LABEL, parent)
   panx_set(b, PROP_X, x)
   panx_set(b, PROP_Y, y)
-  panx_set(b, PROP_W, 240)
+  panx_set(b, PROP_W, w or 240)
   panx_set(b, PROP_H, 40)
   panx_set(b, PROP_FONT_NAME, default_font)
   panx_set(b, PROP_TEXT, caption)
@@ -27,31 +49,224 @@ local function make_button(parent, x, y, caption, click)
   return b
 end
 
-function Init()
-  local root = panx_create(TYPE_ELEMENT, desktop)
-  MainMenu.root = root
-  panx_set(root, PROP_W, ScrWidth)
-  panx_set(root, PROP_H, ScrHeight)
-  panx_set(root, PROP_ANCHOR, true, true, true, true)
-  panx_set(root, PROP_COL1, 16, 20, 24, 255)
+local function make_page(parent)
+  local p = panx_create(TYPE_ELEMENT, parent)
+  panx_set(p, PROP_W, ScrWidth)
+  panx_set(p, PROP_H, ScrHeight)
+  panx_set(p, PROP_ANCHOR, true, true, true, true)
+  panx_set(p, PROP_COL1, 0, 0, 0, 0)
+  return p
+end
 
-  local title = panx_create(TYPE_LABEL, root)
-  MainMenu.title = title
-  panx_set(title, PROP_Y, ScrHeight / 4)
+local function make_title(parent, y, caption)
+  local title = panx_create(TYPE_LABEL, parent)
+  panx_set(title, PROP_Y, y)
   panx_set(title, PROP_W, ScrWidth)
   panx_set(title, PROP_H, 60)
   panx_set(title, PROP_ANCHOR, true, true, true, false)
   panx_set(title, PROP_FONT_NAME, default_font)
   panx_set(title, PROP_FONT_SCALE, 2)
-  panx_set(title, PROP_TEXT, "ZARN")
+  panx_set(title, PROP_TEXT, caption)
   panx_set(title, PROP_HALIGN, ALIGN_MIDDLE)
   panx_set(title, PROP_FONT_COL, 230, 200, 120, 255)
   panx_set(title, PROP_COL1, 0, 0, 0, 0)
+  panx_set(title, PROP_NOMOUSEEVT, true)
+  return title
+end
 
+-- ---- The main page ---------------------------------------------------------------------------
+
+local function build_main_page(root)
+  local page = make_page(root)
+  MainMenu.main = page
+  MainMenu.title = make_title(page, ScrHeight / 4, "ZARN")
   local x = Int((ScrWidth - 240) / 2)
   local y = Int(ScrHeight / 2)
-  MainMenu.restart = make_button(root, x, y, "Reload interface", "PANX_Restart_Menu();")
-  MainMenu.quit = make_button(root, x, y + 60, "Quit", "panx_debug(1);")
+  MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();")
+  MainMenu.restart = make_button(page, x, y + 60, "Reload interface", "PANX_Restart_Menu();")
+  MainMenu.quit = make_button(page, x, y + 120, "Quit", "panx_debug(1);")
+end
+
+-- ---- The campaign page -----------------------------------------------------------------------
+
+local function build_campaign_page(root)
+  local page = make_page(root)
+  CampaignPage.root = page
+  CampaignPage.title = make_title(page, 10, localization(500))
+  CampaignPage.labels = {}
+  CampaignPage.diff = 2
+
+  -- The diagram: the game puts the saves' pictures and, through
+  -- FROMKQ_CAMP_TREE_MAKE_TEXT, the row labels into this element.
+  local tree = panx_create(TYPE_ELEMENT, page)
+  CampaignPage.tree = tree
+  panx_set(tree, PROP_X, 40)
+  panx_set(tree, PROP_Y, 80)
+  panx_set(tree, PROP_W, ScrWidth - 80)
+  panx_set(tree, PROP_H, ScrHeight - 260)
+  panx_set(tree, PROP_ANCHOR, true, true, true, true)
+  panx_set(tree, PROP_COL1, 24, 30, 36, 255)
+  panx_set(tree, PROP_SCISSOR, true)
+
+  -- Below it the difficulty switches, and at the bottom run, delete and
+  -- back.
+  local y = ScrHeight - 144
+  local caption = panx_create(TYPE_LABEL, page)
+  CampaignPage.diff_caption = caption
+  panx_set(caption, PROP_X, 40)
+  panx_set(caption, PROP_Y, y - 28)
+  panx_set(caption, PROP_W, 400)
+  panx_set(caption, PROP_H, 24)
+  panx_set(caption, PROP_FONT_NAME, default_font)
+  panx_set(caption, PROP_TEXT, localization(507))
+  panx_set(caption, PROP_FONT_COL, 200, 200, 200, 255)
+  panx_set(caption, PROP_COL1, 0, 0, 0, 0)
+  panx_set(caption, PROP_NOMOUSEEVT, true)
+  CampaignPage.switches = {}
+  local names = {localization(501), localization(502), localization(503)}
+  for d = 1, 3 do
+    CampaignPage.switches[d] =
+      make_button(page, 40 + (d - 1) * 130, y, names[d], "CampaignPage_SetDiff(" .. d .. ");", 120)
+  end
+  local right = ScrWidth - 40
+  y = ScrHeight - 80
+  CampaignPage.back = make_button(page, right - 160, y, localization(504), "CampaignPage_Back();", 160)
+  CampaignPage.delete = make_button(page, right - 330, y, localization(616), "CampaignPage_Delete();", 160)
+  CampaignPage.run = make_button(page, right - 500, y, localization(505), "KQ_camprun();", 160)
+  CampaignPage_ShowDiff(CampaignPage.diff)
+  panx_set(page, PROP_VISIBLE, false)
+end
+
+-- Marks the chosen difficulty switch.
+function CampaignPage_ShowDiff(d)
+  for i = 1, 3 do
+    local b = CampaignPage.switches[i]
+    if i == d then
+      panx_set(b, PROP_COL1, 90, 80, 40, 255)
+      panx_set(b, PROP_FONT_COL, 255, 230, 150, 255)
+    else
+      panx_set(b, PROP_COL1, 45, 45, 45, 255)
+      panx_set(b, PROP_FONT_COL, 220, 220, 220, 255)
+    end
+  end
+end
+
+function CampaignPage_SetDiff(d)
+  CampaignPage.diff = d
+  CampaignPage_ShowDiff(d)
+  KQ_campdiff(d)
+end
+
+-- Opens the page and lets the game draw the campaign's tree.
+function CampaignPage_Open()
+  MainMenu.page = "campaign"
+  panx_set(MainMenu.main, PROP_VISIBLE, false)
+  panx_set(CampaignPage.root, PROP_VISIBLE, true)
+  CampaignPage_Reload()
+end
+
+-- The tree drawn again (the game empties the element first).
+function CampaignPage_Reload()
+  CampaignPage.labels = {}
+  KQ_campdiff(CampaignPage.diff)
+  KQ_loadcampaign(CampaignPage.tree, CAMPAIGN_SHORT_NAME)
+end
+
+function CampaignPage_Back()
+  MainMenu.page = "main"
+  panx_set(CampaignPage.root, PROP_VISIBLE, false)
+  panx_set(MainMenu.main, PROP_VISIBLE, true)
+end
+
+function CampaignPage_Delete()
+  if KQ_CAMPDELETE() then CampaignPage_Reload() end
+end
+
+-- ---- The game's calls of the campaign page ---------------------------------------------------
+
+function FROMKQ_SET_CAMP_RUN_BUTTON(n)
+  panx_set(CampaignPage.run, PROP_TEXT, localization(n))
+end
+
+function FROMKQ_SET_CAMP_RUN_BUTTON_VIS(visible)
+  panx_set(CampaignPage.run, PROP_VISIBLE, visible and true or false)
+end
+
+function FROMKQ_SET_CAMP_DIFF(d)
+  if d >= 1 and d <= 3 then CampaignPage_SetDiff(d) end
+end
+
+-- One row label of the diagram, beside the row's mark.
+function FROMKQ_CAMP_TREE_MAKE_TEXT(x, y, name)
+  local l = panx_create(TYPE_LABEL, CampaignPage.tree)
+  panx_set(l, PROP_X, x)
+  panx_set(l, PROP_Y, y)
+  panx_set(l, PROP_W, 176)
+  panx_set(l, PROP_H, 25)
+  panx_set(l, PROP_FONT_NAME, default_font)
+  panx_set(l, PROP_TEXT, name)
+  panx_set(l, PROP_VALIGN, ALIGN_MIDDLE)
+  panx_set(l, PROP_FONT_COL, 220, 220, 220, 255)
+  panx_set(l, PROP_COL1, 0, 0, 0, 0)
+  panx_set(l, PROP_NOMOUSEEVT, true)
+  CampaignPage.labels[#CampaignPage.labels + 1] = l
+end
+
+-- Back from a campaign: the menu again, on the page the player left, the
+-- campaign's tree drawn anew.
+function FROMKQ_BACKTOMENU()
+  SeqPlayer_Hide()
+  panx_set(MainMenu.root, PROP_VISIBLE, true)
+  if MainMenu.page == "campaign" then
+    CampaignPage_Open()
+  else
+    CampaignPage_Back()
+  end
+end
+
+-- ---- The sequence player ---------------------------------------------------------------------
+
+local function build_sequence_player()
+  local s = panx_create(TYPE_ELEMENT, desktop)
+  SeqPlayer.element = s
+  panx_set(s, PROP_W, ScrWidth)
+  panx_set(s, PROP_H, ScrHeight)
+  panx_set(s, PROP_ANCHOR, true, true, true, true)
+  panx_set(s, PROP_COL1, 0, 0, 0, 255)
+  panx_set(s, PROP_VISIBLE, false)
+end
+
+-- Plays a sequence over everything; the keys go to it while it runs.
+function FROMKQ_PLAYSEQ(side, file)
+  local s = SeqPlayer.element
+  SeqPlayer.side = side
+  panx_set(s, PROP_VISIBLE, true)
+  panx_bringtofront(s)
+  panx_setkeyboardfocus(s)
+  KQ_SEQ_RUN(s, file, "SeqPlayer_Hide(); KQ_SEQ_FINISH()")
+end
+
+function SeqPlayer_Hide()
+  if panx_get(SeqPlayer.element, PROP_VISIBLE) then
+    panx_set(SeqPlayer.element, PROP_VISIBLE, false)
+    panx_setkeyboardfocus(-1)
+  end
+end
+
+-- ---- Start ---------------------------------------------------------------------------------
+
+function Init()
+  local root = panx_create(TYPE_ELEMENT, desktop)
+  MainMenu.root = root
+  menu = root
+  MainMenu.page = "main"
+  panx_set(root, PROP_W, ScrWidth)
+  panx_set(root, PROP_H, ScrHeight)
+  panx_set(root, PROP_ANCHOR, true, true, true, true)
+  panx_set(root, PROP_COL1, 16, 20, 24, 255)
+  build_main_page(root)
+  build_campaign_page(root)
+  build_sequence_player()
   panx_set(root, PROP_VISIBLE, false)
 end
 
