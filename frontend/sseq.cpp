@@ -456,25 +456,31 @@ void SeqFree() { SequenceFile.reset(); }
 
 namespace {
 
-void seq_run(std::int32_t id, const std::string& file, const std::string& callback) {
+// Whether the sequence plays: a caller told false runs no callback and can
+// go on by itself.
+bool seq_run(std::int32_t id, const std::string& file, const std::string& callback) {
   render::TPANX_Element* e = render::PANX_Registry.GetElement(id);
   if (!e) {
     foundation::SError("KQ_SEQ_RUN", "Unable to find Element with ID <" + std::to_string(id) + ">");
-    return;
+    return false;
   }
   SequenceFile.reset();
   SequenceFile = std::make_unique<TSeq>(e, callback);
-  if (!SequenceFile->LoadFromFile(file)) SequenceFile.reset();
+  if (SequenceFile->LoadFromFile(file)) return true;
+  SequenceFile.reset();
+  return false;
 }
 
 int kq_seq_run(lua_State* L) {
   const std::int32_t id = LUA_ToInt(L, 1);
+  bool playing = false;
   try {
-    seq_run(id, LUA_ToANSIString(L, 2), LUA_ToANSIString(L, 3));
+    playing = seq_run(id, LUA_ToANSIString(L, 2), LUA_ToANSIString(L, 3));
   } catch (const std::exception& ex) {
     foundation::SError("KQ_SEQ_RUN", ex.what());
   }
-  return 0;
+  lua_pushboolean(L, playing ? 1 : 0);
+  return 1;
 }
 
 int kq_seq_finish(lua_State*) {

@@ -217,6 +217,12 @@ TEST_F(MenuCampaignPage, BackToMenuAndPlainSequences) {
   EXPECT_EQ(SequenceFile, nullptr);
   EXPECT_FALSE(Shown("SeqPlayer.element"));
   EXPECT_FALSE(Shown("menu"));
+  // A sequence that cannot be played is passed over: its continuation runs.
+  Lua("seq_passed = false; KQ_SEQ_FINISH = function() seq_passed = true end");
+  Lua("FROMKQ_PLAYSEQ(0, [[Campaigns\\Am\\Missing.seq]])");
+  EXPECT_EQ(SequenceFile, nullptr);
+  EXPECT_FALSE(Shown("SeqPlayer.element"));
+  EXPECT_EQ(Id("seq_passed and 1 or 0"), 1);
   Lua("FROMKQ_BACKTOMENU()");
   EXPECT_TRUE(Shown("menu"));
   EXPECT_TRUE(Shown("MainMenu.main"));

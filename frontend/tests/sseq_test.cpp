@@ -234,8 +234,9 @@ TEST_F(SeqCampTest, LuaRunsASequenceOnAnElementAndItsCallbackAtTheEnd) {
   put("cut/intro.seq", "play videos\\intro.rlx\nkey\nresult 3\n");
   render::TPANX_Element* e = render::PANX_Registry.CreateElement(0, 0);
   ASSERT_NE(e, nullptr);
-  Lua("KQ_SEQ_RUN(" + std::to_string(e->FID) + ", 'cut/intro.seq', 'seqdone(\"intro\")')");
+  Lua("seqdone(tostring(KQ_SEQ_RUN(" + std::to_string(e->FID) + ", 'cut/intro.seq', 'seqdone(\"intro\")')))");
   ASSERT_NE(SequenceFile, nullptr);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"seqdone true"}));
   for (int i = 0; i < 5; ++i) SeqTick();
   EXPECT_TRUE(SequenceFile->FKeyWait);
   e->FICallback_KeyPress(e, 'X');  // the element's key press reaches the player
@@ -245,11 +246,12 @@ TEST_F(SeqCampTest, LuaRunsASequenceOnAnElementAndItsCallbackAtTheEnd) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"seqdone intro"}));
   EXPECT_FALSE(e->FICallback_KeyPress);
 
-  // A file that cannot be opened frees the player; no callback runs.
-  Lua("KQ_SEQ_RUN(" + std::to_string(e->FID) + ", 'cut/none.seq', 'seqdone(\"none\")')");
+  // A file that cannot be opened frees the player; no callback runs, and
+  // the caller is told.
+  Lua("seqdone(tostring(KQ_SEQ_RUN(" + std::to_string(e->FID) + ", 'cut/none.seq', 'seqdone(\"none\")')))");
   EXPECT_EQ(SequenceFile, nullptr);
   SeqTick();
-  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"seqdone false"}));
   // A missing element is reported.
   Lua("KQ_SEQ_RUN(9999, 'cut/intro.seq', '')");
   EXPECT_EQ(SequenceFile, nullptr);

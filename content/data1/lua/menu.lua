@@ -243,7 +243,11 @@ function FROMKQ_PLAYSEQ(side, file)
   panx_set(s, PROP_VISIBLE, true)
   panx_bringtofront(s)
   panx_setkeyboardfocus(s)
-  KQ_SEQ_RUN(s, file, "SeqPlayer_Hide(); KQ_SEQ_FINISH()")
+  -- A sequence that cannot be played is passed over: the campaign goes on.
+  if not KQ_SEQ_RUN(s, file, "SeqPlayer_Hide(); KQ_SEQ_FINISH()") then
+    SeqPlayer_Hide()
+    KQ_SEQ_FINISH()
+  end
 end
 
 function SeqPlayer_Hide()
