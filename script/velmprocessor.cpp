@@ -1,8 +1,6 @@
 #include "script/velmprocessor.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -24,36 +22,12 @@ constexpr std::size_t kSpareThreads = 8;
 std::array<tmythread*, kSpareThreads> spare_threads{};
 std::size_t nspare = 0;
 
-// How many cells from the start of a stack were touched: the cells after
-// the last one with a byte other than 0 are as a new thread's.  A run
-// touches a few cells at the bottom, so clearing only those keeps a thread's
-// start cheap however large its stacks are.
-template <typename T, std::size_t N>
-std::size_t touched_cells(const std::array<T, N>& cells) {
-  static_assert(sizeof(T) % sizeof(std::uint64_t) == 0 || sizeof(T) == sizeof(std::uint32_t));
-  constexpr std::size_t kBlock = 16;  // cells tested at once
-  static_assert(N % kBlock == 0);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(cells.data());
-  for (std::size_t n = N; n > 0; n -= kBlock) {
-    std::uint64_t any = 0;
-    const unsigned char* block = bytes + (n - kBlock) * sizeof(T);
-    for (std::size_t i = 0; i < kBlock * sizeof(T); i += sizeof(std::uint64_t)) {
-      std::uint64_t w;
-      std::memcpy(&w, block + i, sizeof w);
-      any |= w;
-    }
-    if (any != 0) return n;
-  }
-  return 0;
-}
-
 // The cells made void; only those that own something are finalized.
 template <std::size_t N>
 void clear_values(std::array<tvalue, N>& cells) {
-  const std::size_t n = touched_cells(cells);
-  for (std::size_t i = 0; i < n; ++i)
-    if (cells[i].typ >= vk_string) finalize_var(cells[i]);
-  std::memset(static_cast<void*>(cells.data()), 0, sizeof(tvalue) * n);
+  for (tvalue& v : cells)
+    if (v.typ >= vk_string) finalize_var(v);
+  std::memset(static_cast<void*>(cells.data()), 0, sizeof(tvalue) * N);
 }
 
 }  // namespace
@@ -72,7 +46,9 @@ tmythread* new_thread() {
 }
 
 void init_thread(tmythread& thread) {
-  finalize_thread(thread);
+  // A spare thread was cleared when it was freed and not touched since.
+  if (!thread.cleared) finalize_thread(thread);
+  thread.cleared = false;
   thread.esp = thread.psp = thread.csp = 0;
   thread.counter = 0;
   thread.waiting = tevent{};
@@ -117,8 +93,9 @@ void free_thread(tmythread* t) {
   t->esp = t->psp = t->csp = 0;
   t->trigger = nullptr;
   t->sync = true;
-  std::fill_n(t->cstack.begin(), touched_cells(t->cstack), 0);
+  t->cstack.fill(0);
   t->next = nullptr;
+  t->cleared = true;
   spare_threads[nspare++] = t;
 }
 
