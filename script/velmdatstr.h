@@ -174,6 +174,8 @@ struct tmythread {
   std::array<tvalue, kStackSize> pstack;
   std::array<std::int32_t, kStackSize> cstack{};
   tmythread* next = nullptr;
+  // Its stacks are as a new thread's since it was freed (a spare thread).
+  bool cleared = false;
 };
 
 // ---- Shared state -------------------------------------------------------------------

@@ -51,34 +51,34 @@ inline void put_raw(tvalue& v, Raw r) {
 }
 
 inline void release(tvalue& v) {
-  if (v.typ >= vk_string)
+  if (v.typ >= vk_string) [[unlikely]]
     finalize_var(v);
   else
     put_raw(v, Raw{});
 }
 
 inline void put_int(tvalue& v, std::int32_t n) {
-  if (v.typ >= vk_string) finalize_var(v);
+  if (v.typ >= vk_string) [[unlikely]] finalize_var(v);
   put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0});
 }
 
 inline void put_bool(tvalue& v, bool b) { put_int(v, b ? 1 : 0); }
 
 inline void put_real(tvalue& v, double r) {
-  if (v.typ >= vk_string) finalize_var(v);
+  if (v.typ >= vk_string) [[unlikely]] finalize_var(v);
   Raw w{vk_real, 0};
   std::memcpy(&w.slot, &r, 8);
   put_raw(v, w);
 }
 
 inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
-  if (v.typ >= vk_string) finalize_var(v);
+  if (v.typ >= vk_string) [[unlikely]] finalize_var(v);
   put_raw(v, {vk_addr | (std::uint64_t(std::uint8_t(scope)) << 8) | (std::uint64_t(std::uint32_t(k)) << 32), 0});
 }
 
 // The machine's copy of a value: lists share their nodes (copy-on-write).
 [[gnu::always_inline]] inline void copy_into(tvalue& dest, const tvalue& source) {
-  if (dest.typ < vk_string && source.typ < vk_string)
+  if (dest.typ < vk_string && source.typ < vk_string) [[likely]]
     put_raw(dest, raw(source));
   else
     share_value(dest, source);
@@ -1440,7 +1440,8 @@ namespace {
                                                        std::int32_t& fb) {
   const std::int32_t* cs = t.cstack.data();
   const std::int32_t depth = cs[csp - 1];
-  const std::int32_t base = std::clamp(cs[csp - 2], 0, kStackSize);
+  const std::int32_t record = cs[csp - 2];
+  const std::int32_t base = record < 0 ? 0 : (record > kStackSize ? kStackSize : record);
   const std::int32_t below = csp - 3 - depth;  // >= 0 by the guards
   const std::int32_t back = cs[below];
   fb = kStackSize;

@@ -46,7 +46,9 @@ tmythread* new_thread() {
 }
 
 void init_thread(tmythread& thread) {
-  finalize_thread(thread);
+  // A spare thread was cleared when it was freed and not touched since.
+  if (!thread.cleared) finalize_thread(thread);
+  thread.cleared = false;
   thread.esp = thread.psp = thread.csp = 0;
   thread.counter = 0;
   thread.waiting = tevent{};
@@ -93,6 +95,7 @@ void free_thread(tmythread* t) {
   t->sync = true;
   t->cstack.fill(0);
   t->next = nullptr;
+  t->cleared = true;
   spare_threads[nspare++] = t;
 }
 

@@ -13,7 +13,9 @@ namespace script {
 // Instruction counter of the script thread at the last executed script
 // instruction; 0 while no script ran.  Written by the script thread, read by
 // the crash report on any thread.
-extern std::atomic<std::int32_t> lastVELM;
+// Hidden: the machine writes it at every decoded entry, and a hidden symbol
+// is reached directly rather than through the global offset table.
+extern std::atomic<std::int32_t> lastVELM __attribute__((visibility("hidden")));
 
 // Module start and end: the crash report reads lastVELM.
 void VELMInit();

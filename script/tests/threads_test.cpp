@@ -347,3 +347,51 @@ TEST_F(ScriptTick, ABuiltinErrorLeavesTheTickUnfinished) {
 }
 
 }  // namespace
+
+namespace velm_spare_test {
+
+using namespace script;
+
+// Whether every byte of the cells is 0, as in a thread made new.
+template <typename T, std::size_t N>
+bool all_zero(const std::array<T, N>& cells) {
+  const auto* b = reinterpret_cast<const unsigned char*>(cells.data());
+  for (std::size_t i = 0; i < sizeof(T) * N; ++i)
+    if (b[i] != 0) return false;
+  return true;
+}
+
+TEST(SpareThreads, AReusedThreadIsClearedWhereverItsCellsWereTouched) {
+  kill_threads();
+  // Cells touched at the bottom, in the middle and at the very top, some
+  // above the heights the thread ends with; strings and lists among them.
+  for (const std::size_t at : {std::size_t(0), std::size_t(700), std::size_t(kStackSize - 1)}) {
+    tmythread* t = new_thread();
+    run_thread(*t, nullptr);
+    t->pstack[at].typ = vk_string;
+    t->pstack[at].stringval = strtomystr("kept");
+    t->estack[at].typ = vk_list;
+    t->estack[at].listval = new tlist;
+    t->estack[at].listcount = 1;
+    t->pstack[0].typ = vk_int;
+    t->pstack[0].intval = 5;
+    t->estack[std::size_t(kStackSize / 2)].realval = 0.5;  // a stray payload byte
+    t->cstack[at] = 7;
+    t->esp = 1;
+    t->psp = 1;
+    t->csp = 0;
+    t->A.typ = vk_string;
+    t->A.stringval = strtomystr("A");
+    t->running = false;
+    remove_threads();
+    tmythread* again = new_thread();
+    EXPECT_EQ(again, t) << at;  // taken from the spares
+    EXPECT_TRUE(all_zero(again->pstack)) << at;
+    EXPECT_TRUE(all_zero(again->estack)) << at;
+    EXPECT_TRUE(all_zero(again->cstack)) << at;
+    EXPECT_EQ(again->A.typ, vk_none);
+    kill_threads();
+  }
+}
+
+}  // namespace velm_spare_test
