@@ -206,13 +206,7 @@ class MergeGrid {
   void insert(std::int32_t i, const CellRange& now, const CellRange& before) {
     for (std::int32_t y = now.y0; y <= now.y1; ++y)
       for (std::int32_t x = now.x0; x <= now.x1; ++x)
-        if (!before.has(x, y)) {
-          std::vector<std::int32_t>& cell = cells_[std::size_t(y) * std::size_t(gx_) + std::size_t(x)];
-          if (cell.empty() || cell.back() < i)
-            cell.push_back(i);
-          else
-            cell.insert(std::upper_bound(cell.begin(), cell.end(), i), i);
-        }
+        if (!before.has(x, y)) cells_[std::size_t(y) * std::size_t(gx_) + std::size_t(x)].push_back(i);
   }
 
   // The turn of proper entry i: merges into it the later entries that join
@@ -298,10 +292,7 @@ class MergeGrid {
     const CellRange cr = range(rj);
     for (std::int32_t y = cr.y0; y <= cr.y1; ++y)
       for (std::int32_t x = cr.x0; x <= cr.x1; ++x)
-        for (std::int32_t k : live(x, y)) {
-          if (k >= j) break;
-          test(k);
-        }
+        for (std::int32_t k : live(x, y)) test(k);
     for (std::int32_t k : improper_) test(k);
   }
 
@@ -328,15 +319,13 @@ class MergeGrid {
     for (std::int32_t y = now.y0; y <= now.y1; ++y)
       for (std::int32_t x = now.x0; x <= now.x1; ++x)
         if (!before.has(x, y)) {
-          // Offers the live entries after the cursor (cells are in list
-          // order) and drops the others of that part in one walk.
+          // Offers the live entries and drops the others in one walk.
           std::vector<std::int32_t>& cell = cells_[std::size_t(y) * std::size_t(gx_) + std::size_t(x)];
-          std::size_t kept = std::size_t(std::upper_bound(cell.begin(), cell.end(), cursor) - cell.begin());
-          for (std::size_t p = kept; p < cell.size(); ++p) {
-            const std::int32_t k = cell[p];
+          std::size_t kept = 0;
+          for (const std::int32_t k : cell) {
             if (!alive_[std::size_t(k)]) continue;
             cell[kept++] = k;
-            todo_.add(k);
+            if (k > cursor) todo_.add(k);
           }
           cell.resize(kept);
         }
