@@ -231,8 +231,6 @@ class MergeGrid {
       cursor = b;
       if (!alive_[std::size_t(b)]) continue;
       const TRect& e = list[b].r;
-      // Proper rectangles apart never join.
-      if ((e.Left > a.Right || a.Left > e.Right || e.Top > a.Bottom || a.Top > e.Bottom) && proper(e)) continue;
       const TRect out = bounding(a, e);
       const std::int64_t joined = sizeofrect(out);
       if (area + sizeofrect(e) < joined) continue;

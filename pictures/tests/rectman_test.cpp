@@ -236,7 +236,10 @@ TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnRandomLists) {
   };
   const std::int32_t sizes[] = {0, 1, 2, 5, 30, 47, 48, 49, 100, 400, 1500, 4000, 10000};
   for (std::int32_t n : sizes)
-    for (int mix = n == 10000 ? 6 : 0; mix < 7; ++mix) {
+    for (int mix = 0; mix < 7; ++mix) {
+      // The largest lists in the two kinds the benchmark times: scattered
+      // sizes and hex rectangles.
+      if (n == 10000 && mix != 1 && mix != 6) continue;
       SCOPED_TRACE(testing::Message() << n << " entries, mix " << mix);
       std::vector<tgrect> list;
       for (std::int32_t i = 0; i < n; ++i) {
