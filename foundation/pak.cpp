@@ -99,18 +99,7 @@ std::string expand_game_path(std::string_view path) {
   }
   bool trailing = !rest.empty() && (rest.back() == '\\' || rest.back() == '/');
   std::vector<std::string_view> parts;
-  size_t i = 0;
-  while (i <= rest.size()) {
-    size_t j = rest.find_first_of("\\/", i);
-    if (j == std::string_view::npos) j = rest.size();
-    std::string_view part = rest.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
+  FoldPathParts(rest, parts);
   std::string out = prefix;
   for (size_t k = 0; k < parts.size(); ++k) {
     if (k) out += '\\';
@@ -149,6 +138,25 @@ bool disk_file_info(const std::string& host, int64_t& size, uint32_t& dos_time) 
 }
 
 }  // namespace
+
+bool FoldPathParts(std::string_view path, std::vector<std::string_view>& parts) {
+  parts.clear();
+  bool inside = true;
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find_first_of("\\/", i);
+    if (j == std::string_view::npos) j = path.size();
+    std::string_view part = path.substr(i, j - i);
+    if (part == "..") {
+      if (parts.empty()) inside = false;
+      else parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  return inside;
+}
 
 void PakLog(const std::string& text) {
   if (LogOpenFiles) DebugLog(LOG_UsedFiles, text);

@@ -110,6 +110,11 @@ std::string PakHostPath(std::string_view game_path);
 // A host path in game form.
 std::string PakGamePath(std::string_view host_path);
 
+// The components of a path split at '\' and '/', with empty parts and "."
+// left out and each ".." taking back the part before it; false when a ".."
+// would lead above the path's start (it is then passed over).
+bool FoldPathParts(std::string_view path, std::vector<std::string_view>& parts);
+
 // Whether the official flag of a KQP3 trailer is set; false for a file that
 // cannot be opened or has no such trailer.
 bool IsKQPOfficial(std::string_view path);

@@ -93,19 +93,7 @@ bool has_variant(TPak& p, std::string_view name) {
 std::string written_file(std::string_view name) {
   if (name.empty() || IsAbsoluteName(name) || name.find(':') != std::string_view::npos) return {};
   std::vector<std::string_view> parts;
-  size_t i = 0;
-  while (i <= name.size()) {
-    size_t j = name.find_first_of("\\/", i);
-    if (j == std::string_view::npos) j = name.size();
-    std::string_view part = name.substr(i, j - i);
-    if (part == "..") {
-      if (parts.empty()) return {};  // above the game folder
-      parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
+  if (!FoldPathParts(name, parts)) return {};  // above the game folder
   // Missions write their files for the next mission into the Missions
   // folder; nothing else of the game folder is served this way.
   if (parts.size() < 2 || !equals_nocase(parts[0], "Missions")) return {};

@@ -2,6 +2,7 @@
 // mounted as the game mounts them, init_gr, then the on-demand loader of
 // every kind of the shipped rules.  A set that is missing, damaged or short
 // of the pictures the drawing reads fails, named.
+#include "content/tests/built_game.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
@@ -32,35 +33,26 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace pictures;
-const fs::path kGame = ZARN_GAME_DIR;
+using zarn_content_testing::kGame;
 
-class Loaders : public testing::Test {
+class Loaders : public zarn_content_testing::BuiltGameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(kGame / "data5.kqp"));
-    saved_dir_ = platform::game_dir();
-    platform::set_game_dir(kGame.string());
-    foundation::PakInit();
+    BuiltGameTest::SetUp();
+    if (HasFatalFailure()) return;
     saved_exe_dir_ = foundation::PakExeDir;
     foundation::PakExeDir = foundation::AddBackSlash(foundation::PakGamePath(kGame.string()));
-    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "Data1");
-    ASSERT_TRUE(foundation::GamePak->AddPakFile("data5", false, -1));
     saved565_ = foundation::PixForm565;
     foundation::PixForm565 = true;
     upalreg_init();
-    world::UGameInitInit();
-    world::read_gameinit();
     init_gr();
   }
   void TearDown() override {
     close_gr();
     upalreg_init();
-    world::UGameInitDone();
-    world::UGameInitInit();
-    foundation::GamePak.reset();
     foundation::PixForm565 = saved565_;
     foundation::PakExeDir = saved_exe_dir_;
-    platform::set_game_dir(saved_dir_);
+    BuiltGameTest::TearDown();
   }
 
   // A loaded set with at least `frames` pictures (exactly, when `exact`).
@@ -75,7 +67,7 @@ class Loaders : public testing::Test {
     if (p == nullptr) ADD_FAILURE() << what << ": no palette";
   }
 
-  std::string saved_dir_, saved_exe_dir_;
+  std::string saved_exe_dir_;
   bool saved565_ = true;
 };
 

@@ -3,6 +3,7 @@
 // rules with the frame count the loaders demand; the same sources draw the
 // same bytes.
 #include "content/picgen/picgen.h"
+#include "content/tests/built_game.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
@@ -28,7 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kGame = ZARN_GAME_DIR;
+using zarn_content_testing::kGame;
 const fs::path kPictures = fs::path(ZARN_BINARY_DIR) / "content-pictures";
 
 std::vector<std::uint8_t> slurp(const fs::path& p) {
@@ -43,28 +44,18 @@ std::string game_name(const fs::path& root, const fs::path& p) {
   return s;
 }
 
-class Generated : public testing::Test {
+class Generated : public zarn_content_testing::BuiltGameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(kGame / "data5.kqp"));
-    saved_dir_ = platform::game_dir();
-    platform::set_game_dir(kGame.string());
-    foundation::PakInit();
-    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "Data1");
-    ASSERT_TRUE(foundation::GamePak->AddPakFile("data5", false, -1));
+    BuiltGameTest::SetUp();
+    if (HasFatalFailure()) return;
     foundation::FacePak = std::make_unique<foundation::TPak>("FacePak", "", "Data3");
-    world::UGameInitInit();
-    world::read_gameinit();
   }
   void TearDown() override {
     pictures::FreeXichtPaks();
-    world::UGameInitDone();
-    world::UGameInitInit();
-    foundation::GamePak.reset();
     foundation::FacePak.reset();
-    platform::set_game_dir(saved_dir_);
+    BuiltGameTest::TearDown();
   }
-  std::string saved_dir_;
 };
 
 // Every person set of every class, nation and sex loads ready, with six

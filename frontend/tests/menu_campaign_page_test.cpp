@@ -17,20 +17,10 @@
 namespace frontend::testing {
 namespace {
 
-class MenuCampaignPage : public SeqCampTest {
+class MenuCampaignPage : public GameScreenTest {
  protected:
-  void SetUp() override {
-    SeqCampTest::SetUp();
-    Desktop = DXCreate<TDXDesktop>(600, 800);
-    GameScreen = DXCreate<TGameScreen>(Desktop, 600, 800, 0, 0);
-  }
   void TearDown() override {
-    GameScreen = nullptr;
-    if (Desktop) Desktop->Free();
-    Desktop = nullptr;
-    ActiveForm = nullptr;
-    DisabledForms.clear();
-    SeqCampTest::TearDown();
+    GameScreenTest::TearDown();
     foundation::FreeLang();
   }
 

@@ -33,12 +33,10 @@ class CampaignRunView : public AnsweringView {
   std::vector<std::string> continued_from;
 };
 
-class OwnCampaignScreen : public SeqCampTest {
+class OwnCampaignScreen : public GameScreenTest {
  protected:
   void SetUp() override {
-    SeqCampTest::SetUp();
-    Desktop = DXCreate<TDXDesktop>(600, 800);
-    GameScreen = DXCreate<TGameScreen>(Desktop, 600, 800, 0, 0);
+    GameScreenTest::SetUp();
     screen_ = render::PANX_Registry.CreateElement(0, 0);
     player_ = render::PANX_Registry.CreateElement(0, 0);
     // The interface plays a sequence on its player element and reports
@@ -50,15 +48,6 @@ function FROMKQ_PLAYSEQ(side, file)
 end
 )");
   }
-  void TearDown() override {
-    GameScreen = nullptr;
-    if (Desktop) Desktop->Free();
-    Desktop = nullptr;
-    ActiveForm = nullptr;
-    DisabledForms.clear();
-    SeqCampTest::TearDown();
-  }
-
   // Frames of the main loop until the running sequence has ended; each
   // wait for a key is answered with `key`.  The video shown at the first
   // wait (-1 none) and the frames taken, -1 when it did not end.

@@ -19,6 +19,8 @@
 #include "foundation/pak.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/text.h"
+#include "frontend/dxcontrols.h"
+#include "frontend/gamescreen.h"
 #include "frontend/kqlua_hooks.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
@@ -147,6 +149,24 @@ function setVisible(e, v) calls[#calls + 1] = 'setVisible ' .. tostring(e) .. ' 
   fs::path root_;
   double now_ = 0;
   AnsweringView view_;
+};
+
+// With the client's desktop and game screen, where a campaign mission runs.
+class GameScreenTest : public SeqCampTest {
+ protected:
+  void SetUp() override {
+    SeqCampTest::SetUp();
+    Desktop = DXCreate<TDXDesktop>(600, 800);
+    GameScreen = DXCreate<TGameScreen>(Desktop, 600, 800, 0, 0);
+  }
+  void TearDown() override {
+    GameScreen = nullptr;
+    if (Desktop) Desktop->Free();
+    Desktop = nullptr;
+    ActiveForm = nullptr;
+    DisabledForms.clear();
+    SeqCampTest::TearDown();
+  }
 };
 
 // One picture: its name, place, size, whether it takes clicks and its click text.
