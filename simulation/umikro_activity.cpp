@@ -44,6 +44,40 @@ inline constexpr std::int32_t kind_computer_building = 33;
 
 bool is_spec_class(std::int32_t c) { return c == class_sniper || c == class_mortar || c == class_bazooker; }
 
+// A unit with its class read once: the typed pointer of its class, the
+// others nullptr.
+struct Typed {
+  explicit Typed(TKQUnit& u) : cls(u.GetType()) {
+    if (cls == typ_human) h = static_cast<TKQHuman*>(&u);
+    else if (cls == typ_vehicle) v = static_cast<TKQVehicle*>(&u);
+    else if (cls == typ_building) b = static_cast<TKQBuilding*>(&u);
+  }
+  std::uint8_t cls;
+  TKQHuman* h = nullptr;
+  TKQVehicle* v = nullptr;
+  TKQBuilding* b = nullptr;
+};
+
+// The first task's kind, 0 without a task.
+char first_task_kind(const TKQUnit& u) { return u.ukol != nullptr ? u.ukol->druh : 0; }
+
+// The base weapon of a vehicle or building, -1 for other units.
+std::int32_t armed_base_weapon(const Typed& t) {
+  if (t.v != nullptr) return base_weapon_of(t.v->zbran);
+  if (t.b != nullptr) return base_weapon_of(t.b->zbran);
+  return -1;
+}
+
+// Starts fetching the part of the unit numbered n that the loops over the
+// table read (the common fields, the first 512 bytes of the record).
+void prefetch_unit(std::int32_t n) {
+  if (n < 1 || n > njednotek) return;
+  if (const TKQUnit* u = jednotky[n]) {
+    const char* p = reinterpret_cast<const char*>(u);
+    for (int line = 0; line < 8; ++line) __builtin_prefetch(p + 64 * line);
+  }
+}
+
 bool one_of(char k, std::string_view set) { return k != 0 && set.find(k) != std::string_view::npos; }
 // Tasks an unready unit still carries out, and a remote vehicle keeps.
 constexpr std::string_view kinds_without_readiness = "DKUdmu";
@@ -149,11 +183,12 @@ void double_laser_beams(TKQUnit& u) {
 }
 
 void weapons_of(TKQUnit& u) {
-  if (Unit_is_Behemoth(&u)) {
-    if (TKQVehicle* v = as_vehicle(&u)) ProcessBehemoth(*v, false);
+  const Typed t(u);
+  if (t.v != nullptr && t.v->typ_vozidla == typvozidla_behemoth) {
+    ProcessBehemoth(*t.v, false);
     return;
   }
-  if (Unit_is_DoubleLaser(&u)) {
+  if (armed_base_weapon(t) == us_double_laser) {
     if (!stop_action && unit_ready_for_fire(u) && u.nabijeni == 0 && (u.cislo + tick) % 25 == 0)
       vyber_cil_utoku(u, true);
     else
@@ -166,13 +201,13 @@ void weapons_of(TKQUnit& u) {
     vyber_cil_utoku(u, false);
   }
   if (u.AttackTarget != nullptr && !u.AttackTarget->placed) u.AttackTarget = nullptr;
-  if (TKQHuman* h = as_human(&u)) {
-    zpracuj_cinnost_pistole(*h);
-  } else if (TKQVehicle* v = as_vehicle(&u)) {
-    zpracuj_cinnost_zbrane(*v);
-    if (!stop_action) zpracuj_fuel(*v);
-  } else if (TKQBuilding* b = as_building(&u)) {
-    zpracuj_cinnost_vnitrnich_zbrani(*b);
+  if (t.h != nullptr) {
+    zpracuj_cinnost_pistole(*t.h);
+  } else if (t.v != nullptr) {
+    zpracuj_cinnost_zbrane(*t.v);
+    if (!stop_action) zpracuj_fuel(*t.v);
+  } else if (t.b != nullptr) {
+    zpracuj_cinnost_vnitrnich_zbrani(*t.b);
   }
   if (GlobalParams) double_laser_beams(u);
 }
@@ -191,10 +226,10 @@ void selection_step(TKQUnit& u) {
   }
 }
 
-bool idle_time_reset(const TKQUnit& u) {
-  if (u.ukol != nullptr && current_task_kind(u) != '[') return true;
+bool idle_time_reset(const TKQUnit& u, const Typed& t) {
+  if (u.ukol != nullptr && first_task_kind(u) != '[') return true;
   if (u.IdleTime < 11) return false;
-  if (const TKQHuman* h = as_human(&u)) {
+  if (const TKQHuman* h = t.h) {
     if (as_vehicle(h->jeuvnitr) != nullptr || h->RemoteCount > 0) return true;
     if (const TKQBuilding* in = as_building(h->jeuvnitr)) {
       const std::int32_t k = get_kind(in->druh);
@@ -202,20 +237,20 @@ bool idle_time_reset(const TKQUnit& u) {
     }
     return false;
   }
-  if (const TKQBuilding* b = as_building(&u)) {
+  if (const TKQBuilding* b = t.b) {
     const std::int32_t k = get_kind(b->druh);
     return !(k == b_workshop || k == b_factory || (k >= b_lab && k <= b_lab_full));
   }
   return false;
 }
 
-void idle_step(TKQUnit& u) {
-  if (idle_time_reset(u)) {
+void idle_step(TKQUnit& u, const Typed& t) {
+  if (idle_time_reset(u, t)) {
     u.IdleTime = 0;
     return;
   }
   ++u.IdleTime;
-  TKQHuman* h = as_human(&u);
+  TKQHuman* h = t.h;
   if (h == nullptr || u.IdleTime < MaxUnitIdleTime) return;
   const bool forced = u.IdleTime == MaxUnitIdleTime + 100 * u.cislo;
   exclamation(u, "at_others", "ex_idle", forced);
@@ -223,8 +258,8 @@ void idle_step(TKQUnit& u) {
     DialogLog(&u, foundation::LangGetString(380) + u": " + Get_jmeno(h->jmeno.str()), lt_Idle, 0, 0, la_SelectUnit);
 }
 
-void upkeep_step(TKQUnit& u) {
-  if (TKQVehicle* v = as_vehicle(&u)) {
+void upkeep_step(TKQUnit& u, const Typed& t) {
+  if (TKQVehicle* v = t.v) {
     if (v->motor == motor_spalovaci && is_cargo_weapon(v->zbran)) refuel_from_cargo(*v);
     if (v->typ_pohybu == movement_Hover && v->stav2 != 0 && v->activity == act_none && !unit_ready(*v)) {
       v->activity = act_hover_settle;
@@ -232,15 +267,15 @@ void upkeep_step(TKQUnit& u) {
       v->nfazi = 20;
       v->novacinnost = true;
     }
-  } else if (as_human(&u) && u.CrateDX == 127 && u.health > 0) {
+  } else if (t.h != nullptr && u.CrateDX == 127 && u.health > 0) {
     --u.health;
   }
 }
 
-void free_mode_step(TKQUnit& u) {
-  if (HoldFreeMode[u.strana] || u.freemode || u.ukol == nullptr || !u.odhrace || as_building(&u)) return;
-  if (current_task_kind(u) == 'H') return;
-  if (const TKQVehicle* v = as_vehicle(&u); v && v->typ_vozidla == typvozidla_behemoth) return;
+void free_mode_step(TKQUnit& u, const Typed& t) {
+  if (HoldFreeMode[u.strana] || u.freemode || u.ukol == nullptr || !u.odhrace || t.b != nullptr) return;
+  if (first_task_kind(u) == 'H') return;
+  if (t.v != nullptr && t.v->typ_vozidla == typvozidla_behemoth) return;
   u.freemode = true;
   if (unit_ready(u)) u.zavazeni = 3;
   if (u.selected != 0) ikony_zmeneny = true;
@@ -268,12 +303,11 @@ void smoke_step(TKQVehicle& v) {
 }
 
 // A wild animal of nation 0 reacts to what is round it.
-void animal_reaction(TKQUnit& u) {
+void animal_reaction(TKQUnit& u, const Typed& t) {
   if (u.narod != 0) return;
-  if (as_human(&u) && get_class(u) == class_apeman && u.strana == 0) return Process_reaction_of_apeman(u);
-  if (Unit_is_mastodont(&u)) {
-    const TKQVehicle* v = as_vehicle(&u);
-    if (v == nullptr || v->driver == nullptr) Process_reaction_of_mastodont(u);
+  if (t.h != nullptr && t.h->povolani == class_apeman && u.strana == 0) return Process_reaction_of_apeman(u);
+  if (t.v != nullptr && t.v->podvozek == 31) {  // a mastodon
+    if (t.v->driver == nullptr) Process_reaction_of_mastodont(u);
     return;
   }
   if (Unit_is_tiger(&u)) return Process_reaction_of_tiger(u);
@@ -303,17 +337,17 @@ void remote_step(TKQVehicle& v) {
     return;
   }
   ++v.stav3;
-  if (v.stav3 > remote_orders_keep && v.ukol != nullptr && !one_of(current_task_kind(v), kinds_without_readiness))
+  if (v.stav3 > remote_orders_keep && v.ukol != nullptr && !one_of(first_task_kind(v), kinds_without_readiness))
     destroy_unit_tasks(&v);
 }
 
-void task_step(TKQUnit& u) {
+void task_step(TKQUnit& u, const Typed& t) {
   if (u.activity != act_none) return;
-  if (unit_ready_plus(u) || (u.ukol != nullptr && one_of(current_task_kind(u), kinds_without_readiness))) {
+  if (unit_ready_plus(u) || (u.ukol != nullptr && one_of(first_task_kind(u), kinds_without_readiness))) {
     pln_ukol(&u);
     return;
   }
-  TKQHuman* h = as_human(&u);
+  TKQHuman* h = t.h;
   if (h == nullptr || h->ukol == nullptr) return;
   if (TKQVehicle* v = as_vehicle(h->jeuvnitr)) {
     if (v->ukol != nullptr) destroy_unit_tasks(h);
@@ -331,15 +365,15 @@ void close_activity(TKQUnit& u) {
   dokonci_cinnost(u);
 }
 
-void carry_along(TKQUnit& u, bool moved, bool turned) {
+void carry_along(TKQUnit& u, const Typed& t, bool moved, bool turned) {
   if (u.activity < 1 || u.activity > 6) {
     if (u.stav2 > 0) ++u.stav2;
   }
   if (moved || turned) {
-    if (Unit_is_DoubleLaser(&u)) Process_DoubleLaser(u);
-    if (Unit_is_TimeLapser(&u) && u.placed && (as_vehicle(&u) || as_building(&u))) Process_TimeLapser(u);
+    if (armed_base_weapon(t) == us_double_laser) Process_DoubleLaser(u);
+    if (armed_base_weapon(t) == ru_time_lapser && u.placed) Process_TimeLapser(u);
   }
-  TKQVehicle* v = as_vehicle(&u);
+  TKQVehicle* v = t.v;
   if (v == nullptr) return;
   if ((v->controler == controler_human || v->controler == controler_desertrider) && v->driver != nullptr) {
     v->driver->xs = v->xs;
@@ -389,18 +423,20 @@ void collect_mikro_params() {
   for (TMikroItem& m : MikroParams) m = TMikroItem{};
   GlobalParams = false;
   for (std::int32_t n = 1; n <= njednotek; ++n) {
+    prefetch_unit(n + 2);
     TKQUnit* u = jednotky[n];
     if (u == nullptr || !u->placed || u->strana > 8) continue;
     TMikroItem& m = MikroParams[u->strana];
-    if (TKQHuman* h = as_human(u)) {
-      if (is_spec_class(get_class(*h))) ++m.SpecProfessions;
+    const Typed t(*u);
+    if (TKQHuman* h = t.h) {
+      if (is_spec_class(h->povolani)) ++m.SpecProfessions;
       if (h->activity == act_change_class && is_spec_class(h->cimbude)) ++m.SpecProfessions;
       if (h->narod <= 3) m.Nations[h->narod] = true;
       if (h->jeuvnitr == nullptr) note_selection(m, *h);
-    } else if (TKQVehicle* v = as_vehicle(u)) {
+    } else if (TKQVehicle* v = t.v) {
       count_control(m, v->controler);
       note_selection(m, *v);
-    } else if (TKQBuilding* b = as_building(u); b && unit_ready(*b)) {
+    } else if (TKQBuilding* b = t.b; b && unit_ready(*b)) {
       const std::int32_t k = get_kind(b->druh);
       if (k >= b_lab && k <= b_lab_full) {
         for (std::uint8_t e : {b->druh1, b->druh2}) {
@@ -426,7 +462,7 @@ void collect_mikro_params() {
         Common_Hint(hint_bunker_weapon);
       }
     }
-    if (Unit_is_DoubleLaser(u)) {
+    if (armed_base_weapon(t) == us_double_laser) {
       if (m.DoubleLasersCount < max_double_lasers) m.DoubleLasers[++m.DoubleLasersCount] = u;
       GlobalParams = true;
     }
@@ -436,13 +472,14 @@ void collect_mikro_params() {
 void zpracuj_cinnost_jednotky(TKQUnit* unit) {
   if (unit == nullptr) return;
   TKQUnit& u = *unit;
+  const Typed t(u);
   const std::int32_t n = u.cislo;
   NoDestroyUnit = n;
   WillBeDestroyed = 0;
 
   selection_step(u);
 
-  if (TKQHuman* h = as_human(&u); h && h->Slept > 0) --h->Slept;
+  if (t.h != nullptr && t.h->Slept > 0) --t.h->Slept;
   if (u.Flash != 0 &&
       std::uint32_t(world::view().clock_ms()) - std::uint32_t(u.Flash) > std::uint32_t(flash_duration_ms))
     u.Flash = 0;
@@ -452,16 +489,16 @@ void zpracuj_cinnost_jednotky(TKQUnit* unit) {
     return;
   }
 
-  idle_step(u);
-  upkeep_step(u);
-  free_mode_step(u);
+  idle_step(u, t);
+  upkeep_step(u, t);
+  free_mode_step(u, t);
   shooter_memory_step(u);
-  if (TKQVehicle* v = as_vehicle(&u)) smoke_step(*v);
-  animal_reaction(u);
+  if (t.v != nullptr) smoke_step(*t.v);
+  animal_reaction(u, t);
 
   close_activity(u);
-  if (TKQVehicle* v = as_vehicle(&u)) remote_step(*v);
-  task_step(u);
+  if (t.v != nullptr) remote_step(*t.v);
+  task_step(u, t);
 
   const std::int32_t x0 = u.xs, y0 = u.ys, s0 = u.smer;
   const bool behemoth_done = u.activity == act_behemoth_done;
@@ -470,7 +507,7 @@ void zpracuj_cinnost_jednotky(TKQUnit* unit) {
     end_step(n);
     return;
   }
-  carry_along(u, u.xs != x0 || u.ys != y0, u.smer != s0);
+  carry_along(u, t, u.xs != x0 || u.ys != y0, u.smer != s0);
   end_step(n);
 }
 
@@ -492,6 +529,7 @@ void zpracuj_cinnosti() {
     if (first_unit < 1) first_unit = 1;
     for (std::int32_t i = 1; i <= njednotek; ++i) {
       const std::int32_t n = ((i + first_unit - 2) % njednotek) + 1;
+      prefetch_unit(n < njednotek ? n + 1 : 1);
       TKQUnit* u = jednotky[n];
       if (u != nullptr && u->placed) zpracuj_cinnost_jednotky(u);
     }
@@ -503,6 +541,7 @@ void zpracuj_cinnosti() {
     world::view().find_and_set_active_unit();
 
   for (std::int32_t n = 1; n <= njednotek; ++n) {
+    prefetch_unit(n + 2);
     TKQUnit* u = jednotky[n];
     if (u != nullptr && u->placed && !u->Sleep) weapons_of(*u);
   }

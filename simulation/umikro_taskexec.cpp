@@ -430,8 +430,9 @@ bool zkontroluj_aktualnost_ukolu(TKQUnit* unit) {
   TKQUnit& u = *unit;
   tukol& t = *u.ukol;
   const bool building = is_building(u);
-  const TKQHuman* human = world::as_human(&u);
-  const TKQVehicle* vehicle = world::as_vehicle(&u);
+  const std::uint8_t cls = u.GetType();
+  const TKQHuman* human = cls == world::typ_human ? static_cast<const TKQHuman*>(&u) : nullptr;
+  const TKQVehicle* vehicle = cls == world::typ_vehicle ? static_cast<const TKQVehicle*>(&u) : nullptr;
   switch (kind_of(t)) {
     case '!': return building_of(u) != nullptr;
     case '%': case '&': return human_of_class(u, world::class_bazooker);

@@ -34,6 +34,34 @@ namespace {
 constexpr const char* kModule = "UMikroUtils";
 
 
+// The class of the unit object (one virtual call), for a switch.
+inline std::uint8_t class_of(const TKQUnit& u) { return u.GetType(); }
+
+inline bool is_nonfiring(std::int32_t bw) {
+  switch (bw) {
+    case 1: case 11: case 12: case 13: case 15: case 30: case 32: case 49: case 51: case 52: case 55:
+      return true;
+    default:
+      return false;
+  }
+}
+
+inline std::int32_t base_weapon(std::int32_t weapon) {
+  if (weapon == 0 || !decltype(defvehicles.weapons)::in_range(weapon)) return weapon;
+  const std::int32_t b = defvehicles.weapons[weapon].base_weapon;
+  return b != 0 ? b : weapon;
+}
+
+inline std::int32_t kind_of_druh(std::int32_t druh) {
+  if (druh < 0 || std::size_t(druh) >= defbuildings.buildings.size()) return 0;
+  return std::uint8_t(defbuildings.buildings[std::size_t(druh)].kind);
+}
+
+inline bool has_tech(std::int32_t side, std::int32_t t) {
+  if (!decltype(techs)::in_range(t) || side < 0 || side > 8) return false;
+  return techs[t][side].res;
+}
+
 bool manual_or_rider(const TKQVehicle& v) {
   return v.controler == controler_human || v.controler == controler_desertrider;
 }
@@ -45,7 +73,7 @@ std::int32_t building_kind_of(const TKQUnit* u) {
 
 bool is_crane(std::int32_t bw) { return bw == us_crane || bw == ru_crane; }
 
-bool fit_or_stimulated(const TKQUnit& u) { return unit_fit(u) || Unit_is_Stimulated(&u); }
+inline bool fit_or_stimulated(const TKQUnit& u) { return unit_fit(u) || Unit_is_Stimulated(&u); }
 
 // The pool of a base, nullptr for a base outside 1..nbases.
 const tpool* pool_of_base(std::int32_t base) {
@@ -61,14 +89,7 @@ bool boarding_allowed(const TKQVehicle& v) {
 
 }  // namespace
 
-bool is_nonfiring_base_weapon(std::int32_t bw) {
-  switch (bw) {
-    case 1: case 11: case 12: case 13: case 15: case 30: case 32: case 49: case 51: case 52: case 55:
-      return true;
-    default:
-      return false;
-  }
-}
+bool is_nonfiring_base_weapon(std::int32_t bw) { return is_nonfiring(bw); }
 
 char current_task_kind(const TKQUnit& unit) { return task_kind(unit.ukol); }
 
@@ -88,9 +109,6 @@ simulation::tukol* task_next(const simulation::tukol* task) {
   return task ? simulation::task_link_next(*task) : nullptr;
 }
 
-bool unit_fit(const TKQUnit& unit) { return unit.health > health_fit; }
-bool unit_wounded(const TKQUnit& unit) { return unit.health <= health_wounded; }
-
 std::int32_t unit_base_weapon(const TKQUnit& unit) {
   if (const TKQVehicle* v = as_vehicle(&unit)) return base_weapon_of(v->zbran);
   if (const TKQBuilding* b = as_building(&unit)) return base_weapon_of(b->zbran);
@@ -102,10 +120,7 @@ bool base_zeropower(std::int32_t base) {
   return p == nullptr || p->power.percent == 0;
 }
 
-bool side_has_tech(std::int32_t side, std::int32_t t) {
-  if (!decltype(techs)::in_range(t) || side < 0 || side > 8) return false;
-  return techs[t][side].res;
-}
+bool side_has_tech(std::int32_t side, std::int32_t t) { return has_tech(side, t); }
 
 // ---- Control and readiness -----------------------------------------------------
 
@@ -143,29 +158,47 @@ TKQUnit* vozidlo_tlaceno(const TKQUnit& unit) {
   return nullptr;
 }
 
-bool unit_ready(const TKQUnit& unit) {
-  if (const TKQHuman* h = as_human(&unit)) {
-    if (h->jeuvnitr != nullptr || h->Slept > 0) return false;
-  } else if (const TKQVehicle* v = as_vehicle(&unit)) {
-    bool ok = !v->out_of_fuel;
-    if (ok) {
-      if (v->controler == controler_human)
-        ok = v->driver != nullptr && fit_or_stimulated(*v->driver);
-      else if (v->controler == controler_radar)
-        ok = Remote_wehicle_can_be_active(*v);
+namespace {
+
+inline bool ready(const TKQUnit& unit, std::uint8_t cls) {
+  switch (cls) {
+    case typ_human: {
+      const auto& h = static_cast<const TKQHuman&>(unit);
+      if (h.jeuvnitr != nullptr || h.Slept > 0) return false;
+      break;
     }
-    if (!ok && vozidlo_tlaceno(*v) == nullptr) return false;
-  } else if (as_building(&unit)) {
-    if (unit.activity == act_build) return false;
+    case typ_vehicle: {
+      const auto& v = static_cast<const TKQVehicle&>(unit);
+      bool ok = !v.out_of_fuel;
+      if (ok) {
+        if (v.controler == controler_human)
+          ok = v.driver != nullptr && fit_or_stimulated(*v.driver);
+        else if (v.controler == controler_radar)
+          ok = Remote_wehicle_can_be_active(v);
+      }
+      if (!ok && vozidlo_tlaceno(v) == nullptr) return false;
+      break;
+    }
+    case typ_building:
+      if (unit.activity == act_build) return false;
+      break;
+    default: break;
   }
   return fit_or_stimulated(unit);
 }
 
+}  // namespace
+
+bool unit_ready(const TKQUnit& unit) { return ready(unit, class_of(unit)); }
+
 bool unit_ready_plus(const TKQUnit& unit) {
-  if (const TKQHuman* h = as_human(&unit))
-    return (h->jeuvnitr == nullptr || as_building(h->jeuvnitr) != nullptr) && fit_or_stimulated(unit) &&
-           h->Slept <= 0;
-  return unit_ready(unit);
+  const std::uint8_t cls = class_of(unit);
+  if (cls == typ_human) {
+    const auto& h = static_cast<const TKQHuman&>(unit);
+    return (h.jeuvnitr == nullptr || as_building(h.jeuvnitr) != nullptr) && fit_or_stimulated(unit) &&
+           h.Slept <= 0;
+  }
+  return ready(unit, cls);
 }
 
 bool unit_ready_plus2(const TKQUnit& unit) {
@@ -202,33 +235,45 @@ std::int32_t unit_idle(const TKQUnit* unit) {
 }
 
 bool unit_ready_for_fire(const TKQUnit& unit) {
-  if (const TKQHuman* h = as_human(&unit)) {
-    if (const TKQUnit* in = h->jeuvnitr) {
-      const std::int32_t k = building_kind_of(in);
-      const bool may = k == b_armoury || k == b_barracks || k == b_breastwork || k == b_fort ||
-                       Unit_is_mastodont(in);
-      if (!may) return false;
+  switch (class_of(unit)) {
+    case typ_human: {
+      const auto& h = static_cast<const TKQHuman&>(unit);
+      if (const TKQUnit* in = h.jeuvnitr) {
+        const std::int32_t k = building_kind_of(in);
+        const bool may = k == b_armoury || k == b_barracks || k == b_breastwork || k == b_fort ||
+                         Unit_is_mastodont(in);
+        if (!may) return false;
+      }
+      if (h.Slept > 0) return false;
+      break;
     }
-    if (h->Slept > 0) return false;
-  } else if (const TKQVehicle* v = as_vehicle(&unit)) {
-    if (v->out_of_fuel || is_nonfiring_base_weapon(unit_base_weapon(*v))) return false;
-    if (v->controler == controler_human) {
-      if (!v->driver || !fit_or_stimulated(*v->driver)) return false;
-    } else if (v->controler == controler_radar) {
-      if (!Remote_wehicle_can_be_active(*v)) return false;
+    case typ_vehicle: {
+      const auto& v = static_cast<const TKQVehicle&>(unit);
+      if (v.out_of_fuel || is_nonfiring(base_weapon(v.zbran))) return false;
+      if (v.controler == controler_human) {
+        if (!v.driver || !fit_or_stimulated(*v.driver)) return false;
+      } else if (v.controler == controler_radar) {
+        if (!Remote_wehicle_can_be_active(v)) return false;
+      }
+      break;
     }
-  } else if (const TKQBuilding* b = as_building(&unit)) {
-    const std::int32_t k = get_kind(b->druh);
-    const bool manned = k == b_armoury || k == b_barracks || k == b_breastwork || k == b_fort;
-    if ((manned || k == b_bunker) && b->nuvnitr < 1) return false;
-    if (!manned) {
-      if (k != b_bunker && k != b_turret) return false;
-      if (is_nonfiring_base_weapon(unit_base_weapon(*b)) || b->base == 0) return false;
-      const tpool* p = pool_of_base(b->base);
-      if (!p || p->power.prodmax == 0) return false;
+    case typ_building: {
+      const auto& b = static_cast<const TKQBuilding&>(unit);
+      const std::int32_t k = kind_of_druh(b.druh);
+      const bool manned = k == b_armoury || k == b_barracks || k == b_breastwork || k == b_fort;
+      if ((manned || k == b_bunker) && b.nuvnitr < 1) return false;
+      if (!manned) {
+        if (k != b_bunker && k != b_turret) return false;
+        if (is_nonfiring(base_weapon(b.zbran)) || b.base == 0) return false;
+        const tpool* p = pool_of_base(b.base);
+        if (!p || p->power.prodmax == 0) return false;
+      }
+      break;
     }
+    default: break;
   }
-  return fit_or_stimulated(unit) && !Unit_is_invisible(unit);
+  // Only a unit in the invisible activity can be invisible.
+  return fit_or_stimulated(unit) && !(unit.activity == act_invisible && Unit_can_be_invisible(unit));
 }
 
 // ---- Attitudes -------------------------------------------------------------------
@@ -540,15 +585,15 @@ bool Unit_can_PlaceTeleportExit(const TKQUnit& unit) {
 }
 
 bool Unit_can_be_invisible(const TKQUnit& unit) {
-  if (!as_human(&unit)) return false;
-  if (MikroParams[unit.strana].OptoLab && side_has_tech(unit.strana, tech_PartInvis) && unit.narod == 1)
+  if (class_of(unit) != typ_human) return false;
+  if (MikroParams[unit.strana].OptoLab && has_tech(unit.strana, tech_PartInvis) && unit.narod == 1)
     return true;
-  if (current_task_kind(unit) == 'I' && current_task_param1(unit) == 1) return true;
+  if (const simulation::tukol* t = unit.ukol; t != nullptr && t->druh == 'I' && t->param1 == 1) return true;
   return unit.activity == act_invisible && unit.cincilx == 1;
 }
 
 bool Unit_is_invisible(const TKQUnit& unit) {
-  return Unit_can_be_invisible(unit) && unit.activity == act_invisible;
+  return unit.activity == act_invisible && Unit_can_be_invisible(unit);
 }
 
 bool Unit_is_visible(const TKQUnit* unit) {
@@ -624,18 +669,20 @@ bool Unit_is_Vakomys(const TKQUnit* unit) { return unit && get_class(*unit) == c
 bool Unit_is_phororhacos(const TKQUnit* unit) { return unit && get_class(*unit) == class_phororhacos; }
 bool Unit_is_prakun(const TKQUnit* unit) { return unit && get_class(*unit) == class_prakun; }
 
-bool Unit_is_DoubleLaser(const TKQUnit* unit) {
-  return unit && (as_vehicle(unit) || as_building(unit)) && unit_base_weapon(*unit) == us_double_laser;
+namespace {
+// The base weapon of a vehicle or building, -1 for other units.
+inline std::int32_t armed_base_weapon(const TKQUnit& u) {
+  switch (class_of(u)) {
+    case typ_vehicle: return base_weapon(static_cast<const TKQVehicle&>(u).zbran);
+    case typ_building: return base_weapon(static_cast<const TKQBuilding&>(u).zbran);
+    default: return -1;
+  }
 }
+}  // namespace
 
-bool Unit_is_TimeLapser(const TKQUnit* unit) {
-  return unit && (as_vehicle(unit) || as_building(unit)) && unit_base_weapon(*unit) == ru_time_lapser;
-}
+bool Unit_is_DoubleLaser(const TKQUnit* unit) { return unit && armed_base_weapon(*unit) == us_double_laser; }
 
-bool Unit_is_Behemoth(const TKQUnit* unit) {
-  const TKQVehicle* v = as_vehicle(unit);
-  return v && v->typ_vozidla == typvozidla_behemoth;
-}
+bool Unit_is_TimeLapser(const TKQUnit* unit) { return unit && armed_base_weapon(*unit) == ru_time_lapser; }
 
 bool Unit_is_Teleport(const TKQUnit* unit) { return building_kind_of(unit) == b_teleport; }
 

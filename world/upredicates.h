@@ -164,8 +164,8 @@ bool Unit_can_process_tick(TKQUnit* unit, bool NewTick);
 
 // ---- Small readers ---------------------------------------------------------------
 
-bool unit_fit(const TKQUnit& unit);      // health above 250
-bool unit_wounded(const TKQUnit& unit);  // health 500 or less
+inline bool unit_fit(const TKQUnit& unit) { return unit.health > health_fit; }
+inline bool unit_wounded(const TKQUnit& unit) { return unit.health <= health_wounded; }
 // The base weapon of a vehicle's or building's weapon; 0 for other units.
 std::int32_t unit_base_weapon(const TKQUnit& unit);
 // `zeropower` of a base: true outside 1..nbases or for a pool at 0 %.
@@ -268,7 +268,10 @@ bool Unit_is_phororhacos(const TKQUnit* unit);
 bool Unit_is_prakun(const TKQUnit* unit);
 bool Unit_is_DoubleLaser(const TKQUnit* unit);
 bool Unit_is_TimeLapser(const TKQUnit* unit);
-bool Unit_is_Behemoth(const TKQUnit* unit);
+inline bool Unit_is_Behemoth(const TKQUnit* unit) {
+  const TKQVehicle* v = as_vehicle(unit);
+  return v && v->typ_vozidla == typvozidla_behemoth;
+}
 bool Unit_is_Teleport(const TKQUnit* unit);
 bool important_character(const TKQUnit& person);
 

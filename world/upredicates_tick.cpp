@@ -41,6 +41,11 @@ void scan_attack(const TSlowdownAttack& a, void* context) {
 
 bool Unit_can_process_tick(TKQUnit* unit, bool NewTick) {
   if (!unit) return false;
+  if (NewTick && hex_time_shifts == 0 && TimeLapser_MinLimit > 0) {
+    // No time shift anywhere: nothing slows the unit, its credit is a whole tick.
+    unit->Time = 1;
+    return true;
+  }
   std::int32_t px = unit->xs, py = unit->ys;
   if (const auto* h = as_human(unit); h && h->jeuvnitr) {
     px = h->jeuvnitr->xs;
