@@ -152,6 +152,7 @@ void crates_of_the_list() {
 
 void crates_of_the_table() {
   for (std::int32_t n = 1; n <= njednotek; ++n) {
+    if (n + 4 <= njednotek) __builtin_prefetch(jednotky[n + 4]);
     TKQUnit* u = jednotky[n];
     if (u == nullptr || u->placed || u->Typ() != typ_unit || !in_window(u->stav2)) continue;
     if (u->stav2 == tick && Place_crate(u, Materialization_Dispersal) && u->placed) {

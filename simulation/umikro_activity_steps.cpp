@@ -758,7 +758,7 @@ ActivityStep activity_step(TKQUnit& u) {
 
 void dokonci_cinnost(TKQUnit& u) {
   if (work_activity_closing(u) != WorkStep::other) return;
-  take_back_next_hex(u);
+  if (u.nadvou) take_back_next_hex(u);
   if (close_by_activity(u)) return;
   u.activity = world::act_none;
   u.faze = 0;

@@ -125,11 +125,41 @@ void count_down_rest(TKQUnit& u) {
   if (u.kdystrilel > 0) --u.kdystrilel;
 }
 
+// The shot phase after a tick of rest or reload (advance_shot_phase).
+inline std::int8_t shot_phase_after(ShooterKind who, std::uint8_t kind, std::int8_t phase) {
+  const bool human = who == ShooterKind::human;
+  const bool vehicle = who == ShooterKind::vehicle;
+  const bool building = who == ShooterKind::building;
+  // One on, and back to 0 on reaching `end`.
+  auto up = [phase](std::int32_t end) -> std::int8_t {
+    const std::int32_t next = phase + 1;
+    return std::int8_t(next == end ? 0 : next);
+  };
+  switch (kind) {
+    case typutoku_hlavicka: return vehicle ? 0 : phase;
+    case typutoku_kulomet: return 0;
+    case typutoku_delo: return human || phase > 0 ? up(13) : phase;
+    case typutoku_puska:
+    case typutoku_puskalaser: return human ? 0 : phase;
+    case typutoku_bazuka: return phase >= 1 ? up(13) : phase;
+    case typutoku_pistole: return human ? (phase == 1 ? 2 : 0) : phase;
+    case typutoku_minomet: return phase >= 1 ? up(21) : phase;
+    case typutoku_raketomet: return human ? phase : 0;
+    case typutoku_laser: return human || building ? 0 : phase;
+    case typutoku_multiarrow: return vehicle || building ? 0 : phase;
+    case typutoku_flame: return 0;
+    case typutoku_close: return human || vehicle ? 0 : phase;
+    case typutoku_bulldozer: return vehicle ? 0 : phase;
+    case typutoku_VeverovoRocket: return human ? phase : 0;
+    default: return phase;
+  }
+}
+
 void advance_phase(TKQUnit& u, ShooterKind who) {
   if (who == ShooterKind::vehicle && (u.typ_utoku == typutoku_close || u.typ_utoku == typutoku_bulldozer) &&
       u.faze_strelby > 0)
     if (TKQVehicle* v = as_vehicle(&u)) view().vypni_strelbu_vozidlu(*v);
-  u.faze_strelby = advance_shot_phase(who, u.typ_utoku, u.faze_strelby);
+  u.faze_strelby = shot_phase_after(who, u.typ_utoku, u.faze_strelby);
 }
 
 // Starts a burst tick: a new burst when none runs.  True for a new burst.
@@ -561,32 +591,7 @@ void behemoth_burst_tick(TKQVehicle& v, std::int32_t x, std::int32_t y) {
 }  // namespace
 
 std::int8_t advance_shot_phase(ShooterKind who, std::uint8_t kind, std::int8_t phase) {
-  const bool human = who == ShooterKind::human;
-  const bool vehicle = who == ShooterKind::vehicle;
-  const bool building = who == ShooterKind::building;
-  // One on, and back to 0 on reaching `end`.
-  auto up = [phase](std::int32_t end) -> std::int8_t {
-    const std::int32_t next = phase + 1;
-    return std::int8_t(next == end ? 0 : next);
-  };
-  switch (kind) {
-    case typutoku_hlavicka: return vehicle ? 0 : phase;
-    case typutoku_kulomet: return 0;
-    case typutoku_delo: return human || phase > 0 ? up(13) : phase;
-    case typutoku_puska:
-    case typutoku_puskalaser: return human ? 0 : phase;
-    case typutoku_bazuka: return phase >= 1 ? up(13) : phase;
-    case typutoku_pistole: return human ? (phase == 1 ? 2 : 0) : phase;
-    case typutoku_minomet: return phase >= 1 ? up(21) : phase;
-    case typutoku_raketomet: return human ? phase : 0;
-    case typutoku_laser: return human || building ? 0 : phase;
-    case typutoku_multiarrow: return vehicle || building ? 0 : phase;
-    case typutoku_flame: return 0;
-    case typutoku_close: return human || vehicle ? 0 : phase;
-    case typutoku_bulldozer: return vehicle ? 0 : phase;
-    case typutoku_VeverovoRocket: return human ? phase : 0;
-    default: return phase;
-  }
+  return shot_phase_after(who, kind, phase);
 }
 
 void zpracuj_cinnost_pistole(TKQHuman& h) {
