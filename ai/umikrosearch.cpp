@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "ai/umc.h"
 #include "ai/umikrosearch_goals1.h"
@@ -364,7 +365,10 @@ struct tinnerrows {
   const world::tmap* map = nullptr;
   std::uint64_t epoch = 0;
   bool made = false;
-  std::int16_t lo[world::kHexRows], hi[world::kHexRows];
+  struct trow {
+    std::int16_t lo, hi;
+  };
+  trow rows[world::kHexRows];
 
   void refresh() {
     const world::tmap* m = world::map;
@@ -373,18 +377,20 @@ struct tinnerrows {
     epoch = world::hex_obstacles_epoch;
     made = true;
     for (std::int32_t y = 0; y < world::kHexRows; ++y) {
-      lo[y] = 1;
-      hi[y] = 0;
+      trow& row = rows[y];
+      row = {1, 0};
       if (m == nullptr || y - 1 < m->hminy || y + 1 > m->hmaxy) continue;
       const std::size_t r = std::size_t(y);
-      lo[y] = static_cast<std::int16_t>(
+      row.lo = static_cast<std::int16_t>(
           std::max({m->hminx[r - 1] + 1, m->hminx[r] + 1, static_cast<int>(m->hminx[r + 1])}));
-      hi[y] = static_cast<std::int16_t>(
+      row.hi = static_cast<std::int16_t>(
           std::min({static_cast<int>(m->hmaxx[r - 1]), m->hmaxx[r] - 1, m->hmaxx[r + 1] - 1}));
     }
   }
   bool contains(std::int32_t x, std::int32_t y) const {
-    return static_cast<std::uint32_t>(y) < std::uint32_t(world::kHexRows) && x >= lo[y] && x <= hi[y];
+    if (static_cast<std::uint32_t>(y) >= std::uint32_t(world::kHexRows)) return false;
+    const trow row = rows[y];
+    return static_cast<std::uint32_t>(x - row.lo) <= static_cast<std::uint32_t>(row.hi - row.lo);
   }
 };
 tinnerrows inner_rows;
@@ -674,15 +680,26 @@ struct tpass1 {
       const unsigned open = open_inner(costs + at, cost + 25);
       if (open != 0) expand<false>(open, x, y, cost, plan, step, at);
     } else {
-      // Only neighbours whose entry lies above cost + 25 can be bettered.
-      unsigned open = 0;
-      for (int i = 0; i < 6; ++i)
-        if (tsearch::in_grid(x + detail::kFreeDx[i], y + detail::kFreeDy[i]) &&
-            cost + 25 < costs[std::ptrdiff_t(at) + detail::kFreeOff[i]])
-          open |= kOpenBit[i];
-      if (open != 0) expand<true>(open, x, y, cost, plan, step, at);
+      const auto ends = expand_edge(*this, x, y, cost, plan, step, at);
+      fp = ends.first;
+      bp = ends.second;
     }
     return true;
+  }
+
+  // The same for a hex near the map's or the grid's edge, on a copy of the
+  // pass (so that the pass's own values stay unaliased); gives the ends.
+  [[gnu::noinline]] static std::pair<tsearchpoz*, tsearchpoz*> expand_edge(tpass1 p, std::int32_t x, std::int32_t y,
+                                                                           std::int32_t cost, std::int32_t plan,
+                                                                           std::int32_t step, std::size_t at) {
+    // Only neighbours whose entry lies above cost + 25 can be bettered.
+    unsigned open = 0;
+    for (int i = 0; i < 6; ++i)
+      if (tsearch::in_grid(x + detail::kFreeDx[i], y + detail::kFreeDy[i]) &&
+          cost + 25 < p.costs[std::ptrdiff_t(at) + detail::kFreeOff[i]])
+        open |= kOpenBit[i];
+    if (open != 0) p.template expand<true>(open, x, y, cost, plan, step, at);
+    return {p.fp, p.bp};
   }
 };
 
