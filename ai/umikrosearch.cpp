@@ -644,8 +644,8 @@ struct tpass1 {
       put_entry1(e, x + ox, y + oy, packed, g);
     else  // the neighbour's coordinates lie within the map: no carry between them
       put_entry(e, pos + static_cast<std::uint64_t>(std::int64_t(ox) + std::int64_t(oy) * 65536), packed, g);
-    fp += to_front;
-    bp -= !to_front;
+    fp = to_front ? fp + 1 : fp;
+    bp = to_front ? bp : bp - 1;
     *slot = static_cast<std::int16_t>(g);
   }
 
