@@ -2,8 +2,12 @@
 // entry points.  The large-unit variants live in umikrosearch_large.cpp.
 #include "ai/umikrosearch.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "ai/umc.h"
 #include "ai/umikrosearch_goals1.h"
@@ -216,7 +220,15 @@ void clrmem8_ffffffff(void* address, std::size_t length) {
 void clrsearch1(tsearch& s) {
   s.ensure_allocated();
   reset_list(s);
-  reset_box(s.m1_, 1, s.box_m1_, no_cost);
+  // The cost box holds the hexes expanded: their neighbours may be written too.
+  tdirtybox& b = s.box_m1_;
+  if (b.x0 <= b.x1 && b.y0 <= b.y1) {
+    b.x0 = std::max(b.x0 - 1, 0);
+    b.x1 = std::min(b.x1 + 1, 520);
+    b.y0 = std::max(b.y0 - 1, 0);
+    b.y1 = std::min(b.y1 + 1, 399);
+  }
+  reset_box(s.m1_, 1, b, no_cost);
   reset_box(s.g1_, 1, s.box_g1_, no_goal);
   s.cilexists = true;
 }
@@ -309,33 +321,98 @@ bool vyber1(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
 
 namespace {
 
+// The rows of the people table that people_entry reads for a direction
+// 0..5 and a slope below kSlopeValues (a slope without one rising
+// direction reads the straight-uphill row of its class).
+struct tpeoplerows {
+  const std::uint16_t* row[6][world::kSlopeValues];
+  tpeoplerows() {
+    for (int d = 0; d < 6; ++d)
+      for (int v = 0; v < world::kSlopeValues; ++v)
+        row[d][v] = v % 8 > 5 ? world::tab_narocnost_lidi_na_svahu[0][std::size_t(v / 8 * 8)].data()
+                              : world::tab_narocnost_lidi_na_svahu[std::size_t(d)][std::size_t(v)].data();
+  }
+};
+const tpeoplerows people_rows;
+
+// The ground multiplier of every terrain byte (nartab_of, negative as 0),
+// made again whenever nartab differs from the copy it was made from.
+struct tgroundmult {
+  std::int32_t from[20] = {};
+  std::uint32_t mult[256] = {};
+  bool made = false;
+};
+static_assert(sizeof(world::nartab.v) == sizeof(tgroundmult::from));
+
+const std::uint32_t* ground_multipliers() {
+  static tgroundmult g;
+  if (!g.made || std::memcmp(g.from, world::nartab.v, sizeof g.from) != 0) {
+    std::memcpy(g.from, world::nartab.v, sizeof g.from);
+    for (int t = 0; t < 256; ++t) {
+      const std::int32_t n = world::detail::nartab_of(static_cast<std::uint8_t>(t));
+      g.mult[t] = static_cast<std::uint32_t>(n > 0 ? n : 0);
+    }
+    g.made = true;
+  }
+  return g.mult;
+}
+
+// Per row of the current map, the columns lo..hi of the hexes whose six
+// neighbours all lie on the map (neighbours_on_map); lo > hi where none.
+// Made again when another map becomes current (which counts an obstacle
+// change).
+struct tinnerrows {
+  const world::tmap* map = nullptr;
+  std::uint64_t epoch = 0;
+  bool made = false;
+  struct trow {
+    std::int16_t lo, hi;
+  };
+  trow rows[world::kHexRows];
+
+  void refresh() {
+    const world::tmap* m = world::map;
+    if (made && m == map && epoch == world::hex_obstacles_epoch) return;
+    map = m;
+    epoch = world::hex_obstacles_epoch;
+    made = true;
+    for (std::int32_t y = 0; y < world::kHexRows; ++y) {
+      trow& row = rows[y];
+      row = {1, 0};
+      if (m == nullptr || y - 1 < m->hminy || y + 1 > m->hmaxy) continue;
+      const std::size_t r = std::size_t(y);
+      row.lo = static_cast<std::int16_t>(
+          std::max({m->hminx[r - 1] + 1, m->hminx[r] + 1, static_cast<int>(m->hminx[r + 1])}));
+      row.hi = static_cast<std::int16_t>(
+          std::min({static_cast<int>(m->hmaxx[r - 1]), m->hmaxx[r] - 1, m->hmaxx[r + 1] - 1}));
+    }
+  }
+  bool contains(std::int32_t x, std::int32_t y) const {
+    if (static_cast<std::uint32_t>(y) >= std::uint32_t(world::kHexRows)) return false;
+    const trow row = rows[y];
+    return static_cast<std::uint32_t>(x - row.lo) <= static_cast<std::uint32_t>(row.hi - row.lo);
+  }
+};
+tinnerrows inner_rows;
+
 // What the prices of one one-hex unit depend on, taken once per pass.
 struct twalker {
   const TKQUnit* unit;
   std::int32_t n;           // nervozita
   bool makro;               // search.makrosearch
   std::uint8_t block_mask;  // the blocking bits of world::searchmode that stop people
+  std::int32_t plan_limit;  // world::defml.search_min_plan
   const world::thexcell* cells;  // world::hexcells
+  const std::uint32_t* mult;     // ground_multipliers()
   explicit twalker(const TKQUnit& u)
       : unit(&u), n(u.nervozita), makro(search.makrosearch), block_mask(12 & world::searchmode),
-        cells(world::hexcells) {}
+        plan_limit(world::defml.search_min_plan), cells(world::hexcells), mult(ground_multipliers()) {
+    inner_rows.refresh();
+  }
 };
 
-// cena1 with one read of the hex's grid cell; OnMap: (x, y) is known to
-// lie on the map.
-template <bool OnMap>
-inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int k) {
-  if constexpr (!OnMap)
-    if (world::invalid_hex(x, y)) return 0;
-  const world::thexcell& h = w.cells[std::size_t(y) * world::kMapGridRowWidth + std::size_t(x)];
-  if ((h.blokovano & w.block_mask) != 0 || h.unreachable != 0) return 0;
-  const std::int32_t nt = world::detail::nartab_of(h.teren);
-  const std::int32_t r = static_cast<std::uint16_t>(
-      static_cast<std::uint32_t>(world::detail::people_entry(h.svah, h.terenprolidi, k)) *
-      static_cast<std::uint32_t>(nt > 0 ? nt : 0));
-  if (r == 0) return 0;
-  const TKQUnit* u = h.jedn;
-  if (u == nullptr) return r;
+// The price of a hex of price r > 0 that the unit u stands on.
+inline std::int32_t occupied_price(const twalker& w, const TKQUnit* u, std::int32_t r) {
   if (u->activity == world::act_invisible &&
       world::side_fog[u->strana] != world::side_fog[w.unit->strana])
     return r;
@@ -346,6 +423,33 @@ inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int
     case 4: return w.makro ? (r + 8 * w.n + mc_zavazeni_pevne) & 65535 : 0;
     default: return r;
   }
+}
+
+// cena1 of a hex on the map from its grid cell h, entered in direction k.
+[[gnu::always_inline]] inline std::int32_t cell_price1(const twalker& w, const world::thexcell& h, int k) {
+  if (((h.blokovano & w.block_mask) | h.unreachable) != 0) return 0;
+  const unsigned sv = h.svah, cl = h.terenprolidi;
+  if ((sv >= unsigned(world::kSlopeValues)) | (cl > 64u)) return 0;
+  const std::int32_t r =
+      static_cast<std::uint16_t>(static_cast<std::uint32_t>(people_rows.row[k][sv][cl]) * w.mult[h.teren]);
+  if (r == 0) return 0;
+  const TKQUnit* u = h.jedn;
+  if (u == nullptr) return r;
+  return occupied_price(w, u, r);
+}
+
+// cena1 of (x, y), which may lie off the map.
+inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int k) {
+  if (world::invalid_hex(x, y)) return 0;
+  return cell_price1(w, w.cells[std::size_t(y) * world::kMapGridRowWidth + std::size_t(x)], k);
+}
+
+// pack4(plan, e, limit) - plan for a move e: linear in e.
+inline std::int32_t plan_step(std::int32_t plan, std::int32_t limit) {
+  const std::int32_t top = 31 - __builtin_clz(static_cast<std::uint32_t>(plan) | 1u);
+  const std::int32_t inner = plan < 4096 ? 16 << (top & ~3) : 0;
+  const std::int32_t step = plan == 0 ? 1 : inner;
+  return plan >= limit ? 0 : step;
 }
 
 // take1 on the pass's ends.
@@ -363,7 +467,245 @@ inline bool take1(const tsearch& s, detail::tpass& L, std::int32_t& x, std::int3
   return false;
 }
 
-[[gnu::always_inline]] inline bool step1(tsearch& s, detail::tpass& L, const twalker& w, const detail::testimate& est, std::int32_t max) {
+// Offsets of the six neighbours' cells in the map grid (rows of 521), in
+// the step order.
+inline constexpr std::ptrdiff_t kCellOff[6] = {-521, -522, 1, 521, 522, -1};
+// The bit of each neighbour, in the step order, in open_inner's mask.
+inline constexpr unsigned kOpenBit[6] = {1u << 8, 1u << 0, 1u << 4, 1u << 12, 1u << 6, 1u << 2};
+inline constexpr unsigned kOpenAll = 0x1155;
+
+// The neighbours of a hex whose cost entry lies above limit, as the bits
+// kOpenBit; c points at the hex's entry, every neighbour lies in the grid.
+// The cells read are those at -401, -400, -1 .. +2, +400, +401.
+inline unsigned open_inner(const std::int16_t* c, std::int32_t limit) {
+  std::int32_t a, b;
+  std::int64_t m;
+  std::memcpy(&a, c - 401, 4);
+  std::memcpy(&m, c - 1, 8);
+  std::memcpy(&b, c + 400, 4);
+  const __m128i v = _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)),
+                                       _mm_cvtsi64_si128(m));
+  const __m128i lim = _mm_set1_epi16(static_cast<std::int16_t>(std::min<std::int32_t>(limit, 32767)));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(v, lim))) & kOpenAll;
+}
+
+// The box of the hexes expanded in a pass, as the lanes x0, y0, -x1, -y1
+// of a vector, so that widening it is one minimum.
+inline __m128i box_load(const tdirtybox& b) {
+  return _mm_setr_epi16(static_cast<std::int16_t>(b.x0), static_cast<std::int16_t>(b.y0),
+                        static_cast<std::int16_t>(-b.x1), static_cast<std::int16_t>(-b.y1), 0, 0, 0, 0);
+}
+inline void box_store(tdirtybox& b, __m128i v) {
+  b.x0 = static_cast<std::int16_t>(_mm_extract_epi16(v, 0));
+  b.y0 = static_cast<std::int16_t>(_mm_extract_epi16(v, 1));
+  b.x1 = -static_cast<std::int16_t>(_mm_extract_epi16(v, 2));
+  b.y1 = -static_cast<std::int16_t>(_mm_extract_epi16(v, 3));
+}
+inline __m128i box_widen(__m128i box, std::int32_t x, std::int32_t y) {
+  const __m128i p = _mm_cvtsi32_si128(static_cast<std::int32_t>((static_cast<std::uint32_t>(x) & 0xFFFFu) |
+                                                                static_cast<std::uint32_t>(y) << 16));
+  return _mm_min_epi16(box, _mm_unpacklo_epi32(p, _mm_sub_epi16(_mm_setzero_si128(), p)));
+}
+
+// An open list entry as two words: position and facing 6, plan and cost.
+static_assert(sizeof(tsearchpoz) == 16 && offsetof(tsearchpoz, smpoz) == 4 &&
+              offsetof(tsearchpoz, startpoz) == 8 && offsetof(tsearchpoz, hodnpoz) == 12);
+inline std::uint64_t entry_position(std::int32_t x, std::int32_t y) {
+  return (static_cast<std::uint64_t>(x) & 0xFFFFu) | (static_cast<std::uint64_t>(y) & 0xFFFFu) << 16 |
+         std::uint64_t(6) << 32;
+}
+inline void put_entry(tsearchpoz* e, std::uint64_t pos, std::int32_t plan, std::int32_t cost) {
+  const std::uint64_t hi = static_cast<std::uint32_t>(plan) | static_cast<std::uint64_t>(cost) << 32;
+  std::memcpy(reinterpret_cast<char*>(e), &pos, 8);
+  std::memcpy(reinterpret_cast<char*>(e) + 8, &hi, 8);
+}
+inline void put_entry1(tsearchpoz* e, std::int32_t x, std::int32_t y, std::int32_t plan, std::int32_t cost) {
+  put_entry(e, entry_position(x, y), plan, cost);
+}
+
+// The hex distances of the six neighbours of a hex at (dx, dy) from the
+// estimate's target, lane i for the neighbour i of the step order; |dx| and
+// |dy| below 16,000.
+inline __m128i abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+inline __m128i neighbour_distances(std::int32_t dx, std::int32_t dy) {
+  const __m128i ex = _mm_add_epi16(_mm_set1_epi16(static_cast<std::int16_t>(dx)), _mm_setr_epi16(0, -1, 1, 0, 1, -1, 0, 0));
+  const __m128i ey = _mm_add_epi16(_mm_set1_epi16(static_cast<std::int16_t>(dy)), _mm_setr_epi16(-1, -1, 0, 1, 1, 0, 0, 0));
+  return _mm_max_epi16(_mm_max_epi16(abs16(ex), abs16(ey)), abs16(_mm_sub_epi16(ex, ey)));
+}
+
+// One pass's running state, with the record's and the walker's values it
+// reads copied in, so that the stores into the list and the grids cannot be
+// taken to change them.  Est: the estimate is on (its target near the
+// grid); Akt1: the pass takes from the front end.
+template <bool Est, bool Akt1>
+struct tpass1 {
+  tsearch& s;
+  const twalker& w;
+  std::int32_t max;
+  tsearchpoz* buf;
+  std::int16_t* costs;
+  const std::uint8_t* goals;
+  const world::thexcell* cells;
+  const std::uint32_t* mult;
+  std::uint8_t block_mask;
+  std::int32_t plan_limit, cx, cy, ew;
+  // The next free slots of the front end (buf[buf1 - 1]) and the back end
+  // (buf[buf2 - 1]).
+  tsearchpoz *fp, *bp;
+  std::int32_t steps, mem;
+  __m128i box;
+
+  tpass1(tsearch& rec, const twalker& wk, const detail::testimate& e, std::int32_t bound)
+      : s(rec), w(wk), max(bound), buf(rec.buf.data()), costs(rec.m1_), goals(rec.g1_), cells(wk.cells),
+        mult(wk.mult), block_mask(wk.block_mask), plan_limit(wk.plan_limit), cx(e.cx), cy(e.cy), ew(e.w),
+        fp(buf + (rec.buf1 - 1)), bp(buf + (rec.buf2 - 1)), steps(rec.testkroky), mem(rec.testmem),
+        box(box_load(rec.box_m1_)) {}
+  void store() {
+    s.buf1 = static_cast<std::int32_t>(fp - buf) + 1;
+    s.buf2 = static_cast<std::int32_t>(bp - buf) + 1;
+    s.testkroky = steps;
+    s.testmem = mem;
+    box_store(s.box_m1_, box);
+  }
+
+  // The next live state of the pass; false when its end is empty.
+  [[gnu::always_inline]] bool take(std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan) {
+    for (;;) {
+      tsearchpoz e;
+      if constexpr (Akt1) {
+        if (fp == buf) return false;
+        --fp;
+        e = buf[0];
+        buf[0] = *fp;
+      } else {
+        if (bp == buf + (maxsearch - 1)) return false;
+        ++bp;
+        e = buf[maxsearch - 1];
+        buf[maxsearch - 1] = *bp;
+      }
+      if (e.hodnpoz != costs[tsearch::at(e.xpoz, e.ypoz)]) continue;
+      x = e.xpoz;
+      y = e.ypoz;
+      cost = e.hodnpoz;
+      plan = e.startpoz;
+      return true;
+    }
+  }
+
+  // cena1 of a hex on the map from its grid cell h, entered in direction k.
+  [[gnu::always_inline]] std::int32_t price(const world::thexcell& h, int k) const {
+    if (((h.blokovano & block_mask) | h.unreachable) != 0) return 0;
+    const unsigned sv = h.svah, cl = h.terenprolidi;
+    if ((sv >= unsigned(world::kSlopeValues)) | (cl > 64u)) return 0;
+    const std::int32_t r =
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(people_rows.row[k][sv][cl]) * mult[h.teren]);
+    if (r == 0) return 0;
+    const TKQUnit* u = h.jedn;
+    if (u == nullptr) return r;
+    return occupied_price(w, u, r);
+  }
+
+  // The neighbour I of (x, y), whose grid entries lie at `at`: stored when
+  // bettered.  Edge: the neighbour may lie off the map.
+  template <int I, bool Edge>
+  [[gnu::always_inline]] void visit(unsigned open, std::int32_t x, std::int32_t y, std::int32_t cost,
+                                    std::int32_t plan, std::int32_t step, std::size_t at,
+                                    const world::thexcell* cell, std::uint64_t pos, __m128i dist) {
+    if ((open & kOpenBit[I]) == 0) return;
+    constexpr int k = detail::kFreeDir[I];
+    constexpr std::int32_t ox = detail::kFreeDx[I], oy = detail::kFreeDy[I];
+    constexpr std::ptrdiff_t off = detail::kFreeOff[I];
+    if constexpr (Edge)
+      if (world::invalid_hex(x + ox, y + oy)) return;
+    const std::int32_t c = price(cell[kCellOff[I]], k);
+    if (c == 0) return;
+    const std::int32_t g = cost + c;
+    std::int16_t* const slot = costs + at + off;
+    if (g >= *slot) return;
+    const std::int32_t packed = plan + (k + 1) * step;
+    const std::int32_t v = goals[at + off];
+    if (v != no_goal) [[unlikely]] {
+      if (g + const5 * v < s.bestres) {
+        s.bestres = g + const5 * v;
+        s.beststart = packed;
+      }
+      if (v == 0) return;
+    }
+    if (fp > bp) [[unlikely]] {  // full: ruled out by the step limit
+      ZARN_ASSERT(false, "UMikroSearch");
+      return;
+    }
+    std::int32_t h = 0;
+    if constexpr (Est) h = _mm_extract_epi16(dist, I) * ew;
+    // The entry goes to the end of its pass without a branch on which one.
+    const bool to_front = (g + h <= max) == Akt1;
+    tsearchpoz* const e = to_front ? fp : bp;
+    if constexpr (Edge)
+      put_entry1(e, x + ox, y + oy, packed, g);
+    else  // the neighbour's coordinates lie within the map: no carry between them
+      put_entry(e, pos + static_cast<std::uint64_t>(std::int64_t(ox) + std::int64_t(oy) * 65536), packed, g);
+    fp = to_front ? fp + 1 : fp;
+    bp = to_front ? bp : bp - 1;
+    *slot = static_cast<std::int16_t>(g);
+  }
+
+  template <bool Edge>
+  [[gnu::always_inline]] void expand(unsigned open, std::int32_t x, std::int32_t y, std::int32_t cost,
+                                     std::int32_t plan, std::int32_t step, std::size_t at) {
+    const world::thexcell* const cell = cells + (std::size_t(y) * world::kMapGridRowWidth + std::size_t(x));
+    const std::uint64_t pos = entry_position(x, y);
+    const __m128i dist = Est ? neighbour_distances(x - cx, y - cy) : _mm_setzero_si128();
+    visit<0, Edge>(open, x, y, cost, plan, step, at, cell, pos, dist);
+    visit<1, Edge>(open, x, y, cost, plan, step, at, cell, pos, dist);
+    visit<2, Edge>(open, x, y, cost, plan, step, at, cell, pos, dist);
+    visit<3, Edge>(open, x, y, cost, plan, step, at, cell, pos, dist);
+    visit<4, Edge>(open, x, y, cost, plan, step, at, cell, pos, dist);
+    visit<5, Edge>(open, x, y, cost, plan, step, at, cell, pos, dist);
+  }
+
+  // One step: takes the next live state and stores its bettered
+  // neighbours; false when the pass is over.
+  [[gnu::always_inline]] bool step() {
+    if (++steps > max_kroku1) {
+      s.expired = true;
+      return false;
+    }
+    mem = std::max(mem, static_cast<std::int32_t>(fp - bp) + maxsearch - 1);
+    std::int32_t x, y, cost, plan;
+    if (!take(x, y, cost, plan)) return false;
+    box = box_widen(box, x, y);
+    const std::int32_t step = plan_step(plan, plan_limit);
+    const std::size_t at = tsearch::at(x, y);
+    if (inner_rows.contains(x, y)) [[likely]] {
+      const unsigned open = open_inner(costs + at, cost + 25);
+      if (open != 0) expand<false>(open, x, y, cost, plan, step, at);
+    } else {
+      const auto ends = expand_edge(*this, x, y, cost, plan, step, at);
+      fp = ends.first;
+      bp = ends.second;
+    }
+    return true;
+  }
+
+  // The same for a hex near the map's or the grid's edge, on a copy of the
+  // pass (so that the pass's own values stay unaliased); gives the ends.
+  [[gnu::noinline]] static std::pair<tsearchpoz*, tsearchpoz*> expand_edge(tpass1 p, std::int32_t x, std::int32_t y,
+                                                                           std::int32_t cost, std::int32_t plan,
+                                                                           std::int32_t step, std::size_t at) {
+    // Only neighbours whose entry lies above cost + 25 can be bettered.
+    unsigned open = 0;
+    for (int i = 0; i < 6; ++i)
+      if (tsearch::in_grid(x + detail::kFreeDx[i], y + detail::kFreeDy[i]) &&
+          cost + 25 < p.costs[std::ptrdiff_t(at) + detail::kFreeOff[i]])
+        open |= kOpenBit[i];
+    if (open != 0) p.template expand<true>(open, x, y, cost, plan, step, at);
+    return {p.fp, p.bp};
+  }
+};
+
+// The step of a pass whose estimate's target lies far off the grid.
+bool step1_far(tsearch& s, detail::tpass& L, tdirtybox& box, const twalker& w, const detail::testimate& est,
+               std::int32_t max) {
   if (++L.steps > max_kroku1) {
     s.expired = true;
     return false;
@@ -371,28 +713,19 @@ inline bool take1(const tsearch& s, detail::tpass& L, std::int32_t& x, std::int3
   L.mem = std::max(L.mem, L.front - L.back + maxsearch - 1);
   std::int32_t x, y, cost, plan;
   if (!take1(s, L, x, y, cost, plan)) return false;
+  box.widen(x, y);
+  const std::int32_t step = plan_step(plan, w.plan_limit);
   std::int16_t* const costs = s.m1_;
   const std::size_t base = tsearch::at(x, y);
-  const bool on_map = detail::neighbours_on_map(x, y);
-  // Only neighbours whose entry lies above cost + 25 can be bettered.
-  unsigned open = detail::open_neighbours(costs, base, x, y, on_map, cost + 25);
-  if (open == 0) return true;
-  // Packing is linear in the move: plan + move x step.
-  const std::int32_t step = detail::pack4(plan, 1, world::defml.search_min_plan) - plan;
+  unsigned open = detail::open_neighbours(costs, base, x, y, false, cost + 25);
   const std::uint8_t* const goals = s.g1_;
-  // An entry goes to the end of its pass without a branch on which one it
-  // is.
-  tsearchpoz* const buf = L.buf;
-  std::int32_t front = L.front, back = L.back;
-  const bool akt1 = L.akt1;
-  bool stored = false;
-  do {
+  while (open != 0) {
     const int i = __builtin_ctz(open);
     open &= open - 1;
     const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
     const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
     const int k = detail::kFreeDir[i];
-    const std::int32_t c = on_map ? price1<true>(w, nx, ny, k) : price1<false>(w, nx, ny, k);
+    const std::int32_t c = price1(w, nx, ny, k);
     if (c == 0) continue;
     const std::int32_t g = cost + c;
     if (g >= costs[at]) continue;
@@ -405,45 +738,53 @@ inline bool take1(const tsearch& s, detail::tpass& L, std::int32_t& x, std::int3
       }
       if (v == 0) continue;
     }
-    if (front - 1 >= back) {  // full: ruled out by the step limit
-      ZARN_ASSERT(false, "UMikroSearch");
-      continue;
-    }
-    const std::int32_t to_front = (g + est(nx, ny) <= max) == akt1;
-    tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
-    front += to_front;
-    back -= 1 - to_front;
-    *e = tsearchpoz{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny), 6, 0, packed, g};
+    if (!L.append(g + est(nx, ny) <= max, nx, ny, 6, 0, packed, g)) continue;
     costs[at] = static_cast<std::int16_t>(g);
-    stored = true;
-  } while (open != 0);
-  L.front = front;
-  L.back = back;
-  if (stored) {
-    s.box_m1_.widen(std::max(x - 1, 0), std::max(y - 1, 0));
-    s.box_m1_.widen(std::min(x + 1, 520), std::min(y + 1, 399));
   }
   return true;
+}
+
+template <bool Est, bool Akt1>
+bool run_pass1(tsearch& s, const twalker& w, const detail::testimate& est, std::int32_t max, bool one) {
+  tpass1<Est, Akt1> p(s, w, est, max);
+  bool more = p.step();
+  if (!one)
+    while (more) more = p.step();
+  p.store();
+  return more;
+}
+
+// One pass, or with `one` a single step of it.
+bool pass1(tsearch& s, const TKQUnit& unit, std::int32_t max, bool cilene, bool one) {
+  const twalker w(unit);
+  const detail::testimate est(s, cilene);
+  // The distances of the vector estimate need the target within 8,000 hexes of the grid.
+  const bool close = est.cx > -8000 && est.cx < 8000 && est.cy > -8000 && est.cy < 8000;
+  if (est.on && !close) {
+    detail::tpass L(s);
+    tdirtybox box = s.box_m1_;
+    bool more = step1_far(s, L, box, w, est, max);
+    if (!one)
+      while (more) more = step1_far(s, L, box, w, est, max);
+    L.store(s);
+    s.box_m1_ = box;
+    return more;
+  }
+  if (est.on)
+    return s.akt1 ? run_pass1<true, true>(s, w, est, max, one) : run_pass1<true, false>(s, w, est, max, one);
+  return s.akt1 ? run_pass1<false, true>(s, w, est, max, one) : run_pass1<false, false>(s, w, est, max, one);
 }
 
 }  // namespace
 
 bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
-  detail::tpass L(s);
-  const bool more = step1(s, L, twalker(unit), detail::testimate(s, cilene), max);
-  L.store(s);
-  return more;
+  return pass1(s, unit, max, cilene, true);
 }
 
 void zkousej1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   ++s.testpokusy;
   s.testmax = max;
-  const twalker w(unit);
-  const detail::testimate est(s, cilene);
-  detail::tpass L(s);
-  while (step1(s, L, w, est, max)) {
-  }
-  L.store(s);
+  pass1(s, unit, max, cilene, false);
 }
 
 // ---- Step prices -----------------------------------------------------------------------

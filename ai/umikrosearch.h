@@ -178,6 +178,8 @@ struct tsearch {
   std::int16_t* m7_ = nullptr;   // world::search.map7
   std::int16_t* ms_ = nullptr;   // mapspec [facing][chassis][x][y]
   std::vector<std::int16_t> mapspec_;
+  // box_m1_ holds the one-hex states stored by uloz1 and those expanded;
+  // the cost grid differs only within one hex of it.
   tdirtybox box_g1_, box_m1_, box_g7_;
   // Cost grids with facings: the facing planes and the direction-free
   // planes (facing 6) apart, since most states are direction-free.
