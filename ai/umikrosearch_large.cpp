@@ -1,6 +1,7 @@
 // Hex path search of large units: the 7 and Spec variants with their full
 // forms, and the step prices of vehicles.
 #include <algorithm>
+#include <climits>
 
 #include "ai/umikrosearch.h"
 #include "ai/umikrosearch_internal.h"
@@ -63,15 +64,18 @@ class MovementOverride {
 };
 
 // Storing a reached state whose plan is packed already, without widening
-// the reset boxes; at is tsearch::at(x, y).  True when stored.
+// the reset boxes; at is tsearch::at(x, y).  True when stored.  goals:
+// the hex may carry a goal mark (false where it lies outside the box of
+// the marks written since the last reset, which all read no_goal).
 template <bool Spec, bool Full>
 inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int32_t x, std::int32_t y, bool now,
-                         std::int32_t cost, std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
+                         std::int32_t cost, std::int32_t plan, std::int32_t chassis, std::int32_t facing,
+                         bool goals = true) {
   constexpr std::size_t cells = tsearch::cells;
   const std::size_t i = (Spec ? std::size_t(2 * facing + chassis - 1) : std::size_t(facing)) * cells + at;
   std::int16_t* grid = Spec ? s.ms_ : s.m7_;
   if (cost >= grid[i]) return false;
-  if (goal_check(s, s.g7_[std::size_t(facing) * cells + at], cost, plan)) return false;
+  if (goals && goal_check(s, s.g7_[std::size_t(facing) * cells + at], cost, plan)) return false;
   if (!L.append(now, x, y, facing, chassis, plan, cost)) return false;
   grid[i] = static_cast<std::int16_t>(cost);
   if constexpr (!Full) {
@@ -83,6 +87,13 @@ inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int3
     }
   }
   return true;
+}
+
+// The hexes x0..x1, y0..y1 may carry goal marks: they meet the box of the
+// marks written since the last reset.
+inline bool goals_within(const tsearch& s, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+  const tdirtybox& b = s.box_g7_;
+  return x1 >= b.x0 && x0 <= b.x1 && y1 >= b.y0 && y0 <= b.y1;
 }
 
 // The reset boxes that a state stored with this facing writes into.
@@ -213,11 +224,66 @@ constexpr std::ptrdiff_t kDirOff[7] = {
     world::dxh[3] * 400 + world::dyh[3], world::dxh[4] * 400 + world::dyh[4], world::dxh[5] * 400 + world::dyh[5],
     0};
 
-// Direction of move m at facing s, for m 1..6 and s 0..5.
-constexpr int kMoveDir[7][6] = {
-    {0, 0, 0, 0, 0, 0},       {5, 0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0},
-    {2, 3, 4, 5, 0, 1},       {3, 4, 5, 0, 1, 2}, {4, 5, 0, 1, 2, 3},
+// The moves of a detailed expansion from a state of facing sm (0..6), in
+// the order the search tries them (world::cinnosti[1..6]): the move, its
+// direction k (sm + world::smercinnosti[m], mod 6), the facing it leaves,
+// its price rule and the hex it reaches, also as a grid offset; rdx, rdy,
+// roff: the hex a size-4 unit's rear-first backward move reaches.
+struct tmovestep {
+  std::int8_t m, k, facing;
+  std::int8_t back;  // 1: a backward move, priced double
+  std::int8_t turn;  // 10 for the moves that turn
+  std::int8_t dx, dy, rdx, rdy;
+  std::ptrdiff_t off, roff;
 };
+struct tmovetable {
+  tmovestep at[7][6];
+};
+inline constexpr int kMoveOrder[6] = {2, 1, 3, 5, 4, 6};  // world::cinnosti[1..6]
+inline constexpr int kMoveTurn[7] = {0, 5, 0, 1, 2, 3, 4};  // world::smercinnosti[0..6]
+constexpr tmovetable make_moves() {
+  tmovetable t{};
+  for (int sm = 0; sm <= 6; ++sm)
+    for (int i = 0; i < 6; ++i) {
+      const int m = kMoveOrder[i];
+      const int k = (sm + kMoveTurn[m]) % 6;
+      const bool back = m >= world::act_back_right;
+      tmovestep& e = t.at[sm][i];
+      e.m = std::int8_t(m);
+      e.k = std::int8_t(k);
+      e.facing = std::int8_t(back ? (k + 3) % 6 : k);
+      e.back = back ? 1 : 0;
+      e.turn = m != world::act_forward && m != world::act_back ? 10 : 0;
+      e.dx = world::dxh[std::size_t(k)];
+      e.dy = world::dyh[std::size_t(k)];
+      e.off = kDirOff[k];
+      e.rdx = std::int8_t(-world::dxh[std::size_t(sm)]);
+      e.rdy = std::int8_t(-world::dyh[std::size_t(sm)]);
+      e.roff = -kDirOff[sm];
+    }
+  return t;
+}
+inline constexpr tmovetable kMoves = make_moves();
+
+// The plane's entries of the six neighbours of (x, y) in the step order
+// (base: tsearch::at(x, y)); a neighbour outside the grid reads as the
+// lowest value.  inner: all of them lie in the grid (detail::grid_inner).
+inline void load_neighbours(const std::int16_t* plane, std::size_t base, std::int32_t x, std::int32_t y, bool inner,
+                            std::int32_t (&v)[6]) {
+  const std::int16_t* c = plane + base;
+  if (inner) {
+    for (int i = 0; i < 6; ++i) v[i] = c[detail::kFreeOff[i]];
+    return;
+  }
+  for (int i = 0; i < 6; ++i)
+    v[i] = tsearch::in_grid(x + detail::kFreeDx[i], y + detail::kFreeDy[i]) ? c[detail::kFreeOff[i]] : INT32_MIN;
+}
+
+// The neighbours whose entry lies above limit, bit i for neighbour i.
+inline unsigned neighbours_above(const std::int32_t (&v)[6], std::int32_t limit) {
+  return unsigned(limit < v[0]) | unsigned(limit < v[1]) << 1 | unsigned(limit < v[2]) << 2 |
+         unsigned(limit < v[3]) << 3 | unsigned(limit < v[4]) << 4 | unsigned(limit < v[5]) << 5;
+}
 
 // Both reset boxes widened by (x, y) and its neighbours, kept in the grid.
 template <bool Spec>
@@ -228,6 +294,84 @@ inline void widen_round(tsearch& s, std::int32_t x, std::int32_t y) {
     box->widen(x0, y0);
     box->widen(x1, y1);
   }
+}
+
+// A detailed expansion of the state (x, y, sm, p) of movement kind t: the
+// six moves of the facing (forward only: straight ahead and the turns on
+// the spot; without fuel none backwards), then the chassis switch (Spec).
+// The states it stores all lie within the box round (x, y); the chassis
+// state p came from a stored state and is valid.  step: the packing of
+// one move into the plan.
+template <bool Spec, bool Full>
+[[gnu::noinline]] void expand_detailed(tsearch& s, detail::tpass& L, const tmover& mv, const detail::testimate& est,
+                                       std::int32_t max, std::int32_t x, std::int32_t y, std::int32_t cost,
+                                       std::int32_t plan, std::int32_t sm, std::int32_t p, int t,
+                                       std::int32_t step) {
+  constexpr std::size_t cells = tsearch::cells;
+  const bool forward_only = !Spec && mv.forward_only;
+  // The moves are ordered straight ahead first, backwards last.
+  const int count = forward_only ? 1 : mv.out_of_fuel ? 3 : 6;
+  const std::size_t base = tsearch::at(x, y);
+  const bool on_map = detail::neighbours_on_map(x, y);
+  const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
+  // Facing f of chassis p: plane f (Spec: 2f + p - 1).
+  std::int16_t* const planes = (Spec ? s.ms_ + std::size_t(p - 1) * cells : s.m7_) + base;
+  constexpr std::size_t fstride = Spec ? 2 * cells : cells;
+  const std::uint8_t* const marks = s.g7_ + base;
+  const tmovestep* const moves = kMoves.at[sm];
+  bool stored = false;
+  for (int i = 0; i < count; ++i) {
+    const tmovestep& mo = moves[i];
+    std::int32_t nx, ny, h;
+    std::ptrdiff_t off;
+    if (mv.ten && mo.back) {
+      nx = x + mo.rdx;  // rear first, one hex back along the axis
+      ny = y + mo.rdy;
+      if (!on_map && !tsearch::in_grid(nx, ny)) continue;
+      off = mo.roff;
+      h = price10(mv, t, x, y, mo.m, mo.k, sm);
+    } else {
+      nx = x + mo.dx;
+      ny = y + mo.dy;
+      if (!on_map && !tsearch::in_grid(nx, ny)) continue;
+      off = mo.off;
+      if constexpr (!Full)
+        if (planes[std::size_t(mo.k) * fstride + off] < cost + 25) continue;
+      h = on_map ? price7<true>(mv, t, x, y, mo.k) : price7(mv, t, x, y, mo.k);
+    }
+    if (h <= 0) continue;
+    const std::int32_t g = cost + (h << mo.back) + mo.turn;
+    std::int16_t* const cell = planes + std::size_t(mo.facing) * fstride + off;
+    if (g >= *cell) continue;
+    const std::int32_t packed = plan + mo.m * step;
+    if (goals && goal_check(s, marks[std::size_t(mo.facing) * cells + off], g, packed)) continue;
+    if (!L.append(g + est(nx, ny) <= max, nx, ny, mo.facing, p, packed, g)) continue;
+    *cell = static_cast<std::int16_t>(g);
+    if constexpr (!Full) {
+      std::int16_t* const free = (Spec ? s.ms_ + 12 * cells : s.m7_ + 6 * cells) + base + off;
+      free[0] = static_cast<std::int16_t>(g);
+      if constexpr (Spec) free[cells] = static_cast<std::int16_t>(g);
+    }
+    stored = true;
+  }
+
+  if (forward_only) {
+    const std::int32_t h = on_map ? price7<true>(mv, t, x, y, 6) : price7(mv, t, x, y, 6);
+    if (h > 0) {
+      const std::int32_t f = cost + h + est(x, y);
+      stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_left * step, p,
+                                         (sm + 5) % 6, goals);
+      stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_right * step, p,
+                                         (sm + 1) % 6, goals);
+    }
+  }
+
+  if constexpr (Spec) {
+    const std::int32_t f = cost + 30 + est(x, y);
+    stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + 30, plan + world::act_change_tracks * step,
+                                       3 - p, sm, goals);
+  }
+  if (stored) widen_round<Spec>(s, x, y);
 }
 
 template <bool Spec, bool Full>
@@ -252,13 +396,9 @@ template <bool Spec, bool Full>
   }
   const bool detailed = plan < s.maxstep;
   const int t = mv.veh == nullptr ? 0 : Spec ? std::uint8_t(detailed ? p + 4 : 6) : mv.veh->typ_pohybu;
-  MovementOverride chassis_kind(Spec ? mv.veh : nullptr, t);
+  MovementOverride chassis_kind(Spec && mv.general ? mv.veh : nullptr, t);
 
-  const bool forward_only = !Spec && detailed && mv.forward_only;
-  const bool no_reverse = detailed && mv.out_of_fuel;
-  const std::int16_t* const costs = Spec ? s.ms_ : s.m7_;
   const int plane = Spec ? 2 * 6 + p - 1 : 6;  // the direction-free plane of this state
-  const int s6 = sm < 6 ? sm : 0;              // facing index of the move table
   // Packing is linear in the move: plan + move x step.
   const std::int32_t step =
       (Full ? detail::pack4(plan, 1, world::defml.search_min_plan) : detail::pack7(plan, 1)) - plan;
@@ -276,14 +416,18 @@ template <bool Spec, bool Full>
         free_plane + (p == 1 ? std::ptrdiff_t(tsearch::cells) : -std::ptrdiff_t(tsearch::cells));
     const std::size_t base = tsearch::at(x, y);
     const bool inner = detail::grid_inner(x, y);
-    if (Full ? detail::grid_neighbours(x, y, inner) != 0
-             : detail::open_neighbours(free_plane, base, x, y, inner, cost + 24) != 0) {
+    // The neighbours' entries, read once for both thresholds; those outside
+    // the grid below every threshold.
+    std::int32_t near[6];
+    load_neighbours(free_plane, base, x, y, inner, near);
+    if (Full ? detail::grid_neighbours(x, y, inner) != 0 : neighbours_above(near, cost + 24) != 0) {
       const std::int32_t leave = price7(mv, t, x, y, 6);
       if (leave > 0) {
         const std::int32_t g = cost + leave;
         const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
-        unsigned better = detail::open_neighbours(free_plane, base, x, y, inner, above);
+        unsigned better = neighbours_above(near, above);
         if (better != 0) {
+          const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
           // The list ends in registers while the neighbours are stored: the
           // entries' stores could otherwise be taken to change them.
           tsearchpoz* const buf = L.buf;
@@ -296,9 +440,11 @@ template <bool Spec, bool Full>
             better &= better - 1;
             const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
             const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
-            const std::int32_t packed = plan + world::cinnosti[std::size_t(i + 1)] * step;
-            const std::uint8_t v = free_goals[at];
-            if (v != no_goal && goal_check(s, v, g, packed)) continue;
+            const std::int32_t packed = plan + kMoveOrder[i] * step;
+            if (goals) {
+              const std::uint8_t v = free_goals[at];
+              if (v != no_goal && goal_check(s, v, g, packed)) continue;
+            }
             if (front - 1 >= back) {  // full: ruled out by the step limit
               ZARN_ASSERT(false, kModule);
               continue;
@@ -337,64 +483,7 @@ template <bool Spec, bool Full>
     return true;
   }
 
-  // Detailed: the states of this hex all lie within the box round (x, y);
-  // the chassis state p came from a stored state and is valid.
-  bool stored = false;
-  const std::size_t base = tsearch::at(x, y);
-  const bool on_map = detail::neighbours_on_map(x, y);
-  for (int i = 1; i <= 6; ++i) {
-    const int m = world::cinnosti[std::size_t(i)];
-    if (forward_only && m != world::act_forward) continue;
-    if (no_reverse && m >= world::act_back_right) continue;
-    const int k = sm < 6 ? kMoveDir[m][s6] : (sm + world::smercinnosti[std::size_t(m)]) % 6;
-    std::int32_t nx, ny, h;
-    std::size_t at;
-    if (mv.ten && m >= world::act_back_right) {
-      nx = x - world::dxh[sm];  // rear first, one hex back along the axis
-      ny = y - world::dyh[sm];
-      if (!on_map && !tsearch::in_grid(nx, ny)) continue;
-      at = base - std::size_t(kDirOff[sm]);
-      h = price10(mv, t, x, y, m, k, sm);
-    } else {
-      nx = x + world::dxh[k];
-      ny = y + world::dyh[k];
-      if (!on_map && !tsearch::in_grid(nx, ny)) continue;
-      at = base + std::size_t(kDirOff[k]);
-      if constexpr (!Full) {
-        const std::size_t plane_k = Spec ? std::size_t(2 * k + p - 1) : std::size_t(k);
-        if (costs[plane_k * tsearch::cells + at] < cost + 25) continue;
-      }
-      h = on_map ? price7<true>(mv, t, x, y, k) : price7(mv, t, x, y, k);
-    }
-    if (h <= 0) continue;
-    std::int32_t facing;
-    if (m >= world::act_back_right) {
-      h *= 2;
-      facing = (k + 3) % 6;
-    } else {
-      facing = k;
-    }
-    if (m != world::act_forward && m != world::act_back) h += 10;
-    stored |= store_packed<Spec, Full>(s, L, at, nx, ny, cost + h + est(nx, ny) <= max, cost + h, plan + m * step, p,
-                                       facing);
-  }
-
-  if (forward_only) {
-    const std::int32_t h = on_map ? price7<true>(mv, t, x, y, 6) : price7(mv, t, x, y, 6);
-    if (h > 0) {
-      const std::int32_t f = cost + h + est(x, y);
-      stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_left * step, p, (sm + 5) % 6);
-      stored |=
-          store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_right * step, p, (sm + 1) % 6);
-    }
-  }
-
-  if constexpr (Spec) {
-    const std::int32_t f = cost + 30 + est(x, y);
-    stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + 30, plan + world::act_change_tracks * step, 3 - p,
-                                       sm);
-  }
-  if (stored) widen_round<Spec>(s, x, y);
+  expand_detailed<Spec, Full>(s, L, mv, est, max, x, y, cost, plan, sm, p, t, step);
   return true;
 }
 
