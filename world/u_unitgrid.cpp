@@ -41,7 +41,8 @@ struct Grid {
   // them had a rating of its own.
   std::vector<std::uint16_t> square_mask = std::vector<std::uint16_t>(kSquares, 0);
   std::vector<std::uint64_t> offered;  // bit n: unit n is offered by the search under way
-  std::vector<std::uint16_t> square_of;  // per unit number, during a build
+  std::vector<Filed> read;               // the filed units in number order, during a build
+  std::vector<std::uint16_t> square_of;  // and their squares
   std::vector<std::int32_t> noted;        // each number once
   // The noted units listed by the square of their place at their last
   // note: the first of a square, and per unit number the next and the one
@@ -75,8 +76,6 @@ void forget_notes(Grid& g) {
 
 }  // namespace
 
-std::uint32_t unitgrid_side_bit(std::uint8_t side) { return std::uint32_t(1) << std::min<int>(side, 31); }
-
 bool unitgrid_rated(const TKQUnit& u) {
   for (int s = 0; s <= 8; ++s)
     if (u.Nevhodnost_cile[s] >= 0) return true;
@@ -92,33 +91,32 @@ int square(std::int32_t x, std::int32_t y) { return row(y) * kColumns + column(x
 void build(Grid& g) {
   forget_notes(g);
   const std::int32_t n_max = std::clamp<std::int32_t>(njednotek, 0, maxjednotek);
-  g.square_of.resize(std::size_t(n_max) + 1);
   std::fill(g.start.begin(), g.start.end(), 0);
   std::fill(g.square_mask.begin(), g.square_mask.end(), 0);
-  std::int32_t filed = 0;
+  // One walk over the unit records, in number order, into `read`.
+  g.read.resize(std::size_t(n_max));
+  g.square_of.resize(std::size_t(n_max));
+  std::size_t filed = 0;
   for (std::int32_t n = 1; n <= n_max; ++n) {
     const TKQUnit* u = jednotky[n];
     if (u == nullptr) continue;
     const int s = square(u->xs, u->ys);
-    g.square_of[std::size_t(n)] = std::uint16_t(s);
-    ++g.start[std::size_t(s) + 1];
+    const Filed f{n, u->xs, u->ys, unitgrid_side_bit(u->strana), unitgrid_rated(*u)};
+    g.read[filed] = f;
+    g.square_of[filed] = std::uint16_t(s);
     ++filed;
+    ++g.start[std::size_t(s) + 1];
+    g.square_mask[std::size_t(s)] |= std::uint16_t(square_bits(f.side_bit) | (f.rated ? kRatedBit : 0));
   }
   for (int s = 0; s < kSquares; ++s) g.start[std::size_t(s) + 1] += g.start[std::size_t(s)];
-  g.units.resize(std::size_t(filed));
+  g.units.resize(filed);
   // Filling in number order keeps each square's slice in number order; the
   // slice's first free place walks from start[s] to start[s + 1].
   std::vector<std::int32_t>& next = g.noted;  // reused as the fill cursor
   next.assign(g.start.begin(), g.start.end() - 1);
-  for (std::int32_t n = 1; n <= n_max; ++n)
-    if (const TKQUnit* u = jednotky[n]) {
-      const std::uint16_t sq = g.square_of[std::size_t(n)];
-      const Filed f{n, u->xs, u->ys, unitgrid_side_bit(u->strana), unitgrid_rated(*u)};
-      g.units[std::size_t(next[sq]++)] = f;
-      g.square_mask[sq] |= std::uint16_t(square_bits(f.side_bit) | (f.rated ? kRatedBit : 0));
-    }
+  for (std::size_t i = 0; i < filed; ++i) g.units[std::size_t(next[g.square_of[i]]++)] = g.read[i];
   g.noted.clear();
-  g.filed = filed;
+  g.filed = std::int32_t(filed);
   g.stale = false;
   g.current = true;
 }
