@@ -15,9 +15,12 @@ constexpr int kColumns = (kHexRowWidth + kUnitGridSquare - 1) / kUnitGridSquare;
 constexpr int kRows = (kHexRows + kUnitGridSquare - 1) / kUnitGridSquare;
 constexpr int kSquares = kColumns * kRows;
 constexpr int kRowWords = (kColumns + 63) / 64;
-// The kinds of filed units a row of squares notes squares by: sides 0..8,
-// the higher sides, units with a rating of their own, and all units.
-constexpr int kHighSides = 9, kRated = 10, kAll = 11, kKinds = 12;
+// The side bits of a square: sides 0..8, one bit for all higher sides, and
+// kRatedBit.
+constexpr std::uint16_t kRatedBit = 1 << 10;
+std::uint16_t square_bits(std::uint32_t side_bits) {
+  return std::uint16_t((side_bits & 0x1ff) | ((side_bits >> 9) != 0 ? 0x200 : 0));
+}
 
 // A unit of a square: its number, where it stood at the build, and its
 // side's bit and whether it had a target rating of its own then.
@@ -30,17 +33,16 @@ struct Filed {
 struct Grid {
   bool enabled = true;
   bool current = false;
-  bool stale = false;      // too many notes: build again before the next search
+  bool stale = false;  // too many notes: build again before the next search
   std::int32_t filed = 0;  // units filed by the build
   std::vector<std::int32_t> start = std::vector<std::int32_t>(kSquares + 1, 0);
   std::vector<Filed> units;
-  // Per row of squares and kind, bit c: square c of the row holds a filed
-  // unit of that kind.
-  std::vector<std::uint64_t> row_kinds = std::vector<std::uint64_t>(std::size_t(kRows) * kKinds * kRowWords, 0);
-  std::vector<std::uint64_t> offered;    // bit n: unit n is offered by the search under way
-  std::vector<Filed> read;               // the filed units in number order, during a build
-  std::vector<std::uint16_t> square_of;  // and their squares
-  std::vector<std::int32_t> noted;       // each number once
+  // Per square, the side bits of its filed units and kRatedBit when one of
+  // them had a rating of its own.
+  std::vector<std::uint16_t> square_mask = std::vector<std::uint16_t>(kSquares, 0);
+  std::vector<std::uint64_t> offered;  // bit n: unit n is offered by the search under way
+  std::vector<std::uint16_t> square_of;  // per unit number, during a build
+  std::vector<std::int32_t> noted;        // each number once
   // The noted units listed by the square of their place at their last
   // note: the first of a square, and per unit number the next and the one
   // before in its list (-1 none), and its square (-1 not noted).
@@ -73,6 +75,8 @@ void forget_notes(Grid& g) {
 
 }  // namespace
 
+std::uint32_t unitgrid_side_bit(std::uint8_t side) { return std::uint32_t(1) << std::min<int>(side, 31); }
+
 bool unitgrid_rated(const TKQUnit& u) {
   for (int s = 0; s <= 8; ++s)
     if (u.Nevhodnost_cile[s] >= 0) return true;
@@ -88,37 +92,33 @@ int square(std::int32_t x, std::int32_t y) { return row(y) * kColumns + column(x
 void build(Grid& g) {
   forget_notes(g);
   const std::int32_t n_max = std::clamp<std::int32_t>(njednotek, 0, maxjednotek);
+  g.square_of.resize(std::size_t(n_max) + 1);
   std::fill(g.start.begin(), g.start.end(), 0);
-  std::fill(g.row_kinds.begin(), g.row_kinds.end(), 0);
-  // One walk over the unit records, in number order, into `read`.
-  g.read.resize(std::size_t(n_max));
-  g.square_of.resize(std::size_t(n_max));
-  std::size_t filed = 0;
+  std::fill(g.square_mask.begin(), g.square_mask.end(), 0);
+  std::int32_t filed = 0;
   for (std::int32_t n = 1; n <= n_max; ++n) {
     const TKQUnit* u = jednotky[n];
     if (u == nullptr) continue;
     const int s = square(u->xs, u->ys);
-    const Filed f{n, u->xs, u->ys, unitgrid_side_bit(u->strana), unitgrid_rated(*u)};
-    g.read[filed] = f;
-    g.square_of[filed] = std::uint16_t(s);
-    ++filed;
+    g.square_of[std::size_t(n)] = std::uint16_t(s);
     ++g.start[std::size_t(s) + 1];
-    std::uint64_t* kinds =
-        &g.row_kinds[std::size_t(s / kColumns) * kKinds * kRowWords + std::size_t(s % kColumns / 64)];
-    const std::uint64_t bit = std::uint64_t(1) << (s % kColumns % 64);
-    kinds[std::size_t(u->strana <= 8 ? u->strana : kHighSides) * kRowWords] |= bit;
-    if (f.rated) kinds[std::size_t(kRated) * kRowWords] |= bit;
-    kinds[std::size_t(kAll) * kRowWords] |= bit;
+    ++filed;
   }
   for (int s = 0; s < kSquares; ++s) g.start[std::size_t(s) + 1] += g.start[std::size_t(s)];
-  g.units.resize(filed);
+  g.units.resize(std::size_t(filed));
   // Filling in number order keeps each square's slice in number order; the
   // slice's first free place walks from start[s] to start[s + 1].
   std::vector<std::int32_t>& next = g.noted;  // reused as the fill cursor
   next.assign(g.start.begin(), g.start.end() - 1);
-  for (std::size_t i = 0; i < filed; ++i) g.units[std::size_t(next[g.square_of[i]]++)] = g.read[i];
+  for (std::int32_t n = 1; n <= n_max; ++n)
+    if (const TKQUnit* u = jednotky[n]) {
+      const std::uint16_t sq = g.square_of[std::size_t(n)];
+      const Filed f{n, u->xs, u->ys, unitgrid_side_bit(u->strana), unitgrid_rated(*u)};
+      g.units[std::size_t(next[sq]++)] = f;
+      g.square_mask[sq] |= std::uint16_t(square_bits(f.side_bit) | (f.rated ? kRatedBit : 0));
+    }
   g.noted.clear();
-  g.filed = std::int32_t(filed);
+  g.filed = filed;
   g.stale = false;
   g.current = true;
 }
@@ -210,20 +210,7 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
   // [-r + max(0, a), r + min(0, b)] and holds it whole in
   // [-r + max(0, b), r + min(0, a)] when -r <= a and b <= r.  Squares of
   // the array's edges also hold the units beyond it.
-  // The kinds a square beyond `any` must hold to be looked at.
-  int want_kinds[kKinds];
-  int n_kinds = 0;
-  for (int k = 0; k <= 8; ++k)
-    if ((sides & unitgrid_side_bit(std::uint8_t(k))) != 0) want_kinds[n_kinds++] = k;
-  if ((sides >> 9) != 0) want_kinds[n_kinds++] = kHighSides;
-  if (rated) want_kinds[n_kinds++] = kRated;
-  // Bits from..to of word w of a row.
-  auto span = [](int w, int from, int to) -> std::uint64_t {
-    const int lo_bit = std::max(from - w * 64, 0), hi_bit = std::min(to - w * 64, 63);
-    if (lo_bit > hi_bit) return 0;
-    const std::uint64_t up = hi_bit == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi_bit + 1)) - 1;
-    return up & (~std::uint64_t(0) << lo_bit);
-  };
+  const std::uint16_t want_mask = std::uint16_t(square_bits(sides) | (rated ? kRatedBit : 0));
   auto clamp_hex = [](std::int64_t v) { return std::clamp<std::int64_t>(v, -1, std::int64_t(kHexRowWidth)); };
   for (int ry = r0; ry <= r1; ++ry) {
     const bool edge_row = ry == 0 || ry == kRows - 1;
@@ -254,31 +241,24 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
       if (f0 <= f1) w0 = int(f0), w1 = int(f1);
     }
     const std::size_t base = std::size_t(ry * kColumns);
-    const std::uint64_t* kinds = &g.row_kinds[std::size_t(ry) * kKinds * kRowWords];
-    for (int w = c0 / 64; w <= c1 / 64; ++w) {
-      // The squares within `any` that hold a unit, and those beyond that
-      // hold one of the wanted kinds.
-      std::uint64_t beyond = 0;
-      for (int k = 0; k < n_kinds; ++k) beyond |= kinds[std::size_t(want_kinds[k]) * kRowWords + std::size_t(w)];
-      std::uint64_t look =
-          kinds[std::size_t(kAll) * kRowWords + std::size_t(w)] & (span(w, ac0, ac1) | (beyond & span(w, c0, c1)));
-      for (; look != 0; look &= look - 1) {
-        const int cx = w * 64 + std::countr_zero(look);
-        const std::int32_t i0 = g.start[base + std::size_t(cx)], i1 = g.start[base + std::size_t(cx) + 1];
-        if (cx >= w0 && cx <= w1) {
-          // Each square's slice is in number order: its ends bound the marks.
-          for (std::int32_t i = i0; i < i1; ++i) mark(g.units[std::size_t(i)].n);
-          lo = std::min(lo, g.units[std::size_t(i0)].n);
-          hi = std::max(hi, g.units[std::size_t(i1) - 1].n);
-          continue;
-        }
-        for (std::int32_t i = i0; i < i1; ++i) {
-          const Filed& f = g.units[std::size_t(i)];
-          if (wanted(distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y), f.side_bit, f.rated)) {
-            mark(f.n);
-            lo = std::min(lo, f.n);
-            hi = std::max(hi, f.n);
-          }
+    for (int cx = c0; cx <= c1; ++cx) {
+      const std::int32_t i0 = g.start[base + std::size_t(cx)], i1 = g.start[base + std::size_t(cx) + 1];
+      if (i0 == i1) continue;
+      if (cx >= w0 && cx <= w1) {
+        // Each square's slice is in number order: its ends bound the marks.
+        for (std::int32_t i = i0; i < i1; ++i) mark(g.units[std::size_t(i)].n);
+        lo = std::min(lo, g.units[std::size_t(i0)].n);
+        hi = std::max(hi, g.units[std::size_t(i1) - 1].n);
+        continue;
+      }
+      // Beyond `any`, a square without a wanted side or rating offers none.
+      if ((cx < ac0 || cx > ac1) && (g.square_mask[base + std::size_t(cx)] & want_mask) == 0) continue;
+      for (std::int32_t i = i0; i < i1; ++i) {
+        const Filed& f = g.units[std::size_t(i)];
+        if (wanted(distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y), f.side_bit, f.rated)) {
+          mark(f.n);
+          lo = std::min(lo, f.n);
+          hi = std::max(hi, f.n);
         }
       }
     }

@@ -77,7 +77,7 @@ struct UnitGridFilter {
   std::uint32_t sides = 0;
   bool rated = false;
 };
-inline std::uint32_t unitgrid_side_bit(std::uint8_t side) { return std::uint32_t(1) << (side < 31 ? side : 31); }
+std::uint32_t unitgrid_side_bit(std::uint8_t side);
 // Some entry of the unit's Nevhodnost_cile is 0 or more.
 bool unitgrid_rated(const TKQUnit& u);
 
