@@ -17,6 +17,7 @@
 #include "world/uinfo.h"
 #include "world/upredicates.h"
 #include "world/udatstr_units.h"
+#include "world/u_unitgrid.h"
 
 namespace ai {
 
@@ -45,6 +46,7 @@ bool still_here(std::int32_t slot, std::int32_t id, const TMcAttack* att) {
 void set_unsuitability(TKQUnit& u, std::int32_t side, std::int32_t value) {
   if (side < 0 || side > 8) return;
   u.Nevhodnost_cile[side] = std::int16_t(std::clamp<std::int32_t>(value, INT16_MIN, INT16_MAX));
+  world::unitgrid_note(u);
 }
 
 void give_task(TKQUnit& u, char kind, std::int32_t x, std::int32_t y, std::int32_t param2) {

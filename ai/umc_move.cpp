@@ -15,6 +15,7 @@
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/upredicates.h"
+#include "world/u_unitgrid.h"
 
 namespace ai {
 
@@ -204,7 +205,10 @@ void mc_zadej_ukol_utok(std::int32_t slot, TKQUnit& target) {
     TKQUnit* u = entry_unit(c, i);
     if (u == nullptr || ma_ukol_cilobj('A', *u, &target)) continue;
     zadej_ukol_cilobj('A', *u, target);
-    if (first) target.Nevhodnost_cile[u->strana] = 0;
+    if (first) {
+      target.Nevhodnost_cile[u->strana] = 0;
+      world::unitgrid_note(target);
+    }
     first = false;
   }
 }

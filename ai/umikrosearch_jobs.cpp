@@ -147,13 +147,13 @@ std::int32_t base_weapon(const TKQUnit& unit) {
   return v != nullptr ? world::getBaseWeapon(v->zbran) : 0;
 }
 
-// Calls f with the number of every unit of the table that can stand within
-// hex distance r of the unit, in increasing order: through the unit grid
-// when it is current, else the whole table.  f checks each unit's distance
-// itself; the table's end is read afresh before each call, as the scan of
-// the table does.
+// Calls f with the number of every unit of the table that `filter` can
+// want near the unit, in increasing order: through the unit grid when it
+// is current, else the whole table.  f checks each unit's distance and
+// side itself; the table's end is read afresh before each call, as the
+// scan of the table does.
 template <class F>
-void for_each_unit_within(const TKQUnit& unit, std::int32_t r, F&& f) {
+void for_each_unit_within(const TKQUnit& unit, const world::UnitGridFilter& filter, F&& f) {
   if (!world::unitgrid_current()) {
     for (std::int32_t n = 1; n <= std::min(world::njednotek, world::maxjednotek); ++n) f(n);
     return;
@@ -163,7 +163,7 @@ void for_each_unit_within(const TKQUnit& unit, std::int32_t r, F&& f) {
   std::vector<std::int32_t> near;
   near.swap(spare);
   near.clear();
-  world::unitgrid_near(unit.xs, unit.ys, r, near);
+  world::unitgrid_near(unit.xs, unit.ys, filter, near);
   for (std::size_t i = 0; i < near.size() && i < world::kUnitPrefetchAhead; ++i)
     world::unitgrid_prefetch(world::jednotky[near[i]]);
   for (std::size_t i = 0; i < near.size(); ++i) {
@@ -172,6 +172,22 @@ void for_each_unit_within(const TKQUnit& unit, std::int32_t r, F&& f) {
     if (near[i] <= std::min(world::njednotek, world::maxjednotek)) f(near[i]);
   }
   spare.swap(near);
+}
+
+// The units within hex distance r that can be enemies of the unit: those
+// of its enemy sides and of side 0.
+world::UnitGridFilter enemies_within(const TKQUnit& unit, std::int32_t r) {
+  world::UnitGridFilter f{.sided = r};
+  f.sides = unit.strana > 8 ? ~std::uint32_t(0) : world::unitgrid_side_bit(0) | ~std::uint32_t(0) << 9;
+  for (std::uint8_t s = 1; s <= 8 && unit.strana <= 8; ++s)
+    if (world::attitudes[unit.strana][s] == world::attitude_enemy) f.sides |= world::unitgrid_side_bit(s);
+  return f;
+}
+
+// The same for every unit within hex distance r.
+template <class F>
+void for_each_unit_within(const TKQUnit& unit, std::int32_t r, F&& f) {
+  for_each_unit_within(unit, world::UnitGridFilter{.any = r}, f);
 }
 
 }  // namespace
@@ -269,8 +285,6 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
 
   if (!(fleeing && cautious)) {
     const std::int32_t agresivita = me != nullptr ? me->agresivita : 0;
-    // Every job below needs its unit within this distance.
-    const std::int32_t reach = std::max(MaxDistAttack, MaxDistReach + 2);
     const bool carries = p.transport && world::unit_can_carry(unit);
     // A friend gives a job below only when it is being built (p.h), short
     // of health (p.l, p.r, p.o) or a building (p.o, transport).
@@ -279,7 +293,13 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
       if (U.health < U.maxhealth && U.health >= 0 && (p.l >= 0 || p.r >= 0 || p.o >= 0)) return false;
       return (p.o < 0 && !carries) || world::as_building(&U) == nullptr;
     };
-    for_each_unit_within(unit, reach, [&](std::int32_t n) {
+    // A friend's job needs it within MaxDistReach + 2; beyond, only a
+    // possible enemy (a unit of an enemy side or of side 0) counts, and only
+    // when the unit takes attacks.
+    const bool attacks = p.A >= 0 && !(unit.typ_utoku == world::typutoku_Kamikaze && agresivita != 50);
+    world::UnitGridFilter wanted = enemies_within(unit, attacks ? MaxDistAttack : -1);
+    wanted.any = MaxDistReach + 2;
+    for_each_unit_within(unit, wanted, [&](std::int32_t n) {
       TKQUnit* U = world::jednotky[n];
       if (U == nullptr || !U->placed || U == &unit) return;
       // Only a unit of an enemy side or of side 0 can be an enemy.
@@ -448,7 +468,7 @@ void priprav_cil_search7(tsearch& s, TKQUnit& unit, bool spec) {
 
   if (unit.max_dosah_utoku == 0 || no_target_weapon(weapon)) return;
 
-  for_each_unit_within(unit, MaxDistAttack, [&](std::int32_t n) {
+  for_each_unit_within(unit, enemies_within(unit, MaxDistAttack), [&](std::int32_t n) {
     TKQUnit* U = world::jednotky[n];
     if (U == nullptr || !U->placed || U == &unit || U->activity == world::act_invisible) return;
     const std::int32_t o = world::vzdalenost_jednotek(unit, *U);

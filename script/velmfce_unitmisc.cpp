@@ -24,6 +24,7 @@
 #include "world/upower.h"
 #include "world/urefresh.h"
 #include "world/uview.h"
+#include "world/u_unitgrid.h"
 
 namespace script {
 
@@ -189,6 +190,7 @@ bool impl_set_target_priority(std::int32_t side, std::int32_t unit, std::int16_t
   TKQUnit* u = unit > 0 && is_side(side) ? unit_by_number(unit) : nullptr;
   if (u == nullptr) return false;
   u->Nevhodnost_cile[side] = priority;
+  world::unitgrid_note(*u);
   return true;
 }
 

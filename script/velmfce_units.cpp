@@ -23,6 +23,7 @@
 #include "world/upredicates.h"
 #include "world/urefresh.h"
 #include "world/uview.h"
+#include "world/u_unitgrid.h"
 
 namespace script {
 
@@ -113,6 +114,7 @@ void SetSideBase(tvalue& r, std::int32_t base, std::int32_t side) {
     if (bu == nullptr || !bu->placed || bu->base != base) continue;
     simulation::remove_unit_correctly(bu, 1);
     bu->strana = std::uint8_t(side);
+    world::unitgrid_note(*bu);
     world::update_unit_parameters(*bu);
     world::view().prebarvi_jednotku(bu);
     simulation::place_unit_correctly(bu, 1);

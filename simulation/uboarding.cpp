@@ -118,6 +118,7 @@ void enter_vehicle_from_building(TKQHuman& human, TKQVehicle& vehicle) {
   rozhledni_se(&vehicle, 0);
   board(human, vehicle);
   vehicle.strana = human.strana;
+  world::unitgrid_note(vehicle);
   world::view().prebarvi_vozidlo(vehicle);
   reassign_tasks(&human, &vehicle, "");
   human.plan = 0;
@@ -214,6 +215,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
   const std::int32_t old_side = vehicle.strana;
   const std::int32_t new_side = human.strana;
   vehicle.strana = human.strana;
+  world::unitgrid_note(vehicle);
 
   const std::int32_t old_number = vehicle.cislo;
   const std::int32_t new_number = world::FindFreeUnitSlot();  // a full table stops here

@@ -36,6 +36,7 @@
 #include "world/upredicates.h"
 #include "world/urefresh.h"
 #include "world/uview.h"
+#include "world/u_unitgrid.h"
 
 namespace simulation {
 
@@ -401,6 +402,7 @@ bool close_taming(TKQUnit& u) {
 void change_side(TKQUnit& u, std::uint8_t side) {
   remove_unit_correctly(&u, 1);
   u.strana = side;
+  world::unitgrid_note(u);
   world::update_unit_parameters(u);
   place_unit_correctly(&u, 1);
   world::view().prebarvi_jednotku(&u);
@@ -411,6 +413,7 @@ void capture_building(TKQUnit& u, TKQBuilding& b, std::int32_t kind) {
   const std::uint8_t new_side = u.strana;
   remove_unit_correctly(&b, 1);
   b.strana = new_side;
+  world::unitgrid_note(b);
   world::base_follows_side_change(b);
   if (kind == world::b_factory)
     for (TKQBuilding* e : b.exts)
@@ -524,6 +527,7 @@ void hack_vehicle(TKQUnit& hacker, TKQVehicle& v) {
   const std::int32_t old_number = v.cislo;
   remove_unit_correctly(&v, 1);
   v.strana = new_side;
+  world::unitgrid_note(v);
   v.freemode = true;
   v.zavazeni = 3;
   renumber(v);

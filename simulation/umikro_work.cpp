@@ -22,6 +22,7 @@
 #include "world/upredicates.h"
 #include "world/urefresh.h"
 #include "world/uview.h"
+#include "world/u_unitgrid.h"
 
 namespace simulation {
 
@@ -171,6 +172,7 @@ void vyhodnot_opravovani(TKQUnit& mechanic, TKQUnit* vehicle) {
     v->strana = old_side;
     remove_unit(v, 1);
     v->strana = new_side;
+    world::unitgrid_note(*v);
     update_vehicle_parameters(*v);
     place_unit(v, 1);
   }

@@ -23,6 +23,7 @@
 #include "world/upredicates.h"
 #include "world/urefresh.h"
 #include "world/uview.h"
+#include "world/u_unitgrid.h"
 
 namespace simulation {
 
@@ -383,6 +384,7 @@ void Apeman_is_tamed(TKQHuman& ape, TKQHuman& tamer) {
   const std::int32_t old_side = ape.strana;
   remove_unit_correctly(&ape, 1);
   ape.strana = tamer.strana;
+  world::unitgrid_note(ape);
   ape.domovx = -1;
   ape.domovy = tamer.cislo;
   ape.freemode = true;
@@ -407,6 +409,7 @@ void Mastodont_is_tamed(TKQVehicle& m, TKQHuman& tamer) {
   m.Kolik_ceho_veze[0] = 0;
   remove_unit_correctly(&m, 1);
   m.strana = tamer.strana;
+  world::unitgrid_note(m);
   m.domovx = m.xs;
   m.domovy = m.ys;
   m.freemode = true;

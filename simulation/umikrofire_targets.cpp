@@ -395,7 +395,12 @@ TKQUnit* zkus_nekam_utocit(TKQUnit& obj) {
   std::vector<std::int32_t> near;
   near.swap(spare);
   near.clear();
-  world::unitgrid_near(obj.xs, obj.ys, r, near);
+  // Only a unit of an enemy side or of side 0, or one with a rating of its
+  // own, passes `may_be_target`.
+  world::UnitGridFilter wanted{.sided = r, .sides = world::unitgrid_side_bit(0) | ~std::uint32_t(0) << 9, .rated = true};
+  for (std::uint8_t s = 1; s <= 8; ++s)
+    if (world::attitudes[obj.strana][s] == world::attitude_enemy) wanted.sides |= world::unitgrid_side_bit(s);
+  world::unitgrid_near(obj.xs, obj.ys, wanted, near);
   TargetChoice choice;
   const auto test = reach_kind(obj) == Reach::close ? consider : consider_rated_first;
   for (std::size_t i = 0; i < near.size() && i < world::kUnitPrefetchAhead; ++i)

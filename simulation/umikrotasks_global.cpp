@@ -25,6 +25,7 @@
 #include "world/upredicates.h"
 #include "world/urefresh.h"
 #include "world/uview.h"
+#include "world/u_unitgrid.h"
 
 namespace simulation {
 
@@ -266,6 +267,7 @@ void DoSetSide(const std::vector<std::int32_t>& units, std::int32_t side) {
     if (take_off) remove_unit_correctly(u, 1);
     u->strana = std::uint8_t(side);
     u->Nevhodnost_cile.fill(-1);
+    world::unitgrid_note(*u);
     world::update_unit_parameters_simple(*u);
     world::view().prebarvi_jednotku(u);
     if (h != nullptr) {

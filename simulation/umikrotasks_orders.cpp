@@ -21,6 +21,7 @@
 #include "world/ulookups.h"
 #include "world/upredicates.h"
 #include "world/uview.h"
+#include "world/u_unitgrid.h"
 
 namespace simulation {
 
@@ -782,6 +783,7 @@ Outcome cmd_side(Order& o) {  // '0' '1' '8' '9'
           n = n != 0 ? 0 : -1;
         else
           n = n == -2 ? -1 : -2;
+        world::unitgrid_note(*u);
         break;
       }
     }

@@ -14,10 +14,20 @@ static_assert(kUnitGridSquare == 1 << kShift);
 constexpr int kColumns = (kHexRowWidth + kUnitGridSquare - 1) / kUnitGridSquare;
 constexpr int kRows = (kHexRows + kUnitGridSquare - 1) / kUnitGridSquare;
 constexpr int kSquares = kColumns * kRows;
+constexpr int kRowWords = (kColumns + 63) / 64;
+// The side bits of a square: sides 0..8, one bit for all higher sides, and
+// kRatedBit.
+constexpr std::uint16_t kRatedBit = 1 << 10;
+std::uint16_t square_bits(std::uint32_t side_bits) {
+  return std::uint16_t((side_bits & 0x1ff) | ((side_bits >> 9) != 0 ? 0x200 : 0));
+}
 
-// A unit of a square: its number and where it stood at the build.
+// A unit of a square: its number, where it stood at the build, and its
+// side's bit and whether it had a target rating of its own then.
 struct Filed {
   std::int32_t n, x, y;
+  std::uint32_t side_bit;
+  bool rated;
 };
 
 struct Grid {
@@ -27,6 +37,9 @@ struct Grid {
   std::int32_t filed = 0;  // units filed by the build
   std::vector<std::int32_t> start = std::vector<std::int32_t>(kSquares + 1, 0);
   std::vector<Filed> units;
+  // Per square, the side bits of its filed units and kRatedBit when one of
+  // them had a rating of its own.
+  std::vector<std::uint16_t> square_mask = std::vector<std::uint16_t>(kSquares, 0);
   std::vector<std::uint64_t> offered;  // bit n: unit n is offered by the search under way
   std::vector<std::uint16_t> square_of;  // per unit number, during a build
   std::vector<std::int32_t> noted;        // each number once
@@ -35,6 +48,8 @@ struct Grid {
   // before in its list (-1 none), and its square (-1 not noted).
   std::vector<std::int32_t> note_head = std::vector<std::int32_t>(kSquares, -1);
   std::vector<std::int32_t> note_next, note_prev, note_square;
+  // Per row of squares, bit c: square c of the row lists noted units.
+  std::vector<std::uint64_t> note_rows = std::vector<std::uint64_t>(std::size_t(kRows) * kRowWords, 0);
 };
 
 Grid& grid() {
@@ -50,11 +65,25 @@ std::int64_t distance(std::int64_t dx, std::int64_t dy) {
 
 void forget_notes(Grid& g) {
   for (const std::int32_t n : g.noted) {
-    g.note_head[std::size_t(g.note_square[std::size_t(n)])] = -1;
+    const std::int32_t s = g.note_square[std::size_t(n)];
+    g.note_head[std::size_t(s)] = -1;
+    g.note_rows[std::size_t(s / kColumns * kRowWords + s % kColumns / 64)] = 0;
     g.note_square[std::size_t(n)] = -1;
   }
   g.noted.clear();
 }
+
+}  // namespace
+
+std::uint32_t unitgrid_side_bit(std::uint8_t side) { return std::uint32_t(1) << std::min<int>(side, 31); }
+
+bool unitgrid_rated(const TKQUnit& u) {
+  for (int s = 0; s <= 8; ++s)
+    if (u.Nevhodnost_cile[s] >= 0) return true;
+  return false;
+}
+
+namespace {
 
 int column(std::int32_t x) { return x < 0 ? 0 : std::min(x >> kShift, kColumns - 1); }
 int row(std::int32_t y) { return y < 0 ? 0 : std::min(y >> kShift, kRows - 1); }
@@ -65,6 +94,7 @@ void build(Grid& g) {
   const std::int32_t n_max = std::clamp<std::int32_t>(njednotek, 0, maxjednotek);
   g.square_of.resize(std::size_t(n_max) + 1);
   std::fill(g.start.begin(), g.start.end(), 0);
+  std::fill(g.square_mask.begin(), g.square_mask.end(), 0);
   std::int32_t filed = 0;
   for (std::int32_t n = 1; n <= n_max; ++n) {
     const TKQUnit* u = jednotky[n];
@@ -81,8 +111,12 @@ void build(Grid& g) {
   std::vector<std::int32_t>& next = g.noted;  // reused as the fill cursor
   next.assign(g.start.begin(), g.start.end() - 1);
   for (std::int32_t n = 1; n <= n_max; ++n)
-    if (const TKQUnit* u = jednotky[n])
-      g.units[std::size_t(next[g.square_of[std::size_t(n)]]++)] = Filed{n, u->xs, u->ys};
+    if (const TKQUnit* u = jednotky[n]) {
+      const std::uint16_t sq = g.square_of[std::size_t(n)];
+      const Filed f{n, u->xs, u->ys, unitgrid_side_bit(u->strana), unitgrid_rated(*u)};
+      g.units[std::size_t(next[sq]++)] = f;
+      g.square_mask[sq] |= std::uint16_t(square_bits(f.side_bit) | (f.rated ? kRatedBit : 0));
+    }
   g.noted.clear();
   g.filed = filed;
   g.stale = false;
@@ -124,6 +158,9 @@ void unitgrid_note(const TKQUnit& u) {
     const std::int32_t next = g.note_next[std::size_t(n)], prev = g.note_prev[std::size_t(n)];
     (prev >= 0 ? g.note_next[std::size_t(prev)] : g.note_head[std::size_t(at)]) = next;
     if (next >= 0) g.note_prev[std::size_t(next)] = prev;
+    if (g.note_head[std::size_t(at)] < 0)
+      g.note_rows[std::size_t(at / kColumns * kRowWords + at % kColumns / 64)] &=
+          ~(std::uint64_t(1) << (at % kColumns % 64));
   } else {
     g.noted.push_back(n);
     if (std::int32_t(g.noted.size()) > 64 + g.filed / 16) g.stale = true;
@@ -134,52 +171,137 @@ void unitgrid_note(const TKQUnit& u) {
   if (head >= 0) g.note_prev[std::size_t(head)] = n;
   head = n;
   at = s;
+  g.note_rows[std::size_t(s / kColumns * kRowWords + s % kColumns / 64)] |= std::uint64_t(1) << (s % kColumns % 64);
 }
 
 void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out) {
+  unitgrid_near(x, y, UnitGridFilter{.any = r}, out);
+}
+
+void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
   Grid& g = grid();
+  const std::int32_t r = std::max(filter.any, filter.sided);
   if (!g.current || r < 0) return;
   if (g.stale) build(g);
+  const std::int32_t any = filter.any, sided = filter.sided;
+  const std::uint32_t sides = filter.sides;
+  const bool rated = filter.rated;
+  auto wanted = [&](std::int64_t d, std::uint32_t side_bit, bool is_rated) {
+    return d <= any || (d <= sided && ((side_bit & sides) != 0 || (rated && is_rated)));
+  };
   const std::int64_t x0 = std::int64_t(x) - r, x1 = std::int64_t(x) + r;
   const std::int64_t y0 = std::int64_t(y) - r, y1 = std::int64_t(y) + r;
   auto clamp32 = [](std::int64_t v) {
     return std::int32_t(std::clamp<std::int64_t>(v, -1, std::int64_t(kHexRowWidth) + kHexRows));
   };
-  const int c0 = column(clamp32(x0)), c1 = column(clamp32(x1));
   const int r0 = row(clamp32(y0)), r1 = row(clamp32(y1));
   // The offered numbers are marked in a bit set and read back in order.
   g.offered.resize(std::size_t(maxjednotek) / 64 + 1);
+  std::uint64_t* const bits = g.offered.data();
   std::int32_t lo = maxjednotek + 1, hi = 0;
+  std::size_t marks = 0;
   auto mark = [&](std::int32_t n) {
-    g.offered[std::size_t(n) >> 6] |= std::uint64_t(1) << (n & 63);
-    lo = std::min(lo, n);
-    hi = std::max(hi, n);
+    bits[std::size_t(n) >> 6] |= std::uint64_t(1) << (n & 63);
+    ++marks;
   };
-  // The squares c0..c1 of a row are consecutive slices of `units`.
+  // Within the distance lie the hexes x + dx, y + dy with
+  // -r + max(0, dy) <= dx <= r + min(0, dy), |dy| <= r.  A row of squares
+  // covering dy in [a, b] therefore meets it in
+  // [-r + max(0, a), r + min(0, b)] and holds it whole in
+  // [-r + max(0, b), r + min(0, a)] when -r <= a and b <= r.  Squares of
+  // the array's edges also hold the units beyond it.
+  const std::uint16_t want_mask = std::uint16_t(square_bits(sides) | (rated ? kRatedBit : 0));
+  auto clamp_hex = [](std::int64_t v) { return std::clamp<std::int64_t>(v, -1, std::int64_t(kHexRowWidth)); };
   for (int ry = r0; ry <= r1; ++ry) {
-    const std::size_t s0 = std::size_t(ry * kColumns + c0), s1 = std::size_t(ry * kColumns + c1) + 1;
-    for (std::int32_t i = g.start[s0]; i < g.start[s1]; ++i) {
-      const Filed& f = g.units[std::size_t(i)];
-      if (distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y) <= r) mark(f.n);
+    const bool edge_row = ry == 0 || ry == kRows - 1;
+    const std::int64_t a = std::int64_t(ry) * kUnitGridSquare - y, b = a + kUnitGridSquare - 1;
+    const std::int64_t a_ = ry == 0 ? std::min<std::int64_t>(a, y0 - y) : a;
+    const std::int64_t b_ = ry == kRows - 1 ? std::max<std::int64_t>(b, y1 - y) : b;
+    // The columns meeting the hexes within distance d in this row.
+    auto meet = [&](std::int32_t d, int& from, int& to) {
+      from = 0, to = -1;
+      if (d < 0 || a_ > d || b_ < -d) return;
+      const std::int64_t m0 = x - d + std::max<std::int64_t>(0, std::max<std::int64_t>(a_, -d));
+      const std::int64_t m1 = x + d + std::min<std::int64_t>(0, std::min<std::int64_t>(b_, d));
+      if (m0 > m1) return;
+      from = column(std::int32_t(clamp_hex(m0))), to = column(std::int32_t(clamp_hex(m1)));
+    };
+    int c0, c1, ac0, ac1;
+    meet(r, c0, c1);
+    if (c0 > c1) continue;
+    meet(any, ac0, ac1);
+    // The columns whose every hex lies within `any` of (x, y).
+    int w0 = c1 + 1, w1 = c1;
+    if (!edge_row && any >= 0 && -any <= a && b <= any) {
+      const std::int64_t in0 = x - any + std::max<std::int64_t>(0, b), in1 = x + any + std::min<std::int64_t>(0, a);
+      // Whole columns inside [in0, in1], leaving out the edge columns.
+      std::int64_t f0 = (in0 + kUnitGridSquare - 1) >> kShift, f1 = ((in1 + 1) >> kShift) - 1;
+      f0 = std::max<std::int64_t>({f0, c0, 1});
+      f1 = std::min<std::int64_t>({f1, c1, kColumns - 2});
+      if (f0 <= f1) w0 = int(f0), w1 = int(f1);
+    }
+    const std::size_t base = std::size_t(ry * kColumns);
+    for (int cx = c0; cx <= c1; ++cx) {
+      const std::int32_t i0 = g.start[base + std::size_t(cx)], i1 = g.start[base + std::size_t(cx) + 1];
+      if (i0 == i1) continue;
+      if (cx >= w0 && cx <= w1) {
+        // Each square's slice is in number order: its ends bound the marks.
+        for (std::int32_t i = i0; i < i1; ++i) mark(g.units[std::size_t(i)].n);
+        lo = std::min(lo, g.units[std::size_t(i0)].n);
+        hi = std::max(hi, g.units[std::size_t(i1) - 1].n);
+        continue;
+      }
+      // Beyond `any`, a square without a wanted side or rating offers none.
+      if ((cx < ac0 || cx > ac1) && (g.square_mask[base + std::size_t(cx)] & want_mask) == 0) continue;
+      for (std::int32_t i = i0; i < i1; ++i) {
+        const Filed& f = g.units[std::size_t(i)];
+        if (wanted(distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y), f.side_bit, f.rated)) {
+          mark(f.n);
+          lo = std::min(lo, f.n);
+          hi = std::max(hi, f.n);
+        }
+      }
     }
   }
   // A noted unit is offered where it stands now, looked for in the squares
   // of its place at its last note.
-  for (int ry = r0; ry <= r1; ++ry)
-    for (int cx = c0; cx <= c1; ++cx)
-      for (std::int32_t n = g.note_head[std::size_t(ry * kColumns + cx)]; n >= 0; n = g.note_next[std::size_t(n)])
-        if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
-            u != nullptr && distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys) <= r)
-          mark(n);
-  if (hi == 0) return;
-  for (std::size_t w = std::size_t(lo) >> 6; w <= std::size_t(hi) >> 6; ++w) {
-    std::uint64_t bits = g.offered[w];
-    g.offered[w] = 0;
-    while (bits != 0) {
-      out.push_back(std::int32_t(w * 64 + std::size_t(std::countr_zero(bits))));
-      bits &= bits - 1;
+  if (!g.noted.empty()) {
+    const int c0 = column(clamp32(x0)), c1 = column(clamp32(x1));
+    for (int ry = r0; ry <= r1; ++ry) {
+      const std::uint64_t* row_bits = &g.note_rows[std::size_t(ry) * kRowWords];
+      for (int w = c0 / 64; w <= c1 / 64; ++w) {
+        std::uint64_t word = row_bits[w];
+        if (w == c0 / 64) word &= ~std::uint64_t(0) << (c0 % 64);
+        if (w == c1 / 64 && c1 % 64 != 63) word &= (std::uint64_t(1) << (c1 % 64 + 1)) - 1;
+        for (; word != 0; word &= word - 1) {
+          const int cx = w * 64 + std::countr_zero(word);
+          for (std::int32_t n = g.note_head[std::size_t(ry * kColumns + cx)]; n >= 0; n = g.note_next[std::size_t(n)])
+            if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
+                u != nullptr && wanted(distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys),
+                                       unitgrid_side_bit(u->strana), rated && unitgrid_rated(*u))) {
+              mark(n);
+              lo = std::min(lo, n);
+              hi = std::max(hi, n);
+            }
+        }
+      }
     }
   }
+  if (hi == 0) return;
+  const std::size_t w_lo = std::size_t(lo) >> 6, w_hi = std::size_t(hi) >> 6;
+  // Each number was marked at least once, so `marks` bounds them.
+  const std::size_t at = out.size();
+  out.resize(at + marks);
+  std::int32_t* o = out.data() + at;
+  for (std::size_t w = w_lo; w <= w_hi; ++w) {
+    std::uint64_t word = bits[w];
+    bits[w] = 0;
+    while (word != 0) {
+      *o++ = std::int32_t(w * 64 + std::size_t(std::countr_zero(word)));
+      word &= word - 1;
+    }
+  }
+  out.resize(std::size_t(o - out.data()));
 }
 
 void unitgrid_enable(bool on) {

@@ -67,6 +67,26 @@ void unitgrid_note(const TKQUnit& u);
 // without a current grid.
 void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out);
 
+// Which units a search wants: every unit within hex distance `any`, and
+// within `sided` those of a side of `sides` (bit unitgrid_side_bit(s) for
+// side s) or, with `rated`, those with a target rating of their own for a
+// side (unitgrid_rated).  A negative distance wants none.
+struct UnitGridFilter {
+  std::int32_t any = -1;
+  std::int32_t sided = -1;
+  std::uint32_t sides = 0;
+  bool rated = false;
+};
+std::uint32_t unitgrid_side_bit(std::uint8_t side);
+// Some entry of the unit's Nevhodnost_cile is 0 or more.
+bool unitgrid_rated(const TKQUnit& u);
+
+// As above, offering the units the filter wants by their side and rating
+// at the build, or now for those noted since.  So code that changes the
+// side or the target ratings of a unit in the table while the grid is
+// current notes the unit (unitgrid_note) after the change.
+void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out);
+
 // Asks the processor to fetch the parts of a unit record that the
 // searches over offered units test first (placement, side, position,
 // health, activity, sight counts); changes nothing.  The searches call it

@@ -284,6 +284,7 @@ TKQHuman* create_human(thumancreate& cr, bool dead) {
     } else if (auto* v = as_vehicle(h->jeuvnitr)) {
       v->driver = h;
       v->strana = h->strana;
+      unitgrid_note(*v);
       view().prebarvi_vozidlo(*v);
       simulation::zmena_zobr_fogu();
     }
@@ -446,6 +447,7 @@ TKQVehicle* create_vehicle(const tvehiclecreate& cr) {
 
   if (v->driver != nullptr) {
     v->strana = v->driver->strana;
+    unitgrid_note(*v);
     if (auto* d = as_human(v->driver)) d->jeuvnitr = v;
   }
 

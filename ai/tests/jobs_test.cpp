@@ -675,13 +675,20 @@ TEST_F(Jobs, TheSearchThroughTheUnitGridFindsWhatTheWholeTableScanFinds) {
   std::mt19937 rng(5);
   auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   std::int32_t jobs = 0;
-  for (int scene = 0; scene < 12; ++scene) {
+  // From scene 12 on, sides 0 to 3 of random attitudes, and some units
+  // change side or get a rating of their own after the build, noted.
+  const auto saved_attitudes = attitudes;
+  for (int scene = 0; scene < 20; ++scene) {
     SCOPED_TRACE(scene);
+    const bool sides = scene >= 12;
+    if (sides)
+      for (int a = 0; a <= 3; ++a)
+        for (int b = 0; b <= 3; ++b) attitudes[a][b] = a == b ? attitude_friend : std::uint8_t(roll(0, 2));
     ai::MaxDistReach = roll(0, 3);
     ai::MaxDistAttack = ai::MaxDistReach + roll(2, 9);
     std::vector<TKQUnit*> units;
     for (int i = 0; i < 40; ++i) {
-      const std::uint8_t side = std::uint8_t(1 + roll(0, 1));
+      const std::uint8_t side = std::uint8_t(sides ? roll(0, 3) : 1 + roll(0, 1));
       std::int32_t x = 0, y = 0;
       do {
         y = roll(1, map->hmaxy - 1);
@@ -738,6 +745,15 @@ TEST_F(Jobs, TheSearchThroughTheUnitGridFindsWhatTheWholeTableScanFinds) {
         hexes[y][x].jedn = u;
         unitgrid_note(*u);
       }
+    if (sides)
+      for (TKQUnit* u : units)
+        if (const int k = roll(0, 7); k <= 1) {
+          if (k == 0)
+            u->strana = std::uint8_t(roll(0, 3));
+          else
+            u->Nevhodnost_cile[std::size_t(roll(0, 3))] = std::int16_t(roll(0, 2));
+          unitgrid_note(*u);
+        }
     ASSERT_TRUE(unitgrid_current());
     std::vector<SearchResult> with_grid;
     for (TKQUnit* u : units) with_grid.push_back(search_by(*u));
@@ -752,6 +768,7 @@ TEST_F(Jobs, TheSearchThroughTheUnitGridFindsWhatTheWholeTableScanFinds) {
       u->placed = false;
     }
   }
+  attitudes = saved_attitudes;
   EXPECT_GT(jobs, 20);
 }
 

@@ -204,6 +204,18 @@ TEST_P(TargetGridScene, ChoosesWhatTheFullScanChooses) {
     if (u != nullptr) u->placed = false;
   }
   compare_all("after moves");
+
+  // Sides and ratings of their own changed after the build, and noted.
+  for (int i = 0; i < 30; ++i) {
+    TKQUnit* u = jednotky[roll(rng, 1, njednotek)];
+    if (u == nullptr) continue;
+    if (i % 2 == 0)
+      u->strana = std::uint8_t(roll(rng, 0, 8));
+    else
+      u->Nevhodnost_cile[std::size_t(roll(rng, 0, 8))] = std::int16_t(roll(rng, -1, 3));
+    unitgrid_note(*u);
+  }
+  compare_all("after changes of side and rating");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TargetGridScene, ::testing::Range<std::uint32_t>(1, 41));

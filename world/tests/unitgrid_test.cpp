@@ -66,6 +66,62 @@ TEST_F(UnitGrid, OffersTheUnitsWithinTheDistanceInNumberOrderOnce) {
   }
 }
 
+// The filter's rule for one unit, by what it is now.
+bool wanted(const UnitGridFilter& f, std::int32_t x, std::int32_t y, const TKQUnit& u) {
+  const std::int32_t d = vzdalenost(x, y, u.xs, u.ys);
+  return d <= f.any ||
+         (d <= f.sided && ((unitgrid_side_bit(u.strana) & f.sides) != 0 || (f.rated && unitgrid_rated(u))));
+}
+
+TEST_F(UnitGrid, AFilterOffersTheUnitsOfItsSidesAndRatingsAsTheyAreNow) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<std::int32_t> xd(-20, kHexRowWidth + 20), yd(-20, kHexRows + 20), sd(0, 8);
+  std::uniform_int_distribution<std::int32_t> rd(-1, 40), pick(1, 2000);
+  constexpr std::int32_t kUnits = 2000;
+  for (std::int32_t n = 1; n <= kUnits; ++n) {
+    TKQHuman* h = at(n, xd(rng), yd(rng));
+    h->strana = std::uint8_t(sd(rng));
+    if (n % 7 == 0) h->Nevhodnost_cile[sd(rng)] = 3;
+  }
+  auto random_filter = [&] {
+    UnitGridFilter f{.any = rd(rng), .sided = rd(rng), .sides = std::uint32_t(rng()) & 0x1ff, .rated = rng() % 2 == 0};
+    return f;
+  };
+  auto check = [&](bool exact) {
+    for (int q = 0; q < 150; ++q) {
+      const std::int32_t x = xd(rng), y = yd(rng);
+      const UnitGridFilter f = random_filter();
+      std::vector<std::int32_t> got;
+      unitgrid_near(x, y, f, got);
+      ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
+      ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << "a number twice";
+      std::vector<std::int32_t> want;
+      for (std::int32_t n = 1; n <= kUnits; ++n)
+        if (wanted(f, x, y, *jednotky[n])) want.push_back(n);
+      if (exact) {
+        ASSERT_EQ(got, want) << x << "," << y << " any " << f.any << " sided " << f.sided;
+      } else {
+        ASSERT_TRUE(std::includes(got.begin(), got.end(), want.begin(), want.end()))
+            << x << "," << y << " any " << f.any << " sided " << f.sided;
+      }
+    }
+  };
+  unitgrid_build();
+  check(true);
+  // Sides and ratings changed and noted, some units moved too: every unit
+  // the filter wants now is still offered.
+  for (int k = 0; k < 100; ++k) {
+    TKQUnit* u = jednotky[pick(rng)];
+    switch (k % 3) {
+      case 0: u->strana = std::uint8_t(sd(rng)); break;
+      case 1: u->Nevhodnost_cile[sd(rng)] = std::int16_t(k % 2 == 0 ? 0 : -1); break;
+      default: u->xs = xd(rng), u->ys = yd(rng); break;
+    }
+    unitgrid_note(*u);
+  }
+  check(false);
+}
+
 TEST_F(UnitGrid, AFarUnitIsNotOfferedAndNoDistanceOffersNothing) {
   at(1, 100, 100);
   at(2, 300, 300);
