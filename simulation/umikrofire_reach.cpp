@@ -78,7 +78,8 @@ bool obstacle_below(const thex& h, std::int32_t dx, std::int32_t dy, std::int32_
         !(b->xs == xx && b->ys == yy))
       return kBlocked < U;
   }
-  return quotient_below(std::int64_t(std::int32_t(h.vyska2) - P) * 1000, rvzd[-dx][-dy], U);
+  // Ring offsets lie within 100 hexes: inside the table.
+  return quotient_below(std::int64_t(std::int32_t(h.vyska2) - P) * 1000, rvzd.v[100 - dx].v[100 - dy], U);
 }
 
 // Hex (x, y) reaches the close-combat target: it is the target hex, or the
@@ -189,6 +190,10 @@ bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int3
   // The hexes of ring i between the target and the shooter cover the
   // direction steps a1..a2; the line passes the ring when one of them lies
   // below U (an obstacle counts as kBlocked, 127).
+  // The map stays while the line is traced: its bounds and rows are read
+  // once (valid_hex and hexes would be read again after every call).
+  const world::tmap& m = *world::map;
+  thex* const* const rows = hexes;
   const int s1 = step_mod(a1);
   for (std::int32_t i = 1; i < vzd; ++i) {
     const bool env_counts = vzd - i > 2;
@@ -202,8 +207,8 @@ bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int3
       if (any && x == lastx && y == lasty) continue;
       any = true;
       lastx = x, lasty = y;
-      if (!world::valid_hex(x, y)) continue;
-      passes = obstacle_below(hexes[y][x], xs[s], ys[s], P, U, env_counts, *obj, *cilobj, xx, yy);
+      if (y < m.hminy || y > m.hmaxy || x < m.hminx[std::size_t(y)] || x > m.hmaxx[std::size_t(y)]) continue;
+      passes = obstacle_below(rows[y][x], xs[s], ys[s], P, U, env_counts, *obj, *cilobj, xx, yy);
     }
     if (!passes) return false;
   }
