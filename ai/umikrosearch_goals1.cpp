@@ -174,55 +174,13 @@ bool target_unseen(const TKQUnit& unit, const TKQUnit* target) {
 
 namespace {
 
-using tviewsteps = world::parray<std::int8_t, 0, 119>;
-
-// The valid hexes of ring r round (x, y) in ring order, each with its real
-// distance and whether a line of fire reaches it: hex(hx, hy, rv,
-// can_fire).  For direct fire the lines are traced through the direction
-// steps, the highest elevation so far (uh) and the ring of the last cover
-// (sc) per step, which the rings inside have left; they are renewed.
-template <class F>
-void ring_hexes(const TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t r, const TKQUnit* target,
-                bool direct, std::int32_t te, tviewsteps& uh, tviewsteps& sc, F&& hex) {
-  using simulation::ind1;
-  using simulation::ind2;
-  world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
-    if (world::invalid_hex(hx, hy)) return;
-    const world::thex& h = hexes[hy][hx];
-    // Rings reach 100 hexes at most: the offsets stay in the tables.
-    const std::int32_t rv = simulation::rvzd[hx - x][hy - y];
-    bool can_fire = true;
-    if (direct) {
-      const std::uint64_t recip = simulation::rvzd_recip[hx - x][hy - y];
-      const std::int8_t e = simulation::elevation(h.vyska2 + 8 - te, std::uint32_t(rv), recip);
-      const world::tdefenviroment* ed = env_def(h.prek);
-      bool cover = ed != nullptr && ed->obstacle;
-      std::int8_t g = simulation::elevation(h.vyska2 - te, std::uint32_t(rv), recip);
-      if (h.jedn != nullptr && h.jedn != unit && h.jedn != target) {
-        if (const world::TKQBuilding* b = world::as_building(h.jedn)) {
-          const world::tdefbuilding* d = world::building_def(b->druh);
-          if (d != nullptr && d->obstacle) g = kBlocked;
-          if (d != nullptr && d->kind == kCoverKind) cover = true;
-        }
-      }
-      std::int8_t lowest = kBlocked;
-      simulation::for_each_view_step(ind1[r][n][i], ind2[r][n][i], [&](int am) {
-        if (sc[am] > 0 && sc[am] + 3 == r) uh[am] = kBlocked;
-        lowest = std::min(lowest, uh[am]);
-        if (uh[am] < g) uh[am] = g;
-        if (cover) sc[am] = static_cast<std::int8_t>(r);
-      });
-      can_fire = lowest < e;
-    }
-    hex(hx, hy, h, rv, can_fire);
-  });
-}
-
 // The sweep of rings round (x, y); place(hx, hy, last_hex) as firing_sweep
 // describes.
 template <class F>
 void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target, bool direct,
                  std::int32_t mindostr, std::int32_t maxdostr, bool target_building, F&& place) {
+  using simulation::ind1;
+  using simulation::ind2;
   using simulation::schovky;
   using simulation::uhly;
   const world::thex& th = hexes[y][x];
@@ -233,74 +191,43 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
 
   for (std::int32_t r = 1; r <= simulation::kSightRings; ++r) {
     bool found = false;
-    ring_hexes(&unit, x, y, r, target, direct, te, uhly, schovky,
-               [&](std::int32_t hx, std::int32_t hy, const world::thex& h, std::int32_t rv, bool can_fire) {
-                 if (rv < mindostr) found = true;
-                 if (!can_fire) return;
-                 const std::int32_t reach =
-                     kHeightBonus * std::max(0, std::int32_t(h.vyska2) - target_ground) + maxdostr + kRangeSlack;
-                 if (rv >= mindostr && reach - rv >= 0) {
-                   found = true;
-                   place(hx, hy, reach - rv < kRangeUnit && !target_building);
-                 }
-               });
-    if (!found) return;
-  }
-}
-
-// The rings of one target hex and kind of fire as far as they have been
-// traced, shared by the sweeps of every reach.  Where neither the shooter
-// nor the target is a building the trace reads neither of them: a building
-// on a hex is never either one.
-struct tringhex {
-  std::int16_t x, y;
-  std::uint16_t rv;     // real distance
-  std::uint16_t bonus;  // extra reach from standing above the target
-  bool can_fire;
-};
-struct tringtrace {
-  std::vector<tringhex> traced;
-  std::vector<std::uint32_t> ends;  // the end in traced of rings 1, 2, ...
-  tviewsteps uh, sc;                // the line state after the last ring
-  std::int32_t te = 0, target_ground = 0;
-  void start(std::int32_t x, std::int32_t y) {
-    const world::thex& th = hexes[y][x];
-    target_ground = th.vyska2;
-    te = std::max(th.vyska2, th.hladina) + 8;
-    uh.fill(-128);
-    sc.fill(0);
-  }
-  // Traces ring r (the next one).
-  void extend(std::int32_t x, std::int32_t y, bool direct) {
-    const std::int32_t r = std::int32_t(ends.size()) + 1;
-    ring_hexes(nullptr, x, y, r, nullptr, direct, te, uh, sc,
-               [&](std::int32_t hx, std::int32_t hy, const world::thex& h, std::int32_t rv, bool can_fire) {
-                 const std::int32_t bonus = kHeightBonus * std::max(0, std::int32_t(h.vyska2) - target_ground);
-                 traced.push_back({std::int16_t(hx), std::int16_t(hy), std::uint16_t(rv), std::uint16_t(bonus), can_fire});
-               });
-    ends.push_back(std::uint32_t(traced.size()));
-  }
-};
-
-// sweep_rings of a shooter and target that are no buildings, read from the
-// trace (and the trace extended as far as this reach needs).
-template <class F>
-void sweep_traced(tringtrace& t, std::int32_t x, std::int32_t y, bool direct, std::int32_t mindostr,
-                  std::int32_t maxdostr, F&& place) {
-  for (std::int32_t r = 1; r <= simulation::kSightRings; ++r) {
-    if (std::int32_t(t.ends.size()) < r) t.extend(x, y, direct);
-    bool found = false;
-    for (std::uint32_t k = r == 1 ? 0 : t.ends[std::size_t(r - 2)]; k < t.ends[std::size_t(r - 1)]; ++k) {
-      const tringhex& h = t.traced[k];
-      const std::int32_t rv = h.rv;
+    world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
+      if (world::invalid_hex(hx, hy)) return;
+      const world::thex& h = hexes[hy][hx];
+      // Rings reach 100 hexes at most: the offsets stay in the tables.
+      const std::int32_t rv = simulation::rvzd[hx - x][hy - y];
+      bool can_fire = true;
+      if (direct) {
+        const std::uint64_t recip = simulation::rvzd_recip[hx - x][hy - y];
+        const std::int8_t e = simulation::elevation(h.vyska2 + 8 - te, std::uint32_t(rv), recip);
+        const world::tdefenviroment* ed = env_def(h.prek);
+        bool cover = ed != nullptr && ed->obstacle;
+        std::int8_t g = simulation::elevation(h.vyska2 - te, std::uint32_t(rv), recip);
+        if (h.jedn != nullptr && h.jedn != &unit && h.jedn != target) {
+          if (const world::TKQBuilding* b = world::as_building(h.jedn)) {
+            const world::tdefbuilding* d = world::building_def(b->druh);
+            if (d != nullptr && d->obstacle) g = kBlocked;
+            if (d != nullptr && d->kind == kCoverKind) cover = true;
+          }
+        }
+        std::int8_t lowest = kBlocked;
+        simulation::for_each_view_step(ind1[r][n][i], ind2[r][n][i], [&](int am) {
+          if (schovky[am] > 0 && schovky[am] + 3 == r) uhly[am] = kBlocked;
+          lowest = std::min(lowest, uhly[am]);
+          if (uhly[am] < g) uhly[am] = g;
+          if (cover) schovky[am] = static_cast<std::int8_t>(r);
+        });
+        can_fire = lowest < e;
+      }
       if (rv < mindostr) found = true;
-      if (!h.can_fire) continue;
-      const std::int32_t reach = h.bonus + maxdostr + kRangeSlack;
+      if (!can_fire) return;
+      const std::int32_t reach =
+          kHeightBonus * std::max(0, std::int32_t(h.vyska2) - target_ground) + maxdostr + kRangeSlack;
       if (rv >= mindostr && reach - rv >= 0) {
         found = true;
-        place(h.x, h.y, reach - rv < kRangeUnit);
+        place(hx, hy, reach - rv < kRangeUnit && !target_building);
       }
-    }
+    });
     if (!found) return;
   }
 }
@@ -337,12 +264,9 @@ struct SweepCache {
   std::uint64_t epoch = 0;
   std::size_t hexes = 0;
   std::unordered_map<SweepKey, tkeptsweep, SweepKeyHash> sweeps;
-  // The ring traces by target hex and kind of fire (key reaches 0).
-  std::unordered_map<SweepKey, tringtrace, SweepKeyHash> traces;
   std::vector<Recent> recent = std::vector<Recent>(kRecent);
   void clear() {
     sweeps.clear();
-    traces.clear();
     std::fill(recent.begin(), recent.end(), Recent{});
     hexes = 0;
   }
@@ -383,15 +307,11 @@ const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t 
   tkeptsweep k;
   k.box.clear();
   std::vector<std::pair<std::uint32_t, bool>> cells;
-  const auto [trace, fresh] = c.traces.try_emplace(SweepKey{x, y, 0, 0, direct});
-  if (fresh) trace->second.start(x, y);
-  const std::size_t traced = trace->second.traced.size();
-  sweep_traced(trace->second, x, y, direct, mindostr, maxdostr, [&](std::int32_t hx, std::int32_t hy, bool l) {
+  sweep_rings(unit, x, y, target, direct, mindostr, maxdostr, false, [&](std::int32_t hx, std::int32_t hy, bool l) {
     k.hexes.push_back({std::int16_t(hx), std::int16_t(hy), l});
     cells.emplace_back(std::uint32_t(tsearch::at(hx, hy)), l);
     k.box.widen(hx, hy);
   });
-  c.hexes += trace->second.traced.size() - traced;
   // A sweep places each hex once.  Each block starts at the first cell not
   // yet taken (held inside the grid) and takes the cells within its 16.
   std::sort(cells.begin(), cells.end());
