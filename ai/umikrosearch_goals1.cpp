@@ -189,16 +189,21 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
   uhly.fill(-128);
   schovky.fill(0);
 
+  // The map stays while the rings are swept: its bounds and rows are read
+  // once (invalid_hex and hexes would be read again after every call).
+  const world::tmap& m = *world::map;
+  world::thex* const* const rows = hexes;
   for (std::int32_t r = 1; r <= simulation::kSightRings; ++r) {
     bool found = false;
     world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
-      if (world::invalid_hex(hx, hy)) return;
-      const world::thex& h = hexes[hy][hx];
+      if (hy < m.hminy || hy > m.hmaxy || hx < m.hminx[std::size_t(hy)] || hx > m.hmaxx[std::size_t(hy)]) return;
+      const world::thex& h = rows[hy][hx];
       // Rings reach 100 hexes at most: the offsets stay in the tables.
-      const std::int32_t rv = simulation::rvzd[hx - x][hy - y];
+      const std::size_t ox = std::size_t(hx - x + 100), oy = std::size_t(hy - y + 100);
+      const std::int32_t rv = simulation::rvzd.v[ox].v[oy];
       bool can_fire = true;
       if (direct) {
-        const std::uint64_t recip = simulation::rvzd_recip[hx - x][hy - y];
+        const std::uint64_t recip = simulation::rvzd_recip.v[ox].v[oy];
         const std::int8_t e = simulation::elevation(h.vyska2 + 8 - te, std::uint32_t(rv), recip);
         const world::tdefenviroment* ed = env_def(h.prek);
         bool cover = ed != nullptr && ed->obstacle;
@@ -211,11 +216,14 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
           }
         }
         std::int8_t lowest = kBlocked;
+        // Steps come as 0..kViewSteps-1: inside the arrays.
+        std::int8_t* const up = uhly.v;
+        std::int8_t* const sp = schovky.v;
         simulation::for_each_view_step(ind1[r][n][i], ind2[r][n][i], [&](int am) {
-          if (schovky[am] > 0 && schovky[am] + 3 == r) uhly[am] = kBlocked;
-          lowest = std::min(lowest, uhly[am]);
-          if (uhly[am] < g) uhly[am] = g;
-          if (cover) schovky[am] = static_cast<std::int8_t>(r);
+          if (sp[am] > 0 && sp[am] + 3 == r) up[am] = kBlocked;
+          lowest = std::min(lowest, up[am]);
+          if (up[am] < g) up[am] = g;
+          if (cover) sp[am] = static_cast<std::int8_t>(r);
         });
         can_fire = lowest < e;
       }
