@@ -70,27 +70,45 @@ void lower_grid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
 int dir_mod(int d) { return ((d % 6) + 6) % 6; }
 
 // Lowers the marks of a kept sweep's cells: the inner ones to `inner`,
-// the last ones to `last`.
-void lower_blocks(std::uint8_t* g, const std::vector<detail::tcellblock>& blocks, std::uint8_t inner,
-                  std::uint8_t last) {
+// the last ones to `last`.  Where last is inner raised by the blocks' last
+// step (saturating at no_goal), one saturating add gives both.
+void lower_blocks(std::uint8_t* g, const detail::tkeptsweep& k, std::uint8_t inner, std::uint8_t last) {
+  using detail::tcellblock;
+  const std::size_t n = k.blocks.size();
+  const tcellblock* blocks = k.blocks.data();
+  const std::uint32_t* starts = k.starts.data();
+  const bool raised = last == std::min<std::int32_t>(std::int32_t(inner) + tcellblock::last_raise, no_goal);
 #if defined(__SSE2__)
+  if (raised) {
+    const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
+    for (std::size_t i = 0; i < n; ++i) {
+      const __m128i v = _mm_adds_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(blocks[i].raise)), vi);
+      __m128i* q = reinterpret_cast<__m128i*>(g + starts[i]);
+      _mm_storeu_si128(q, _mm_min_epu8(_mm_loadu_si128(q), v));
+    }
+    return;
+  }
   const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
   const __m128i vl = _mm_set1_epi8(static_cast<char>(last));
+  const __m128i ki = _mm_set1_epi8(static_cast<char>(tcellblock::inner));
+  const __m128i kl = _mm_set1_epi8(static_cast<char>(tcellblock::last_raise));
   const __m128i ones = _mm_set1_epi8(-1);
-  for (const detail::tcellblock& b : blocks) {
-    const __m128i mi = _mm_load_si128(reinterpret_cast<const __m128i*>(b.inner));
-    const __m128i ml = _mm_load_si128(reinterpret_cast<const __m128i*>(b.last));
+  for (std::size_t i = 0; i < n; ++i) {
+    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(blocks[i].raise));
+    const __m128i mi = _mm_cmpeq_epi8(r, ki), ml = _mm_cmpeq_epi8(r, kl);
     // The cells of neither kind take 0xFF, which lowers nothing.
     const __m128i v = _mm_or_si128(_mm_or_si128(_mm_and_si128(mi, vi), _mm_and_si128(ml, vl)),
                                    _mm_andnot_si128(_mm_or_si128(mi, ml), ones));
-    __m128i* q = reinterpret_cast<__m128i*>(g + b.start);
+    __m128i* q = reinterpret_cast<__m128i*>(g + starts[i]);
     _mm_storeu_si128(q, _mm_min_epu8(_mm_loadu_si128(q), v));
   }
 #else
-  for (const detail::tcellblock& b : blocks)
-    for (std::uint32_t i = 0; i < detail::tcellblock::size; ++i) {
-      std::uint8_t& m = g[b.start + i];
-      const std::uint8_t v = b.inner[i] != 0 ? inner : b.last[i] != 0 ? last : no_goal;
+  (void)raised;
+  for (std::size_t b = 0; b < n; ++b)
+    for (std::uint32_t i = 0; i < tcellblock::size; ++i) {
+      std::uint8_t& m = g[starts[b] + i];
+      const std::uint8_t r = blocks[b].raise[i];
+      const std::uint8_t v = r == tcellblock::inner ? inner : r == tcellblock::last_raise ? last : no_goal;
       if (v < m) m = v;
     }
 #endif
@@ -171,16 +189,21 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
   uhly.fill(-128);
   schovky.fill(0);
 
+  // The map stays while the rings are swept: its bounds and rows are read
+  // once (invalid_hex and hexes would be read again after every call).
+  const world::tmap& m = *world::map;
+  world::thex* const* const rows = hexes;
   for (std::int32_t r = 1; r <= simulation::kSightRings; ++r) {
     bool found = false;
     world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
-      if (world::invalid_hex(hx, hy)) return;
-      const world::thex& h = hexes[hy][hx];
+      if (hy < m.hminy || hy > m.hmaxy || hx < m.hminx[std::size_t(hy)] || hx > m.hmaxx[std::size_t(hy)]) return;
+      const world::thex& h = rows[hy][hx];
       // Rings reach 100 hexes at most: the offsets stay in the tables.
-      const std::int32_t rv = simulation::rvzd[hx - x][hy - y];
+      const std::size_t ox = std::size_t(hx - x + 100), oy = std::size_t(hy - y + 100);
+      const std::int32_t rv = simulation::rvzd.v[ox].v[oy];
       bool can_fire = true;
       if (direct) {
-        const std::uint64_t recip = simulation::rvzd_recip[hx - x][hy - y];
+        const std::uint64_t recip = simulation::rvzd_recip.v[ox].v[oy];
         const std::int8_t e = simulation::elevation(h.vyska2 + 8 - te, std::uint32_t(rv), recip);
         const world::tdefenviroment* ed = env_def(h.prek);
         bool cover = ed != nullptr && ed->obstacle;
@@ -193,11 +216,14 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
           }
         }
         std::int8_t lowest = kBlocked;
+        // Steps come as 0..kViewSteps-1: inside the arrays.
+        std::int8_t* const up = uhly.v;
+        std::int8_t* const sp = schovky.v;
         simulation::for_each_view_step(ind1[r][n][i], ind2[r][n][i], [&](int am) {
-          if (schovky[am] > 0 && schovky[am] + 3 == r) uhly[am] = kBlocked;
-          lowest = std::min(lowest, uhly[am]);
-          if (uhly[am] < g) uhly[am] = g;
-          if (cover) schovky[am] = static_cast<std::int8_t>(r);
+          if (sp[am] > 0 && sp[am] + 3 == r) up[am] = kBlocked;
+          lowest = std::min(lowest, up[am]);
+          if (up[am] < g) up[am] = g;
+          if (cover) sp[am] = static_cast<std::int8_t>(r);
         });
         can_fire = lowest < e;
       }
@@ -298,16 +324,15 @@ const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t 
   // yet taken (held inside the grid) and takes the cells within its 16.
   std::sort(cells.begin(), cells.end());
   for (const auto [cell, l] : cells) {
-    if (k.blocks.empty() || cell >= k.blocks.back().start + tcellblock::size) {
+    if (k.blocks.empty() || cell >= k.starts.back() + tcellblock::size) {
       tcellblock& b = k.blocks.emplace_back();
-      b.start = std::min<std::uint32_t>(cell, std::uint32_t(tsearch::cells - tcellblock::size));
-      std::fill(std::begin(b.inner), std::end(b.inner), 0);
-      std::fill(std::begin(b.last), std::end(b.last), 0);
+      k.starts.push_back(std::min<std::uint32_t>(cell, std::uint32_t(tsearch::cells - tcellblock::size)));
+      std::fill(std::begin(b.raise), std::end(b.raise), tcellblock::neither);
     }
-    tcellblock& b = k.blocks.back();
-    (l ? b.last : b.inner)[cell - b.start] = 0xFF;
+    k.blocks.back().raise[cell - k.starts.back()] = l ? tcellblock::last_raise : tcellblock::inner;
   }
   k.blocks.shrink_to_fit();
+  k.starts.shrink_to_fit();
   c.hexes += k.hexes.size();
   recent = {key, &c.sweeps.emplace(key, std::move(k)).first->second};
   return recent.sweep;
@@ -558,7 +583,7 @@ void priprav_cil_att1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
     for (const auto [bx, by] : {std::pair{kept->box.x0, kept->box.y0}, std::pair{kept->box.x1, kept->box.y1}})
       s.box_g1_.widen(bx, by);
     const std::int32_t last_value = value + kLastHexOfReach;
-    lower_blocks(s.g1_, kept->blocks, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
+    lower_blocks(s.g1_, *kept, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
     return;
   }
   detail::firing_sweep(unit, x, y, target, [&](std::int32_t hx, std::int32_t hy, bool last_hex) {

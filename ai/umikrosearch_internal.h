@@ -228,22 +228,24 @@ void firing_sweep(world::TKQUnit& unit, std::int32_t x, std::int32_t y, const wo
                   const std::function<void(std::int32_t, std::int32_t, bool)>& place);
 // A kept sweep: the hexes that firing_sweep places, in its order, and the
 // same hexes as blocks of 16 consecutive search grid cells (tsearch::at)
-// in increasing order, each cell marked as a hex within the reach (inner),
-// one of the last 86 units of it (last_hex) or neither, with the box round
-// them.
+// in increasing order, each cell holding what its mark is raised by over
+// the sweep's value: 0 for a hex within the reach (inner), last_raise for
+// one of the last 86 units of it (last_hex), 0xFF for neither; with the
+// box round them.  The starts sit apart from the cells so that a block's
+// cells are one aligned load.
 struct tsweephex {
   std::int16_t x, y;
   bool last_hex;
 };
 struct tcellblock {
   static constexpr std::uint32_t size = 16;
-  std::uint32_t start;                // the first cell; start + size <= tsearch::cells
-  alignas(16) std::uint8_t inner[size];  // 0xFF where the cell is inner, else 0
-  alignas(16) std::uint8_t last[size];   // 0xFF where it is last_hex, else 0
+  static constexpr std::uint8_t inner = 0, last_raise = 5, neither = 0xFF;
+  alignas(16) std::uint8_t raise[size];
 };
 struct tkeptsweep {
   std::vector<tsweephex> hexes;
   std::vector<tcellblock> blocks;
+  std::vector<std::uint32_t> starts;  // the first cell of each block; start + size <= tsearch::cells
   tdirtybox box;
 };
 // The kept sweep of firing_sweep(unit, x, y, target), made and kept when

@@ -60,20 +60,26 @@ std::int32_t real_distance(std::int32_t dx, std::int32_t dy) {
   return world::real_vzd_dxdy(dx, dy);
 }
 
-// The obstacle elevation of hex (x, y) seen from the target at
-// (xcil, ycil) whose aim point is at height P.
-std::int32_t obstacle_elevation(const thex& h, std::int32_t x, std::int32_t y, std::int32_t xcil,
-                                std::int32_t ycil, std::int32_t P, bool env_counts,
-                                const TKQUnit& obj, const TKQUnit& cilobj, std::int32_t xx,
-                                std::int32_t yy) {
-  if (env_counts && env_is_obstacle(h)) return kBlocked;
+// trunc(n / d) < u for d > 0, without dividing.
+bool quotient_below(std::int64_t n, std::int64_t d, std::int64_t u) {
+  return n >= 0 ? n < u * d : n <= (u - 1) * d;
+}
+
+// The obstacle elevation of the hex at offset (dx, dy) from the target
+// whose aim point is at height P lies below U.  The elevation is kBlocked
+// for an obstacle, else (height - P) * 1000 / real distance, truncated.
+bool obstacle_below(const thex& h, std::int32_t dx, std::int32_t dy, std::int32_t P, std::int32_t U,
+                    bool env_counts, const TKQUnit& obj, const TKQUnit& cilobj, std::int32_t xx,
+                    std::int32_t yy) {
+  if (env_counts && env_is_obstacle(h)) return kBlocked < U;
   if (const world::TKQBuilding* b = world::as_building(h.jedn)) {
     const world::tdefbuilding* d = world::building_def(b->druh);
     if (d != nullptr && d->obstacle && b->cislo != obj.cislo && b != &cilobj &&
         !(b->xs == xx && b->ys == yy))
-      return kBlocked;
+      return kBlocked < U;
   }
-  return (std::int32_t(h.vyska2) - P) * 1000 / rvzd[xcil - x][ycil - y];
+  // Ring offsets lie within 100 hexes: inside the table.
+  return quotient_below(std::int64_t(std::int32_t(h.vyska2) - P) * 1000, rvzd.v[100 - dx].v[100 - dy], U);
 }
 
 // Hex (x, y) reaches the close-combat target: it is the target hex, or the
@@ -160,6 +166,10 @@ bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int3
   if (vzd > kMaxFireRings) return false;
   const std::int32_t rv = rvzd[xx - xcil][yy - ycil];
   if (std::int64_t(rv) < std::int64_t(mindostrel) * kRangeUnit) return false;
+  const std::int32_t S = hexes[yy][xx].vyska2;
+  // The height bonus is at most the shooter's own ground: beyond that reach
+  // the target's hex need not be read.
+  if (std::int64_t(maxdostrel) * kRangeUnit + std::int64_t(S) * kHeightBonus + kRangeSlack < rv) return false;
 
   std::int32_t target_ground = 0, P = 8;
   if (world::valid_hex(xcil, ycil)) {
@@ -167,7 +177,6 @@ bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int3
     target_ground = th.vyska2;
     P = (th.vyska2 < th.hladina ? th.hladina : th.vyska2) + 8;
   }
-  const std::int32_t S = hexes[yy][xx].vyska2;
   const std::int64_t A = std::max(0, S - target_ground);
   if (std::int64_t(maxdostrel) * kRangeUnit + A * kHeightBonus + kRangeSlack < rv) return false;
   if (vzd == 0) return true;  // same hex: nothing between
@@ -178,21 +187,30 @@ bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int3
   if (!ring_position(xx - xcil, yy - ycil, vzd, u, k)) return true;
   const int a1 = ind1[vzd][u][k], a2 = ind2[vzd][u][k];
 
+  // The hexes of ring i between the target and the shooter cover the
+  // direction steps a1..a2; the line passes the ring when one of them lies
+  // below U (an obstacle counts as kBlocked, 127).
+  // The map stays while the line is traced: its bounds and rows are read
+  // once (valid_hex and hexes would be read again after every call).
+  const world::tmap& m = *world::map;
+  thex* const* const rows = hexes;
+  const int s1 = step_mod(a1);
   for (std::int32_t i = 1; i < vzd; ++i) {
     const bool env_counts = vzd - i > 2;
-    std::int32_t M = kBlocked;
+    bool passes = kBlocked < U;
     std::int32_t lastx = 0, lasty = 0;
     bool any = false;
-    for (int a = a1; a <= a2; ++a) {
-      const int s = step_mod(a);
-      const std::int32_t x = xcil + xind[i][s], y = ycil + yind[i][s];
+    const std::int8_t* const xs = xind[i].v;  // steps 0..kViewSteps-1
+    const std::int8_t* const ys = yind[i].v;
+    for (int a = a1, s = s1; a <= a2 && !passes; ++a, s = s + 1 == kViewSteps ? 0 : s + 1) {
+      const std::int32_t x = xcil + xs[s], y = ycil + ys[s];
       if (any && x == lastx && y == lasty) continue;
       any = true;
       lastx = x, lasty = y;
-      if (!world::valid_hex(x, y)) continue;
-      M = std::min(M, obstacle_elevation(hexes[y][x], x, y, xcil, ycil, P, env_counts, *obj, *cilobj, xx, yy));
+      if (y < m.hminy || y > m.hmaxy || x < m.hminx[std::size_t(y)] || x > m.hmaxx[std::size_t(y)]) continue;
+      passes = obstacle_below(rows[y][x], xs[s], ys[s], P, U, env_counts, *obj, *cilobj, xx, yy);
     }
-    if (M >= U) return false;
+    if (!passes) return false;
   }
   return true;
 }

@@ -356,17 +356,23 @@ bool misto_v_dostrelu(TKQUnit* obj, std::int32_t cilx, std::int32_t cily) {
 
 bool jednotka_v_dostrelu(TKQUnit* obj, TKQUnit* cil) {
   if (obj == nullptr || cil == nullptr) return false;
-  if (world::as_building(cil) == nullptr && world::druh_fogu == 0 &&
-      (world::Multiplayer || obj->strana == world::ktery_hrac) && !seen_by_fog_of(*obj, *cil))
+  if (world::druh_fogu == 0 && (world::Multiplayer || obj->strana == world::ktery_hrac) &&
+      cil->GetType() != world::typ_building && !seen_by_fog_of(*obj, *cil))
     return false;
-  const TKQVehicle* v = world::as_vehicle(obj);
+  // The shooter's class asked once (the casts below would each ask it).
+  const std::uint8_t type = obj->GetType();
+  const TKQVehicle* v = type == world::typ_vehicle ? static_cast<const TKQVehicle*>(obj) : nullptr;
   const bool component = is_behemoth_component(v);
-  if (component && fixed_gun(v) && !within_component_arc(*v, *cil)) return false;
-  if (const TKQHuman* h = rider_of_mastodon(*obj);
-      h != nullptr && h->povolani == world::class_desert_warior && !within_mastodon_arc(*h, *cil))
-    return false;
+  const bool fixed = fixed_gun(v);
+  if (component && fixed && !within_component_arc(*v, *cil)) return false;
+  if (type == world::typ_human) {
+    const auto* h = static_cast<const TKQHuman*>(obj);
+    if (h->povolani == world::class_desert_warior && world::Unit_is_mastodont(h->jeuvnitr) &&
+        !within_mastodon_arc(*h, *cil))
+      return false;
+  }
   if (!plain_reach(*obj, cil, cil->xs, cil->ys, obj->min_dosah_utoku, obj->max_dosah_utoku)) return false;
-  return component || !fixed_gun(v) || faces(*obj, cil->xs, cil->ys);
+  return component || !fixed || faces(*obj, cil->xs, cil->ys);
 }
 
 bool jednotka_v_dostrelu(TKQUnit& obj, TKQUnit& cil) { return jednotka_v_dostrelu(&obj, &cil); }

@@ -163,10 +163,12 @@ void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_ki
     if (u->cilcinnosti == fromunit) u->cilcinnosti = tounit;
     if (u->AttackTarget == fromunit) u->AttackTarget = tounit;
     if (u->transport == fromunit) u->transport = tounit;
-    if (TKQHuman* h = world::as_human(u)) reassign_human(*h, fromunit, tounit);
-    reassign_list(*u, fromunit, tounit, kept_kinds);
-    if (world::Unit_is_Behemoth(u))
-      if (TKQVehicle* b = world::as_vehicle(u))
+    // The class asked once: as_human, as_vehicle and Unit_is_Behemoth ask it too.
+    const std::uint8_t type = u->GetType();
+    if (type == world::typ_human) reassign_human(static_cast<TKQHuman&>(*u), fromunit, tounit);
+    if (u->ukol != nullptr) reassign_list(*u, fromunit, tounit, kept_kinds);
+    if (type == world::typ_vehicle)
+      if (auto* b = static_cast<TKQVehicle*>(u); b->typ_vozidla == world::typvozidla_behemoth)
         for (TKQVehicle* w : b->BehemothWeapons)
           if (w != nullptr && w->AttackTarget == fromunit) w->AttackTarget = tounit;
   }

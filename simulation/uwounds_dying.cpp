@@ -320,12 +320,12 @@ void zpracuj_umirani() {
     TKQUnit* u = jednotky[i];
     if (u == nullptr || !u->placed) continue;
     if (u->stav1 > 0) --u->stav1;
-    if (TKQHuman* h = as_human(u))
-      human_step(*h);
-    else if (TKQVehicle* v = as_vehicle(u))
-      vehicle_step(*v);
-    else if (TKQBuilding* b = as_building(u))
-      building_step(*b);
+    switch (u->GetType()) {  // asked once, as the casts would ask it in turn
+      case typ_human: human_step(static_cast<TKQHuman&>(*u)); break;
+      case typ_vehicle: vehicle_step(static_cast<TKQVehicle&>(*u)); break;
+      case typ_building: building_step(static_cast<TKQBuilding&>(*u)); break;
+      default: break;
+    }
   }
 }
 

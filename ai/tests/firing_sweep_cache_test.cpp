@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "ai/umikrosearch.h"
+#include "ai/umikrosearch_goals1.h"
 #include "ai/umikrosearch_internal.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/usight.h"
@@ -247,6 +249,48 @@ TEST_F(FiringSweepCache, DirectWritesOfObstacleFieldsRenewKeptSweeps) {
     EXPECT_EQ(sweep(shooter, tx, ty, nullptr), restored);
     EXPECT_EQ(restored, before);
   }
+}
+
+// The goal marks of a ranged attack laid from a kept sweep's cell blocks
+// equal those laid hex by hex from a fresh sweep, over marks already on the
+// grid, for values whose last-hex mark saturates, is clamped or is negative.
+TEST_F(FiringSweepCache, KeptSweepMarksEqualFreshOnesForEveryValue) {
+  std::mt19937 rng(23);
+  TKQHuman* target = person(24, 20);
+  struct Shooter {
+    std::uint8_t kind, min, max;
+  };
+  const std::vector<Shooter> shooters = {{1, 0, 6}, {1, 2, 9}, {4, 0, 5}, {4, 3, 11}};
+  const std::vector<std::int32_t> values = {-300, -4, -1, 0, 3, 120, 248, 249, 250, 253, 254, 255, 400};
+  const std::int32_t x0 = 24 - 14, x1 = 24 + 14, y0 = 20 - 14, y1 = 20 + 14;
+  auto marks = [&](bool kept, const Shooter& sh, std::int32_t value, std::uint32_t fill) {
+    TKQHuman& u = *person(0, 0);
+    u.typ_utoku = sh.kind;
+    u.min_dosah_utoku = sh.min;
+    u.max_dosah_utoku = sh.max;
+    ai::clrsearch1(ai::search);
+    ai::search.ensure_allocated();
+    std::mt19937 marks_rng(fill);
+    for (std::int32_t x = x0; x <= x1; ++x)
+      for (std::int32_t y = y0; y <= y1; ++y)
+        if (marks_rng() % 3 == 0) ai::search.set_goal1(x, y, std::uint8_t(marks_rng() % 256));
+    ai::detail::firing_sweep_cache_enable(kept);
+    ai::priprav_cil_att1(ai::search, u, 0, 0, value, target);
+    ai::detail::firing_sweep_cache_enable(true);
+    std::vector<std::uint8_t> out;
+    for (std::int32_t x = x0 - 2; x <= x1 + 2; ++x)
+      for (std::int32_t y = y0 - 2; y <= y1 + 2; ++y) out.push_back(ai::search.goal1(x, y));
+    return out;
+  };
+  for (const Shooter& sh : shooters)
+    for (std::int32_t value : values) {
+      const std::uint32_t fill = std::uint32_t(rng());
+      const auto fresh = marks(false, sh, value, fill);
+      EXPECT_EQ(marks(true, sh, value, fill), fresh)
+          << "kind " << int(sh.kind) << " reach " << int(sh.min) << ".." << int(sh.max) << " value " << value;
+      EXPECT_EQ(marks(true, sh, value, fill), fresh) << "kept again, value " << value;
+    }
+  ai::clrsearch1(ai::search);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -144,6 +146,101 @@ TEST_F(FireReach, DirectFireChecksRangeAndClampsTheShooter) {
   rifle->xs = target->xs;
   EXPECT_TRUE(v_dosahu_prime_strelby(rifle, target, 0, 2));
   EXPECT_FALSE(v_dosahu_prime_strelby(rifle, nullptr, 0, 2));
+}
+
+// The direct-fire reach, ring by ring and hex by hex as the rule reads:
+// the lowest elevation of each ring's hexes between the two must lie below
+// the shooter's own.
+bool literal_direct_reach(const TKQUnit& obj, const TKQUnit& cil, std::int32_t mindostrel, std::int32_t maxdostrel) {
+  const std::int32_t xcil = cil.xs, ycil = cil.ys;
+  std::int32_t xx = obj.xs, yy = obj.ys;
+  Validate_hex(xx, yy);
+  const std::int32_t vzd = vzdalenost(xx, yy, xcil, ycil);
+  if (vzd > kMaxFireRings) return false;
+  const std::int32_t rv = rvzd[xx - xcil][yy - ycil];
+  if (rv < mindostrel * 86) return false;
+  std::int32_t tg = 0, P = 8;
+  if (valid_hex(xcil, ycil)) {
+    tg = hexes[ycil][xcil].vyska2;
+    P = std::max<std::int32_t>(hexes[ycil][xcil].vyska2, hexes[ycil][xcil].hladina) + 8;
+  }
+  const std::int32_t S = hexes[yy][xx].vyska2;
+  if (maxdostrel * 86 + std::max(0, S - tg) * 24 + 30 < rv) return false;
+  if (vzd == 0) return true;
+  const std::int32_t U = (S + 8 - P) * 1000 / rv;
+  int side = 0;
+  std::int32_t place = 0;
+  if (!ring_position(xx - xcil, yy - ycil, vzd, side, place)) return true;
+  for (std::int32_t i = 1; i < vzd; ++i) {
+    std::int32_t M = 127;
+    for (int a = ind1[vzd][side][place]; a <= ind2[vzd][side][place]; ++a) {
+      const int st = ((a % kViewSteps) + kViewSteps) % kViewSteps;
+      const std::int32_t x = xcil + xind[i][st], y = ycil + yind[i][st];
+      if (!valid_hex(x, y)) continue;
+      const thex& h = hexes[y][x];
+      std::int32_t e = (std::int32_t(h.vyska2) - P) * 1000 / rvzd[xcil - x][ycil - y];
+      const tprekazka* p = h.prek;
+      if (vzd - i > 2 && p != nullptr && defenviroments.enviroments.in_range(p->sada) &&
+          defenviroments.enviroments[p->sada].obstacle)
+        e = 127;
+      else if (const TKQBuilding* b = as_building(h.jedn)) {
+        const tdefbuilding* d = building_def(b->druh);
+        if (d != nullptr && d->obstacle && b->cislo != obj.cislo && b != &cil && !(b->xs == xx && b->ys == yy))
+          e = 127;
+      }
+      M = std::min(M, e);
+    }
+    if (M >= U) return false;
+  }
+  return true;
+}
+
+TEST_F(FireReach, DirectFireAgreesWithTheRingRuleOnRandomScenes) {
+  std::mt19937 rng(41);
+  auto roll = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+  TKQUnit* rifle = person(class_soldier, 1, 1, 1);
+  TKQUnit* target = person(class_soldier, 2, 1, 2);
+  std::vector<TKQBuilding*> houses;
+  for (int k = 0; k < 6; ++k) {
+    houses.push_back(building(0, 3, 20 + k));
+    houses.back()->druh = k % 2 == 0 ? kWallDef : kShedDef;
+  }
+  std::int32_t reached = 0, refused = 0;
+  for (int scene = 0; scene < 40; ++scene) {
+    clear_map();
+    objects_.clear();
+    const int relief = roll(0, 3);  // flat, gentle, hilly, steep
+    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+        hexes[y][x].vyska2 = std::uint8_t(relief == 0 ? 2 : roll(0, 4 * relief * relief));
+        if (roll(0, 30) == 0) hexes[y][x].hladina = std::uint8_t(roll(0, 12));
+        if (roll(0, 12) == 0) plant(x, y, roll(0, 1) == 0 ? kTree : kBush);
+      }
+    for (TKQBuilding* b : houses) {
+      const std::int32_t y = roll(map->hminy, map->hmaxy), x = roll(map->hminx[y], map->hmaxx[y]);
+      put(b, {{x, y}});
+    }
+    for (int shot = 0; shot < 400; ++shot) {
+      const std::int32_t sy = roll(map->hminy - 2, map->hmaxy + 2), ty = roll(map->hminy, map->hmaxy);
+      rifle->xs = roll(-3, 45);
+      rifle->ys = sy;
+      target->xs = roll(map->hminx[ty], map->hmaxx[ty]);
+      target->ys = ty;
+      // Now and then a target on a knoll: lines of fire then climb, and
+      // elevations fall between whole numbers below zero.
+      if (roll(0, 3) == 0) hexes[ty][target->xs].vyska2 = std::uint8_t(roll(0, 40));
+      const std::int32_t minr = roll(0, 3), maxr = roll(1, 14);
+      TKQUnit* aim = roll(0, 9) == 0 ? static_cast<TKQUnit*>(houses[std::size_t(roll(0, 5))]) : target;
+      const TKQUnit* shooter = roll(0, 14) == 0 ? static_cast<TKQUnit*>(houses[0]) : rifle;
+      const bool want = literal_direct_reach(*shooter, *aim, minr, maxr);
+      ASSERT_EQ(v_dosahu_prime_strelby(shooter, aim, minr, maxr), want)
+          << "scene " << scene << " shot " << shot << " from " << shooter->xs << "," << shooter->ys << " at "
+          << aim->xs << "," << aim->ys << " reach " << minr << ".." << maxr;
+      (want ? reached : refused) += 1;
+    }
+  }
+  EXPECT_GT(reached, 300);
+  EXPECT_GT(refused, 300);
 }
 
 TEST_F(FireReach, ObstacleObjectsBlockOnlyAwayFromTheShooter) {
