@@ -77,8 +77,54 @@ bool merge_literal(tgrect* list, std::int32_t count) {
 
 struct CellRange {
   std::int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
-  bool has(std::int32_t x, std::int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
   std::int64_t cells() const { return x1 < x0 || y1 < y0 ? 0 : std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+
+// The cells of a grid, each a rising list of ids: a cell is one cache line
+// holding up to 15 ids, and moves to a list of its own when it fills.
+class CellLists {
+ public:
+  void reset(std::size_t n) {
+    if (cells_.size() < n) cells_.resize(n);
+    for (std::size_t c = 0; c < n; ++c) cells_[c].n = 0;
+    used_ = 0;
+  }
+  const std::int32_t* begin(std::size_t c) const {
+    const Cell& k = cells_[c];
+    return k.n >= 0 ? k.id : spill_[std::size_t(-1 - k.n)].data();
+  }
+  const std::int32_t* end(std::size_t c) const {
+    const Cell& k = cells_[c];
+    return k.n >= 0 ? k.id + k.n : spill_[std::size_t(-1 - k.n)].data() + spill_[std::size_t(-1 - k.n)].size();
+  }
+  // Adds id t, keeping the list rising.
+  void add(std::size_t c, std::int32_t t) {
+    Cell& k = cells_[c];
+    if (k.n >= 0 && k.n < kInline) {
+      std::int32_t s = k.n++;
+      for (; s > 0 && k.id[s - 1] > t; --s) k.id[s] = k.id[s - 1];
+      k.id[s] = t;
+      return;
+    }
+    if (k.n == kInline) {
+      if (used_ == spill_.size()) spill_.emplace_back();
+      spill_[used_].assign(k.id, k.id + kInline);
+      k.n = -1 - std::int32_t(used_++);
+    }
+    std::vector<std::int32_t>& v = spill_[std::size_t(-1 - k.n)];
+    v.push_back(t);
+    for (std::size_t s = v.size() - 1; s > 0 && v[s - 1] > t; --s) std::swap(v[s], v[s - 1]);
+  }
+
+ private:
+  static constexpr std::int32_t kInline = 15;
+  struct alignas(64) Cell {
+    std::int32_t n;  // ids held, or -1 - the list it moved to
+    std::int32_t id[kInline];
+  };
+  std::vector<Cell> cells_;
+  std::vector<std::vector<std::int32_t>> spill_;
+  std::size_t used_ = 0;
 };
 
 // One pass of the literal rule as a single sweep.  When the pass reaches
@@ -120,14 +166,14 @@ class SweepGrid {
     place_.clear();
     place_.push_back({-1, CellRange{}});
     open_improper_.clear();
-    reset(open_cells_, std::size_t(gx_) * std::size_t(gy_));
+    open_cells_.reset(std::size_t(gx_) * std::size_t(gy_));
     // The entries that grew in the pass before.
-    reset(grew_cells_, std::size_t(gx_) * std::size_t(gy_));
+    grew_cells_.reset(std::size_t(gx_) * std::size_t(gy_));
     grew_improper_.clear();
     for (const std::int32_t g : grown_) {
       const TRect& r = list[g].r;
       if (proper(r))
-        add(grew_cells_, g, stretched(r), CellRange{});
+        add(grew_cells_, gx_, g, stretched(r), CellRange{});
       else
         grew_improper_.push_back(g);
     }
@@ -159,7 +205,7 @@ class SweepGrid {
         Place& p = place_[std::size_t(best)];
         if (p.cells.cells() != 0) {
           const CellRange now = stretched(o.r);
-          add(open_cells_, best, now, p.cells);
+          add(open_cells_, gx_, best, now, p.cells);
           p.cells = now;
         }
         list[j].valid = false;
@@ -169,7 +215,7 @@ class SweepGrid {
         open_.push_back({r, area});
         if (proper(r)) {
           place_.push_back({j, stretched(r)});
-          add(open_cells_, t, place_.back().cells, CellRange{});
+          add(open_cells_, gx_, t, place_.back().cells, CellRange{});
         } else {
           place_.push_back({j, CellRange{}});
           open_improper_.push_back(t);
@@ -208,13 +254,13 @@ class SweepGrid {
   // The lowest open turn below `best` listed in cell c that joins proper
   // r, or `best`.  A cell lists its turns in rising order.
   std::int32_t lowest_in_cell(std::size_t c, const TRect& r, std::int64_t area, std::int32_t best) const {
-    for (const std::int32_t t : open_cells_[c]) {
-      if (t >= best) break;
+    const std::int32_t* t = open_cells_.begin(c);
+    for (const std::int32_t* const e = open_cells_.end(c); t < e && *t < best; ++t) {
       // Both rectangles proper, so is their bounding rectangle.
-      const Open& o = open_[std::size_t(t)];
+      const Open& o = open_[std::size_t(*t)];
       const std::int64_t w = std::int64_t(std::max(o.r.Right, r.Right)) - std::min(o.r.Left, r.Left);
       const std::int64_t h = std::int64_t(std::max(o.r.Bottom, r.Bottom)) - std::min(o.r.Top, r.Top);
-      if (o.area + area >= w * h) return t;
+      if (o.area + area >= w * h) return *t;
     }
     return best;
   }
@@ -222,11 +268,11 @@ class SweepGrid {
   // Whether an entry after j that grew in the pass before joins r.
   bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
     auto in_cell = [&](std::size_t c) {
-      const std::vector<std::int32_t>& cell = grew_cells_[c];
       // Rising, so the entries after j are at the end.
-      for (auto g = cell.rbegin(); g != cell.rend() && *g > j; ++g) {
+      const std::int32_t* const b = grew_cells_.begin(c);
+      for (const std::int32_t* g = grew_cells_.end(c); g > b && g[-1] > j; --g) {
         TRect out;
-        if (list[*g].valid && joins(list[*g].r, r, out)) return true;
+        if (list[g[-1]].valid && joins(list[g[-1]].r, r, out)) return true;
       }
       return false;
     };
@@ -311,32 +357,17 @@ class SweepGrid {
   }
   std::size_t cell(std::int32_t x, std::int32_t y) const { return std::size_t(y) * std::size_t(gx_) + std::size_t(x); }
 
-  // Lists t in the cells of `now` that are not in `before` of a grid,
-  // keeping each cell's list rising.
-  void add(std::vector<std::vector<std::int32_t>>& cells, std::int32_t t, const CellRange& now, const CellRange& before) {
-    auto row = [&](std::int32_t y, std::int32_t x0, std::int32_t x1) {
-      for (std::int32_t x = x0; x <= x1; ++x) {
-        std::vector<std::int32_t>& c = cells[cell(x, y)];
-        if (c.empty() || c.back() < t)
-          c.push_back(t);
-        else
-          c.insert(std::upper_bound(c.begin(), c.end(), t), t);
-      }
-    };
+  // Lists t in the cells of `now` that are not in `before` of a grid.
+  static void add(CellLists& cells, std::int32_t gx, std::int32_t t, const CellRange& now, const CellRange& before) {
     for (std::int32_t y = now.y0; y <= now.y1; ++y) {
+      const std::size_t row = std::size_t(y) * std::size_t(gx);
       if (y < before.y0 || y > before.y1) {
-        row(y, now.x0, now.x1);
+        for (std::int32_t x = now.x0; x <= now.x1; ++x) cells.add(row + std::size_t(x), t);
       } else {
-        row(y, now.x0, std::min(now.x1, before.x0 - 1));
-        row(y, std::max(now.x0, before.x1 + 1), now.x1);
+        for (std::int32_t x = now.x0; x < before.x0 && x <= now.x1; ++x) cells.add(row + std::size_t(x), t);
+        for (std::int32_t x = std::max(now.x0, before.x1 + 1); x <= now.x1; ++x) cells.add(row + std::size_t(x), t);
       }
     }
-  }
-
-  // Empties the first n cells of a grid, keeping their storage.
-  static void reset(std::vector<std::vector<std::int32_t>>& cells, std::size_t n) {
-    if (cells.size() < n) cells.resize(n);
-    for (std::size_t k = 0; k < n; ++k) cells[k].clear();
   }
 
   std::int64_t left_ = 0, top_ = 0, sw_ = 0, sh_ = 0;
@@ -344,7 +375,7 @@ class SweepGrid {
   std::int32_t gx_ = 1, gy_ = 1;
   // The cells of the open turns and of the entries that grew in the pass
   // before.
-  std::vector<std::vector<std::int32_t>> open_cells_, grew_cells_;
+  CellLists open_cells_, grew_cells_;
   std::vector<Open> open_;
   std::vector<Place> place_;
   std::vector<std::int32_t> open_improper_, grew_improper_, grown_;
