@@ -309,18 +309,24 @@ class SweepGrid {
     if (l > r) l = t = r = b = 0;  // nothing proper
     left_ = l;
     top_ = t;
-    const std::size_t step = members.size() / 255 + 1;
+    // The 90th percentile of the sides of at most 64 members spread over
+    // the list.
+    const std::size_t step = members.size() / 64 + 1;
+    std::array<std::int64_t, 64> ws, hs;
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < members.size(); k += step) {
+      const TRect& e = list[members[k]].r;
+      if (!proper(e)) continue;
+      ws[n] = std::int64_t(e.Right) - e.Left;
+      hs[n++] = std::int64_t(e.Bottom) - e.Top;
+    }
     std::int64_t mw = 1, mh = 1;
-    for (int side = 0; side < 2; ++side) {
-      sizes_.clear();
-      for (std::size_t k = 0; k < members.size(); k += step) {
-        const TRect& e = list[members[k]].r;
-        if (proper(e)) sizes_.push_back(side == 0 ? std::int64_t(e.Right) - e.Left : std::int64_t(e.Bottom) - e.Top);
-      }
-      if (sizes_.empty()) break;
-      const auto mid = sizes_.begin() + std::ptrdiff_t(sizes_.size() * 9 / 10);
-      std::nth_element(sizes_.begin(), mid, sizes_.end());
-      (side == 0 ? mw : mh) = *mid;
+    if (n > 0) {
+      const std::ptrdiff_t at = std::ptrdiff_t(n * 9 / 10);
+      std::nth_element(ws.begin(), ws.begin() + at, ws.begin() + std::ptrdiff_t(n));
+      std::nth_element(hs.begin(), hs.begin() + at, hs.begin() + std::ptrdiff_t(n));
+      mw = ws[std::size_t(at)];
+      mh = hs[std::size_t(at)];
     }
     sw_ = mw;
     sh_ = mh;
@@ -380,7 +386,6 @@ class SweepGrid {
   std::vector<Place> place_;
   std::vector<std::int32_t> open_improper_, grew_improper_, grown_;
   std::vector<char> grew_;
-  std::vector<std::int64_t> sizes_;
 };
 
 // The passes of the literal rule, each a sweep, until one merges nothing.
