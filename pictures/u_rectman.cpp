@@ -77,315 +77,333 @@ bool merge_literal(tgrect* list, std::int32_t count) {
 
 struct CellRange {
   std::int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
-  bool has(std::int32_t x, std::int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
   std::int64_t cells() const { return x1 < x0 || y1 < y0 ? 0 : std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1); }
 };
 
-// The entries still to be looked at in one turn, as a set of indices
-// (with a summary bit per word) taken out in rising order; an index added
-// is always above the last one taken, so the search goes only forwards.
-class IndexSet {
+// The cells of a grid, each a rising list of ids: a cell is one cache line
+// holding up to 15 ids, and moves to a list of its own when it fills.
+class CellLists {
  public:
-  void reserve(std::int32_t count) {
-    const std::size_t w = std::size_t(count) / 64 + 1;
-    if (words_.size() < w) {
-      words_.assign(w, 0);
-      summary_.assign(w / 64 + 1, 0);
-    }
-  }
-  // Starts a turn whose indices are all above `from`.
-  void start(std::int32_t from) { lo_ = hi_ = std::size_t(from) >> 6; }
-  void add(std::int32_t k) {
-    const std::size_t w = std::size_t(k) >> 6;
-    words_[w] |= std::uint64_t(1) << (k & 63);
-    summary_[w >> 6] |= std::uint64_t(1) << (w & 63);
-    hi_ = std::max(hi_, w);
-  }
-  // Takes out the smallest index, or returns -1 when the set is empty.
-  std::int32_t take() {
-    while (lo_ <= hi_) {
-      std::uint64_t& word = words_[lo_];
-      if (word != 0) {
-        const std::int32_t k = std::int32_t(lo_ * 64) + std::countr_zero(word);
-        word &= word - 1;
-        if (word == 0) summary_[lo_ >> 6] &= ~(std::uint64_t(1) << (lo_ & 63));
-        return k;
-      }
-      // The next word with an index, through the summary.
-      const std::size_t next = lo_ + 1;
-      std::size_t s = next >> 6;
-      std::uint64_t m = (next & 63) != 0 ? summary_[s] & (~std::uint64_t(0) << (next & 63)) : summary_[s];
-      while (m == 0 && (s + 1) * 64 <= hi_) m = summary_[++s];
-      if (m == 0) break;
-      lo_ = s * 64 + std::size_t(std::countr_zero(m));
-    }
-    lo_ = hi_ + 1;
-    return -1;
-  }
-  // Empties the set.
-  void clear() {
-    while (take() >= 0) {
-    }
-  }
-
- private:
-  std::vector<std::uint64_t> words_, summary_;
-  std::size_t lo_ = 0, hi_ = 0;
-};
-
-// A uniform grid over the closed rectangles of the proper entries, each
-// entry listed in every cell its closed rectangle touches (entries that
-// grow are listed in the cells they grow into; entries merged away are
-// dropped from a cell when it is next read).  The scratch storage is kept
-// between calls so that a frame does not allocate.
-class MergeGrid {
- public:
-  void build(const tgrect* list, std::int32_t count) {
-    std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (!list[i].valid) continue;
-      const TRect& e = list[i].r;
-      l = std::min<std::int64_t>({l, e.Left, e.Right});
-      t = std::min<std::int64_t>({t, e.Top, e.Bottom});
-      r = std::max<std::int64_t>({r, e.Left, e.Right});
-      b = std::max<std::int64_t>({b, e.Top, e.Bottom});
-    }
-    if (l > r) l = t = r = b = 0;  // nothing valid
-    left_ = l;
-    top_ = t;
-    // Cells of about twice the median entry (of at most 255 entries spread
-    // over the list), so that an entry lies in a few cells and a cell holds
-    // few entries; at most 4 cells per entry in all.
-    const std::int64_t w = r - l + 1, h = b - t + 1;
-    const std::int32_t step = count / 255 + 1;
-    std::int64_t mw = 1, mh = 1;
-    for (int side = 0; side < 2; ++side) {
-      sizes_.clear();
-      for (std::int32_t i = 0; i < count; i += step)
-        if (list[i].valid && proper(list[i].r))
-          sizes_.push_back(side == 0 ? std::int64_t(list[i].r.Right) - list[i].r.Left
-                                     : std::int64_t(list[i].r.Bottom) - list[i].r.Top);
-      if (sizes_.empty()) break;
-      const auto mid = sizes_.begin() + std::ptrdiff_t(sizes_.size() / 2);
-      std::nth_element(sizes_.begin(), mid, sizes_.end());
-      (side == 0 ? mw : mh) = *mid;
-    }
-    const std::int64_t most = std::max<std::int64_t>(1, 4 * std::int64_t(count));
-    gx_ = std::int32_t(std::clamp<std::int64_t>(w / (2 * mw), 1, 1024));
-    gy_ = std::int32_t(std::clamp<std::int64_t>(h / (2 * mh), 1, 1024));
-    while (std::int64_t(gx_) * gy_ > most) {
-      if (gx_ > 1) gx_ = (gx_ + 1) / 2;
-      if (gy_ > 1) gy_ = (gy_ + 1) / 2;
-    }
-    // Cell sides are rounded up to powers of two, so a cell is a shift away.
-    sx_ = std::bit_width(std::uint64_t((r - l) / gx_));
-    sy_ = std::bit_width(std::uint64_t((b - t) / gy_));
-    gx_ = std::int32_t(((r - l) >> sx_) + 1);
-    gy_ = std::int32_t(((b - t) >> sy_) + 1);
-    const std::size_t n = std::size_t(gx_) * std::size_t(gy_);
+  void reset(std::size_t n) {
     if (cells_.size() < n) cells_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) cells_[k].clear();
-    todo_.reserve(count);
-    alive_.resize(std::size_t(count));
-    for (std::int32_t i = 0; i < count; ++i) alive_[std::size_t(i)] = list[i].valid;
-    improper_.clear();
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (!list[i].valid) continue;
-      if (proper(list[i].r))
-        insert(i, range(list[i].r), CellRange{});
-      else
-        improper_.push_back(i);
-    }
+    for (std::size_t c = 0; c < n; ++c) cells_[c].n = 0;
+    used_ = 0;
   }
-
-  CellRange range(const TRect& e) const {
-    return {cx(e.Left), cy(e.Top), cx(e.Right), cy(e.Bottom)};
+  const std::int32_t* begin(std::size_t c) const {
+    const Cell& k = cells_[c];
+    return k.n >= 0 ? k.id : spill_[std::size_t(-1 - k.n)].data();
   }
-
-  // Lists entry i in the cells of `now` that are not in `before`.
-  void insert(std::int32_t i, const CellRange& now, const CellRange& before) {
-    for (std::int32_t y = now.y0; y <= now.y1; ++y)
-      for (std::int32_t x = now.x0; x <= now.x1; ++x)
-        if (!before.has(x, y)) cells_[std::size_t(y) * std::size_t(gx_) + std::size_t(x)].push_back(i);
+  const std::int32_t* end(std::size_t c) const {
+    const Cell& k = cells_[c];
+    return k.n >= 0 ? k.id + k.n : spill_[std::size_t(-1 - k.n)].data() + spill_[std::size_t(-1 - k.n)].size();
   }
-
-  // The turn of proper entry i: merges into it the later entries that join
-  // with it, in list order; returns whether it grew.  Once its rectangle
-  // spans half the grid the rest of the turn walks the list itself, which
-  // is then cheaper than reading the cells.
-  bool merge_into(tgrect* list, std::int32_t count, std::int32_t i) {
-    std::int32_t cursor = i;
-    TRect a = list[i].r;
-    std::int64_t area = sizeofrect(a);
-    todo_.start(i);
-    const CellRange start = range(a);
-    CellRange covered = start;
-    const std::int64_t half = (std::int64_t(gx_) * gy_ + 1) / 2;
-    bool linear = covered.cells() >= half && count - i > 64;
-    if (!linear) {
-      gather(covered, CellRange{}, cursor);
-      for (std::int32_t k : improper_) offer(k, cursor);
-    }
-    bool grew = false;
-    for (std::int32_t b; !linear && (b = todo_.take()) >= 0;) {
-      cursor = b;
-      if (!alive_[std::size_t(b)]) continue;
-      const TRect& e = list[b].r;
-      const TRect out = bounding(a, e);
-      const std::int64_t joined = sizeofrect(out);
-      if (area + sizeofrect(e) < joined) continue;
-      a = out;
-      area = joined;
-      kill(list, b);
-      grew = true;
-      const CellRange now = range(a);
-      if (now.cells() >= half && count - cursor > 64) {
-        linear = true;
-      } else {
-        gather(now, covered, cursor);
-      }
-      covered = now;
-    }
-    if (linear) {
-      todo_.clear();
-      for (std::int32_t j = cursor + 1; j < count; ++j) {
-        if (!alive_[std::size_t(j)]) continue;
-        const TRect& e = list[j].r;
-        const TRect out = bounding(a, e);
-        const std::int64_t joined = sizeofrect(out);
-        if (area + sizeofrect(e) >= joined) {
-          a = out;
-          area = joined;
-          kill(list, j);
-          grew = true;
-        }
-      }
-      covered = range(a);
-    }
-    if (grew) {
-      list[i].r = a;
-      insert(i, covered, start);
-    }
-    return grew;
-  }
-
-  // Entry k is merged away.
-  void kill(tgrect* list, std::int32_t k) {
-    list[k].valid = false;
-    alive_[std::size_t(k)] = 0;
-  }
-
-  // An improper entry i became proper by merging: list it in the grid.
-  void adopt(const tgrect* list, std::int32_t i) { insert(i, range(list[i].r), CellRange{}); }
-
-  // Marks every valid entry before j that joins with j.
-  void mark_joining_before(const tgrect* list, std::int32_t j, std::vector<char>& mark) {
-    const TRect& rj = list[j].r;
-    auto test = [&](std::int32_t k) {
-      TRect out;
-      if (k < j && !mark[std::size_t(k)] && alive_[std::size_t(k)] && joins(list[k].r, rj, out)) mark[std::size_t(k)] = 1;
-    };
-    if (!proper(rj)) {
-      for (std::int32_t k = 0; k < j; ++k) test(k);
+  // Adds id t, keeping the list rising.
+  void add(std::size_t c, std::int32_t t) {
+    Cell& k = cells_[c];
+    if (k.n >= 0 && k.n < kInline) {
+      std::int32_t s = k.n++;
+      for (; s > 0 && k.id[s - 1] > t; --s) k.id[s] = k.id[s - 1];
+      k.id[s] = t;
       return;
     }
-    const CellRange cr = range(rj);
-    for (std::int32_t y = cr.y0; y <= cr.y1; ++y)
-      for (std::int32_t x = cr.x0; x <= cr.x1; ++x)
-        for (std::int32_t k : live(x, y)) test(k);
-    for (std::int32_t k : improper_) test(k);
+    if (k.n == kInline) {
+      if (used_ == spill_.size()) spill_.emplace_back();
+      spill_[used_].assign(k.id, k.id + kInline);
+      k.n = -1 - std::int32_t(used_++);
+    }
+    std::vector<std::int32_t>& v = spill_[std::size_t(-1 - k.n)];
+    v.push_back(t);
+    for (std::size_t s = v.size() - 1; s > 0 && v[s - 1] > t; --s) std::swap(v[s], v[s - 1]);
   }
 
  private:
-  std::int32_t cx(std::int64_t x) const {
-    return std::int32_t(std::clamp<std::int64_t>((x - left_) >> sx_, 0, gx_ - 1));
-  }
-  std::int32_t cy(std::int64_t y) const {
-    return std::int32_t(std::clamp<std::int64_t>((y - top_) >> sy_, 0, gy_ - 1));
-  }
-
-  // The entries of a cell, with those merged away dropped first.
-  const std::vector<std::int32_t>& live(std::int32_t x, std::int32_t y) {
-    std::vector<std::int32_t>& cell = cells_[std::size_t(y) * std::size_t(gx_) + std::size_t(x)];
-    std::erase_if(cell, [this](std::int32_t k) { return !alive_[std::size_t(k)]; });
-    return cell;
-  }
-
-  void offer(std::int32_t k, std::int32_t cursor) {
-    if (k > cursor && alive_[std::size_t(k)]) todo_.add(k);
-  }
-
-  void gather(const CellRange& now, const CellRange& before, std::int32_t cursor) {
-    for (std::int32_t y = now.y0; y <= now.y1; ++y)
-      for (std::int32_t x = now.x0; x <= now.x1; ++x)
-        if (!before.has(x, y)) {
-          // Offers the live entries and drops the others in one walk.
-          std::vector<std::int32_t>& cell = cells_[std::size_t(y) * std::size_t(gx_) + std::size_t(x)];
-          std::size_t kept = 0;
-          for (const std::int32_t k : cell) {
-            if (!alive_[std::size_t(k)]) continue;
-            cell[kept++] = k;
-            if (k > cursor) todo_.add(k);
-          }
-          cell.resize(kept);
-        }
-  }
-
-  std::int64_t left_ = 0, top_ = 0;
-  int sx_ = 0, sy_ = 0;
-  std::int32_t gx_ = 1, gy_ = 1;
-  std::vector<std::vector<std::int32_t>> cells_;
-  std::vector<std::int32_t> improper_;
-  IndexSet todo_;
-  std::vector<std::uint8_t> alive_;  // list[k].valid, packed
-  std::vector<std::int64_t> sizes_;
+  static constexpr std::int32_t kInline = 15;
+  struct alignas(64) Cell {
+    std::int32_t n;  // ids held, or -1 - the list it moved to
+    std::int32_t id[kInline];
+  };
+  std::vector<Cell> cells_;
+  std::vector<std::vector<std::int32_t>> spill_;
+  std::size_t used_ = 0;
 };
 
-// The passes of the literal rule, with the turns that cannot merge left
-// out.  After the turn of entry k merges nothing, no later entry joins k;
-// until k's next turn only the later entries that grow in their own turns
-// can change that.  So a turn of the next pass is needed only for an entry
-// that grew in this pass or that joins with a later entry that grew.
-bool merge_grid(tgrect* list, std::int32_t count) {
-  static MergeGrid grid;
-  static std::vector<char> due;
-  static std::vector<std::int32_t> grown;
-  grid.build(list, count);
-  due.assign(std::size_t(count), 1);
-  bool any = false;
-  for (bool merged = true; merged;) {
-    merged = false;
-    grown.clear();
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (!list[i].valid || !due[std::size_t(i)]) continue;
-      due[std::size_t(i)] = 0;
-      bool grew = false;
-      if (proper(list[i].r)) {
-        grew = grid.merge_into(list, count, i);
-      } else {
-        // An improper entry may join anything after it.
-        for (std::int32_t j = i + 1; j < count; ++j) {
-          TRect out;
-          if (list[j].valid && joins(list[i].r, list[j].r, out)) {
-            list[i].r = out;
-            grid.kill(list, j);
-            grew = true;
+// One pass of the literal rule as a single sweep.  When the pass reaches
+// entry j, every surviving entry before j has started its turn and has
+// looked, with its rectangle grown so far, at the entries between it and
+// j; those turns now look at j in list order and the first whose rectangle
+// joins j takes it.  An earlier turn that does not join j is unchanged by
+// it, so j goes to the lowest turn that joins it, found among the turns in
+// any order; if none joins, j starts its own turn.
+//
+// A turn can merge only if its entry grew in the pass before or joins a
+// later entry that grew then (otherwise its last turn left nothing after
+// it that joins it, and only later entries growing can change that), so
+// the other entries start no turn and are never looked at as takers.
+//
+// A proper turn can join a proper j only if their closed rectangles touch.
+// The open turns are kept in a uniform grid: each is listed in every cell
+// that its rectangle, stretched left and up by the usual entry size (W, H),
+// touches, and in the new cells as it grows.  Every turn that touches an
+// entry of at most W x H then lies in the one cell of the entry's top left
+// corner; a larger entry reads the cells it touches.  The entries that grew
+// in the pass before are kept the same way in a second grid.  Improper
+// rectangles are checked against everything.  The storage is kept between
+// calls so that a frame does not allocate.
+class SweepGrid {
+ public:
+  // Starts the passes over list[0, count).
+  void start(std::int32_t count) {
+    grew_.assign(std::size_t(count), 0);
+    grown_.clear();
+  }
+
+  // One pass over `members` (valid entries, rising); returns whether the
+  // next pass can merge anything.
+  bool pass(tgrect* list, const std::vector<std::int32_t>& members, bool first, bool& merged) {
+    layout(list, members);
+    open_.clear();
+    open_.push_back({TRect{0, 0, 0, 0}, 0});  // ids from 1
+    place_.clear();
+    place_.push_back({-1, CellRange{}});
+    open_improper_.clear();
+    open_cells_.reset(std::size_t(gx_) * std::size_t(gy_));
+    // The entries that grew in the pass before.
+    grew_cells_.reset(std::size_t(gx_) * std::size_t(gy_));
+    grew_improper_.clear();
+    for (const std::int32_t g : grown_) {
+      const TRect& r = list[g].r;
+      if (proper(r))
+        add(grew_cells_, gx_, g, stretched(r), CellRange{});
+      else
+        grew_improper_.push_back(g);
+    }
+    for (const std::int32_t j : members) {
+      const TRect r = list[j].r;
+      const std::int64_t area = sizeofrect(r);
+      std::int32_t best = kNone;
+      if (!proper(r)) {
+        for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
+          if (joins_open(t, r, area)) {
+            best = t;
+            break;
           }
+      } else {
+        if (small(r)) {
+          best = lowest_in_cell(cell(cx(r.Left), cy(r.Top)), r, area, kNone);
+        } else {
+          const CellRange c = range(r);
+          for (std::int32_t y = c.y0; y <= c.y1; ++y)
+            for (std::int32_t x = c.x0; x <= c.x1; ++x) best = lowest_in_cell(cell(x, y), r, area, best);
         }
-        if (grew && proper(list[i].r)) grid.adopt(list, i);
+        for (const std::int32_t t : open_improper_)
+          if (t < best && joins_open(t, r, area)) best = t;
       }
-      if (grew) {
-        grown.push_back(i);
-        merged = any = true;
+      if (best != kNone) {
+        Open& o = open_[std::size_t(best)];
+        o.r = bounding(o.r, r);
+        o.area = sizeofrect(o.r);
+        Place& p = place_[std::size_t(best)];
+        if (p.cells.cells() != 0) {
+          const CellRange now = stretched(o.r);
+          add(open_cells_, gx_, best, now, p.cells);
+          p.cells = now;
+        }
+        list[j].valid = false;
+        merged = true;
+      } else if (first || grew_[std::size_t(j)] || later_grown_joins(list, j, r)) {
+        const std::int32_t t = std::int32_t(open_.size());
+        open_.push_back({r, area});
+        if (proper(r)) {
+          place_.push_back({j, stretched(r)});
+          add(open_cells_, gx_, t, place_.back().cells, CellRange{});
+        } else {
+          place_.push_back({j, CellRange{}});
+          open_improper_.push_back(t);
+        }
       }
     }
-    for (std::int32_t j : grown) {
-      if (!list[j].valid) continue;
-      due[std::size_t(j)] = 1;
-      grid.mark_joining_before(list, j, due);
+    for (const std::int32_t g : grown_) grew_[std::size_t(g)] = 0;
+    grown_.clear();
+    for (std::size_t t = 1; t < open_.size(); ++t) {
+      const std::int32_t i = place_[t].index;
+      if (open_[t].r == list[i].r) continue;
+      list[i].r = open_[t].r;
+      grew_[std::size_t(i)] = 1;
+      grown_.push_back(i);
+    }
+    return !grown_.empty();
+  }
+
+ private:
+  static constexpr std::int32_t kNone = INT32_MAX;
+  struct Open {
+    TRect r;
+    std::int64_t area;
+  };
+  struct Place {
+    std::int32_t index;  // in the list
+    CellRange cells;     // listed in; none for an improper turn
+  };
+  bool small(const TRect& r) const { return std::int64_t(r.Right) - r.Left <= sw_ && std::int64_t(r.Bottom) - r.Top <= sh_; }
+
+  bool joins_open(std::int32_t t, const TRect& r, std::int64_t area) const {
+    const Open& o = open_[std::size_t(t)];
+    return o.area + area >= sizeofrect(bounding(o.r, r));
+  }
+
+  // The lowest open turn below `best` listed in cell c that joins proper
+  // r, or `best`.  A cell lists its turns in rising order.
+  std::int32_t lowest_in_cell(std::size_t c, const TRect& r, std::int64_t area, std::int32_t best) const {
+    const std::int32_t* t = open_cells_.begin(c);
+    for (const std::int32_t* const e = open_cells_.end(c); t < e && *t < best; ++t) {
+      // Both rectangles proper, so is their bounding rectangle.
+      const Open& o = open_[std::size_t(*t)];
+      const std::int64_t w = std::int64_t(std::max(o.r.Right, r.Right)) - std::min(o.r.Left, r.Left);
+      const std::int64_t h = std::int64_t(std::max(o.r.Bottom, r.Bottom)) - std::min(o.r.Top, r.Top);
+      if (o.area + area >= w * h) return *t;
+    }
+    return best;
+  }
+
+  // Whether an entry after j that grew in the pass before joins r.
+  bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
+    auto in_cell = [&](std::size_t c) {
+      // Rising, so the entries after j are at the end.
+      const std::int32_t* const b = grew_cells_.begin(c);
+      for (const std::int32_t* g = grew_cells_.end(c); g > b && g[-1] > j; --g) {
+        TRect out;
+        if (list[g[-1]].valid && joins(list[g[-1]].r, r, out)) return true;
+      }
+      return false;
+    };
+    for (const std::int32_t g : grew_improper_) {
+      TRect out;
+      if (g > j && list[g].valid && joins(list[g].r, r, out)) return true;
+    }
+    if (!proper(r)) {
+      for (const std::int32_t g : grown_) {
+        TRect out;
+        if (g > j && list[g].valid && joins(list[g].r, r, out)) return true;
+      }
+      return false;
+    }
+    if (small(r)) return in_cell(cell(cx(r.Left), cy(r.Top)));
+    const CellRange c = range(r);
+    for (std::int32_t y = c.y0; y <= c.y1; ++y)
+      for (std::int32_t x = c.x0; x <= c.x1; ++x)
+        if (in_cell(cell(x, y))) return true;
+    return false;
+  }
+
+  // Cells of about the usual entry, at most about one per member.
+  void layout(const tgrect* list, const std::vector<std::int32_t>& members) {
+    std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
+    for (const std::int32_t i : members) {
+      const TRect& e = list[i].r;
+      if (!proper(e)) continue;
+      l = std::min<std::int64_t>(l, e.Left);
+      t = std::min<std::int64_t>(t, e.Top);
+      r = std::max<std::int64_t>(r, e.Right);
+      b = std::max<std::int64_t>(b, e.Bottom);
+    }
+    if (l > r) l = t = r = b = 0;  // nothing proper
+    left_ = l;
+    top_ = t;
+    // The 90th percentile of the sides of at most 64 members spread over
+    // the list.
+    const std::size_t step = members.size() / 64 + 1;
+    std::array<std::int64_t, 64> ws, hs;
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < members.size(); k += step) {
+      const TRect& e = list[members[k]].r;
+      if (!proper(e)) continue;
+      ws[n] = std::int64_t(e.Right) - e.Left;
+      hs[n++] = std::int64_t(e.Bottom) - e.Top;
+    }
+    std::int64_t mw = 1, mh = 1;
+    if (n > 0) {
+      const std::ptrdiff_t at = std::ptrdiff_t(n * 9 / 10);
+      std::nth_element(ws.begin(), ws.begin() + at, ws.begin() + std::ptrdiff_t(n));
+      std::nth_element(hs.begin(), hs.begin() + at, hs.begin() + std::ptrdiff_t(n));
+      mw = ws[std::size_t(at)];
+      mh = hs[std::size_t(at)];
+    }
+    sw_ = mw;
+    sh_ = mh;
+    std::int64_t cw = std::max<std::int64_t>(1, mw);
+    std::int64_t ch = std::max<std::int64_t>(1, mh);
+    const std::int64_t most = std::max<std::int64_t>(1, std::int64_t(members.size()));
+    auto too_many = [&] {
+      const std::int64_t nx = (r - l) / cw + 1, ny = (b - t) / ch + 1;
+      return nx > most || ny > most || nx * ny > most;
+    };
+    while (too_many()) {
+      cw *= 2;
+      ch *= 2;
+    }
+    // x / cw as a multiply and shift: any rising mapping keeps touching
+    // rectangles in shared cells.
+    mulx_ = (std::uint64_t(1) << 32) / std::uint64_t(cw);
+    muly_ = (std::uint64_t(1) << 32) / std::uint64_t(ch);
+    gx_ = std::int32_t((std::uint64_t(r - l) * mulx_) >> 32) + 1;
+    gy_ = std::int32_t((std::uint64_t(b - t) * muly_) >> 32) + 1;
+  }
+
+  CellRange range(const TRect& e) const { return {cx(e.Left), cy(e.Top), cx(e.Right), cy(e.Bottom)}; }
+  CellRange stretched(const TRect& e) const { return {cx(e.Left - sw_), cy(e.Top - sh_), cx(e.Right), cy(e.Bottom)}; }
+  std::int32_t cx(std::int64_t x) const {
+    const std::int64_t d = x - left_;
+    const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * mulx_) >> 32);
+    return std::int32_t(c < gx_ ? c : gx_ - 1);
+  }
+  std::int32_t cy(std::int64_t y) const {
+    const std::int64_t d = y - top_;
+    const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * muly_) >> 32);
+    return std::int32_t(c < gy_ ? c : gy_ - 1);
+  }
+  std::size_t cell(std::int32_t x, std::int32_t y) const { return std::size_t(y) * std::size_t(gx_) + std::size_t(x); }
+
+  // Lists t in the cells of `now` that are not in `before` of a grid.
+  static void add(CellLists& cells, std::int32_t gx, std::int32_t t, const CellRange& now, const CellRange& before) {
+    for (std::int32_t y = now.y0; y <= now.y1; ++y) {
+      const std::size_t row = std::size_t(y) * std::size_t(gx);
+      if (y < before.y0 || y > before.y1) {
+        for (std::int32_t x = now.x0; x <= now.x1; ++x) cells.add(row + std::size_t(x), t);
+      } else {
+        for (std::int32_t x = now.x0; x < before.x0 && x <= now.x1; ++x) cells.add(row + std::size_t(x), t);
+        for (std::int32_t x = std::max(now.x0, before.x1 + 1); x <= now.x1; ++x) cells.add(row + std::size_t(x), t);
+      }
     }
   }
-  return any;
+
+  std::int64_t left_ = 0, top_ = 0, sw_ = 0, sh_ = 0;
+  std::uint64_t mulx_ = 1, muly_ = 1;
+  std::int32_t gx_ = 1, gy_ = 1;
+  // The cells of the open turns and of the entries that grew in the pass
+  // before.
+  CellLists open_cells_, grew_cells_;
+  std::vector<Open> open_;
+  std::vector<Place> place_;
+  std::vector<std::int32_t> open_improper_, grew_improper_, grown_;
+  std::vector<char> grew_;
+};
+
+// The passes of the literal rule, each a sweep, until one merges nothing.
+bool merge_grid(tgrect* list, std::int32_t count) {
+  static SweepGrid grid;
+  static std::vector<std::int32_t> members;
+  members.clear();
+  for (std::int32_t i = 0; i < count; ++i)
+    if (list[i].valid) members.push_back(i);
+  if (members.empty()) return false;
+  grid.start(count);
+  bool merged = false;
+  for (int pass = 0;; ++pass) {
+    const bool again = grid.pass(list, members, pass == 0, merged);
+    if (!again) break;
+    std::erase_if(members, [&](std::int32_t k) { return !list[k].valid; });
+  }
+  return merged;
 }
 
 }  // namespace

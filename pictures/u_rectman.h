@@ -18,16 +18,16 @@
 // its grown rectangle, and passes repeat until one merges nothing.
 //
 // That rule is quadratic when done literally.  The optimiser finds the same
-// result through a uniform grid: two proper rectangles (Left < Right,
-// Top < Bottom) apart by a gap never merge, since their bounding rectangle
-// then exceeds the sum of their areas, so entry a need only look at the
-// entries whose closed rectangle touches its own.  It visits those in list
-// order and looks again at the cells that a's growth adds; once a spans
-// half the grid it walks the rest of the list instead.  Improper entries
-// are looked at by every entry, and an improper entry looks at every later
-// one, as the literal rule does.  A pass after the first gives a turn only
-// to the entries that grew in the pass before or that join with a later
-// entry that grew: the turn of any other entry would merge nothing.
+// result with one sweep per pass: when a pass reaches an entry, the earlier
+// surviving entries have all started their turns, so the entry goes to the
+// lowest of them whose rectangle, grown so far, joins it, or else starts its
+// own turn.  The open turns live in a uniform grid (two proper rectangles
+// apart by a gap never merge, since their bounding rectangle then exceeds
+// the sum of their areas), each cell listing its turns in rising order so
+// that a look-up stops at the first that joins.  A pass after the first
+// opens turns only for the entries that grew in the pass before or that
+// join a later entry that grew: the turn of any other entry would merge
+// nothing.  Improper entries are checked against everything.
 //
 // Rectangles are in map drawing coordinates.  Main thread only.
 #pragma once
