@@ -468,13 +468,15 @@ void change_weight_any(thex& hx, std::int32_t x, std::int32_t y, std::int32_t cf
 
 // The hexes of the rings 1..kSightRings in the order of for_each_ring_hex,
 // ring after ring, with what the line-of-sight pass needs of each: the
-// offset, its real distance and reciprocal, and the direction steps it
-// covers (from a0, modulo 120, n of them).
+// offset (also as a store distance dy * 521 + dx), its real distance and
+// 1000 times its reciprocal, and the direction steps it covers: from a0
+// (modulo 120), n1 of them up to the end of the turn and n2 from 0 on.
 struct RingHex {
   std::int8_t dx, dy;
-  std::uint8_t a0, n;
+  std::uint8_t a0, n1, n2;
+  std::int32_t off;
   std::uint32_t rv;
-  std::uint64_t recip;
+  std::uint64_t recip1000;
 };
 // Entries past the last ring, read only by the prefetch that runs ahead.
 constexpr std::size_t kRingPad = 16;
@@ -491,21 +493,40 @@ const RingTable& ring_table() {
       r.start[std::size_t(vzd)] = std::uint32_t(r.hexes.size());
       world::for_each_ring_hex(0, 0, vzd, [&](int sm, std::int32_t i, std::int32_t dx, std::int32_t dy) {
         const int a1 = ind1[vzd][sm][i], a2 = ind2[vzd][sm][i];
-        r.hexes.push_back(RingHex{std::int8_t(dx), std::int8_t(dy), std::uint8_t(view_step(a1)),
-                                  std::uint8_t(a2 >= a1 ? a2 - a1 + 1 : 0), rvzd[dx][dy], rvzd_recip[dx][dy]});
+        const int n = a2 >= a1 ? a2 - a1 + 1 : 0;  // below kViewSteps
+        const int a0 = view_step(a1);
+        const int n1 = std::min(n, kViewSteps - a0);
+        r.hexes.push_back(RingHex{std::int8_t(dx), std::int8_t(dy), std::uint8_t(a0), std::uint8_t(n1),
+                                  std::uint8_t(n - n1), dy * world::kHexRowWidth + dx, rvzd[dx][dy],
+                                  rvzd_recip[dx][dy] * 1000});
       });
     }
     r.start[kSightRings + 1] = std::uint32_t(r.hexes.size());
-    r.hexes.resize(r.hexes.size() + kRingPad, RingHex{0, 0, 0, 0, 0, 0});
+    r.hexes.resize(r.hexes.size() + kRingPad, RingHex{0, 0, 0, 0, 0, 0, 0, 0});
     return r;
   }();
   return t;
 }
 
-// The record of hex (x, y) for a prefetch, nullptr outside the rows.
-const thex* record_for_prefetch(std::int32_t x, std::int32_t y) {
-  if (y < world::map->hminy || y > world::map->hmaxy || x < 0 || x >= world::kHexRowWidth) return nullptr;
-  return &hexes[y][x];
+// elevation(a, rv, recip) for a height difference of two hexes (|a| at
+// most 263, so |a| * 1000 < 2^20 and the quotient is the multiplication),
+// recip1000 = 1000 * recip.
+inline std::int8_t hex_elevation(std::int32_t a, std::uint64_t recip1000) {
+  const std::uint64_t q = (std::uint64_t(a < 0 ? -a : a) * recip1000) >> 40;
+  if (a >= 0) return static_cast<std::int8_t>(q > 127 ? 127 : q);
+  return static_cast<std::int8_t>(q > 128 ? -128 : -std::int32_t(q));
+}
+
+using ViewSteps = std::array<std::int8_t, kViewSteps>;
+
+// The lowest of the steps from..from + n - 1 (within the turn), each then
+// raised to at least obstacle.
+inline std::int8_t shade_steps(ViewSteps& u, int from, int n, std::int8_t obstacle) {
+  if (from < 0 || n < 0 || from + n > kViewSteps) __builtin_unreachable();
+  std::int8_t lowest = 127;
+  for (int k = from; k < from + n; ++k) lowest = std::min(lowest, u[std::size_t(k)]);
+  for (int k = from; k < from + n; ++k) u[std::size_t(k)] = std::max(u[std::size_t(k)], obstacle);
+  return lowest;
 }
 
 // Whether every hex within r rings of (x0, y0) lies on the map, for r
@@ -546,9 +567,15 @@ template <bool Display>
   const std::uint8_t fbit = world::bitf[cfogu];
   const std::int32_t G = hexes[yy][xx].vyska2;
   const std::int32_t E = G + 8;
-  uhly.fill(-128);
-  std::int8_t* const up = &uhly[0];
+  // Per direction step the highest obstacle elevation met so far.
+  alignas(16) ViewSteps steps;
+  steps.fill(-128);
   RingBounds bounds(xx, yy);
+  // The map's rows lie one after another in its store: hex (x, y) is
+  // store[y * 521 + x], the observer's at `centre`.
+  thex* const store = world::map->hex_store.data();
+  const std::int64_t stored = std::int64_t(world::map->hex_store.size());
+  const std::int64_t centre = std::int64_t(yy) * world::kHexRowWidth + xx;
   const RingHex* const base = table.hexes.data();
   for (std::int32_t vzd = 1; vzd <= kSightRings; ++vzd) {
     const bool inside = bounds.grow();
@@ -557,18 +584,18 @@ template <bool Display>
     for (const RingHex* e = base + table.start[std::size_t(vzd)]; e != end; ++e) {
       // Ask for the records of the hexes ahead, and of the units on those
       // half as far ahead, so the walk does not wait for each in turn.
-      if (const thex* a = record_for_prefetch(xx + e[kRingLead].dx, yy + e[kRingLead].dy)) {
-        __builtin_prefetch(a);
-        __builtin_prefetch(reinterpret_cast<const char*>(a) + sizeof(thex) - 1);
+      if (const std::int64_t a = centre + e[kRingLead].off; a >= 0 && a < stored) {
+        __builtin_prefetch(store + a);
+        __builtin_prefetch(reinterpret_cast<const char*>(store + a) + sizeof(thex) - 1);
       }
-      if (const thex* a = record_for_prefetch(xx + e[kRingLead / 2].dx, yy + e[kRingLead / 2].dy))
-        if (const TKQUnit* u = a->jedn) {
+      if (const std::int64_t a = centre + e[kRingLead / 2].off; a >= 0 && a < stored)
+        if (const TKQUnit* u = store[a].jedn) {
           __builtin_prefetch(u);
           __builtin_prefetch(&u->viditelnost);
         }
       const std::int32_t x = xx + e->dx, y = yy + e->dy;
       if (!inside && !world::valid_hex(x, y)) continue;
-      thex& h = hexes[y][x];
+      thex& h = store[centre + e->off];
       const std::int32_t rv = std::int32_t(e->rv);
       const std::int32_t v2 = h.vyska2;
       bool under_building = false;
@@ -576,7 +603,7 @@ template <bool Display>
       if (!radar) {
         const std::int32_t wl = h.hladina;
         const std::int32_t T = v2 < wl ? wl : v2;
-        const std::int8_t uhel = elevation(T + 8 - E, e->rv, e->recip);
+        const std::int8_t uhel = hex_elevation(T + 8 - E, e->recip1000);
         const TKQUnit* ju = h.jedn;
         const world::TKQBuilding* b =
             ju != nullptr && ju->FTyp == world::typ_building ? world::as_building(ju) : nullptr;
@@ -584,16 +611,10 @@ template <bool Display>
         if ((vzd > 2 && env_obstacle(h)) || building_obstacle(b))
           obstacle = 127;
         else
-          obstacle = elevation(v2 - E, e->rv, e->recip);
+          obstacle = hex_elevation(v2 - E, e->recip1000);
         under_building = b != nullptr;
-        std::int8_t uhel_max = 127;
-        int am = e->a0;
-        for (int k = e->n; k > 0; --k) {
-          std::int8_t& u = up[am];
-          uhel_max = std::min(uhel_max, u);
-          if (u < obstacle) u = obstacle;
-          if (++am == kViewSteps) am = 0;
-        }
+        std::int8_t uhel_max = shade_steps(steps, e->a0, e->n1, obstacle);
+        if (e->n2 != 0) uhel_max = std::min(uhel_max, shade_steps(steps, 0, e->n2, obstacle));
         in_sight = uhel > uhel_max;
       }
       const std::int64_t advantage = std::max(0, G - v2);
@@ -606,7 +627,7 @@ template <bool Display>
       if (in_sight && weight != 0) {
         changed = true;
         if (kept != nullptr) kept->add(SightCell::of(x, y, inner));
-        change_weight<Display>(h, store_at(x, y), cfogu, weight, fbit);
+        change_weight<Display>(h, std::uint32_t(centre + e->off), cfogu, weight, fbit);
       }
       if (detekce > 0 && weight > 0 && (in_sight || under_building))
         detect_deposit(obj, x, y, h, under_building, cfogu, detekce);

@@ -5,6 +5,7 @@
 // reaching past the map, radar passes; with and without the kept passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -128,15 +129,16 @@ class SightPass : public ::testing::Test {
     sight_cache_enable(true);
   }
 
-  // Hills, ponds, trees and walls drawn from rng.
-  void ground(std::mt19937& rng) {
-    std::uniform_int_distribution<int> height(0, 60), pct(0, 99);
+  // Hills (steep ones up to the greatest height), ponds, trees and walls
+  // drawn from rng.
+  void ground(std::mt19937& rng, bool steep) {
+    std::uniform_int_distribution<int> height(0, steep ? 255 : 60), pct(0, 99);
     std::size_t tree = 0;
     for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
       for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
         thex& h = hexes[y][x];
         h.vyska2 = std::uint8_t(height(rng) / (pct(rng) < 70 ? 6 : 1));
-        h.hladina = pct(rng) < 10 ? std::uint8_t(h.vyska2 + 5) : std::uint8_t(0);
+        h.hladina = pct(rng) < 10 ? std::uint8_t(std::min(h.vyska2 + 5, 255)) : std::uint8_t(0);
         h.prek = pct(rng) < 4 && tree < trees_.size() ? &trees_[tree++] : nullptr;
         h.jedn = pct(rng) < 3 ? &wall_ : nullptr;
       }
@@ -147,7 +149,7 @@ TEST_F(SightPass, EqualsTheRingByRingWalkEverywhere) {
   std::mt19937 rng(13);
   int compared = 0;
   for (int scene = 0; scene < 6; ++scene) {
-    ground(rng);
+    ground(rng, scene >= 4);
     for (int k = 0; k < 60; ++k) {
       std::int32_t y = std::uniform_int_distribution<std::int32_t>(map->hminy, map->hmaxy)(rng);
       std::int32_t x = std::uniform_int_distribution<std::int32_t>(map->hminx[y], map->hmaxx[y])(rng);
