@@ -244,15 +244,25 @@ void vehicle_classes_of(Input&& in, std::array<std::uint16_t, 7>& out) {
     const std::uint8_t sv = svah[std::size_t(i)];
     const std::int32_t k = sv / 8;
     if (k < 1) continue;
-    const int c = (sv % 8) % 6;
+    // The directions d of r = 0, 1, 5 (p) and 2, 4, 3 (q) for each c.
+    static constexpr std::array<std::array<std::uint8_t, 6>, 8> at = [] {
+      std::array<std::array<std::uint8_t, 6>, 8> t{};
+      for (int c = 0; c < 8; ++c) {
+        const int m = c % 6;
+        t[std::size_t(c)] = {std::uint8_t(m), std::uint8_t((m + 5) % 6), std::uint8_t((m + 1) % 6),
+                             std::uint8_t((m + 4) % 6), std::uint8_t((m + 2) % 6), std::uint8_t((m + 3) % 6)};
+      }
+      return t;
+    }();
+    const std::array<std::uint8_t, 6>& a6 = at[sv % 8];
     const std::int32_t along = 2 * k - 1, beside = 2 * k;
     auto raise = [](std::int32_t& m, std::int32_t v) { m = std::max(m, v); };
-    raise(p[std::size_t(c)], along);
-    raise(p[std::size_t((c + 5) % 6)], beside);
-    raise(p[std::size_t((c + 1) % 6)], beside);
-    raise(q[std::size_t((c + 4) % 6)], beside);
-    raise(q[std::size_t((c + 2) % 6)], beside);
-    raise(q[std::size_t((c + 3) % 6)], along);
+    raise(p[a6[0]], along);
+    raise(p[a6[1]], beside);
+    raise(p[a6[2]], beside);
+    raise(q[a6[3]], beside);
+    raise(q[a6[4]], beside);
+    raise(q[a6[5]], along);
   }
   for (int d = 0; d < 6; ++d) {
     const std::int32_t pd = p[std::size_t(d)], qd = q[std::size_t(d)];
