@@ -1,6 +1,7 @@
 #include "simulation/usight.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -230,17 +231,19 @@ struct SightKey {
   std::int32_t x = 0, y = 0, dohl1 = 0, dohl2 = 0;
   bool operator==(const SightKey&) const = default;
 };
-// x, y (each below 1024) and whether the hex gets the inner weight h2.
+// The hex as its place y * 521 + x in the map's store (below 2^20) and
+// whether it gets the inner weight h2.
 struct SightCell {
   std::uint32_t bits;
   static SightCell of(std::int32_t x, std::int32_t y, bool inner) {
-    return {std::uint32_t(x) | std::uint32_t(y) << 10 | std::uint32_t(inner) << 20};
+    return {std::uint32_t(y * world::kHexRowWidth + x) | std::uint32_t(inner) << 20};
   }
-  std::int32_t x() const { return std::int32_t(bits & 1023); }
-  std::int32_t y() const { return std::int32_t(bits >> 10 & 1023); }
+  std::uint32_t at() const { return bits & 0xFFFFF; }
+  std::int32_t x() const { return std::int32_t(at() % world::kHexRowWidth); }
+  std::int32_t y() const { return std::int32_t(at() / world::kHexRowWidth); }
   bool inner() const { return (bits >> 20 & 1) != 0; }
 };
-static_assert(world::kHexRowWidth <= 1024 && world::kHexRows <= 1024);
+static_assert(world::kHexRowWidth * world::kHexRows <= (1 << 20));
 // The hexes a slot keeps: all of a sight range up to 17 (3r(r + 1) + 1).
 constexpr std::uint32_t kKeptCells = 1024;
 struct KeptSight {
@@ -413,15 +416,27 @@ void rozhledni_se_correctly(TKQUnit* obj, std::uint8_t vid) {
 
 namespace {
 
-// zmen_fog on hex hx = hexes[y][x] of the map, for a valid fog index.
-void change_weight(thex& hx, std::int32_t x, std::int32_t y, std::int32_t cfogu, std::int32_t h) {
-  const TKQUnit* u = hx.jedn;
-  std::int32_t& w = hx.jakvidet[cfogu];
-  const bool before = u != nullptr && w > u->viditelnost;
-  w = static_cast<std::int32_t>(static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(h));
-  if (w >= 0) hx.fog |= world::bitf[cfogu];
+// zmen_fog on hex hx of the map, store place at = y * 521 + x, for a valid
+// fog index; fbit is bitf[cfogu] and Display whether display_on(cfogu).
+// Only a count crossing on the hex's unit and the display leave the common
+// path.
+// The seen-by count of the unit on the hex at store place `at` changes.
+[[gnu::noinline, gnu::cold]] void weight_crossed(std::int32_t cfogu, std::uint32_t at, std::int32_t zmena, bool fog_obj) {
+  zmen_pocet_viditelnych_poli_objektu(cfogu, std::int32_t(at % world::kHexRowWidth),
+                                      std::int32_t(at / world::kHexRowWidth), zmena, fog_obj);
+}
+
+template <bool Display>
+inline void change_weight(thex& hx, std::uint32_t at, std::int32_t cfogu, std::int32_t h, std::uint8_t fbit) {
+  TKQUnit* const u = hx.jedn;
+  std::int32_t& wr = hx.jakvidet[cfogu];
+  const std::int32_t w0 = wr;
+  const std::int32_t w = static_cast<std::int32_t>(static_cast<std::uint32_t>(w0) + static_cast<std::uint32_t>(h));
+  wr = w;
+  if (w >= 0) hx.fog |= fbit;
   bool fog_obj = false;
-  if (display_on(cfogu)) {
+  if constexpr (Display) {
+    const std::int32_t x = std::int32_t(at % world::kHexRowWidth), y = std::int32_t(at / world::kHexRowWidth);
     if (w > 0 && w <= h) {
       set_zobrfog(x, y, 129);
       fog_obj = hx.any_fog_obj;
@@ -433,11 +448,214 @@ void change_weight(thex& hx, std::int32_t x, std::int32_t y, std::int32_t cfogu,
       fog_trava_hex(x, y);
     }
   }
-  const bool after = u != nullptr && w > u->viditelnost;
-  if (after != before) zmen_pocet_viditelnych_poli_objektu(cfogu, x, y, int(after) - int(before), fog_obj);
+  if (u != nullptr) {
+    const std::int32_t v = u->viditelnost;
+    const bool before = w0 > v, after = w > v;
+    if (after != before) [[unlikely]]
+      weight_crossed(cfogu, at, int(after) - int(before), fog_obj);
+  }
   if (w > 0) hx.bylovidet[cfogu] = u != nullptr ? u->FTyp : 0;
 }
 
+std::uint32_t store_at(std::int32_t x, std::int32_t y) { return std::uint32_t(y * world::kHexRowWidth + x); }
+
+void change_weight_any(thex& hx, std::int32_t x, std::int32_t y, std::int32_t cfogu, std::int32_t h) {
+  if (display_on(cfogu))
+    change_weight<true>(hx, store_at(x, y), cfogu, h, world::bitf[cfogu]);
+  else
+    change_weight<false>(hx, store_at(x, y), cfogu, h, world::bitf[cfogu]);
+}
+
+// The hexes of the rings 1..kSightRings in the order of for_each_ring_hex,
+// ring after ring, with what the line-of-sight pass needs of each: the
+// offset (also as a store distance dy * 521 + dx), its real distance and
+// 1000 times its reciprocal, and the direction steps it covers: from a0
+// (modulo 120), n1 of them up to the end of the turn and n2 from 0 on.
+struct RingHex {
+  std::int8_t dx, dy;
+  std::uint8_t a0, n1, n2;
+  std::int32_t off;
+  std::uint32_t rv;
+  std::uint64_t recip1000;
+};
+// Entries past the last ring, read only by the prefetch that runs ahead.
+constexpr std::size_t kRingPad = 16;
+struct RingTable {
+  std::vector<RingHex> hexes;
+  std::array<std::uint32_t, kSightRings + 2> start{};  // ring vzd: start[vzd] .. start[vzd + 1]
+};
+
+const RingTable& ring_table() {
+  static const RingTable t = [] {
+    RingTable r;
+    r.hexes.reserve(std::size_t(3 * kSightRings * (kSightRings + 1)) + kRingPad);
+    for (std::int32_t vzd = 1; vzd <= kSightRings; ++vzd) {
+      r.start[std::size_t(vzd)] = std::uint32_t(r.hexes.size());
+      world::for_each_ring_hex(0, 0, vzd, [&](int sm, std::int32_t i, std::int32_t dx, std::int32_t dy) {
+        const int a1 = ind1[vzd][sm][i], a2 = ind2[vzd][sm][i];
+        const int n = a2 >= a1 ? a2 - a1 + 1 : 0;  // below kViewSteps
+        const int a0 = view_step(a1);
+        const int n1 = std::min(n, kViewSteps - a0);
+        r.hexes.push_back(RingHex{std::int8_t(dx), std::int8_t(dy), std::uint8_t(a0), std::uint8_t(n1),
+                                  std::uint8_t(n - n1), dy * world::kHexRowWidth + dx, rvzd[dx][dy],
+                                  rvzd_recip[dx][dy] * 1000});
+      });
+    }
+    r.start[kSightRings + 1] = std::uint32_t(r.hexes.size());
+    r.hexes.resize(r.hexes.size() + kRingPad, RingHex{0, 0, 0, 0, 0, 0, 0, 0});
+    return r;
+  }();
+  return t;
+}
+
+// elevation(a, rv, recip) for a height difference of two hexes (|a| at
+// most 263, so |a| * 1000 < 2^20 and the quotient is the multiplication),
+// recip1000 = 1000 * recip.
+inline std::int8_t hex_elevation(std::int32_t a, std::uint64_t recip1000) {
+  const std::uint64_t q = (std::uint64_t(a < 0 ? -a : a) * recip1000) >> 40;
+  if (a >= 0) return static_cast<std::int8_t>(q > 127 ? 127 : q);
+  return static_cast<std::int8_t>(q > 128 ? -128 : -std::int32_t(q));
+}
+
+using ViewSteps = std::array<std::int8_t, kViewSteps>;
+
+// The lowest of the steps from..from + n - 1 (within the turn), each then
+// raised to at least obstacle.
+inline std::int8_t shade_steps(ViewSteps& u, int from, int n, std::int8_t obstacle) {
+  if (from < 0 || n < 0 || from + n > kViewSteps) __builtin_unreachable();
+  std::int8_t lowest = 127;
+  for (int k = from; k < from + n; ++k) lowest = std::min(lowest, u[std::size_t(k)]);
+  for (int k = from; k < from + n; ++k) u[std::size_t(k)] = std::max(u[std::size_t(k)], obstacle);
+  return lowest;
+}
+
+// Whether every hex within r rings of (x0, y0) lies on the map, for r
+// growing by one from 1: the rows' bounds are gathered as the rings grow.
+struct RingBounds {
+  std::int32_t x0, y0, r = 0;
+  std::int32_t lo = INT32_MIN, hi = INT32_MAX;  // greatest hminx, least hmaxx of the rows so far
+  bool inside = true;
+  RingBounds(std::int32_t x, std::int32_t y) : x0(x), y0(y) {
+    add_row(y0);
+  }
+  void add_row(std::int32_t y) {
+    if (y < world::map->hminy || y > world::map->hmaxy) {
+      inside = false;
+      return;
+    }
+    lo = std::max<std::int32_t>(lo, world::map->hminx[y]);
+    hi = std::min<std::int32_t>(hi, world::map->hmaxx[y]);
+  }
+  // Grows to ring r + 1; true when it lies wholly on the map.
+  bool grow() {
+    ++r;
+    if (inside) {
+      add_row(y0 - r);
+      if (inside) add_row(y0 + r);
+      if (inside && (x0 - r < lo || x0 + r > hi)) inside = false;
+    }
+    return inside;
+  }
+};
+
+// The line-of-sight pass proper: the rings round (xx, yy) until one in
+// which nothing changed.
+template <bool Display>
+[[gnu::noinline]] void sight_rings(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int64_t r1, std::int64_t r2, bool radar,
+                 std::int32_t cfogu, std::int32_t h1, std::int32_t h2, std::int32_t detekce, KeptSight* kept) {
+  const RingTable& table = ring_table();
+  const std::uint8_t fbit = world::bitf[cfogu];
+  const std::int32_t G = hexes[yy][xx].vyska2;
+  const std::int32_t E = G + 8;
+  // Per direction step the highest obstacle elevation met so far.
+  alignas(16) ViewSteps steps;
+  steps.fill(-128);
+  RingBounds bounds(xx, yy);
+  // The map's rows lie one after another in its store: hex (x, y) is
+  // store[y * 521 + x], the observer's at `centre`.
+  thex* const store = world::map->hex_store.data();
+  const std::int64_t stored = std::int64_t(world::map->hex_store.size());
+  const std::int64_t centre = std::int64_t(yy) * world::kHexRowWidth + xx;
+  const RingHex* const base = table.hexes.data();
+  for (std::int32_t vzd = 1; vzd <= kSightRings; ++vzd) {
+    const bool inside = bounds.grow();
+    bool changed = false;
+    const RingHex* const end = base + table.start[std::size_t(vzd) + 1];
+    for (const RingHex* e = base + table.start[std::size_t(vzd)]; e != end; ++e) {
+      // Ask for the records of the hexes ahead, and of the units on those
+      // half as far ahead, so the walk does not wait for each in turn.
+      if (const std::int64_t a = centre + e[kRingLead].off; a >= 0 && a < stored) {
+        __builtin_prefetch(store + a);
+        __builtin_prefetch(reinterpret_cast<const char*>(store + a) + sizeof(thex) - 1);
+      }
+      if (const std::int64_t a = centre + e[kRingLead / 2].off; a >= 0 && a < stored)
+        if (const TKQUnit* u = store[a].jedn) {
+          __builtin_prefetch(u);
+          __builtin_prefetch(&u->viditelnost);
+        }
+      const std::int32_t x = xx + e->dx, y = yy + e->dy;
+      if (!inside && !world::valid_hex(x, y)) continue;
+      thex& h = store[centre + e->off];
+      const std::int32_t rv = std::int32_t(e->rv);
+      const std::int32_t v2 = h.vyska2;
+      bool under_building = false;
+      bool in_sight = radar;
+      if (!radar) {
+        const std::int32_t wl = h.hladina;
+        const std::int32_t T = v2 < wl ? wl : v2;
+        const std::int8_t uhel = hex_elevation(T + 8 - E, e->recip1000);
+        const TKQUnit* ju = h.jedn;
+        const world::TKQBuilding* b =
+            ju != nullptr && ju->FTyp == world::typ_building ? world::as_building(ju) : nullptr;
+        std::int8_t obstacle;
+        if ((vzd > 2 && env_obstacle(h)) || building_obstacle(b))
+          obstacle = 127;
+        else
+          obstacle = hex_elevation(v2 - E, e->recip1000);
+        under_building = b != nullptr;
+        std::int8_t uhel_max = shade_steps(steps, e->a0, e->n1, obstacle);
+        if (e->n2 != 0) uhel_max = std::min(uhel_max, shade_steps(steps, 0, e->n2, obstacle));
+        in_sight = uhel > uhel_max;
+      }
+      const std::int64_t advantage = std::max(0, G - v2);
+      std::int32_t weight = 0;
+      const bool inner = advantage * 12 + r1 + 15 >= rv;
+      if (inner)
+        weight = h2;
+      else if (advantage * 24 + r2 + 30 >= rv)
+        weight = h1;
+      if (in_sight && weight != 0) {
+        changed = true;
+        if (kept != nullptr) kept->add(SightCell::of(x, y, inner));
+        change_weight<Display>(h, std::uint32_t(centre + e->off), cfogu, weight, fbit);
+      }
+      if (detekce > 0 && weight > 0 && (in_sight || under_building))
+        detect_deposit(obj, x, y, h, under_building, cfogu, detekce);
+    }
+    if (!changed) break;
+  }
+}
+
+// Replays a kept pass: the same weight changes in the same order.  The
+// pass was kept on this map (KeptSight::map), whose rows lie one after
+// another in its store: hex (x, y) is store[y * 521 + x].
+template <bool Display>
+[[gnu::noinline]] void replay_kept(const KeptSight& kept, std::int32_t cfogu, std::int32_t h1, std::int32_t h2) {
+  const std::uint8_t fbit = world::bitf[cfogu];
+  thex* const store = world::map->hex_store.data();
+  const SightCell* const cells = kept.cells;
+  const std::uint32_t n = kept.count;
+  const std::uint32_t lead = n > std::uint32_t(kRingLead) ? n - std::uint32_t(kRingLead) : 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (i < lead) {
+      const thex* r = store + cells[i + kRingLead].at();
+      __builtin_prefetch(r);
+      __builtin_prefetch(reinterpret_cast<const char*>(r) + sizeof(thex) - 1);
+    }
+    const SightCell c = cells[i];
+    change_weight<Display>(store[c.at()], c.at(), cfogu, c.inner() ? h2 : h1, fbit);
+  }
+}
 
 }  // namespace
 
@@ -454,9 +672,8 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
   r1 *= 86;
   r2 *= 86;
 
-  const std::int32_t G = hexes[yy][xx].vyska2;
-  const std::int32_t E = G + 8;
   zmen_fog(xx, yy, cfogu, h2);
+  const bool display = display_on(cfogu);
 
   // With both weights given, the hexes changed and the end of the walk
   // follow from the key and the obstacles alone; a pass that finds
@@ -467,60 +684,20 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
     kept = &sight_slot(key);
     const bool finds = detekce > 0 && (h1 > 0 || h2 > 0);
     if (!finds && kept_sight_holds(*kept, key)) {
-      for (std::uint32_t i = 0; i < kept->count; ++i) {
-        const SightCell c = kept->cells[i];
-        if (world::valid_hex(c.x(), c.y())) change_weight(hexes[c.y()][c.x()], c.x(), c.y(), cfogu, c.inner() ? h2 : h1);
-      }
+      if (display)
+        replay_kept<true>(*kept, cfogu, h1, h2);
+      else
+        replay_kept<false>(*kept, cfogu, h1, h2);
       return;
     }
     kept->valid = false;
     kept->count = 0;
     kept->full = false;
   }
-  uhly.fill(-128);
-
-  walk_rings(xx, yy, kSightRings, true, [&](std::int32_t vzd, int sm, std::int32_t i, std::int32_t x, std::int32_t y) {
-    thex& h = hexes[y][x];
-    const std::int32_t rv = rvzd[x - xx][y - yy];  // ring offsets stay within 100
-    const std::uint64_t recip = rvzd_recip[x - xx][y - yy];
-    bool under_building = false;
-    bool in_sight = radar;
-    if (!radar) {
-      const std::int32_t T = h.vyska2 < h.hladina ? h.hladina : h.vyska2;
-      const std::int8_t uhel = elevation(T + 8 - E, rv, recip);
-      const world::TKQBuilding* b = building_on(h);
-      std::int8_t obstacle;
-      if ((vzd > 2 && env_obstacle(h)) || building_obstacle(b))
-        obstacle = 127;
-      else
-        obstacle = elevation(h.vyska2 - E, rv, recip);
-      under_building = b != nullptr;
-      std::int8_t uhel_max = 127;
-      for_each_view_step(ind1[vzd][sm][i], ind2[vzd][sm][i], [&](int am) {
-        std::int8_t& u = uhly[am];
-        uhel_max = std::min(uhel_max, u);
-        if (u < obstacle) u = obstacle;
-      });
-      in_sight = uhel > uhel_max;
-    }
-    const std::int64_t advantage = std::max(0, G - std::int32_t(h.vyska2));
-    std::int32_t weight = 0;
-    const bool inner = advantage * 12 + r1 + 15 >= rv;
-    if (inner)
-      weight = h2;
-    else if (advantage * 24 + r2 + 30 >= rv)
-      weight = h1;
-    bool changed = false;
-    if (in_sight && weight != 0) {
-      changed = true;
-      if (kept != nullptr)
-        kept->add(SightCell::of(x, y, inner));
-      change_weight(h, x, y, cfogu, weight);
-    }
-    if (detekce > 0 && weight > 0 && (in_sight || under_building))
-      detect_deposit(obj, x, y, h, under_building, cfogu, detekce);
-    return changed;
-  });
+  if (display)
+    sight_rings<true>(obj, xx, yy, r1, r2, radar, cfogu, h1, h2, detekce, kept);
+  else
+    sight_rings<false>(obj, xx, yy, r1, r2, radar, cfogu, h1, h2, detekce, kept);
   if (kept != nullptr && !kept->full) {
     kept->valid = true;
     kept->key = key;
@@ -546,7 +723,7 @@ void do_seeing(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cf
 
 void zmen_fog(std::int32_t x, std::int32_t y, std::int32_t cfogu, std::int32_t h) {
   if (!fog_index_ok(cfogu) || world::invalid_hex(x, y)) return;
-  change_weight(hexes[y][x], x, y, cfogu, h);
+  change_weight_any(hexes[y][x], x, y, cfogu, h);
 }
 
 void zmen_pocet_viditelnych_poli_objektu(std::int32_t cfogu, std::int32_t xh, std::int32_t yh, std::int32_t zmena,

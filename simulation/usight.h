@@ -11,8 +11,8 @@
 //
 // The line-of-sight pass walks rings 1..100 round the observer.  Ring
 // `vzd`'s hex i of side sm covers the direction steps ind1..ind2 (120 steps
-// per turn); `uhly` keeps per step the highest obstacle elevation met so
-// far, and a hex is seen when its own elevation exceeds the lowest of the
+// per turn); a work array keeps per step the highest obstacle elevation
+// met so far, and a hex is seen when its own elevation exceeds the lowest of the
 // obstacles over its steps.  A pass stops after the first ring in which
 // nothing changed.  All of it is integer work on tables built once.
 //
@@ -53,7 +53,8 @@ using tindring = world::parray<world::parray<world::parray<std::int8_t, 1, 100>,
 extern tindring ind1, ind2;
 // Offset of the hex of ring vzd that covers direction step a: [vzd][a].
 extern world::parray<world::parray<std::int8_t, 0, 119>, 1, 100> xind, yind;
-// Work arrays of one sweep; nothing is kept between passes.
+// Work arrays of one sweep of the line of fire (the sight pass keeps its
+// own); nothing is kept between sweeps.
 extern world::parray<std::int8_t, 0, 119> uhly, schovky;
 
 // Per offset, floor(2^40 / rvzd) + 1: dividing by the real distance as a

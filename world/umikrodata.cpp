@@ -191,22 +191,37 @@ void spocti_teren_pro_lidi(std::int32_t x, std::int32_t y) {
 
 namespace {
 
-// The seven vehicle classes of a hex (directions 0..5 and staying, 6) in
-// one pass over its neighbours: the blocking, the terrain average and the
-// slopes read do not depend on the direction.
-void vehicle_classes(std::int32_t x, std::int32_t y, std::array<std::uint16_t, 7>& out) {
-  const thex& h = hexes[y][x];
+// What the vehicle classes of a hex read of it and of its neighbours.
+struct ClassInput {
+  bool there = false;  // on the map
+  bool people_blocked = false;
+  std::uint8_t svah = 0;
+  std::uint8_t blokovano = 0;
+  std::int32_t nart = 0;
+};
+
+ClassInput class_input(std::int32_t x, std::int32_t y) {
+  if (invalid_hex(x, y)) return {};
+  const thex& n = hexes[y][x];
+  return {true, n.terenprolidi == kPeopleBlocked, n.svah, n.blokovano, detail::nartab_of(n.teren)};
+}
+
+// The seven vehicle classes of a hex of the map (directions 0..5 and
+// staying, 6) in one pass over its neighbours: the blocking, the terrain
+// average and the slopes read do not depend on the direction.  in(i) is
+// the input of the neighbour in direction i, in(6) that of the hex.
+template <typename Input>
+void vehicle_classes_of(Input&& in, std::array<std::uint16_t, 7>& out) {
   out.fill(kVehicleBlocked);
-  if ((h.blokovano & 3) != 0) return;
+  if ((in(6).blokovano & 3) != 0) return;
   std::array<std::uint8_t, 7> svah{};
   std::array<bool, 7> there{};
   std::int32_t sum = 0, count = 0;
   for (int i = 0; i <= 6; ++i) {
-    const std::int32_t nx = x + dxh[i], ny = y + dyh[i];
-    if (invalid_hex(nx, ny)) continue;
-    const thex& n = hexes[ny][nx];
-    if (n.terenprolidi == kPeopleBlocked) return;
-    sum += detail::nartab_of(n.teren);
+    const ClassInput& n = in(i);
+    if (!n.there) continue;
+    if (n.people_blocked) return;
+    sum += n.nart;
     ++count;
     there[std::size_t(i)] = true;
     svah[std::size_t(i)] = n.svah;
@@ -219,22 +234,47 @@ void vehicle_classes(std::int32_t x, std::int32_t y, std::array<std::uint16_t, 7
     if (k >= 1) stay = std::max(stay, 2 * k - 1);
   }
   out[6] = static_cast<std::uint16_t>(64 * std::min(stay, 9) + a);
+  // A rising neighbour of class k whose slope runs in direction c
+  // (c mod 6: 6 and 7 turn like 0 and 1) weighs on the move in direction d
+  // by r = (c - d) mod 6: along it (r 0) 2k - 1 and beside it (1, 5) 2k
+  // in p, across it (2, 4) 2k and against it (3) 2k - 1 in q.
+  std::array<std::int32_t, 6> p{}, q{};
+  for (int i = 0; i <= 6; ++i) {
+    if (!there[std::size_t(i)]) continue;
+    const std::uint8_t sv = svah[std::size_t(i)];
+    const std::int32_t k = sv / 8;
+    if (k < 1) continue;
+    // The directions d of r = 0, 1, 5 (p) and 2, 4, 3 (q) for each c.
+    static constexpr std::array<std::array<std::uint8_t, 6>, 8> at = [] {
+      std::array<std::array<std::uint8_t, 6>, 8> t{};
+      for (int c = 0; c < 8; ++c) {
+        const int m = c % 6;
+        t[std::size_t(c)] = {std::uint8_t(m), std::uint8_t((m + 5) % 6), std::uint8_t((m + 1) % 6),
+                             std::uint8_t((m + 4) % 6), std::uint8_t((m + 2) % 6), std::uint8_t((m + 3) % 6)};
+      }
+      return t;
+    }();
+    const std::array<std::uint8_t, 6>& a6 = at[sv % 8];
+    const std::int32_t along = 2 * k - 1, beside = 2 * k;
+    auto raise = [](std::int32_t& m, std::int32_t v) { m = std::max(m, v); };
+    raise(p[a6[0]], along);
+    raise(p[a6[1]], beside);
+    raise(p[a6[2]], beside);
+    raise(q[a6[3]], beside);
+    raise(q[a6[4]], beside);
+    raise(q[a6[5]], along);
+  }
   for (int d = 0; d < 6; ++d) {
-    std::int32_t p = 0, q = 0;
-    for (int i = 0; i <= 6; ++i) {
-      if (!there[std::size_t(i)]) continue;
-      const std::uint8_t sv = svah[std::size_t(i)];
-      const std::int32_t k = sv / 8;
-      if (k < 1) continue;
-      const int r = ((sv % 8) - d + 6) % 6;
-      if (r == 0) p = std::max(p, 2 * k - 1);
-      else if (r == 1 || r == 5) p = std::max(p, 2 * k);
-      else if (r == 2 || r == 4) q = std::max(q, 2 * k);
-      else q = std::max(q, 2 * k - 1);
-    }
-    const std::int32_t s = p >= q ? std::min(p, 9) : (q > 9 ? 18 : q + 9);
+    const std::int32_t pd = p[std::size_t(d)], qd = q[std::size_t(d)];
+    const std::int32_t s = pd >= qd ? std::min(pd, 9) : (qd > 9 ? 18 : qd + 9);
     out[std::size_t(d)] = static_cast<std::uint16_t>(64 * s + a);
   }
+}
+
+void vehicle_classes(std::int32_t x, std::int32_t y, std::array<std::uint16_t, 7>& out) {
+  std::array<ClassInput, 7> in;
+  for (int i = 0; i <= 6; ++i) in[std::size_t(i)] = class_input(x + dxh[i], y + dyh[i]);
+  vehicle_classes_of([&](int i) -> const ClassInput& { return in[std::size_t(i)]; }, out);
 }
 
 // All seven classes of a hex; a class that keeps its value is not
@@ -265,8 +305,30 @@ void spocti_narocnosti(std::int32_t x, std::int32_t y) {
 
 void spocti_narocnosti_v_kruhu(std::int32_t x, std::int32_t y, std::int32_t r) {
   for_each_in_circle(x, y, r, [](std::int32_t hx, std::int32_t hy) { spocti_teren_pro_lidi(hx, hy); });
-  for_each_in_circle(x, y, r + 1, [](std::int32_t hx, std::int32_t hy) {
-    spocti_teren_pro_auta_vse(hx, hy);
+  // The vehicle classes within r + 1 rings read the hexes within r + 2
+  // (after the people's classes above): each is read once into a square
+  // round (x, y) instead of once for each of its neighbours.
+  constexpr std::int32_t kLocalRings = 8;
+  const std::int32_t R = r + 2;
+  if (r < 0 || R > kLocalRings) {
+    for_each_in_circle(x, y, r + 1, [](std::int32_t hx, std::int32_t hy) { spocti_teren_pro_auta_vse(hx, hy); });
+    return;
+  }
+  constexpr std::int32_t kSide = 2 * kLocalRings + 1;
+  std::array<ClassInput, std::size_t(kSide * kSide)> local;
+  const std::int32_t side = 2 * R + 1;
+  for (std::int32_t dy = -R; dy <= R; ++dy)
+    for (std::int32_t dx = -R; dx <= R; ++dx)
+      local[std::size_t((dy + R) * side + dx + R)] = class_input(x + dx, y + dy);
+  for_each_in_circle(x, y, r + 1, [&](std::int32_t hx, std::int32_t hy) {
+    const std::int32_t at = (hy - y + R) * side + (hx - x + R);
+    std::array<std::uint16_t, 7> v;
+    vehicle_classes_of(
+        [&](int i) -> const ClassInput& { return local[std::size_t(at + dyh[std::size_t(i)] * side + dxh[std::size_t(i)])]; },
+        v);
+    thex& h = hexes[hy][hx];
+    for (std::size_t d = 0; d < v.size(); ++d)
+      if (h.terenproauta[d] != v[d]) h.terenproauta[d] = v[d];
   });
 }
 
