@@ -72,7 +72,10 @@ inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int3
                          std::int32_t cost, std::int32_t plan, std::int32_t chassis, std::int32_t facing,
                          bool goals = true) {
   constexpr std::size_t cells = tsearch::cells;
-  const std::size_t i = (Spec ? std::size_t(2 * facing + chassis - 1) : std::size_t(facing)) * cells + at;
+  const std::size_t i = Spec ? (facing < 6 ? at * tsearch::spec_block + std::size_t(chassis - 1) * tsearch::spec_chassis +
+                                                 std::size_t(facing)
+                                           : tsearch::spec_free + std::size_t(chassis - 1) * cells + at)
+                             : std::size_t(facing) * cells + at;
   std::int16_t* grid = Spec ? s.ms_ : s.m7_;
   if (cost >= grid[i]) return false;
   if (goals && goal_check(s, s.g7_[std::size_t(facing) * cells + at], cost, plan)) return false;
@@ -80,8 +83,8 @@ inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int3
   grid[i] = static_cast<std::int16_t>(cost);
   if constexpr (!Full) {
     if constexpr (Spec) {
-      grid[12 * cells + at] = static_cast<std::int16_t>(cost);
-      grid[13 * cells + at] = static_cast<std::int16_t>(cost);
+      grid[tsearch::spec_free + at] = static_cast<std::int16_t>(cost);
+      grid[tsearch::spec_free + cells + at] = static_cast<std::int16_t>(cost);
     } else {
       grid[6 * cells + at] = static_cast<std::int16_t>(cost);
     }
@@ -314,9 +317,12 @@ template <bool Spec, bool Full>
   const std::size_t base = tsearch::at(x, y);
   const bool on_map = detail::neighbours_on_map(x, y);
   const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
-  // Facing f of chassis p: plane f (Spec: 2f + p - 1).
-  std::int16_t* const planes = (Spec ? s.ms_ + std::size_t(p - 1) * cells : s.m7_) + base;
-  constexpr std::size_t fstride = Spec ? 2 * cells : cells;
+  // Facing f of chassis p of the hex at offset off: planes[off * hstride +
+  // f * fstride] (Spec: the hex's block, 7: plane f).
+  std::int16_t* const planes =
+      Spec ? s.ms_ + base * tsearch::spec_block + std::size_t(p - 1) * tsearch::spec_chassis : s.m7_ + base;
+  constexpr std::ptrdiff_t hstride = Spec ? std::ptrdiff_t(tsearch::spec_block) : 1;
+  constexpr std::size_t fstride = Spec ? 1 : cells;
   const std::uint8_t* const marks = s.g7_ + base;
   const tmovestep* const moves = kMoves.at[sm];
   bool stored = false;
@@ -336,19 +342,19 @@ template <bool Spec, bool Full>
       if (!on_map && !tsearch::in_grid(nx, ny)) continue;
       off = mo.off;
       if constexpr (!Full)
-        if (planes[std::size_t(mo.k) * fstride + off] < cost + 25) continue;
+        if (planes[std::size_t(mo.k) * fstride + off * hstride] < cost + 25) continue;
       h = on_map ? price7<true>(mv, t, x, y, mo.k) : price7(mv, t, x, y, mo.k);
     }
     if (h <= 0) continue;
     const std::int32_t g = cost + (h << mo.back) + mo.turn;
-    std::int16_t* const cell = planes + std::size_t(mo.facing) * fstride + off;
+    std::int16_t* const cell = planes + std::size_t(mo.facing) * fstride + off * hstride;
     if (g >= *cell) continue;
     const std::int32_t packed = plan + mo.m * step;
     if (goals && goal_check(s, marks[std::size_t(mo.facing) * cells + off], g, packed)) continue;
     if (!L.append(g + est(nx, ny) <= max, nx, ny, mo.facing, p, packed, g)) continue;
     *cell = static_cast<std::int16_t>(g);
     if constexpr (!Full) {
-      std::int16_t* const free = (Spec ? s.ms_ + 12 * cells : s.m7_ + 6 * cells) + base + off;
+      std::int16_t* const free = (Spec ? s.ms_ + tsearch::spec_free : s.m7_ + 6 * cells) + base + off;
       free[0] = static_cast<std::int16_t>(g);
       if constexpr (Spec) free[cells] = static_cast<std::int16_t>(g);
     }
@@ -398,7 +404,8 @@ template <bool Spec, bool Full>
   const int t = mv.veh == nullptr ? 0 : Spec ? std::uint8_t(detailed ? p + 4 : 6) : mv.veh->typ_pohybu;
   MovementOverride chassis_kind(Spec && mv.general ? mv.veh : nullptr, t);
 
-  const int plane = Spec ? 2 * 6 + p - 1 : 6;  // the direction-free plane of this state
+  // The direction-free plane of this state.
+  const std::size_t plane = Spec ? tsearch::spec_free + std::size_t(p - 1) * tsearch::cells : 6 * tsearch::cells;
   // Packing is linear in the move: plan + move x step.
   const std::int32_t step =
       (Full ? detail::pack4(plan, 1, world::defml.search_min_plan) : detail::pack7(plan, 1)) - plan;
@@ -409,7 +416,7 @@ template <bool Spec, bool Full>
     // entry; the full forms: any neighbour in the grid).  Then a neighbour
     // is stored when its entry lies above both cost + 24 and the new cost,
     // one comparison.
-    std::int16_t* const free_plane = (Spec ? s.ms_ : s.m7_) + std::size_t(plane) * tsearch::cells;
+    std::int16_t* const free_plane = (Spec ? s.ms_ : s.m7_) + plane;
     const std::uint8_t* const free_goals = s.g7_ + std::size_t(6) * tsearch::cells;
     // Spec: the facing-6 plane of the other chassis state, kept equal.
     std::int16_t* const other_chassis =
