@@ -1,7 +1,10 @@
 // Hex path search of large units: the 7 and Spec variants with their full
 // forms, and the step prices of vehicles.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "ai/umikrosearch.h"
 #include "ai/umikrosearch_internal.h"
@@ -288,6 +291,42 @@ inline unsigned neighbours_above(const std::int32_t (&v)[6], std::int32_t limit)
          unsigned(limit < v[3]) << 3 | unsigned(limit < v[4]) << 4 | unsigned(limit < v[5]) << 5;
 }
 
+// The plane's entries round a hex c of the grid's inner part as one
+// vector, lanes -401, -400, +400, +401, -1, 0, +1, +2 (the step order's
+// neighbours 1, 5, 2, 4, 0, the hex itself, 3 and a spare).
+inline __m128i load_round(const std::int16_t* c) {
+  std::int32_t a, b;
+  std::int64_t m;
+  std::memcpy(&a, c - 401, 4);
+  std::memcpy(&b, c + 400, 4);
+  std::memcpy(&m, c - 1, 8);
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)), _mm_cvtsi64_si128(m));
+}
+
+// Lane bits of load_round's vector to neighbour bits of the step order.
+struct tlanebits {
+  std::uint8_t at[256];
+};
+constexpr tlanebits make_lanebits() {
+  constexpr int kStepOfLane[8] = {1, 5, 2, 4, 0, -1, 3, -1};
+  tlanebits t{};
+  for (int m = 0; m < 256; ++m) {
+    unsigned r = 0;
+    for (int l = 0; l < 8; ++l)
+      if ((m >> l & 1) != 0 && kStepOfLane[l] >= 0) r |= 1u << kStepOfLane[l];
+    t.at[m] = std::uint8_t(r);
+  }
+  return t;
+}
+inline constexpr tlanebits kLaneBits = make_lanebits();
+
+// The neighbours whose entry in load_round's vector lies above limit, bit
+// i for neighbour i of the step order.
+inline unsigned round_above(__m128i v, std::int32_t limit) {
+  const __m128i gt = _mm_cmpgt_epi16(v, _mm_set1_epi16(static_cast<std::int16_t>(std::min<std::int32_t>(limit, 32767))));
+  return kLaneBits.at[unsigned(_mm_movemask_epi8(_mm_packs_epi16(gt, gt))) & 255u];
+}
+
 // Both reset boxes widened by (x, y) and its neighbours, kept in the grid.
 template <bool Spec>
 inline void widen_round(tsearch& s, std::int32_t x, std::int32_t y) {
@@ -425,14 +464,21 @@ template <bool Spec, bool Full>
     const bool inner = detail::grid_inner(x, y);
     // The neighbours' entries, read once for both thresholds; those outside
     // the grid below every threshold.
+    __m128i round;
     std::int32_t near[6];
-    load_neighbours(free_plane, base, x, y, inner, near);
-    if (Full ? detail::grid_neighbours(x, y, inner) != 0 : neighbours_above(near, cost + 24) != 0) {
+    if (inner) [[likely]]
+      round = load_round(free_plane + base);
+    else
+      load_neighbours(free_plane, base, x, y, false, near);
+    const auto above_of = [&](std::int32_t limit) {
+      return inner ? round_above(round, limit) : neighbours_above(near, limit);
+    };
+    if (Full ? detail::grid_neighbours(x, y, inner) != 0 : above_of(cost + 24) != 0) {
       const std::int32_t leave = price7(mv, t, x, y, 6);
       if (leave > 0) {
         const std::int32_t g = cost + leave;
         const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
-        unsigned better = neighbours_above(near, above);
+        unsigned better = above_of(above);
         if (better != 0) {
           const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
           // The list ends in registers while the neighbours are stored: the
