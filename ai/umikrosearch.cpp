@@ -157,8 +157,9 @@ void tsearch::ensure_allocated() {
     box_m7_.clear();
     box_m7free_.clear();
   }
-  if (mapspec_.size() != kHexCells * 14) {
-    mapspec_.assign(kHexCells * 14, no_cost);
+  // 32 spare entries let the grid start on a 64-byte line.
+  if (mapspec_.size() != tsearch::spec_size + 32) {
+    mapspec_.assign(tsearch::spec_size + 32, no_cost);
     box_ms_.clear();
     box_msfree_.clear();
   }
@@ -166,7 +167,8 @@ void tsearch::ensure_allocated() {
   m1_ = w.map1.data();
   g7_ = w.goals7.data();
   m7_ = w.map7.data();
-  ms_ = mapspec_.data();
+  const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(mapspec_.data());
+  ms_ = mapspec_.data() + (((a + 63) & ~std::uintptr_t(63)) - a) / sizeof(std::int16_t);
 }
 
 bool tsearch::lower_goal1(std::int32_t x, std::int32_t y, std::uint8_t v) {
@@ -244,8 +246,14 @@ void clrsearch7(tsearch& s) {
 void clrsearchSpec(tsearch& s) {
   s.ensure_allocated();
   reset_list(s);
-  reset_box(s.ms_, 12, s.box_ms_, no_cost);
-  reset_box(s.ms_ + 12 * tsearch::cells, 2, s.box_msfree_, no_cost);
+  // The facing blocks of a column's rows y0..y1 lie together.
+  tdirtybox& b = s.box_ms_;
+  if (b.x0 <= b.x1 && b.y0 <= b.y1)
+    for (std::int32_t x = b.x0; x <= b.x1; ++x)
+      std::fill(s.ms_ + tsearch::at(x, b.y0) * tsearch::spec_block,
+                s.ms_ + (tsearch::at(x, b.y1) + 1) * tsearch::spec_block, no_cost);
+  b.clear();
+  reset_box(s.ms_ + tsearch::spec_free, 2, s.box_msfree_, no_cost);
   reset_box(s.g7_, 7, s.box_g7_, no_goal);
 }
 

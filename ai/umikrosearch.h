@@ -42,10 +42,11 @@
 //
 // The record is allocated once and reused.  Goal and cost grids of the
 // variants 1 and 7 are the arrays of world::search (so the map's info
-// numbers show them); the Spec cost grid is this module's own.  The grids
-// with facings are stored as planes, one per facing (Spec: per facing and
-// chassis), each indexed by hex, so that the direction-free part of a
-// large unit's search, all in facing 6, reads one dense plane.  A reset
+// numbers show them); the Spec cost grid is this module's own.  The grid
+// of variant 7 is stored as planes, one per facing, each indexed by hex;
+// the Spec grid keeps a hex's facing states together in one block and its
+// direction-free states in planes.  The direction-free part of a large
+// unit's search, all in facing 6, so reads one dense plane.  A reset
 // restores only the part of a grid that the last searches wrote (a box of
 // columns and rows per grid), which leaves the same grid as filling all of
 // it; goal routines therefore write marks only through set_goal1,
@@ -139,8 +140,18 @@ struct tsearch {
   static std::size_t at7(std::int32_t x, std::int32_t y, int f) {
     return static_cast<std::size_t>(f) * cells + at(x, y);
   }
+  // The Spec cost grid keeps a hex's twelve facing states (facings 0..5
+  // of both chassis states) in one 32-byte block, chassis p at entries
+  // 8 (p - 1) .. 8 (p - 1) + 5, so that a detailed expansion reads one
+  // line per hex; the direction-free states (facing 6) follow as two
+  // planes, one per chassis state.
+  static constexpr std::size_t spec_block = 16;        // entries per hex
+  static constexpr std::size_t spec_chassis = 8;       // chassis 2's first entry
+  static constexpr std::size_t spec_free = spec_block * cells;  // first free plane
+  static constexpr std::size_t spec_size = spec_free + 2 * cells;
   static std::size_t atSpec(std::int32_t x, std::int32_t y, int f, int p) {
-    return static_cast<std::size_t>(2 * f + p - 1) * cells + at(x, y);
+    return f < 6 ? at(x, y) * spec_block + std::size_t(p - 1) * spec_chassis + std::size_t(f)
+                 : spec_free + std::size_t(p - 1) * cells + at(x, y);
   }
   static bool in_grid(std::int32_t x, std::int32_t y) {
     return x >= 0 && x <= 520 && y >= 0 && y <= 399;
@@ -176,7 +187,7 @@ struct tsearch {
   std::int16_t* m1_ = nullptr;   // world::search.map1
   std::uint8_t* g7_ = nullptr;   // world::search.goals7 (also goalsspec)
   std::int16_t* m7_ = nullptr;   // world::search.map7
-  std::int16_t* ms_ = nullptr;   // mapspec [facing][chassis][x][y]
+  std::int16_t* ms_ = nullptr;   // the Spec cost grid (atSpec), 64-byte aligned in mapspec_
   std::vector<std::int16_t> mapspec_;
   // box_m1_ holds the one-hex states stored by uloz1 and those expanded;
   // the cost grid differs only within one hex of it.

@@ -1,7 +1,10 @@
 // Hex path search of large units: the 7 and Spec variants with their full
 // forms, and the step prices of vehicles.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "ai/umikrosearch.h"
 #include "ai/umikrosearch_internal.h"
@@ -72,7 +75,10 @@ inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int3
                          std::int32_t cost, std::int32_t plan, std::int32_t chassis, std::int32_t facing,
                          bool goals = true) {
   constexpr std::size_t cells = tsearch::cells;
-  const std::size_t i = (Spec ? std::size_t(2 * facing + chassis - 1) : std::size_t(facing)) * cells + at;
+  const std::size_t i = Spec ? (facing < 6 ? at * tsearch::spec_block + std::size_t(chassis - 1) * tsearch::spec_chassis +
+                                                 std::size_t(facing)
+                                           : tsearch::spec_free + std::size_t(chassis - 1) * cells + at)
+                             : std::size_t(facing) * cells + at;
   std::int16_t* grid = Spec ? s.ms_ : s.m7_;
   if (cost >= grid[i]) return false;
   if (goals && goal_check(s, s.g7_[std::size_t(facing) * cells + at], cost, plan)) return false;
@@ -80,8 +86,8 @@ inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int3
   grid[i] = static_cast<std::int16_t>(cost);
   if constexpr (!Full) {
     if constexpr (Spec) {
-      grid[12 * cells + at] = static_cast<std::int16_t>(cost);
-      grid[13 * cells + at] = static_cast<std::int16_t>(cost);
+      grid[tsearch::spec_free + at] = static_cast<std::int16_t>(cost);
+      grid[tsearch::spec_free + cells + at] = static_cast<std::int16_t>(cost);
     } else {
       grid[6 * cells + at] = static_cast<std::int16_t>(cost);
     }
@@ -285,6 +291,42 @@ inline unsigned neighbours_above(const std::int32_t (&v)[6], std::int32_t limit)
          unsigned(limit < v[3]) << 3 | unsigned(limit < v[4]) << 4 | unsigned(limit < v[5]) << 5;
 }
 
+// The plane's entries round a hex c of the grid's inner part as one
+// vector, lanes -401, -400, +400, +401, -1, 0, +1, +2 (the step order's
+// neighbours 1, 5, 2, 4, 0, the hex itself, 3 and a spare).
+inline __m128i load_round(const std::int16_t* c) {
+  std::int32_t a, b;
+  std::int64_t m;
+  std::memcpy(&a, c - 401, 4);
+  std::memcpy(&b, c + 400, 4);
+  std::memcpy(&m, c - 1, 8);
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)), _mm_cvtsi64_si128(m));
+}
+
+// Lane bits of load_round's vector to neighbour bits of the step order.
+struct tlanebits {
+  std::uint8_t at[256];
+};
+constexpr tlanebits make_lanebits() {
+  constexpr int kStepOfLane[8] = {1, 5, 2, 4, 0, -1, 3, -1};
+  tlanebits t{};
+  for (int m = 0; m < 256; ++m) {
+    unsigned r = 0;
+    for (int l = 0; l < 8; ++l)
+      if ((m >> l & 1) != 0 && kStepOfLane[l] >= 0) r |= 1u << kStepOfLane[l];
+    t.at[m] = std::uint8_t(r);
+  }
+  return t;
+}
+inline constexpr tlanebits kLaneBits = make_lanebits();
+
+// The neighbours whose entry in load_round's vector lies above limit, bit
+// i for neighbour i of the step order.
+inline unsigned round_above(__m128i v, std::int32_t limit) {
+  const __m128i gt = _mm_cmpgt_epi16(v, _mm_set1_epi16(static_cast<std::int16_t>(std::min<std::int32_t>(limit, 32767))));
+  return kLaneBits.at[unsigned(_mm_movemask_epi8(_mm_packs_epi16(gt, gt))) & 255u];
+}
+
 // Both reset boxes widened by (x, y) and its neighbours, kept in the grid.
 template <bool Spec>
 inline void widen_round(tsearch& s, std::int32_t x, std::int32_t y) {
@@ -314,9 +356,12 @@ template <bool Spec, bool Full>
   const std::size_t base = tsearch::at(x, y);
   const bool on_map = detail::neighbours_on_map(x, y);
   const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
-  // Facing f of chassis p: plane f (Spec: 2f + p - 1).
-  std::int16_t* const planes = (Spec ? s.ms_ + std::size_t(p - 1) * cells : s.m7_) + base;
-  constexpr std::size_t fstride = Spec ? 2 * cells : cells;
+  // Facing f of chassis p of the hex at offset off: planes[off * hstride +
+  // f * fstride] (Spec: the hex's block, 7: plane f).
+  std::int16_t* const planes =
+      Spec ? s.ms_ + base * tsearch::spec_block + std::size_t(p - 1) * tsearch::spec_chassis : s.m7_ + base;
+  constexpr std::ptrdiff_t hstride = Spec ? std::ptrdiff_t(tsearch::spec_block) : 1;
+  constexpr std::size_t fstride = Spec ? 1 : cells;
   const std::uint8_t* const marks = s.g7_ + base;
   const tmovestep* const moves = kMoves.at[sm];
   bool stored = false;
@@ -336,19 +381,19 @@ template <bool Spec, bool Full>
       if (!on_map && !tsearch::in_grid(nx, ny)) continue;
       off = mo.off;
       if constexpr (!Full)
-        if (planes[std::size_t(mo.k) * fstride + off] < cost + 25) continue;
+        if (planes[std::size_t(mo.k) * fstride + off * hstride] < cost + 25) continue;
       h = on_map ? price7<true>(mv, t, x, y, mo.k) : price7(mv, t, x, y, mo.k);
     }
     if (h <= 0) continue;
     const std::int32_t g = cost + (h << mo.back) + mo.turn;
-    std::int16_t* const cell = planes + std::size_t(mo.facing) * fstride + off;
+    std::int16_t* const cell = planes + std::size_t(mo.facing) * fstride + off * hstride;
     if (g >= *cell) continue;
     const std::int32_t packed = plan + mo.m * step;
     if (goals && goal_check(s, marks[std::size_t(mo.facing) * cells + off], g, packed)) continue;
     if (!L.append(g + est(nx, ny) <= max, nx, ny, mo.facing, p, packed, g)) continue;
     *cell = static_cast<std::int16_t>(g);
     if constexpr (!Full) {
-      std::int16_t* const free = (Spec ? s.ms_ + 12 * cells : s.m7_ + 6 * cells) + base + off;
+      std::int16_t* const free = (Spec ? s.ms_ + tsearch::spec_free : s.m7_ + 6 * cells) + base + off;
       free[0] = static_cast<std::int16_t>(g);
       if constexpr (Spec) free[cells] = static_cast<std::int16_t>(g);
     }
@@ -398,7 +443,8 @@ template <bool Spec, bool Full>
   const int t = mv.veh == nullptr ? 0 : Spec ? std::uint8_t(detailed ? p + 4 : 6) : mv.veh->typ_pohybu;
   MovementOverride chassis_kind(Spec && mv.general ? mv.veh : nullptr, t);
 
-  const int plane = Spec ? 2 * 6 + p - 1 : 6;  // the direction-free plane of this state
+  // The direction-free plane of this state.
+  const std::size_t plane = Spec ? tsearch::spec_free + std::size_t(p - 1) * tsearch::cells : 6 * tsearch::cells;
   // Packing is linear in the move: plan + move x step.
   const std::int32_t step =
       (Full ? detail::pack4(plan, 1, world::defml.search_min_plan) : detail::pack7(plan, 1)) - plan;
@@ -409,7 +455,7 @@ template <bool Spec, bool Full>
     // entry; the full forms: any neighbour in the grid).  Then a neighbour
     // is stored when its entry lies above both cost + 24 and the new cost,
     // one comparison.
-    std::int16_t* const free_plane = (Spec ? s.ms_ : s.m7_) + std::size_t(plane) * tsearch::cells;
+    std::int16_t* const free_plane = (Spec ? s.ms_ : s.m7_) + plane;
     const std::uint8_t* const free_goals = s.g7_ + std::size_t(6) * tsearch::cells;
     // Spec: the facing-6 plane of the other chassis state, kept equal.
     std::int16_t* const other_chassis =
@@ -418,14 +464,21 @@ template <bool Spec, bool Full>
     const bool inner = detail::grid_inner(x, y);
     // The neighbours' entries, read once for both thresholds; those outside
     // the grid below every threshold.
+    __m128i round;
     std::int32_t near[6];
-    load_neighbours(free_plane, base, x, y, inner, near);
-    if (Full ? detail::grid_neighbours(x, y, inner) != 0 : neighbours_above(near, cost + 24) != 0) {
+    if (inner) [[likely]]
+      round = load_round(free_plane + base);
+    else
+      load_neighbours(free_plane, base, x, y, false, near);
+    const auto above_of = [&](std::int32_t limit) {
+      return inner ? round_above(round, limit) : neighbours_above(near, limit);
+    };
+    if (Full ? detail::grid_neighbours(x, y, inner) != 0 : above_of(cost + 24) != 0) {
       const std::int32_t leave = price7(mv, t, x, y, 6);
       if (leave > 0) {
         const std::int32_t g = cost + leave;
         const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
-        unsigned better = neighbours_above(near, above);
+        unsigned better = above_of(above);
         if (better != 0) {
           const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
           // The list ends in registers while the neighbours are stored: the
