@@ -400,34 +400,46 @@ class SweepGrid {
   std::vector<char> grew_;
 };
 
-// The passes of the literal rule, each a sweep, until one merges nothing.
-bool merge_grid(tgrect* list, std::int32_t count) {
+// Drops the entries off the view and runs the passes of the literal rule,
+// each a sweep, until one merges nothing; returns whether anything changed.
+bool merge_grid(tgrect* list, std::int32_t count, const TRect& view) {
   static SweepGrid grid;
   static std::vector<std::int32_t> members;
   members.clear();
-  for (std::int32_t i = 0; i < count; ++i)
-    if (list[i].valid) members.push_back(i);
-  if (members.empty()) return false;
+  bool changed = false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!list[i].valid) continue;
+    if (rect_over_rect(list[i].r, view)) {
+      members.push_back(i);
+    } else {
+      list[i].valid = false;
+      changed = true;
+    }
+  }
+  if (members.empty()) return changed;
   grid.start(count);
-  bool merged = false;
   for (int pass = 0;; ++pass) {
-    const bool again = grid.pass(list, members, pass == 0, merged);
+    const bool again = grid.pass(list, members, pass == 0, changed);
     if (!again) break;
     std::erase_if(members, [&](std::int32_t k) { return !list[k].valid; });
   }
-  return merged;
+  return changed;
 }
 
 }  // namespace
 
 std::int32_t rectman_optimize(tgrect* list, std::int32_t count, const TRect& view) {
   bool changed = false;
-  for (std::int32_t i = 0; i < count; ++i)
-    if (list[i].valid && !rect_over_rect(list[i].r, view)) {
-      list[i].valid = false;
-      changed = true;
-    }
-  if (count < kGridFrom ? merge_literal(list, count) : merge_grid(list, count)) changed = true;
+  if (count < kGridFrom) {
+    for (std::int32_t i = 0; i < count; ++i)
+      if (list[i].valid && !rect_over_rect(list[i].r, view)) {
+        list[i].valid = false;
+        changed = true;
+      }
+    if (merge_literal(list, count)) changed = true;
+  } else {
+    changed = merge_grid(list, count, view);
+  }
   if (!changed) return count;
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < count; ++i)
