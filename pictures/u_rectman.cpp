@@ -127,176 +127,10 @@ class CellLists {
   std::size_t used_ = 0;
 };
 
-// One pass of the literal rule as a single sweep.  When the pass reaches
-// entry j, every surviving entry before j has started its turn and has
-// looked, with its rectangle grown so far, at the entries between it and
-// j; those turns now look at j in list order and the first whose rectangle
-// joins j takes it.  An earlier turn that does not join j is unchanged by
-// it, so j goes to the lowest turn that joins it, found among the turns in
-// any order; if none joins, j starts its own turn.
-//
-// A turn can merge only if its entry grew in the pass before or joins a
-// later entry that grew then (otherwise its last turn left nothing after
-// it that joins it, and only later entries growing can change that), so
-// the other entries start no turn and are never looked at as takers.
-//
-// A proper turn can join a proper j only if their closed rectangles touch.
-// The open turns are kept in a uniform grid: each is listed in every cell
-// that its rectangle, stretched left and up by the usual entry size (W, H),
-// touches, and in the new cells as it grows.  Every turn that touches an
-// entry of at most W x H then lies in the one cell of the entry's top left
-// corner; a larger entry reads the cells it touches.  The entries that grew
-// in the pass before are kept the same way in a second grid.  Improper
-// rectangles are checked against everything.  The storage is kept between
-// calls so that a frame does not allocate.
-class SweepGrid {
- public:
-  // Starts the passes over list[0, count).
-  void start(std::int32_t count) {
-    grew_.assign(std::size_t(count), 0);
-    grown_.clear();
-  }
-
-  // One pass over `members` (valid entries, rising); returns whether the
-  // next pass can merge anything.
-  bool pass(tgrect* list, const std::vector<std::int32_t>& members, bool first, bool& merged) {
-    layout(list, members);
-    open_.clear();
-    open_.push_back({TRect{0, 0, 0, 0}, 0});  // ids from 1
-    place_.clear();
-    place_.push_back({-1, CellRange{}});
-    open_improper_.clear();
-    open_cells_.reset(std::size_t(gx_) * std::size_t(gy_));
-    // The entries that grew in the pass before.
-    grew_cells_.reset(std::size_t(gx_) * std::size_t(gy_));
-    grew_improper_.clear();
-    for (const std::int32_t g : grown_) {
-      const TRect& r = list[g].r;
-      if (proper(r))
-        add(grew_cells_, gx_, g, stretched(r), CellRange{});
-      else
-        grew_improper_.push_back(g);
-    }
-    for (const std::int32_t j : members) {
-      const TRect r = list[j].r;
-      const std::int64_t area = sizeofrect(r);
-      std::int32_t best = kNone;
-      if (!proper(r)) {
-        for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
-          if (joins_open(t, r, area)) {
-            best = t;
-            break;
-          }
-      } else {
-        if (small(r)) {
-          best = lowest_in_cell(cell(cx(r.Left), cy(r.Top)), r, area, kNone);
-        } else {
-          const CellRange c = range(r);
-          for (std::int32_t y = c.y0; y <= c.y1; ++y)
-            for (std::int32_t x = c.x0; x <= c.x1; ++x) best = lowest_in_cell(cell(x, y), r, area, best);
-        }
-        for (const std::int32_t t : open_improper_)
-          if (t < best && joins_open(t, r, area)) best = t;
-      }
-      if (best != kNone) {
-        Open& o = open_[std::size_t(best)];
-        o.r = bounding(o.r, r);
-        o.area = sizeofrect(o.r);
-        Place& p = place_[std::size_t(best)];
-        if (p.cells.cells() != 0) {
-          const CellRange now = stretched(o.r);
-          add(open_cells_, gx_, best, now, p.cells);
-          p.cells = now;
-        }
-        list[j].valid = false;
-        merged = true;
-      } else if (first || grew_[std::size_t(j)] || later_grown_joins(list, j, r)) {
-        const std::int32_t t = std::int32_t(open_.size());
-        open_.push_back({r, area});
-        if (proper(r)) {
-          place_.push_back({j, stretched(r)});
-          add(open_cells_, gx_, t, place_.back().cells, CellRange{});
-        } else {
-          place_.push_back({j, CellRange{}});
-          open_improper_.push_back(t);
-        }
-      }
-    }
-    for (const std::int32_t g : grown_) grew_[std::size_t(g)] = 0;
-    grown_.clear();
-    for (std::size_t t = 1; t < open_.size(); ++t) {
-      const std::int32_t i = place_[t].index;
-      if (open_[t].r == list[i].r) continue;
-      list[i].r = open_[t].r;
-      grew_[std::size_t(i)] = 1;
-      grown_.push_back(i);
-    }
-    return !grown_.empty();
-  }
-
- private:
-  static constexpr std::int32_t kNone = INT32_MAX;
-  struct Open {
-    TRect r;
-    std::int64_t area;
-  };
-  struct Place {
-    std::int32_t index;  // in the list
-    CellRange cells;     // listed in; none for an improper turn
-  };
-  bool small(const TRect& r) const { return std::int64_t(r.Right) - r.Left <= sw_ && std::int64_t(r.Bottom) - r.Top <= sh_; }
-
-  bool joins_open(std::int32_t t, const TRect& r, std::int64_t area) const {
-    const Open& o = open_[std::size_t(t)];
-    return o.area + area >= sizeofrect(bounding(o.r, r));
-  }
-
-  // The lowest open turn below `best` listed in cell c that joins proper
-  // r, or `best`.  A cell lists its turns in rising order.
-  std::int32_t lowest_in_cell(std::size_t c, const TRect& r, std::int64_t area, std::int32_t best) const {
-    const std::int32_t* t = open_cells_.begin(c);
-    for (const std::int32_t* const e = open_cells_.end(c); t < e && *t < best; ++t) {
-      // Both rectangles proper, so is their bounding rectangle.
-      const Open& o = open_[std::size_t(*t)];
-      const std::int64_t w = std::int64_t(std::max(o.r.Right, r.Right)) - std::min(o.r.Left, r.Left);
-      const std::int64_t h = std::int64_t(std::max(o.r.Bottom, r.Bottom)) - std::min(o.r.Top, r.Top);
-      if (o.area + area >= w * h) return *t;
-    }
-    return best;
-  }
-
-  // Whether an entry after j that grew in the pass before joins r.
-  bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
-    auto in_cell = [&](std::size_t c) {
-      // Rising, so the entries after j are at the end.
-      const std::int32_t* const b = grew_cells_.begin(c);
-      for (const std::int32_t* g = grew_cells_.end(c); g > b && g[-1] > j; --g) {
-        TRect out;
-        if (list[g[-1]].valid && joins(list[g[-1]].r, r, out)) return true;
-      }
-      return false;
-    };
-    for (const std::int32_t g : grew_improper_) {
-      TRect out;
-      if (g > j && list[g].valid && joins(list[g].r, r, out)) return true;
-    }
-    if (!proper(r)) {
-      for (const std::int32_t g : grown_) {
-        TRect out;
-        if (g > j && list[g].valid && joins(list[g].r, r, out)) return true;
-      }
-      return false;
-    }
-    if (small(r)) return in_cell(cell(cx(r.Left), cy(r.Top)));
-    const CellRange c = range(r);
-    for (std::int32_t y = c.y0; y <= c.y1; ++y)
-      for (std::int32_t x = c.x0; x <= c.x1; ++x)
-        if (in_cell(cell(x, y))) return true;
-    return false;
-  }
-
+// A uniform grid over the proper entries of a pass.
+struct Layout {
   // Cells of about the usual entry, at most about one per member.
-  void layout(const tgrect* list, const std::vector<std::int32_t>& members) {
+  void set(const tgrect* list, const std::vector<std::int32_t>& members) {
     std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
     for (const std::int32_t i : members) {
       const TRect& e = list[i].r;
@@ -363,6 +197,186 @@ class SweepGrid {
   }
   std::size_t cell(std::int32_t x, std::int32_t y) const { return std::size_t(y) * std::size_t(gx_) + std::size_t(x); }
 
+  bool small(const TRect& r) const { return std::int64_t(r.Right) - r.Left <= sw_ && std::int64_t(r.Bottom) - r.Top <= sh_; }
+
+  std::int64_t left_ = 0, top_ = 0, sw_ = 0, sh_ = 0;
+  std::uint64_t mulx_ = 1, muly_ = 1;
+  std::int32_t gx_ = 1, gy_ = 1;
+};
+
+// One pass of the literal rule as a single sweep.  When the pass reaches
+// entry j, every surviving entry before j has started its turn and has
+// looked, with its rectangle grown so far, at the entries between it and
+// j; those turns now look at j in list order and the first whose rectangle
+// joins j takes it.  An earlier turn that does not join j is unchanged by
+// it, so j goes to the lowest turn that joins it, found among the turns in
+// any order; if none joins, j starts its own turn.
+//
+// A turn can merge only if its entry grew in the pass before or joins a
+// later entry that grew then (otherwise its last turn left nothing after
+// it that joins it, and only later entries growing can change that), so
+// the other entries start no turn and are never looked at as takers.
+//
+// A proper turn can join a proper j only if their closed rectangles touch.
+// The open turns are kept in a uniform grid: each is listed in every cell
+// that its rectangle, stretched left and up by the usual entry size (W, H),
+// touches, and in the new cells as it grows.  Every turn that touches an
+// entry of at most W x H then lies in the one cell of the entry's top left
+// corner; a larger entry reads the cells it touches.  The grid of the pass
+// before, kept as it ended, finds the entries that grew then.  Improper
+// rectangles are checked against everything.  The storage is kept between
+// calls so that a frame does not allocate.
+class SweepGrid {
+ public:
+  // Starts the passes over list[0, count).
+  void start(std::int32_t count) {
+    grew_.assign(std::size_t(count), 0);
+    grown_.clear();
+  }
+
+  // One pass over `members` (valid entries, rising); returns whether the
+  // next pass can merge anything.
+  bool pass(tgrect* list, const std::vector<std::int32_t>& members, bool first, bool& merged) {
+    // The grid of the pass before keeps its turns, with their entries
+    // that grew then, for later_grown_joins.
+    std::swap(prev_lay_, lay_);
+    std::swap(prev_cells_, open_cells_);
+    std::swap(prev_place_, place_);
+    std::swap(prev_improper_, open_improper_);
+    lay_.set(list, members);
+    open_.clear();
+    open_.push_back({TRect{0, 0, 0, 0}, 0});  // ids from 1
+    place_.clear();
+    place_.push_back({-1, CellRange{}});
+    open_improper_.clear();
+    open_cells_.reset(std::size_t(lay_.gx_) * std::size_t(lay_.gy_));
+    if (first) {
+      prev_place_.clear();
+      prev_improper_.clear();
+    }
+    for (const std::int32_t j : members) {
+      const TRect r = list[j].r;
+      const std::int64_t area = sizeofrect(r);
+      std::int32_t best = kNone;
+      if (!proper(r)) {
+        for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
+          if (joins_open(t, r, area)) {
+            best = t;
+            break;
+          }
+      } else {
+        if (lay_.small(r)) {
+          best = lowest_in_cell(lay_.cell(lay_.cx(r.Left), lay_.cy(r.Top)), r, area, kNone);
+        } else {
+          const CellRange c = lay_.range(r);
+          for (std::int32_t y = c.y0; y <= c.y1; ++y)
+            for (std::int32_t x = c.x0; x <= c.x1; ++x) best = lowest_in_cell(lay_.cell(x, y), r, area, best);
+        }
+        for (const std::int32_t t : open_improper_)
+          if (t < best && joins_open(t, r, area)) best = t;
+      }
+      if (best != kNone) {
+        Open& o = open_[std::size_t(best)];
+        o.r = bounding(o.r, r);
+        o.area = sizeofrect(o.r);
+        Place& p = place_[std::size_t(best)];
+        if (p.cells.cells() != 0) {
+          const CellRange now = lay_.stretched(o.r);
+          if (now.x0 != p.cells.x0 || now.y0 != p.cells.y0 || now.x1 != p.cells.x1 || now.y1 != p.cells.y1) {
+            add(open_cells_, lay_.gx_, best, now, p.cells);
+            p.cells = now;
+          }
+        }
+        list[j].valid = false;
+        merged = true;
+      } else if (first || grew_[std::size_t(j)] || later_grown_joins(list, j, r)) {
+        const std::int32_t t = std::int32_t(open_.size());
+        open_.push_back({r, area});
+        if (proper(r)) {
+          place_.push_back({j, lay_.stretched(r)});
+          add(open_cells_, lay_.gx_, t, place_.back().cells, CellRange{});
+        } else {
+          place_.push_back({j, CellRange{}});
+          open_improper_.push_back(t);
+        }
+      }
+    }
+    for (const std::int32_t g : grown_) grew_[std::size_t(g)] = 0;
+    grown_.clear();
+    for (std::size_t t = 1; t < open_.size(); ++t) {
+      const std::int32_t i = place_[t].index;
+      if (open_[t].r == list[i].r) continue;
+      list[i].r = open_[t].r;
+      grew_[std::size_t(i)] = 1;
+      grown_.push_back(i);
+    }
+    return !grown_.empty();
+  }
+
+ private:
+  static constexpr std::int32_t kNone = INT32_MAX;
+  struct Open {
+    TRect r;
+    std::int64_t area;
+  };
+  struct Place {
+    std::int32_t index;  // in the list
+    CellRange cells;     // listed in; none for an improper turn
+  };
+  bool joins_open(std::int32_t t, const TRect& r, std::int64_t area) const {
+    const Open& o = open_[std::size_t(t)];
+    return o.area + area >= sizeofrect(bounding(o.r, r));
+  }
+
+  // The lowest open turn below `best` listed in cell c that joins proper
+  // r, or `best`.  A cell lists its turns in rising order.
+  std::int32_t lowest_in_cell(std::size_t c, const TRect& r, std::int64_t area, std::int32_t best) const {
+    const std::int32_t* t = open_cells_.begin(c);
+    for (const std::int32_t* const e = open_cells_.end(c); t < e && *t < best; ++t) {
+      // Both rectangles proper, so is their bounding rectangle.
+      const Open& o = open_[std::size_t(*t)];
+      const std::int64_t w = std::int64_t(std::max(o.r.Right, r.Right)) - std::min(o.r.Left, r.Left);
+      const std::int64_t h = std::int64_t(std::max(o.r.Bottom, r.Bottom)) - std::min(o.r.Top, r.Top);
+      if (o.area + area >= w * h) return *t;
+    }
+    return best;
+  }
+
+  // Whether an entry after j that grew in the pass before joins r: one
+  // of the turns of that pass, whose grid lists each with its final
+  // rectangle.
+  bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
+    auto grown_joins = [&](std::int32_t g) {
+      TRect out;
+      return grew_[std::size_t(g)] && list[g].valid && joins(list[g].r, r, out);
+    };
+    auto in_cell = [&](std::size_t c) {
+      // Rising, so the turns of entries after j are at the end.
+      const std::int32_t* const b = prev_cells_.begin(c);
+      for (const std::int32_t* t = prev_cells_.end(c); t > b; --t) {
+        const std::int32_t g = prev_place_[std::size_t(t[-1])].index;
+        if (g <= j) break;
+        if (grown_joins(g)) return true;
+      }
+      return false;
+    };
+    for (const std::int32_t t : prev_improper_) {
+      const std::int32_t g = prev_place_[std::size_t(t)].index;
+      if (g > j && grown_joins(g)) return true;
+    }
+    if (!proper(r)) {
+      for (const std::int32_t g : grown_)
+        if (g > j && grown_joins(g)) return true;
+      return false;
+    }
+    if (prev_lay_.small(r)) return in_cell(prev_lay_.cell(prev_lay_.cx(r.Left), prev_lay_.cy(r.Top)));
+    const CellRange c = prev_lay_.range(r);
+    for (std::int32_t y = c.y0; y <= c.y1; ++y)
+      for (std::int32_t x = c.x0; x <= c.x1; ++x)
+        if (in_cell(prev_lay_.cell(x, y))) return true;
+    return false;
+  }
+
   // Lists t in the cells of `now` that are not in `before` of a grid.
   static void add(CellLists& cells, std::int32_t gx, std::int32_t t, const CellRange& now, const CellRange& before) {
     for (std::int32_t y = now.y0; y <= now.y1; ++y) {
@@ -376,46 +390,56 @@ class SweepGrid {
     }
   }
 
-  std::int64_t left_ = 0, top_ = 0, sw_ = 0, sh_ = 0;
-  std::uint64_t mulx_ = 1, muly_ = 1;
-  std::int32_t gx_ = 1, gy_ = 1;
+  Layout lay_, prev_lay_;
   // The cells of the open turns and of the entries that grew in the pass
   // before.
-  CellLists open_cells_, grew_cells_;
+  CellLists open_cells_, prev_cells_;
   std::vector<Open> open_;
-  std::vector<Place> place_;
-  std::vector<std::int32_t> open_improper_, grew_improper_, grown_;
+  std::vector<Place> place_, prev_place_;
+  std::vector<std::int32_t> open_improper_, prev_improper_, grown_;
   std::vector<char> grew_;
 };
 
-// The passes of the literal rule, each a sweep, until one merges nothing.
-bool merge_grid(tgrect* list, std::int32_t count) {
+// Drops the entries off the view and runs the passes of the literal rule,
+// each a sweep, until one merges nothing; returns whether anything changed.
+bool merge_grid(tgrect* list, std::int32_t count, const TRect& view) {
   static SweepGrid grid;
   static std::vector<std::int32_t> members;
   members.clear();
-  for (std::int32_t i = 0; i < count; ++i)
-    if (list[i].valid) members.push_back(i);
-  if (members.empty()) return false;
+  bool changed = false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!list[i].valid) continue;
+    if (rect_over_rect(list[i].r, view)) {
+      members.push_back(i);
+    } else {
+      list[i].valid = false;
+      changed = true;
+    }
+  }
+  if (members.empty()) return changed;
   grid.start(count);
-  bool merged = false;
   for (int pass = 0;; ++pass) {
-    const bool again = grid.pass(list, members, pass == 0, merged);
+    const bool again = grid.pass(list, members, pass == 0, changed);
     if (!again) break;
     std::erase_if(members, [&](std::int32_t k) { return !list[k].valid; });
   }
-  return merged;
+  return changed;
 }
 
 }  // namespace
 
 std::int32_t rectman_optimize(tgrect* list, std::int32_t count, const TRect& view) {
   bool changed = false;
-  for (std::int32_t i = 0; i < count; ++i)
-    if (list[i].valid && !rect_over_rect(list[i].r, view)) {
-      list[i].valid = false;
-      changed = true;
-    }
-  if (count < kGridFrom ? merge_literal(list, count) : merge_grid(list, count)) changed = true;
+  if (count < kGridFrom) {
+    for (std::int32_t i = 0; i < count; ++i)
+      if (list[i].valid && !rect_over_rect(list[i].r, view)) {
+        list[i].valid = false;
+        changed = true;
+      }
+    if (merge_literal(list, count)) changed = true;
+  } else {
+    changed = merge_grid(list, count, view);
+  }
   if (!changed) return count;
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < count; ++i)
