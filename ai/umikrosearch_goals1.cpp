@@ -323,7 +323,7 @@ const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t 
   // A sweep places each hex once.  Each block starts at the first cell not
   // yet taken (held inside the grid) and takes the cells within its 16.
   std::sort(cells.begin(), cells.end());
-  for (const auto [cell, l] : cells) {
+  for (const auto& [cell, l] : cells) {
     if (k.blocks.empty() || cell >= k.starts.back() + tcellblock::size) {
       tcellblock& b = k.blocks.emplace_back();
       k.starts.push_back(std::min<std::uint32_t>(cell, std::uint32_t(tsearch::cells - tcellblock::size)));
@@ -580,7 +580,7 @@ void priprav_cil_att1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
     // box whole (outside what it covers every mark stays no_goal).
     if (value >= no_goal || kept->blocks.empty()) return;
     s.ensure_allocated();
-    for (const auto [bx, by] : {std::pair{kept->box.x0, kept->box.y0}, std::pair{kept->box.x1, kept->box.y1}})
+    for (const auto& [bx, by] : {std::pair{kept->box.x0, kept->box.y0}, std::pair{kept->box.x1, kept->box.y1}})
       s.box_g1_.widen(bx, by);
     const std::int32_t last_value = value + kLastHexOfReach;
     lower_blocks(s.g1_, *kept, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
