@@ -17,6 +17,7 @@
 #include "simulation/umikroai_reactions.h"
 #include "simulation/umikroai_taming.h"
 #include "simulation/umikrotasks.h"
+#include "simulation/usight.h"
 #include "simulation/uupgrades.h"
 #include "simulation/uupkeep.h"
 #include "simulation/uwounds_attacks.h"
@@ -100,15 +101,18 @@ void restart(TKQUnit& u, std::int32_t faze, std::int32_t nfazi) {
 }
 
 // Lifted off both hexes, onto the next one alone.
+// The sight at the next hex, taken back and given again there, may be held
+// over the trampling (HeldSight).
 void move_into_next_hex(TKQUnit& u) {
-  remove_unit_correctly(&u, 1);
+  HeldSight held;
+  remove_unit_correctly_held(&u, held);
   u.nadvou = false;
   u.xs = u.dalsix;
   u.ys = u.dalsiy;
   u.smer = u.dalsismer;
   home_follows(u);
   world::slapni_na_travu(&u, u.xs, u.ys, u.smer);
-  place_unit(&u, 1);
+  place_unit_held(&u, held);
 }
 
 // The pusher of a vehicle that moved steps after it onto its own next hex,

@@ -211,12 +211,21 @@ void at_second_hex(TKQUnit& u, F&& f) {
 
 }  // namespace
 
-void place_unit(TKQUnit* unit, std::uint8_t sight) {
-  if (unit == nullptr || unit->activity == world::act_unplaced) return;
+namespace {
+
+// place_unit; with held, the sight given through rozhledni_se_again.
+void place_unit_with(TKQUnit* unit, std::uint8_t sight, HeldSight* held) {
+  if (unit == nullptr || unit->activity == world::act_unplaced) {
+    if (held != nullptr) release_held_sight(*held);
+    return;
+  }
   TKQUnit& u = *unit;
   world::unitgrid_note(u);
   ++u.Testovaci;
-  if (sight) rozhledni_se(unit, 1);
+  if (held != nullptr)
+    rozhledni_se_again(unit, *held);
+  else if (sight)
+    rozhledni_se(unit, 1);
   if (world::Unit_is_TimeLapser(u) && u.LapserPlaced.x == 0) world::Place_TimeLapser(u);
 
   thex* a = writable({u.xs, u.ys}, false);
@@ -237,7 +246,8 @@ void place_unit(TKQUnit* unit, std::uint8_t sight) {
   if (u.kdokolikvidi[f] < 255) ++u.kdokolikvidi[f];
 }
 
-void remove_unit(TKQUnit* unit, std::uint8_t sight) {
+// remove_unit; with held, the sight taken back through rozhledni_se_hold.
+void remove_unit_with(TKQUnit* unit, std::uint8_t sight, HeldSight* held) {
   if (unit == nullptr || unit->activity == world::act_unplaced) return;
   TKQUnit& u = *unit;
   world::unitgrid_note(u);  // it may move before it is placed again
@@ -252,8 +262,25 @@ void remove_unit(TKQUnit* unit, std::uint8_t sight) {
     Remover remover(u);
     walk_footprint(u, remover);
   }
-  if (sight) rozhledni_se(unit, 0);
+  if (held != nullptr)
+    rozhledni_se_hold(unit, *held);
+  else if (sight)
+    rozhledni_se(unit, 0);
 }
+
+}  // namespace
+
+void place_unit(TKQUnit* unit, std::uint8_t sight) { place_unit_with(unit, sight, nullptr); }
+
+void remove_unit(TKQUnit* unit, std::uint8_t sight) { remove_unit_with(unit, sight, nullptr); }
+
+void remove_unit_correctly_held(TKQUnit* unit, HeldSight& held) {
+  if (unit == nullptr) return;
+  remove_unit(unit, 1);
+  at_second_hex(*unit, [&] { remove_unit_with(unit, 1, &held); });
+}
+
+void place_unit_held(TKQUnit* unit, HeldSight& held) { place_unit_with(unit, 1, &held); }
 
 void place_unit_correctly(TKQUnit* unit, std::uint8_t sight) {
   if (unit == nullptr) return;

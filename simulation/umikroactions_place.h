@@ -37,6 +37,8 @@ struct tprekazka;
 
 namespace simulation {
 
+struct HeldSight;  // simulation/usight.h
+
 // Puts the unit's body and marks onto the map; with the sight flag its
 // sight is registered first.
 void place_unit(world::TKQUnit* unit, std::uint8_t sight);
@@ -46,6 +48,14 @@ void remove_unit(world::TKQUnit* unit, std::uint8_t sight);
 // hex and facing.
 void place_unit_correctly(world::TKQUnit* unit, std::uint8_t sight);
 void remove_unit_correctly(world::TKQUnit* unit, std::uint8_t sight);
+// A unit across two hexes moving onto its second one alone:
+// remove_unit_correctly(unit, 1), then only the trampling of the ground
+// (nothing that reads or changes sight), then place_unit(unit, 1) at the
+// second hex.  The sight taken back at the second hex may be held until it
+// is given there again (HeldSight); the results are those of the plain
+// calls.
+void remove_unit_correctly_held(world::TKQUnit* unit, HeldSight& held);
+void place_unit_held(world::TKQUnit* unit, HeldSight& held);
 // For a new or reappearing unit: a building is taken out of the sight of
 // the units that see its hex before and counted in after.  `placed` ends
 // true.

@@ -386,17 +386,35 @@ void usight_start() {
 
 // ---- Unit sight ------------------------------------------------------------------
 
-void rozhledni_se(TKQUnit* obj, std::uint8_t add) {
-  if (obj == nullptr || obj->dohled == -1 || obj->strana > 8) return;
-  std::int32_t detekce = 0;
+namespace {
+
+// The pass rozhledni_se makes for a unit; false when it makes none.
+struct UnitSight {
+  std::int32_t x, y, dohl1, dohl2, cfogu, detekce;
+};
+bool unit_sight(const TKQUnit* obj, std::uint8_t add, UnitSight& s) {
+  if (obj == nullptr || obj->dohled == -1 || obj->strana > 8) return false;
+  s.detekce = 0;
   if (add) {
     const world::TKQHuman* h = world::as_human(obj);
-    if (h != nullptr && h->povolani == 4) detekce = world::techs[world::tech_SibDet][obj->strana].res ? 2 : 1;
+    if (h != nullptr && h->povolani == 4) s.detekce = world::techs[world::tech_SibDet][obj->strana].res ? 2 : 1;
   }
   const std::int64_t inner = (std::int64_t(obj->dohled) + 1) * 2 / 3;
+  s.x = obj->xs;
+  s.y = obj->ys;
+  s.dohl1 = static_cast<std::int32_t>(std::clamp<std::int64_t>(inner, INT32_MIN, INT32_MAX));
+  s.dohl2 = obj->dohled;
+  s.cfogu = world::side_fog[obj->strana];
+  return true;
+}
+
+}  // namespace
+
+void rozhledni_se(TKQUnit* obj, std::uint8_t add) {
+  UnitSight s;
+  if (!unit_sight(obj, add, s)) return;
   const std::int32_t sign = add ? 1 : -1;
-  spocti_dohled(obj, obj->xs, obj->ys, static_cast<std::int32_t>(std::clamp<std::int64_t>(inner, INT32_MIN, INT32_MAX)),
-                obj->dohled, world::side_fog[obj->strana], sign, 256 * sign, detekce);
+  spocti_dohled(obj, s.x, s.y, s.dohl1, s.dohl2, s.cfogu, sign, 256 * sign, s.detekce);
 }
 
 void rozhledni_se_correctly(TKQUnit* obj, std::uint8_t vid) {
@@ -705,6 +723,108 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
     kept->map = world::map;
   }
 }
+
+namespace {
+
+bool hold_enabled = true;
+
+// The kept pass of a held take-back, whatever the obstacles did since;
+// nullptr when its slot no longer holds it.
+const KeptSight* held_pass(const HeldSight& held) {
+  const SightKey key{held.x, held.y, held.dohl1, held.dohl2};
+  const KeptSight& k = sight_slot(key);
+  return k.valid && k.key == key && k.map == world::map ? &k : nullptr;
+}
+
+// The two passes change_weight(-d) and then change_weight(+d) on one hex
+// leave its weight as it was; when neither crosses the level of the unit
+// on it, this writes the rest of what they leave and answers true.
+inline bool settle_pair(thex& hx, std::int32_t cfogu, std::int32_t d, std::uint8_t fbit) {
+  const TKQUnit* const u = hx.jedn;
+  const std::int32_t w = hx.jakvidet[cfogu];
+  const std::int32_t wm = static_cast<std::int32_t>(static_cast<std::uint32_t>(w) - static_cast<std::uint32_t>(d));
+  if (u != nullptr) {
+    const std::int32_t v = u->viditelnost;
+    if ((w > v) != (wm > v)) [[unlikely]]
+      return false;
+  }
+  if (w >= 0 || wm >= 0) hx.fog |= fbit;
+  if (w > 0 || wm > 0) hx.bylovidet[cfogu] = u != nullptr ? u->FTyp : 0;
+  return true;
+}
+
+// The held pass given back at once: false when some hex would cross a
+// unit's level on the way (what was written by then is what the two
+// passes write too).
+[[gnu::noinline]] bool cancel_held(const KeptSight& kept, const HeldSight& held) {
+  const std::int32_t cfogu = held.cfogu;
+  const std::uint8_t fbit = world::bitf[cfogu];
+  thex* const store = world::map->hex_store.data();
+  if (!settle_pair(store[std::uint32_t(held.y * world::kHexRowWidth + held.x)], cfogu, 256, fbit)) return false;
+  const SightCell* const cells = kept.cells;
+  const std::uint32_t n = kept.count;
+  const std::uint32_t lead = n > std::uint32_t(kRingLead) ? n - std::uint32_t(kRingLead) : 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (i < lead) {
+      const thex* r = store + cells[i + kRingLead].at();
+      __builtin_prefetch(r);
+      __builtin_prefetch(reinterpret_cast<const char*>(r) + sizeof(thex) - 1);
+    }
+    const SightCell c = cells[i];
+    if (!settle_pair(store[c.at()], cfogu, c.inner() ? 256 : 1, fbit)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void rozhledni_se_hold(TKQUnit* obj, HeldSight& held) {
+  release_held_sight(held);
+  UnitSight s;
+  if (!unit_sight(obj, 0, s)) return;
+  if (hold_enabled && sight_memo().enabled && fog_index_ok(s.cfogu) && !world::invalid_hex(s.x, s.y) &&
+      !display_on(s.cfogu)) {
+    ensure_tables();
+    const SightKey key{s.x, s.y, s.dohl1, s.dohl2};
+    if (kept_sight_holds(sight_slot(key), key)) {
+      held = HeldSight{true, s.x, s.y, s.dohl1, s.dohl2, s.cfogu};
+      return;
+    }
+  }
+  spocti_dohled(obj, s.x, s.y, s.dohl1, s.dohl2, s.cfogu, -1, -256, 0);
+}
+
+void release_held_sight(HeldSight& held) {
+  if (!held.held) return;
+  held.held = false;
+  // The take-back the hold stood for: its kept pass replayed, as it was
+  // at the hold, where nothing was on display.
+  if (world::map != nullptr)
+    if (const KeptSight* k = held_pass(held)) {
+      zmen_fog(held.x, held.y, held.cfogu, -256);
+      replay_kept<false>(*k, held.cfogu, -1, -256);
+      return;
+    }
+  spocti_dohled(nullptr, held.x, held.y, held.dohl1, held.dohl2, held.cfogu, -1, -256, 0);
+}
+
+void rozhledni_se_again(TKQUnit* obj, HeldSight& held) {
+  if (held.held) {
+    UnitSight s;
+    const SightKey key{held.x, held.y, held.dohl1, held.dohl2};
+    if (unit_sight(obj, 1, s) && s.x == held.x && s.y == held.y && s.dohl1 == held.dohl1 &&
+        s.dohl2 == held.dohl2 && s.cfogu == held.cfogu && s.detekce == 0 && sight_memo().enabled &&
+        !display_on(s.cfogu))
+      if (const KeptSight& k = sight_slot(key); kept_sight_holds(k, key) && cancel_held(k, held)) {
+        held.held = false;
+        return;
+      }
+    release_held_sight(held);
+  }
+  rozhledni_se(obj, 1);
+}
+
+void sight_hold_enable(bool on) { hold_enabled = on; }
 
 void sight_cache_enable(bool on) {
   SightMemo& m = sight_memo();

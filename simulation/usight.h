@@ -121,6 +121,30 @@ void rozhledni_se(world::TKQUnit* unit, std::uint8_t add);
 void Look_units_in_sight(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::uint8_t with_sight,
                          std::int32_t PlusSight);
 
+// Sight taken back at a unit's position and given again at the same place
+// with only the trampling of the ground between, which reads and changes
+// no sight.  rozhledni_se_hold stands for rozhledni_se(obj, 0) and may hold
+// the pass back; rozhledni_se_again stands for rozhledni_se(obj, 1) and
+// settles a held pass first.  A held pass is one whose hexes are kept, of
+// a fog index not on display; when the unit gives the very same kept pass
+// again and no hex's weight would cross the level of a unit on it on the
+// way, the two cancel: only the explored bits and what was last seen are
+// written, as the two passes would leave them.  Otherwise both passes run
+// when the sight is given again, the take-back exactly as it would have
+// run at the hold.
+struct HeldSight {
+  bool held = false;
+  std::int32_t x = 0, y = 0, dohl1 = 0, dohl2 = 0, cfogu = 0;
+};
+void rozhledni_se_hold(world::TKQUnit* obj, HeldSight& held);
+void rozhledni_se_again(world::TKQUnit* obj, HeldSight& held);
+// Takes a held pass back now, as rozhledni_se(obj, 0) would have at the
+// hold; nothing when none is held.
+void release_held_sight(HeldSight& held);
+// Switches the cancelling of held passes on (the default) or off; the
+// results are the same either way.
+void sight_hold_enable(bool on);
+
 // As rozhledni_se, and for a unit between two hexes again at its second
 // hex and direction (restored afterwards).
 void rozhledni_se_correctly(world::TKQUnit* obj, std::uint8_t vid);
