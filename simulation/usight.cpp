@@ -254,6 +254,10 @@ struct KeptSight {
   SightCell* cells = nullptr;  // kKeptCells in the memo's arena
   std::uint32_t count = 0;
   bool full = false;  // more hexes than a slot holds: not kept
+  // For the choice of a slot to overwrite only: when it was last used, and
+  // how many of its passes were given and not yet taken back.
+  std::uint64_t used = 0;
+  std::int32_t live = 0;
   void add(SightCell c) {
     if (count < kKeptCells)
       cells[count++] = c;
@@ -261,8 +265,11 @@ struct KeptSight {
       full = true;
   }
 };
-// A power of two, above the number of units a game may hold: each unit's
-// last pass mostly keeps its slot until the unit takes it back.
+// A power of two, above the number of units a game may hold.  A key may
+// take either slot of a pair; a new pass overwrites the one of the pair
+// that is stale, else one not given at the moment, else the one used
+// longer ago, so that a unit's last pass mostly keeps its slot until the
+// unit takes it back.
 constexpr std::size_t kKeptSights = 16384;
 // The slots' cells lie in one arena of their own, away from the heap that
 // holds the units: its pages are touched only as slots fill.
@@ -270,6 +277,7 @@ struct SightMemo {
   bool enabled = true;
   std::vector<KeptSight> slots;
   std::unique_ptr<SightCell[]> arena;
+  std::uint64_t clock = 0;
 };
 
 SightMemo& sight_memo() {
@@ -277,7 +285,8 @@ SightMemo& sight_memo() {
   return m;
 }
 
-KeptSight& sight_slot(const SightKey& k) {
+// The first slot of the key's pair.
+KeptSight* sight_pair(const SightKey& k) {
   SightMemo& m = sight_memo();
   if (m.slots.empty()) {
     m.arena.reset(new SightCell[kKeptSights * kKeptCells]);
@@ -287,11 +296,44 @@ KeptSight& sight_slot(const SightKey& k) {
   std::uint64_t h = std::uint64_t(std::uint32_t(k.x)) | std::uint64_t(std::uint32_t(k.y)) << 32;
   h ^= (std::uint64_t(std::uint32_t(k.dohl1)) | std::uint64_t(std::uint32_t(k.dohl2)) << 32) * 0x9E3779B97F4A7C15ull;
   h *= 0xBF58476D1CE4E5B9ull;
-  return m.slots[std::size_t(h ^ (h >> 29)) & (kKeptSights - 1)];
+  return &m.slots[std::size_t(h ^ (h >> 29)) & (kKeptSights - 2)];
+}
+
+bool kept_for(const KeptSight& s, const SightKey& k) { return s.valid && s.key == k && s.map == world::map; }
+
+// The slot keeping the key's pass, whatever the obstacles did since it was
+// walked; nullptr when none does.
+KeptSight* kept_slot(const SightKey& k) {
+  KeptSight* p = sight_pair(k);
+  if (kept_for(p[0], k)) return &p[0];
+  if (kept_for(p[1], k)) return &p[1];
+  return nullptr;
 }
 
 bool kept_sight_holds(const KeptSight& s, const SightKey& k) {
-  return s.valid && s.key == k && s.epoch == world::hex_obstacles_epoch && s.map == world::map;
+  return kept_for(s, k) && s.epoch == world::hex_obstacles_epoch;
+}
+
+// The slot a new pass of the key is kept in.
+KeptSight& slot_for_new(const SightKey& k) {
+  if (KeptSight* s = kept_slot(k)) return *s;
+  KeptSight* p = sight_pair(k);
+  const auto stale = [](const KeptSight& s) {
+    return !s.valid || s.epoch != world::hex_obstacles_epoch || s.map != world::map;
+  };
+  if (stale(p[0])) return p[0];
+  if (stale(p[1])) return p[1];
+  if ((p[0].live > 0) != (p[1].live > 0)) return p[0].live > 0 ? p[1] : p[0];
+  return p[0].used <= p[1].used ? p[0] : p[1];
+}
+
+// A kept pass used: given (sign > 0), taken back (< 0) or both (0).
+void note_use(KeptSight& s, std::int32_t sign) {
+  s.used = ++sight_memo().clock;
+  if (sign > 0)
+    ++s.live;
+  else if (sign < 0 && s.live > 0)
+    --s.live;
 }
 
 // Gives (sign +1) or takes back (-1) the sight of an area for fog index f:
@@ -699,18 +741,22 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
   KeptSight* kept = nullptr;
   const SightKey key{xx, yy, dohl1, dohl2};
   if (sight_memo().enabled && h1 != 0 && h2 != 0) {
-    kept = &sight_slot(key);
     const bool finds = detekce > 0 && (h1 > 0 || h2 > 0);
-    if (!finds && kept_sight_holds(*kept, key)) {
+    KeptSight* found = kept_slot(key);
+    if (!finds && found != nullptr && kept_sight_holds(*found, key)) {
+      note_use(*found, h2);
       if (display)
-        replay_kept<true>(*kept, cfogu, h1, h2);
+        replay_kept<true>(*found, cfogu, h1, h2);
       else
-        replay_kept<false>(*kept, cfogu, h1, h2);
+        replay_kept<false>(*found, cfogu, h1, h2);
       return;
     }
+    kept = found != nullptr ? found : &slot_for_new(key);
     kept->valid = false;
     kept->count = 0;
     kept->full = false;
+    kept->live = 0;
+    note_use(*kept, h2);
   }
   if (display)
     sight_rings<true>(obj, xx, yy, r1, r2, radar, cfogu, h1, h2, detekce, kept);
@@ -730,11 +776,7 @@ bool hold_enabled = true;
 
 // The kept pass of a held take-back, whatever the obstacles did since;
 // nullptr when its slot no longer holds it.
-const KeptSight* held_pass(const HeldSight& held) {
-  const SightKey key{held.x, held.y, held.dohl1, held.dohl2};
-  const KeptSight& k = sight_slot(key);
-  return k.valid && k.key == key && k.map == world::map ? &k : nullptr;
-}
+KeptSight* held_pass(const HeldSight& held) { return kept_slot(SightKey{held.x, held.y, held.dohl1, held.dohl2}); }
 
 // The two passes change_weight(-d) and then change_weight(+d) on one hex
 // leave its weight as it was; when neither crosses the level of the unit
@@ -786,7 +828,7 @@ void rozhledni_se_hold(TKQUnit* obj, HeldSight& held) {
       !display_on(s.cfogu)) {
     ensure_tables();
     const SightKey key{s.x, s.y, s.dohl1, s.dohl2};
-    if (kept_sight_holds(sight_slot(key), key)) {
+    if (const KeptSight* k = kept_slot(key); k != nullptr && kept_sight_holds(*k, key)) {
       held = HeldSight{true, s.x, s.y, s.dohl1, s.dohl2, s.cfogu};
       return;
     }
@@ -800,7 +842,8 @@ void release_held_sight(HeldSight& held) {
   // The take-back the hold stood for: its kept pass replayed, as it was
   // at the hold, where nothing was on display.
   if (world::map != nullptr)
-    if (const KeptSight* k = held_pass(held)) {
+    if (KeptSight* k = held_pass(held)) {
+      note_use(*k, -1);
       zmen_fog(held.x, held.y, held.cfogu, -256);
       replay_kept<false>(*k, held.cfogu, -1, -256);
       return;
@@ -815,7 +858,8 @@ void rozhledni_se_again(TKQUnit* obj, HeldSight& held) {
     if (unit_sight(obj, 1, s) && s.x == held.x && s.y == held.y && s.dohl1 == held.dohl1 &&
         s.dohl2 == held.dohl2 && s.cfogu == held.cfogu && s.detekce == 0 && sight_memo().enabled &&
         !display_on(s.cfogu))
-      if (const KeptSight& k = sight_slot(key); kept_sight_holds(k, key) && cancel_held(k, held)) {
+      if (KeptSight* k = kept_slot(key); k != nullptr && kept_sight_holds(*k, key) && cancel_held(*k, held)) {
+        note_use(*k, 0);
         held.held = false;
         return;
       }
