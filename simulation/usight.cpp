@@ -543,6 +543,7 @@ constexpr std::size_t kRingPad = 16;
 struct RingTable {
   std::vector<RingHex> hexes;
   std::array<std::uint32_t, kSightRings + 2> start{};  // ring vzd: start[vzd] .. start[vzd + 1]
+  std::array<std::uint32_t, kSightRings + 2> nearest{};  // the least real distance of ring vzd
 };
 
 const RingTable& ring_table() {
@@ -551,7 +552,9 @@ const RingTable& ring_table() {
     r.hexes.reserve(std::size_t(3 * kSightRings * (kSightRings + 1)) + kRingPad);
     for (std::int32_t vzd = 1; vzd <= kSightRings; ++vzd) {
       r.start[std::size_t(vzd)] = std::uint32_t(r.hexes.size());
+      r.nearest[std::size_t(vzd)] = UINT32_MAX;
       world::for_each_ring_hex(0, 0, vzd, [&](int sm, std::int32_t i, std::int32_t dx, std::int32_t dy) {
+        r.nearest[std::size_t(vzd)] = std::min<std::uint32_t>(r.nearest[std::size_t(vzd)], rvzd[dx][dy]);
         const int a1 = ind1[vzd][sm][i], a2 = ind2[vzd][sm][i];
         const int n = a2 >= a1 ? a2 - a1 + 1 : 0;  // below kViewSteps
         const int a0 = view_step(a1);
@@ -620,7 +623,8 @@ struct RingBounds {
 
 // The line-of-sight pass proper: the rings round (xx, yy) until one in
 // which nothing changed.
-template <bool Display>
+// Finds: detekce > 0.
+template <bool Display, bool Finds>
 [[gnu::noinline]] void sight_rings(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int64_t r1, std::int64_t r2, bool radar,
                  std::int32_t cfogu, std::int32_t h1, std::int32_t h2, std::int32_t detekce, KeptSight* kept) {
   const RingTable& table = ring_table();
@@ -637,7 +641,12 @@ template <bool Display>
   const std::int64_t stored = std::int64_t(world::map->hex_store.size());
   const std::int64_t centre = std::int64_t(yy) * world::kHexRowWidth + xx;
   const RingHex* const base = table.hexes.data();
+  // No hex gets weight beyond this real distance: the height advantage is
+  // at most G.  A ring wholly beyond it would change nothing and end the
+  // walk; it ends it unwalked.
+  const std::int64_t reach = std::max<std::int64_t>(std::int64_t(G) * 12 + r1 + 15, std::int64_t(G) * 24 + r2 + 30);
   for (std::int32_t vzd = 1; vzd <= kSightRings; ++vzd) {
+    if (std::int64_t(table.nearest[std::size_t(vzd)]) > reach) break;
     const bool inside = bounds.grow();
     bool changed = false;
     const RingHex* const end = base + table.start[std::size_t(vzd) + 1];
@@ -653,9 +662,9 @@ template <bool Display>
           __builtin_prefetch(u);
           __builtin_prefetch(&u->viditelnost);
         }
-      const std::int32_t x = xx + e->dx, y = yy + e->dy;
-      if (!inside && !world::valid_hex(x, y)) continue;
-      thex& h = store[centre + e->off];
+      if (!inside && !world::valid_hex(xx + e->dx, yy + e->dy)) continue;
+      const std::uint32_t at = std::uint32_t(centre + e->off);  // y * 521 + x
+      thex& h = store[at];
       const std::int32_t rv = std::int32_t(e->rv);
       const std::int32_t v2 = h.vyska2;
       bool under_building = false;
@@ -686,11 +695,12 @@ template <bool Display>
         weight = h1;
       if (in_sight && weight != 0) {
         changed = true;
-        if (kept != nullptr) kept->add(SightCell::of(x, y, inner));
-        change_weight<Display>(h, std::uint32_t(centre + e->off), cfogu, weight, fbit);
+        if (kept != nullptr) kept->add(SightCell{at | std::uint32_t(inner) << 20});
+        change_weight<Display>(h, at, cfogu, weight, fbit);
       }
-      if (detekce > 0 && weight > 0 && (in_sight || under_building))
-        detect_deposit(obj, x, y, h, under_building, cfogu, detekce);
+      if constexpr (Finds)
+        if (weight > 0 && (in_sight || under_building))
+          detect_deposit(obj, xx + e->dx, yy + e->dy, h, under_building, cfogu, detekce);
     }
     if (!changed) break;
   }
@@ -758,10 +768,16 @@ void spocti_dohled(TKQUnit* obj, std::int32_t xx, std::int32_t yy, std::int32_t 
     kept->live = 0;
     note_use(*kept, h2);
   }
-  if (display)
-    sight_rings<true>(obj, xx, yy, r1, r2, radar, cfogu, h1, h2, detekce, kept);
-  else
-    sight_rings<false>(obj, xx, yy, r1, r2, radar, cfogu, h1, h2, detekce, kept);
+  if (display) {
+    if (detekce > 0)
+      sight_rings<true, true>(obj, xx, yy, r1, r2, radar, cfogu, h1, h2, detekce, kept);
+    else
+      sight_rings<true, false>(obj, xx, yy, r1, r2, radar, cfogu, h1, h2, detekce, kept);
+  } else if (detekce > 0) {
+    sight_rings<false, true>(obj, xx, yy, r1, r2, radar, cfogu, h1, h2, detekce, kept);
+  } else {
+    sight_rings<false, false>(obj, xx, yy, r1, r2, radar, cfogu, h1, h2, detekce, kept);
+  }
   if (kept != nullptr && !kept->full) {
     kept->valid = true;
     kept->key = key;
@@ -781,23 +797,30 @@ KeptSight* held_pass(const HeldSight& held) { return kept_slot(SightKey{held.x, 
 // The two passes change_weight(-d) and then change_weight(+d) on one hex
 // leave its weight as it was; when neither crosses the level of the unit
 // on it, this writes the rest of what they leave and answers true.
+// d is 1 or 256; a weight within 256 of the least int32, where the take-back
+// would wrap, is left to the two passes (it answers false).
 inline bool settle_pair(thex& hx, std::int32_t cfogu, std::int32_t d, std::uint8_t fbit) {
   const TKQUnit* const u = hx.jedn;
   const std::int32_t w = hx.jakvidet[cfogu];
-  const std::int32_t wm = static_cast<std::int32_t>(static_cast<std::uint32_t>(w) - static_cast<std::uint32_t>(d));
+  if (w < INT32_MIN + 256) [[unlikely]]
+    return false;
   if (u != nullptr) {
+    // The take-back to w - d and the give-back to w cross its level v
+    // when w - d <= v < w.
     const std::int32_t v = u->viditelnost;
-    if ((w > v) != (wm > v)) [[unlikely]]
+    if (w > v && w - d <= v) [[unlikely]]
       return false;
   }
-  if (w >= 0 || wm >= 0) hx.fog |= fbit;
-  if (w > 0 || wm > 0) hx.bylovidet[cfogu] = u != nullptr ? u->FTyp : 0;
+  // w - d >= 0 and w - d > 0 imply the same of w.
+  if (w >= 0) hx.fog |= fbit;
+  if (w > 0) hx.bylovidet[cfogu] = u != nullptr ? u->FTyp : 0;
   return true;
 }
 
 // The held pass given back at once: false when some hex would cross a
 // unit's level on the way (what was written by then is what the two
-// passes write too).
+// passes write too).  The step's take-back at its first hex has just
+// walked nearly all of these hexes: no prefetch.
 [[gnu::noinline]] bool cancel_held(const KeptSight& kept, const HeldSight& held) {
   const std::int32_t cfogu = held.cfogu;
   const std::uint8_t fbit = world::bitf[cfogu];
@@ -805,13 +828,7 @@ inline bool settle_pair(thex& hx, std::int32_t cfogu, std::int32_t d, std::uint8
   if (!settle_pair(store[std::uint32_t(held.y * world::kHexRowWidth + held.x)], cfogu, 256, fbit)) return false;
   const SightCell* const cells = kept.cells;
   const std::uint32_t n = kept.count;
-  const std::uint32_t lead = n > std::uint32_t(kRingLead) ? n - std::uint32_t(kRingLead) : 0;
   for (std::uint32_t i = 0; i < n; ++i) {
-    if (i < lead) {
-      const thex* r = store + cells[i + kRingLead].at();
-      __builtin_prefetch(r);
-      __builtin_prefetch(reinterpret_cast<const char*>(r) + sizeof(thex) - 1);
-    }
     const SightCell c = cells[i];
     if (!settle_pair(store[c.at()], cfogu, c.inner() ? 256 : 1, fbit)) return false;
   }
