@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <vector>
 
@@ -580,16 +583,52 @@ inline std::int8_t hex_elevation(std::int32_t a, std::uint64_t recip1000) {
   return static_cast<std::int8_t>(q > 128 ? -128 : -std::int32_t(q));
 }
 
-using ViewSteps = std::array<std::int8_t, kViewSteps>;
+// Per direction step an elevation, held biased as its bits ^ 0x80 so that
+// unsigned order is the signed order; 16 steps more than a turn, never
+// used, let a 16-byte block start at any step of the turn.
+using ViewSteps = std::array<std::uint8_t, kViewSteps + 16>;
+inline std::uint8_t biased(std::int8_t v) { return std::uint8_t(std::uint8_t(v) ^ 0x80); }
 
-// The lowest of the steps from..from + n - 1 (within the turn), each then
-// raised to at least obstacle.
-inline std::int8_t shade_steps(ViewSteps& u, int from, int n, std::int8_t obstacle) {
+#if defined(__SSE2__)
+// Lane masks: the first n of 16 lanes set.
+struct LaneMasks {
+  alignas(16) std::array<std::array<std::uint8_t, 16>, 17> m{};
+  LaneMasks() {
+    for (int n = 0; n <= 16; ++n)
+      for (int i = 0; i < n; ++i) m[std::size_t(n)][std::size_t(i)] = 0xFF;
+  }
+};
+const LaneMasks lane_masks;
+#endif
+
+// The lowest of the (biased) steps from..from + n - 1 (within the turn),
+// each then raised to at least the biased obstacle ob.
+inline std::uint8_t shade_steps(ViewSteps& u, int from, int n, std::uint8_t ob) {
   if (from < 0 || n < 0 || from + n > kViewSteps) __builtin_unreachable();
-  std::int8_t lowest = 127;
+#if defined(__SSE2__)
+  __m128i low = _mm_set1_epi8(char(0xFF));
+  const __m128i obv = _mm_set1_epi8(char(ob));
+  while (n > 0) {
+    const int k = n < 16 ? n : 16;
+    __m128i* const at = reinterpret_cast<__m128i*>(u.data() + from);
+    const __m128i v = _mm_loadu_si128(at);
+    const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_masks.m[std::size_t(k)].data()));
+    low = _mm_min_epu8(low, _mm_or_si128(v, _mm_andnot_si128(m, _mm_set1_epi8(char(0xFF)))));
+    _mm_storeu_si128(at, _mm_max_epu8(v, _mm_and_si128(m, obv)));
+    from += k;
+    n -= k;
+  }
+  low = _mm_min_epu8(low, _mm_srli_si128(low, 8));
+  low = _mm_min_epu8(low, _mm_srli_si128(low, 4));
+  low = _mm_min_epu8(low, _mm_srli_si128(low, 2));
+  low = _mm_min_epu8(low, _mm_srli_si128(low, 1));
+  return std::uint8_t(_mm_cvtsi128_si32(low) & 0xFF);
+#else
+  std::uint8_t lowest = 255;
   for (int k = from; k < from + n; ++k) lowest = std::min(lowest, u[std::size_t(k)]);
-  for (int k = from; k < from + n; ++k) u[std::size_t(k)] = std::max(u[std::size_t(k)], obstacle);
+  for (int k = from; k < from + n; ++k) u[std::size_t(k)] = std::max(u[std::size_t(k)], ob);
   return lowest;
+#endif
 }
 
 // Whether every hex within r rings of (x0, y0) lies on the map, for r
@@ -633,7 +672,7 @@ template <bool Display, bool Finds>
   const std::int32_t E = G + 8;
   // Per direction step the highest obstacle elevation met so far.
   alignas(16) ViewSteps steps;
-  steps.fill(-128);
+  steps.fill(biased(-128));
   RingBounds bounds(xx, yy);
   // The map's rows lie one after another in its store: hex (x, y) is
   // store[y * 521 + x], the observer's at `centre`.
@@ -682,9 +721,10 @@ template <bool Display, bool Finds>
         else
           obstacle = hex_elevation(v2 - E, e->recip1000);
         under_building = b != nullptr;
-        std::int8_t uhel_max = shade_steps(steps, e->a0, e->n1, obstacle);
-        if (e->n2 != 0) uhel_max = std::min(uhel_max, shade_steps(steps, 0, e->n2, obstacle));
-        in_sight = uhel > uhel_max;
+        const std::uint8_t ob = biased(obstacle);
+        std::uint8_t uhel_max = shade_steps(steps, e->a0, e->n1, ob);
+        if (e->n2 != 0) uhel_max = std::min(uhel_max, shade_steps(steps, 0, e->n2, ob));
+        in_sight = biased(uhel) > uhel_max;
       }
       const std::int64_t advantage = std::max(0, G - v2);
       std::int32_t weight = 0;
