@@ -228,8 +228,8 @@ void walk_rings(std::int32_t x0, std::int32_t y0, std::int32_t r, bool stop_unch
 // world::hex_obstacles_epoch stays.  A unit that steps takes its sight back
 // at the hex where it gave it: the kept pass replays the same weight
 // changes in the same order without the line-of-sight work.  The cache
-// changes nothing but the time taken; direct-mapped, a slot is only looked
-// up and overwritten.
+// changes nothing but the time taken; a slot is only looked up and
+// overwritten.
 struct SightKey {
   std::int32_t x = 0, y = 0, dohl1 = 0, dohl2 = 0;
   bool operator==(const SightKey&) const = default;
