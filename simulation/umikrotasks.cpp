@@ -32,7 +32,8 @@ bool not_redirected(char kind) {
   }
 }
 
-[[gnu::noinline]] void reassign_human(TKQHuman& h, TKQUnit* fromunit, TKQUnit* tounit) {
+// `leaving`: fromunit is about to be freed, so nothing may keep pointing at it.
+[[gnu::noinline]] void reassign_human(TKQHuman& h, TKQUnit* fromunit, TKQUnit* tounit, bool leaving) {
   if (h.je_cilem == fromunit) h.je_cilem = nullptr;
   if (h.Tamer == fromunit) {
     const TKQVehicle* mastodon = world::Unit_is_mastodont(fromunit) ? world::as_vehicle(fromunit) : nullptr;
@@ -41,7 +42,7 @@ bool not_redirected(char kind) {
     } else if (mastodon != nullptr && mastodon->driver != nullptr && fromunit->health > 0 &&
                mastodon->driver->health > 0) {
       h.Tamer = mastodon->driver;
-    } else if (fromunit->health <= 0) {
+    } else if (fromunit->health <= 0 || leaving) {
       h.Tamer = nullptr;
       h.changed = true;
       world::view().prebarvi_jednotku(&h);
@@ -77,7 +78,8 @@ void ai_reassign_enemies(TKQUnit* fromunit, TKQUnit* tounit) {
 
 // Every reference the unit holds to `fromunit`, in the order the table scan
 // visits them.
-inline void reassign_unit(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
+inline void reassign_unit(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds,
+                          bool leaving) {
   if (u.cilcinnosti == fromunit) u.cilcinnosti = tounit;
   if (u.AttackTarget == fromunit) u.AttackTarget = tounit;
   if (u.transport == fromunit) u.transport = tounit;
@@ -85,7 +87,7 @@ inline void reassign_unit(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::s
   const std::uint8_t type = u.GetType();
   if (type == world::typ_human) {
     auto& h = static_cast<TKQHuman&>(u);
-    if (h.je_cilem == fromunit || h.Tamer == fromunit || h.domovx == -1) reassign_human(h, fromunit, tounit);
+    if (h.je_cilem == fromunit || h.Tamer == fromunit || h.domovx == -1) reassign_human(h, fromunit, tounit, leaving);
   }
   // Most lists name no such unit: they are only read here.
   const tukol* t = u.ukol;
@@ -166,7 +168,9 @@ void remove_tasks_of_kinds(TKQUnit& unit, char a, char b) {
   }
 }
 
-void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
+namespace {
+
+void reassign_all(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds, bool leaving) {
   probe("reassign_tasks", fromunit);
   if (fromunit == nullptr || fromunit == tounit) return;
   // Nothing the scan does adds or removes a unit.
@@ -186,12 +190,20 @@ void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_ki
       __builtin_prefetch(&ahead->cilcinnosti);
       __builtin_prefetch(&ahead->transport);
     }
-    if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds);
+    if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
   }
   for (; n <= last; ++n)
-    if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds);
+    if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
   ai_reassign_enemies(fromunit, tounit);
 }
+
+}  // namespace
+
+void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
+  reassign_all(fromunit, tounit, kept_kinds, false);
+}
+
+void reassign_tasks_of_destroyed(TKQUnit* unit) { reassign_all(unit, nullptr, {}, true); }
 
 char task_link_kind(const tukol& task) { return task.druh; }
 std::int32_t task_link_param1(const tukol& task) { return task.param1; }

@@ -368,7 +368,7 @@ void update_jeuvnitrvidet() {
   constexpr std::int32_t kAhead = 8;  // records fetched while this one is read
   std::int32_t n = 1;
   for (; n <= last - kAhead; ++n) {
-    if (const TKQUnit* ahead = slot[n + kAhead]) __builtin_prefetch(ahead);
+    __builtin_prefetch(slot[n + kAhead]);  // a fetch of nullptr is a no-op
     renew_inside_flag(slot[n]);
   }
   for (; n <= last; ++n) renew_inside_flag(slot[n]);
