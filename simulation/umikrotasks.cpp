@@ -32,7 +32,8 @@ bool not_redirected(char kind) {
   }
 }
 
-void reassign_human(TKQHuman& h, TKQUnit* fromunit, TKQUnit* tounit) {
+// `leaving`: fromunit is about to be freed, so nothing may keep pointing at it.
+[[gnu::noinline]] void reassign_human(TKQHuman& h, TKQUnit* fromunit, TKQUnit* tounit, bool leaving) {
   if (h.je_cilem == fromunit) h.je_cilem = nullptr;
   if (h.Tamer == fromunit) {
     const TKQVehicle* mastodon = world::Unit_is_mastodont(fromunit) ? world::as_vehicle(fromunit) : nullptr;
@@ -41,7 +42,7 @@ void reassign_human(TKQHuman& h, TKQUnit* fromunit, TKQUnit* tounit) {
     } else if (mastodon != nullptr && mastodon->driver != nullptr && fromunit->health > 0 &&
                mastodon->driver->health > 0) {
       h.Tamer = mastodon->driver;
-    } else if (fromunit->health <= 0) {
+    } else if (fromunit->health <= 0 || leaving) {
       h.Tamer = nullptr;
       h.changed = true;
       world::view().prebarvi_jednotku(&h);
@@ -57,19 +58,45 @@ void reassign_human(TKQHuman& h, TKQUnit* fromunit, TKQUnit* tounit) {
   }
 }
 
-void reassign_list(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
+[[gnu::noinline]] void reassign_list(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
+  if (tounit != nullptr) {
+    for (tukol* t = u.ukol; t != nullptr; t = t->dalsi)
+      if (t->cilobj == fromunit && !not_redirected(t->druh)) t->cilobj = tounit;
+    return;
+  }
   for (;;) {
     tukol* t = u.ukol;
-    while (t != nullptr && (t->cilobj != fromunit || (tounit != nullptr && not_redirected(t->druh)))) t = t->dalsi;
-    if (t == nullptr) return;
-    if (tounit != nullptr) {
-      t->cilobj = tounit;
-    } else if (kept(kept_kinds, t->druh)) {
-      return;
-    } else {
-      destroy_task(&u, t);
-    }
+    while (t != nullptr && t->cilobj != fromunit) t = t->dalsi;
+    if (t == nullptr || kept(kept_kinds, t->druh)) return;
+    destroy_task(&u, t);
   }
+}
+
+void ai_reassign_enemies(TKQUnit* fromunit, TKQUnit* tounit) {
+  for (std::int32_t side = 1; side <= 8; ++side) ai::reassign_enemy(side, fromunit, tounit);
+}
+
+// Every reference the unit holds to `fromunit`, in the order the table scan
+// visits them.
+inline void reassign_unit(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds,
+                          bool leaving) {
+  if (u.cilcinnosti == fromunit) u.cilcinnosti = tounit;
+  if (u.AttackTarget == fromunit) u.AttackTarget = tounit;
+  if (u.transport == fromunit) u.transport = tounit;
+  // The class asked once: as_human, as_vehicle and Unit_is_Behemoth ask it too.
+  const std::uint8_t type = u.GetType();
+  if (type == world::typ_human) {
+    auto& h = static_cast<TKQHuman&>(u);
+    if (h.je_cilem == fromunit || h.Tamer == fromunit || h.domovx == -1) reassign_human(h, fromunit, tounit, leaving);
+  }
+  // Most lists name no such unit: they are only read here.
+  const tukol* t = u.ukol;
+  while (t != nullptr && t->cilobj != fromunit) t = t->dalsi;
+  if (t != nullptr) reassign_list(u, fromunit, tounit, kept_kinds);
+  if (type == world::typ_vehicle)
+    if (auto& b = static_cast<TKQVehicle&>(u); b.typ_vozidla == world::typvozidla_behemoth)
+      for (TKQVehicle* w : b.BehemothWeapons)
+        if (w != nullptr && w->AttackTarget == fromunit) w->AttackTarget = tounit;
 }
 
 }  // namespace
@@ -141,39 +168,42 @@ void remove_tasks_of_kinds(TKQUnit& unit, char a, char b) {
   }
 }
 
-void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
+namespace {
+
+void reassign_all(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds, bool leaving) {
   probe("reassign_tasks", fromunit);
   if (fromunit == nullptr || fromunit == tounit) return;
+  // Nothing the scan does adds or removes a unit.
+  const std::int32_t last = world::njednotek;
+  if (last < 1) return ai_reassign_enemies(fromunit, tounit);
+  (void)world::jednotky[last];  // the bounds checked once for the whole scan
+  TKQUnit* const* const slot = world::jednotky.v;
+  // The lines of the record a few numbers ahead that the scan reads are
+  // fetched while this one is read.
   constexpr std::int32_t kScanAhead = 8;
-  for (std::int32_t n = 1; n <= world::njednotek; ++n) {
-    // The records a few numbers ahead are fetched while this one is read.
-    if (n + kScanAhead <= world::njednotek)
-      if (const TKQUnit* ahead = world::jednotky[n + kScanAhead]) {
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(&ahead->AttackTarget);
-        __builtin_prefetch(&ahead->cilcinnosti);
-        __builtin_prefetch(&ahead->transport);
-      }
-    // Half as far ahead the record is in, and its first task is asked for.
-    if (n + kScanAhead / 2 <= world::njednotek)
-      if (const TKQUnit* ahead = world::jednotky[n + kScanAhead / 2]; ahead != nullptr && ahead->ukol != nullptr)
-        __builtin_prefetch(ahead->ukol);
-    TKQUnit* u = world::jednotky[n];
-    if (u == nullptr) continue;
-    if (u->cilcinnosti == fromunit) u->cilcinnosti = tounit;
-    if (u->AttackTarget == fromunit) u->AttackTarget = tounit;
-    if (u->transport == fromunit) u->transport = tounit;
-    // The class asked once: as_human, as_vehicle and Unit_is_Behemoth ask it too.
-    const std::uint8_t type = u->GetType();
-    if (type == world::typ_human) reassign_human(static_cast<TKQHuman&>(*u), fromunit, tounit);
-    if (u->ukol != nullptr) reassign_list(*u, fromunit, tounit, kept_kinds);
-    if (type == world::typ_vehicle)
-      if (auto* b = static_cast<TKQVehicle*>(u); b->typ_vozidla == world::typvozidla_behemoth)
-        for (TKQVehicle* w : b->BehemothWeapons)
-          if (w != nullptr && w->AttackTarget == fromunit) w->AttackTarget = tounit;
+  const std::int32_t prefetched = last - kScanAhead;
+  std::int32_t n = 1;
+  for (; n <= prefetched; ++n) {
+    if (const TKQUnit* ahead = slot[n + kScanAhead]) {
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(&ahead->AttackTarget);
+      __builtin_prefetch(&ahead->cilcinnosti);
+      __builtin_prefetch(&ahead->transport);
+    }
+    if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
   }
-  for (std::int32_t side = 1; side <= 8; ++side) ai::reassign_enemy(side, fromunit, tounit);
+  for (; n <= last; ++n)
+    if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
+  ai_reassign_enemies(fromunit, tounit);
 }
+
+}  // namespace
+
+void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds) {
+  reassign_all(fromunit, tounit, kept_kinds, false);
+}
+
+void reassign_tasks_of_destroyed(TKQUnit* unit) { reassign_all(unit, nullptr, {}, true); }
 
 char task_link_kind(const tukol& task) { return task.druh; }
 std::int32_t task_link_param1(const tukol& task) { return task.param1; }

@@ -91,6 +91,9 @@ void remove_tasks_of_kinds(world::TKQUnit& unit, char a, char b);
 // `tounit` nullptr the tasks aimed at it are dropped, except that a list is left
 // alone from the first such task whose kind is in `kept_kinds` on.
 void reassign_tasks(world::TKQUnit* fromunit, world::TKQUnit* tounit, std::string_view kept_kinds);
+// reassign_tasks(unit, nullptr, {}) for a unit about to be freed: the animals
+// it tamed are let go even while it still has health.
+void reassign_tasks_of_destroyed(world::TKQUnit* unit);
 
 // Readers of a task for the world model.
 char task_link_kind(const tukol& task);

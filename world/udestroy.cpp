@@ -285,7 +285,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
 
     jednotky_zmeneny = true;
     if (ukony_predchazejici_zruseni_jednotky) ukony_predchazejici_zruseni_jednotky(u);
-    simulation::reassign_tasks(u, nullptr, {});
+    simulation::reassign_tasks_of_destroyed(u);
 
     if (vehicle != nullptr && vehicle->typ_vozidla == typvozidla_behemoth) {
       for (TKQVehicle*& part : vehicle->BehemothWeapons) {

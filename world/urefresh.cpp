@@ -338,27 +338,40 @@ void Update_units_parameters(bool Humans, bool Vehicles, bool Buildings, std::in
   if (outer) end_batch();
 }
 
+namespace {
+
+void renew_inside_flag(TKQUnit* unit) {
+  if (unit == nullptr || unit->FTyp != typ_human || !unit->placed) return;
+  auto* human = static_cast<TKQHuman*>(unit);
+  std::uint8_t seen = 0;
+  const TKQUnit* host = human->jeuvnitr;
+  if (host != nullptr && host->FTyp == typ_building) {
+    const std::int32_t kind = kind_of(*static_cast<const TKQBuilding*>(host));
+    if (kind == b_breastwork)
+      seen = 1;
+    else if (kind == b_armoury || kind == b_barracks || kind == b_fort)
+      seen = 2;
+  }
+  // Written only when it changes: most records stay clean.
+  if (human->jeuvnitrvidet != seen) human->jeuvnitrvidet = seen;
+}
+
+}  // namespace
+
 void update_jeuvnitrvidet() {
   if (loading) return;
+  // No refresh adds or removes a unit.
+  const std::int32_t last = njednotek;
+  if (last < 1) return;
+  (void)jednotky[last];  // the bounds checked once for the whole pass
+  TKQUnit* const* const slot = jednotky.v;
   constexpr std::int32_t kAhead = 8;  // records fetched while this one is read
-  for (std::int32_t n = 1; n <= njednotek; ++n) {
-    if (n + kAhead <= njednotek)
-      if (const TKQUnit* ahead = jednotky[n + kAhead]) __builtin_prefetch(ahead);
-    TKQUnit* unit = jednotky[n];
-    if (unit == nullptr || unit->FTyp != typ_human || !unit->placed) continue;
-    auto* human = static_cast<TKQHuman*>(unit);
-    std::uint8_t seen = 0;
-    const TKQUnit* host = human->jeuvnitr;
-    if (host != nullptr && host->FTyp == typ_building) {
-      const std::int32_t kind = kind_of(*static_cast<const TKQBuilding*>(host));
-      if (kind == b_breastwork)
-        seen = 1;
-      else if (kind == b_armoury || kind == b_barracks || kind == b_fort)
-        seen = 2;
-    }
-    // Written only when it changes: most records stay clean.
-    if (human->jeuvnitrvidet != seen) human->jeuvnitrvidet = seen;
+  std::int32_t n = 1;
+  for (; n <= last - kAhead; ++n) {
+    __builtin_prefetch(slot[n + kAhead]);  // a fetch of nullptr is a no-op
+    renew_inside_flag(slot[n]);
   }
+  for (; n <= last; ++n) renew_inside_flag(slot[n]);
 }
 
 namespace {

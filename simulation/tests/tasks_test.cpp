@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,128 @@ TEST_F(Tasks, ReassignRedirectsTargetsHomesAndTamers) {
   EXPECT_TRUE(ape->changed);
   EXPECT_EQ(h->domovx, 7);
   EXPECT_EQ(h->domovy, 8);
+}
+
+// Random tables against a plain model of the redirect: every reference of
+// every unit, in number order, tasks of every kind, gaps in the table.
+TEST_F(Tasks, ReassignMatchesModelOnRandomTables) {
+  std::mt19937 rng(13);
+  auto pick = [&](std::int32_t n) { return std::int32_t(std::uniform_int_distribution<std::int32_t>(0, n - 1)(rng)); };
+  static constexpr char kinds[] = {'A', 'M', 'l', 'E', 'O', 'U', 'X', 'r', 'k', 'Y', 'u'};
+  static constexpr const char* kept_sets[] = {"", "l", "k", "Y", "lk"};
+  struct Model {
+    TKQUnit* cil = nullptr;
+    TKQUnit* attack = nullptr;
+    TKQUnit* transport = nullptr;
+    TKQUnit* je_cilem = nullptr;
+    TKQUnit* tamer = nullptr;
+    std::int32_t domovx = 0, domovy = 0;
+    std::vector<T> tasks;
+  };
+  for (int round = 0; round < 60; ++round) {
+    std::vector<TKQUnit*> units;
+    for (int i = 0; i < 40; ++i) {
+      TKQUnit* u = pick(2) == 0 ? static_cast<TKQUnit*>(unit<TKQHuman>()) : unit<TKQVehicle>();
+      u->xs = 1 + pick(20);
+      u->ys = 1 + pick(20);
+      units.push_back(u);
+    }
+    // Gaps: a few numbers of the table hold nothing.
+    for (int i = 0; i < 4; ++i) {
+      TKQUnit* gone = units[std::size_t(pick(40))];
+      if (jednotky[gone->cislo] == gone) jednotky[gone->cislo] = nullptr;
+    }
+    TKQUnit* from = units[std::size_t(pick(40))];
+    TKQUnit* to = pick(3) == 0 ? nullptr : units[std::size_t(pick(40))];
+    if (to == from) to = nullptr;
+    from->health = pick(2) == 0 ? 0 : 500;
+    const std::string kept = kept_sets[pick(5)];
+    auto some = [&]() -> TKQUnit* {
+      const std::int32_t r = pick(4);
+      return r == 0 ? nullptr : r == 1 ? from : units[std::size_t(pick(40))];
+    };
+    std::vector<Model> want(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      TKQUnit* u = units[i];
+      u->cilcinnosti = some();
+      u->AttackTarget = some();
+      u->transport = some();
+      u->domovx = pick(3) == 0 ? -1 : 5;
+      u->domovy = pick(2) == 0 ? from->cislo : 3;
+      std::vector<T> list;
+      for (std::int32_t k = pick(5); k > 0; --k) list.push_back({kinds[pick(11)], some(), pick(4) == 0});
+      set(u, list);
+      auto* h = as_human(u);
+      if (h != nullptr) {
+        h->je_cilem = some();
+        h->Tamer = some();
+        h->povolani = pick(2) == 0 ? class_tiger : 1;
+      }
+      if (jednotky[u->cislo] != u) continue;  // not in the table: left alone
+      Model& m = want[i];
+      auto moved = [&](TKQUnit* p) { return p == from ? to : p; };
+      m.cil = moved(u->cilcinnosti);
+      m.attack = moved(u->AttackTarget);
+      m.transport = moved(u->transport);
+      m.domovx = u->domovx;
+      m.domovy = u->domovy;
+      if (h != nullptr) {
+        m.je_cilem = h->je_cilem == from ? nullptr : h->je_cilem;
+        m.tamer = h->Tamer;
+        if (h->Tamer == from) {
+          if (to != nullptr && h->povolani == class_tiger)
+            m.tamer = to;
+          else if (from->health <= 0)
+            m.tamer = nullptr;
+        }
+        if (u->domovx == -1 && u->domovy == from->cislo) {
+          m.domovx = to != nullptr ? -1 : u->xs;
+          m.domovy = to != nullptr ? to->cislo : u->ys;
+        }
+      }
+      bool stopped = false;
+      for (const T& t : list) {
+        if (t.target != from || stopped) {
+          m.tasks.push_back(t);
+        } else if (to != nullptr) {
+          const bool passed = std::string_view("EOUXlr").find(t.kind) != std::string_view::npos;
+          m.tasks.push_back({t.kind, passed ? from : to, t.patrol});
+        } else if (kept.find(t.kind) != std::string::npos) {
+          stopped = true;
+          m.tasks.push_back(t);
+        }
+      }
+    }
+    std::vector<Model> before(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i)
+      if (jednotky[units[i]->cislo] != units[i]) {
+        before[i] = {units[i]->cilcinnosti, units[i]->AttackTarget, units[i]->transport, nullptr, nullptr,
+                     units[i]->domovx, units[i]->domovy, list(units[i])};
+        want[i] = before[i];
+      }
+    reassign_tasks(from, to, kept);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      TKQUnit* u = units[i];
+      const Model& m = want[i];
+      SCOPED_TRACE(testing::Message() << "round " << round << " unit " << u->cislo);
+      EXPECT_EQ(u->cilcinnosti, m.cil);
+      EXPECT_EQ(u->AttackTarget, m.attack);
+      EXPECT_EQ(u->transport, m.transport);
+      EXPECT_EQ(u->domovx, m.domovx);
+      EXPECT_EQ(u->domovy, m.domovy);
+      EXPECT_EQ(list(u), m.tasks);
+      if (auto* h = as_human(u); h != nullptr && jednotky[u->cislo] == u) {
+        EXPECT_EQ(h->je_cilem, m.je_cilem);
+        EXPECT_EQ(h->Tamer, m.tamer);
+      }
+    }
+    for (TKQUnit* u : units) {
+      destroy_unit_tasks(u);
+      if (auto* h = as_human(u)) h->je_cilem = h->Tamer = nullptr;
+      u->cilcinnosti = u->AttackTarget = u->transport = nullptr;
+      jednotky[u->cislo] = u;
+    }
+  }
 }
 
 TEST_F(Tasks, DestructionCallsReportFirst) {

@@ -461,6 +461,25 @@ TEST_F(Destroy, PersonLeavesItsVehicleOrBuilding) {
   EXPECT_EQ(b->nuvnitr, 1);
 }
 
+// A tamer destroyed while it lives lets its animals go: they keep no
+// pointer to the freed record.
+TEST_F(Destroy, TamedAnimalsForgetADestroyedLivingTamer) {
+  TKQHuman* tamer = person(1, 1, 5, 5);
+  TKQHuman* ape = person(2, 0, 8, 8);
+  ape->povolani = class_apeman;
+  ape->Tamer = tamer;
+  TKQHuman* tiger = person(3, 0, 12, 12);
+  tiger->povolani = class_tiger;
+  tiger->Tamer = tamer;
+  ape->changed = tiger->changed = false;
+  ASSERT_GT(tamer->health, 0);
+  kill(tamer, false);
+  EXPECT_EQ(ape->Tamer, nullptr);
+  EXPECT_EQ(tiger->Tamer, nullptr);
+  EXPECT_TRUE(ape->changed);
+  EXPECT_TRUE(tiger->changed);
+}
+
 TEST_F(Destroy, CratesLeaveTheListAndOnlyTheirOwnMarks) {
   auto* crate = new TKQUnit;
   crate->cislo = -1;
