@@ -97,6 +97,15 @@ class CellLists {
     const Cell& k = cells_[c];
     return k.n >= 0 ? k.id + k.n : spill_[std::size_t(-1 - k.n)].data() + spill_[std::size_t(-1 - k.n)].size();
   }
+  // Adds id t above every id listed.
+  void push(std::size_t c, std::int32_t t) {
+    Cell& k = cells_[c];
+    if (k.n >= 0 && k.n < kInline) {
+      k.id[k.n++] = t;
+      return;
+    }
+    spilled(k).push_back(t);
+  }
   // Adds id t, keeping the list rising.
   void add(std::size_t c, std::int32_t t) {
     Cell& k = cells_[c];
@@ -106,12 +115,7 @@ class CellLists {
       k.id[s] = t;
       return;
     }
-    if (k.n == kInline) {
-      if (used_ == spill_.size()) spill_.emplace_back();
-      spill_[used_].assign(k.id, k.id + kInline);
-      k.n = -1 - std::int32_t(used_++);
-    }
-    std::vector<std::int32_t>& v = spill_[std::size_t(-1 - k.n)];
+    std::vector<std::int32_t>& v = spilled(k);
     v.push_back(t);
     for (std::size_t s = v.size() - 1; s > 0 && v[s - 1] > t; --s) std::swap(v[s], v[s - 1]);
   }
@@ -122,6 +126,15 @@ class CellLists {
     std::int32_t n;  // ids held, or -1 - the list it moved to
     std::int32_t id[kInline];
   };
+  // The list of a full cell, moved there on first use.
+  std::vector<std::int32_t>& spilled(Cell& k) {
+    if (k.n == kInline) {
+      if (used_ == spill_.size()) spill_.emplace_back();
+      spill_[used_].assign(k.id, k.id + kInline);
+      k.n = -1 - std::int32_t(used_++);
+    }
+    return spill_[std::size_t(-1 - k.n)];
+  }
   std::vector<Cell> cells_;
   std::vector<std::vector<std::int32_t>> spill_;
   std::size_t used_ = 0;
@@ -184,7 +197,9 @@ struct Layout {
   }
 
   CellRange range(const TRect& e) const { return {cx(e.Left), cy(e.Top), cx(e.Right), cy(e.Bottom)}; }
-  CellRange stretched(const TRect& e) const { return {cx(e.Left - sw_), cy(e.Top - sh_), cx(e.Right), cy(e.Bottom)}; }
+  CellRange stretched(const TRect& e) const {
+    return {cx(std::int64_t(e.Left) - sw_), cy(std::int64_t(e.Top) - sh_), cx(e.Right), cy(e.Bottom)};
+  }
   std::int32_t cx(std::int64_t x) const {
     const std::int64_t d = x - left_;
     const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * mulx_) >> 32);
@@ -277,15 +292,23 @@ class SweepGrid {
       }
       if (best != kNone) {
         Open& o = open_[std::size_t(best)];
-        o.r = bounding(o.r, r);
-        o.area = sizeofrect(o.r);
-        Place& p = place_[std::size_t(best)];
-        if (p.cells.cells() != 0) {
-          const CellRange now = lay_.stretched(o.r);
-          if (now.x0 != p.cells.x0 || now.y0 != p.cells.y0 || now.x1 != p.cells.x1 || now.y1 != p.cells.y1) {
-            add(open_cells_, lay_.gx_, best, now, p.cells);
-            p.cells = now;
+        const TRect g = bounding(o.r, r);
+        if (!(g == o.r)) {
+          Place& p = place_[std::size_t(best)];
+          if (p.cells.cells() != 0) {
+            // Only the sides that moved change their cells.
+            CellRange now = p.cells;
+            if (g.Left != o.r.Left) now.x0 = lay_.cx(std::int64_t(g.Left) - lay_.sw_);
+            if (g.Top != o.r.Top) now.y0 = lay_.cy(std::int64_t(g.Top) - lay_.sh_);
+            if (g.Right != o.r.Right) now.x1 = lay_.cx(g.Right);
+            if (g.Bottom != o.r.Bottom) now.y1 = lay_.cy(g.Bottom);
+            if (now.x0 != p.cells.x0 || now.y0 != p.cells.y0 || now.x1 != p.cells.x1 || now.y1 != p.cells.y1) {
+              add(open_cells_, lay_.gx_, best, now, p.cells);
+              p.cells = now;
+            }
           }
+          o.r = g;
+          o.area = sizeofrect(g);
         }
         list[j].valid = false;
         merged = true;
@@ -293,8 +316,11 @@ class SweepGrid {
         const std::int32_t t = std::int32_t(open_.size());
         open_.push_back({r, area});
         if (proper(r)) {
-          place_.push_back({j, lay_.stretched(r)});
-          add(open_cells_, lay_.gx_, t, place_.back().cells, CellRange{});
+          const CellRange c = lay_.stretched(r);
+          place_.push_back({j, c});
+          // The newest turn: above every id listed.
+          for (std::int32_t y = c.y0; y <= c.y1; ++y)
+            for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay_.cell(x, y), t);
         } else {
           place_.push_back({j, CellRange{}});
           open_improper_.push_back(t);
