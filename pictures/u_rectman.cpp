@@ -80,57 +80,70 @@ struct CellRange {
   std::int64_t cells() const { return x1 < x0 || y1 < y0 ? 0 : std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1); }
 };
 
-// The cells of a grid, each a rising list of ids: a cell is one cache line
-// holding up to 15 ids, and moves to a list of its own when it fills.
+// The cells of a grid, each a rising list of ids closed by kEnd (above
+// every id): a cell is one cache line holding up to 14 ids, and moves to a
+// list of its own when it fills.
 class CellLists {
  public:
+  static constexpr std::int32_t kEnd = INT32_MAX;
+
   void reset(std::size_t n) {
     if (cells_.size() < n) cells_.resize(n);
-    for (std::size_t c = 0; c < n; ++c) cells_[c].n = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+      cells_[c].n = 0;
+      cells_[c].id[0] = kEnd;
+    }
     used_ = 0;
   }
+  // The ids of cell c, read up to kEnd.
   const std::int32_t* begin(std::size_t c) const {
     const Cell& k = cells_[c];
     return k.n >= 0 ? k.id : spill_[std::size_t(-1 - k.n)].data();
   }
+  // Past the last id of cell c (at its kEnd).
   const std::int32_t* end(std::size_t c) const {
     const Cell& k = cells_[c];
-    return k.n >= 0 ? k.id + k.n : spill_[std::size_t(-1 - k.n)].data() + spill_[std::size_t(-1 - k.n)].size();
+    return k.n >= 0 ? k.id + k.n : spill_[std::size_t(-1 - k.n)].data() + spill_[std::size_t(-1 - k.n)].size() - 1;
   }
   // Adds id t above every id listed.
   void push(std::size_t c, std::int32_t t) {
     Cell& k = cells_[c];
     if (k.n >= 0 && k.n < kInline) {
       k.id[k.n++] = t;
+      k.id[k.n] = kEnd;
       return;
     }
-    spilled(k).push_back(t);
+    std::vector<std::int32_t>& v = spilled(k);
+    v.back() = t;
+    v.push_back(kEnd);
   }
   // Adds id t, keeping the list rising.
   void add(std::size_t c, std::int32_t t) {
     Cell& k = cells_[c];
     if (k.n >= 0 && k.n < kInline) {
-      std::int32_t s = k.n++;
+      std::int32_t s = ++k.n;  // kEnd moves up too
       for (; s > 0 && k.id[s - 1] > t; --s) k.id[s] = k.id[s - 1];
       k.id[s] = t;
       return;
     }
     std::vector<std::int32_t>& v = spilled(k);
-    v.push_back(t);
-    for (std::size_t s = v.size() - 1; s > 0 && v[s - 1] > t; --s) std::swap(v[s], v[s - 1]);
+    v.push_back(kEnd);
+    std::size_t s = v.size() - 2;
+    for (; s > 0 && v[s - 1] > t; --s) v[s] = v[s - 1];
+    v[s] = t;
   }
 
  private:
-  static constexpr std::int32_t kInline = 15;
+  static constexpr std::int32_t kInline = 14;
   struct alignas(64) Cell {
     std::int32_t n;  // ids held, or -1 - the list it moved to
-    std::int32_t id[kInline];
+    std::int32_t id[kInline + 1];
   };
   // The list of a full cell, moved there on first use.
   std::vector<std::int32_t>& spilled(Cell& k) {
     if (k.n == kInline) {
       if (used_ == spill_.size()) spill_.emplace_back();
-      spill_[used_].assign(k.id, k.id + kInline);
+      spill_[used_].assign(k.id, k.id + kInline + 1);
       k.n = -1 - std::int32_t(used_++);
     }
     return spill_[std::size_t(-1 - k.n)];
@@ -210,6 +223,13 @@ struct Layout {
     const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * muly_) >> 32);
     return std::int32_t(c < gy_ ? c : gy_ - 1);
   }
+  // The cell of a point of the grid's bounding rectangle (a proper
+  // member's corner): no clamping.
+  std::size_t inner_cell(std::int32_t x, std::int32_t y) const {
+    const std::uint64_t c = (std::uint64_t(std::int64_t(x) - left_) * mulx_) >> 32;
+    const std::uint64_t r = (std::uint64_t(std::int64_t(y) - top_) * muly_) >> 32;
+    return std::size_t(r) * std::size_t(gx_) + std::size_t(c);
+  }
   std::size_t cell(std::int32_t x, std::int32_t y) const { return std::size_t(y) * std::size_t(gx_) + std::size_t(x); }
 
   bool small(const TRect& r) const { return std::int64_t(r.Right) - r.Left <= sw_ && std::int64_t(r.Bottom) - r.Top <= sh_; }
@@ -281,7 +301,7 @@ class SweepGrid {
           }
       } else {
         if (lay_.small(r)) {
-          best = lowest_in_cell(lay_.cell(lay_.cx(r.Left), lay_.cy(r.Top)), r, area, kNone);
+          best = lowest_in_cell(lay_.inner_cell(r.Left, r.Top), r, area, kNone);
         } else {
           const CellRange c = lay_.range(r);
           for (std::int32_t y = c.y0; y <= c.y1; ++y)
@@ -340,7 +360,7 @@ class SweepGrid {
   }
 
  private:
-  static constexpr std::int32_t kNone = INT32_MAX;
+  static constexpr std::int32_t kNone = CellLists::kEnd;
   struct Open {
     TRect r;
     std::int64_t area;
@@ -357,8 +377,7 @@ class SweepGrid {
   // The lowest open turn below `best` listed in cell c that joins proper
   // r, or `best`.  A cell lists its turns in rising order.
   std::int32_t lowest_in_cell(std::size_t c, const TRect& r, std::int64_t area, std::int32_t best) const {
-    const std::int32_t* t = open_cells_.begin(c);
-    for (const std::int32_t* const e = open_cells_.end(c); t < e && *t < best; ++t) {
+    for (const std::int32_t* t = open_cells_.begin(c); *t < best; ++t) {
       // Both rectangles proper, so is their bounding rectangle.
       const Open& o = open_[std::size_t(*t)];
       const std::int64_t w = std::int64_t(std::max(o.r.Right, r.Right)) - std::min(o.r.Left, r.Left);
