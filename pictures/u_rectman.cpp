@@ -40,6 +40,8 @@ bool take(tgrect* list, std::int32_t& count, TRect& rect) {
 }
 
 bool proper(const TRect& r) { return r.Left < r.Right && r.Top < r.Bottom; }
+// sizeofrect of a proper rectangle.
+inline std::int64_t proper_area(const TRect& r) { return (std::int64_t(r.Right) - r.Left) * (std::int64_t(r.Bottom) - r.Top); }
 
 // world::joinrects, inlined for the merge loops.
 inline TRect bounding(const TRect& a, const TRect& b) {
@@ -291,9 +293,10 @@ class SweepGrid {
     }
     for (const std::int32_t j : members) {
       const TRect r = list[j].r;
-      const std::int64_t area = sizeofrect(r);
+      const bool pr = proper(r);
+      const std::int64_t area = pr ? proper_area(r) : sizeofrect(r);
       std::int32_t best = kNone;
-      if (!proper(r)) {
+      if (!pr) {
         for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
           if (joins_open(t, r, area)) {
             best = t;
@@ -327,15 +330,15 @@ class SweepGrid {
               p.cells = now;
             }
           }
+          o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
           o.r = g;
-          o.area = sizeofrect(g);
         }
         list[j].valid = false;
         merged = true;
       } else if (first || grew_[std::size_t(j)] || later_grown_joins(list, j, r)) {
         const std::int32_t t = std::int32_t(open_.size());
         open_.push_back({r, area});
-        if (proper(r)) {
+        if (pr) {
           const CellRange c = lay_.stretched(r);
           place_.push_back({j, c});
           // The newest turn: above every id listed.
