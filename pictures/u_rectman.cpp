@@ -39,7 +39,7 @@ bool take(tgrect* list, std::int32_t& count, TRect& rect) {
   return true;
 }
 
-bool proper(const TRect& r) { return r.Left < r.Right && r.Top < r.Bottom; }
+bool proper(const TRect& r) { return (r.Left < r.Right) & (r.Top < r.Bottom); }
 // sizeofrect of a proper rectangle.
 inline std::int64_t proper_area(const TRect& r) { return (std::int64_t(r.Right) - r.Left) * (std::int64_t(r.Bottom) - r.Top); }
 
@@ -157,18 +157,19 @@ class CellLists {
 
 // A uniform grid over the proper entries of a pass.
 struct Layout {
-  // Cells of about the usual entry, at most about one per member.
+  // Cells of about the usual entry, at most about one per member, over
+  // the bounding rectangle of the members (improper ones too: a larger
+  // grid only costs time).
   void set(const tgrect* list, const std::vector<std::int32_t>& members) {
     std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
     for (const std::int32_t i : members) {
       const TRect& e = list[i].r;
-      if (!proper(e)) continue;
       l = std::min<std::int64_t>(l, e.Left);
       t = std::min<std::int64_t>(t, e.Top);
       r = std::max<std::int64_t>(r, e.Right);
       b = std::max<std::int64_t>(b, e.Bottom);
     }
-    if (l > r) l = t = r = b = 0;  // nothing proper
+    if (l > r || t > b) l = t = r = b = 0;  // nothing proper
     left_ = l;
     top_ = t;
     // The 90th percentile of the sides of at most 64 members spread over
@@ -281,10 +282,16 @@ class SweepGrid {
     std::swap(prev_place_, place_);
     std::swap(prev_improper_, open_improper_);
     lay_.set(list, members);
+    // Room for every turn, so that the pointers below stay valid.
+    open_.reserve(members.size() + 1);
+    place_.reserve(members.size() + 1);
     open_.clear();
     open_.push_back({TRect{0, 0, 0, 0}, 0});  // ids from 1
     place_.clear();
     place_.push_back({-1, CellRange{}});
+    Open* const open = open_.data();
+    Place* const place = place_.data();
+    char* const grew = grew_.data();
     open_improper_.clear();
     open_cells_.reset(std::size_t(lay_.gx_) * std::size_t(lay_.gy_));
     if (first) {
@@ -314,10 +321,10 @@ class SweepGrid {
           if (t < best && joins_open(t, r, area)) best = t;
       }
       if (best != kNone) {
-        Open& o = open_[std::size_t(best)];
+        Open& o = open[best];
         const TRect g = bounding(o.r, r);
         if (!(g == o.r)) {
-          Place& p = place_[std::size_t(best)];
+          Place& p = place[best];
           if (p.cells.cells() != 0) {
             // Only the sides that moved change their cells.
             CellRange now = p.cells;
@@ -335,7 +342,7 @@ class SweepGrid {
         }
         list[j].valid = false;
         merged = true;
-      } else if (first || grew_[std::size_t(j)] || later_grown_joins(list, j, r)) {
+      } else if (first || grew[j] || later_grown_joins(list, j, r)) {
         const std::int32_t t = std::int32_t(open_.size());
         open_.push_back({r, area});
         if (pr) {
