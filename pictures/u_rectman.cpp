@@ -39,7 +39,9 @@ bool take(tgrect* list, std::int32_t& count, TRect& rect) {
   return true;
 }
 
-bool proper(const TRect& r) { return r.Left < r.Right && r.Top < r.Bottom; }
+bool proper(const TRect& r) { return (r.Left < r.Right) & (r.Top < r.Bottom); }
+// sizeofrect of a proper rectangle.
+inline std::int64_t proper_area(const TRect& r) { return (std::int64_t(r.Right) - r.Left) * (std::int64_t(r.Bottom) - r.Top); }
 
 // world::joinrects, inlined for the merge loops.
 inline TRect bounding(const TRect& a, const TRect& b) {
@@ -80,48 +82,74 @@ struct CellRange {
   std::int64_t cells() const { return x1 < x0 || y1 < y0 ? 0 : std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1); }
 };
 
-// The cells of a grid, each a rising list of ids: a cell is one cache line
-// holding up to 15 ids, and moves to a list of its own when it fills.
+// The cells of a grid, each a rising list of ids closed by kEnd (above
+// every id): a cell is one cache line holding up to 14 ids, and moves to a
+// list of its own when it fills.
 class CellLists {
  public:
+  static constexpr std::int32_t kEnd = INT32_MAX;
+
   void reset(std::size_t n) {
     if (cells_.size() < n) cells_.resize(n);
-    for (std::size_t c = 0; c < n; ++c) cells_[c].n = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+      cells_[c].n = 0;
+      cells_[c].id[0] = kEnd;
+    }
     used_ = 0;
   }
+  // The ids of cell c, read up to kEnd.
   const std::int32_t* begin(std::size_t c) const {
     const Cell& k = cells_[c];
     return k.n >= 0 ? k.id : spill_[std::size_t(-1 - k.n)].data();
   }
+  // Past the last id of cell c (at its kEnd).
   const std::int32_t* end(std::size_t c) const {
     const Cell& k = cells_[c];
-    return k.n >= 0 ? k.id + k.n : spill_[std::size_t(-1 - k.n)].data() + spill_[std::size_t(-1 - k.n)].size();
+    return k.n >= 0 ? k.id + k.n : spill_[std::size_t(-1 - k.n)].data() + spill_[std::size_t(-1 - k.n)].size() - 1;
+  }
+  // Adds id t above every id listed.
+  void push(std::size_t c, std::int32_t t) {
+    Cell& k = cells_[c];
+    if (k.n >= 0 && k.n < kInline) {
+      k.id[k.n++] = t;
+      k.id[k.n] = kEnd;
+      return;
+    }
+    std::vector<std::int32_t>& v = spilled(k);
+    v.back() = t;
+    v.push_back(kEnd);
   }
   // Adds id t, keeping the list rising.
   void add(std::size_t c, std::int32_t t) {
     Cell& k = cells_[c];
     if (k.n >= 0 && k.n < kInline) {
-      std::int32_t s = k.n++;
+      std::int32_t s = ++k.n;  // kEnd moves up too
       for (; s > 0 && k.id[s - 1] > t; --s) k.id[s] = k.id[s - 1];
       k.id[s] = t;
       return;
     }
-    if (k.n == kInline) {
-      if (used_ == spill_.size()) spill_.emplace_back();
-      spill_[used_].assign(k.id, k.id + kInline);
-      k.n = -1 - std::int32_t(used_++);
-    }
-    std::vector<std::int32_t>& v = spill_[std::size_t(-1 - k.n)];
-    v.push_back(t);
-    for (std::size_t s = v.size() - 1; s > 0 && v[s - 1] > t; --s) std::swap(v[s], v[s - 1]);
+    std::vector<std::int32_t>& v = spilled(k);
+    v.push_back(kEnd);
+    std::size_t s = v.size() - 2;
+    for (; s > 0 && v[s - 1] > t; --s) v[s] = v[s - 1];
+    v[s] = t;
   }
 
  private:
-  static constexpr std::int32_t kInline = 15;
+  static constexpr std::int32_t kInline = 14;
   struct alignas(64) Cell {
     std::int32_t n;  // ids held, or -1 - the list it moved to
-    std::int32_t id[kInline];
+    std::int32_t id[kInline + 1];
   };
+  // The list of a full cell, moved there on first use.
+  std::vector<std::int32_t>& spilled(Cell& k) {
+    if (k.n == kInline) {
+      if (used_ == spill_.size()) spill_.emplace_back();
+      spill_[used_].assign(k.id, k.id + kInline + 1);
+      k.n = -1 - std::int32_t(used_++);
+    }
+    return spill_[std::size_t(-1 - k.n)];
+  }
   std::vector<Cell> cells_;
   std::vector<std::vector<std::int32_t>> spill_;
   std::size_t used_ = 0;
@@ -129,18 +157,19 @@ class CellLists {
 
 // A uniform grid over the proper entries of a pass.
 struct Layout {
-  // Cells of about the usual entry, at most about one per member.
+  // Cells of about the usual entry, at most about one per member, over
+  // the bounding rectangle of the members (improper ones too: a larger
+  // grid only costs time).
   void set(const tgrect* list, const std::vector<std::int32_t>& members) {
     std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
     for (const std::int32_t i : members) {
       const TRect& e = list[i].r;
-      if (!proper(e)) continue;
       l = std::min<std::int64_t>(l, e.Left);
       t = std::min<std::int64_t>(t, e.Top);
       r = std::max<std::int64_t>(r, e.Right);
       b = std::max<std::int64_t>(b, e.Bottom);
     }
-    if (l > r) l = t = r = b = 0;  // nothing proper
+    if (l > r || t > b) l = t = r = b = 0;  // nothing proper
     left_ = l;
     top_ = t;
     // The 90th percentile of the sides of at most 64 members spread over
@@ -184,7 +213,9 @@ struct Layout {
   }
 
   CellRange range(const TRect& e) const { return {cx(e.Left), cy(e.Top), cx(e.Right), cy(e.Bottom)}; }
-  CellRange stretched(const TRect& e) const { return {cx(e.Left - sw_), cy(e.Top - sh_), cx(e.Right), cy(e.Bottom)}; }
+  CellRange stretched(const TRect& e) const {
+    return {cx(std::int64_t(e.Left) - sw_), cy(std::int64_t(e.Top) - sh_), cx(e.Right), cy(e.Bottom)};
+  }
   std::int32_t cx(std::int64_t x) const {
     const std::int64_t d = x - left_;
     const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * mulx_) >> 32);
@@ -194,6 +225,13 @@ struct Layout {
     const std::int64_t d = y - top_;
     const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * muly_) >> 32);
     return std::int32_t(c < gy_ ? c : gy_ - 1);
+  }
+  // The cell of a point of the grid's bounding rectangle (a proper
+  // member's corner): no clamping.
+  std::size_t inner_cell(std::int32_t x, std::int32_t y) const {
+    const std::uint64_t c = (std::uint64_t(std::int64_t(x) - left_) * mulx_) >> 32;
+    const std::uint64_t r = (std::uint64_t(std::int64_t(y) - top_) * muly_) >> 32;
+    return std::size_t(r) * std::size_t(gx_) + std::size_t(c);
   }
   std::size_t cell(std::int32_t x, std::int32_t y) const { return std::size_t(y) * std::size_t(gx_) + std::size_t(x); }
 
@@ -244,10 +282,16 @@ class SweepGrid {
     std::swap(prev_place_, place_);
     std::swap(prev_improper_, open_improper_);
     lay_.set(list, members);
+    // Room for every turn, so that the pointers below stay valid.
+    open_.reserve(members.size() + 1);
+    place_.reserve(members.size() + 1);
     open_.clear();
     open_.push_back({TRect{0, 0, 0, 0}, 0});  // ids from 1
     place_.clear();
     place_.push_back({-1, CellRange{}});
+    Open* const open = open_.data();
+    Place* const place = place_.data();
+    char* const grew = grew_.data();
     open_improper_.clear();
     open_cells_.reset(std::size_t(lay_.gx_) * std::size_t(lay_.gy_));
     if (first) {
@@ -256,9 +300,10 @@ class SweepGrid {
     }
     for (const std::int32_t j : members) {
       const TRect r = list[j].r;
-      const std::int64_t area = sizeofrect(r);
+      const bool pr = proper(r);
+      const std::int64_t area = pr ? proper_area(r) : sizeofrect(r);
       std::int32_t best = kNone;
-      if (!proper(r)) {
+      if (!pr) {
         for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
           if (joins_open(t, r, area)) {
             best = t;
@@ -266,7 +311,7 @@ class SweepGrid {
           }
       } else {
         if (lay_.small(r)) {
-          best = lowest_in_cell(lay_.cell(lay_.cx(r.Left), lay_.cy(r.Top)), r, area, kNone);
+          best = lowest_in_cell(lay_.inner_cell(r.Left, r.Top), r, area, kNone);
         } else {
           const CellRange c = lay_.range(r);
           for (std::int32_t y = c.y0; y <= c.y1; ++y)
@@ -276,25 +321,36 @@ class SweepGrid {
           if (t < best && joins_open(t, r, area)) best = t;
       }
       if (best != kNone) {
-        Open& o = open_[std::size_t(best)];
-        o.r = bounding(o.r, r);
-        o.area = sizeofrect(o.r);
-        Place& p = place_[std::size_t(best)];
-        if (p.cells.cells() != 0) {
-          const CellRange now = lay_.stretched(o.r);
-          if (now.x0 != p.cells.x0 || now.y0 != p.cells.y0 || now.x1 != p.cells.x1 || now.y1 != p.cells.y1) {
-            add(open_cells_, lay_.gx_, best, now, p.cells);
-            p.cells = now;
+        Open& o = open[best];
+        const TRect g = bounding(o.r, r);
+        if (!(g == o.r)) {
+          Place& p = place[best];
+          if (p.cells.cells() != 0) {
+            // Only the sides that moved change their cells.
+            CellRange now = p.cells;
+            if (g.Left != o.r.Left) now.x0 = lay_.cx(std::int64_t(g.Left) - lay_.sw_);
+            if (g.Top != o.r.Top) now.y0 = lay_.cy(std::int64_t(g.Top) - lay_.sh_);
+            if (g.Right != o.r.Right) now.x1 = lay_.cx(g.Right);
+            if (g.Bottom != o.r.Bottom) now.y1 = lay_.cy(g.Bottom);
+            if (now.x0 != p.cells.x0 || now.y0 != p.cells.y0 || now.x1 != p.cells.x1 || now.y1 != p.cells.y1) {
+              add(open_cells_, lay_.gx_, best, now, p.cells);
+              p.cells = now;
+            }
           }
+          o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
+          o.r = g;
         }
         list[j].valid = false;
         merged = true;
-      } else if (first || grew_[std::size_t(j)] || later_grown_joins(list, j, r)) {
+      } else if (first || grew[j] || later_grown_joins(list, j, r)) {
         const std::int32_t t = std::int32_t(open_.size());
         open_.push_back({r, area});
-        if (proper(r)) {
-          place_.push_back({j, lay_.stretched(r)});
-          add(open_cells_, lay_.gx_, t, place_.back().cells, CellRange{});
+        if (pr) {
+          const CellRange c = lay_.stretched(r);
+          place_.push_back({j, c});
+          // The newest turn: above every id listed.
+          for (std::int32_t y = c.y0; y <= c.y1; ++y)
+            for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay_.cell(x, y), t);
         } else {
           place_.push_back({j, CellRange{}});
           open_improper_.push_back(t);
@@ -314,7 +370,7 @@ class SweepGrid {
   }
 
  private:
-  static constexpr std::int32_t kNone = INT32_MAX;
+  static constexpr std::int32_t kNone = CellLists::kEnd;
   struct Open {
     TRect r;
     std::int64_t area;
@@ -331,8 +387,7 @@ class SweepGrid {
   // The lowest open turn below `best` listed in cell c that joins proper
   // r, or `best`.  A cell lists its turns in rising order.
   std::int32_t lowest_in_cell(std::size_t c, const TRect& r, std::int64_t area, std::int32_t best) const {
-    const std::int32_t* t = open_cells_.begin(c);
-    for (const std::int32_t* const e = open_cells_.end(c); t < e && *t < best; ++t) {
+    for (const std::int32_t* t = open_cells_.begin(c); *t < best; ++t) {
       // Both rectangles proper, so is their bounding rectangle.
       const Open& o = open_[std::size_t(*t)];
       const std::int64_t w = std::int64_t(std::max(o.r.Right, r.Right)) - std::min(o.r.Left, r.Left);
