@@ -464,8 +464,8 @@ template <bool Spec, bool Full>
     const bool inner = detail::grid_inner(x, y);
     // The neighbours' entries, read once for both thresholds; those outside
     // the grid below every threshold.
-    __m128i round;
-    std::int32_t near[6];
+    __m128i round = _mm_setzero_si128();
+    std::int32_t near[6] = {};
     if (inner) [[likely]]
       round = load_round(free_plane + base);
     else
@@ -540,12 +540,280 @@ template <bool Spec, bool Full>
   return true;
 }
 
+// One pass of krok_large's steps with the record's and the unit's values
+// it reads copied in, so that the stores into the list and the grids cannot
+// be taken to change them, and the direction-free expansion specialised:
+// Est, the estimate is on with its target near the grid; Akt1, the pass
+// takes from the front end.  For units whose direction-free price comes
+// from the compact grid (fast_free) and passes that need no movement
+// override (not behemoths and bulldozers).
+template <bool Spec, bool Full, bool Est, bool Akt1>
+struct tpasslarge {
+  tsearch& s;
+  const tmover& mv;
+  const detail::testimate& est;
+  const std::int32_t max;
+  tsearchpoz* const buf;
+  std::int16_t* const grid;
+  const std::uint8_t* const free_goals;
+  const world::thexcell* const cells;
+  const std::uint16_t* const stays;
+  const std::uint16_t* const free_row;  // the direction-free movement kind's row of tab_narocnost_pro_auta
+  TKQUnit* const unit;
+  const std::int32_t n, maxstep, cx, cy, ew, min_plan;
+  const std::uint8_t block_mask;
+  std::int32_t front, back, steps, mem;
+  tdirtybox box;  // the direction-free planes' reset box
+
+  tpasslarge(tsearch& rec, const tmover& m, const detail::testimate& e, std::int32_t bound, int free_t)
+      : s(rec), mv(m), est(e), max(bound), buf(rec.buf.data()), grid(Spec ? rec.ms_ : rec.m7_),
+        free_goals(rec.g7_ + std::size_t(6) * tsearch::cells), cells(m.cells), stays(m.stays),
+        free_row(world::tab_narocnost_pro_auta[std::size_t(free_t)].data()), unit(m.unit), n(m.n),
+        maxstep(rec.maxstep), cx(e.cx), cy(e.cy), ew(e.w), min_plan(world::defml.search_min_plan),
+        block_mask(m.block_mask), front(rec.buf1), back(rec.buf2), steps(rec.testkroky), mem(rec.testmem),
+        box(Spec ? rec.box_msfree_ : rec.box_m7free_) {}
+
+  void store() {
+    s.buf1 = front;
+    s.buf2 = back;
+    s.testkroky = steps;
+    s.testmem = mem;
+    (Spec ? s.box_msfree_ : s.box_m7free_) = box;
+  }
+  // The list's ends and the free box handed to f, which works on the
+  // record; kept apart from the pass object so that its values stay
+  // unaliased.
+  struct tends {
+    std::int32_t front, back;
+    tdirtybox box;
+  };
+  template <class F>
+  [[gnu::noinline]] static tends through_record(tsearch& rec, tends in, const F& f) {
+    tdirtybox& free_box = Spec ? rec.box_msfree_ : rec.box_m7free_;
+    free_box = in.box;
+    detail::tpass L(rec);
+    L.front = in.front;
+    L.back = in.back;
+    L.akt1 = Akt1;
+    f(L);
+    return {L.front, L.back, free_box};
+  }
+  template <class F>
+  [[gnu::always_inline]] void with_record(const F& f) {
+    const tends r = through_record(s, tends{front, back, box}, f);
+    front = r.front;
+    back = r.back;
+    box = r.box;
+  }
+
+  std::int32_t estimate(std::int32_t x, std::int32_t y) const {
+    if constexpr (!Est) return 0;
+    const std::int32_t dx = x - cx, dy = y - cy;
+    const std::int32_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy, ad = dx - dy < 0 ? dy - dx : dx - dy;
+    const std::int32_t m = ax > ay ? ax : ay;
+    return (ad > m ? ad : m) * ew;
+  }
+
+  // price7 of staying on (x, y) for the direction-free movement kind.
+  std::int32_t free_price(std::int32_t x, std::int32_t y) const {
+    if (world::invalid_hex(x, y)) return 0;
+    const std::size_t cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
+    const world::thexcell& c = cells[cell];
+    if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
+    const std::uint16_t cls = stays[cell];
+    if (cls > world::kVehicleBlocked) return 0;
+    const std::int32_t a = free_row[cls];
+    if (a == 0) return 0;
+    std::int32_t z;
+    if (c.okolni != 0) [[unlikely]]
+      z = zavazeji7(*unit, x, y);
+    else if (c.jedn == nullptr)
+      return a;
+    else
+      z = c.jedn->zavazeni;
+    const std::int32_t price = detail::obstruction_price(z, n);
+    return price == price_blocked ? price_blocked : a + price;
+  }
+
+  [[gnu::always_inline]] bool take(std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan,
+                                   std::int32_t& sm, std::int32_t& p) {
+    for (;;) {
+      tsearchpoz e;
+      if constexpr (Akt1) {
+        if (front == 1) return false;
+        --front;
+        e = buf[0];
+        buf[0] = buf[front - 1];
+      } else {
+        if (back == maxsearch) return false;
+        ++back;
+        e = buf[maxsearch - 1];
+        buf[maxsearch - 1] = buf[back - 1];
+      }
+      const std::size_t i = Spec ? idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz) : idx7(e.xpoz, e.ypoz, e.smpoz);
+      if (e.hodnpoz != grid[i]) continue;
+      x = e.xpoz;
+      y = e.ypoz;
+      cost = e.hodnpoz;
+      plan = e.startpoz;
+      sm = e.smpoz;
+      p = Spec ? e.podvpoz : 0;
+      return true;
+    }
+  }
+
+  [[gnu::always_inline]] bool step() {
+    if (++steps > (Spec ? max_krokuSpec : max_kroku7)) {
+      s.expired = true;
+      return false;
+    }
+    mem = std::max(mem, front - back + maxsearch - 1);
+    std::int32_t x, y, cost, plan, sm, p;
+    if (!take(x, y, cost, plan, sm, p)) return false;
+    // The entry taken next is known now: ask for its cost entry and the
+    // cells its leave price reads while this state is expanded.
+    const tsearchpoz* const nx_e =
+        Akt1 ? (front > 1 ? &buf[0] : nullptr) : (back < maxsearch ? &buf[maxsearch - 1] : nullptr);
+    if (nx_e != nullptr) {
+      __builtin_prefetch(grid + (Spec ? idxSpec(nx_e->xpoz, nx_e->ypoz, nx_e->smpoz, nx_e->podvpoz)
+                                      : idx7(nx_e->xpoz, nx_e->ypoz, nx_e->smpoz)));
+      const std::size_t cell = std::size_t(nx_e->ypoz) * world::kMapGridRowWidth + std::size_t(nx_e->xpoz);
+      __builtin_prefetch(cells + cell);
+      __builtin_prefetch(stays + cell);
+    }
+    const std::int32_t step = (Full ? detail::pack4(plan, 1, min_plan) : detail::pack7(plan, 1)) - plan;
+    if (plan < maxstep) [[unlikely]] {
+      const int t = mv.veh == nullptr ? 0 : Spec ? p + 4 : mv.veh->typ_pohybu;
+      tsearch& rec = s;
+      const tmover& m = mv;
+      const detail::testimate& e = est;
+      const std::int32_t bound = max;
+      with_record([&rec, &m, &e, bound, x, y, cost, plan, sm, p, t, step](detail::tpass& L) {
+        expand_detailed<Spec, Full>(rec, L, m, e, bound, x, y, cost, plan, sm, p, t, step);
+      });
+      return true;
+    }
+    expand_free(x, y, cost, plan, sm, p, step);
+    return true;
+  }
+
+  [[gnu::always_inline]] void expand_free(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
+                                          std::int32_t sm, std::int32_t p, std::int32_t step) {
+    if (detail::grid_inner(x, y)) [[likely]]
+      expand_free_at<true>(x, y, cost, plan, sm, p, step);
+    else
+      expand_free_at<false>(x, y, cost, plan, sm, p, step);
+  }
+
+  // Inner: every neighbour of (x, y) lies in the grid (detail::grid_inner).
+  template <bool Inner>
+  [[gnu::always_inline]] void expand_free_at(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
+                                             std::int32_t sm, std::int32_t p, std::int32_t step) {
+    std::int16_t* const free_plane =
+        grid + (Spec ? tsearch::spec_free + std::size_t(p - 1) * tsearch::cells : 6 * tsearch::cells);
+    std::int16_t* const other_chassis =
+        free_plane + (p == 1 ? std::ptrdiff_t(tsearch::cells) : -std::ptrdiff_t(tsearch::cells));
+    const std::size_t base = tsearch::at(x, y);
+    // The neighbours' entries, read once for both thresholds; those outside
+    // the grid below every threshold.
+    __m128i round = _mm_setzero_si128();
+    std::int32_t near[6] = {};
+    if constexpr (Inner)
+      round = load_round(free_plane + base);
+    else
+      load_neighbours(free_plane, base, x, y, false, near);
+    const auto above_of = [&](std::int32_t limit) {
+      if constexpr (Inner)
+        return round_above(round, limit);
+      else
+        return neighbours_above(near, limit);
+    };
+    if (Full ? detail::grid_neighbours(x, y, Inner) != 0 : above_of(cost + 24) != 0) {
+      const std::int32_t leave = free_price(x, y);
+      if (leave > 0) {
+        const std::int32_t g = cost + leave;
+        const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
+        unsigned better = above_of(above);
+        if (better != 0) {
+          const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
+          bool stored = false;
+          do {
+            const int i = __builtin_ctz(better);
+            better &= better - 1;
+            const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
+            const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
+            const std::int32_t packed = plan + kMoveOrder[i] * step;
+            if (goals) {
+              const std::uint8_t v = free_goals[at];
+              if (v != no_goal && goal_check(s, v, g, packed)) continue;
+            }
+            if (front - 1 >= back) [[unlikely]] {  // full: ruled out by the step limit
+              ZARN_ASSERT(false, kModule);
+              continue;
+            }
+            const std::int32_t to_front = (g + estimate(nx, ny) <= max) == Akt1;
+            tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
+            front += to_front;
+            back -= 1 - to_front;
+            *e = tsearchpoz{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny), 6,
+                            static_cast<std::uint8_t>(p), packed, g};
+            free_plane[at] = static_cast<std::int16_t>(g);
+            if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
+            stored = true;
+            // The newest entries are taken soon: ask for the cells their
+            // leave price reads.
+            const std::size_t cell = std::size_t(ny) * world::kMapGridRowWidth + std::size_t(nx);
+            __builtin_prefetch(cells + cell);
+            __builtin_prefetch(stays + cell);
+          } while (better != 0);
+          if (stored) {
+            box.widen(x - 1, y - 1);
+            box.widen(x + 1, y + 1);
+          }
+        }
+      }
+    }
+    if constexpr (Spec && Full) {
+      const std::int32_t f = cost + 30 + estimate(x, y);
+      tsearch& rec = s;
+      const bool now = f <= max;
+      with_record([&rec, now, x, y, cost, plan, sm, p, step](detail::tpass& L) {
+        if (store_packed<Spec, Full>(rec, L, tsearch::at(x, y), x, y, now, cost + 30,
+                                     plan + world::act_change_tracks * step, 3 - p, sm))
+          widen_boxes<Spec, Full>(rec, sm, x, y, x, y);
+      });
+    }
+  }
+};
+
+template <bool Spec, bool Full, bool Est, bool Akt1>
+[[gnu::noinline]] void run_large(tsearch& s, const tmover& mv, const detail::testimate& est, std::int32_t max,
+                                 int free_t) {
+  tpasslarge<Spec, Full, Est, Akt1> P(s, mv, est, max, free_t);
+  while (P.step()) {
+  }
+  P.store();
+}
+
 template <bool Spec, bool Full>
 void pass_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   ++s.testpokusy;
   s.testmax = max;
   const tmover mv(unit);
   const detail::testimate est(s, cilene);
+  // The movement kind of the direction-free states (Spec: 6, as the
+  // override of krok_large sets it).
+  const int free_t = mv.veh == nullptr ? 0 : Spec ? 6 : mv.veh->typ_pohybu;
+  const bool fast = !mv.general && free_t != world::movement_Hover && free_t <= 9;
+  if (fast && (!est.on || est.near)) {
+    if (est.on)
+      s.akt1 ? run_large<Spec, Full, true, true>(s, mv, est, max, free_t)
+             : run_large<Spec, Full, true, false>(s, mv, est, max, free_t);
+    else
+      s.akt1 ? run_large<Spec, Full, false, true>(s, mv, est, max, free_t)
+             : run_large<Spec, Full, false, false>(s, mv, est, max, free_t);
+    return;
+  }
   detail::tpass L(s);
   while (krok_large<Spec, Full>(s, L, mv, est, max)) {
   }
