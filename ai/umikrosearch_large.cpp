@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #include "ai/umikrosearch.h"
@@ -540,6 +541,64 @@ template <bool Spec, bool Full>
   return true;
 }
 
+// A reset box as one vector of 16-bit lanes x0, y0, -x1, -y1, widened by
+// a lane-wise minimum.
+inline __m128i box_vector(const tdirtybox& b) {
+  return _mm_setr_epi16(static_cast<std::int16_t>(b.x0), static_cast<std::int16_t>(b.y0),
+                        static_cast<std::int16_t>(-b.x1), static_cast<std::int16_t>(-b.y1), 0, 0, 0, 0);
+}
+inline tdirtybox box_of(__m128i v) {
+  tdirtybox b;
+  b.x0 = static_cast<std::int16_t>(_mm_extract_epi16(v, 0));
+  b.y0 = static_cast<std::int16_t>(_mm_extract_epi16(v, 1));
+  b.x1 = -static_cast<std::int16_t>(_mm_extract_epi16(v, 2));
+  b.y1 = -static_cast<std::int16_t>(_mm_extract_epi16(v, 3));
+  return b;
+}
+// The box widened by (x - 1, y - 1) and (x + 1, y + 1).
+inline __m128i box_widen_round(__m128i box, std::int32_t x, std::int32_t y) {
+  const __m128i p = _mm_shuffle_epi32(
+      _mm_cvtsi32_si128(static_cast<std::int32_t>((static_cast<std::uint32_t>(x) & 0xFFFFu) |
+                                                  static_cast<std::uint32_t>(y) << 16)),
+      0);
+  const __m128i q = _mm_mullo_epi16(_mm_add_epi16(p, _mm_setr_epi16(-1, -1, 1, 1, 0, 0, 0, 0)),
+                                    _mm_setr_epi16(1, 1, -1, -1, 0, 0, 0, 0));
+  return _mm_min_epi16(box, q);
+}
+
+// An open list entry written as two words: the position with facing and
+// chassis state, then plan and cost.
+static_assert(sizeof(tsearchpoz) == 16 && offsetof(tsearchpoz, ypoz) == 2 && offsetof(tsearchpoz, smpoz) == 4 &&
+              offsetof(tsearchpoz, podvpoz) == 5 && offsetof(tsearchpoz, startpoz) == 8 &&
+              offsetof(tsearchpoz, hodnpoz) == 12);
+inline std::uint64_t entry_position(std::int32_t x, std::int32_t y, std::int32_t facing, std::int32_t chassis) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(x))) |
+         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16) |
+         (static_cast<std::uint64_t>(static_cast<std::uint8_t>(facing)) << 32) |
+         (static_cast<std::uint64_t>(static_cast<std::uint8_t>(chassis)) << 40);
+}
+inline void put_entry(tsearchpoz* e, std::uint64_t position, std::int32_t plan, std::int32_t cost) {
+  const std::uint64_t rest =
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(plan)) |
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(cost)) << 32;
+  std::memcpy(reinterpret_cast<char*>(e), &position, 8);
+  std::memcpy(reinterpret_cast<char*>(e) + 8, &rest, 8);
+}
+// The position word's change to the neighbour i of the step order (which
+// lies in the grid, so that no lane borrows from the next), and the
+// neighbour's offset in the map's cell arrays.
+constexpr std::int64_t kFreePosOff[6] = {
+    detail::kFreeDx[0] + detail::kFreeDy[0] * 65536, detail::kFreeDx[1] + detail::kFreeDy[1] * 65536,
+    detail::kFreeDx[2] + detail::kFreeDy[2] * 65536, detail::kFreeDx[3] + detail::kFreeDy[3] * 65536,
+    detail::kFreeDx[4] + detail::kFreeDy[4] * 65536, detail::kFreeDx[5] + detail::kFreeDy[5] * 65536};
+constexpr std::ptrdiff_t kFreeCellOff[6] = {
+    detail::kFreeDx[0] + detail::kFreeDy[0] * world::kMapGridRowWidth,
+    detail::kFreeDx[1] + detail::kFreeDy[1] * world::kMapGridRowWidth,
+    detail::kFreeDx[2] + detail::kFreeDy[2] * world::kMapGridRowWidth,
+    detail::kFreeDx[3] + detail::kFreeDy[3] * world::kMapGridRowWidth,
+    detail::kFreeDx[4] + detail::kFreeDy[4] * world::kMapGridRowWidth,
+    detail::kFreeDx[5] + detail::kFreeDy[5] * world::kMapGridRowWidth};
+
 // One pass of krok_large's steps with the record's and the unit's values
 // it reads copied in, so that the stores into the list and the grids cannot
 // be taken to change them, and the direction-free expansion specialised:
@@ -562,41 +621,42 @@ struct tpasslarge {
   TKQUnit* const unit;
   const std::int32_t n, maxstep, cx, cy, ew, min_plan;
   const std::uint8_t block_mask;
+  const world::tmap* const map;  // nullptr: no hex is valid
   std::int32_t front, back, steps, mem;
-  tdirtybox box;  // the direction-free planes' reset box
+  __m128i box;  // the direction-free planes' reset box (box_vector)
 
   tpasslarge(tsearch& rec, const tmover& m, const detail::testimate& e, std::int32_t bound, int free_t)
       : s(rec), mv(m), est(e), max(bound), buf(rec.buf.data()), grid(Spec ? rec.ms_ : rec.m7_),
         free_goals(rec.g7_ + std::size_t(6) * tsearch::cells), cells(m.cells), stays(m.stays),
         free_row(world::tab_narocnost_pro_auta[std::size_t(free_t)].data()), unit(m.unit), n(m.n),
         maxstep(rec.maxstep), cx(e.cx), cy(e.cy), ew(e.w), min_plan(world::defml.search_min_plan),
-        block_mask(m.block_mask), front(rec.buf1), back(rec.buf2), steps(rec.testkroky), mem(rec.testmem),
-        box(Spec ? rec.box_msfree_ : rec.box_m7free_) {}
+        block_mask(m.block_mask), map(world::map), front(rec.buf1), back(rec.buf2), steps(rec.testkroky),
+        mem(rec.testmem), box(box_vector(Spec ? rec.box_msfree_ : rec.box_m7free_)) {}
 
   void store() {
     s.buf1 = front;
     s.buf2 = back;
     s.testkroky = steps;
     s.testmem = mem;
-    (Spec ? s.box_msfree_ : s.box_m7free_) = box;
+    (Spec ? s.box_msfree_ : s.box_m7free_) = box_of(box);
   }
   // The list's ends and the free box handed to f, which works on the
   // record; kept apart from the pass object so that its values stay
   // unaliased.
   struct tends {
     std::int32_t front, back;
-    tdirtybox box;
+    __m128i box;
   };
   template <class F>
   [[gnu::noinline]] static tends through_record(tsearch& rec, tends in, const F& f) {
     tdirtybox& free_box = Spec ? rec.box_msfree_ : rec.box_m7free_;
-    free_box = in.box;
+    free_box = box_of(in.box);
     detail::tpass L(rec);
     L.front = in.front;
     L.back = in.back;
     L.akt1 = Akt1;
     f(L);
-    return {L.front, L.back, free_box};
+    return {L.front, L.back, box_vector(free_box)};
   }
   template <class F>
   [[gnu::always_inline]] void with_record(const F& f) {
@@ -616,7 +676,9 @@ struct tpasslarge {
 
   // price7 of staying on (x, y) for the direction-free movement kind.
   std::int32_t free_price(std::int32_t x, std::int32_t y) const {
-    if (world::invalid_hex(x, y)) return 0;
+    if (map == nullptr || y < map->hminy || y > map->hmaxy || x < map->hminx[std::size_t(y)] ||
+        x > map->hmaxx[std::size_t(y)])
+      return 0;  // off the map
     const std::size_t cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
     const world::thexcell& c = cells[cell];
     if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
@@ -736,11 +798,12 @@ struct tpasslarge {
         unsigned better = above_of(above);
         if (better != 0) {
           const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
+          const std::uint64_t pos = entry_position(x, y, 6, p);
+          const std::size_t base_cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
           bool stored = false;
           do {
             const int i = __builtin_ctz(better);
             better &= better - 1;
-            const std::int32_t nx = x + detail::kFreeDx[i], ny = y + detail::kFreeDy[i];
             const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
             const std::int32_t packed = plan + kMoveOrder[i] * step;
             if (goals) {
@@ -751,25 +814,22 @@ struct tpasslarge {
               ZARN_ASSERT(false, kModule);
               continue;
             }
-            const std::int32_t to_front = (g + estimate(nx, ny) <= max) == Akt1;
+            const std::int32_t to_front =
+                (g + estimate(x + detail::kFreeDx[i], y + detail::kFreeDy[i]) <= max) == Akt1;
             tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
             front += to_front;
             back -= 1 - to_front;
-            *e = tsearchpoz{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny), 6,
-                            static_cast<std::uint8_t>(p), packed, g};
+            put_entry(e, pos + static_cast<std::uint64_t>(kFreePosOff[i]), packed, g);
             free_plane[at] = static_cast<std::int16_t>(g);
             if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
             stored = true;
             // The newest entries are taken soon: ask for the cells their
             // leave price reads.
-            const std::size_t cell = std::size_t(ny) * world::kMapGridRowWidth + std::size_t(nx);
+            const std::size_t cell = base_cell + std::size_t(kFreeCellOff[i]);
             __builtin_prefetch(cells + cell);
             __builtin_prefetch(stays + cell);
           } while (better != 0);
-          if (stored) {
-            box.widen(x - 1, y - 1);
-            box.widen(x + 1, y + 1);
-          }
+          if (stored) box = box_widen_round(box, x, y);
         }
       }
     }
