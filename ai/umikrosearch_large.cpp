@@ -236,19 +236,26 @@ constexpr std::ptrdiff_t kDirOff[7] = {
 // direction k (sm + world::smercinnosti[m], mod 6), the facing it leaves,
 // its price rule and the hex it reaches, also as a grid offset; rdx, rdy,
 // roff: the hex a size-4 unit's rear-first backward move reaches.
+// pre, cell, mark: the offsets from the expanded hex's entries of the
+// pre-check's entry (facing k of the hex reached), of the reached state's
+// cost entry and of its goal mark.
 struct tmovestep {
   std::int8_t m, k, facing;
   std::int8_t back;  // 1: a backward move, priced double
   std::int8_t turn;  // 10 for the moves that turn
   std::int8_t dx, dy, rdx, rdy;
   std::ptrdiff_t off, roff;
+  std::ptrdiff_t pre, cell, mark;
 };
 struct tmovetable {
   tmovestep at[7][6];
 };
 inline constexpr int kMoveOrder[6] = {2, 1, 3, 5, 4, 6};  // world::cinnosti[1..6]
 inline constexpr int kMoveTurn[7] = {0, 5, 0, 1, 2, 3, 4};  // world::smercinnosti[0..6]
-constexpr tmovetable make_moves() {
+constexpr tmovetable make_moves(bool spec) {
+  constexpr std::ptrdiff_t cells = std::ptrdiff_t(tsearch::cells);
+  const std::ptrdiff_t hstride = spec ? std::ptrdiff_t(tsearch::spec_block) : 1;
+  const std::ptrdiff_t fstride = spec ? 1 : cells;
   tmovetable t{};
   for (int sm = 0; sm <= 6; ++sm)
     for (int i = 0; i < 6; ++i) {
@@ -267,10 +274,14 @@ constexpr tmovetable make_moves() {
       e.rdx = std::int8_t(-world::dxh[std::size_t(sm)]);
       e.rdy = std::int8_t(-world::dyh[std::size_t(sm)]);
       e.roff = -kDirOff[sm];
+      e.pre = k * fstride + e.off * hstride;
+      e.cell = e.facing * fstride + e.off * hstride;
+      e.mark = e.facing * cells + e.off;
     }
   return t;
 }
-inline constexpr tmovetable kMoves = make_moves();
+inline constexpr tmovetable kMoves = make_moves(false);
+inline constexpr tmovetable kMovesSpec = make_moves(true);
 
 // The plane's entries of the six neighbours of (x, y) in the step order
 // (base: tsearch::at(x, y)); a neighbour outside the grid reads as the
@@ -364,33 +375,37 @@ template <bool Spec, bool Full>
   constexpr std::ptrdiff_t hstride = Spec ? std::ptrdiff_t(tsearch::spec_block) : 1;
   constexpr std::size_t fstride = Spec ? 1 : cells;
   const std::uint8_t* const marks = s.g7_ + base;
-  const tmovestep* const moves = kMoves.at[sm];
+  const tmovestep* const moves = (Spec ? kMovesSpec : kMoves).at[sm];
   bool stored = false;
   for (int i = 0; i < count; ++i) {
     const tmovestep& mo = moves[i];
     std::int32_t nx, ny, h;
-    std::ptrdiff_t off;
+    std::ptrdiff_t off, cell_off, mark_off;
     if (mv.ten && mo.back) {
       nx = x + mo.rdx;  // rear first, one hex back along the axis
       ny = y + mo.rdy;
       if (!on_map && !tsearch::in_grid(nx, ny)) continue;
       off = mo.roff;
+      cell_off = std::ptrdiff_t(mo.facing) * std::ptrdiff_t(fstride) + off * hstride;
+      mark_off = std::ptrdiff_t(mo.facing) * std::ptrdiff_t(cells) + off;
       h = price10(mv, t, x, y, mo.m, mo.k, sm);
     } else {
       nx = x + mo.dx;
       ny = y + mo.dy;
       if (!on_map && !tsearch::in_grid(nx, ny)) continue;
       off = mo.off;
+      cell_off = mo.cell;
+      mark_off = mo.mark;
       if constexpr (!Full)
-        if (planes[std::size_t(mo.k) * fstride + off * hstride] < cost + 25) continue;
+        if (planes[mo.pre] < cost + 25) continue;
       h = on_map ? price7<true>(mv, t, x, y, mo.k) : price7(mv, t, x, y, mo.k);
     }
     if (h <= 0) continue;
     const std::int32_t g = cost + (h << mo.back) + mo.turn;
-    std::int16_t* const cell = planes + std::size_t(mo.facing) * fstride + off * hstride;
+    std::int16_t* const cell = planes + cell_off;
     if (g >= *cell) continue;
     const std::int32_t packed = plan + mo.m * step;
-    if (goals && goal_check(s, marks[std::size_t(mo.facing) * cells + off], g, packed)) continue;
+    if (goals && goal_check(s, marks[mark_off], g, packed)) continue;
     if (!L.append(g + est(nx, ny) <= max, nx, ny, mo.facing, p, packed, g)) continue;
     *cell = static_cast<std::int16_t>(g);
     if constexpr (!Full) {
