@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #include "ai/umikrosearch.h"
@@ -235,19 +236,26 @@ constexpr std::ptrdiff_t kDirOff[7] = {
 // direction k (sm + world::smercinnosti[m], mod 6), the facing it leaves,
 // its price rule and the hex it reaches, also as a grid offset; rdx, rdy,
 // roff: the hex a size-4 unit's rear-first backward move reaches.
+// pre, cell, mark: the offsets from the expanded hex's entries of the
+// pre-check's entry (facing k of the hex reached), of the reached state's
+// cost entry and of its goal mark.
 struct tmovestep {
   std::int8_t m, k, facing;
   std::int8_t back;  // 1: a backward move, priced double
   std::int8_t turn;  // 10 for the moves that turn
   std::int8_t dx, dy, rdx, rdy;
   std::ptrdiff_t off, roff;
+  std::ptrdiff_t pre, cell, mark;
 };
 struct tmovetable {
   tmovestep at[7][6];
 };
 inline constexpr int kMoveOrder[6] = {2, 1, 3, 5, 4, 6};  // world::cinnosti[1..6]
 inline constexpr int kMoveTurn[7] = {0, 5, 0, 1, 2, 3, 4};  // world::smercinnosti[0..6]
-constexpr tmovetable make_moves() {
+constexpr tmovetable make_moves(bool spec) {
+  constexpr std::ptrdiff_t cells = std::ptrdiff_t(tsearch::cells);
+  const std::ptrdiff_t hstride = spec ? std::ptrdiff_t(tsearch::spec_block) : 1;
+  const std::ptrdiff_t fstride = spec ? 1 : cells;
   tmovetable t{};
   for (int sm = 0; sm <= 6; ++sm)
     for (int i = 0; i < 6; ++i) {
@@ -266,10 +274,14 @@ constexpr tmovetable make_moves() {
       e.rdx = std::int8_t(-world::dxh[std::size_t(sm)]);
       e.rdy = std::int8_t(-world::dyh[std::size_t(sm)]);
       e.roff = -kDirOff[sm];
+      e.pre = k * fstride + e.off * hstride;
+      e.cell = e.facing * fstride + e.off * hstride;
+      e.mark = e.facing * cells + e.off;
     }
   return t;
 }
-inline constexpr tmovetable kMoves = make_moves();
+inline constexpr tmovetable kMoves = make_moves(false);
+inline constexpr tmovetable kMovesSpec = make_moves(true);
 
 // The plane's entries of the six neighbours of (x, y) in the step order
 // (base: tsearch::at(x, y)); a neighbour outside the grid reads as the
@@ -363,33 +375,37 @@ template <bool Spec, bool Full>
   constexpr std::ptrdiff_t hstride = Spec ? std::ptrdiff_t(tsearch::spec_block) : 1;
   constexpr std::size_t fstride = Spec ? 1 : cells;
   const std::uint8_t* const marks = s.g7_ + base;
-  const tmovestep* const moves = kMoves.at[sm];
+  const tmovestep* const moves = (Spec ? kMovesSpec : kMoves).at[sm];
   bool stored = false;
   for (int i = 0; i < count; ++i) {
     const tmovestep& mo = moves[i];
     std::int32_t nx, ny, h;
-    std::ptrdiff_t off;
+    std::ptrdiff_t off, cell_off, mark_off;
     if (mv.ten && mo.back) {
       nx = x + mo.rdx;  // rear first, one hex back along the axis
       ny = y + mo.rdy;
       if (!on_map && !tsearch::in_grid(nx, ny)) continue;
       off = mo.roff;
+      cell_off = std::ptrdiff_t(mo.facing) * std::ptrdiff_t(fstride) + off * hstride;
+      mark_off = std::ptrdiff_t(mo.facing) * std::ptrdiff_t(cells) + off;
       h = price10(mv, t, x, y, mo.m, mo.k, sm);
     } else {
       nx = x + mo.dx;
       ny = y + mo.dy;
       if (!on_map && !tsearch::in_grid(nx, ny)) continue;
       off = mo.off;
+      cell_off = mo.cell;
+      mark_off = mo.mark;
       if constexpr (!Full)
-        if (planes[std::size_t(mo.k) * fstride + off * hstride] < cost + 25) continue;
+        if (planes[mo.pre] < cost + 25) continue;
       h = on_map ? price7<true>(mv, t, x, y, mo.k) : price7(mv, t, x, y, mo.k);
     }
     if (h <= 0) continue;
     const std::int32_t g = cost + (h << mo.back) + mo.turn;
-    std::int16_t* const cell = planes + std::size_t(mo.facing) * fstride + off * hstride;
+    std::int16_t* const cell = planes + cell_off;
     if (g >= *cell) continue;
     const std::int32_t packed = plan + mo.m * step;
-    if (goals && goal_check(s, marks[std::size_t(mo.facing) * cells + off], g, packed)) continue;
+    if (goals && goal_check(s, marks[mark_off], g, packed)) continue;
     if (!L.append(g + est(nx, ny) <= max, nx, ny, mo.facing, p, packed, g)) continue;
     *cell = static_cast<std::int16_t>(g);
     if constexpr (!Full) {
@@ -464,8 +480,8 @@ template <bool Spec, bool Full>
     const bool inner = detail::grid_inner(x, y);
     // The neighbours' entries, read once for both thresholds; those outside
     // the grid below every threshold.
-    __m128i round;
-    std::int32_t near[6];
+    __m128i round = _mm_setzero_si128();
+    std::int32_t near[6] = {};
     if (inner) [[likely]]
       round = load_round(free_plane + base);
     else
@@ -540,12 +556,339 @@ template <bool Spec, bool Full>
   return true;
 }
 
+// A reset box as one vector of 16-bit lanes x0, y0, -x1, -y1, widened by
+// a lane-wise minimum.
+inline __m128i box_vector(const tdirtybox& b) {
+  return _mm_setr_epi16(static_cast<std::int16_t>(b.x0), static_cast<std::int16_t>(b.y0),
+                        static_cast<std::int16_t>(-b.x1), static_cast<std::int16_t>(-b.y1), 0, 0, 0, 0);
+}
+inline tdirtybox box_of(__m128i v) {
+  tdirtybox b;
+  b.x0 = static_cast<std::int16_t>(_mm_extract_epi16(v, 0));
+  b.y0 = static_cast<std::int16_t>(_mm_extract_epi16(v, 1));
+  b.x1 = -static_cast<std::int16_t>(_mm_extract_epi16(v, 2));
+  b.y1 = -static_cast<std::int16_t>(_mm_extract_epi16(v, 3));
+  return b;
+}
+// The box widened by (x - 1, y - 1) and (x + 1, y + 1).
+inline __m128i box_widen_round(__m128i box, std::int32_t x, std::int32_t y) {
+  const __m128i p = _mm_shuffle_epi32(
+      _mm_cvtsi32_si128(static_cast<std::int32_t>((static_cast<std::uint32_t>(x) & 0xFFFFu) |
+                                                  static_cast<std::uint32_t>(y) << 16)),
+      0);
+  const __m128i q = _mm_mullo_epi16(_mm_add_epi16(p, _mm_setr_epi16(-1, -1, 1, 1, 0, 0, 0, 0)),
+                                    _mm_setr_epi16(1, 1, -1, -1, 0, 0, 0, 0));
+  return _mm_min_epi16(box, q);
+}
+
+// An open list entry written as two words: the position with facing and
+// chassis state, then plan and cost.
+static_assert(sizeof(tsearchpoz) == 16 && offsetof(tsearchpoz, ypoz) == 2 && offsetof(tsearchpoz, smpoz) == 4 &&
+              offsetof(tsearchpoz, podvpoz) == 5 && offsetof(tsearchpoz, startpoz) == 8 &&
+              offsetof(tsearchpoz, hodnpoz) == 12);
+inline std::uint64_t entry_position(std::int32_t x, std::int32_t y, std::int32_t facing, std::int32_t chassis) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(x))) |
+         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16) |
+         (static_cast<std::uint64_t>(static_cast<std::uint8_t>(facing)) << 32) |
+         (static_cast<std::uint64_t>(static_cast<std::uint8_t>(chassis)) << 40);
+}
+inline void put_entry(tsearchpoz* e, std::uint64_t position, std::int32_t plan, std::int32_t cost) {
+  const std::uint64_t rest =
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(plan)) |
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(cost)) << 32;
+  std::memcpy(reinterpret_cast<char*>(e), &position, 8);
+  std::memcpy(reinterpret_cast<char*>(e) + 8, &rest, 8);
+}
+// The position word's change to the neighbour i of the step order (which
+// lies in the grid, so that no lane borrows from the next), and the
+// neighbour's offset in the map's cell arrays.
+constexpr std::int64_t kFreePosOff[6] = {
+    detail::kFreeDx[0] + detail::kFreeDy[0] * 65536, detail::kFreeDx[1] + detail::kFreeDy[1] * 65536,
+    detail::kFreeDx[2] + detail::kFreeDy[2] * 65536, detail::kFreeDx[3] + detail::kFreeDy[3] * 65536,
+    detail::kFreeDx[4] + detail::kFreeDy[4] * 65536, detail::kFreeDx[5] + detail::kFreeDy[5] * 65536};
+constexpr std::ptrdiff_t kFreeCellOff[6] = {
+    detail::kFreeDx[0] + detail::kFreeDy[0] * world::kMapGridRowWidth,
+    detail::kFreeDx[1] + detail::kFreeDy[1] * world::kMapGridRowWidth,
+    detail::kFreeDx[2] + detail::kFreeDy[2] * world::kMapGridRowWidth,
+    detail::kFreeDx[3] + detail::kFreeDy[3] * world::kMapGridRowWidth,
+    detail::kFreeDx[4] + detail::kFreeDy[4] * world::kMapGridRowWidth,
+    detail::kFreeDx[5] + detail::kFreeDy[5] * world::kMapGridRowWidth};
+
+// One pass of krok_large's steps with the record's and the unit's values
+// it reads copied in, so that the stores into the list and the grids cannot
+// be taken to change them, and the direction-free expansion specialised:
+// Est, the estimate is on with its target near the grid; Akt1, the pass
+// takes from the front end.  For units whose direction-free price comes
+// from the compact grid (fast_free) and passes that need no movement
+// override (not behemoths and bulldozers).
+template <bool Spec, bool Full, bool Est, bool Akt1>
+struct tpasslarge {
+  tsearch& s;
+  const tmover& mv;
+  const detail::testimate& est;
+  const std::int32_t max;
+  tsearchpoz* const buf;
+  std::int16_t* const grid;
+  const std::uint8_t* const free_goals;
+  const world::thexcell* const cells;
+  const std::uint16_t* const stays;
+  const std::uint16_t* const free_row;  // the direction-free movement kind's row of tab_narocnost_pro_auta
+  TKQUnit* const unit;
+  const std::int32_t n, maxstep, cx, cy, ew, min_plan;
+  const std::uint8_t block_mask;
+  const world::tmap* const map;  // nullptr: no hex is valid
+  std::int32_t front, back, steps, mem;
+  __m128i box;  // the direction-free planes' reset box (box_vector)
+
+  tpasslarge(tsearch& rec, const tmover& m, const detail::testimate& e, std::int32_t bound, int free_t)
+      : s(rec), mv(m), est(e), max(bound), buf(rec.buf.data()), grid(Spec ? rec.ms_ : rec.m7_),
+        free_goals(rec.g7_ + std::size_t(6) * tsearch::cells), cells(m.cells), stays(m.stays),
+        free_row(world::tab_narocnost_pro_auta[std::size_t(free_t)].data()), unit(m.unit), n(m.n),
+        maxstep(rec.maxstep), cx(e.cx), cy(e.cy), ew(e.w), min_plan(world::defml.search_min_plan),
+        block_mask(m.block_mask), map(world::map), front(rec.buf1), back(rec.buf2), steps(rec.testkroky),
+        mem(rec.testmem), box(box_vector(Spec ? rec.box_msfree_ : rec.box_m7free_)) {}
+
+  void store() {
+    s.buf1 = front;
+    s.buf2 = back;
+    s.testkroky = steps;
+    s.testmem = mem;
+    (Spec ? s.box_msfree_ : s.box_m7free_) = box_of(box);
+  }
+  // The list's ends and the free box handed to f, which works on the
+  // record; kept apart from the pass object so that its values stay
+  // unaliased.
+  struct tends {
+    std::int32_t front, back;
+    __m128i box;
+  };
+  template <class F>
+  [[gnu::noinline]] static tends through_record(tsearch& rec, tends in, const F& f) {
+    tdirtybox& free_box = Spec ? rec.box_msfree_ : rec.box_m7free_;
+    free_box = box_of(in.box);
+    detail::tpass L(rec);
+    L.front = in.front;
+    L.back = in.back;
+    L.akt1 = Akt1;
+    f(L);
+    return {L.front, L.back, box_vector(free_box)};
+  }
+  template <class F>
+  [[gnu::always_inline]] void with_record(const F& f) {
+    const tends r = through_record(s, tends{front, back, box}, f);
+    front = r.front;
+    back = r.back;
+    box = r.box;
+  }
+
+  std::int32_t estimate(std::int32_t x, std::int32_t y) const {
+    if constexpr (!Est) return 0;
+    const std::int32_t dx = x - cx, dy = y - cy;
+    const std::int32_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy, ad = dx - dy < 0 ? dy - dx : dx - dy;
+    const std::int32_t m = ax > ay ? ax : ay;
+    return (ad > m ? ad : m) * ew;
+  }
+
+  // price7 of staying on (x, y) for the direction-free movement kind.
+  std::int32_t free_price(std::int32_t x, std::int32_t y) const {
+    if (map == nullptr || y < map->hminy || y > map->hmaxy || x < map->hminx[std::size_t(y)] ||
+        x > map->hmaxx[std::size_t(y)])
+      return 0;  // off the map
+    const std::size_t cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
+    const world::thexcell& c = cells[cell];
+    if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
+    const std::uint16_t cls = stays[cell];
+    if (cls > world::kVehicleBlocked) return 0;
+    const std::int32_t a = free_row[cls];
+    if (a == 0) return 0;
+    std::int32_t z;
+    if (c.okolni != 0) [[unlikely]]
+      z = zavazeji7(*unit, x, y);
+    else if (c.jedn == nullptr)
+      return a;
+    else
+      z = c.jedn->zavazeni;
+    const std::int32_t price = detail::obstruction_price(z, n);
+    return price == price_blocked ? price_blocked : a + price;
+  }
+
+  [[gnu::always_inline]] bool take(std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan,
+                                   std::int32_t& sm, std::int32_t& p) {
+    for (;;) {
+      tsearchpoz e;
+      if constexpr (Akt1) {
+        if (front == 1) return false;
+        --front;
+        e = buf[0];
+        buf[0] = buf[front - 1];
+      } else {
+        if (back == maxsearch) return false;
+        ++back;
+        e = buf[maxsearch - 1];
+        buf[maxsearch - 1] = buf[back - 1];
+      }
+      const std::size_t i = Spec ? idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz) : idx7(e.xpoz, e.ypoz, e.smpoz);
+      if (e.hodnpoz != grid[i]) continue;
+      x = e.xpoz;
+      y = e.ypoz;
+      cost = e.hodnpoz;
+      plan = e.startpoz;
+      sm = e.smpoz;
+      p = Spec ? e.podvpoz : 0;
+      return true;
+    }
+  }
+
+  [[gnu::always_inline]] bool step() {
+    if (++steps > (Spec ? max_krokuSpec : max_kroku7)) {
+      s.expired = true;
+      return false;
+    }
+    mem = std::max(mem, front - back + maxsearch - 1);
+    std::int32_t x, y, cost, plan, sm, p;
+    if (!take(x, y, cost, plan, sm, p)) return false;
+    // The entry taken next is known now: ask for its cost entry and the
+    // cells its leave price reads while this state is expanded.
+    const tsearchpoz* const nx_e =
+        Akt1 ? (front > 1 ? &buf[0] : nullptr) : (back < maxsearch ? &buf[maxsearch - 1] : nullptr);
+    if (nx_e != nullptr) {
+      __builtin_prefetch(grid + (Spec ? idxSpec(nx_e->xpoz, nx_e->ypoz, nx_e->smpoz, nx_e->podvpoz)
+                                      : idx7(nx_e->xpoz, nx_e->ypoz, nx_e->smpoz)));
+      const std::size_t cell = std::size_t(nx_e->ypoz) * world::kMapGridRowWidth + std::size_t(nx_e->xpoz);
+      __builtin_prefetch(cells + cell);
+      __builtin_prefetch(stays + cell);
+    }
+    const std::int32_t step = (Full ? detail::pack4(plan, 1, min_plan) : detail::pack7(plan, 1)) - plan;
+    if (plan < maxstep) [[unlikely]] {
+      const int t = mv.veh == nullptr ? 0 : Spec ? p + 4 : mv.veh->typ_pohybu;
+      tsearch& rec = s;
+      const tmover& m = mv;
+      const detail::testimate& e = est;
+      const std::int32_t bound = max;
+      with_record([&rec, &m, &e, bound, x, y, cost, plan, sm, p, t, step](detail::tpass& L) {
+        expand_detailed<Spec, Full>(rec, L, m, e, bound, x, y, cost, plan, sm, p, t, step);
+      });
+      return true;
+    }
+    expand_free(x, y, cost, plan, sm, p, step);
+    return true;
+  }
+
+  [[gnu::always_inline]] void expand_free(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
+                                          std::int32_t sm, std::int32_t p, std::int32_t step) {
+    if (detail::grid_inner(x, y)) [[likely]]
+      expand_free_at<true>(x, y, cost, plan, sm, p, step);
+    else
+      expand_free_at<false>(x, y, cost, plan, sm, p, step);
+  }
+
+  // Inner: every neighbour of (x, y) lies in the grid (detail::grid_inner).
+  template <bool Inner>
+  [[gnu::always_inline]] void expand_free_at(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
+                                             std::int32_t sm, std::int32_t p, std::int32_t step) {
+    std::int16_t* const free_plane =
+        grid + (Spec ? tsearch::spec_free + std::size_t(p - 1) * tsearch::cells : 6 * tsearch::cells);
+    std::int16_t* const other_chassis =
+        free_plane + (p == 1 ? std::ptrdiff_t(tsearch::cells) : -std::ptrdiff_t(tsearch::cells));
+    const std::size_t base = tsearch::at(x, y);
+    // The neighbours' entries, read once for both thresholds; those outside
+    // the grid below every threshold.
+    __m128i round = _mm_setzero_si128();
+    std::int32_t near[6] = {};
+    if constexpr (Inner)
+      round = load_round(free_plane + base);
+    else
+      load_neighbours(free_plane, base, x, y, false, near);
+    const auto above_of = [&](std::int32_t limit) {
+      if constexpr (Inner)
+        return round_above(round, limit);
+      else
+        return neighbours_above(near, limit);
+    };
+    if (Full ? detail::grid_neighbours(x, y, Inner) != 0 : above_of(cost + 24) != 0) {
+      const std::int32_t leave = free_price(x, y);
+      if (leave > 0) {
+        const std::int32_t g = cost + leave;
+        const std::int32_t above = Full ? g : cost + std::max<std::int32_t>(24, leave);
+        unsigned better = above_of(above);
+        if (better != 0) {
+          const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
+          const std::uint64_t pos = entry_position(x, y, 6, p);
+          const std::size_t base_cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
+          bool stored = false;
+          do {
+            const int i = __builtin_ctz(better);
+            better &= better - 1;
+            const std::size_t at = base + std::size_t(detail::kFreeOff[i]);
+            const std::int32_t packed = plan + kMoveOrder[i] * step;
+            if (goals) {
+              const std::uint8_t v = free_goals[at];
+              if (v != no_goal && goal_check(s, v, g, packed)) continue;
+            }
+            if (front - 1 >= back) [[unlikely]] {  // full: ruled out by the step limit
+              ZARN_ASSERT(false, kModule);
+              continue;
+            }
+            const std::int32_t to_front =
+                (g + estimate(x + detail::kFreeDx[i], y + detail::kFreeDy[i]) <= max) == Akt1;
+            tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
+            front += to_front;
+            back -= 1 - to_front;
+            put_entry(e, pos + static_cast<std::uint64_t>(kFreePosOff[i]), packed, g);
+            free_plane[at] = static_cast<std::int16_t>(g);
+            if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
+            stored = true;
+            // The newest entries are taken soon: ask for the cells their
+            // leave price reads.
+            const std::size_t cell = base_cell + std::size_t(kFreeCellOff[i]);
+            __builtin_prefetch(cells + cell);
+            __builtin_prefetch(stays + cell);
+          } while (better != 0);
+          if (stored) box = box_widen_round(box, x, y);
+        }
+      }
+    }
+    if constexpr (Spec && Full) {
+      const std::int32_t f = cost + 30 + estimate(x, y);
+      tsearch& rec = s;
+      const bool now = f <= max;
+      with_record([&rec, now, x, y, cost, plan, sm, p, step](detail::tpass& L) {
+        if (store_packed<Spec, Full>(rec, L, tsearch::at(x, y), x, y, now, cost + 30,
+                                     plan + world::act_change_tracks * step, 3 - p, sm))
+          widen_boxes<Spec, Full>(rec, sm, x, y, x, y);
+      });
+    }
+  }
+};
+
+template <bool Spec, bool Full, bool Est, bool Akt1>
+[[gnu::noinline]] void run_large(tsearch& s, const tmover& mv, const detail::testimate& est, std::int32_t max,
+                                 int free_t) {
+  tpasslarge<Spec, Full, Est, Akt1> P(s, mv, est, max, free_t);
+  while (P.step()) {
+  }
+  P.store();
+}
+
 template <bool Spec, bool Full>
 void pass_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   ++s.testpokusy;
   s.testmax = max;
   const tmover mv(unit);
   const detail::testimate est(s, cilene);
+  // The movement kind of the direction-free states (Spec: 6, as the
+  // override of krok_large sets it).
+  const int free_t = mv.veh == nullptr ? 0 : Spec ? 6 : mv.veh->typ_pohybu;
+  const bool fast = !mv.general && free_t != world::movement_Hover && free_t <= 9;
+  if (fast && (!est.on || est.near)) {
+    if (est.on)
+      s.akt1 ? run_large<Spec, Full, true, true>(s, mv, est, max, free_t)
+             : run_large<Spec, Full, true, false>(s, mv, est, max, free_t);
+    else
+      s.akt1 ? run_large<Spec, Full, false, true>(s, mv, est, max, free_t)
+             : run_large<Spec, Full, false, false>(s, mv, est, max, free_t);
+    return;
+  }
   detail::tpass L(s);
   while (krok_large<Spec, Full>(s, L, mv, est, max)) {
   }
