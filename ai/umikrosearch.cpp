@@ -146,6 +146,14 @@ std::int32_t arrival_rule(const TKQUnit& unit, std::int32_t result) {
 // ---- Record ------------------------------------------------------------------------
 
 void tsearch::ensure_allocated() {
+  // Taken already: the arrays it took are still the ones in place (each is
+  // only ever sized whole, so an array left in place kept its size).
+  {
+    const world::tsearch& w = world::search;
+    if (g1_ != nullptr && g1_ == w.goals1.data() && m1_ == w.map1.data() && g7_ == w.goals7.data() &&
+        m7_ == w.map7.data() && buf_base_ == buf.data() && spec_base_ == mapspec_.data())
+      return;
+  }
   if (buf.size() != static_cast<std::size_t>(maxsearch)) buf.assign(maxsearch, tsearchpoz{});
   world::tsearch& w = world::search;
   if (w.goals1.size() != kHexCells || w.map1.size() != kHexCells ||
@@ -169,6 +177,8 @@ void tsearch::ensure_allocated() {
   m7_ = w.map7.data();
   const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(mapspec_.data());
   ms_ = mapspec_.data() + (((a + 63) & ~std::uintptr_t(63)) - a) / sizeof(std::int16_t);
+  buf_base_ = buf.data();
+  spec_base_ = mapspec_.data();
 }
 
 bool tsearch::lower_goal1(std::int32_t x, std::int32_t y, std::uint8_t v) {
@@ -365,16 +375,18 @@ const std::uint32_t* ground_multipliers() {
   return g.mult;
 }
 
-// Per row of the current map, the columns lo..hi of the hexes whose six
-// neighbours all lie on the map (neighbours_on_map); lo > hi where none.
-// Made again when another map becomes current (which counts an obstacle
-// change).
+// Per row of the current map, the columns lo .. lo + span of the hexes
+// whose six neighbours all lie on the map (neighbours_on_map); lo lies far
+// above every column where there are none.  Made again when another map
+// becomes current (which counts an obstacle change).
 struct tinnerrows {
   const world::tmap* map = nullptr;
   std::uint64_t epoch = 0;
   bool made = false;
+  static constexpr std::int32_t kNone = 1 << 30;
   struct trow {
-    std::int16_t lo, hi;
+    std::int32_t lo;
+    std::uint32_t span;
   };
   trow rows[world::kHexRows];
 
@@ -386,19 +398,21 @@ struct tinnerrows {
     made = true;
     for (std::int32_t y = 0; y < world::kHexRows; ++y) {
       trow& row = rows[y];
-      row = {1, 0};
+      row = {kNone, 0};
       if (m == nullptr || y - 1 < m->hminy || y + 1 > m->hmaxy) continue;
       const std::size_t r = std::size_t(y);
-      row.lo = static_cast<std::int16_t>(
-          std::max({m->hminx[r - 1] + 1, m->hminx[r] + 1, static_cast<int>(m->hminx[r + 1])}));
-      row.hi = static_cast<std::int16_t>(
-          std::min({static_cast<int>(m->hmaxx[r - 1]), m->hmaxx[r] - 1, m->hmaxx[r + 1] - 1}));
+      const int lo = std::max({m->hminx[r - 1] + 1, m->hminx[r] + 1, static_cast<int>(m->hminx[r + 1])});
+      const int hi = std::min({static_cast<int>(m->hmaxx[r - 1]), m->hmaxx[r] - 1, m->hmaxx[r + 1] - 1});
+      if (lo <= hi) row = {lo, static_cast<std::uint32_t>(hi - lo)};
     }
   }
   bool contains(std::int32_t x, std::int32_t y) const {
-    if (static_cast<std::uint32_t>(y) >= std::uint32_t(world::kHexRows)) return false;
+    return static_cast<std::uint32_t>(y) < std::uint32_t(world::kHexRows) && contains_grid(x, y);
+  }
+  // The same for a hex of the grid.
+  bool contains_grid(std::int32_t x, std::int32_t y) const {
     const trow row = rows[y];
-    return static_cast<std::uint32_t>(x - row.lo) <= static_cast<std::uint32_t>(row.hi - row.lo);
+    return static_cast<std::uint32_t>(x - row.lo) <= row.span;
   }
 };
 tinnerrows inner_rows;
@@ -452,11 +466,20 @@ inline std::int32_t price1(const twalker& w, std::int32_t x, std::int32_t y, int
   return cell_price1(w, w.cells[std::size_t(y) * world::kMapGridRowWidth + std::size_t(x)], k);
 }
 
+// The step of plan_step by the leading zeros of 2 plan + 1: 1 for plan 0,
+// then 16, 256 and 4096 for plans of one, two and three moves, 0 from four.
+struct tplansteps {
+  std::int32_t v[32] = {};
+  constexpr tplansteps() {
+    v[31] = 1;
+    for (int z = 19; z <= 30; ++z) v[z] = z >= 27 ? 16 : z >= 23 ? 256 : 4096;
+  }
+};
+inline constexpr tplansteps kPlanSteps;
+
 // pack4(plan, e, limit) - plan for a move e: linear in e.
 inline std::int32_t plan_step(std::int32_t plan, std::int32_t limit) {
-  const std::int32_t top = 31 - __builtin_clz(static_cast<std::uint32_t>(plan) | 1u);
-  const std::int32_t inner = plan < 4096 ? 16 << (top & ~3) : 0;
-  const std::int32_t step = plan == 0 ? 1 : inner;
+  const std::int32_t step = kPlanSteps.v[__builtin_clz(static_cast<std::uint32_t>(plan) << 1 | 1u)];
   return plan >= limit ? 0 : step;
 }
 
@@ -560,19 +583,23 @@ struct tpass1 {
   // The next free slots of the front end (buf[buf1 - 1]) and the back end
   // (buf[buf2 - 1]).
   tsearchpoz *fp, *bp;
-  std::int32_t steps, mem;
+  std::int32_t steps;
+  // The most entries held at a step's start, kept as the largest fp - bp
+  // in bytes.
+  std::ptrdiff_t mem_bytes;
   __m128i box;
 
   tpass1(tsearch& rec, const twalker& wk, const detail::testimate& e, std::int32_t bound)
       : s(rec), w(wk), max(bound), buf(rec.buf.data()), costs(rec.m1_), goals(rec.g1_), cells(wk.cells),
         mult(wk.mult), block_mask(wk.block_mask), plan_limit(wk.plan_limit), cx(e.cx), cy(e.cy), ew(e.w),
-        fp(buf + (rec.buf1 - 1)), bp(buf + (rec.buf2 - 1)), steps(rec.testkroky), mem(rec.testmem),
+        fp(buf + (rec.buf1 - 1)), bp(buf + (rec.buf2 - 1)), steps(rec.testkroky),
+        mem_bytes((std::ptrdiff_t(rec.testmem) - (maxsearch - 1)) * std::ptrdiff_t(sizeof(tsearchpoz))),
         box(box_load(rec.box_m1_)) {}
   void store() {
     s.buf1 = static_cast<std::int32_t>(fp - buf) + 1;
     s.buf2 = static_cast<std::int32_t>(bp - buf) + 1;
     s.testkroky = steps;
-    s.testmem = mem;
+    s.testmem = static_cast<std::int32_t>(mem_bytes / std::ptrdiff_t(sizeof(tsearchpoz))) + maxsearch - 1;
     box_store(s.box_m1_, box);
   }
 
@@ -678,13 +705,13 @@ struct tpass1 {
       s.expired = true;
       return false;
     }
-    mem = std::max(mem, static_cast<std::int32_t>(fp - bp) + maxsearch - 1);
+    mem_bytes = std::max(mem_bytes, reinterpret_cast<char*>(fp) - reinterpret_cast<char*>(bp));
     std::int32_t x, y, cost, plan;
     if (!take(x, y, cost, plan)) return false;
     box = box_widen(box, x, y);
     const std::int32_t step = plan_step(plan, plan_limit);
     const std::size_t at = tsearch::at(x, y);
-    if (inner_rows.contains(x, y)) [[likely]] {
+    if (inner_rows.contains_grid(x, y)) [[likely]] {
       const unsigned open = open_inner(costs + at, cost + 25);
       if (open != 0) expand<false>(open, x, y, cost, plan, step, at);
     } else {
@@ -784,6 +811,11 @@ bool pass1(tsearch& s, const TKQUnit& unit, std::int32_t max, bool cilene, bool 
 }
 
 }  // namespace
+
+bool detail::expands_as_inner1(std::int32_t x, std::int32_t y) {
+  inner_rows.refresh();
+  return inner_rows.contains(x, y);
+}
 
 bool krok1(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   return pass1(s, unit, max, cilene, true);

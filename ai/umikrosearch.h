@@ -189,6 +189,9 @@ struct tsearch {
   std::int16_t* m7_ = nullptr;   // world::search.map7
   std::int16_t* ms_ = nullptr;   // the Spec cost grid (atSpec), 64-byte aligned in mapspec_
   std::vector<std::int16_t> mapspec_;
+  // buf's and mapspec_'s arrays when ensure_allocated last took them.
+  const tsearchpoz* buf_base_ = nullptr;
+  const std::int16_t* spec_base_ = nullptr;
   // box_m1_ holds the one-hex states stored by uloz1 and those expanded;
   // the cost grid differs only within one hex of it.
   tdirtybox box_g1_, box_m1_, box_g7_;

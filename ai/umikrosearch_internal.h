@@ -126,6 +126,10 @@ inline bool neighbours_on_map(std::int32_t x, std::int32_t y) {
          m->hminx[r + 1] <= x && x + 1 <= m->hmaxx[r + 1];
 }
 
+// The one-hex search expands (x, y) as a hex whose neighbours all lie on
+// the current map, without testing them; agrees with neighbours_on_map.
+bool expands_as_inner1(std::int32_t x, std::int32_t y);
+
 // The hexes of which every neighbour lies in the grid.
 inline bool grid_inner(std::int32_t x, std::int32_t y) { return x >= 1 && x <= 519 && y >= 1 && y <= 398; }
 

@@ -773,6 +773,7 @@ TEST_F(PathSearch, NeighbourTestOfTheExpansionAgreesWithTheMapOnEveryHex) {
       bool all = true;
       for (int k = 0; k < 6; ++k) all = all && valid_hex(x + dxh[k], y + dyh[k]);
       ASSERT_EQ(ai::detail::neighbours_on_map(x, y), all) << x << "," << y;
+      ASSERT_EQ(ai::detail::expands_as_inner1(x, y), all) << x << "," << y;
       inside += all;
     }
   EXPECT_GT(inside, 0);
