@@ -225,6 +225,29 @@ inline std::int32_t price10(const tmover& mv, int t, std::int32_t x, std::int32_
   return (r1 + r2) / 2;
 }
 
+// price7 of a move in direction k (0..5) of an ordinary vehicle (no cena7
+// of its own) from a hex whose neighbours lie on the map: hex, the world's
+// hex index of the hex reached (tx, ty); tab: the unit's row of
+// world::tab_narocnost_pro_auta.
+inline std::int32_t price7_near(const tmover& mv, const std::uint16_t* tab, std::uint8_t block_mask, std::int32_t n,
+                                std::size_t hex, int k, std::int32_t tx, std::int32_t ty) {
+  const world::thexcell& c = mv.cells[hex];
+  if ((c.blokovano & block_mask) != 0 || c.unreachable != 0) return 0;
+  const std::uint16_t cls = mv.classes[hex].terenproauta[std::size_t(k)];
+  if (cls > world::kVehicleBlocked) return 0;
+  const std::int32_t a = tab[cls];
+  if (a == 0) return 0;
+  std::int32_t z;
+  if (c.okolni != 0)
+    z = zavazeji7(*mv.unit, tx, ty);
+  else if (c.jedn == nullptr)
+    return a;
+  else
+    z = c.jedn->zavazeni;
+  const std::int32_t price = detail::obstruction_price(z, n);
+  return price == price_blocked ? price_blocked : a + price;
+}
+
 // The grid offset (tsearch::at) of the neighbour in direction k.
 constexpr std::ptrdiff_t kDirOff[7] = {
     world::dxh[0] * 400 + world::dyh[0], world::dxh[1] * 400 + world::dyh[1], world::dxh[2] * 400 + world::dyh[2],
@@ -246,6 +269,7 @@ struct tmovestep {
   std::int8_t dx, dy, rdx, rdy;
   std::ptrdiff_t off, roff;
   std::ptrdiff_t pre, cell, mark;
+  std::ptrdiff_t hex;  // the offset of the hex reached in the world's hex arrays
 };
 struct tmovetable {
   tmovestep at[7][6];
@@ -277,6 +301,7 @@ constexpr tmovetable make_moves(bool spec) {
       e.pre = k * fstride + e.off * hstride;
       e.cell = e.facing * fstride + e.off * hstride;
       e.mark = e.facing * cells + e.off;
+      e.hex = std::ptrdiff_t(e.dy) * world::kMapGridRowWidth + e.dx;
     }
   return t;
 }
@@ -344,9 +369,12 @@ template <bool Spec>
 inline void widen_round(tsearch& s, std::int32_t x, std::int32_t y) {
   const std::int32_t x0 = std::max(x - 1, 0), y0 = std::max(y - 1, 0);
   const std::int32_t x1 = std::min(x + 1, 520), y1 = std::min(y + 1, 399);
+  // widen(x0, y0) and widen(x1, y1) as minima and maxima, without branches.
   for (tdirtybox* box : {Spec ? &s.box_msfree_ : &s.box_m7free_, Spec ? &s.box_ms_ : &s.box_m7_}) {
-    box->widen(x0, y0);
-    box->widen(x1, y1);
+    box->x0 = std::min(box->x0, x0);
+    box->y0 = std::min(box->y0, y0);
+    box->x1 = std::max(box->x1, x1);
+    box->y1 = std::max(box->y1, y1);
   }
 }
 
@@ -357,16 +385,27 @@ inline void widen_round(tsearch& s, std::int32_t x, std::int32_t y) {
 // state p came from a stored state and is valid.  step: the packing of
 // one move into the plan.
 template <bool Spec, bool Full>
-[[gnu::noinline]] void expand_detailed(tsearch& s, detail::tpass& L, const tmover& mv, const detail::testimate& est,
+[[gnu::always_inline]] inline void expand_detailed(tsearch& s, detail::tpass& L, const tmover& mv, const detail::testimate& est,
                                        std::int32_t max, std::int32_t x, std::int32_t y, std::int32_t cost,
                                        std::int32_t plan, std::int32_t sm, std::int32_t p, int t,
                                        std::int32_t step) {
   constexpr std::size_t cells = tsearch::cells;
+  // Local copies of the list ends and of what the loop reads of the unit
+  // and the estimate: the entries' byte stores could otherwise change them.
+  detail::tpass l = L;
+  const detail::testimate e = est;
+  const bool ten = mv.ten;
+  const bool near = !mv.general && t != world::movement_Hover && t <= 9;
+  const std::uint16_t* const tab = near ? world::tab_narocnost_pro_auta[std::size_t(t)].data() : nullptr;
+  const std::uint8_t block_mask = mv.block_mask;
+  const std::int32_t n = mv.n;
+  const std::size_t home = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
   const bool forward_only = !Spec && mv.forward_only;
   // The moves are ordered straight ahead first, backwards last.
   const int count = forward_only ? 1 : mv.out_of_fuel ? 3 : 6;
   const std::size_t base = tsearch::at(x, y);
   const bool on_map = detail::neighbours_on_map(x, y);
+  const bool fast = on_map && near;
   const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
   // Facing f of chassis p of the hex at offset off: planes[off * hstride +
   // f * fstride] (Spec: the hex's block, 7: plane f).
@@ -381,7 +420,7 @@ template <bool Spec, bool Full>
     const tmovestep& mo = moves[i];
     std::int32_t nx, ny, h;
     std::ptrdiff_t off, cell_off, mark_off;
-    if (mv.ten && mo.back) {
+    if (ten && mo.back) {
       nx = x + mo.rdx;  // rear first, one hex back along the axis
       ny = y + mo.rdy;
       if (!on_map && !tsearch::in_grid(nx, ny)) continue;
@@ -398,7 +437,9 @@ template <bool Spec, bool Full>
       mark_off = mo.mark;
       if constexpr (!Full)
         if (planes[mo.pre] < cost + 25) continue;
-      h = on_map ? price7<true>(mv, t, x, y, mo.k) : price7(mv, t, x, y, mo.k);
+      h = fast     ? price7_near(mv, tab, block_mask, n, std::size_t(std::ptrdiff_t(home) + mo.hex), mo.k, nx, ny)
+          : on_map ? price7<true>(mv, t, x, y, mo.k)
+                   : price7(mv, t, x, y, mo.k);
     }
     if (h <= 0) continue;
     const std::int32_t g = cost + (h << mo.back) + mo.turn;
@@ -406,7 +447,7 @@ template <bool Spec, bool Full>
     if (g >= *cell) continue;
     const std::int32_t packed = plan + mo.m * step;
     if (goals && goal_check(s, marks[mark_off], g, packed)) continue;
-    if (!L.append(g + est(nx, ny) <= max, nx, ny, mo.facing, p, packed, g)) continue;
+    if (!l.append(g + e(nx, ny) <= max, nx, ny, mo.facing, p, packed, g)) continue;
     *cell = static_cast<std::int16_t>(g);
     if constexpr (!Full) {
       std::int16_t* const free = (Spec ? s.ms_ + tsearch::spec_free : s.m7_ + 6 * cells) + base + off;
@@ -419,19 +460,20 @@ template <bool Spec, bool Full>
   if (forward_only) {
     const std::int32_t h = on_map ? price7<true>(mv, t, x, y, 6) : price7(mv, t, x, y, 6);
     if (h > 0) {
-      const std::int32_t f = cost + h + est(x, y);
-      stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_left * step, p,
+      const std::int32_t f = cost + h + e(x, y);
+      stored |= store_packed<Spec, Full>(s, l, base, x, y, f <= max, cost + h, plan + world::act_left * step, p,
                                          (sm + 5) % 6, goals);
-      stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + h, plan + world::act_right * step, p,
+      stored |= store_packed<Spec, Full>(s, l, base, x, y, f <= max, cost + h, plan + world::act_right * step, p,
                                          (sm + 1) % 6, goals);
     }
   }
 
   if constexpr (Spec) {
-    const std::int32_t f = cost + 30 + est(x, y);
-    stored |= store_packed<Spec, Full>(s, L, base, x, y, f <= max, cost + 30, plan + world::act_change_tracks * step,
+    const std::int32_t f = cost + 30 + e(x, y);
+    stored |= store_packed<Spec, Full>(s, l, base, x, y, f <= max, cost + 30, plan + world::act_change_tracks * step,
                                        3 - p, sm, goals);
   }
+  L = l;
   if (stored) widen_round<Spec>(s, x, y);
 }
 
