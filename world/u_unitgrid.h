@@ -7,11 +7,12 @@
 // go to the nearest square of its edge), so each square lists its units in
 // increasing number order:
 //
-//   start[c] .. start[c + 1] - 1    the slice of `units` of square c
-//   units                           unit numbers and positions, square by
-//                                   square
-//   noted                           numbers noted since the build
+//   square_mask[c]      side bits of the units of square c (0: none)
+//   slice[c]            where they lie in `units`, for a square holding any
+//   units               unit numbers and positions, square by square
+//   noted               numbers noted since the build
 //
+// A build resets only the squares that held units at the one before.
 // Until it is released the grid is current.  While it is current, every
 // unit that is placed, moved or entered into the table is noted
 // (unitgrid_note: the placing and removing of units on the map, the

@@ -9,6 +9,7 @@
 
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/umikrofire_reach.h"
 #include "simulation/umikrofire_targets.h"
 #include "simulation/usight.h"
 #include "testing/test_world.h"
@@ -248,6 +249,50 @@ TEST_F(TargetGrid, TheChoiceOfEveryTickAgreesWithTheFullScan) {
     for (std::int32_t id : with_grid) chosen += id != 0;
   }
   EXPECT_GT(chosen, 0);
+}
+
+// Kept lines of fire answer what a fresh trace answers, while heights,
+// water and buildings change between the questions and units move.
+TEST_F(TargetGrid, KeptLinesOfFireAnswerAsAFreshTrace) {
+  Rng rng(7);
+  random_scene(rng, 220);
+  auto fresh = [](const TKQUnit* a, const TKQUnit* b) {
+    line_of_fire_cache_enable(false);
+    const bool r = v_dosahu_prime_strelby(a, b, 0, 40);
+    line_of_fire_cache_enable(true);
+    return r;
+  };
+  int clear = 0, blocked = 0;
+  for (int round = 0; round < 12; ++round) {
+    for (int q = 0; q < 3000; ++q) {
+      const TKQUnit* a = jednotky[roll(rng, 1, njednotek)];
+      const TKQUnit* b = jednotky[roll(rng, 1, njednotek)];
+      if (a == nullptr || b == nullptr || !valid_hex(a->xs, a->ys)) continue;
+      const bool expected = fresh(a, b);
+      ASSERT_EQ(v_dosahu_prime_strelby(a, b, 0, 40), expected) << "round " << round << " " << a->cislo << " at " << b->cislo;
+      ASSERT_EQ(v_dosahu_prime_strelby(a, b, 0, 40), expected) << "kept, round " << round;
+      (expected ? clear : blocked) += 1;
+    }
+    // Between the rounds: hills rise and sink, water floods, buildings and
+    // other units move.
+    for (int i = 0; i < 40; ++i) {
+      std::int32_t x = 0, y = 0;
+      random_hex(rng, x, y);
+      if (i % 4 == 3)
+        hexes[y][x].hladina = std::uint8_t(roll(rng, 0, 30));
+      else
+        hexes[y][x].vyska2 = std::uint8_t(roll(rng, 0, 60));
+    }
+    for (int i = 0; i < 20; ++i) {
+      TKQUnit* u = jednotky[roll(rng, 1, njednotek)];
+      if (u == nullptr || !u->placed || !valid_hex(u->xs, u->ys) || u->activity == act_unplaced) continue;
+      remove_unit(u, 0);
+      random_hex(rng, u->xs, u->ys);
+      place_unit(u, 0);
+    }
+  }
+  EXPECT_GT(clear, 1000);
+  EXPECT_GT(blocked, 1000);
 }
 
 // Two sides of soldiers and gun vehicles, some in reach of each other,
