@@ -280,11 +280,7 @@ bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int3
   return clear;
 }
 
-void line_of_fire_cache_enable(bool on) {
-  LineCache& cache = line_cache();
-  cache.on = on;
-  cache.map = nullptr;
-}
+void line_of_fire_cache_enable(bool on) { line_cache().on = on; }
 
 bool v_dosahu_utoku_zblizka(TKQUnit* obj, std::int32_t cilx, std::int32_t cily) {
   if (obj == nullptr) return false;
