@@ -59,6 +59,8 @@ struct Grid {
   std::vector<std::int32_t> note_next, note_prev, note_square;
   // Per row of squares, bit c: square c of the row lists noted units.
   std::vector<std::uint64_t> note_rows = std::vector<std::uint64_t>(std::size_t(kRows) * kRowWords, 0);
+  // Bit r: row r of squares lists noted units.
+  std::uint64_t note_row_any[(kRows + 63) / 64] = {};
 };
 
 Grid& grid() {
@@ -80,17 +82,27 @@ void forget_notes(Grid& g) {
     g.note_square[std::size_t(n)] = -1;
   }
   g.noted.clear();
+  std::fill(std::begin(g.note_row_any), std::end(g.note_row_any), 0);
 }
 
 }  // namespace
 
-std::uint32_t unitgrid_side_bit(std::uint8_t side) { return std::uint32_t(1) << std::min<int>(side, 31); }
+namespace {
 
-bool unitgrid_rated(const TKQUnit& u) {
-  for (int s = 0; s <= 8; ++s)
-    if (u.Nevhodnost_cile[s] >= 0) return true;
-  return false;
+inline std::uint32_t side_bit_of(std::uint8_t side) { return std::uint32_t(1) << std::min<int>(side, 31); }
+
+// Some rating is 0 or more: not all of them have the sign bit.
+inline bool rated_of(const TKQUnit& u) {
+  std::int32_t all = -1;
+  for (int s = 0; s <= 8; ++s) all &= u.Nevhodnost_cile[s];
+  return all >= 0;
 }
+
+}  // namespace
+
+std::uint32_t unitgrid_side_bit(std::uint8_t side) { return side_bit_of(side); }
+
+bool unitgrid_rated(const TKQUnit& u) { return rated_of(u); }
 
 namespace {
 
@@ -116,7 +128,7 @@ void build(Grid& g) {
     const TKQUnit* u = jednotky[n];
     if (u == nullptr) continue;
     const int sq = square(u->xs, u->ys);
-    g.filing[std::size_t(filed++)] = {Filed{n, u->xs, u->ys, unitgrid_side_bit(u->strana), unitgrid_rated(*u)}, sq};
+    g.filing[std::size_t(filed++)] = {Filed{n, u->xs, u->ys, side_bit_of(u->strana), rated_of(*u)}, sq};
     if (g.slice[std::size_t(sq)].end++ == 0) g.occupied[std::size_t(sq) / 64] |= std::uint64_t(1) << (sq % 64);
   }
   // The slices in square order; each begins empty and fills in number
@@ -176,9 +188,13 @@ void unitgrid_note(const TKQUnit& u) {
     const std::int32_t next = g.note_next[std::size_t(n)], prev = g.note_prev[std::size_t(n)];
     (prev >= 0 ? g.note_next[std::size_t(prev)] : g.note_head[std::size_t(at)]) = next;
     if (next >= 0) g.note_prev[std::size_t(next)] = prev;
-    if (g.note_head[std::size_t(at)] < 0)
-      g.note_rows[std::size_t(at / kColumns * kRowWords + at % kColumns / 64)] &=
-          ~(std::uint64_t(1) << (at % kColumns % 64));
+    if (g.note_head[std::size_t(at)] < 0) {
+      const int ry = at / kColumns;
+      g.note_rows[std::size_t(ry * kRowWords + at % kColumns / 64)] &= ~(std::uint64_t(1) << (at % kColumns % 64));
+      const std::uint64_t* row_bits = &g.note_rows[std::size_t(ry) * kRowWords];
+      if (std::all_of(row_bits, row_bits + kRowWords, [](std::uint64_t v) { return v == 0; }))
+        g.note_row_any[ry / 64] &= ~(std::uint64_t(1) << (ry % 64));
+    }
   } else {
     g.noted.push_back(n);
     if (std::int32_t(g.noted.size()) > 64 + g.filed / 16) g.stale = true;
@@ -190,6 +206,7 @@ void unitgrid_note(const TKQUnit& u) {
   head = n;
   at = s;
   g.note_rows[std::size_t(s / kColumns * kRowWords + s % kColumns / 64)] |= std::uint64_t(1) << (s % kColumns % 64);
+  g.note_row_any[s / kColumns / 64] |= std::uint64_t(1) << (s / kColumns % 64);
 }
 
 void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out) {
@@ -322,6 +339,7 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
   if (!g.noted.empty()) {
     const int c0 = column(clamp32(x0)), c1 = column(clamp32(x1));
     for (int ry = r0; ry <= r1; ++ry) {
+      if ((g.note_row_any[ry / 64] >> (ry % 64) & 1) == 0) continue;  // a row without notes
       const std::uint64_t* row_bits = &g.note_rows[std::size_t(ry) * kRowWords];
       for (int wd = c0 / 64; wd <= c1 / 64; ++wd) {
         std::uint64_t word = row_bits[wd];
@@ -332,7 +350,7 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
           for (std::int32_t n = g.note_head[std::size_t(ry * kColumns + cx)]; n >= 0; n = g.note_next[std::size_t(n)])
             if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
                 u != nullptr && wanted(distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys),
-                                       unitgrid_side_bit(u->strana), rated && unitgrid_rated(*u))) {
+                                       side_bit_of(u->strana), rated && rated_of(*u))) {
               mark(n);
               lo = std::min(lo, n);
               hi = std::max(hi, n);
