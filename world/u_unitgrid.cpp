@@ -251,7 +251,6 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
   const int r0 = row(clamp32(y0)), r1 = row(clamp32(y1));
   // The offered numbers are gathered (a noted unit may come twice: from its
   // square at the build and from that of its note), then put in order.
-  // Past kFewOffered only their count matters: the bit set orders them.
   const std::size_t most = std::size_t(g.filed) + g.noted.size() + 1;
   if (g.found.size() < most) g.found.resize(most);
   std::int32_t* const found = g.found.data();
@@ -327,16 +326,7 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
         const Grid::Slice sl = slices[base + std::size_t(cx)];
         lo = std::min(lo, units[std::size_t(sl.begin)].n);
         hi = std::max(hi, units[std::size_t(sl.end) - 1].n);
-        if (w - found + (sl.end - sl.begin) <= kFewOffered) {
-          for (std::int32_t i = sl.begin; i < sl.end; ++i) mark(units[std::size_t(i)].n);
-          continue;
-        }
-        // Too many for sorting in place: only the bits and the count.
-        for (std::int32_t i = sl.begin; i < sl.end; ++i) {
-          const std::int32_t n = units[std::size_t(i)].n;
-          bits[std::size_t(n) >> 6] |= std::uint64_t(1) << (n & 63);
-        }
-        w += sl.end - sl.begin;
+        for (std::int32_t i = sl.begin; i < sl.end; ++i) mark(units[std::size_t(i)].n);
         continue;
       }
       // Beyond `any`, a square without a wanted side or rating offers none.
