@@ -180,14 +180,20 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
 
 void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
   Grid& g = grid();
-  const std::int32_t r = std::max(filter.any, filter.sided);
+  const std::int32_t r = std::max({filter.any, filter.sided, filter.acting});
   if (!g.current || r < 0) return;
   if (g.stale) build(g);
-  const std::int32_t any = filter.any, sided = filter.sided;
+  const std::int32_t any = filter.any, sided = filter.sided, acting = filter.acting;
   const std::uint32_t sides = filter.sides;
   const bool rated = filter.rated;
   auto wanted = [&](std::int64_t d, std::uint32_t side_bit, bool is_rated) {
     return d <= any || (d <= sided && ((side_bit & sides) != 0 || (rated && is_rated)));
+  };
+  // The activity is read now, from the record the number names.
+  auto acts = [&](std::int64_t d, std::int32_t n) {
+    if (d > acting || n > njednotek) return false;
+    const TKQUnit* u = jednotky[n];
+    return u != nullptr && u->activity == filter.activity;
   };
   const std::int64_t x0 = std::int64_t(x) - r, x1 = std::int64_t(x) + r;
   const std::int64_t y0 = std::int64_t(y) - r, y1 = std::int64_t(y) + r;
@@ -226,10 +232,11 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
       if (m0 > m1) return;
       from = column(std::int32_t(clamp_hex(m0))), to = column(std::int32_t(clamp_hex(m1)));
     };
-    int c0, c1, ac0, ac1;
+    int c0, c1, ac0, ac1, tc0, tc1;
     meet(r, c0, c1);
     if (c0 > c1) continue;
     meet(any, ac0, ac1);
+    meet(acting, tc0, tc1);
     // The columns whose every hex lies within `any` of (x, y).
     int w0 = c1 + 1, w1 = c1;
     if (!edge_row && any >= 0 && -any <= a && b <= any) {
@@ -251,11 +258,15 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
         hi = std::max(hi, g.units[std::size_t(i1) - 1].n);
         continue;
       }
-      // Beyond `any`, a square without a wanted side or rating offers none.
-      if ((cx < ac0 || cx > ac1) && (g.square_mask[base + std::size_t(cx)] & want_mask) == 0) continue;
+      // Beyond `any` and `acting`, a square without a wanted side or rating
+      // offers none.
+      if ((cx < ac0 || cx > ac1) && (cx < tc0 || cx > tc1) &&
+          (g.square_mask[base + std::size_t(cx)] & want_mask) == 0)
+        continue;
       for (std::int32_t i = i0; i < i1; ++i) {
         const Filed& f = g.units[std::size_t(i)];
-        if (wanted(distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y), f.side_bit, f.rated)) {
+        const std::int64_t d = distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y);
+        if (wanted(d, f.side_bit, f.rated) || acts(d, f.n)) {
           mark(f.n);
           lo = std::min(lo, f.n);
           hi = std::max(hi, f.n);
@@ -276,9 +287,9 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
         for (; word != 0; word &= word - 1) {
           const int cx = w * 64 + std::countr_zero(word);
           for (std::int32_t n = g.note_head[std::size_t(ry * kColumns + cx)]; n >= 0; n = g.note_next[std::size_t(n)])
-            if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
-                u != nullptr && wanted(distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys),
-                                       unitgrid_side_bit(u->strana), rated && unitgrid_rated(*u))) {
+            if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr; u != nullptr) {
+              const std::int64_t d = distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys);
+              if (!wanted(d, unitgrid_side_bit(u->strana), rated && unitgrid_rated(*u)) && !acts(d, n)) continue;
               mark(n);
               lo = std::min(lo, n);
               hi = std::max(hi, n);
