@@ -81,11 +81,20 @@ void lower_blocks(std::uint8_t* g, const detail::tkeptsweep& k, std::uint8_t inn
 #if defined(__SSE2__)
   if (raised) {
     const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
-    for (std::size_t i = 0; i < n; ++i) {
+    // Block by block in order: the last block may overlap the one before.
+    auto lower = [&](std::size_t i) {
       const __m128i v = _mm_adds_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(blocks[i].raise)), vi);
       __m128i* q = reinterpret_cast<__m128i*>(g + starts[i]);
       _mm_storeu_si128(q, _mm_min_epu8(_mm_loadu_si128(q), v));
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      lower(i);
+      lower(i + 1);
+      lower(i + 2);
+      lower(i + 3);
     }
+    for (; i < n; ++i) lower(i);
     return;
   }
   const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
