@@ -190,8 +190,9 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
     return d <= any || (d <= sided && ((side_bit & sides) != 0 || (rated && is_rated)));
   };
   // The activity is read now, from the record the number names.
+  const bool by_activity = acting >= 0;
   auto acts = [&](std::int64_t d, std::int32_t n) {
-    if (d > acting || n > njednotek) return false;
+    if (!by_activity || d > acting || n > njednotek) return false;
     const TKQUnit* u = jednotky[n];
     return u != nullptr && u->activity == filter.activity;
   };
@@ -236,7 +237,8 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
     meet(r, c0, c1);
     if (c0 > c1) continue;
     meet(any, ac0, ac1);
-    meet(acting, tc0, tc1);
+    tc0 = 0, tc1 = -1;
+    if (by_activity) meet(acting, tc0, tc1);
     // The columns whose every hex lies within `any` of (x, y).
     int w0 = c1 + 1, w1 = c1;
     if (!edge_row && any >= 0 && -any <= a && b <= any) {
