@@ -178,11 +178,12 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
   unitgrid_near(x, y, UnitGridFilter{.any = r}, out);
 }
 
-void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
-  Grid& g = grid();
-  const std::int32_t r = std::max({filter.any, filter.sided, filter.acting});
-  if (!g.current || r < 0) return;
-  if (g.stale) build(g);
+namespace {
+
+// unitgrid_near; kByActivity: the filter asks for units by their activity.
+template <bool kByActivity>
+void near_units(Grid& g, std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::int32_t r,
+                std::vector<std::int32_t>& out) {
   const std::int32_t any = filter.any, sided = filter.sided, acting = filter.acting;
   const std::uint32_t sides = filter.sides;
   const bool rated = filter.rated;
@@ -190,9 +191,9 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
     return d <= any || (d <= sided && ((side_bit & sides) != 0 || (rated && is_rated)));
   };
   // The activity is read now, from the record the number names.
-  const bool by_activity = acting >= 0;
   auto acts = [&](std::int64_t d, std::int32_t n) {
-    if (!by_activity || d > acting || n > njednotek) return false;
+    if constexpr (!kByActivity) return false;
+    if (d > acting || n > njednotek) return false;
     const TKQUnit* u = jednotky[n];
     return u != nullptr && u->activity == filter.activity;
   };
@@ -238,7 +239,7 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
     if (c0 > c1) continue;
     meet(any, ac0, ac1);
     tc0 = 0, tc1 = -1;
-    if (by_activity) meet(acting, tc0, tc1);
+    if constexpr (kByActivity) meet(acting, tc0, tc1);
     // The columns whose every hex lies within `any` of (x, y).
     int w0 = c1 + 1, w1 = c1;
     if (!edge_row && any >= 0 && -any <= a && b <= any) {
@@ -315,6 +316,19 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
     }
   }
   out.resize(std::size_t(o - out.data()));
+}
+
+}  // namespace
+
+void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
+  Grid& g = grid();
+  const std::int32_t r = std::max({filter.any, filter.sided, filter.acting});
+  if (!g.current || r < 0) return;
+  if (g.stale) build(g);
+  if (filter.acting >= 0)
+    near_units<true>(g, x, y, filter, r, out);
+  else
+    near_units<false>(g, x, y, filter, r, out);
 }
 
 void unitgrid_enable(bool on) {
