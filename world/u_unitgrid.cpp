@@ -230,18 +230,26 @@ std::int32_t* sort_few(std::int32_t* b, std::int32_t* e) {
 // bit set.
 constexpr std::ptrdiff_t kFewOffered = 32;
 
-}  // namespace
-
-void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
-  Grid& g = grid();
-  const std::int32_t r = std::max(filter.any, filter.sided);
-  if (!g.current || r < 0) return;
-  if (g.stale) build(g);
-  const std::int32_t any = filter.any, sided = filter.sided;
+// unitgrid_near; kByActivity: the filter also asks for units by their
+// activity (a search without it does no activity work).
+template <bool kByActivity>
+void near_units(Grid& g, std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::int32_t r,
+                std::vector<std::int32_t>& out) {
+  const std::int32_t any = filter.any, sided = filter.sided, acting = filter.acting;
   const std::uint32_t sides = filter.sides;
   const bool rated = filter.rated;
   auto wanted = [&](std::int64_t d, std::uint32_t side_bit, bool is_rated) {
     return d <= any || (d <= sided && ((side_bit & sides) != 0 || (rated && is_rated)));
+  };
+  // The activity is read now, from the record the number names.
+  auto acts = [&](std::int64_t d, std::int32_t n) {
+    if constexpr (!kByActivity) {
+      return false;
+    } else {
+      if (d > acting || n > njednotek) return false;
+      const TKQUnit* u = jednotky[n];
+      return u != nullptr && u->activity == filter.activity;
+    }
   };
   const std::int64_t x0 = std::int64_t(x) - r, x1 = std::int64_t(x) + r;
   const std::int64_t y0 = std::int64_t(y) - r, y1 = std::int64_t(y) + r;
@@ -288,9 +296,10 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
       if (m0 > m1) return;
       from = column(std::int32_t(clamp_hex(m0))), to = column(std::int32_t(clamp_hex(m1)));
     };
-    int c0, c1, ac0 = 0, ac1 = -1;
+    int c0, c1, ac0 = 0, ac1 = -1, tc0 = 0, tc1 = -1;
     meet(r, c0, c1);
     if (c0 > c1) continue;
+    if constexpr (kByActivity) meet(acting, tc0, tc1);
     const std::size_t base = std::size_t(ry * kColumns);
     auto test_square = [&](int cx) {
       // Each square's slice is in number order: its ends bound the marks.
@@ -299,13 +308,23 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
       hi = std::max(hi, units[std::size_t(sl.end) - 1].n);
       for (std::int32_t i = sl.begin; i < sl.end; ++i) {
         const Filed& f = units[std::size_t(i)];
-        if (wanted(distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y), f.side_bit, f.rated)) mark(f.n);
+        const std::int64_t d = distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y);
+        if (wanted(d, f.side_bit, f.rated) || acts(d, f.n)) mark(f.n);
       }
+    };
+    // A square within `acting` may offer units of any side.
+    auto acting_column = [&](int cx) {
+      if constexpr (kByActivity)
+        return cx >= tc0 && cx <= tc1;
+      else
+        return false;
     };
     if (any < 0) {
       // Only wanted sides and ratings: a square without them offers none.
-      for (int cx = c0; cx <= c1; ++cx)
-        if ((masks[base + std::size_t(cx)] & want_mask) != 0) test_square(cx);
+      for (int cx = c0; cx <= c1; ++cx) {
+        const std::uint16_t m = masks[base + std::size_t(cx)];
+        if ((m & want_mask) != 0 || (m != 0 && acting_column(cx))) test_square(cx);
+      }
       continue;
     }
     meet(any, ac0, ac1);
@@ -329,8 +348,9 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
         for (std::int32_t i = sl.begin; i < sl.end; ++i) mark(units[std::size_t(i)].n);
         continue;
       }
-      // Beyond `any`, a square without a wanted side or rating offers none.
-      if ((cx < ac0 || cx > ac1) && (m & want_mask) == 0) continue;
+      // Beyond `any` and `acting`, a square without a wanted side or rating
+      // offers none.
+      if ((cx < ac0 || cx > ac1) && !acting_column(cx) && (m & want_mask) == 0) continue;
       test_square(cx);
     }
   }
@@ -348,9 +368,9 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
         for (; word != 0; word &= word - 1) {
           const int cx = wd * 64 + std::countr_zero(word);
           for (std::int32_t n = g.note_head[std::size_t(ry * kColumns + cx)]; n >= 0; n = g.note_next[std::size_t(n)])
-            if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
-                u != nullptr && wanted(distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys),
-                                       side_bit_of(u->strana), rated && rated_of(*u))) {
+            if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr; u != nullptr) {
+              const std::int64_t d = distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys);
+              if (!wanted(d, side_bit_of(u->strana), rated && rated_of(*u)) && !acts(d, n)) continue;
               mark(n);
               lo = std::min(lo, n);
               hi = std::max(hi, n);
@@ -377,6 +397,19 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
     }
   }
   out.insert(out.end(), found, o);
+}
+
+}  // namespace
+
+void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
+  Grid& g = grid();
+  const std::int32_t r = std::max(std::max(filter.any, filter.sided), filter.acting);
+  if (!g.current || r < 0) return;
+  if (g.stale) build(g);
+  if (filter.acting >= 0)
+    near_units<true>(g, x, y, filter, r, out);
+  else
+    near_units<false>(g, x, y, filter, r, out);
 }
 
 void unitgrid_enable(bool on) {

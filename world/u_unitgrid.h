@@ -71,12 +71,17 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
 // Which units a search wants: every unit within hex distance `any`, and
 // within `sided` those of a side of `sides` (bit unitgrid_side_bit(s) for
 // side s) or, with `rated`, those with a target rating of their own for a
-// side (unitgrid_rated).  A negative distance wants none.
+// side (unitgrid_rated).  Within `acting` it also wants the units whose
+// activity is `activity` at the time of the search (read from the unit
+// records, so no note is needed when an activity changes).  A negative
+// distance wants none.
 struct UnitGridFilter {
   std::int32_t any = -1;
   std::int32_t sided = -1;
   std::uint32_t sides = 0;
   bool rated = false;
+  std::int32_t acting = -1;
+  std::int32_t activity = 0;
 };
 std::uint32_t unitgrid_side_bit(std::uint8_t side);
 // Some entry of the unit's Nevhodnost_cile is 0 or more.
