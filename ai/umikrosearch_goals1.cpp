@@ -81,11 +81,20 @@ void lower_blocks(std::uint8_t* g, const detail::tkeptsweep& k, std::uint8_t inn
 #if defined(__SSE2__)
   if (raised) {
     const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
-    for (std::size_t i = 0; i < n; ++i) {
+    // Block by block in order: the last block may overlap the one before.
+    auto lower = [&](std::size_t i) {
       const __m128i v = _mm_adds_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(blocks[i].raise)), vi);
       __m128i* q = reinterpret_cast<__m128i*>(g + starts[i]);
       _mm_storeu_si128(q, _mm_min_epu8(_mm_loadu_si128(q), v));
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      lower(i);
+      lower(i + 1);
+      lower(i + 2);
+      lower(i + 3);
     }
+    for (; i < n; ++i) lower(i);
     return;
   }
   const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
@@ -174,6 +183,15 @@ bool target_unseen(const TKQUnit& unit, const TKQUnit* target) {
 
 namespace {
 
+// view_step of every direction step an ind1 entry can hold.
+struct tviewsteps {
+  std::uint8_t of[256];
+  constexpr tviewsteps() : of{} {
+    for (int a = -128; a < 128; ++a) of[a + 128] = std::uint8_t(((a % simulation::kViewSteps) + simulation::kViewSteps) % simulation::kViewSteps);
+  }
+};
+constexpr tviewsteps kViewStepOf{};
+
 // The sweep of rings round (x, y); place(hx, hy, last_hex) as firing_sweep
 // describes.
 template <class F>
@@ -219,12 +237,15 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
         // Steps come as 0..kViewSteps-1: inside the arrays.
         std::int8_t* const up = uhly.v;
         std::int8_t* const sp = schovky.v;
-        simulation::for_each_view_step(ind1[r][n][i], ind2[r][n][i], [&](int am) {
+        const int a1 = ind1[r][n][i], a2 = ind2[r][n][i];
+        int am = kViewStepOf.of[a1 + 128];
+        for (int a = a1; a <= a2; ++a) {
           if (sp[am] > 0 && sp[am] + 3 == r) up[am] = kBlocked;
           lowest = std::min(lowest, up[am]);
           if (up[am] < g) up[am] = g;
           if (cover) sp[am] = static_cast<std::int8_t>(r);
-        });
+          am = am + 1 == simulation::kViewSteps ? 0 : am + 1;
+        }
         can_fire = lowest < e;
       }
       if (rv < mindostr) found = true;
@@ -314,22 +335,36 @@ const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t 
   }
   tkeptsweep k;
   k.box.clear();
-  std::vector<std::pair<std::uint32_t, bool>> cells;
+  // The placed hexes by their offsets from (x, y) (rings reach 100 hexes at
+  // most), read back column by column: in increasing cell order, as
+  // tsearch::at runs along the columns.  Left all 0 after each sweep.
+  constexpr std::int32_t kSide = 2 * simulation::kSightRings + 1;
+  static std::vector<std::uint8_t> raster(std::size_t(kSide) * kSide, 0);  // 1 inner, 2 last hex
+  std::int32_t ox0 = kSide, ox1 = -1, oy0 = kSide, oy1 = -1;
   sweep_rings(unit, x, y, target, direct, mindostr, maxdostr, false, [&](std::int32_t hx, std::int32_t hy, bool l) {
     k.hexes.push_back({std::int16_t(hx), std::int16_t(hy), l});
-    cells.emplace_back(std::uint32_t(tsearch::at(hx, hy)), l);
+    const std::int32_t ox = hx - x + simulation::kSightRings, oy = hy - y + simulation::kSightRings;
+    raster[std::size_t(ox) * kSide + std::size_t(oy)] = l ? 2 : 1;
+    ox0 = std::min(ox0, ox), ox1 = std::max(ox1, ox), oy0 = std::min(oy0, oy), oy1 = std::max(oy1, oy);
     k.box.widen(hx, hy);
   });
   // A sweep places each hex once.  Each block starts at the first cell not
   // yet taken (held inside the grid) and takes the cells within its 16.
-  std::sort(cells.begin(), cells.end());
-  for (const auto& [cell, l] : cells) {
-    if (k.blocks.empty() || cell >= k.starts.back() + tcellblock::size) {
-      tcellblock& b = k.blocks.emplace_back();
-      k.starts.push_back(std::min<std::uint32_t>(cell, std::uint32_t(tsearch::cells - tcellblock::size)));
-      std::fill(std::begin(b.raise), std::end(b.raise), tcellblock::neither);
+  for (std::int32_t ox = ox0; ox <= ox1; ++ox) {
+    std::uint8_t* column = raster.data() + std::size_t(ox) * kSide;
+    for (std::int32_t oy = oy0; oy <= oy1; ++oy) {
+      if (column[oy] == 0) continue;
+      const bool l = column[oy] == 2;
+      column[oy] = 0;
+      const std::uint32_t cell =
+          std::uint32_t(tsearch::at(x + ox - simulation::kSightRings, y + oy - simulation::kSightRings));
+      if (k.blocks.empty() || cell >= k.starts.back() + tcellblock::size) {
+        tcellblock& b = k.blocks.emplace_back();
+        k.starts.push_back(std::min<std::uint32_t>(cell, std::uint32_t(tsearch::cells - tcellblock::size)));
+        std::fill(std::begin(b.raise), std::end(b.raise), tcellblock::neither);
+      }
+      k.blocks.back().raise[cell - k.starts.back()] = l ? tcellblock::last_raise : tcellblock::inner;
     }
-    k.blocks.back().raise[cell - k.starts.back()] = l ? tcellblock::last_raise : tcellblock::inner;
   }
   k.blocks.shrink_to_fit();
   k.starts.shrink_to_fit();

@@ -295,11 +295,20 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
     };
     // A friend's job needs it within MaxDistReach + 2; beyond, only a
     // possible enemy (a unit of an enemy side or of side 0) counts, and only
-    // when the unit takes attacks.
+    // when the unit takes attacks.  Without jobs on wounded friends or
+    // buildings, a friend gives work only while it is being built (and
+    // within MaxDistReach + 1); with no job at all no unit gives any.
     const bool attacks = p.A >= 0 && !(unit.typ_utoku == world::typutoku_Kamikaze && agresivita != 50);
+    const bool any_friend = p.l >= 0 || p.r >= 0 || p.o >= 0 || carries;
     world::UnitGridFilter wanted = enemies_within(unit, attacks ? MaxDistAttack : -1);
-    wanted.any = MaxDistReach + 2;
-    for_each_unit_within(unit, wanted, [&](std::int32_t n) {
+    if (any_friend) {
+      wanted.any = MaxDistReach + 2;
+    } else if (p.h >= 0) {
+      wanted.acting = MaxDistReach + 1;
+      wanted.activity = world::act_build;
+    }
+    const bool works = attacks || any_friend || p.h >= 0;
+    if (works) for_each_unit_within(unit, wanted, [&](std::int32_t n) {
       TKQUnit* U = world::jednotky[n];
       if (U == nullptr || !U->placed || U == &unit) return;
       // Only a unit of an enemy side or of side 0 can be an enemy.
@@ -307,10 +316,11 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
         return;
       if (inside_something(*U) || U->activity == world::act_invisible) return;
       const std::int32_t o = world::vzdalenost_jednotek(unit, *U);
+      // A unit out of sight or reach of an attack gives work only as a friend.
+      const bool attackable = attacks && o <= MaxDistAttack && seen_by(unit, *U);
+      if (!attackable && !any_friend && !(p.h >= 0 && U->activity == world::act_build)) return;
       if (world::unit_is_enemy(unit, *U)) {
-        if (p.A < 0 || (unit.typ_utoku == world::typutoku_Kamikaze && agresivita != 50) || !seen_by(unit, *U) ||
-            o > MaxDistAttack)
-          return;
+        if (!attackable) return;
         if (!cautious) {
           const std::int32_t r = nevhodnost_cile(unit, *U);
           if (r >= 0) {

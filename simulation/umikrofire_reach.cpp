@@ -1,12 +1,14 @@
 #include "simulation/umikrofire_reach.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/urandom.h"
 #include "simulation/umikro_steps.h"
 #include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/u_mapgrid.h"
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
@@ -118,6 +120,77 @@ bool tiger_reach(TKQUnit& obj, const CloseTarget& t) {
   return false;
 }
 
+
+// Kept lines of fire: per entry the line's ends (bits 0..34), kLineKept and
+// kLineClear; all dropped when the obstacle epoch or the map changes.
+constexpr int kLineCacheBits = 13;
+constexpr std::uint64_t kLineKeyMask = (std::uint64_t(1) << 35) - 1;
+constexpr std::uint64_t kLineKept = std::uint64_t(1) << 40;
+constexpr std::uint64_t kLineClear = std::uint64_t(1) << 41;
+struct LineCache {
+  bool on = true;
+  std::uint64_t epoch = 0;
+  const world::tmap* map = nullptr;
+  std::uint64_t entries[std::size_t(1) << kLineCacheBits] = {};
+};
+LineCache& line_cache() {
+  static LineCache c;
+  return c;
+}
+// The shooter's hex (x 0..1023, y 0..511) and the offset to the target
+// (each within kMaxFireRings).
+std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+  return std::uint64_t(std::uint32_t(x) & 1023) | std::uint64_t(std::uint32_t(y) & 511) << 10 |
+         std::uint64_t(std::uint32_t(dx + 128) & 255) << 19 | std::uint64_t(std::uint32_t(dy + 128) & 255) << 27;
+}
+
+bool is_obstacle_building(const thex& h) {
+  const world::TKQBuilding* b = world::as_building(h.jedn);
+  if (b == nullptr) return false;
+  const world::tdefbuilding* d = world::building_def(b->druh);
+  return d != nullptr && d->obstacle;
+}
+
+// The line of fire from the shooter at (xx, yy), on ring vzd round the
+// target at (xcil, ycil) at side u and place k, is clear: on every ring
+// between, a hex covering the line's direction steps lies below U.  Sets
+// met_building when an obstacle building was looked at (whether it blocks
+// depends on the two units).
+bool line_is_clear(const TKQUnit& obj, const TKQUnit& cilobj, std::int32_t xx, std::int32_t yy, std::int32_t xcil,
+                   std::int32_t ycil, std::int32_t vzd, int u, std::int32_t k, std::int32_t P, std::int32_t U,
+                   bool& met_building) {
+  const int a1 = ind1[vzd][u][k], a2 = ind2[vzd][u][k];
+
+  // The hexes of ring i between the target and the shooter cover the
+  // direction steps a1..a2; the line passes the ring when one of them lies
+  // below U (an obstacle counts as kBlocked, 127).
+  // The map stays while the line is traced: its bounds and rows are read
+  // once (valid_hex and hexes would be read again after every call).
+  const world::tmap& m = *world::map;
+  thex* const* const rows = hexes;
+  const int s1 = step_mod(a1);
+  for (std::int32_t i = 1; i < vzd; ++i) {
+    const bool env_counts = vzd - i > 2;
+    bool passes = kBlocked < U;
+    std::int32_t lastx = 0, lasty = 0;
+    bool any = false;
+    const std::int8_t* const xs = xind[i].v;  // steps 0..kViewSteps-1
+    const std::int8_t* const ys = yind[i].v;
+    for (int a = a1, s = s1; a <= a2 && !passes; ++a, s = s + 1 == kViewSteps ? 0 : s + 1) {
+      const std::int32_t x = xcil + xs[s], y = ycil + ys[s];
+      if (any && x == lastx && y == lasty) continue;
+      any = true;
+      lastx = x, lasty = y;
+      if (y < m.hminy || y > m.hmaxy || x < m.hminx[std::size_t(y)] || x > m.hmaxx[std::size_t(y)]) continue;
+      const thex& h = rows[y][x];
+      if (!(env_counts && env_is_obstacle(h)) && is_obstacle_building(h)) met_building = true;
+      passes = obstacle_below(h, xs[s], ys[s], P, U, env_counts, obj, cilobj, xx, yy);
+    }
+    if (!passes) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ring_position(std::int32_t dx, std::int32_t dy, std::int32_t vzd, int& side, std::int32_t& place) {
@@ -185,35 +258,29 @@ bool v_dosahu_prime_strelby(const TKQUnit* obj, const TKQUnit* cilobj, std::int3
   int u = 0;
   std::int32_t k = 0;
   if (!ring_position(xx - xcil, yy - ycil, vzd, u, k)) return true;
-  const int a1 = ind1[vzd][u][k], a2 = ind2[vzd][u][k];
 
-  // The hexes of ring i between the target and the shooter cover the
-  // direction steps a1..a2; the line passes the ring when one of them lies
-  // below U (an obstacle counts as kBlocked, 127).
-  // The map stays while the line is traced: its bounds and rows are read
-  // once (valid_hex and hexes would be read again after every call).
-  const world::tmap& m = *world::map;
-  thex* const* const rows = hexes;
-  const int s1 = step_mod(a1);
-  for (std::int32_t i = 1; i < vzd; ++i) {
-    const bool env_counts = vzd - i > 2;
-    bool passes = kBlocked < U;
-    std::int32_t lastx = 0, lasty = 0;
-    bool any = false;
-    const std::int8_t* const xs = xind[i].v;  // steps 0..kViewSteps-1
-    const std::int8_t* const ys = yind[i].v;
-    for (int a = a1, s = s1; a <= a2 && !passes; ++a, s = s + 1 == kViewSteps ? 0 : s + 1) {
-      const std::int32_t x = xcil + xs[s], y = ycil + ys[s];
-      if (any && x == lastx && y == lasty) continue;
-      any = true;
-      lastx = x, lasty = y;
-      if (y < m.hminy || y > m.hmaxy || x < m.hminx[std::size_t(y)] || x > m.hmaxx[std::size_t(y)]) continue;
-      passes = obstacle_below(rows[y][x], xs[s], ys[s], P, U, env_counts, *obj, *cilobj, xx, yy);
+  // The line between two hexes reads only what the obstacle epoch counts,
+  // and the two units themselves only where an obstacle building lies on
+  // it: a line that meets none is kept by its ends.
+  LineCache& cache = line_cache();
+  const std::uint64_t key = line_key(xx, yy, xcil - xx, ycil - yy);
+  std::uint64_t* slot = nullptr;
+  if (cache.on) {
+    if (cache.epoch != world::hex_obstacles_epoch || cache.map != world::map) {
+      std::fill(std::begin(cache.entries), std::end(cache.entries), std::uint64_t(0));
+      cache.epoch = world::hex_obstacles_epoch;
+      cache.map = world::map;
     }
-    if (!passes) return false;
+    slot = &cache.entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - kLineCacheBits)];
+    if ((*slot & kLineKeyMask) == key && (*slot & kLineKept) != 0) return (*slot & kLineClear) != 0;
   }
-  return true;
+  bool met_building = false;
+  const bool clear = line_is_clear(*obj, *cilobj, xx, yy, xcil, ycil, vzd, u, k, P, U, met_building);
+  if (slot != nullptr && !met_building) *slot = key | kLineKept | (clear ? kLineClear : 0);
+  return clear;
 }
+
+void line_of_fire_cache_enable(bool on) { line_cache().on = on; }
 
 bool v_dosahu_utoku_zblizka(TKQUnit* obj, std::int32_t cilx, std::int32_t cily) {
   if (obj == nullptr) return false;

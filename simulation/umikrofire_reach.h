@@ -49,6 +49,11 @@ bool v_dosahu_neprime_strelby(const world::TKQUnit* obj, std::int32_t xcil, std:
 // nullptr, without a map, or beyond 100 hexes.
 bool v_dosahu_prime_strelby(const world::TKQUnit* obj, const world::TKQUnit* cilobj,
                             std::int32_t mindostrel, std::int32_t maxdostrel);
+// Switches the keeping of lines of fire off (each is traced afresh) and on
+// again; on at start.  A line of fire between two hexes that meets no
+// obstacle building is kept until world::hex_obstacles_epoch or the map
+// changes.
+void line_of_fire_cache_enable(bool on);
 // Direct fire reaches no unit farther than this many hexes.
 inline constexpr std::int32_t kMaxFireRings = 100;
 // The greatest real distance at which direct or indirect fire of obj with

@@ -234,8 +234,16 @@ void choose_by_default(TKQUnit& obj, bool Force) {
     obj.AttackTarget = obj.cilcinnosti;
     return;
   }
+  TKQVehicle* const v = world::as_vehicle(&obj);
+  const std::int32_t turn = std::int32_t(obj.cislo) + tick;
+  const std::int32_t id = obj.AttackTargetID;
+  TKQUnit* kept = id >= 1 && id <= world::njednotek ? world::jednotky[id] : nullptr;
+  // Without a kept target on the map, off its search tick, not forced and
+  // not following a behemoth, a unit chooses nothing (asked first: most
+  // units at most ticks).
+  if (!Force && (kept == nullptr || !kept->placed) && turn % 8 != 0 && !is_behemoth_component(v)) return;
   if (world::Unit_is_TimeLapser(&obj) || obj.typ_utoku == world::typutoku_VeverovoRocket) return;
-  if (TKQVehicle* v = world::as_vehicle(&obj); is_behemoth_component(v)) {
+  if (is_behemoth_component(v)) {
     follow_behemoth(*v);
     return;
   }
@@ -243,9 +251,6 @@ void choose_by_default(TKQUnit& obj, bool Force) {
     obj.AttackTarget = zkus_nekam_utocit(obj);
     return;
   }
-  const std::int32_t turn = std::int32_t(obj.cislo) + tick;
-  const std::int32_t id = obj.AttackTargetID;
-  TKQUnit* kept = id >= 1 && id <= world::njednotek ? world::jednotky[id] : nullptr;
   if (kept != nullptr && kept->placed && jednotka_v_dostrelu(&obj, kept) && !world::Unit_is_invisible(*kept)) {
     obj.AttackTarget = turn % 10 == 0 ? zkus_nekam_utocit(obj) : kept;
   } else if (turn % 8 == 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "world/u_map.h"
 
@@ -35,13 +36,21 @@ struct Grid {
   bool current = false;
   bool stale = false;  // too many notes: build again before the next search
   std::int32_t filed = 0;  // units filed by the build
-  std::vector<std::int32_t> start = std::vector<std::int32_t>(kSquares + 1, 0);
-  std::vector<Filed> units;
   // Per square, the side bits of its filed units and kRatedBit when one of
-  // them had a rating of its own.
+  // them had a rating of its own; 0 for a square without units.
   std::vector<std::uint16_t> square_mask = std::vector<std::uint16_t>(kSquares, 0);
+  // Per square holding units, its slice units[begin, end); not read for
+  // the others.
+  struct Slice {
+    std::int32_t begin, end;
+  };
+  std::vector<Slice> slice = std::vector<Slice>(kSquares, Slice{0, 0});
+  std::vector<Filed> units;
+  // Bit s: square s holds units (the squares a build resets).
+  std::vector<std::uint64_t> occupied = std::vector<std::uint64_t>((kSquares + 63) / 64, 0);
+  std::vector<std::pair<Filed, std::int32_t>> filing;  // per unit its record and square, during a build
   std::vector<std::uint64_t> offered;  // bit n: unit n is offered by the search under way
-  std::vector<std::uint16_t> square_of;  // per unit number, during a build
+  std::vector<std::int32_t> found;      // the numbers a search gathers
   std::vector<std::int32_t> noted;        // each number once
   // The noted units listed by the square of their place at their last
   // note: the first of a square, and per unit number the next and the one
@@ -50,6 +59,8 @@ struct Grid {
   std::vector<std::int32_t> note_next, note_prev, note_square;
   // Per row of squares, bit c: square c of the row lists noted units.
   std::vector<std::uint64_t> note_rows = std::vector<std::uint64_t>(std::size_t(kRows) * kRowWords, 0);
+  // Bit r: row r of squares lists noted units.
+  std::uint64_t note_row_any[(kRows + 63) / 64] = {};
 };
 
 Grid& grid() {
@@ -71,17 +82,27 @@ void forget_notes(Grid& g) {
     g.note_square[std::size_t(n)] = -1;
   }
   g.noted.clear();
+  std::fill(std::begin(g.note_row_any), std::end(g.note_row_any), 0);
 }
 
 }  // namespace
 
-std::uint32_t unitgrid_side_bit(std::uint8_t side) { return std::uint32_t(1) << std::min<int>(side, 31); }
+namespace {
 
-bool unitgrid_rated(const TKQUnit& u) {
-  for (int s = 0; s <= 8; ++s)
-    if (u.Nevhodnost_cile[s] >= 0) return true;
-  return false;
+inline std::uint32_t side_bit_of(std::uint8_t side) { return std::uint32_t(1) << std::min<int>(side, 31); }
+
+// Some rating is 0 or more: not all of them have the sign bit.
+inline bool rated_of(const TKQUnit& u) {
+  std::int32_t all = -1;
+  for (int s = 0; s <= 8; ++s) all &= u.Nevhodnost_cile[s];
+  return all >= 0;
 }
+
+}  // namespace
+
+std::uint32_t unitgrid_side_bit(std::uint8_t side) { return side_bit_of(side); }
+
+bool unitgrid_rated(const TKQUnit& u) { return rated_of(u); }
 
 namespace {
 
@@ -92,31 +113,40 @@ int square(std::int32_t x, std::int32_t y) { return row(y) * kColumns + column(x
 void build(Grid& g) {
   forget_notes(g);
   const std::int32_t n_max = std::clamp<std::int32_t>(njednotek, 0, maxjednotek);
-  g.square_of.resize(std::size_t(n_max) + 1);
-  std::fill(g.start.begin(), g.start.end(), 0);
-  std::fill(g.square_mask.begin(), g.square_mask.end(), 0);
+  // Only the squares that held units need resetting.
+  for (std::size_t w = 0; w < g.occupied.size(); ++w)
+    for (std::uint64_t word = g.occupied[w]; word != 0; word &= word - 1) {
+      const std::size_t sq = w * 64 + std::size_t(std::countr_zero(word));
+      g.square_mask[sq] = 0;
+      g.slice[sq].end = 0;
+    }
+  std::fill(g.occupied.begin(), g.occupied.end(), 0);
+  // One walk over the table: each unit's record, counted by its square.
+  g.filing.resize(std::size_t(n_max));
   std::int32_t filed = 0;
   for (std::int32_t n = 1; n <= n_max; ++n) {
     const TKQUnit* u = jednotky[n];
     if (u == nullptr) continue;
-    const int s = square(u->xs, u->ys);
-    g.square_of[std::size_t(n)] = std::uint16_t(s);
-    ++g.start[std::size_t(s) + 1];
-    ++filed;
+    const int sq = square(u->xs, u->ys);
+    g.filing[std::size_t(filed++)] = {Filed{n, u->xs, u->ys, side_bit_of(u->strana), rated_of(*u)}, sq};
+    if (g.slice[std::size_t(sq)].end++ == 0) g.occupied[std::size_t(sq) / 64] |= std::uint64_t(1) << (sq % 64);
   }
-  for (int s = 0; s < kSquares; ++s) g.start[std::size_t(s) + 1] += g.start[std::size_t(s)];
-  g.units.resize(std::size_t(filed));
-  // Filling in number order keeps each square's slice in number order; the
-  // slice's first free place walks from start[s] to start[s + 1].
-  std::vector<std::int32_t>& next = g.noted;  // reused as the fill cursor
-  next.assign(g.start.begin(), g.start.end() - 1);
-  for (std::int32_t n = 1; n <= n_max; ++n)
-    if (const TKQUnit* u = jednotky[n]) {
-      const std::uint16_t sq = g.square_of[std::size_t(n)];
-      const Filed f{n, u->xs, u->ys, unitgrid_side_bit(u->strana), unitgrid_rated(*u)};
-      g.units[std::size_t(next[sq]++)] = f;
-      g.square_mask[sq] |= std::uint16_t(square_bits(f.side_bit) | (f.rated ? kRatedBit : 0));
+  // The slices in square order; each begins empty and fills in number
+  // order, so it lists its units in increasing number order.
+  std::int32_t at = 0;
+  for (std::size_t w = 0; w < g.occupied.size(); ++w)
+    for (std::uint64_t word = g.occupied[w]; word != 0; word &= word - 1) {
+      Grid::Slice& sl = g.slice[w * 64 + std::size_t(std::countr_zero(word))];
+      const std::int32_t count = sl.end;
+      sl = {at, at};
+      at += count;
     }
+  g.units.resize(std::size_t(filed));
+  for (std::int32_t k = 0; k < filed; ++k) {
+    const auto& [f, sq] = g.filing[std::size_t(k)];
+    g.units[std::size_t(g.slice[std::size_t(sq)].end++)] = f;
+    g.square_mask[std::size_t(sq)] |= std::uint16_t(square_bits(f.side_bit) | (f.rated ? kRatedBit : 0));
+  }
   g.noted.clear();
   g.filed = filed;
   g.stale = false;
@@ -158,9 +188,13 @@ void unitgrid_note(const TKQUnit& u) {
     const std::int32_t next = g.note_next[std::size_t(n)], prev = g.note_prev[std::size_t(n)];
     (prev >= 0 ? g.note_next[std::size_t(prev)] : g.note_head[std::size_t(at)]) = next;
     if (next >= 0) g.note_prev[std::size_t(next)] = prev;
-    if (g.note_head[std::size_t(at)] < 0)
-      g.note_rows[std::size_t(at / kColumns * kRowWords + at % kColumns / 64)] &=
-          ~(std::uint64_t(1) << (at % kColumns % 64));
+    if (g.note_head[std::size_t(at)] < 0) {
+      const int ry = at / kColumns;
+      g.note_rows[std::size_t(ry * kRowWords + at % kColumns / 64)] &= ~(std::uint64_t(1) << (at % kColumns % 64));
+      const std::uint64_t* row_bits = &g.note_rows[std::size_t(ry) * kRowWords];
+      if (std::all_of(row_bits, row_bits + kRowWords, [](std::uint64_t v) { return v == 0; }))
+        g.note_row_any[ry / 64] &= ~(std::uint64_t(1) << (ry % 64));
+    }
   } else {
     g.noted.push_back(n);
     if (std::int32_t(g.noted.size()) > 64 + g.filed / 16) g.stale = true;
@@ -172,22 +206,50 @@ void unitgrid_note(const TKQUnit& u) {
   head = n;
   at = s;
   g.note_rows[std::size_t(s / kColumns * kRowWords + s % kColumns / 64)] |= std::uint64_t(1) << (s % kColumns % 64);
+  g.note_row_any[s / kColumns / 64] |= std::uint64_t(1) << (s / kColumns % 64);
 }
 
 void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<std::int32_t>& out) {
   unitgrid_near(x, y, UnitGridFilter{.any = r}, out);
 }
 
-void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
-  Grid& g = grid();
-  const std::int32_t r = std::max(filter.any, filter.sided);
-  if (!g.current || r < 0) return;
-  if (g.stale) build(g);
-  const std::int32_t any = filter.any, sided = filter.sided;
+namespace {
+
+// Sorts the few numbers of [b, e) and drops the repeated ones; the new end.
+std::int32_t* sort_few(std::int32_t* b, std::int32_t* e) {
+  for (std::int32_t* i = b + 1; i < e; ++i) {
+    const std::int32_t v = *i;
+    std::int32_t* j = i;
+    for (; j > b && j[-1] > v; --j) *j = j[-1];
+    *j = v;
+  }
+  return std::unique(b, e);
+}
+
+// Up to this many offered numbers are sorted in place; more go through the
+// bit set.
+constexpr std::ptrdiff_t kFewOffered = 32;
+
+// unitgrid_near; kByActivity: the filter also asks for units by their
+// activity (a search without it does no activity work).
+template <bool kByActivity>
+void near_units(Grid& g, std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::int32_t r,
+                std::vector<std::int32_t>& out) {
+  const std::int32_t any = filter.any, sided = filter.sided, acting = filter.acting;
   const std::uint32_t sides = filter.sides;
   const bool rated = filter.rated;
   auto wanted = [&](std::int64_t d, std::uint32_t side_bit, bool is_rated) {
     return d <= any || (d <= sided && ((side_bit & sides) != 0 || (rated && is_rated)));
+  };
+  // The activity is read now, from the record the number names.
+  auto acts = [&](std::int64_t d, std::int32_t n) {
+    if constexpr (!kByActivity) {
+      return false;
+    } else {
+      if (d > acting || n > njednotek) return false;
+      const TKQUnit* u = jednotky[n];
+      return u != nullptr && u->activity == filter.activity;
+    }
   };
   const std::int64_t x0 = std::int64_t(x) - r, x1 = std::int64_t(x) + r;
   const std::int64_t y0 = std::int64_t(y) - r, y1 = std::int64_t(y) + r;
@@ -195,14 +257,19 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
     return std::int32_t(std::clamp<std::int64_t>(v, -1, std::int64_t(kHexRowWidth) + kHexRows));
   };
   const int r0 = row(clamp32(y0)), r1 = row(clamp32(y1));
-  // The offered numbers are marked in a bit set and read back in order.
+  // The offered numbers are gathered (a noted unit may come twice: from its
+  // square at the build and from that of its note), then put in order.
+  const std::size_t most = std::size_t(g.filed) + g.noted.size() + 1;
+  if (g.found.size() < most) g.found.resize(most);
+  std::int32_t* const found = g.found.data();
+  std::int32_t* w = found;
+  // ... and marked in a bit set; lo and hi bound the marked numbers.
   g.offered.resize(std::size_t(maxjednotek) / 64 + 1);
   std::uint64_t* const bits = g.offered.data();
   std::int32_t lo = maxjednotek + 1, hi = 0;
-  std::size_t marks = 0;
   auto mark = [&](std::int32_t n) {
     bits[std::size_t(n) >> 6] |= std::uint64_t(1) << (n & 63);
-    ++marks;
+    *w++ = n;
   };
   // Within the distance lie the hexes x + dx, y + dy with
   // -r + max(0, dy) <= dx <= r + min(0, dy), |dy| <= r.  A row of squares
@@ -212,6 +279,9 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
   // the array's edges also hold the units beyond it.
   const std::uint16_t want_mask = std::uint16_t(square_bits(sides) | (rated ? kRatedBit : 0));
   auto clamp_hex = [](std::int64_t v) { return std::clamp<std::int64_t>(v, -1, std::int64_t(kHexRowWidth)); };
+  const Filed* const units = g.units.data();
+  const Grid::Slice* const slices = g.slice.data();
+  const std::uint16_t* const masks = g.square_mask.data();
   for (int ry = r0; ry <= r1; ++ry) {
     const bool edge_row = ry == 0 || ry == kRows - 1;
     const std::int64_t a = std::int64_t(ry) * kUnitGridSquare - y, b = a + kUnitGridSquare - 1;
@@ -226,13 +296,41 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
       if (m0 > m1) return;
       from = column(std::int32_t(clamp_hex(m0))), to = column(std::int32_t(clamp_hex(m1)));
     };
-    int c0, c1, ac0, ac1;
+    int c0, c1, ac0 = 0, ac1 = -1, tc0 = 0, tc1 = -1;
     meet(r, c0, c1);
     if (c0 > c1) continue;
+    if constexpr (kByActivity) meet(acting, tc0, tc1);
+    const std::size_t base = std::size_t(ry * kColumns);
+    auto test_square = [&](int cx) {
+      // Each square's slice is in number order: its ends bound the marks.
+      const Grid::Slice sl = slices[base + std::size_t(cx)];
+      lo = std::min(lo, units[std::size_t(sl.begin)].n);
+      hi = std::max(hi, units[std::size_t(sl.end) - 1].n);
+      for (std::int32_t i = sl.begin; i < sl.end; ++i) {
+        const Filed& f = units[std::size_t(i)];
+        const std::int64_t d = distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y);
+        if (wanted(d, f.side_bit, f.rated) || acts(d, f.n)) mark(f.n);
+      }
+    };
+    // A square within `acting` may offer units of any side.
+    auto acting_column = [&](int cx) {
+      if constexpr (kByActivity)
+        return cx >= tc0 && cx <= tc1;
+      else
+        return false;
+    };
+    if (any < 0) {
+      // Only wanted sides and ratings: a square without them offers none.
+      for (int cx = c0; cx <= c1; ++cx) {
+        const std::uint16_t m = masks[base + std::size_t(cx)];
+        if ((m & want_mask) != 0 || (m != 0 && acting_column(cx))) test_square(cx);
+      }
+      continue;
+    }
     meet(any, ac0, ac1);
     // The columns whose every hex lies within `any` of (x, y).
     int w0 = c1 + 1, w1 = c1;
-    if (!edge_row && any >= 0 && -any <= a && b <= any) {
+    if (!edge_row && -any <= a && b <= any) {
       const std::int64_t in0 = x - any + std::max<std::int64_t>(0, b), in1 = x + any + std::min<std::int64_t>(0, a);
       // Whole columns inside [in0, in1], leaving out the edge columns.
       std::int64_t f0 = (in0 + kUnitGridSquare - 1) >> kShift, f1 = ((in1 + 1) >> kShift) - 1;
@@ -240,27 +338,20 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
       f1 = std::min<std::int64_t>({f1, c1, kColumns - 2});
       if (f0 <= f1) w0 = int(f0), w1 = int(f1);
     }
-    const std::size_t base = std::size_t(ry * kColumns);
     for (int cx = c0; cx <= c1; ++cx) {
-      const std::int32_t i0 = g.start[base + std::size_t(cx)], i1 = g.start[base + std::size_t(cx) + 1];
-      if (i0 == i1) continue;
+      const std::uint16_t m = masks[base + std::size_t(cx)];
+      if (m == 0) continue;  // no unit
       if (cx >= w0 && cx <= w1) {
-        // Each square's slice is in number order: its ends bound the marks.
-        for (std::int32_t i = i0; i < i1; ++i) mark(g.units[std::size_t(i)].n);
-        lo = std::min(lo, g.units[std::size_t(i0)].n);
-        hi = std::max(hi, g.units[std::size_t(i1) - 1].n);
+        const Grid::Slice sl = slices[base + std::size_t(cx)];
+        lo = std::min(lo, units[std::size_t(sl.begin)].n);
+        hi = std::max(hi, units[std::size_t(sl.end) - 1].n);
+        for (std::int32_t i = sl.begin; i < sl.end; ++i) mark(units[std::size_t(i)].n);
         continue;
       }
-      // Beyond `any`, a square without a wanted side or rating offers none.
-      if ((cx < ac0 || cx > ac1) && (g.square_mask[base + std::size_t(cx)] & want_mask) == 0) continue;
-      for (std::int32_t i = i0; i < i1; ++i) {
-        const Filed& f = g.units[std::size_t(i)];
-        if (wanted(distance(std::int64_t(x) - f.x, std::int64_t(y) - f.y), f.side_bit, f.rated)) {
-          mark(f.n);
-          lo = std::min(lo, f.n);
-          hi = std::max(hi, f.n);
-        }
-      }
+      // Beyond `any` and `acting`, a square without a wanted side or rating
+      // offers none.
+      if ((cx < ac0 || cx > ac1) && !acting_column(cx) && (m & want_mask) == 0) continue;
+      test_square(cx);
     }
   }
   // A noted unit is offered where it stands now, looked for in the squares
@@ -268,17 +359,18 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
   if (!g.noted.empty()) {
     const int c0 = column(clamp32(x0)), c1 = column(clamp32(x1));
     for (int ry = r0; ry <= r1; ++ry) {
+      if ((g.note_row_any[ry / 64] >> (ry % 64) & 1) == 0) continue;  // a row without notes
       const std::uint64_t* row_bits = &g.note_rows[std::size_t(ry) * kRowWords];
-      for (int w = c0 / 64; w <= c1 / 64; ++w) {
-        std::uint64_t word = row_bits[w];
-        if (w == c0 / 64) word &= ~std::uint64_t(0) << (c0 % 64);
-        if (w == c1 / 64 && c1 % 64 != 63) word &= (std::uint64_t(1) << (c1 % 64 + 1)) - 1;
+      for (int wd = c0 / 64; wd <= c1 / 64; ++wd) {
+        std::uint64_t word = row_bits[wd];
+        if (wd == c0 / 64) word &= ~std::uint64_t(0) << (c0 % 64);
+        if (wd == c1 / 64 && c1 % 64 != 63) word &= (std::uint64_t(1) << (c1 % 64 + 1)) - 1;
         for (; word != 0; word &= word - 1) {
-          const int cx = w * 64 + std::countr_zero(word);
+          const int cx = wd * 64 + std::countr_zero(word);
           for (std::int32_t n = g.note_head[std::size_t(ry * kColumns + cx)]; n >= 0; n = g.note_next[std::size_t(n)])
-            if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr;
-                u != nullptr && wanted(distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys),
-                                       unitgrid_side_bit(u->strana), rated && unitgrid_rated(*u))) {
+            if (const TKQUnit* u = n <= njednotek ? jednotky[n] : nullptr; u != nullptr) {
+              const std::int64_t d = distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys);
+              if (!wanted(d, side_bit_of(u->strana), rated && rated_of(*u)) && !acts(d, n)) continue;
               mark(n);
               lo = std::min(lo, n);
               hi = std::max(hi, n);
@@ -287,21 +379,37 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
       }
     }
   }
-  if (hi == 0) return;
-  const std::size_t w_lo = std::size_t(lo) >> 6, w_hi = std::size_t(hi) >> 6;
-  // Each number was marked at least once, so `marks` bounds them.
-  const std::size_t at = out.size();
-  out.resize(at + marks);
-  std::int32_t* o = out.data() + at;
-  for (std::size_t w = w_lo; w <= w_hi; ++w) {
-    std::uint64_t word = bits[w];
-    bits[w] = 0;
+  if (w == found) return;
+  if (w - found <= kFewOffered) {
+    // Few: their bits cleared one by one, the numbers sorted in place.
+    for (const std::int32_t* p = found; p < w; ++p) bits[std::size_t(*p) >> 6] = 0;
+    out.insert(out.end(), found, sort_few(found, w));
+    return;
+  }
+  // Many: read back from the bit set in order.
+  std::int32_t* o = found;
+  for (std::size_t wd = std::size_t(lo) >> 6; wd <= std::size_t(hi) >> 6; ++wd) {
+    std::uint64_t word = bits[wd];
+    bits[wd] = 0;
     while (word != 0) {
-      *o++ = std::int32_t(w * 64 + std::size_t(std::countr_zero(word)));
+      *o++ = std::int32_t(wd * 64 + std::size_t(std::countr_zero(word)));
       word &= word - 1;
     }
   }
-  out.resize(std::size_t(o - out.data()));
+  out.insert(out.end(), found, o);
+}
+
+}  // namespace
+
+void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
+  Grid& g = grid();
+  const std::int32_t r = std::max(std::max(filter.any, filter.sided), filter.acting);
+  if (!g.current || r < 0) return;
+  if (g.stale) build(g);
+  if (filter.acting >= 0)
+    near_units<true>(g, x, y, filter, r, out);
+  else
+    near_units<false>(g, x, y, filter, r, out);
 }
 
 void unitgrid_enable(bool on) {

@@ -7,11 +7,12 @@
 // go to the nearest square of its edge), so each square lists its units in
 // increasing number order:
 //
-//   start[c] .. start[c + 1] - 1    the slice of `units` of square c
-//   units                           unit numbers and positions, square by
-//                                   square
-//   noted                           numbers noted since the build
+//   square_mask[c]      side bits of the units of square c (0: none)
+//   slice[c]            where they lie in `units`, for a square holding any
+//   units               unit numbers and positions, square by square
+//   noted               numbers noted since the build
 //
+// A build resets only the squares that held units at the one before.
 // Until it is released the grid is current.  While it is current, every
 // unit that is placed, moved or entered into the table is noted
 // (unitgrid_note: the placing and removing of units on the map, the
@@ -70,12 +71,17 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
 // Which units a search wants: every unit within hex distance `any`, and
 // within `sided` those of a side of `sides` (bit unitgrid_side_bit(s) for
 // side s) or, with `rated`, those with a target rating of their own for a
-// side (unitgrid_rated).  A negative distance wants none.
+// side (unitgrid_rated).  Within `acting` it also wants the units whose
+// activity is `activity` at the time of the search (read from the unit
+// records, so no note is needed when an activity changes).  A negative
+// distance wants none.
 struct UnitGridFilter {
   std::int32_t any = -1;
   std::int32_t sided = -1;
   std::uint32_t sides = 0;
   bool rated = false;
+  std::int32_t acting = -1;
+  std::int32_t activity = 0;
 };
 std::uint32_t unitgrid_side_bit(std::uint8_t side);
 // Some entry of the unit's Nevhodnost_cile is 0 or more.

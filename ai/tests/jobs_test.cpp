@@ -745,6 +745,9 @@ TEST_F(Jobs, TheSearchThroughTheUnitGridFindsWhatTheWholeTableScanFinds) {
         hexes[y][x].jedn = u;
         unitgrid_note(*u);
       }
+    // Activities change without a note: the grid reads them as they are.
+    for (TKQUnit* u : units)
+      if (roll(0, 7) == 0) u->activity = u->activity == act_build ? 0 : act_build;
     if (sides)
       for (TKQUnit* u : units)
         if (const int k = roll(0, 7); k <= 1) {

@@ -9,6 +9,7 @@
 
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/umikrofire_reach.h"
 #include "simulation/umikrofire_targets.h"
 #include "simulation/usight.h"
 #include "testing/test_world.h"
@@ -248,6 +249,97 @@ TEST_F(TargetGrid, TheChoiceOfEveryTickAgreesWithTheFullScan) {
     for (std::int32_t id : with_grid) chosen += id != 0;
   }
   EXPECT_GT(chosen, 0);
+}
+
+// Kept lines of fire answer what a fresh trace answers, while heights,
+// water and buildings change between the questions and units move.
+TEST_F(TargetGrid, KeptLinesOfFireAnswerAsAFreshTrace) {
+  Rng rng(7);
+  random_scene(rng, 220);
+  // Pairs of units a few hexes apart, asked again after every change.
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  for (std::int32_t a = 1; a <= njednotek; ++a)
+    for (std::int32_t b = 1; b <= njednotek; ++b)
+      if (jednotky[a] != nullptr && jednotky[b] != nullptr && a != b && valid_hex(jednotky[a]->xs, jednotky[a]->ys) &&
+          valid_hex(jednotky[b]->xs, jednotky[b]->ys) &&
+          vzdalenost(jednotky[a]->xs, jednotky[a]->ys, jednotky[b]->xs, jednotky[b]->ys) <= 14)
+        pairs.emplace_back(a, b);
+  ASSERT_GT(pairs.size(), 300u);
+  std::vector<int> before(pairs.size(), -1);
+  int clear = 0, blocked = 0, changed = 0;
+  for (int round = 0; round < 10; ++round) {
+    // Traced afresh ...
+    std::vector<bool> fresh;
+    line_of_fire_cache_enable(false);
+    for (const auto& [a, b] : pairs) fresh.push_back(v_dosahu_prime_strelby(jednotky[a], jednotky[b], 0, 40));
+    line_of_fire_cache_enable(true);
+    // ... against those kept since the round before.
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const TKQUnit* a = jednotky[pairs[i].first];
+      const TKQUnit* b = jednotky[pairs[i].second];
+      const bool expected = fresh[i];
+      ASSERT_EQ(v_dosahu_prime_strelby(a, b, 0, 40), expected) << "round " << round << ": " << a->cislo << " at " << b->cislo;
+      ASSERT_EQ(v_dosahu_prime_strelby(a, b, 0, 40), expected) << "kept, round " << round;
+      (expected ? clear : blocked) += 1;
+      changed += before[i] >= 0 && before[i] != int(expected);
+      before[i] = expected;
+    }
+    // Between the rounds: hills rise and sink, water floods, buildings and
+    // other units move.
+    for (int i = 0; i < 400; ++i) {
+      std::int32_t x = 0, y = 0;
+      random_hex(rng, x, y);
+      if (i % 4 == 3)
+        hexes[y][x].hladina = std::uint8_t(roll(rng, 0, 30));
+      else
+        hexes[y][x].vyska2 = std::uint8_t(roll(rng, 0, 60));
+    }
+    for (int i = 0; i < 30; ++i) {
+      TKQUnit* u = jednotky[roll(rng, 1, njednotek)];
+      if (u == nullptr || !u->placed || !valid_hex(u->xs, u->ys) || u->activity == act_unplaced) continue;
+      remove_unit(u, 0);
+      random_hex(rng, u->xs, u->ys);
+      place_unit(u, 0);
+    }
+  }
+  EXPECT_GT(clear, 500);
+  EXPECT_GT(blocked, 500);
+  EXPECT_GT(changed, 100);  // the changes reach the lines asked
+}
+
+// A line that meets an obstacle building depends on who shoots at whom: the
+// building does not block a shot at itself, but does one at another unit
+// on its hex; such lines are traced every time.
+TEST_F(TargetGrid, LinesThroughBuildingsDependOnTheTarget) {
+  Rng rng(11);
+  random_scene(rng, 220);
+  std::vector<std::size_t> kinds;  // made obstacles for the test
+  for (std::size_t k = 0; k < defbuildings.buildings.size(); ++k)
+    if (!defbuildings.buildings[k].obstacle) {
+      defbuildings.buildings[k].obstacle = true;
+      kinds.push_back(k);
+    }
+  int differ = 0;
+  for (std::int32_t n = 1, last = njednotek; n <= last; ++n) {
+    TKQBuilding* b = as_building(jednotky[n]);
+    if (b == nullptr || !b->placed || !valid_hex(b->xs, b->ys) || building_def(b->druh) == nullptr) continue;
+    TKQUnit* stand_in = make<TKQUnit>(0, njednotek + 1);  // on no hex, at the building's place
+    stand_in->xs = b->xs;
+    stand_in->ys = b->ys;
+    for (std::int32_t m = 1; m <= last; ++m) {
+      const TKQUnit* a = jednotky[m];
+      if (a == nullptr || a == b || !valid_hex(a->xs, a->ys) || vzdalenost(a->xs, a->ys, b->xs, b->ys) > 14) continue;
+      for (const TKQUnit* target : {static_cast<const TKQUnit*>(b), static_cast<const TKQUnit*>(stand_in), static_cast<const TKQUnit*>(b)}) {
+        line_of_fire_cache_enable(false);
+        const bool expected = v_dosahu_prime_strelby(a, target, 0, 40);
+        line_of_fire_cache_enable(true);
+        ASSERT_EQ(v_dosahu_prime_strelby(a, target, 0, 40), expected) << m << " at " << target->cislo;
+      }
+      differ += v_dosahu_prime_strelby(a, b, 0, 40) != v_dosahu_prime_strelby(a, stand_in, 0, 40);
+    }
+  }
+  for (const std::size_t k : kinds) defbuildings.buildings[k].obstacle = false;
+  EXPECT_GT(differ, 0);
 }
 
 // Two sides of soldiers and gun vehicles, some in reach of each other,

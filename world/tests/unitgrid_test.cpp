@@ -70,21 +70,28 @@ TEST_F(UnitGrid, OffersTheUnitsWithinTheDistanceInNumberOrderOnce) {
 bool wanted(const UnitGridFilter& f, std::int32_t x, std::int32_t y, const TKQUnit& u) {
   const std::int32_t d = vzdalenost(x, y, u.xs, u.ys);
   return d <= f.any ||
-         (d <= f.sided && ((unitgrid_side_bit(u.strana) & f.sides) != 0 || (f.rated && unitgrid_rated(u))));
+         (d <= f.sided && ((unitgrid_side_bit(u.strana) & f.sides) != 0 || (f.rated && unitgrid_rated(u)))) ||
+         (d <= f.acting && u.activity == f.activity);
 }
 
-TEST_F(UnitGrid, AFilterOffersTheUnitsOfItsSidesAndRatingsAsTheyAreNow) {
+TEST_F(UnitGrid, AFilterOffersTheUnitsOfItsSidesRatingsAndActivitiesAsTheyAreNow) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<std::int32_t> xd(-20, kHexRowWidth + 20), yd(-20, kHexRows + 20), sd(0, 8);
-  std::uniform_int_distribution<std::int32_t> rd(-1, 40), pick(1, 2000);
+  std::uniform_int_distribution<std::int32_t> rd(-1, 40), pick(1, 2000), ad(0, 3);
   constexpr std::int32_t kUnits = 2000;
   for (std::int32_t n = 1; n <= kUnits; ++n) {
     TKQHuman* h = at(n, xd(rng), yd(rng));
     h->strana = std::uint8_t(sd(rng));
     if (n % 7 == 0) h->Nevhodnost_cile[sd(rng)] = 3;
+    h->activity = ad(rng);
   }
   auto random_filter = [&] {
-    UnitGridFilter f{.any = rd(rng), .sided = rd(rng), .sides = std::uint32_t(rng()) & 0x1ff, .rated = rng() % 2 == 0};
+    UnitGridFilter f{.any = rd(rng),
+                     .sided = rd(rng),
+                     .sides = std::uint32_t(rng()) & 0x1ff,
+                     .rated = rng() % 2 == 0,
+                     .acting = rng() % 2 == 0 ? rd(rng) : -1,
+                     .activity = ad(rng)};
     return f;
   };
   auto check = [&](bool exact) {
@@ -99,14 +106,17 @@ TEST_F(UnitGrid, AFilterOffersTheUnitsOfItsSidesAndRatingsAsTheyAreNow) {
       for (std::int32_t n = 1; n <= kUnits; ++n)
         if (wanted(f, x, y, *jednotky[n])) want.push_back(n);
       if (exact) {
-        ASSERT_EQ(got, want) << x << "," << y << " any " << f.any << " sided " << f.sided;
+        ASSERT_EQ(got, want) << x << "," << y << " any " << f.any << " sided " << f.sided << " acting " << f.acting;
       } else {
         ASSERT_TRUE(std::includes(got.begin(), got.end(), want.begin(), want.end()))
-            << x << "," << y << " any " << f.any << " sided " << f.sided;
+            << x << "," << y << " any " << f.any << " sided " << f.sided << " acting " << f.acting;
       }
     }
   };
   unitgrid_build();
+  check(true);
+  // Activities changed without a note: they are read as they are now.
+  for (int k = 0; k < 300; ++k) jednotky[pick(rng)]->activity = ad(rng);
   check(true);
   // Sides and ratings changed and noted, some units moved too: every unit
   // the filter wants now is still offered.
