@@ -216,7 +216,7 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
 namespace {
 
 // Sorts the few numbers of [b, e) and drops the repeated ones; the new end.
-std::int32_t* sort_few(std::int32_t* b, std::int32_t* e) {
+[[gnu::always_inline]] inline std::int32_t* sort_few(std::int32_t* b, std::int32_t* e) {
   for (std::int32_t* i = b + 1; i < e; ++i) {
     const std::int32_t v = *i;
     std::int32_t* j = i;
@@ -233,7 +233,7 @@ constexpr std::ptrdiff_t kFewOffered = 32;
 // unitgrid_near; kByActivity: the filter also asks for units by their
 // activity (a search without it does no activity work).
 template <bool kByActivity>
-void near_units(Grid& g, std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::int32_t r,
+[[gnu::always_inline]] inline void near_units(Grid& g, std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::int32_t r,
                 std::vector<std::int32_t>& out) {
   const std::int32_t any = filter.any, sided = filter.sided, acting = filter.acting;
   const std::uint32_t sides = filter.sides;
@@ -399,6 +399,13 @@ void near_units(Grid& g, std::int32_t x, std::int32_t y, const UnitGridFilter& f
   out.insert(out.end(), found, o);
 }
 
+// The searches without activities, the many small ones of target choice,
+// are inlined into unitgrid_near; those with them are called.
+[[gnu::noinline]] void near_acting(Grid& g, std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
+                                   std::int32_t r, std::vector<std::int32_t>& out) {
+  near_units<true>(g, x, y, filter, r, out);
+}
+
 }  // namespace
 
 void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
@@ -407,7 +414,7 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
   if (!g.current || r < 0) return;
   if (g.stale) build(g);
   if (filter.acting >= 0)
-    near_units<true>(g, x, y, filter, r, out);
+    near_acting(g, x, y, filter, r, out);
   else
     near_units<false>(g, x, y, filter, r, out);
 }
