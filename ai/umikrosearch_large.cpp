@@ -181,6 +181,21 @@ struct tmover {
   }
 };
 
+// The price of entering hex c, (tx, ty), whose ground costs a: a, plus what
+// stands there, or price_blocked; n: the unit's nervousness.
+[[gnu::always_inline]] inline std::int32_t with_obstruction(const tmover& mv, const world::thexcell& c, std::int32_t a,
+                                                            std::int32_t n, std::int32_t tx, std::int32_t ty) {
+  std::int32_t z;
+  if (c.okolni != 0)
+    z = zavazeji7(*mv.unit, tx, ty);
+  else if (c.jedn == nullptr)
+    return a;
+  else
+    z = c.jedn->zavazeni;
+  const std::int32_t price = detail::obstruction_price(z, n);
+  return price == price_blocked ? price_blocked : a + price;
+}
+
 // cena7 of a unit of movement kind t: the price of moving from (x, y) in
 // direction k (6: of staying).  Wheeled, tracked and the other ordinary
 // vehicles are priced here from the compact grid; the rest by cena7.
@@ -198,15 +213,7 @@ inline std::int32_t price7(const tmover& mv, int t, std::int32_t x, std::int32_t
   if (cls > world::kVehicleBlocked) return 0;
   const std::int32_t a = world::tab_narocnost_pro_auta[std::size_t(t)][cls];
   if (a == 0) return 0;
-  std::int32_t z;
-  if (c.okolni != 0)
-    z = zavazeji7(*mv.unit, tx, ty);
-  else if (c.jedn == nullptr)
-    return a;
-  else
-    z = c.jedn->zavazeni;
-  const std::int32_t price = detail::obstruction_price(z, mv.n);
-  return price == price_blocked ? price_blocked : a + price;
+  return with_obstruction(mv, c, a, mv.n, tx, ty);
 }
 
 // cena10 with the prices of price7.
@@ -237,15 +244,7 @@ inline std::int32_t price7_near(const tmover& mv, const std::uint16_t* tab, std:
   if (cls > world::kVehicleBlocked) return 0;
   const std::int32_t a = tab[cls];
   if (a == 0) return 0;
-  std::int32_t z;
-  if (c.okolni != 0)
-    z = zavazeji7(*mv.unit, tx, ty);
-  else if (c.jedn == nullptr)
-    return a;
-  else
-    z = c.jedn->zavazeni;
-  const std::int32_t price = detail::obstruction_price(z, n);
-  return price == price_blocked ? price_blocked : a + price;
+  return with_obstruction(mv, c, a, n, tx, ty);
 }
 
 // The grid offset (tsearch::at) of the neighbour in direction k.
