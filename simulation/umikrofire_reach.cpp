@@ -139,6 +139,8 @@ LineCache& line_cache() {
 }
 // The shooter's hex (x 0..1023, y 0..511) and the offset to the target
 // (each within kMaxFireRings).
+static_assert(world::kHexRowWidth <= 1024 && world::kHexRows <= 512 && kMaxFireRings < 128,
+              "a line key holds x in 10 bits, y in 9 and each offset in 8");
 std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
   return std::uint64_t(std::uint32_t(x) & 1023) | std::uint64_t(std::uint32_t(y) & 511) << 10 |
          std::uint64_t(std::uint32_t(dx + 128) & 255) << 19 | std::uint64_t(std::uint32_t(dy + 128) & 255) << 27;
