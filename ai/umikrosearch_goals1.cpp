@@ -289,15 +289,25 @@ struct SweepCache {
     SweepKey key{};
     const tkeptsweep* sweep = nullptr;
   };
+  // The sweeps last found for a target, two by unit number (so the searchers
+  // of several weapons find theirs); valid while the generation stays.
+  struct ByTarget {
+    SweepKey key{};
+    std::uint64_t generation = 0;
+    const tkeptsweep* sweep = nullptr;
+  };
   bool enabled = true;
   std::uint64_t epoch = 0;
+  std::uint64_t generation = 1;  // counts the clears
   std::size_t hexes = 0;
   std::unordered_map<SweepKey, tkeptsweep, SweepKeyHash> sweeps;
   std::vector<Recent> recent = std::vector<Recent>(kRecent);
+  std::vector<ByTarget> by_target;
   void clear() {
     sweeps.clear();
     std::fill(recent.begin(), recent.end(), Recent{});
     hexes = 0;
+    ++generation;
   }
 };
 constexpr std::size_t kSweepCacheHexes = std::size_t(1) << 21;  // about 16 MB
@@ -313,20 +323,20 @@ void firing_sweep_cache_enable(bool on) { sweep_cache().enabled = on; }
 
 std::size_t firing_sweeps_kept() { return sweep_cache().sweeps.size(); }
 
-const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target) {
+namespace {
+
+// The kept sweep of key, made when missing: the caller has checked that
+// (x, y) lies on the map and that neither the unit nor the target is a
+// building, and the key is the unit's.
+const tkeptsweep* kept_sweep(const SweepKey& key, TKQUnit& unit, const TKQUnit* target) {
   SweepCache& c = sweep_cache();
-  if (!c.enabled || world::invalid_hex(x, y) || world::as_building(target) != nullptr ||
-      world::as_building(&unit) != nullptr)
-    return nullptr;
   if (simulation::rvzd[1][0] == 0) simulation::usight_start();
   if (c.epoch != world::hex_obstacles_epoch || c.hexes > kSweepCacheHexes) {
     c.clear();
     c.epoch = world::hex_obstacles_epoch;
   }
-  const bool direct = direct_fire(unit.typ_utoku);
-  const std::int32_t mindostr = kRangeUnit * unit.min_dosah_utoku;
-  const std::int32_t maxdostr = kRangeUnit * unit.max_dosah_utoku;
-  const SweepKey key{x, y, mindostr, maxdostr, direct};
+  const std::int32_t x = key.x, y = key.y, mindostr = key.mindostr, maxdostr = key.maxdostr;
+  const bool direct = key.direct;
   SweepCache::Recent& recent = c.recent[SweepKeyHash{}(key) & (SweepCache::kRecent - 1)];
   if (recent.sweep != nullptr && recent.key == key) return recent.sweep;
   if (const auto it = c.sweeps.find(key); it != c.sweeps.end()) {
@@ -371,6 +381,36 @@ const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t 
   c.hexes += k.hexes.size();
   recent = {key, &c.sweeps.emplace(key, std::move(k)).first->second};
   return recent.sweep;
+}
+
+// kept_sweep looked up by the target's number first.
+const tkeptsweep* kept_sweep_of(const SweepKey& key, TKQUnit& unit, const TKQUnit& target) {
+  SweepCache& c = sweep_cache();
+  const std::size_t n = std::size_t(std::uint16_t(target.cislo));
+  if (c.epoch == world::hex_obstacles_epoch && 2 * n + 1 < c.by_target.size()) {
+    for (std::size_t w = 2 * n; w <= 2 * n + 1; ++w) {
+      const SweepCache::ByTarget& b = c.by_target[w];
+      if (b.generation == c.generation && b.key == key) return b.sweep;
+    }
+  }
+  const tkeptsweep* k = kept_sweep(key, unit, &target);
+  if (c.by_target.size() <= 2 * n + 1) c.by_target.resize(2 * n + 2);
+  // A way that holds another place of the target is stale first.
+  SweepCache::ByTarget* way = &c.by_target[2 * n];
+  if (way->generation == c.generation && way->key.x == key.x && way->key.y == key.y) ++way;
+  *way = {key, c.generation, k};
+  return k;
+}
+
+}  // namespace
+
+const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target) {
+  if (!sweep_cache().enabled || world::invalid_hex(x, y) || world::as_building(target) != nullptr ||
+      world::as_building(&unit) != nullptr)
+    return nullptr;
+  return kept_sweep({x, y, kRangeUnit * unit.min_dosah_utoku, kRangeUnit * unit.max_dosah_utoku,
+                     direct_fire(unit.typ_utoku)},
+                    unit, target);
 }
 
 void firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target,
@@ -624,6 +664,39 @@ void priprav_cil_att1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
   detail::firing_sweep(unit, x, y, target, [&](std::int32_t hx, std::int32_t hy, bool last_hex) {
     lower_mark(s, hx, hy, last_hex ? value + kLastHexOfReach : value);
   });
+}
+
+tfiringgoals::tfiringgoals(TKQUnit& unit)
+    : unit_(unit), close_(unit.max_dosah_utoku == 1),
+      keeps_(detail::sweep_cache().enabled && world::as_building(&unit) == nullptr),
+      direct_(direct_fire(unit.typ_utoku)), fog_(-1), mindostr_(kRangeUnit * unit.min_dosah_utoku),
+      maxdostr_(kRangeUnit * unit.max_dosah_utoku) {
+  // The unit's part of detail::target_unseen.
+  if ((world::Multiplayer || unit.strana == world::ktery_hrac) && world::druh_fogu == 0 &&
+      world::side_fog.in_range(unit.strana))
+    fog_ = world::side_fog[unit.strana];
+}
+
+void tfiringgoals::mark(tsearch& s, std::int32_t value, const TKQUnit* target) {
+  if (close_ || !keeps_ || target == nullptr) return priprav_cil_att1(s, unit_, 0, 0, value, target);
+  const std::int32_t x = target->xs, y = target->ys;
+  if (world::invalid_hex(x, y) || world::as_building(target) != nullptr)
+    return priprav_cil_att1(s, unit_, 0, 0, value, target);
+  if (fog_ >= 0 && target->kdokolikvidi.in_range(fog_) && target->kdokolikvidi[fog_] == 0) {
+    priprav_cil_tounit1(s, unit_, target, 0);
+    return;
+  }
+  const detail::tkeptsweep* kept = detail::kept_sweep_of({x, y, mindostr_, maxdostr_, direct_}, unit_, *target);
+  // As priprav_cil_att1 marks a kept sweep.
+  if (value >= no_goal || kept->blocks.empty()) return;
+  if (allocated_ != &s) {
+    s.ensure_allocated();
+    allocated_ = &s;
+  }
+  s.box_g1_.widen(kept->box.x0, kept->box.y0);
+  s.box_g1_.widen(kept->box.x1, kept->box.y1);
+  const std::int32_t last_value = value + kLastHexOfReach;
+  lower_blocks(s.g1_, *kept, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
 }
 
 void priprav_cil_enter1(tsearch& s, TKQUnit& unit, std::int32_t, std::int32_t, const TKQUnit* vehicle) {

@@ -81,6 +81,25 @@ void priprav_cil_entrance1(tsearch& s, world::TKQUnit& unit, const world::TKQUni
 // given).
 void priprav_cil_att1(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y,
                       std::int32_t value, const world::TKQUnit* target);
+// priprav_cil_att1(s, unit, 0, 0, value, target) for one unit against the
+// many targets of a job search: what the marking takes from the unit alone
+// (its weapon's reach and kind, whether its side sees by fog) is worked out
+// once.  The unit, its side's fog and the search record stay while it is
+// used.
+class tfiringgoals {
+ public:
+  explicit tfiringgoals(world::TKQUnit& unit);
+  void mark(tsearch& s, std::int32_t value, const world::TKQUnit* target);
+
+ private:
+  world::TKQUnit& unit_;
+  bool close_;          // weapon reach 1
+  bool keeps_;          // sweeps against this unit's targets may be kept
+  bool direct_;         // a free line of fire needed
+  std::int32_t fog_;    // the fog index whose sight counts tell an unseen target; -1 none
+  std::int32_t mindostr_, maxdostr_;
+  const tsearch* allocated_ = nullptr;  // the record known to hold its arrays
+};
 // Close-combat positions (weapon reach 1).
 void priprav_cil_att1_close(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y,
                             std::int32_t value, const world::TKQUnit* target);

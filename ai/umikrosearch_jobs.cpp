@@ -303,14 +303,20 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
     world::UnitGridFilter wanted = enemies_within(unit, attacks ? MaxDistAttack : -1);
     if (any_friend) {
       wanted.any = MaxDistReach + 2;
-    } else if (p.h >= 0) {
+    } else if (p.h >= 0 && world::unit_can_help_build(unit, nullptr)) {
+      // A unit being built that is no possible enemy gives work only to a
+      // unit that can help build (of the targets only a behemoth asks more).
       wanted.acting = MaxDistReach + 1;
       wanted.activity = world::act_build;
     }
     const bool works = attacks || any_friend || p.h >= 0;
+    tfiringgoals firing(unit);
     if (works) for_each_unit_within(unit, wanted, [&](std::int32_t n) {
       TKQUnit* U = world::jednotky[n];
       if (U == nullptr || !U->placed || U == &unit) return;
+      // Without jobs on friends, a unit out of sight gives work only while
+      // it is being built (the tests below come to the same).
+      if (!any_friend && !seen_by(unit, *U) && !(p.h >= 0 && U->activity == world::act_build)) return;
       // Only a unit of an enemy side or of side 0 can be an enemy.
       if (world::attitudes[unit.strana][U->strana] != world::attitude_enemy && U->strana != 0 && no_friend_job(*U))
         return;
@@ -325,7 +331,7 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
           const std::int32_t r = nevhodnost_cile(unit, *U);
           if (r >= 0) {
             lazy_reset1(s);
-            priprav_cil_att1(s, unit, 0, 0, p.A + r / 5, U);
+            firing.mark(s, p.A + r / 5, U);
             zkontroluj_cil_pod_sebou1(s, unit, 'A', U);
           }
         } else if (simulation::jednotka_v_dostrelu(unit, *U)) {
