@@ -293,4 +293,83 @@ TEST_F(FiringSweepCache, KeptSweepMarksEqualFreshOnesForEveryValue) {
   ai::clrsearch1(ai::search);
 }
 
+// The firing goals of a job search (one searcher, many targets, sweeps found
+// by target number) equal priprav_cil_att1 without kept sweeps, while the
+// targets move, their numbers pass to other units and obstacles come and go.
+TEST_F(FiringSweepCache, FiringGoalsOfASearchEqualFreshOnesAsTargetsMove) {
+  std::mt19937 rng(31);
+  auto roll = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+  struct Shooter {
+    std::uint8_t kind, min, max;
+  };
+  const std::vector<Shooter> kinds = {{1, 0, 6}, {1, 2, 9}, {4, 0, 5}, {1, 0, 1}};
+  std::vector<TKQHuman*> shooters;
+  for (const Shooter& sh : kinds) {
+    TKQHuman* u = person(25, 20);
+    u->typ_utoku = sh.kind;
+    u->min_dosah_utoku = sh.min;
+    u->max_dosah_utoku = sh.max;
+    shooters.push_back(u);
+  }
+  std::vector<TKQHuman*> targets;
+  for (int k = 0; k < 12; ++k) {
+    TKQHuman* t = person(roll(12, 38), roll(8, 32));
+    t->cislo = std::int16_t(1 + k % 8);  // numbers shared: a number passes to another unit
+    targets.push_back(t);
+  }
+  TKQBuilding* fort = building(30, 12, 1);
+  fort->cislo = 9;
+  auto marks = [&](TKQHuman& shooter, const std::vector<const TKQUnit*>& aims, const std::vector<std::int32_t>& values,
+                   bool by_search) {
+    ai::clrsearch1(ai::search);
+    if (by_search) {
+      ai::tfiringgoals goals(shooter);
+      for (std::size_t i = 0; i < aims.size(); ++i) goals.mark(ai::search, values[i], aims[i]);
+    } else {
+      ai::detail::firing_sweep_cache_enable(false);
+      for (std::size_t i = 0; i < aims.size(); ++i) ai::priprav_cil_att1(ai::search, shooter, 0, 0, values[i], aims[i]);
+      ai::detail::firing_sweep_cache_enable(true);
+    }
+    std::vector<std::uint8_t> out;
+    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) out.push_back(ai::search.goal1(x, y));
+    return out;
+  };
+  std::int32_t compared = 0;
+  for (int round = 0; round < 150; ++round) {
+    switch (roll(0, 5)) {
+      case 0: {
+        TKQHuman& t = *targets[std::size_t(roll(0, int(targets.size()) - 1))];
+        t.xs = roll(12, 38);
+        t.ys = roll(8, 32);
+        break;
+      }
+      case 1: {
+        const std::int32_t x = roll(12, 38), y = roll(8, 32);
+        if (hexes[y][x].prek == nullptr && hexes[y][x].jedn == nullptr) {
+          tprekazka* o = object(x, y, 1);
+          simulation::place_env_to_map(o);
+          placed_objects_.push_back(o);
+        }
+        break;
+      }
+      default: {
+        TKQHuman& shooter = *shooters[std::size_t(roll(0, int(shooters.size()) - 1))];
+        std::vector<const TKQUnit*> aims;
+        std::vector<std::int32_t> values;
+        for (int k = roll(1, 8); k > 0; --k) {
+          aims.push_back(roll(0, 9) == 0 ? static_cast<const TKQUnit*>(fort)
+                                         : targets[std::size_t(roll(0, int(targets.size()) - 1))]);
+          values.push_back(roll(0, 60));
+        }
+        const auto fresh = marks(shooter, aims, values, false);
+        EXPECT_EQ(marks(shooter, aims, values, true), fresh) << "round " << round;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 60);
+  ai::clrsearch1(ai::search);
+}
+
 }  // namespace
