@@ -170,12 +170,12 @@ void OdstranMrtvoly() {
     TKQUnit* u = jednotky[i];
     if (u == nullptr || !u->placed || u->health != 0) continue;
     Remains r;
-    if (TKQHuman* h = as_human(u))
-      human_step(*h, r);
-    else if (TKQVehicle* v = as_vehicle(u))
-      vehicle_step(*v, r);
-    else if (TKQBuilding* b = as_building(u))
-      building_step(*b, r);
+    switch (u->FTyp) {  // the class GetType gives, without the virtual calls of the casts
+      case typ_human: human_step(static_cast<TKQHuman&>(*u), r); break;
+      case typ_vehicle: vehicle_step(static_cast<TKQVehicle&>(*u), r); break;
+      case typ_building: building_step(static_cast<TKQBuilding&>(*u), r); break;
+      default: break;
+    }
     if (r.destroy) remove_unit_now(u, r);
   }
   age_crates();

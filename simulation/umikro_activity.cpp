@@ -47,7 +47,7 @@ bool is_spec_class(std::int32_t c) { return c == class_sniper || c == class_mort
 // A unit with its class read once: the typed pointer of its class, the
 // others nullptr.
 struct Typed {
-  explicit Typed(TKQUnit& u) : cls(u.GetType()) {
+  explicit Typed(TKQUnit& u) : cls(u.FTyp) {  // FTyp holds GetType from construction on
     if (cls == typ_human) h = static_cast<TKQHuman*>(&u);
     else if (cls == typ_vehicle) v = static_cast<TKQVehicle*>(&u);
     else if (cls == typ_building) b = static_cast<TKQBuilding*>(&u);
@@ -423,9 +423,16 @@ void collect_mikro_params() {
   bool hint_shown = false;
   for (TMikroItem& m : MikroParams) m = TMikroItem{};
   GlobalParams = false;
+  if (njednotek >= 1) (void)jednotky[njednotek];  // the bounds checked once for the pass
+  TKQUnit* const* const slot = jednotky.v;
   for (std::int32_t n = 1; n <= njednotek; ++n) {
-    prefetch_unit(n + 2);
-    TKQUnit* u = jednotky[n];
+    // The lines of the record two numbers ahead that this loop reads.
+    if (n + 2 <= njednotek)
+      if (const TKQUnit* ahead = slot[n + 2]) {
+        const char* p = reinterpret_cast<const char*>(ahead);
+        for (const std::ptrdiff_t line : {0x0, 0xc0, 0x1c0, 0x240, 0x280, 0x300}) __builtin_prefetch(p + line);
+      }
+    TKQUnit* u = slot[n];
     if (u == nullptr || !u->placed || u->strana > 8) continue;
     TMikroItem& m = MikroParams[u->strana];
     const Typed t(*u);

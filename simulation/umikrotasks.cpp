@@ -83,8 +83,9 @@ inline void reassign_unit(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::s
   if (u.cilcinnosti == fromunit) u.cilcinnosti = tounit;
   if (u.AttackTarget == fromunit) u.AttackTarget = tounit;
   if (u.transport == fromunit) u.transport = tounit;
-  // The class asked once: as_human, as_vehicle and Unit_is_Behemoth ask it too.
-  const std::uint8_t type = u.GetType();
+  // The class from the record: FTyp holds GetType from construction on,
+  // and the scan saves the virtual call on every unit.
+  const std::uint8_t type = u.FTyp;
   if (type == world::typ_human) {
     auto& h = static_cast<TKQHuman&>(u);
     if (h.je_cilem == fromunit || h.Tamer == fromunit || h.domovx == -1) reassign_human(h, fromunit, tounit, leaving);

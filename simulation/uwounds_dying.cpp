@@ -320,7 +320,7 @@ void zpracuj_umirani() {
     TKQUnit* u = jednotky[i];
     if (u == nullptr || !u->placed) continue;
     if (u->stav1 > 0) --u->stav1;
-    switch (u->GetType()) {  // asked once, as the casts would ask it in turn
+    switch (u->FTyp) {  // the class GetType gives, without the virtual call
       case typ_human: human_step(static_cast<TKQHuman&>(*u)); break;
       case typ_vehicle: vehicle_step(static_cast<TKQVehicle&>(*u)); break;
       case typ_building: building_step(static_cast<TKQBuilding&>(*u)); break;

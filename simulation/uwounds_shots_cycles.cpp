@@ -361,9 +361,21 @@ std::int32_t vehicle_aim_direction(const TKQVehicle& v) {
 
 // Rest of a vehicle; `turret` returns the turret to its rest position
 // first, which a vehicle that is not ready does only every 12th tick.
+// An unready vehicle turns its turret back only every 12th tick.
+bool vehicle_turret_rests_anyway(const TKQVehicle& v) { return (tick + v.cislo) % 12 == 1; }
+
+// Whether the turret's turn back in vehicle_rest changes the weapon's
+// direction this tick.
+bool turret_rest_moves(const TKQVehicle& v) {
+  const std::uint8_t k = v.druh_otaceni;
+  if ((k == 3 || k == 4) && v.kdystrilel == 0 && !one_of(v.activity, {1, 3, 4, 6})) return v.zbran_smer != v.smer * 6;
+  if ((k == turret_fixed && v.kdystrilel == 0) || k == turret_mastodon) return v.zbran_smer != 0;
+  return false;
+}
+
 void vehicle_rest(TKQVehicle& v, bool turret, bool not_ready) {
   if (turret) {
-    if (!not_ready || (tick + v.cislo) % 12 == 1) {
+    if (!not_ready || vehicle_turret_rests_anyway(v)) {
       const std::uint8_t k = v.druh_otaceni;
       if ((k == 3 || k == 4) && v.kdystrilel == 0 && !one_of(v.activity, {1, 3, 4, 6}))
         turn_toward(v.zbran_smer, v.smer * 6);
@@ -597,6 +609,12 @@ std::int8_t advance_shot_phase(ShooterKind who, std::uint8_t kind, std::int8_t p
 void zpracuj_cinnost_pistole(TKQHuman& h) {
   h.chce_strilet = false;
   count_down_reload(h);
+  // Nothing to aim at and no burst to clear: an unready and a ready person
+  // rest alike, so readiness need not be asked.
+  if (!has_target(h) && h.faze_strelby == 0 && h.strileni == 0) {
+    human_rest(h);
+    return;
+  }
   if (!unit_ready_for_fire(h)) {
     h.faze_strelby = 0;
     h.strileni = 0;
@@ -649,6 +667,12 @@ void zpracuj_cinnost_zbrane(TKQVehicle& v) {
   if (v.typ_utoku == typutoku_crane && !has_target(v) &&
       (v.activity == act_help_build || v.activity == act_repair_building)) {
     v.AttackTarget = v.cilcinnosti;
+  } else if (!has_target(v) && v.faze_strelby == 0 && v.strileni == 0 &&
+             (vehicle_turret_rests_anyway(v) || !turret_rest_moves(v))) {
+    // Nothing to aim at and no burst to clear: the unready and the ready
+    // rest leave the same state, so readiness need not be asked.
+    vehicle_rest(v, true, false);
+    return;
   } else if (!unit_ready_for_fire(v)) {
     v.faze_strelby = 0;
     v.strileni = 0;

@@ -251,6 +251,54 @@ TEST_F(FiringCycles, UnreadyPersonDropsTheBurst) {
 
 // ---- Vehicles ------------------------------------------------------------------------
 
+// Without a target a ready vehicle turns its turret back every tick, an
+// unready one (out of fuel) only at every 12th tick of its number; a burst
+// still running is dropped only by the unready one.
+TEST_F(FiringCycles, TurretWithoutTargetTurnsBackEveryTickReadyAndEveryTwelfthUnready) {
+  struct Case { std::uint8_t turret; std::int8_t start; std::int8_t home; };
+  const Case cases[] = {{3, 9, 6}, {4, 3, 6}, {2, 3, 0}, {2, -2, 0}, {6, 2, 0}};
+  TKQVehicle* v = gun_vehicle(typutoku_bazuka, 3, 0, 1);  // facing 1: the hull's direction is 6
+  for (const Case& c : cases)
+    for (const bool ready : {true, false}) {
+      rest(*v);
+      v->druh_otaceni = c.turret;
+      v->out_of_fuel = !ready;
+      v->AttackTarget = nullptr;
+      v->zbran_smer = c.start;
+      std::int32_t want = c.start;
+      for (std::int32_t t = 1; t <= 30; ++t) {
+        simulation::tick = t;
+        zpracuj_cinnost_zbrane(*v);
+        if (ready || (t + v->cislo) % 12 == 1) want += want < c.home ? 1 : (want > c.home ? -1 : 0);
+        ASSERT_EQ(v->zbran_smer, want) << int(c.turret) << " " << ready << " tick " << t;
+      }
+      v->strileni = 2;
+      v->faze_strelby = 1;
+      zpracuj_cinnost_zbrane(*v);
+      EXPECT_EQ(v->strileni, ready ? 2 : 0) << int(c.turret);
+      EXPECT_FALSE(v->chce_strilet);
+    }
+}
+
+TEST_F(FiringCycles, PersonWithoutTargetKeepsNoBurstReadyOrNot) {
+  TKQHuman* h = shooter(typutoku_kulomet, 3, 8);
+  for (const bool ready : {true, false}) {
+    rest(*h);
+    h->Slept = ready ? 0 : 5;
+    h->activity = act_attack;
+    h->kdystrilel = 4;
+    zpracuj_cinnost_pistole(*h);
+    EXPECT_EQ(h->activity, act_none) << ready;
+    EXPECT_EQ(h->kdystrilel, 3) << ready;
+    EXPECT_EQ(h->faze_strelby, 0) << ready;
+    h->strileni = 2;
+    h->faze_strelby = 1;
+    zpracuj_cinnost_pistole(*h);
+    EXPECT_EQ(h->strileni, ready ? 2 : 0) << ready;
+    EXPECT_FALSE(h->chce_strilet);
+  }
+}
+
 TEST_F(FiringCycles, FixedGunShootsOnlyAlongTheHullMovingAtMostTwoSteps) {
   struct Case {
     std::int32_t x, y;
