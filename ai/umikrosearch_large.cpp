@@ -985,17 +985,9 @@ struct tpasslarge {
     mem = std::max(mem, front - back + maxsearch - 1);
     std::int32_t x, y, cost, plan, sm, p;
     if (!take(x, y, cost, plan, sm, p)) return false;
-    // The entry taken next is known now: ask for its cost entry and the
-    // cells its leave price reads while this state is expanded.
-    const tsearchpoz* const nx_e =
-        Akt1 ? (front > 1 ? &buf[0] : nullptr) : (back < maxsearch ? &buf[maxsearch - 1] : nullptr);
-    if (nx_e != nullptr) {
-      __builtin_prefetch(grid + (Spec ? idxSpec(nx_e->xpoz, nx_e->ypoz, nx_e->smpoz, nx_e->podvpoz)
-                                      : idx7(nx_e->xpoz, nx_e->ypoz, nx_e->smpoz)));
-      const std::size_t cell = std::size_t(nx_e->ypoz) * world::kMapGridRowWidth + std::size_t(nx_e->xpoz);
-      __builtin_prefetch(cells + cell);
-      __builtin_prefetch(stays + cell);
-    }
+    // The entry taken next is mostly the newest, whose cells were asked for
+    // when it was stored and whose cost entry was just written: no fetch
+    // ahead here.
     const std::int32_t step = (Full ? detail::pack4(plan, 1, min_plan) : detail::pack7(plan, 1)) - plan;
     if (plan < maxstep) [[unlikely]] {
       switch (sm) {
