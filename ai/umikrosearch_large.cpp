@@ -181,6 +181,55 @@ struct tmover {
   }
 };
 
+// Per row of the current map, the columns lo .. lo + span of the hexes
+// whose six neighbours all lie on the map (detail::neighbours_on_map), and
+// those of the hexes on the map; lo lies far above every column where
+// there are none.  Made again when another map becomes current (which
+// counts an obstacle change).
+struct tinnerrows7 {
+  const world::tmap* map = nullptr;
+  std::uint64_t epoch = 0;
+  bool made = false;
+  static constexpr std::int32_t kNone = 1 << 30;
+  struct trow {
+    std::int32_t lo;
+    std::uint32_t span;
+  };
+  trow rows[world::kHexRows];
+  trow hexes[world::kHexRows];
+
+  void refresh() {
+    const world::tmap* m = world::map;
+    if (made && m == map && epoch == world::hex_obstacles_epoch) return;
+    map = m;
+    epoch = world::hex_obstacles_epoch;
+    made = true;
+    for (std::int32_t y = 0; y < world::kHexRows; ++y) {
+      trow& row = rows[y];
+      row = {kNone, 0};
+      hexes[y] = {kNone, 0};
+      if (m != nullptr && y >= m->hminy && y <= m->hmaxy && m->hminx[std::size_t(y)] <= m->hmaxx[std::size_t(y)])
+        hexes[y] = {m->hminx[std::size_t(y)], static_cast<std::uint32_t>(m->hmaxx[std::size_t(y)] - m->hminx[std::size_t(y)])};
+      if (m == nullptr || y - 1 < m->hminy || y + 1 > m->hmaxy) continue;
+      const std::size_t r = std::size_t(y);
+      const int lo = std::max({m->hminx[r - 1] + 1, m->hminx[r] + 1, static_cast<int>(m->hminx[r + 1])});
+      const int hi = std::min({static_cast<int>(m->hmaxx[r - 1]), m->hmaxx[r] - 1, m->hmaxx[r + 1] - 1});
+      if (lo <= hi) row = {lo, static_cast<std::uint32_t>(hi - lo)};
+    }
+  }
+  // neighbours_on_map for a hex of the grid.
+  bool contains_grid(std::int32_t x, std::int32_t y) const {
+    const trow row = rows[y];
+    return static_cast<std::uint32_t>(x - row.lo) <= row.span;
+  }
+  // The hex (x, y) of the grid lies on the map.
+  bool on_map_grid(std::int32_t x, std::int32_t y) const {
+    const trow row = hexes[y];
+    return static_cast<std::uint32_t>(x - row.lo) <= row.span;
+  }
+};
+tinnerrows7 inner_rows7;
+
 // The price of entering hex c, (tx, ty), whose ground costs a: a, plus what
 // stands there, or price_blocked; n: the unit's nervousness.
 [[gnu::always_inline]] inline std::int32_t with_obstruction(const tmover& mv, const world::thexcell& c, std::int32_t a,
@@ -678,16 +727,34 @@ struct tpasslarge {
   const std::int32_t n, maxstep, cx, cy, ew, min_plan;
   const std::uint8_t block_mask;
   const world::tmap* const map;  // nullptr: no hex is valid
+  // What the detailed expansions read: the goal marks, the rows of hexes
+  // with all neighbours on the map, the moves tried (1, 3 or 6 of the
+  // step order), the size-4 rule and, per chassis state p (7: 0), the
+  // movement kind and its row of tab_narocnost_pro_auta.
+  const std::uint8_t* const marks;
+  const tinnerrows7& rows;
+  const int count;
+  const bool ten;
+  int kind[3];
+  const std::uint16_t* tab[3];
   std::int32_t front, back, steps, mem;
-  __m128i box;  // the direction-free planes' reset box (box_vector)
+  __m128i box;   // the direction-free planes' reset box (box_vector)
+  __m128i fbox;  // the facing planes' reset box
 
   tpasslarge(tsearch& rec, const tmover& m, const detail::testimate& e, std::int32_t bound, int free_t)
       : s(rec), mv(m), est(e), max(bound), buf(rec.buf.data()), grid(Spec ? rec.ms_ : rec.m7_),
         free_goals(rec.g7_ + std::size_t(6) * tsearch::cells), cells(m.cells), stays(m.stays),
         free_row(world::tab_narocnost_pro_auta[std::size_t(free_t)].data()), unit(m.unit), n(m.n),
         maxstep(rec.maxstep), cx(e.cx), cy(e.cy), ew(e.w), min_plan(world::defml.search_min_plan),
-        block_mask(m.block_mask), map(world::map), front(rec.buf1), back(rec.buf2), steps(rec.testkroky),
-        mem(rec.testmem), box(box_vector(Spec ? rec.box_msfree_ : rec.box_m7free_)) {}
+        block_mask(m.block_mask), map(world::map), marks(rec.g7_), rows(inner_rows7),
+        count(!Spec && m.forward_only ? 1 : m.out_of_fuel ? 3 : 6), ten(m.ten), front(rec.buf1), back(rec.buf2),
+        steps(rec.testkroky), mem(rec.testmem), box(box_vector(Spec ? rec.box_msfree_ : rec.box_m7free_)),
+        fbox(box_vector(Spec ? rec.box_ms_ : rec.box_m7_)) {
+    for (int p = 0; p < 3; ++p) {
+      kind[p] = m.veh == nullptr ? 0 : Spec ? p + 4 : m.veh->typ_pohybu;
+      tab[p] = world::tab_narocnost_pro_auta[std::size_t(kind[p])].data();
+    }
+  }
 
   void store() {
     s.buf1 = front;
@@ -695,31 +762,163 @@ struct tpasslarge {
     s.testkroky = steps;
     s.testmem = mem;
     (Spec ? s.box_msfree_ : s.box_m7free_) = box_of(box);
+    (Spec ? s.box_ms_ : s.box_m7_) = box_of(fbox);
   }
-  // The list's ends and the free box handed to f, which works on the
-  // record; kept apart from the pass object so that its values stay
-  // unaliased.
-  struct tends {
-    std::int32_t front, back;
-    __m128i box;
+
+  // detail::tpass::append on the pass's ends.
+  [[gnu::always_inline]] bool append(bool now, std::int32_t x, std::int32_t y, std::int32_t facing,
+                                     std::int32_t chassis, std::int32_t plan, std::int32_t cost) {
+    if (front - 1 >= back) [[unlikely]] {  // full: ruled out by the step limit
+      ZARN_ASSERT(false, kModule);
+      return false;
+    }
+    const std::int32_t to_front = now == Akt1;
+    tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
+    front += to_front;
+    back -= 1 - to_front;
+    put_entry(e, entry_position(x, y, facing, chassis), plan, cost);
+    return true;
+  }
+
+  // store_packed on the pass's ends; at: tsearch::at(x, y).
+  [[gnu::always_inline]] bool store_state(std::size_t at, std::int32_t x, std::int32_t y, bool now,
+                                          std::int32_t cost, std::int32_t plan, std::int32_t chassis,
+                                          std::int32_t facing, bool goals) {
+    constexpr std::size_t cells_ = tsearch::cells;
+    const std::size_t i =
+        Spec ? (facing < 6 ? at * tsearch::spec_block + std::size_t(chassis - 1) * tsearch::spec_chassis +
+                                 std::size_t(facing)
+                           : tsearch::spec_free + std::size_t(chassis - 1) * cells_ + at)
+             : std::size_t(facing) * cells_ + at;
+    if (cost >= grid[i]) return false;
+    if (goals && goal_check(s, marks[std::size_t(facing) * cells_ + at], cost, plan)) return false;
+    if (!append(now, x, y, facing, chassis, plan, cost)) return false;
+    grid[i] = static_cast<std::int16_t>(cost);
+    if constexpr (!Full) {
+      if constexpr (Spec) {
+        grid[tsearch::spec_free + at] = static_cast<std::int16_t>(cost);
+        grid[tsearch::spec_free + cells_ + at] = static_cast<std::int16_t>(cost);
+      } else {
+        grid[6 * cells_ + at] = static_cast<std::int16_t>(cost);
+      }
+    }
+    return true;
+  }
+
+  // Both reset boxes widened by (x, y) and its neighbours, kept in the grid.
+  [[gnu::always_inline]] void widen_both_round(std::int32_t x, std::int32_t y) {
+    const __m128i p = _mm_shuffle_epi32(
+        _mm_cvtsi32_si128(static_cast<std::int32_t>((static_cast<std::uint32_t>(x) & 0xFFFFu) |
+                                                    static_cast<std::uint32_t>(y) << 16)),
+        0);
+    const __m128i q = _mm_max_epi16(_mm_mullo_epi16(_mm_add_epi16(p, _mm_setr_epi16(-1, -1, 1, 1, 0, 0, 0, 0)),
+                                                    _mm_setr_epi16(1, 1, -1, -1, 0, 0, 0, 0)),
+                                    _mm_setr_epi16(0, 0, -520, -399, -32768, -32768, -32768, -32768));
+    box = _mm_min_epi16(box, q);
+    fbox = _mm_min_epi16(fbox, q);
+  }
+
+  // What one detailed expansion's moves share.
+  struct tdetailed {
+    std::int32_t x, y, cost, plan, p, step;
+    std::size_t base, home;
+    std::int16_t* planes;  // facing f of chassis p of the hex at offset off: planes[off * hstride + f * fstride]
+    std::int16_t* free;    // the direction-free plane's entry of (x, y)
+    const std::uint8_t* marks;
+    const std::uint16_t* tab;
+    int t;
+    bool on_map, goals, stored;
   };
-  template <class F>
-  [[gnu::noinline]] static tends through_record(tsearch& rec, tends in, const F& f) {
-    tdirtybox& free_box = Spec ? rec.box_msfree_ : rec.box_m7free_;
-    free_box = box_of(in.box);
-    detail::tpass L(rec);
-    L.front = in.front;
-    L.back = in.back;
-    L.akt1 = Akt1;
-    f(L);
-    return {L.front, L.back, box_vector(free_box)};
+
+  // Move I of a detailed expansion at facing SM (expand_detailed's loop body).
+  template <int SM, int I>
+  [[gnu::always_inline]] void detailed_move(tdetailed& d) {
+    constexpr std::size_t cells_ = tsearch::cells;
+    constexpr std::ptrdiff_t hstride = Spec ? std::ptrdiff_t(tsearch::spec_block) : 1;
+    constexpr std::ptrdiff_t fstride = Spec ? 1 : std::ptrdiff_t(cells_);
+    constexpr const tmovestep& mo = (Spec ? kMovesSpec : kMoves).at[SM][I];
+    if constexpr (I > 0)
+      if (I >= count) return;
+    std::int32_t nx, ny, h;
+    std::ptrdiff_t off, cell_off, mark_off;
+    if (mo.back && ten) {
+      nx = d.x + mo.rdx;  // rear first, one hex back along the axis
+      ny = d.y + mo.rdy;
+      if (!d.on_map && !tsearch::in_grid(nx, ny)) return;
+      off = mo.roff;
+      cell_off = std::ptrdiff_t(mo.facing) * fstride + off * hstride;
+      mark_off = std::ptrdiff_t(mo.facing) * std::ptrdiff_t(cells_) + off;
+      h = price10(mv, d.t, d.x, d.y, mo.m, mo.k, SM);
+    } else {
+      nx = d.x + mo.dx;
+      ny = d.y + mo.dy;
+      if (!d.on_map && !tsearch::in_grid(nx, ny)) return;
+      off = mo.off;
+      cell_off = mo.cell;
+      mark_off = mo.mark;
+      if constexpr (!Full)
+        if (d.planes[mo.pre] < d.cost + 25) return;
+      h = d.on_map ? price7_near(mv, d.tab, block_mask, n, std::size_t(std::ptrdiff_t(d.home) + mo.hex), mo.k, nx, ny)
+                   : price7(mv, d.t, d.x, d.y, mo.k);
+    }
+    if (h <= 0) return;
+    const std::int32_t g = d.cost + (h << mo.back) + mo.turn;
+    std::int16_t* const cell = d.planes + cell_off;
+    if (g >= *cell) return;
+    const std::int32_t packed = d.plan + mo.m * d.step;
+    if (d.goals && goal_check(s, d.marks[mark_off], g, packed)) return;
+    if (!append(g + estimate(nx, ny) <= max, nx, ny, mo.facing, d.p, packed, g)) return;
+    *cell = static_cast<std::int16_t>(g);
+    if constexpr (!Full) {
+      d.free[off] = static_cast<std::int16_t>(g);
+      if constexpr (Spec) d.free[off + std::ptrdiff_t(cells_)] = static_cast<std::int16_t>(g);
+    }
+    d.stored = true;
   }
-  template <class F>
-  [[gnu::always_inline]] void with_record(const F& f) {
-    const tends r = through_record(s, tends{front, back, box}, f);
-    front = r.front;
-    back = r.back;
-    box = r.box;
+
+  // expand_detailed of the state (x, y, SM, p) on the pass's ends and boxes,
+  // its moves' values constants.
+  template <int SM>
+  [[gnu::always_inline]] void expand_detailed_at(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
+                                            std::int32_t p, std::int32_t step) {
+    tdetailed d;
+    d.x = x;
+    d.y = y;
+    d.cost = cost;
+    d.plan = plan;
+    d.p = p;
+    d.step = step;
+    d.base = tsearch::at(x, y);
+    d.home = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
+    d.planes = Spec ? grid + d.base * tsearch::spec_block + std::size_t(p - 1) * tsearch::spec_chassis
+                    : grid + d.base;
+    d.free = grid + (Spec ? tsearch::spec_free : 6 * tsearch::cells) + d.base;
+    d.marks = marks + d.base;
+    d.tab = tab[p];
+    d.t = kind[p];
+    d.on_map = rows.contains_grid(x, y);
+    d.goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
+    d.stored = false;
+    detailed_move<SM, 0>(d);
+    detailed_move<SM, 1>(d);
+    detailed_move<SM, 2>(d);
+    detailed_move<SM, 3>(d);
+    detailed_move<SM, 4>(d);
+    detailed_move<SM, 5>(d);
+    bool stored = d.stored;
+    if (!Spec && mv.forward_only) {
+      const std::int32_t h = d.on_map ? price7<true>(mv, d.t, x, y, 6) : price7(mv, d.t, x, y, 6);
+      if (h > 0) {
+        const bool now = cost + h + estimate(x, y) <= max;
+        stored |= store_state(d.base, x, y, now, cost + h, plan + world::act_left * step, p, (SM + 5) % 6, d.goals);
+        stored |= store_state(d.base, x, y, now, cost + h, plan + world::act_right * step, p, (SM + 1) % 6, d.goals);
+      }
+    }
+    if constexpr (Spec) {
+      const bool now = cost + 30 + estimate(x, y) <= max;
+      stored |= store_state(d.base, x, y, now, cost + 30, plan + world::act_change_tracks * step, 3 - p, SM, d.goals);
+    }
+    if (stored) widen_both_round(x, y);
   }
 
   std::int32_t estimate(std::int32_t x, std::int32_t y) const {
@@ -732,9 +931,7 @@ struct tpasslarge {
 
   // price7 of staying on (x, y) for the direction-free movement kind.
   std::int32_t free_price(std::int32_t x, std::int32_t y) const {
-    if (map == nullptr || y < map->hminy || y > map->hmaxy || x < map->hminx[std::size_t(y)] ||
-        x > map->hmaxx[std::size_t(y)])
-      return 0;  // off the map
+    if (!rows.on_map_grid(x, y)) return 0;  // off the map (states lie in the grid)
     const std::size_t cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
     const world::thexcell& c = cells[cell];
     if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
@@ -788,27 +985,20 @@ struct tpasslarge {
     mem = std::max(mem, front - back + maxsearch - 1);
     std::int32_t x, y, cost, plan, sm, p;
     if (!take(x, y, cost, plan, sm, p)) return false;
-    // The entry taken next is known now: ask for its cost entry and the
-    // cells its leave price reads while this state is expanded.
-    const tsearchpoz* const nx_e =
-        Akt1 ? (front > 1 ? &buf[0] : nullptr) : (back < maxsearch ? &buf[maxsearch - 1] : nullptr);
-    if (nx_e != nullptr) {
-      __builtin_prefetch(grid + (Spec ? idxSpec(nx_e->xpoz, nx_e->ypoz, nx_e->smpoz, nx_e->podvpoz)
-                                      : idx7(nx_e->xpoz, nx_e->ypoz, nx_e->smpoz)));
-      const std::size_t cell = std::size_t(nx_e->ypoz) * world::kMapGridRowWidth + std::size_t(nx_e->xpoz);
-      __builtin_prefetch(cells + cell);
-      __builtin_prefetch(stays + cell);
-    }
+    // The entry taken next is mostly the newest, whose cells were asked for
+    // when it was stored and whose cost entry was just written: no fetch
+    // ahead here.
     const std::int32_t step = (Full ? detail::pack4(plan, 1, min_plan) : detail::pack7(plan, 1)) - plan;
     if (plan < maxstep) [[unlikely]] {
-      const int t = mv.veh == nullptr ? 0 : Spec ? p + 4 : mv.veh->typ_pohybu;
-      tsearch& rec = s;
-      const tmover& m = mv;
-      const detail::testimate& e = est;
-      const std::int32_t bound = max;
-      with_record([&rec, &m, &e, bound, x, y, cost, plan, sm, p, t, step](detail::tpass& L) {
-        expand_detailed<Spec, Full>(rec, L, m, e, bound, x, y, cost, plan, sm, p, t, step);
-      });
+      switch (sm) {
+        case 0: expand_detailed_at<0>(x, y, cost, plan, p, step); break;
+        case 1: expand_detailed_at<1>(x, y, cost, plan, p, step); break;
+        case 2: expand_detailed_at<2>(x, y, cost, plan, p, step); break;
+        case 3: expand_detailed_at<3>(x, y, cost, plan, p, step); break;
+        case 4: expand_detailed_at<4>(x, y, cost, plan, p, step); break;
+        case 5: expand_detailed_at<5>(x, y, cost, plan, p, step); break;
+        default: expand_detailed_at<6>(x, y, cost, plan, p, step); break;
+      }
       return true;
     }
     expand_free(x, y, cost, plan, sm, p, step);
@@ -890,14 +1080,15 @@ struct tpasslarge {
       }
     }
     if constexpr (Spec && Full) {
-      const std::int32_t f = cost + 30 + estimate(x, y);
-      tsearch& rec = s;
-      const bool now = f <= max;
-      with_record([&rec, now, x, y, cost, plan, sm, p, step](detail::tpass& L) {
-        if (store_packed<Spec, Full>(rec, L, tsearch::at(x, y), x, y, now, cost + 30,
-                                     plan + world::act_change_tracks * step, 3 - p, sm))
-          widen_boxes<Spec, Full>(rec, sm, x, y, x, y);
-      });
+      const bool now = cost + 30 + estimate(x, y) <= max;
+      if (store_state(tsearch::at(x, y), x, y, now, cost + 30, plan + world::act_change_tracks * step, 3 - p, sm,
+                      true)) {
+        // widen_boxes by the one hex.
+        const __m128i q = _mm_setr_epi16(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                         static_cast<std::int16_t>(-x), static_cast<std::int16_t>(-y), 0, 0, 0, 0);
+        if (sm == 6 || !Full) box = _mm_min_epi16(box, q);
+        if (sm != 6) fbox = _mm_min_epi16(fbox, q);
+      }
     }
   }
 };
@@ -922,6 +1113,7 @@ void pass_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   const int free_t = mv.veh == nullptr ? 0 : Spec ? 6 : mv.veh->typ_pohybu;
   const bool fast = !mv.general && free_t != world::movement_Hover && free_t <= 9;
   if (fast && (!est.on || est.near)) {
+    inner_rows7.refresh();
     if (est.on)
       s.akt1 ? run_large<Spec, Full, true, true>(s, mv, est, max, free_t)
              : run_large<Spec, Full, true, false>(s, mv, est, max, free_t);
