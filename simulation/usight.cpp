@@ -261,12 +261,6 @@ struct KeptSight {
   // how many of its passes were given and not yet taken back.
   std::uint64_t used = 0;
   std::int32_t live = 0;
-  void add(SightCell c) {
-    if (count < kKeptCells)
-      cells[count++] = c;
-    else
-      full = true;
-  }
 };
 // A power of two, above the number of units a game may hold.  A key may
 // take either slot of a pair; a new pass overwrites the one of the pair
@@ -601,33 +595,33 @@ struct LaneMasks {
 const LaneMasks lane_masks;
 #endif
 
-// The lowest of the (biased) steps from..from + n - 1 (within the turn),
-// each then raised to at least the biased obstacle ob.
-inline std::uint8_t shade_steps(ViewSteps& u, int from, int n, std::uint8_t ob) {
+// Whether some (biased) step of from..from + n - 1 (within the turn) lies
+// below the biased elevation ub, each step then raised to at least the
+// biased obstacle ob.
+inline bool shade_steps(ViewSteps& u, int from, int n, std::uint8_t ob, std::uint8_t ub) {
   if (from < 0 || n < 0 || from + n > kViewSteps) __builtin_unreachable();
 #if defined(__SSE2__)
-  __m128i low = _mm_set1_epi8(char(0xFF));
   const __m128i obv = _mm_set1_epi8(char(ob));
+  const __m128i ubv = _mm_set1_epi8(char(ub));
+  unsigned below = 0;
   while (n > 0) {
     const int k = n < 16 ? n : 16;
     __m128i* const at = reinterpret_cast<__m128i*>(u.data() + from);
     const __m128i v = _mm_loadu_si128(at);
     const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_masks.m[std::size_t(k)].data()));
-    low = _mm_min_epu8(low, _mm_or_si128(v, _mm_andnot_si128(m, _mm_set1_epi8(char(0xFF)))));
+    // Lanes at or above ub: max(v, ub) == v.
+    const unsigned at_or_above = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, ubv), v)));
+    below |= ~at_or_above & ((1u << k) - 1);
     _mm_storeu_si128(at, _mm_max_epu8(v, _mm_and_si128(m, obv)));
     from += k;
     n -= k;
   }
-  low = _mm_min_epu8(low, _mm_srli_si128(low, 8));
-  low = _mm_min_epu8(low, _mm_srli_si128(low, 4));
-  low = _mm_min_epu8(low, _mm_srli_si128(low, 2));
-  low = _mm_min_epu8(low, _mm_srli_si128(low, 1));
-  return std::uint8_t(_mm_cvtsi128_si32(low) & 0xFF);
+  return below != 0;
 #else
-  std::uint8_t lowest = 255;
-  for (int k = from; k < from + n; ++k) lowest = std::min(lowest, u[std::size_t(k)]);
+  bool below = false;
+  for (int k = from; k < from + n; ++k) below = below || u[std::size_t(k)] < ub;
   for (int k = from; k < from + n; ++k) u[std::size_t(k)] = std::max(u[std::size_t(k)], ob);
-  return lowest;
+  return below;
 #endif
 }
 
@@ -679,7 +673,12 @@ template <bool Display, bool Finds>
   thex* const store = world::map->hex_store.data();
   const std::int64_t stored = std::int64_t(world::map->hex_store.size());
   const std::int64_t centre = std::int64_t(yy) * world::kHexRowWidth + xx;
+  const std::uintptr_t store_bytes = reinterpret_cast<std::uintptr_t>(store);
   const RingHex* const base = table.hexes.data();
+  // The kept cells written through locals, stored back after the walk.
+  SightCell* const kept_cells = kept != nullptr ? kept->cells : nullptr;
+  std::uint32_t kept_count = kept != nullptr ? kept->count : 0;
+  bool kept_full = kept != nullptr && kept->full;
   // No hex gets weight beyond this real distance: the height advantage is
   // at most G.  A ring wholly beyond it would change nothing and end the
   // walk; it ends it unwalked.
@@ -692,9 +691,11 @@ template <bool Display, bool Finds>
     for (const RingHex* e = base + table.start[std::size_t(vzd)]; e != end; ++e) {
       // Ask for the records of the hexes ahead, and of the units on those
       // half as far ahead, so the walk does not wait for each in turn.
-      if (const std::int64_t a = centre + e[kRingLead].off; a >= 0 && a < stored) {
-        __builtin_prefetch(store + a);
-        __builtin_prefetch(reinterpret_cast<const char*>(store + a) + sizeof(thex) - 1);
+      {
+        // A prefetch never faults: the place is not checked.
+        const std::uintptr_t a = store_bytes + std::uintptr_t(centre + e[kRingLead].off) * sizeof(thex);
+        __builtin_prefetch(reinterpret_cast<const char*>(a));
+        __builtin_prefetch(reinterpret_cast<const char*>(a + sizeof(thex) - 1));
       }
       if (const std::int64_t a = centre + e[kRingLead / 2].off; a >= 0 && a < stored)
         if (const TKQUnit* u = store[a].jedn) {
@@ -721,10 +722,9 @@ template <bool Display, bool Finds>
         else
           obstacle = hex_elevation(v2 - E, e->recip1000);
         under_building = b != nullptr;
-        const std::uint8_t ob = biased(obstacle);
-        std::uint8_t uhel_max = shade_steps(steps, e->a0, e->n1, ob);
-        if (e->n2 != 0) uhel_max = std::min(uhel_max, shade_steps(steps, 0, e->n2, ob));
-        in_sight = biased(uhel) > uhel_max;
+        const std::uint8_t ob = biased(obstacle), ub = biased(uhel);
+        in_sight = shade_steps(steps, e->a0, e->n1, ob, ub);
+        if (e->n2 != 0) in_sight = shade_steps(steps, 0, e->n2, ob, ub) || in_sight;
       }
       const std::int64_t advantage = std::max(0, G - v2);
       std::int32_t weight = 0;
@@ -735,7 +735,12 @@ template <bool Display, bool Finds>
         weight = h1;
       if (in_sight && weight != 0) {
         changed = true;
-        if (kept != nullptr) kept->add(SightCell{at | std::uint32_t(inner) << 20});
+        if (kept_cells != nullptr) {
+          if (kept_count < kKeptCells)
+            kept_cells[kept_count++] = SightCell{at | std::uint32_t(inner) << 20};
+          else
+            kept_full = true;
+        }
         change_weight<Display>(h, at, cfogu, weight, fbit);
       }
       if constexpr (Finds)
@@ -743,6 +748,10 @@ template <bool Display, bool Finds>
           detect_deposit(obj, xx + e->dx, yy + e->dy, h, under_building, cfogu, detekce);
     }
     if (!changed) break;
+  }
+  if (kept != nullptr) {
+    kept->count = kept_count;
+    kept->full = kept_full;
   }
 }
 

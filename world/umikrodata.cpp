@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "foundation/exception.h"
 #include "simulation/usight.h"
@@ -186,7 +187,10 @@ void spocti_teren_pro_lidi(std::int32_t x, std::int32_t y) {
     sh += w * (n.trava1 & 15);
     su += w * (n.trava2 >> 6);
   }
-  h.terenprolidi = static_cast<std::uint8_t>(sh / 9 + 16 * (su / 9));
+  // Only a change is written: each write refreshes the hex's copy in the
+  // map grid.
+  const std::uint8_t cls = static_cast<std::uint8_t>(sh / 9 + 16 * (su / 9));
+  if (h.terenprolidi != cls) h.terenprolidi = cls;
 }
 
 namespace {
@@ -271,10 +275,58 @@ void vehicle_classes_of(Input&& in, std::array<std::uint16_t, 7>& out) {
   }
 }
 
+// The vehicle classes of a hex are a function of the seven ClassInputs
+// alone.  Each hex of the store keeps the last inputs its classes were
+// computed from, packed, and the classes they gave: equal inputs give the
+// same classes without the work.  An entry is a plain fact about the
+// function, so it holds on any map and needs no invalidation.
+// Packed: there (bit 0), people_blocked (1), svah (2..9), blokovano
+// (10..17), nart (18..31); an input whose nart does not fit has no packed
+// form (kUnpacked) and is always computed.
+constexpr std::uint32_t kUnpacked = 0xFFFFFFFFu;
+std::uint32_t packed(const ClassInput& c) {
+  if (c.nart < 0 || c.nart >= (1 << 14)) return kUnpacked;
+  return std::uint32_t(c.there) | std::uint32_t(c.people_blocked) << 1 | std::uint32_t(c.svah) << 2 |
+         std::uint32_t(c.blokovano) << 10 | std::uint32_t(c.nart) << 18;
+}
+ClassInput unpacked(std::uint32_t p) {
+  return {(p & 1) != 0, (p >> 1 & 1) != 0, std::uint8_t(p >> 2), std::uint8_t(p >> 10), std::int32_t(p >> 18)};
+}
+struct ClassMemo {
+  std::array<std::uint32_t, 7> in{kUnpacked, kUnpacked, kUnpacked, kUnpacked, kUnpacked, kUnpacked, kUnpacked};
+  std::array<std::uint16_t, 7> out{};
+};
+std::vector<ClassMemo> class_memo;
+
+// The memo entry of hex (x, y) of the map, nullptr off the store.
+ClassMemo* class_memo_of(std::int32_t x, std::int32_t y) {
+  if (map == nullptr || x < 0 || x >= kHexRowWidth || y < 0) return nullptr;
+  const std::size_t i = std::size_t(y) * kHexRowWidth + std::size_t(x);
+  if (i >= map->hex_store.size()) return nullptr;
+  if (class_memo.size() < map->hex_store.size()) class_memo.resize(map->hex_store.size());
+  return &class_memo[i];
+}
+
+bool all_packed(const std::array<std::uint32_t, 7>& in) {
+  for (std::uint32_t v : in)
+    if (v == kUnpacked) return false;
+  return true;
+}
+
+// The classes of a hex computed from its inputs, and noted in its memo
+// entry for the circle renewal below.
 void vehicle_classes(std::int32_t x, std::int32_t y, std::array<std::uint16_t, 7>& out) {
   std::array<ClassInput, 7> in;
-  for (int i = 0; i <= 6; ++i) in[std::size_t(i)] = class_input(x + dxh[i], y + dyh[i]);
+  std::array<std::uint32_t, 7> key;
+  for (int i = 0; i <= 6; ++i) {
+    in[std::size_t(i)] = class_input(x + dxh[i], y + dyh[i]);
+    key[std::size_t(i)] = packed(in[std::size_t(i)]);
+  }
   vehicle_classes_of([&](int i) -> const ClassInput& { return in[std::size_t(i)]; }, out);
+  if (ClassMemo* m = class_memo_of(x, y); m != nullptr && all_packed(key)) {
+    m->in = key;
+    m->out = out;
+  }
 }
 
 // All seven classes of a hex; a class that keeps its value is not
@@ -315,17 +367,51 @@ void spocti_narocnosti_v_kruhu(std::int32_t x, std::int32_t y, std::int32_t r) {
     return;
   }
   constexpr std::int32_t kSide = 2 * kLocalRings + 1;
-  std::array<ClassInput, std::size_t(kSide * kSide)> local;
+  std::array<std::uint32_t, std::size_t(kSide * kSide)> local;
   const std::int32_t side = 2 * R + 1;
-  for (std::int32_t dy = -R; dy <= R; ++dy)
-    for (std::int32_t dx = -R; dx <= R; ++dx)
-      local[std::size_t((dy + R) * side + dx + R)] = class_input(x + dx, y + dy);
+  if (map == nullptr) return;  // no hex is valid
+  // The square row by row: off the map an input is ClassInput{} (packed 0).
+  bool all = true;
+  for (std::int32_t dy = -R; dy <= R; ++dy) {
+    std::uint32_t* const row = local.data() + std::size_t((dy + R) * side);
+    const std::int32_t hy = y + dy;
+    if (hy < map->hminy || hy > map->hmaxy) {
+      std::fill(row, row + side, 0u);
+      continue;
+    }
+    const std::int32_t lo = map->hminx[std::size_t(hy)], hi = map->hmaxx[std::size_t(hy)];
+    const thex* const hrow = hexes[hy];
+    for (std::int32_t dx = -R; dx <= R; ++dx) {
+      const std::int32_t hx = x + dx;
+      std::uint32_t c = 0;
+      if (hx >= lo && hx <= hi) {
+        const thex& n = hrow[hx];
+        c = packed(ClassInput{true, n.terenprolidi == kPeopleBlocked, n.svah, n.blokovano, detail::nartab_of(n.teren)});
+      }
+      row[dx + R] = c;
+      all = all && c != kUnpacked;
+    }
+  }
+  if (!all) {
+    for_each_in_circle(x, y, r + 1, [](std::int32_t hx, std::int32_t hy) { spocti_teren_pro_auta_vse(hx, hy); });
+    return;
+  }
+  if (class_memo.size() < map->hex_store.size()) class_memo.resize(map->hex_store.size());
   for_each_in_circle(x, y, r + 1, [&](std::int32_t hx, std::int32_t hy) {
     const std::int32_t at = (hy - y + R) * side + (hx - x + R);
+    std::array<std::uint32_t, 7> key;
+    for (int i = 0; i <= 6; ++i) key[std::size_t(i)] = local[std::size_t(at + dyh[std::size_t(i)] * side + dxh[std::size_t(i)])];
+    ClassMemo& m = class_memo[std::size_t(hy) * kHexRowWidth + std::size_t(hx)];
     std::array<std::uint16_t, 7> v;
-    vehicle_classes_of(
-        [&](int i) -> const ClassInput& { return local[std::size_t(at + dyh[std::size_t(i)] * side + dxh[std::size_t(i)])]; },
-        v);
+    if (m.in == key) {
+      v = m.out;
+    } else {
+      std::array<ClassInput, 7> in;
+      for (std::size_t i = 0; i < 7; ++i) in[i] = unpacked(key[i]);
+      vehicle_classes_of([&](int i) -> const ClassInput& { return in[std::size_t(i)]; }, v);
+      m.in = key;
+      m.out = v;
+    }
     thex& h = hexes[hy][hx];
     for (std::size_t d = 0; d < v.size(); ++d)
       if (h.terenproauta[d] != v[d]) h.terenproauta[d] = v[d];

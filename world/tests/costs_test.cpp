@@ -1,11 +1,14 @@
 // Movement-cost tables, hex classes, cost queries and try-drive tests.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -376,6 +379,56 @@ TEST_F(CostsTest, CircleRenewalReachesOneRingFurtherForVehicles) {
   set_hex_grass(X + 2, Y, 15, 255);
   spocti_narocnosti_v_kruhu(X, Y, 1);
   EXPECT_EQ(hexes[Y][X + 2].terenprolidi, 0);  // people pass stops at ring 1
+}
+
+// The circle renewal keeps the classes it computed with their inputs and
+// reuses them while the inputs stay: after random changes of terrain,
+// slopes, blocking, grass and foreign writes of the classes, every class
+// it leaves equals a plain recomputation.
+TEST_F(CostsTest, CircleRenewalMatchesPlainClassesAfterRandomChanges) {
+  nastav_vsechno();
+  nartab[7] = 20000;  // a terrain whose inputs are not kept
+  std::mt19937 rng(5);
+  const auto any_hex = [&](std::int32_t& x, std::int32_t& y) {
+    y = std::uniform_int_distribution<std::int32_t>(map->hminy, map->hmaxy)(rng);
+    x = std::uniform_int_distribution<std::int32_t>(map->hminx[y], map->hmaxx[y])(rng);
+  };
+  int compared = 0;
+  for (int round = 0; round < 600; ++round) {
+    for (int k = 0; k < 3; ++k) {
+      std::int32_t x = 0, y = 0;
+      any_hex(x, y);
+      thex& h = hexes[y][x];
+      switch (rng() % 6) {
+        case 0: h.teren = std::uint8_t(1 + rng() % 20); break;
+        case 1: h.svah = std::uint8_t(rng() % 56); break;
+        case 2: h.blokovano = std::uint8_t(rng() % 16); break;
+        case 3: h.terenproauta[rng() % 7] = std::uint16_t(rng() % 1200); break;
+        case 4:
+          if (y > map->hminy && y < map->hmaxy && x > map->hminx[y] && x < map->hmaxx[y])
+            set_hex_grass(x, y, std::uint8_t(rng() % 16), std::uint8_t(rng() % 256));
+          break;
+        default: break;  // nothing changes: the kept classes serve
+      }
+    }
+    std::int32_t cx = 0, cy = 0;
+    any_hex(cx, cy);
+    const std::int32_t r = 1 + std::int32_t(rng() % 3);
+    spocti_narocnosti_v_kruhu(cx, cy, r);
+    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+        if (vzdalenost(x, y, cx, cy) > r + 1) continue;
+        std::array<std::uint16_t, 7> left{};
+        for (int d = 0; d < 7; ++d) left[std::size_t(d)] = hexes[y][x].terenproauta[std::size_t(d)];
+        for (int d = 0; d < 7; ++d) {
+          spocti_teren_pro_auta(x, y, d);
+          ASSERT_EQ(left[std::size_t(d)], hexes[y][x].terenproauta[std::size_t(d)])
+              << "round " << round << " hex " << x << "," << y << " direction " << d;
+        }
+        ++compared;
+      }
+  }
+  EXPECT_GT(compared, 5000);
 }
 
 }  // namespace
