@@ -567,8 +567,12 @@ inline __m128i neighbour_distances(std::int32_t dx, std::int32_t dy) {
 // One pass's running state, with the record's and the walker's values it
 // reads copied in, so that the stores into the list and the grids cannot be
 // taken to change them.  Est: the estimate is on (its target near the
-// grid); Akt1: the pass takes from the front end.
-template <bool Est, bool Akt1>
+// grid); Akt1: the pass takes from the front end.  Without Plans the pass
+// neither packs plans nor betters the best goal: for passes that cannot
+// better it (pass1_settled), which take, price and store as the full
+// form does, so that their steps, grids and list stay the same; the plan
+// words of their entries are 0.
+template <bool Est, bool Akt1, bool Plans = true>
 struct tpass1 {
   tsearch& s;
   const twalker& w;
@@ -657,14 +661,19 @@ struct tpass1 {
     const std::int32_t g = cost + c;
     std::int16_t* const slot = costs + at + off;
     if (g >= *slot) return;
-    const std::int32_t packed = plan + (k + 1) * step;
-    const std::int32_t v = goals[at + off];
-    if (v != no_goal) [[unlikely]] {
-      if (g + const5 * v < s.bestres) {
-        s.bestres = g + const5 * v;
-        s.beststart = packed;
+    std::int32_t packed = 0;
+    if constexpr (Plans) {
+      packed = plan + (k + 1) * step;
+      const std::int32_t v = goals[at + off];
+      if (v != no_goal) [[unlikely]] {
+        if (g + const5 * v < s.bestres) {
+          s.bestres = g + const5 * v;
+          s.beststart = packed;
+        }
+        if (v == 0) return;
       }
-      if (v == 0) return;
+    } else if (goals[at + off] == 0) [[unlikely]] {
+      return;  // a goal ends a way: never stored
     }
     if (fp > bp) [[unlikely]] {  // full: ruled out by the step limit
       ZARN_ASSERT(false, "UMikroSearch");
@@ -709,7 +718,7 @@ struct tpass1 {
     std::int32_t x, y, cost, plan;
     if (!take(x, y, cost, plan)) return false;
     box = box_widen(box, x, y);
-    const std::int32_t step = plan_step(plan, plan_limit);
+    const std::int32_t step = Plans ? plan_step(plan, plan_limit) : 0;
     const std::size_t at = tsearch::at(x, y);
     if (inner_rows.contains_grid(x, y)) [[likely]] {
       const unsigned open = open_inner(costs + at, cost + 25);
@@ -779,9 +788,9 @@ bool step1_far(tsearch& s, detail::tpass& L, tdirtybox& box, const twalker& w, c
   return true;
 }
 
-template <bool Est, bool Akt1>
+template <bool Est, bool Akt1, bool Plans = true>
 bool run_pass1(tsearch& s, const twalker& w, const detail::testimate& est, std::int32_t max, bool one) {
-  tpass1<Est, Akt1> p(s, w, est, max);
+  tpass1<Est, Akt1, Plans> p(s, w, est, max);
   bool more = p.step();
   if (!one)
     while (more) more = p.step();
@@ -808,6 +817,16 @@ bool pass1(tsearch& s, const TKQUnit& unit, std::int32_t max, bool cilene, bool 
   if (est.on)
     return s.akt1 ? run_pass1<true, true>(s, w, est, max, one) : run_pass1<true, false>(s, w, est, max, one);
   return s.akt1 ? run_pass1<false, true>(s, w, est, max, one) : run_pass1<false, false>(s, w, est, max, one);
+}
+
+// A pass without the estimate that cannot better the best goal: the same
+// steps as pass1, without plans.
+void pass1_settled(tsearch& s, const TKQUnit& unit, std::int32_t max) {
+  ++s.testpokusy;
+  s.testmax = max;
+  const twalker w(unit);
+  const detail::testimate est(s, false);
+  s.akt1 ? run_pass1<false, true, false>(s, w, est, max, false) : run_pass1<false, false, false>(s, w, est, max, false);
 }
 
 }  // namespace
@@ -974,8 +993,16 @@ std::int32_t hledej_cile(TKQUnit& unit, std::int32_t maxnar, tgoal_setup setup) 
   const bool full = s.maxstep == maxstep_full;
   std::int32_t bound = 0;
   for (std::int32_t j = 1;; ++j) {
+    const std::int32_t last = bound;
     bound = maxnar * j / 5;
-    run_pass(variant, full, unit, bound, false);
+    // Every entry left after a pass without the estimate lies above its
+    // bound, and each step adds a price above 0: once the best goal lies
+    // within the last bound, no later way can better it, and the passes
+    // left only take their steps.
+    if (variant == tvariant::one && j > 1 && s.bestres <= last)
+      pass1_settled(s, unit, bound);
+    else
+      run_pass(variant, full, unit, bound, false);
     s.akt1 = !s.akt1;
     if (prazdny(s) || bound >= maxnar || s.expired) break;
   }
