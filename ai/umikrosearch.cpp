@@ -43,15 +43,27 @@ namespace {
 constexpr std::size_t kHexCells = static_cast<std::size_t>(world::kHexRowWidth) * 400;
 
 // Restores the reset value v in the columns and rows of the box in each of
-// the grid's `planes` planes.
+// the grid's `planes` planes.  Outside the box the grid holds v already, so
+// each column is written in whole 16-byte blocks from the one holding row
+// y0 to the one holding y1 (a column's 400 rows are whole blocks).
 template <typename T>
 void reset_box(T* grid, std::size_t planes, tdirtybox& box, T v) {
-  if (box.x0 <= box.x1 && box.y0 <= box.y1)
+  constexpr std::int32_t n = 16 / sizeof(T);
+  static_assert(400 % n == 0 && tsearch::cells % n == 0);
+  const std::int32_t y0 = std::max(box.y0, 0) / n * n, y1 = std::min(box.y1, 399);
+  if (box.x0 <= box.x1 && y0 <= y1) {
+    T pattern[n];
+    std::fill(pattern, pattern + n, v);
+    __m128i fill;
+    std::memcpy(&fill, pattern, 16);
     for (std::size_t p = 0; p < planes; ++p) {
       T* plane = grid + p * tsearch::cells;
-      for (std::int32_t x = box.x0; x <= box.x1; ++x)
-        std::fill(plane + tsearch::at(x, box.y0), plane + tsearch::at(x, box.y1) + 1, v);
+      for (std::int32_t x = std::max(box.x0, 0); x <= std::min(box.x1, 520); ++x) {
+        T* const column = plane + tsearch::at(x, 0);
+        for (std::int32_t y = y0; y <= y1; y += n) _mm_storeu_si128(reinterpret_cast<__m128i*>(column + y), fill);
+      }
     }
+  }
   box.clear();
 }
 
@@ -145,15 +157,7 @@ std::int32_t arrival_rule(const TKQUnit& unit, std::int32_t result) {
 
 // ---- Record ------------------------------------------------------------------------
 
-void tsearch::ensure_allocated() {
-  // Taken already: the arrays it took are still the ones in place (each is
-  // only ever sized whole, so an array left in place kept its size).
-  {
-    const world::tsearch& w = world::search;
-    if (g1_ != nullptr && g1_ == w.goals1.data() && m1_ == w.map1.data() && g7_ == w.goals7.data() &&
-        m7_ == w.map7.data() && buf_base_ == buf.data() && spec_base_ == mapspec_.data())
-      return;
-  }
+void tsearch::take_arrays() {
   if (buf.size() != static_cast<std::size_t>(maxsearch)) buf.assign(maxsearch, tsearchpoz{});
   world::tsearch& w = world::search;
   if (w.goals1.size() != kHexCells || w.map1.size() != kHexCells ||
@@ -426,9 +430,11 @@ struct twalker {
   std::int32_t plan_limit;  // world::defml.search_min_plan
   const world::thexcell* cells;  // world::hexcells
   const std::uint32_t* mult;     // ground_multipliers()
+  std::int32_t add[4];           // what a unit of obstruction class 0..3 adds to a price
   explicit twalker(const TKQUnit& u)
       : unit(&u), n(u.nervozita), makro(search.makrosearch), block_mask(12 & world::searchmode),
-        plan_limit(world::defml.search_min_plan), cells(world::hexcells), mult(ground_multipliers()) {
+        plan_limit(world::defml.search_min_plan), cells(world::hexcells), mult(ground_multipliers()),
+        add{0, n, 3 * n, n} {
     inner_rows.refresh();
   }
 };
@@ -438,13 +444,12 @@ inline std::int32_t occupied_price(const twalker& w, const TKQUnit* u, std::int3
   if (u->activity == world::act_invisible &&
       world::side_fog[u->strana] != world::side_fog[w.unit->strana])
     return r;
-  switch (u->zavazeni) {
-    case 1:
-    case 3: return (r + w.n) & 65535;
-    case 2: return (r + 3 * w.n) & 65535;
-    case 4: return w.makro ? (r + 8 * w.n + mc_zavazeni_pevne) & 65535 : 0;
-    default: return r;
-  }
+  // Classes 0..3 by table, as they mix in a crowd; r lies below 65536.
+  const unsigned z = u->zavazeni;
+  if (z < 4) [[likely]]
+    return (r + w.add[z]) & 65535;
+  if (z == 4) return w.makro ? (r + 8 * w.n + mc_zavazeni_pevne) & 65535 : 0;
+  return r;
 }
 
 // cena1 of a hex on the map from its grid cell h, entered in direction k.
@@ -567,8 +572,12 @@ inline __m128i neighbour_distances(std::int32_t dx, std::int32_t dy) {
 // One pass's running state, with the record's and the walker's values it
 // reads copied in, so that the stores into the list and the grids cannot be
 // taken to change them.  Est: the estimate is on (its target near the
-// grid); Akt1: the pass takes from the front end.
-template <bool Est, bool Akt1>
+// grid); Akt1: the pass takes from the front end.  Without Plans the pass
+// neither packs plans nor betters the best goal: for passes that cannot
+// better it (pass1_settled), which take, price and store as the full
+// form does, so that their steps, grids and list stay the same; the plan
+// words of their entries are 0.
+template <bool Est, bool Akt1, bool Plans = true>
 struct tpass1 {
   tsearch& s;
   const twalker& w;
@@ -657,14 +666,19 @@ struct tpass1 {
     const std::int32_t g = cost + c;
     std::int16_t* const slot = costs + at + off;
     if (g >= *slot) return;
-    const std::int32_t packed = plan + (k + 1) * step;
-    const std::int32_t v = goals[at + off];
-    if (v != no_goal) [[unlikely]] {
-      if (g + const5 * v < s.bestres) {
-        s.bestres = g + const5 * v;
-        s.beststart = packed;
+    std::int32_t packed = 0;
+    if constexpr (Plans) {
+      packed = plan + (k + 1) * step;
+      const std::int32_t v = goals[at + off];
+      if (v != no_goal) [[unlikely]] {
+        if (g + const5 * v < s.bestres) {
+          s.bestres = g + const5 * v;
+          s.beststart = packed;
+        }
+        if (v == 0) return;
       }
-      if (v == 0) return;
+    } else if (goals[at + off] == 0) [[unlikely]] {
+      return;  // a goal ends a way: never stored
     }
     if (fp > bp) [[unlikely]] {  // full: ruled out by the step limit
       ZARN_ASSERT(false, "UMikroSearch");
@@ -709,7 +723,7 @@ struct tpass1 {
     std::int32_t x, y, cost, plan;
     if (!take(x, y, cost, plan)) return false;
     box = box_widen(box, x, y);
-    const std::int32_t step = plan_step(plan, plan_limit);
+    const std::int32_t step = Plans ? plan_step(plan, plan_limit) : 0;
     const std::size_t at = tsearch::at(x, y);
     if (inner_rows.contains_grid(x, y)) [[likely]] {
       const unsigned open = open_inner(costs + at, cost + 25);
@@ -779,9 +793,9 @@ bool step1_far(tsearch& s, detail::tpass& L, tdirtybox& box, const twalker& w, c
   return true;
 }
 
-template <bool Est, bool Akt1>
+template <bool Est, bool Akt1, bool Plans = true>
 bool run_pass1(tsearch& s, const twalker& w, const detail::testimate& est, std::int32_t max, bool one) {
-  tpass1<Est, Akt1> p(s, w, est, max);
+  tpass1<Est, Akt1, Plans> p(s, w, est, max);
   bool more = p.step();
   if (!one)
     while (more) more = p.step();
@@ -810,7 +824,21 @@ bool pass1(tsearch& s, const TKQUnit& unit, std::int32_t max, bool cilene, bool 
   return s.akt1 ? run_pass1<false, true>(s, w, est, max, one) : run_pass1<false, false>(s, w, est, max, one);
 }
 
+bool settled_passes = true;
+
+// A pass without the estimate that cannot better the best goal: the same
+// steps as pass1, without plans.
+void pass1_settled(tsearch& s, const TKQUnit& unit, std::int32_t max) {
+  ++s.testpokusy;
+  s.testmax = max;
+  const twalker w(unit);
+  const detail::testimate est(s, false);
+  s.akt1 ? run_pass1<false, true, false>(s, w, est, max, false) : run_pass1<false, false, false>(s, w, est, max, false);
+}
+
 }  // namespace
+
+void detail::settled_passes_enable(bool on) { settled_passes = on; }
 
 bool detail::expands_as_inner1(std::int32_t x, std::int32_t y) {
   inner_rows.refresh();
@@ -974,8 +1002,16 @@ std::int32_t hledej_cile(TKQUnit& unit, std::int32_t maxnar, tgoal_setup setup) 
   const bool full = s.maxstep == maxstep_full;
   std::int32_t bound = 0;
   for (std::int32_t j = 1;; ++j) {
+    const std::int32_t last = bound;
     bound = maxnar * j / 5;
-    run_pass(variant, full, unit, bound, false);
+    // Every entry left after a pass without the estimate lies above its
+    // bound, and each step adds a price above 0: once the best goal lies
+    // within the last bound, no later way can better it, and the passes
+    // left only take their steps.
+    if (variant == tvariant::one && j > 1 && s.bestres <= last && settled_passes)
+      pass1_settled(s, unit, bound);
+    else
+      run_pass(variant, full, unit, bound, false);
     s.akt1 = !s.akt1;
     if (prazdny(s) || bound >= maxnar || s.expired) break;
   }

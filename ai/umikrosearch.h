@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "world/udatstr_units.h"
+#include "world/umikrodata.h"
 
 namespace ai {
 
@@ -180,7 +181,9 @@ struct tsearch {
   std::int16_t costSpec(std::int32_t x, std::int32_t y, int f, int p) const { return ms_[atSpec(x, y, f, p)]; }
 
   // Takes the arrays (once) and points at them.
-  void ensure_allocated();
+  void ensure_allocated() {
+    if (!arrays_taken()) take_arrays();
+  }
 
   // Internals of the engine.
   std::uint8_t* g1_ = nullptr;   // world::search.goals1
@@ -192,6 +195,14 @@ struct tsearch {
   // buf's and mapspec_'s arrays when ensure_allocated last took them.
   const tsearchpoz* buf_base_ = nullptr;
   const std::int16_t* spec_base_ = nullptr;
+  // The arrays taken are still the ones in place (each is only ever sized
+  // whole, so an array left in place kept its size).
+  bool arrays_taken() const {
+    const world::tsearch& w = world::search;
+    return g1_ != nullptr && g1_ == w.goals1.data() && m1_ == w.map1.data() && g7_ == w.goals7.data() &&
+           m7_ == w.map7.data() && buf_base_ == buf.data() && spec_base_ == mapspec_.data();
+  }
+  void take_arrays();
   // box_m1_ holds the one-hex states stored by uloz1 and those expanded;
   // the cost grid differs only within one hex of it.
   tdirtybox box_g1_, box_m1_, box_g7_;

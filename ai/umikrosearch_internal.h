@@ -130,6 +130,12 @@ inline bool neighbours_on_map(std::int32_t x, std::int32_t y) {
 // the current map, without testing them; agrees with neighbours_on_map.
 bool expands_as_inner1(std::int32_t x, std::int32_t y);
 
+// The passes of a one-hex job search (hledej_cile) that cannot better its
+// best goal take their steps without packing plans; switched off, every
+// pass runs in full.  The same steps, grids and results either way; on at
+// start.
+void settled_passes_enable(bool on);
+
 // The hexes of which every neighbour lies in the grid.
 inline bool grid_inner(std::int32_t x, std::int32_t y) { return x >= 1 && x <= 519 && y >= 1 && y <= 398; }
 

@@ -9,11 +9,14 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "simulation/umikrotasks.h"
+#include "testing/scenario.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -793,6 +796,104 @@ TEST_F(PathSearch, SearchesAlongTheMapEdgeStayInTheGridAndResetCleanly) {
   EXPECT_GT(ai::hledej_cestu(*v, 32000, test_setup), 0);
   EXPECT_GT(ai::hledej_cestu(*w, 32000, test_setup), 0);
   EXPECT_EQ(cells_left_after_reset(), 0);
+}
+
+TEST_F(PathSearch, ResetClearsMarksAtTheGridsCorners) {
+  // The reset writes whole blocks of a column; marks in the grid's first
+  // and last rows and columns go as well.
+  for (const auto& [x, y] : {std::pair{0, 0}, {520, 399}, {0, 399}, {520, 0}, {260, 7}, {260, 8}, {3, 385}}) {
+    ai::clrsearch1(search);
+    search.set_goal1(x, y, 3);
+    ai::uloz1(search, x, y, true, 50, 0, 0);
+    ai::clrsearch7(search);
+    search.set_goal7(x, y, 6, 2);
+    ai::uloz7(search, x, y, true, 50, 0, 0, 6);
+    ai::uloz7(search, x, y, true, 50, 0, 0, 2);
+    EXPECT_EQ(cells_left_after_reset(), 0) << x << "," << y;
+  }
+}
+
+// The job search on a crowded hilly map, with its settled passes (those
+// that can no longer better the best goal) run without plans and in full:
+// every number of the search and both grids stay the same.
+std::vector<Goal> g_job_goals;
+void job_setup(ai::tsearch& s, TKQUnit& u) {
+  ai::clrsearch1(s);
+  for (const Goal& g : g_job_goals) s.set_goal1(g.x, g.y, g.v);
+  s.cilexists = true;
+  ai::store_start1(s, u);
+}
+
+TEST(JobSearch, SettledPassesTakeTheSameStepsAsFullOnes) {
+  zarn_testing::Scenario sc({.width = 90, .height = 70, .seed = 7, .relief = 3, .obstacles = true});
+  std::mt19937 rng(4242);
+  std::vector<TKQUnit*> people;
+  for (int k = 0; k < 150; ++k) {
+    const std::int32_t y = 6 + std::int32_t(rng() % 58);
+    const std::int32_t x = map->hminx[y] + 6 + std::int32_t(rng() % 78);
+    if (!valid_hex(x, y) || unit_at(x, y) != nullptr) continue;
+    try {
+      people.push_back(sc.add_one("human " + std::to_string(1 + k % 2) + " at " + std::to_string(x) + "," +
+                                  std::to_string(y) + " class 1 nation " + std::to_string(1 + k % 2)));
+    } catch (const std::exception&) {
+    }
+  }
+  ASSERT_GT(people.size(), 50u);
+  sc.run(6);
+
+  struct Outcome {
+    std::int32_t result, steps, bestres, beststart, passes, mem, bound, credit;
+    bool expired;
+    std::vector<std::int16_t> costs;
+    std::vector<std::uint8_t> goals;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto run = [&](TKQUnit& u, std::int32_t maxnar, bool settled) {
+    ai::detail::settled_passes_enable(settled);
+    ai::kreditu_k_dispozici = 1000;
+    Outcome o{};
+    o.result = ai::hledej_cile(u, maxnar, job_setup);
+    const ai::tsearch& s = search;
+    o.steps = s.testkroky;
+    o.bestres = s.bestres;
+    o.beststart = s.beststart;
+    o.passes = s.testpokusy;
+    o.mem = s.testmem;
+    o.bound = s.testmax;
+    o.credit = ai::kreditu_k_dispozici;
+    o.expired = s.expired;
+    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+        o.costs.push_back(s.cost1(x, y));
+        o.goals.push_back(s.goal1(x, y));
+      }
+    return o;
+  };
+
+  int settled_early = 0, found = 0, failed = 0;
+  for (int i = 0; i < 60; ++i) {
+    TKQUnit& u = *people[std::size_t(rng()) % people.size()];
+    if (u.DeadUnit || invalid_hex(u.xs, u.ys)) continue;
+    g_job_goals.clear();
+    const int n = 1 + int(rng() % 6);
+    for (int g = 0; g < n; ++g) {
+      const std::int32_t x = u.xs + std::int32_t(rng() % 31) - 15, y = u.ys + std::int32_t(rng() % 31) - 15;
+      if (valid_hex(x, y)) g_job_goals.push_back({x, y, std::uint8_t(rng() % 3 == 0 ? 0 : rng() % 40)});
+    }
+    const std::int32_t maxnar = std::int32_t(250 * (1 + rng() % 3));
+    const Outcome full = run(u, maxnar, false);
+    const Outcome fast = run(u, maxnar, true);
+    EXPECT_TRUE(full == fast) << "search " << i << ": result " << full.result << " / " << fast.result
+                              << ", steps " << full.steps << " / " << fast.steps;
+    settled_early += full.bestres <= maxnar / 5;
+    found += full.result >= 0;
+    failed += full.result < 0;
+  }
+  ai::detail::settled_passes_enable(true);
+  // The cases cover searches settled after their first pass, found later and failed.
+  EXPECT_GT(settled_early, 3);
+  EXPECT_GT(found, settled_early);
+  EXPECT_GT(failed, 3);
 }
 
 TEST_F(PathSearch, BadChassisIsAConsistencyFailure) {
