@@ -167,7 +167,7 @@ class CellLists {
 
 // A uniform grid over the proper entries of a pass.
 struct Layout {
-  // Cells of about the usual entry, at most about one per member, over
+  // Cells of about twice the usual entry, at most about one per member, over
   // the bounding rectangle of the members (improper ones too: a larger
   // grid only costs time).
   void set(const tgrect* list, const std::vector<std::int32_t>& members) {
@@ -203,8 +203,10 @@ struct Layout {
     }
     sw_ = mw;
     sh_ = mh;
-    std::int64_t cw = std::max<std::int64_t>(1, mw);
-    std::int64_t ch = std::max<std::int64_t>(1, mh);
+    // Cells twice the usual entry each way: look-ups test four turns at a
+    // time, so fewer cells to list a turn in pay for more candidates.
+    std::int64_t cw = std::max<std::int64_t>(1, 2 * mw);
+    std::int64_t ch = std::max<std::int64_t>(1, 2 * mh);
     const std::int64_t most = std::max<std::int64_t>(1, std::int64_t(members.size()));
     auto too_many = [&] {
       const std::int64_t nx = (r - l) / cw + 1, ny = (b - t) / ch + 1;
