@@ -234,7 +234,8 @@ struct Layout {
   };
   Near near(const TRect& e, std::int64_t area) const {
     const std::int32_t x = std::int32_t(left_), y = std::int32_t(top_);
-    return {std::int16_t(e.Left - x), std::int16_t(e.Top - y), std::int16_t(e.Right - x), std::int16_t(e.Bottom - y), std::int32_t(area), 0};
+    return {std::int16_t(e.Left - x), std::int16_t(e.Top - y), std::int16_t(e.Right - x), std::int16_t(e.Bottom - y),
+            std::int32_t(area), 0};
   }
 
   CellRange range(const TRect& e) const { return {cx(e.Left), cy(e.Top), cx(e.Right), cy(e.Bottom)}; }
@@ -351,7 +352,8 @@ class SweepGrid {
           const CellRange c = lay_.range(r);
           for (std::int32_t y = c.y0; y <= c.y1; ++y)
             for (std::int32_t x = c.x0; x <= c.x1; ++x)
-              best = narrow ? lowest_near(lay_.cell(x, y), probe, best) : lowest_in_cell(lay_.cell(x, y), r, area, best);
+              best = narrow ? lowest_near(lay_.cell(x, y), probe, best)
+                            : lowest_in_cell(lay_.cell(x, y), r, area, best);
         }
         for (const std::int32_t t : open_improper_)
           if (t < best && joins_open(t, r, area)) best = t;

@@ -280,8 +280,12 @@ TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnWideAndFarLists) {
   struct Case {
     std::int32_t origin_x, origin_y, spread, n;
   };
-  const Case cases[] = {{0, 0, 16383, 2000},          {0, 0, 16384, 2000},       {-30000, 5000, 60000, 3000},
-                        {2147450000, -2147480000, 16000, 1500}, {-2147480000, 2147460000, 17000, 1500}, {0, 0, 16383, 60}};
+  const Case cases[] = {{0, 0, 16383, 2000},
+                        {0, 0, 16384, 2000},
+                        {-30000, 5000, 60000, 3000},
+                        {2147450000, -2147480000, 16000, 1500},
+                        {-2147480000, 2147460000, 17000, 1500},
+                        {0, 0, 16383, 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "origin " << c.origin_x << ", " << c.origin_y << ", spread " << c.spread);
     const TRect view = {c.origin_x, c.origin_y, c.origin_x + c.spread, c.origin_y + c.spread};
@@ -290,7 +294,8 @@ TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnWideAndFarLists) {
     // clusters of small ones, pairs that join with no pixel or one pixel
     // to spare, and a few improper ones.
     list.push_back({true, {c.origin_x, c.origin_y, c.origin_x + 30, c.origin_y + 20}});
-    list.push_back({true, {c.origin_x + c.spread - 40, c.origin_y + c.spread - 10, c.origin_x + c.spread, c.origin_y + c.spread}});
+    const std::int32_t right = c.origin_x + c.spread, bottom = c.origin_y + c.spread;
+    list.push_back({true, {right - 40, bottom - 10, right, bottom}});
     for (std::int32_t i = 2; i < c.n; ++i) {
       const int roll = uni(0, 99);
       const std::int32_t w = roll < 70 ? uni(1, 40) : roll < 95 ? uni(1, c.spread / 8) : uni(1, c.spread);
