@@ -337,7 +337,6 @@ class SweepGrid {
       const bool pr = proper(r);
       const std::int64_t area = pr ? proper_area(r) : sizeofrect(r);
       std::int32_t best = kNone;
-      const Probe probe = narrow && pr ? Probe(lay_.near(r, area)) : Probe();
       if (!pr) {
         for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
           if (joins_open(t, r, area)) {
@@ -347,8 +346,15 @@ class SweepGrid {
       } else {
         if (lay_.small(r)) {
           const std::size_t c = lay_.inner_cell(r.Left, r.Top);
-          best = narrow ? lowest_near(c, probe, kNone) : lowest_in_cell(c, r, area, kNone);
+          if (open_cells_.count(c) == 0) {
+            // Nothing open there.
+          } else if (narrow) {
+            best = lowest_near(c, Probe(lay_.near(r, area)), kNone);
+          } else {
+            best = lowest_in_cell(c, r, area, kNone);
+          }
         } else {
+          const Probe probe = narrow ? Probe(lay_.near(r, area)) : Probe();
           const CellRange c = lay_.range(r);
           for (std::int32_t y = c.y0; y <= c.y1; ++y)
             for (std::int32_t x = c.x0; x <= c.x1; ++x)
