@@ -103,7 +103,8 @@ class CellLists {
     for (std::size_t c = 0; c < n; ++c) {
       Head& h = heads_[c];
       if (h.n == 0) continue;
-      if (h.spill < 0) std::fill_n(ids_[c].id, kInline, 0);
+      if (h.spill < 0)
+        for (std::int32_t k = 0; k < h.n; k += 4) std::fill_n(ids_[c].id + k, 4, 0);
       h.n = 0;
       h.spill = -1;
     }
