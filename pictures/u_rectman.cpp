@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/exception.h"
 #include "foundation/u_exceptions.h"
@@ -47,6 +50,10 @@ inline std::int64_t proper_area(const TRect& r) { return (std::int64_t(r.Right) 
 inline TRect bounding(const TRect& a, const TRect& b) {
   return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
+// a == b without a branch per side.
+inline bool same(const TRect& a, const TRect& b) {
+  return ((a.Left ^ b.Left) | (a.Top ^ b.Top) | (a.Right ^ b.Right) | (a.Bottom ^ b.Bottom)) == 0;
+}
 // joinrects2 with the bounding rectangle inlined.
 inline bool joins(const TRect& a, const TRect& b, TRect& out) {
   out = bounding(a, b);
@@ -82,82 +89,86 @@ struct CellRange {
   std::int64_t cells() const { return x1 < x0 || y1 < y0 ? 0 : std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1); }
 };
 
-// The cells of a grid, each a rising list of ids closed by kEnd (above
-// every id): a cell is one cache line holding up to 14 ids, and moves to a
-// list of its own when it fills.
+// The cells of a grid, each a rising list of ids counted in `n`: a cell
+// holds up to 32 ids in two cache lines and moves to a list of its own when
+// it fills.  The slots past a cell's count hold 0 (the id of no turn), so
+// that a look-up may read a cell four slots at a time.
 class CellLists {
  public:
-  static constexpr std::int32_t kEnd = INT32_MAX;
-
   void reset(std::size_t n) {
-    if (cells_.size() < n) cells_.resize(n);
+    if (heads_.size() < n) {
+      heads_.resize(n);
+      ids_.resize(n);
+    }
     for (std::size_t c = 0; c < n; ++c) {
-      cells_[c].n = 0;
-      cells_[c].id[0] = kEnd;
+      Head& h = heads_[c];
+      if (h.n == 0) continue;
+      if (h.spill < 0)
+        for (std::int32_t k = 0; k < h.n; k += 4) std::fill_n(ids_[c].id + k, 4, 0);
+      h.n = 0;
+      h.spill = -1;
     }
     used_ = 0;
   }
-  // The ids of cell c, read up to kEnd.
-  const std::int32_t* begin(std::size_t c) const {
-    const Cell& k = cells_[c];
-    return k.n >= 0 ? k.id : spill_[std::size_t(-1 - k.n)].data();
-  }
-  // Past the last id of cell c (at its kEnd).
-  const std::int32_t* end(std::size_t c) const {
-    const Cell& k = cells_[c];
-    return k.n >= 0 ? k.id + k.n : spill_[std::size_t(-1 - k.n)].data() + spill_[std::size_t(-1 - k.n)].size() - 1;
+  std::int32_t count(std::size_t c) const { return heads_[c].n; }
+  // The ids of cell c, rising, count(c) of them and 0 after them up to
+  // the next multiple of four.
+  const std::int32_t* ids(std::size_t c) const {
+    const Head& h = heads_[c];
+    return h.spill < 0 ? ids_[c].id : spill_[std::size_t(h.spill)].data();
   }
   // Adds id t above every id listed.
   void push(std::size_t c, std::int32_t t) {
-    Cell& k = cells_[c];
-    if (k.n >= 0 && k.n < kInline) {
-      k.id[k.n++] = t;
-      k.id[k.n] = kEnd;
+    Head& h = heads_[c];
+    if (h.spill < 0 && h.n < kInline) {
+      ids_[c].id[h.n++] = t;
       return;
     }
-    std::vector<std::int32_t>& v = spilled(k);
-    v.back() = t;
-    v.push_back(kEnd);
+    std::vector<std::int32_t>& v = spilled(c);
+    v[std::size_t(h.n++)] = t;
   }
   // Adds id t, keeping the list rising.
   void add(std::size_t c, std::int32_t t) {
-    Cell& k = cells_[c];
-    if (k.n >= 0 && k.n < kInline) {
-      std::int32_t s = ++k.n;  // kEnd moves up too
-      for (; s > 0 && k.id[s - 1] > t; --s) k.id[s] = k.id[s - 1];
-      k.id[s] = t;
-      return;
-    }
-    std::vector<std::int32_t>& v = spilled(k);
-    v.push_back(kEnd);
-    std::size_t s = v.size() - 2;
-    for (; s > 0 && v[s - 1] > t; --s) v[s] = v[s - 1];
-    v[s] = t;
+    Head& h = heads_[c];
+    std::int32_t* id = h.spill < 0 && h.n < kInline ? ids_[c].id : spilled(c).data();
+    std::int32_t s = h.n++;
+    for (; s > 0 && id[s - 1] > t; --s) id[s] = id[s - 1];
+    id[s] = t;
   }
 
  private:
-  static constexpr std::int32_t kInline = 14;
-  struct alignas(64) Cell {
-    std::int32_t n;  // ids held, or -1 - the list it moved to
-    std::int32_t id[kInline + 1];
+  static constexpr std::int32_t kInline = 32;
+  struct Head {
+    std::int32_t n = 0;
+    std::int32_t spill = -1;  // the list the cell moved to, or -1
   };
-  // The list of a full cell, moved there on first use.
-  std::vector<std::int32_t>& spilled(Cell& k) {
-    if (k.n == kInline) {
+  struct alignas(64) Ids {
+    std::int32_t id[kInline] = {};
+  };
+  // The list of cell c with room for one more id and the padding, moved
+  // there from the cell when it fills.
+  std::vector<std::int32_t>& spilled(std::size_t c) {
+    Head& h = heads_[c];
+    if (h.spill < 0) {
       if (used_ == spill_.size()) spill_.emplace_back();
-      spill_[used_].assign(k.id, k.id + kInline + 1);
-      k.n = -1 - std::int32_t(used_++);
+      std::vector<std::int32_t>& v = spill_[used_];
+      v.assign(ids_[c].id, ids_[c].id + kInline);
+      std::fill_n(ids_[c].id, kInline, 0);
+      h.spill = std::int32_t(used_++);
     }
-    return spill_[std::size_t(-1 - k.n)];
+    std::vector<std::int32_t>& v = spill_[std::size_t(h.spill)];
+    if (v.size() < std::size_t(h.n) + 4) v.resize(std::size_t(h.n) + 8, 0);
+    return v;
   }
-  std::vector<Cell> cells_;
+  std::vector<Head> heads_;
+  std::vector<Ids> ids_;
   std::vector<std::vector<std::int32_t>> spill_;
   std::size_t used_ = 0;
 };
 
 // A uniform grid over the proper entries of a pass.
 struct Layout {
-  // Cells of about the usual entry, at most about one per member, over
+  // Cells of about twice the usual entry, at most about one per member, over
   // the bounding rectangle of the members (improper ones too: a larger
   // grid only costs time).
   void set(const tgrect* list, const std::vector<std::int32_t>& members) {
@@ -172,7 +183,7 @@ struct Layout {
     if (l > r || t > b) l = t = r = b = 0;  // nothing proper
     left_ = l;
     top_ = t;
-    // The 90th percentile of the sides of at most 64 members spread over
+    // The 97th percentile of the sides of at most 64 members spread over
     // the list.
     const std::size_t step = members.size() / 64 + 1;
     std::array<std::int64_t, 64> ws, hs;
@@ -185,7 +196,7 @@ struct Layout {
     }
     std::int64_t mw = 1, mh = 1;
     if (n > 0) {
-      const std::ptrdiff_t at = std::ptrdiff_t(n * 9 / 10);
+      const std::ptrdiff_t at = std::ptrdiff_t(n * 97 / 100);
       std::nth_element(ws.begin(), ws.begin() + at, ws.begin() + std::ptrdiff_t(n));
       std::nth_element(hs.begin(), hs.begin() + at, hs.begin() + std::ptrdiff_t(n));
       mw = ws[std::size_t(at)];
@@ -193,8 +204,10 @@ struct Layout {
     }
     sw_ = mw;
     sh_ = mh;
-    std::int64_t cw = std::max<std::int64_t>(1, mw);
-    std::int64_t ch = std::max<std::int64_t>(1, mh);
+    // Cells twice the usual entry each way: look-ups test four turns at a
+    // time, so fewer cells to list a turn in pay for more candidates.
+    std::int64_t cw = std::max<std::int64_t>(1, 2 * mw);
+    std::int64_t ch = std::max<std::int64_t>(1, 2 * mh);
     const std::int64_t most = std::max<std::int64_t>(1, std::int64_t(members.size()));
     auto too_many = [&] {
       const std::int64_t nx = (r - l) / cw + 1, ny = (b - t) / ch + 1;
@@ -210,6 +223,20 @@ struct Layout {
     muly_ = (std::uint64_t(1) << 32) / std::uint64_t(ch);
     gx_ = std::int32_t((std::uint64_t(r - l) * mulx_) >> 32) + 1;
     gy_ = std::int32_t((std::uint64_t(b - t) * muly_) >> 32) + 1;
+    narrow_ = r - l <= kNarrow && b - t <= kNarrow;
+  }
+  // Sides of at most kNarrow: coordinates from the grid's corner fit 15
+  // bits and areas 28.
+  static constexpr std::int64_t kNarrow = 16383;
+  // A proper rectangle of a narrow grid from its corner, with its area.
+  struct alignas(16) Near {
+    std::int16_t l, t, r, b;
+    std::int32_t area, unused;
+  };
+  Near near(const TRect& e, std::int64_t area) const {
+    const std::int32_t x = std::int32_t(left_), y = std::int32_t(top_);
+    return {std::int16_t(e.Left - x), std::int16_t(e.Top - y), std::int16_t(e.Right - x), std::int16_t(e.Bottom - y),
+            std::int32_t(area), 0};
   }
 
   CellRange range(const TRect& e) const { return {cx(e.Left), cy(e.Top), cx(e.Right), cy(e.Bottom)}; }
@@ -240,6 +267,7 @@ struct Layout {
   std::int64_t left_ = 0, top_ = 0, sw_ = 0, sh_ = 0;
   std::uint64_t mulx_ = 1, muly_ = 1;
   std::int32_t gx_ = 1, gy_ = 1;
+  bool narrow_ = false;
 };
 
 // One pass of the literal rule as a single sweep.  When the pass reaches
@@ -287,6 +315,13 @@ class SweepGrid {
     place_.reserve(members.size() + 1);
     open_.clear();
     open_.push_back({TRect{0, 0, 0, 0}, 0});  // ids from 1
+    const bool narrow = lay_.narrow_;
+    if (narrow) {
+      if (near_.size() < members.size() + 1) near_.resize(members.size() + 1);
+      // Id 0 fills the cells past their counts: it joins nothing of a
+      // narrow grid (its bounding rectangle with any is 32767 square).
+      near_[0] = {0, 0, 32767, 32767, 0, 0};
+    }
     place_.clear();
     place_.push_back({-1, CellRange{}});
     Open* const open = open_.data();
@@ -311,11 +346,21 @@ class SweepGrid {
           }
       } else {
         if (lay_.small(r)) {
-          best = lowest_in_cell(lay_.inner_cell(r.Left, r.Top), r, area, kNone);
+          const std::size_t c = lay_.inner_cell(r.Left, r.Top);
+          if (open_cells_.count(c) == 0) {
+            // Nothing open there.
+          } else if (narrow) {
+            best = lowest_near(c, Probe(lay_.near(r, area)), kNone);
+          } else {
+            best = lowest_in_cell(c, r, area, kNone);
+          }
         } else {
+          const Probe probe = narrow ? Probe(lay_.near(r, area)) : Probe();
           const CellRange c = lay_.range(r);
           for (std::int32_t y = c.y0; y <= c.y1; ++y)
-            for (std::int32_t x = c.x0; x <= c.x1; ++x) best = lowest_in_cell(lay_.cell(x, y), r, area, best);
+            for (std::int32_t x = c.x0; x <= c.x1; ++x)
+              best = narrow ? lowest_near(lay_.cell(x, y), probe, best)
+                            : lowest_in_cell(lay_.cell(x, y), r, area, best);
         }
         for (const std::int32_t t : open_improper_)
           if (t < best && joins_open(t, r, area)) best = t;
@@ -323,28 +368,25 @@ class SweepGrid {
       if (best != kNone) {
         Open& o = open[best];
         const TRect g = bounding(o.r, r);
-        if (!(g == o.r)) {
+        if (!same(g, o.r)) {
           Place& p = place[best];
           if (p.cells.cells() != 0) {
-            // Only the sides that moved change their cells.
-            CellRange now = p.cells;
-            if (g.Left != o.r.Left) now.x0 = lay_.cx(std::int64_t(g.Left) - lay_.sw_);
-            if (g.Top != o.r.Top) now.y0 = lay_.cy(std::int64_t(g.Top) - lay_.sh_);
-            if (g.Right != o.r.Right) now.x1 = lay_.cx(g.Right);
-            if (g.Bottom != o.r.Bottom) now.y1 = lay_.cy(g.Bottom);
-            if (now.x0 != p.cells.x0 || now.y0 != p.cells.y0 || now.x1 != p.cells.x1 || now.y1 != p.cells.y1) {
+            const CellRange now = lay_.stretched(g);
+            if ((now.x0 != p.cells.x0) | (now.y0 != p.cells.y0) | (now.x1 != p.cells.x1) | (now.y1 != p.cells.y1)) {
               add(open_cells_, lay_.gx_, best, now, p.cells);
               p.cells = now;
             }
           }
           o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
           o.r = g;
+          if (narrow) near_[std::size_t(best)] = lay_.near(g, o.area);
         }
         list[j].valid = false;
         merged = true;
       } else if (first || grew[j] || later_grown_joins(list, j, r)) {
         const std::int32_t t = std::int32_t(open_.size());
         open_.push_back({r, area});
+        if (pr && narrow) near_[std::size_t(t)] = lay_.near(r, area);
         if (pr) {
           const CellRange c = lay_.stretched(r);
           place_.push_back({j, c});
@@ -361,7 +403,7 @@ class SweepGrid {
     grown_.clear();
     for (std::size_t t = 1; t < open_.size(); ++t) {
       const std::int32_t i = place_[t].index;
-      if (open_[t].r == list[i].r) continue;
+      if (same(open_[t].r, list[i].r)) continue;
       list[i].r = open_[t].r;
       grew_[std::size_t(i)] = 1;
       grown_.push_back(i);
@@ -370,7 +412,7 @@ class SweepGrid {
   }
 
  private:
-  static constexpr std::int32_t kNone = CellLists::kEnd;
+  static constexpr std::int32_t kNone = INT32_MAX;
   struct Open {
     TRect r;
     std::int64_t area;
@@ -387,7 +429,8 @@ class SweepGrid {
   // The lowest open turn below `best` listed in cell c that joins proper
   // r, or `best`.  A cell lists its turns in rising order.
   std::int32_t lowest_in_cell(std::size_t c, const TRect& r, std::int64_t area, std::int32_t best) const {
-    for (const std::int32_t* t = open_cells_.begin(c); *t < best; ++t) {
+    const std::int32_t* const ids = open_cells_.ids(c);
+    for (const std::int32_t* t = ids, *const e = ids + open_cells_.count(c); t != e && *t < best; ++t) {
       // Both rectangles proper, so is their bounding rectangle.
       const Open& o = open_[std::size_t(*t)];
       const std::int64_t w = std::int64_t(std::max(o.r.Right, r.Right)) - std::min(o.r.Left, r.Left);
@@ -395,6 +438,62 @@ class SweepGrid {
       if (o.area + area >= w * h) return *t;
     }
     return best;
+  }
+
+  // An entry of a narrow grid as lowest_near compares it.
+  struct Probe {
+#if defined(__SSE2__)
+    __m128i lt, rb, area;  // left side four times then the top; ...
+    Probe() = default;
+    explicit Probe(const Layout::Near& r)
+        : lt(_mm_set_epi16(r.t, r.t, r.t, r.t, r.l, r.l, r.l, r.l)),
+          rb(_mm_set_epi16(r.b, r.b, r.b, r.b, r.r, r.r, r.r, r.r)),
+          area(_mm_set1_epi32(r.area)) {}
+#else
+    Layout::Near r{};
+    Probe() = default;
+    explicit Probe(const Layout::Near& e) : r(e) {}
+#endif
+  };
+
+  // lowest_in_cell in a narrow grid: four turns at a time.
+  std::int32_t lowest_near(std::size_t c, const Probe& p, std::int32_t best) const {
+    const std::int32_t* const ids = open_cells_.ids(c);
+    const std::int32_t n = open_cells_.count(c);
+    const Layout::Near* const near = near_.data();
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (std::int32_t k = 0; k < n && ids[k] < best; k += 4) {
+      const std::int32_t* const id = ids + k;
+      const __m128i n0 = _mm_load_si128(reinterpret_cast<const __m128i*>(near + id[0]));
+      const __m128i n1 = _mm_load_si128(reinterpret_cast<const __m128i*>(near + id[1]));
+      const __m128i n2 = _mm_load_si128(reinterpret_cast<const __m128i*>(near + id[2]));
+      const __m128i n3 = _mm_load_si128(reinterpret_cast<const __m128i*>(near + id[3]));
+      // Transposed: the left sides then the tops of the four turns, their
+      // right sides then bottoms, and their areas.
+      const __m128i q01 = _mm_unpacklo_epi16(n0, n1), q23 = _mm_unpacklo_epi16(n2, n3);
+      const __m128i lt = _mm_unpacklo_epi32(q01, q23), rb = _mm_unpackhi_epi32(q01, q23);
+      const __m128i area = _mm_unpacklo_epi64(_mm_unpackhi_epi32(n0, n1), _mm_unpackhi_epi32(n2, n3));
+      // Width then height of each bounding rectangle, at most 15 bits,
+      // and its area; a turn joins when that less its area is at most
+      // the entry's.
+      const __m128i wh = _mm_sub_epi16(_mm_max_epi16(rb, p.rb), _mm_min_epi16(lt, p.lt));
+      const __m128i bound = _mm_madd_epi16(_mm_unpacklo_epi16(wh, zero), _mm_unpackhi_epi16(wh, zero));
+      const __m128i fails = _mm_cmpgt_epi32(_mm_sub_epi32(bound, area), p.area);
+      const int joins = ~_mm_movemask_ps(_mm_castsi128_ps(fails)) & 15;
+      // The lowest lane that joins, unless it is from best on.
+      if (joins != 0) return std::min(best, id[std::countr_zero(unsigned(joins))]);
+    }
+    return best;
+#else
+    const Layout::Near& r = p.r;
+    for (std::int32_t k = 0; k < n && ids[k] < best; ++k) {
+      const Layout::Near& o = near[ids[k]];
+      const std::int32_t w = std::max(o.r, r.r) - std::min(o.l, r.l), h = std::max(o.b, r.b) - std::min(o.t, r.t);
+      if (w * h - o.area <= r.area) return ids[k];
+    }
+    return best;
+#endif
   }
 
   // Whether an entry after j that grew in the pass before joins r: one
@@ -407,8 +506,8 @@ class SweepGrid {
     };
     auto in_cell = [&](std::size_t c) {
       // Rising, so the turns of entries after j are at the end.
-      const std::int32_t* const b = prev_cells_.begin(c);
-      for (const std::int32_t* t = prev_cells_.end(c); t > b; --t) {
+      const std::int32_t* const b = prev_cells_.ids(c);
+      for (const std::int32_t* t = b + prev_cells_.count(c); t > b; --t) {
         const std::int32_t g = prev_place_[std::size_t(t[-1])].index;
         if (g <= j) break;
         if (grown_joins(g)) return true;
@@ -450,6 +549,8 @@ class SweepGrid {
   // before.
   CellLists open_cells_, prev_cells_;
   std::vector<Open> open_;
+  // The open turns of a narrow grid from its corner.
+  std::vector<Layout::Near> near_;
   std::vector<Place> place_, prev_place_;
   std::vector<std::int32_t> open_improper_, prev_improper_, grown_;
   std::vector<char> grew_;
@@ -476,7 +577,12 @@ bool merge_grid(tgrect* list, std::int32_t count, const TRect& view) {
   for (int pass = 0;; ++pass) {
     const bool again = grid.pass(list, members, pass == 0, changed);
     if (!again) break;
-    std::erase_if(members, [&](std::int32_t k) { return !list[k].valid; });
+    std::size_t n = 0;
+    for (const std::int32_t k : members) {
+      members[n] = k;
+      n += list[k].valid;
+    }
+    members.resize(n);
   }
   return changed;
 }

@@ -24,10 +24,12 @@
 // own turn.  The open turns live in a uniform grid (two proper rectangles
 // apart by a gap never merge, since their bounding rectangle then exceeds
 // the sum of their areas), each cell listing its turns in rising order so
-// that a look-up stops at the first that joins.  A pass after the first
-// opens turns only for the entries that grew in the pass before or that
-// join a later entry that grew: the turn of any other entry would merge
-// nothing.  Improper entries are checked against everything.
+// that a look-up stops at the first that joins; when the entries spread
+// over less than 16,384 pixels a look-up tests four turns at a time in
+// 16-bit coordinates.  A pass after the first opens turns only for the
+// entries that grew in the pass before or that join a later entry that
+// grew: the turn of any other entry would merge nothing.  Improper entries
+// are checked against everything.
 //
 // Rectangles are in map drawing coordinates.  Main thread only.
 #pragma once

@@ -271,5 +271,60 @@ TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnRandomLists) {
     }
 }
 
+// Lists whose entries spread over more or less than 16,384 pixels (the
+// optimiser compares small spreads in 16-bit coordinates), far from the
+// origin too.
+TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnWideAndFarLists) {
+  std::mt19937 rng(16384);
+  auto uni = [&](std::int32_t lo, std::int32_t hi) { return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng); };
+  struct Case {
+    std::int32_t origin_x, origin_y, spread, n;
+  };
+  const Case cases[] = {{0, 0, 16383, 2000},
+                        {0, 0, 16384, 2000},
+                        {-30000, 5000, 60000, 3000},
+                        {2147450000, -2147480000, 16000, 1500},
+                        {-2147480000, 2147460000, 17000, 1500},
+                        {0, 0, 16383, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "origin " << c.origin_x << ", " << c.origin_y << ", spread " << c.spread);
+    const TRect view = {c.origin_x, c.origin_y, c.origin_x + c.spread, c.origin_y + c.spread};
+    std::vector<tgrect> list;
+    // The two corners of the spread, then entries of every size in it,
+    // clusters of small ones, pairs that join with no pixel or one pixel
+    // to spare, and a few improper ones.
+    list.push_back({true, {c.origin_x, c.origin_y, c.origin_x + 30, c.origin_y + 20}});
+    const std::int32_t right = c.origin_x + c.spread, bottom = c.origin_y + c.spread;
+    list.push_back({true, {right - 40, bottom - 10, right, bottom}});
+    for (std::int32_t i = 2; i < c.n; ++i) {
+      const int roll = uni(0, 99);
+      const std::int32_t w = roll < 70 ? uni(1, 40) : roll < 95 ? uni(1, c.spread / 8) : uni(1, c.spread);
+      const std::int32_t h = roll < 70 ? uni(1, 40) : uni(1, c.spread / 8);
+      const std::int32_t x = c.origin_x + uni(0, c.spread - w), y = c.origin_y + uni(0, c.spread - h);
+      if (roll == 99) {
+        list.push_back({true, {x + w, y, x, y + h}});
+        continue;
+      }
+      list.push_back({true, {x, y, x + w, y + h}});
+      if (roll < 40) list.push_back({true, {x, y - uni(0, 5), x + w, y + h - uni(0, 5)}});
+      // A column one pixel wide below it, touching (nothing wasted) or one
+      // pixel apart (one pixel wasted).
+      if (roll >= 40 && roll < 50) {
+        list.push_back({true, {x, y + h + uni(0, 1), x + 1, y + h + 3}});
+        list.push_back({true, {x, y + h + 4 + uni(0, 1), x + 1, y + h + 9}});
+      }
+    }
+    const std::int32_t n = std::int32_t(list.size());
+    std::vector<tgrect> expected = list;
+    const std::int32_t expected_count = literal_optimize(expected, view);
+    const std::int32_t count = rectman_optimize(list.data(), n, view);
+    ASSERT_EQ(count, expected_count);
+    for (std::int32_t i = 0; i < count; ++i) {
+      ASSERT_TRUE(list[i].valid) << i;
+      ASSERT_EQ(list[i].r, expected[i].r) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pictures
