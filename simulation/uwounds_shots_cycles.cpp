@@ -359,28 +359,39 @@ std::int32_t vehicle_aim_direction(const TKQVehicle& v) {
   return std::int32_t(std::nearbyint(mix));
 }
 
-// Rest of a vehicle; `turret` returns the turret to its rest position
-// first, which a vehicle that is not ready does only every 12th tick.
 // An unready vehicle turns its turret back only every 12th tick.
 bool vehicle_turret_rests_anyway(const TKQVehicle& v) { return (tick + v.cislo) % 12 == 1; }
+
+// How a turret turns back at rest: toward `to`, by turn_toward (`turn`) or
+// step_toward, or not at all (`any` false).
+struct RestTurn {
+  bool any = false, turn = false;
+  std::int32_t to = 0;
+};
+RestTurn turret_rest_turn(const TKQVehicle& v) {
+  const std::uint8_t k = v.druh_otaceni;
+  if ((k == 3 || k == 4) && v.kdystrilel == 0 && !one_of(v.activity, {1, 3, 4, 6})) return {true, true, v.smer * 6};
+  if ((k == turret_fixed && v.kdystrilel == 0) || k == turret_mastodon) return {true, false, 0};
+  return {};
+}
 
 // Whether the turret's turn back in vehicle_rest changes the weapon's
 // direction this tick.
 bool turret_rest_moves(const TKQVehicle& v) {
-  const std::uint8_t k = v.druh_otaceni;
-  if ((k == 3 || k == 4) && v.kdystrilel == 0 && !one_of(v.activity, {1, 3, 4, 6})) return v.zbran_smer != v.smer * 6;
-  if ((k == turret_fixed && v.kdystrilel == 0) || k == turret_mastodon) return v.zbran_smer != 0;
-  return false;
+  const RestTurn r = turret_rest_turn(v);
+  return r.any && v.zbran_smer != r.to;
 }
 
+// Rest of a vehicle; `turret` returns the turret to its rest position
+// first, which a vehicle that is not ready does only every 12th tick.
 void vehicle_rest(TKQVehicle& v, bool turret, bool not_ready) {
   if (turret) {
     if (!not_ready || vehicle_turret_rests_anyway(v)) {
-      const std::uint8_t k = v.druh_otaceni;
-      if ((k == 3 || k == 4) && v.kdystrilel == 0 && !one_of(v.activity, {1, 3, 4, 6}))
-        turn_toward(v.zbran_smer, v.smer * 6);
-      else if ((k == turret_fixed && v.kdystrilel == 0) || k == turret_mastodon)
-        step_toward(v.zbran_smer, 0);
+      const RestTurn r = turret_rest_turn(v);
+      if (r.any && r.turn)
+        turn_toward(v.zbran_smer, r.to);
+      else if (r.any)
+        step_toward(v.zbran_smer, r.to);
     }
     v.chce_strilet = false;
   }
