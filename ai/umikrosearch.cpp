@@ -379,47 +379,7 @@ const std::uint32_t* ground_multipliers() {
   return g.mult;
 }
 
-// Per row of the current map, the columns lo .. lo + span of the hexes
-// whose six neighbours all lie on the map (neighbours_on_map); lo lies far
-// above every column where there are none.  Made again when another map
-// becomes current (which counts an obstacle change).
-struct tinnerrows {
-  const world::tmap* map = nullptr;
-  std::uint64_t epoch = 0;
-  bool made = false;
-  static constexpr std::int32_t kNone = 1 << 30;
-  struct trow {
-    std::int32_t lo;
-    std::uint32_t span;
-  };
-  trow rows[world::kHexRows];
-
-  void refresh() {
-    const world::tmap* m = world::map;
-    if (made && m == map && epoch == world::hex_obstacles_epoch) return;
-    map = m;
-    epoch = world::hex_obstacles_epoch;
-    made = true;
-    for (std::int32_t y = 0; y < world::kHexRows; ++y) {
-      trow& row = rows[y];
-      row = {kNone, 0};
-      if (m == nullptr || y - 1 < m->hminy || y + 1 > m->hmaxy) continue;
-      const std::size_t r = std::size_t(y);
-      const int lo = std::max({m->hminx[r - 1] + 1, m->hminx[r] + 1, static_cast<int>(m->hminx[r + 1])});
-      const int hi = std::min({static_cast<int>(m->hmaxx[r - 1]), m->hmaxx[r] - 1, m->hmaxx[r + 1] - 1});
-      if (lo <= hi) row = {lo, static_cast<std::uint32_t>(hi - lo)};
-    }
-  }
-  bool contains(std::int32_t x, std::int32_t y) const {
-    return static_cast<std::uint32_t>(y) < std::uint32_t(world::kHexRows) && contains_grid(x, y);
-  }
-  // The same for a hex of the grid.
-  bool contains_grid(std::int32_t x, std::int32_t y) const {
-    const trow row = rows[y];
-    return static_cast<std::uint32_t>(x - row.lo) <= row.span;
-  }
-};
-tinnerrows inner_rows;
+detail::tinnerrows inner_rows;
 
 // What the prices of one one-hex unit depend on, taken once per pass.
 struct twalker {

@@ -1,6 +1,7 @@
 // Internals shared by the two halves of the path search.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "foundation/exception.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/u_mapgrid.h"
 #include "world/udatstr_units.h"
 
 namespace ai {
@@ -273,6 +275,57 @@ std::size_t firing_sweeps_kept();
 // The unit's side cannot see the target it is to shoot at (fog kind 0;
 // only for the local side, or any side in a match).
 bool target_unseen(const world::TKQUnit& unit, const world::TKQUnit* target);
+
+// Per row of the current map, the columns lo .. lo + span of the hexes
+// whose six neighbours all lie on the map (neighbours_on_map), and
+// those of the hexes on the map; lo lies far above every column where
+// there are none.  Made again when another map becomes current (which
+// counts an obstacle change).
+struct tinnerrows {
+  const world::tmap* map = nullptr;
+  std::uint64_t epoch = 0;
+  bool made = false;
+  static constexpr std::int32_t kNone = 1 << 30;
+  struct trow {
+    std::int32_t lo;
+    std::uint32_t span;
+  };
+  trow rows[world::kHexRows];
+  trow hexes[world::kHexRows];
+
+  void refresh() {
+    const world::tmap* m = world::map;
+    if (made && m == map && epoch == world::hex_obstacles_epoch) return;
+    map = m;
+    epoch = world::hex_obstacles_epoch;
+    made = true;
+    for (std::int32_t y = 0; y < world::kHexRows; ++y) {
+      trow& row = rows[y];
+      row = {kNone, 0};
+      hexes[y] = {kNone, 0};
+      if (m != nullptr && y >= m->hminy && y <= m->hmaxy && m->hminx[std::size_t(y)] <= m->hmaxx[std::size_t(y)])
+        hexes[y] = {m->hminx[std::size_t(y)], static_cast<std::uint32_t>(m->hmaxx[std::size_t(y)] - m->hminx[std::size_t(y)])};
+      if (m == nullptr || y - 1 < m->hminy || y + 1 > m->hmaxy) continue;
+      const std::size_t r = std::size_t(y);
+      const int lo = std::max({m->hminx[r - 1] + 1, m->hminx[r] + 1, static_cast<int>(m->hminx[r + 1])});
+      const int hi = std::min({static_cast<int>(m->hmaxx[r - 1]), m->hmaxx[r] - 1, m->hmaxx[r + 1] - 1});
+      if (lo <= hi) row = {lo, static_cast<std::uint32_t>(hi - lo)};
+    }
+  }
+  bool contains(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::uint32_t>(y) < std::uint32_t(world::kHexRows) && contains_grid(x, y);
+  }
+  // The same for a hex of the grid.
+  bool contains_grid(std::int32_t x, std::int32_t y) const {
+    const trow row = rows[y];
+    return static_cast<std::uint32_t>(x - row.lo) <= row.span;
+  }
+  // The hex (x, y) of the grid lies on the map.
+  bool on_map_grid(std::int32_t x, std::int32_t y) const {
+    const trow row = hexes[y];
+    return static_cast<std::uint32_t>(x - row.lo) <= row.span;
+  }
+};
 
 }  // namespace detail
 }  // namespace ai

@@ -181,54 +181,7 @@ struct tmover {
   }
 };
 
-// Per row of the current map, the columns lo .. lo + span of the hexes
-// whose six neighbours all lie on the map (detail::neighbours_on_map), and
-// those of the hexes on the map; lo lies far above every column where
-// there are none.  Made again when another map becomes current (which
-// counts an obstacle change).
-struct tinnerrows7 {
-  const world::tmap* map = nullptr;
-  std::uint64_t epoch = 0;
-  bool made = false;
-  static constexpr std::int32_t kNone = 1 << 30;
-  struct trow {
-    std::int32_t lo;
-    std::uint32_t span;
-  };
-  trow rows[world::kHexRows];
-  trow hexes[world::kHexRows];
-
-  void refresh() {
-    const world::tmap* m = world::map;
-    if (made && m == map && epoch == world::hex_obstacles_epoch) return;
-    map = m;
-    epoch = world::hex_obstacles_epoch;
-    made = true;
-    for (std::int32_t y = 0; y < world::kHexRows; ++y) {
-      trow& row = rows[y];
-      row = {kNone, 0};
-      hexes[y] = {kNone, 0};
-      if (m != nullptr && y >= m->hminy && y <= m->hmaxy && m->hminx[std::size_t(y)] <= m->hmaxx[std::size_t(y)])
-        hexes[y] = {m->hminx[std::size_t(y)], static_cast<std::uint32_t>(m->hmaxx[std::size_t(y)] - m->hminx[std::size_t(y)])};
-      if (m == nullptr || y - 1 < m->hminy || y + 1 > m->hmaxy) continue;
-      const std::size_t r = std::size_t(y);
-      const int lo = std::max({m->hminx[r - 1] + 1, m->hminx[r] + 1, static_cast<int>(m->hminx[r + 1])});
-      const int hi = std::min({static_cast<int>(m->hmaxx[r - 1]), m->hmaxx[r] - 1, m->hmaxx[r + 1] - 1});
-      if (lo <= hi) row = {lo, static_cast<std::uint32_t>(hi - lo)};
-    }
-  }
-  // neighbours_on_map for a hex of the grid.
-  bool contains_grid(std::int32_t x, std::int32_t y) const {
-    const trow row = rows[y];
-    return static_cast<std::uint32_t>(x - row.lo) <= row.span;
-  }
-  // The hex (x, y) of the grid lies on the map.
-  bool on_map_grid(std::int32_t x, std::int32_t y) const {
-    const trow row = hexes[y];
-    return static_cast<std::uint32_t>(x - row.lo) <= row.span;
-  }
-};
-tinnerrows7 inner_rows7;
+detail::tinnerrows inner_rows7;
 
 // The price of entering hex c, (tx, ty), whose ground costs a: a, plus what
 // stands there, or price_blocked; n: the unit's nervousness.
@@ -732,7 +685,7 @@ struct tpasslarge {
   // step order), the size-4 rule and, per chassis state p (7: 0), the
   // movement kind and its row of tab_narocnost_pro_auta.
   const std::uint8_t* const marks;
-  const tinnerrows7& rows;
+  const detail::tinnerrows& rows;
   const int count;
   const bool ten;
   int kind[3];
