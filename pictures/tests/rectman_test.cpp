@@ -189,6 +189,19 @@ std::int32_t literal_optimize(std::vector<tgrect>& list, const TRect& view) {
   return kept;
 }
 
+// Optimises list against view and checks the kept entries against the
+// literal rule's.
+void expect_as_literal(std::vector<tgrect> list, const TRect& view) {
+  std::vector<tgrect> expected = list;
+  const std::int32_t expected_count = literal_optimize(expected, view);
+  const std::int32_t count = rectman_optimize(list.data(), std::int32_t(list.size()), view);
+  ASSERT_EQ(count, expected_count);
+  for (std::int32_t i = 0; i < count; ++i) {
+    ASSERT_TRUE(list[i].valid) << i;
+    ASSERT_EQ(list[i].r, expected[i].r) << i;
+  }
+}
+
 TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnRandomLists) {
   std::mt19937 rng(25);
   auto uni = [&](std::int32_t lo, std::int32_t hi) { return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng); };
@@ -260,14 +273,7 @@ TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnRandomLists) {
         const int kind = mix == 0 ? 0 : mix == 1 ? 1 : mix == 2 ? (roll < 70 ? 0 : roll < 95 ? 2 : 3) : roll % 4;
         list.push_back({true, entry(kind)});
       }
-      std::vector<tgrect> expected = list;
-      const std::int32_t expected_count = literal_optimize(expected, view);
-      const std::int32_t count = rectman_optimize(list.data(), n, view);
-      ASSERT_EQ(count, expected_count);
-      for (std::int32_t i = 0; i < count; ++i) {
-        ASSERT_TRUE(list[i].valid) << i;
-        ASSERT_EQ(list[i].r, expected[i].r) << i;
-      }
+      expect_as_literal(list, view);
     }
 }
 
@@ -314,15 +320,7 @@ TEST(DirtyRectOptimiser, EqualsTheLiteralRuleOnWideAndFarLists) {
         list.push_back({true, {x, y + h + 4 + uni(0, 1), x + 1, y + h + 9}});
       }
     }
-    const std::int32_t n = std::int32_t(list.size());
-    std::vector<tgrect> expected = list;
-    const std::int32_t expected_count = literal_optimize(expected, view);
-    const std::int32_t count = rectman_optimize(list.data(), n, view);
-    ASSERT_EQ(count, expected_count);
-    for (std::int32_t i = 0; i < count; ++i) {
-      ASSERT_TRUE(list[i].valid) << i;
-      ASSERT_EQ(list[i].r, expected[i].r) << i;
-    }
+    expect_as_literal(list, view);
   }
 }
 
