@@ -67,6 +67,31 @@ class MovementOverride {
   std::uint8_t saved_ = 0;
 };
 
+// The cost grid's slot of state (at, chassis, facing); at: tsearch::at(x, y).
+template <bool Spec>
+[[gnu::always_inline]] inline std::size_t state_slot(std::size_t at, std::int32_t chassis, std::int32_t facing) {
+  constexpr std::size_t cells = tsearch::cells;
+  if constexpr (Spec)
+    return facing < 6 ? at * tsearch::spec_block + std::size_t(chassis - 1) * tsearch::spec_chassis + std::size_t(facing)
+                      : tsearch::spec_free + std::size_t(chassis - 1) * cells + at;
+  return std::size_t(facing) * cells + at;
+}
+
+// Writes a stored state's cost at slot i; without facings the
+// direction-free slots of the hex take it too.
+template <bool Spec, bool Full>
+[[gnu::always_inline]] inline void keep_cost(std::int16_t* grid, std::size_t i, std::size_t at, std::int32_t cost) {
+  grid[i] = static_cast<std::int16_t>(cost);
+  if constexpr (!Full) {
+    if constexpr (Spec) {
+      grid[tsearch::spec_free + at] = static_cast<std::int16_t>(cost);
+      grid[tsearch::spec_free + tsearch::cells + at] = static_cast<std::int16_t>(cost);
+    } else {
+      grid[6 * tsearch::cells + at] = static_cast<std::int16_t>(cost);
+    }
+  }
+}
+
 // Storing a reached state whose plan is packed already, without widening
 // the reset boxes; at is tsearch::at(x, y).  True when stored.  goals:
 // the hex may carry a goal mark (false where it lies outside the box of
@@ -75,24 +100,12 @@ template <bool Spec, bool Full>
 inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int32_t x, std::int32_t y, bool now,
                          std::int32_t cost, std::int32_t plan, std::int32_t chassis, std::int32_t facing,
                          bool goals = true) {
-  constexpr std::size_t cells = tsearch::cells;
-  const std::size_t i = Spec ? (facing < 6 ? at * tsearch::spec_block + std::size_t(chassis - 1) * tsearch::spec_chassis +
-                                                 std::size_t(facing)
-                                           : tsearch::spec_free + std::size_t(chassis - 1) * cells + at)
-                             : std::size_t(facing) * cells + at;
+  const std::size_t i = state_slot<Spec>(at, chassis, facing);
   std::int16_t* grid = Spec ? s.ms_ : s.m7_;
   if (cost >= grid[i]) return false;
-  if (goals && goal_check(s, s.g7_[std::size_t(facing) * cells + at], cost, plan)) return false;
+  if (goals && goal_check(s, s.g7_[std::size_t(facing) * tsearch::cells + at], cost, plan)) return false;
   if (!L.append(now, x, y, facing, chassis, plan, cost)) return false;
-  grid[i] = static_cast<std::int16_t>(cost);
-  if constexpr (!Full) {
-    if constexpr (Spec) {
-      grid[tsearch::spec_free + at] = static_cast<std::int16_t>(cost);
-      grid[tsearch::spec_free + cells + at] = static_cast<std::int16_t>(cost);
-    } else {
-      grid[6 * cells + at] = static_cast<std::int16_t>(cost);
-    }
-  }
+  keep_cost<Spec, Full>(grid, i, at, cost);
   return true;
 }
 
@@ -737,24 +750,11 @@ struct tpasslarge {
   [[gnu::always_inline]] bool store_state(std::size_t at, std::int32_t x, std::int32_t y, bool now,
                                           std::int32_t cost, std::int32_t plan, std::int32_t chassis,
                                           std::int32_t facing, bool goals) {
-    constexpr std::size_t cells_ = tsearch::cells;
-    const std::size_t i =
-        Spec ? (facing < 6 ? at * tsearch::spec_block + std::size_t(chassis - 1) * tsearch::spec_chassis +
-                                 std::size_t(facing)
-                           : tsearch::spec_free + std::size_t(chassis - 1) * cells_ + at)
-             : std::size_t(facing) * cells_ + at;
+    const std::size_t i = state_slot<Spec>(at, chassis, facing);
     if (cost >= grid[i]) return false;
-    if (goals && goal_check(s, marks[std::size_t(facing) * cells_ + at], cost, plan)) return false;
+    if (goals && goal_check(s, marks[std::size_t(facing) * tsearch::cells + at], cost, plan)) return false;
     if (!append(now, x, y, facing, chassis, plan, cost)) return false;
-    grid[i] = static_cast<std::int16_t>(cost);
-    if constexpr (!Full) {
-      if constexpr (Spec) {
-        grid[tsearch::spec_free + at] = static_cast<std::int16_t>(cost);
-        grid[tsearch::spec_free + cells_ + at] = static_cast<std::int16_t>(cost);
-      } else {
-        grid[6 * cells_ + at] = static_cast<std::int16_t>(cost);
-      }
-    }
+    keep_cost<Spec, Full>(grid, i, at, cost);
     return true;
   }
 
