@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -160,6 +161,18 @@ void detect_deposit(TKQUnit* obj, std::int32_t x, std::int32_t y, const thex& h,
 // walk does not wait for each record in turn.
 constexpr int kRingLead = 8;
 
+// The front of a hex record holds what sight reads and writes: `jedn`,
+// `fog`, `bylovidet`, the heights and `jakvidet`, then `prek`.  The
+// line-of-sight pass reads up to the end of `prek`; a weight change of fog
+// index f only up to the end of jakvidet[f].
+static_assert(offsetof(thex, jedn) == 0 && offsetof(thex, fog) < offsetof(thex, jakvidet) &&
+              offsetof(thex, bylovidet) < offsetof(thex, jakvidet) && offsetof(thex, vyska2) < offsetof(thex, prek) &&
+              offsetof(thex, hladina) < offsetof(thex, prek) && offsetof(thex, jakvidet) < offsetof(thex, prek));
+constexpr std::size_t kSightLast = offsetof(thex, prek) + sizeof(thex::prek) - 1;
+inline std::size_t change_last(std::int32_t cfogu) {
+  return offsetof(thex, jakvidet) + sizeof(std::int32_t) * std::size_t(cfogu + 1) - 1;
+}
+
 struct RingCursor {
   std::int32_t x0, y0, vzd = 1, cx, cy;
   int d = 0;
@@ -183,7 +196,7 @@ struct RingCursor {
   void prefetch() const {
     if (const thex* h = record()) {
       __builtin_prefetch(h);
-      __builtin_prefetch(reinterpret_cast<const char*>(h) + sizeof(thex) - 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(h) + kSightLast);
     }
   }
   // The unit on the hex, whose record the sight change reads.
@@ -695,7 +708,7 @@ template <bool Display, bool Finds>
         // A prefetch never faults: the place is not checked.
         const std::uintptr_t a = store_bytes + std::uintptr_t(centre + e[kRingLead].off) * sizeof(thex);
         __builtin_prefetch(reinterpret_cast<const char*>(a));
-        __builtin_prefetch(reinterpret_cast<const char*>(a + sizeof(thex) - 1));
+        __builtin_prefetch(reinterpret_cast<const char*>(a + kSightLast));
       }
       if (const std::int64_t a = centre + e[kRingLead / 2].off; a >= 0 && a < stored)
         if (const TKQUnit* u = store[a].jedn) {
@@ -755,6 +768,10 @@ template <bool Display, bool Finds>
   }
 }
 
+// A replay does little per hex and its records are seldom cached: it asks
+// for them further ahead than the ring walk.
+constexpr int kReplayLead = 16;
+
 // Replays a kept pass: the same weight changes in the same order.  The
 // pass was kept on this map (KeptSight::map), whose rows lie one after
 // another in its store: hex (x, y) is store[y * 521 + x].
@@ -764,12 +781,13 @@ template <bool Display>
   thex* const store = world::map->hex_store.data();
   const SightCell* const cells = kept.cells;
   const std::uint32_t n = kept.count;
-  const std::uint32_t lead = n > std::uint32_t(kRingLead) ? n - std::uint32_t(kRingLead) : 0;
+  const std::uint32_t lead = n > std::uint32_t(kReplayLead) ? n - std::uint32_t(kReplayLead) : 0;
+  const std::size_t last = change_last(cfogu);
   for (std::uint32_t i = 0; i < n; ++i) {
     if (i < lead) {
-      const thex* r = store + cells[i + kRingLead].at();
+      const thex* r = store + cells[i + kReplayLead].at();
       __builtin_prefetch(r);
-      __builtin_prefetch(reinterpret_cast<const char*>(r) + sizeof(thex) - 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(r) + last);
     }
     const SightCell c = cells[i];
     change_weight<Display>(store[c.at()], c.at(), cfogu, c.inner() ? h2 : h1, fbit);
@@ -868,16 +886,17 @@ inline bool settle_pair(thex& hx, std::int32_t cfogu, std::int32_t d, std::uint8
 
 // The held pass given back at once: false when some hex would cross a
 // unit's level on the way (what was written by then is what the two
-// passes write too).  The step's take-back at its first hex has just
-// walked nearly all of these hexes: no prefetch.
+// passes write too, whichever hexes were settled).  Each hex is settled on
+// its own, so the order is free: the kept cells are visited from the last
+// ring inwards, because the step's take-back at its first hex has just
+// walked nearly all of these hexes and its outer rings last.
 [[gnu::noinline]] bool cancel_held(const KeptSight& kept, const HeldSight& held) {
   const std::int32_t cfogu = held.cfogu;
   const std::uint8_t fbit = world::bitf[cfogu];
   thex* const store = world::map->hex_store.data();
   if (!settle_pair(store[std::uint32_t(held.y * world::kHexRowWidth + held.x)], cfogu, 256, fbit)) return false;
   const SightCell* const cells = kept.cells;
-  const std::uint32_t n = kept.count;
-  for (std::uint32_t i = 0; i < n; ++i) {
+  for (std::uint32_t i = kept.count; i-- > 0;) {
     const SightCell c = cells[i];
     if (!settle_pair(store[c.at()], cfogu, c.inner() ? 256 : 1, fbit)) return false;
   }

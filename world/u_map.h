@@ -76,37 +76,41 @@ struct TRect {
 // A hex record.  The fields of type tgridfield are mirrored in the compact
 // price grid of world/u_mapgrid.h when written; those of type
 // tobstaclefield and `jedn` keep hex_obstacles_epoch (world/u_mapgrid.h).
+// The order keeps what a sight change reads and writes (`jedn`, `fog`,
+// `bylovidet`, `jakvidet`) and what the line-of-sight pass reads besides
+// (`vyska2`, `hladina`, `prek`) in the first 64 bytes, the low fog indices'
+// weights nearest the front, and leaves no padding but the last byte.
 struct thex {
+  tgridfield<TKQUnit*> jedn;            // unit whose body covers the hex
+  std::uint8_t fog = 0;
+  std::array<std::uint8_t, 9> bylovidet = {255, 255, 255, 255, 255, 255, 255, 255, 255};
+  tobstaclefield<std::uint8_t> vyska2;  // height
+  tobstaclefield<std::uint8_t> hladina;  // water level
+  std::array<std::int32_t, 9> jakvidet{};  // per side, units seeing the hex
+  tobstaclefield<tprekazka*> prek;  // environment object on the hex
   tgridfield<std::uint8_t> typ{1};      // border ring (1 inner)
   tgridfield<std::uint8_t> teren{1};    // terrain kind; 4, 5 water
-  tobstaclefield<std::uint8_t> vyska2;  // height
   tgridfield<std::uint8_t> svah;        // slope class * 8 + direction
-  tobstaclefield<std::uint8_t> hladina;  // water level
-  tgridfield<TKQUnit*> jedn;            // unit whose body covers the hex
   tgridfield<std::uint8_t> okolni;      // bit j: the neighbour in direction j is covered
-  tobstaclefield<tprekazka*> prek;  // environment object on the hex
-  std::uint8_t fleky = 0;
-  std::uint8_t kreslit = 0;
-  std::array<std::int32_t, 9> jakvidet{};  // per side, units seeing the hex
-  std::array<std::uint8_t, 9> bylovidet = {255, 255, 255, 255, 255, 255, 255, 255, 255};
   tgridfield<std::uint8_t> blokovano;  // 10 blocks
   tgridfield<std::uint8_t> terenprolidi;
+  tgridfield<std::uint8_t> unreachable;
+  std::uint8_t kreslit = 0;
   std::array<tgridfield<std::uint16_t>, 7> terenproauta{};
-  std::uint8_t fog = 0;
+  tshiftfield<std::int16_t> TimeShifting;  // time lapser level
+  std::int32_t infocislo = 0;
+  std::uint32_t HexColor32 = 0;
+  std::int16_t sec_x = -1, sec_y = -1;
+  std::uint16_t HexColor = 0;
+  std::uint8_t fleky = 0;
   std::uint8_t draw_fog = 130;
   bool any_fog_obj = false;
   std::uint8_t selected = 0;
   std::uint8_t area_mmap = 0;  // minimap index of the area shown here
-  std::int32_t infocislo = 0;
-  std::int16_t sec_x = -1, sec_y = -1;
   std::uint8_t sec_others = 0;
   std::uint8_t spec = 0;
   std::uint8_t LasersCount = 0;
-  tshiftfield<std::int16_t> TimeShifting;  // time lapser level
   tshiftfield<std::uint8_t> TimeShiftingCount;  // time-shifting fields over the hex
-  std::uint16_t HexColor = 0;
-  std::uint32_t HexColor32 = 0;
-  tgridfield<std::uint8_t> unreachable;
 
   bool operator==(const thex&) const = default;
 };

@@ -1,7 +1,7 @@
 // The compact price grid of the hex map (module U_MapGrid).
 //
 // The path search prices every neighbour of every hex it expands, and a hex
-// record (world::thex, 136 bytes) spreads the values it needs over three
+// record (world::thex, 112 bytes) spreads the values it needs over two
 // cache lines; on a large map nearly every price starts with a cache miss.
 // The grid keeps a copy of those values for each hex of the current map in
 // two dense arrays, indexed like the map's hex store (y * 521 + x):
