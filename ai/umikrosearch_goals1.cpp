@@ -296,9 +296,18 @@ struct SweepCache {
   };
   // The sweeps last found for a target, two by unit number (so the searchers
   // of several weapons find theirs); valid while the generation stays.
-  // The sweeps last found for a target, two by unit number (so the searchers
-  // of several weapons find theirs); valid while the generation stays.
-  using ByTarget = tsweepentry;
+  // The sweeps last found for a target, two by unit number 0..maxjednotek
+  // (so the searchers of several weapons find theirs); valid while the
+  // generation stays.  Each holds what a replay of its sweep reads, in one
+  // cache line.
+  struct alignas(64) ByTarget {
+    std::uint64_t generation = 0;
+    const tcellblock* packed = nullptr;  // the sweep's cell groups
+    std::int32_t x = 0, y = 0, mindostr = 0, maxdostr = 0;
+    std::uint32_t groups = 0;
+    bool direct = false;
+    tdirtybox box;
+  };
   bool enabled = true;
   std::uint64_t epoch = 0;
   std::uint64_t generation = 1;  // counts the clears
@@ -428,11 +437,6 @@ const SweepCache::ByTarget* kept_sweep_of(const SweepKey& key, TKQUnit& unit, co
 }
 
 }  // namespace
-
-tsweeptable sweep_table() {
-  const SweepCache& c = sweep_cache();
-  return {c.by_target.data(), &c.generation};
-}
 
 const tkeptsweep* kept_firing_sweep(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target) {
   if (!sweep_cache().enabled || world::invalid_hex(x, y) || world::as_building(target) != nullptr ||
@@ -702,7 +706,6 @@ tfiringgoals::tfiringgoals(TKQUnit& unit)
       keeps_(detail::sweep_cache().enabled && world::as_building(&unit) == nullptr),
       direct_(direct_fire(unit.typ_utoku)), fog_(-1), mindostr_(kRangeUnit * unit.min_dosah_utoku),
       maxdostr_(kRangeUnit * unit.max_dosah_utoku) {
-  if (!close_ && keeps_) table_ = detail::sweep_table();
   // The unit's part of detail::target_unseen.
   if ((world::Multiplayer || unit.strana == world::ktery_hrac) && world::druh_fogu == 0 &&
       world::side_fog.in_range(unit.strana))
@@ -728,8 +731,7 @@ void tfiringgoals::mark(tsearch& s, std::int32_t value, const TKQUnit* target) {
   s.box_g1_.widen(kept->box.x0, kept->box.y0);
   s.box_g1_.widen(kept->box.x1, kept->box.y1);
   const std::int32_t last_value = value + kLastHexOfReach;
-  lower_blocks(s.g1_, static_cast<const tcellblock*>(kept->packed), kept->groups, mark_of(value),
-               last_value < no_goal ? mark_of(last_value) : no_goal);
+  lower_blocks(s.g1_, kept->packed, kept->groups, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
 }
 
 

@@ -86,44 +86,10 @@ void priprav_cil_att1(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int
 // (its weapon's reach and kind, whether its side sees by fog) is worked out
 // once.  The unit, its side's fog and the search record stay while it is
 // used.
-namespace detail {
-// A target's entry in the table of kept sweeps: what a replay of its last
-// sweep for one reach reads, in one cache line.  Two entries per unit
-// number 0..maxjednotek; valid while `generation` is the table's.
-struct alignas(64) tsweepentry {
-  std::uint64_t generation = 0;
-  const void* packed = nullptr;  // the sweep's cell groups
-  std::int32_t x = 0, y = 0, mindostr = 0, maxdostr = 0;
-  std::uint32_t groups = 0;
-  bool direct = false;
-  tdirtybox box;
-};
-struct tsweeptable {
-  const tsweepentry* entries;  // 2 * (world::maxjednotek + 1), never moved
-  const std::uint64_t* generation;
-};
-tsweeptable sweep_table();
-}  // namespace detail
-
 class tfiringgoals {
  public:
   explicit tfiringgoals(world::TKQUnit& unit);
   void mark(tsearch& s, std::int32_t value, const world::TKQUnit* target);
-  // Ask the processor ahead for what mark will read for the target of
-  // number n: its entries in the table of kept sweeps (ahead), then the
-  // first cells of its kept sweep (near, once the entries have come);
-  // change nothing.
-  void ahead(std::int32_t n) const {
-    if (table_.entries != nullptr && n >= 0 && n <= world::maxjednotek)
-      __builtin_prefetch(&table_.entries[2 * std::size_t(n)]);
-  }
-  void near(std::int32_t n) const {
-    if (table_.entries == nullptr || n < 0 || n > world::maxjednotek) return;
-    const detail::tsweepentry& e = table_.entries[2 * std::size_t(n)];
-    if (e.generation != *table_.generation || e.groups == 0) return;
-    __builtin_prefetch(e.packed);
-    __builtin_prefetch(static_cast<const char*>(e.packed) + 64);
-  }
 
  private:
   world::TKQUnit& unit_;
@@ -133,7 +99,6 @@ class tfiringgoals {
   std::int32_t fog_;    // the fog index whose sight counts tell an unseen target; -1 none
   std::int32_t mindostr_, maxdostr_;
   const tsearch* allocated_ = nullptr;  // the record known to hold its arrays
-  detail::tsweeptable table_{nullptr, nullptr};  // none when its sweeps are not kept
 };
 // Close-combat positions (weapon reach 1).
 void priprav_cil_att1_close(tsearch& s, world::TKQUnit& unit, std::int32_t x, std::int32_t y,

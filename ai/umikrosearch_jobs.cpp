@@ -152,18 +152,8 @@ std::int32_t base_weapon(const TKQUnit& unit) {
 // is current, else the whole table.  f checks each unit's distance and
 // side itself; the table's end is read afresh before each call, as the
 // scan of the table does.
-// ahead.far(n) and ahead.near(n) are called for the units f takes some
-// places later (kUnitPrefetchAhead and kNearAhead), to ask early for what
-// f will read of them.
-struct tnoahead {
-  void far(std::int32_t) const {}
-  void near(std::int32_t) const {}
-};
-constexpr std::size_t kNearAhead = 3;
-static_assert(kNearAhead < world::kUnitPrefetchAhead);
-
-template <class F, class A = tnoahead>
-void for_each_unit_within(const TKQUnit& unit, const world::UnitGridFilter& filter, F&& f, const A& ahead = {}) {
+template <class F>
+void for_each_unit_within(const TKQUnit& unit, const world::UnitGridFilter& filter, F&& f) {
   if (!world::unitgrid_current()) {
     for (std::int32_t n = 1; n <= std::min(world::njednotek, world::maxjednotek); ++n) f(n);
     return;
@@ -174,16 +164,11 @@ void for_each_unit_within(const TKQUnit& unit, const world::UnitGridFilter& filt
   near.swap(spare);
   near.clear();
   world::unitgrid_near(unit.xs, unit.ys, filter, near);
-  for (std::size_t i = 0; i < near.size() && i < world::kUnitPrefetchAhead; ++i) {
+  for (std::size_t i = 0; i < near.size() && i < world::kUnitPrefetchAhead; ++i)
     world::unitgrid_prefetch(world::jednotky[near[i]]);
-    ahead.far(near[i]);
-  }
   for (std::size_t i = 0; i < near.size(); ++i) {
-    if (i + world::kUnitPrefetchAhead < near.size()) {
+    if (i + world::kUnitPrefetchAhead < near.size())
       world::unitgrid_prefetch(world::jednotky[near[i + world::kUnitPrefetchAhead]]);
-      ahead.far(near[i + world::kUnitPrefetchAhead]);
-    }
-    if (i + kNearAhead < near.size()) ahead.near(near[i + kNearAhead]);
     if (near[i] <= std::min(world::njednotek, world::maxjednotek)) f(near[i]);
   }
   spare.swap(near);
@@ -326,17 +311,6 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
     }
     const bool works = attacks || any_friend || p.h >= 0;
     tfiringgoals firing(unit);
-    // The marks of an attack need the kept sweeps of the enemies offered.
-    struct {
-      const tfiringgoals& g;
-      bool on;
-      void far(std::int32_t n) const {
-        if (on) g.ahead(n);
-      }
-      void near(std::int32_t n) const {
-        if (on) g.near(n);
-      }
-    } firing_ahead{firing, attacks && !cautious};
     if (works) for_each_unit_within(unit, wanted, [&](std::int32_t n) {
       TKQUnit* U = world::jednotky[n];
       if (U == nullptr || !U->placed || U == &unit) return;
@@ -413,7 +387,7 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
         priprav_cil_entrance1(s, unit, U);
         zkontroluj_cil_pod_sebou1(s, unit, '<', U);
       }
-    }, firing_ahead);
+    });
   }
 
   if (!fleeing && p.C >= 0 && unit.strana != 0 && world::unit_can_carry(unit)) {
