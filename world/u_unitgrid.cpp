@@ -334,17 +334,19 @@ template <bool kByActivity>
       // Only wanted sides and ratings: a square without them offers none,
       // except by activity within `acting`; wholly within it, its units
       // need only their activity read.
-      int tw0 = c1 + 1, tw1 = c1, sw0, sw1;
-      if constexpr (kByActivity) inside(acting, tw0, tw1);
-      // Wholly within `sided`, a square whose units are all of wanted sides
-      // 0..8 offers them all.
-      inside(sided, sw0, sw1);
+      // In the wide searches that ask for activities: wholly within
+      // `sided`, a square whose units are all of wanted sides 0..8 offers
+      // them all.
+      int tw0 = c1 + 1, tw1 = c1, sw0 = c1 + 1, sw1 = c1;
+      if constexpr (kByActivity) {
+        inside(acting, tw0, tw1);
+        inside(sided, sw0, sw1);
+      }
       const std::uint16_t other_sides = std::uint16_t(0x3ff & ~(want_mask & 0x1ff));
       for (int cx = c0; cx <= c1; ++cx) {
         const std::uint16_t m = masks[base + std::size_t(cx)];
-        if (m == 0) continue;
         if ((m & want_mask) != 0) {
-          if (cx >= sw0 && cx <= sw1 && (m & other_sides) == 0) {
+          if (kByActivity && cx >= sw0 && cx <= sw1 && (m & other_sides) == 0) {
             const Grid::Slice sl = slices[base + std::size_t(cx)];
             lo = std::min(lo, units[std::size_t(sl.begin)].n);
             hi = std::max(hi, units[std::size_t(sl.end) - 1].n);
@@ -353,6 +355,7 @@ template <bool kByActivity>
             test_square(cx);
           }
         } else if constexpr (kByActivity) {
+          if (m == 0) continue;
           if (cx >= tw0 && cx <= tw1) {
             const Grid::Slice sl = slices[base + std::size_t(cx)];
             for (std::int32_t i = sl.begin; i < sl.end; ++i) {
