@@ -332,11 +332,11 @@ template <bool kByActivity>
     };
     if (any < 0) {
       // Only wanted sides and ratings: a square without them offers none,
-      // except by activity within `acting`; wholly within it, its units
-      // need only their activity read.
-      // In the wide searches that ask for activities: wholly within
-      // `sided`, a square whose units are all of wanted sides 0..8 offers
-      // them all.
+      // except by activity within `acting`.  In the wide searches that ask
+      // for activities, a square wholly within `acting` needs only its
+      // units' activities read, and one wholly within `sided` whose units
+      // are all of wanted sides 0..8 (no side bit outside the wanted ones,
+      // nor the bit of the higher sides) offers them all.
       int tw0 = c1 + 1, tw1 = c1, sw0 = c1 + 1, sw1 = c1;
       if constexpr (kByActivity) {
         inside(acting, tw0, tw1);
