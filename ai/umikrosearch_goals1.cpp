@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -69,57 +70,61 @@ void lower_grid(tsearch& s, std::int32_t x, std::int32_t y, std::int32_t v) {
 
 int dir_mod(int d) { return ((d % 6) + 6) % 6; }
 
+using detail::tcellblock;
+
 // Lowers the marks of a kept sweep's cells: the inner ones to `inner`,
 // the last ones to `last`.  Where last is inner raised by the blocks' last
-// step (saturating at no_goal), one saturating add gives both.
-void lower_blocks(std::uint8_t* g, const detail::tkeptsweep& k, std::uint8_t inner, std::uint8_t last) {
-  using detail::tcellblock;
-  const std::size_t n = k.blocks.size();
-  const tcellblock* blocks = k.blocks.data();
-  const std::uint32_t* starts = k.starts.data();
+// step (saturating at no_goal), one saturating add gives both.  Blocks
+// are lowered in order: a block may overlap the one before.
+void lower_blocks(std::uint8_t* g, const tcellblock* packed, std::uint32_t groups, std::uint8_t inner,
+                  std::uint8_t last) {
+  using detail::tkeptsweep;
+  constexpr std::uint32_t kGroup = tkeptsweep::kGroup;
   const bool raised = last == std::min<std::int32_t>(std::int32_t(inner) + tcellblock::last_raise, no_goal);
 #if defined(__SSE2__)
+  const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
   if (raised) {
-    const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
-    // Block by block in order: the last block may overlap the one before.
-    auto lower = [&](std::size_t i) {
-      const __m128i v = _mm_adds_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(blocks[i].raise)), vi);
-      __m128i* q = reinterpret_cast<__m128i*>(g + starts[i]);
-      _mm_storeu_si128(q, _mm_min_epu8(_mm_loadu_si128(q), v));
-    };
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      lower(i);
-      lower(i + 1);
-      lower(i + 2);
-      lower(i + 3);
+    for (std::uint32_t gr = 0; gr < groups; ++gr, packed += kGroup + 1) {
+      std::uint32_t st[kGroup];
+      std::memcpy(st, packed->raise, sizeof st);
+      for (std::uint32_t j = 0; j < kGroup; ++j) {
+        const __m128i v = _mm_adds_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(packed[1 + j].raise)), vi);
+        __m128i* q = reinterpret_cast<__m128i*>(g + st[j]);
+        _mm_storeu_si128(q, _mm_min_epu8(_mm_loadu_si128(q), v));
+      }
     }
-    for (; i < n; ++i) lower(i);
     return;
   }
-  const __m128i vi = _mm_set1_epi8(static_cast<char>(inner));
   const __m128i vl = _mm_set1_epi8(static_cast<char>(last));
   const __m128i ki = _mm_set1_epi8(static_cast<char>(tcellblock::inner));
   const __m128i kl = _mm_set1_epi8(static_cast<char>(tcellblock::last_raise));
   const __m128i ones = _mm_set1_epi8(-1);
-  for (std::size_t i = 0; i < n; ++i) {
-    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(blocks[i].raise));
-    const __m128i mi = _mm_cmpeq_epi8(r, ki), ml = _mm_cmpeq_epi8(r, kl);
-    // The cells of neither kind take 0xFF, which lowers nothing.
-    const __m128i v = _mm_or_si128(_mm_or_si128(_mm_and_si128(mi, vi), _mm_and_si128(ml, vl)),
-                                   _mm_andnot_si128(_mm_or_si128(mi, ml), ones));
-    __m128i* q = reinterpret_cast<__m128i*>(g + starts[i]);
-    _mm_storeu_si128(q, _mm_min_epu8(_mm_loadu_si128(q), v));
+  for (std::uint32_t gr = 0; gr < groups; ++gr, packed += kGroup + 1) {
+    std::uint32_t st[kGroup];
+    std::memcpy(st, packed->raise, sizeof st);
+    for (std::uint32_t j = 0; j < kGroup; ++j) {
+      const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(packed[1 + j].raise));
+      const __m128i mi = _mm_cmpeq_epi8(r, ki), ml = _mm_cmpeq_epi8(r, kl);
+      // The cells of neither kind take 0xFF, which lowers nothing.
+      const __m128i v = _mm_or_si128(_mm_or_si128(_mm_and_si128(mi, vi), _mm_and_si128(ml, vl)),
+                                     _mm_andnot_si128(_mm_or_si128(mi, ml), ones));
+      __m128i* q = reinterpret_cast<__m128i*>(g + st[j]);
+      _mm_storeu_si128(q, _mm_min_epu8(_mm_loadu_si128(q), v));
+    }
   }
 #else
   (void)raised;
-  for (std::size_t b = 0; b < n; ++b)
-    for (std::uint32_t i = 0; i < tcellblock::size; ++i) {
-      std::uint8_t& m = g[starts[b] + i];
-      const std::uint8_t r = blocks[b].raise[i];
-      const std::uint8_t v = r == tcellblock::inner ? inner : r == tcellblock::last_raise ? last : no_goal;
-      if (v < m) m = v;
-    }
+  for (std::uint32_t gr = 0; gr < groups; ++gr, packed += kGroup + 1) {
+    std::uint32_t st[kGroup];
+    std::memcpy(st, packed->raise, sizeof st);
+    for (std::uint32_t j = 0; j < kGroup; ++j)
+      for (std::uint32_t i = 0; i < tcellblock::size; ++i) {
+        std::uint8_t& m = g[st[j] + i];
+        const std::uint8_t r = packed[1 + j].raise[i];
+        const std::uint8_t v = r == tcellblock::inner ? inner : r == tcellblock::last_raise ? last : no_goal;
+        if (v < m) m = v;
+      }
+  }
 #endif
 }
 
@@ -291,10 +296,17 @@ struct SweepCache {
   };
   // The sweeps last found for a target, two by unit number (so the searchers
   // of several weapons find theirs); valid while the generation stays.
-  struct ByTarget {
-    SweepKey key{};
+  // The sweeps last found for a target, two by unit number 0..maxjednotek
+  // (so the searchers of several weapons find theirs); valid while the
+  // generation stays.  Each holds what a replay of its sweep reads, in one
+  // cache line.
+  struct alignas(64) ByTarget {
     std::uint64_t generation = 0;
-    const tkeptsweep* sweep = nullptr;
+    const tcellblock* packed = nullptr;  // the sweep's cell groups
+    std::int32_t x = 0, y = 0, mindostr = 0, maxdostr = 0;
+    std::uint32_t groups = 0;
+    bool direct = false;
+    tdirtybox box;
   };
   bool enabled = true;
   std::uint64_t epoch = 0;
@@ -302,7 +314,7 @@ struct SweepCache {
   std::size_t hexes = 0;
   std::unordered_map<SweepKey, tkeptsweep, SweepKeyHash> sweeps;
   std::vector<Recent> recent = std::vector<Recent>(kRecent);
-  std::vector<ByTarget> by_target;
+  std::vector<ByTarget> by_target = std::vector<ByTarget>(2 * (std::size_t(world::maxjednotek) + 1));
   void clear() {
     sweeps.clear();
     std::fill(recent.begin(), recent.end(), Recent{});
@@ -360,6 +372,8 @@ const tkeptsweep* kept_sweep(const SweepKey& key, TKQUnit& unit, const TKQUnit* 
   });
   // A sweep places each hex once.  Each block starts at the first cell not
   // yet taken (held inside the grid) and takes the cells within its 16.
+  std::vector<tcellblock> blocks;
+  std::vector<std::uint32_t> starts;
   for (std::int32_t ox = ox0; ox <= ox1; ++ox) {
     std::uint8_t* column = raster.data() + std::size_t(ox) * kSide;
     for (std::int32_t oy = oy0; oy <= oy1; ++oy) {
@@ -368,38 +382,58 @@ const tkeptsweep* kept_sweep(const SweepKey& key, TKQUnit& unit, const TKQUnit* 
       column[oy] = 0;
       const std::uint32_t cell =
           std::uint32_t(tsearch::at(x + ox - simulation::kSightRings, y + oy - simulation::kSightRings));
-      if (k.blocks.empty() || cell >= k.starts.back() + tcellblock::size) {
-        tcellblock& b = k.blocks.emplace_back();
-        k.starts.push_back(std::min<std::uint32_t>(cell, std::uint32_t(tsearch::cells - tcellblock::size)));
+      if (blocks.empty() || cell >= starts.back() + tcellblock::size) {
+        tcellblock& b = blocks.emplace_back();
+        starts.push_back(std::min<std::uint32_t>(cell, std::uint32_t(tsearch::cells - tcellblock::size)));
         std::fill(std::begin(b.raise), std::end(b.raise), tcellblock::neither);
       }
-      k.blocks.back().raise[cell - k.starts.back()] = l ? tcellblock::last_raise : tcellblock::inner;
+      blocks.back().raise[cell - starts.back()] = l ? tcellblock::last_raise : tcellblock::inner;
     }
   }
-  k.blocks.shrink_to_fit();
-  k.starts.shrink_to_fit();
+  // Into groups, the last filled up with blocks that lower nothing.
+  constexpr std::uint32_t kGroup = tkeptsweep::kGroup;
+  k.groups = std::uint32_t((blocks.size() + kGroup - 1) / kGroup);
+  if (!blocks.empty()) {
+    tcellblock none;
+    std::fill(std::begin(none.raise), std::end(none.raise), tcellblock::neither);
+    blocks.resize(std::size_t(k.groups) * kGroup, none);
+    starts.resize(blocks.size(), starts.back());
+  }
+  k.packed.resize(std::size_t(k.groups) * (kGroup + 1));
+  for (std::uint32_t gr = 0; gr < k.groups; ++gr) {
+    std::memcpy(k.packed[std::size_t(gr) * (kGroup + 1)].raise, &starts[std::size_t(gr) * kGroup],
+                sizeof(std::uint32_t) * kGroup);
+    std::copy_n(&blocks[std::size_t(gr) * kGroup], kGroup, &k.packed[std::size_t(gr) * (kGroup + 1) + 1]);
+  }
   c.hexes += k.hexes.size();
   recent = {key, &c.sweeps.emplace(key, std::move(k)).first->second};
   return recent.sweep;
 }
 
-// kept_sweep looked up by the target's number first.
-const tkeptsweep* kept_sweep_of(const SweepKey& key, TKQUnit& unit, const TKQUnit& target) {
+// kept_sweep looked up by the target's number first: its entry there
+// (valid until the next call), or one made for it when the number is out
+// of the table.
+const SweepCache::ByTarget* kept_sweep_of(const SweepKey& key, TKQUnit& unit, const TKQUnit& target) {
   SweepCache& c = sweep_cache();
   const std::size_t n = std::size_t(std::uint16_t(target.cislo));
-  if (c.epoch == world::hex_obstacles_epoch && 2 * n + 1 < c.by_target.size()) {
+  auto same = [&](const SweepCache::ByTarget& b) {
+    return b.x == key.x && b.y == key.y && b.mindostr == key.mindostr && b.maxdostr == key.maxdostr &&
+           b.direct == key.direct;
+  };
+  const bool listed = 2 * n + 1 < c.by_target.size();
+  if (listed && c.epoch == world::hex_obstacles_epoch) {
     for (std::size_t w = 2 * n; w <= 2 * n + 1; ++w) {
       const SweepCache::ByTarget& b = c.by_target[w];
-      if (b.generation == c.generation && b.key == key) return b.sweep;
+      if (b.generation == c.generation && same(b)) return &b;
     }
   }
   const tkeptsweep* k = kept_sweep(key, unit, &target);
-  if (c.by_target.size() <= 2 * n + 1) c.by_target.resize(2 * n + 2);
+  static SweepCache::ByTarget unlisted;
   // A way that holds another place of the target is stale first.
-  SweepCache::ByTarget* way = &c.by_target[2 * n];
-  if (way->generation == c.generation && way->key.x == key.x && way->key.y == key.y) ++way;
-  *way = {key, c.generation, k};
-  return k;
+  SweepCache::ByTarget* way = listed ? &c.by_target[2 * n] : &unlisted;
+  if (listed && way->generation == c.generation && way->x == key.x && way->y == key.y) ++way;
+  *way = {c.generation, k->packed.data(), key.x, key.y, key.mindostr, key.maxdostr, k->groups, key.direct, k->box};
+  return way;
 }
 
 }  // namespace
@@ -653,12 +687,13 @@ void priprav_cil_att1(tsearch& s, TKQUnit& unit, std::int32_t x, std::int32_t y,
     // The marks of lower_mark cell by cell.  The marks only fall, so the
     // order of the cells does not matter; the dirty box takes the sweep's
     // box whole (outside what it covers every mark stays no_goal).
-    if (value >= no_goal || kept->blocks.empty()) return;
+    if (value >= no_goal || kept->groups == 0) return;
     s.ensure_allocated();
     for (const auto& [bx, by] : {std::pair{kept->box.x0, kept->box.y0}, std::pair{kept->box.x1, kept->box.y1}})
       s.box_g1_.widen(bx, by);
     const std::int32_t last_value = value + kLastHexOfReach;
-    lower_blocks(s.g1_, *kept, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
+    lower_blocks(s.g1_, kept->packed.data(), kept->groups, mark_of(value),
+                 last_value < no_goal ? mark_of(last_value) : no_goal);
     return;
   }
   detail::firing_sweep(unit, x, y, target, [&](std::int32_t hx, std::int32_t hy, bool last_hex) {
@@ -686,9 +721,9 @@ void tfiringgoals::mark(tsearch& s, std::int32_t value, const TKQUnit* target) {
     priprav_cil_tounit1(s, unit_, target, 0);
     return;
   }
-  const detail::tkeptsweep* kept = detail::kept_sweep_of({x, y, mindostr_, maxdostr_, direct_}, unit_, *target);
+  const auto* kept = detail::kept_sweep_of({x, y, mindostr_, maxdostr_, direct_}, unit_, *target);
   // As priprav_cil_att1 marks a kept sweep.
-  if (value >= no_goal || kept->blocks.empty()) return;
+  if (value >= no_goal || kept->groups == 0) return;
   if (allocated_ != &s) {
     s.ensure_allocated();
     allocated_ = &s;
@@ -696,8 +731,10 @@ void tfiringgoals::mark(tsearch& s, std::int32_t value, const TKQUnit* target) {
   s.box_g1_.widen(kept->box.x0, kept->box.y0);
   s.box_g1_.widen(kept->box.x1, kept->box.y1);
   const std::int32_t last_value = value + kLastHexOfReach;
-  lower_blocks(s.g1_, *kept, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
+  lower_blocks(s.g1_, kept->packed, kept->groups, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
 }
+
+
 
 void priprav_cil_enter1(tsearch& s, TKQUnit& unit, std::int32_t, std::int32_t, const TKQUnit* vehicle) {
   const world::TKQVehicle* v = world::as_vehicle(vehicle);

@@ -243,8 +243,11 @@ void firing_sweep(world::TKQUnit& unit, std::int32_t x, std::int32_t y, const wo
 // in increasing order, each cell holding what its mark is raised by over
 // the sweep's value: 0 for a hex within the reach (inner), last_raise for
 // one of the last 86 units of it (last_hex), 0xFF for neither; with the
-// box round them.  The starts sit apart from the cells so that a block's
-// cells are one aligned load.
+// box round them.  The blocks lie in groups of kGroup, each group after
+// one block-sized slot holding their starts, all in one array, so that a
+// block's cells are one aligned load and a replay reads one run of memory;
+// the last group is filled up with blocks of neither kind repeating the
+// last start.
 struct tsweephex {
   std::int16_t x, y;
   bool last_hex;
@@ -255,9 +258,12 @@ struct tcellblock {
   alignas(16) std::uint8_t raise[size];
 };
 struct tkeptsweep {
+  static constexpr std::uint32_t kGroup = tcellblock::size / sizeof(std::uint32_t);
   std::vector<tsweephex> hexes;
-  std::vector<tcellblock> blocks;
-  std::vector<std::uint32_t> starts;  // the first cell of each block; start + size <= tsearch::cells
+  // Per group: the first cell of each of its blocks (start + size <=
+  // tsearch::cells) as kGroup 32-bit words, then the blocks.
+  std::vector<tcellblock> packed;
+  std::uint32_t groups = 0;
   tdirtybox box;
 };
 // The kept sweep of firing_sweep(unit, x, y, target), made and kept when

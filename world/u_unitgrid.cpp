@@ -319,25 +319,64 @@ template <bool kByActivity>
       else
         return false;
     };
-    if (any < 0) {
-      // Only wanted sides and ratings: a square without them offers none.
-      for (int cx = c0; cx <= c1; ++cx) {
-        const std::uint16_t m = masks[base + std::size_t(cx)];
-        if ((m & want_mask) != 0 || (m != 0 && acting_column(cx))) test_square(cx);
-      }
-      continue;
-    }
-    meet(any, ac0, ac1);
-    // The columns whose every hex lies within `any` of (x, y).
-    int w0 = c1 + 1, w1 = c1;
-    if (!edge_row && -any <= a && b <= any) {
-      const std::int64_t in0 = x - any + std::max<std::int64_t>(0, b), in1 = x + any + std::min<std::int64_t>(0, a);
+    // The columns whose every hex lies within distance d of (x, y).
+    auto inside = [&](std::int32_t d, int& from, int& to) {
+      from = c1 + 1, to = c1;
+      if (edge_row || -d > a || b > d) return;
+      const std::int64_t in0 = x - d + std::max<std::int64_t>(0, b), in1 = x + d + std::min<std::int64_t>(0, a);
       // Whole columns inside [in0, in1], leaving out the edge columns.
       std::int64_t f0 = (in0 + kUnitGridSquare - 1) >> kShift, f1 = ((in1 + 1) >> kShift) - 1;
       f0 = std::max<std::int64_t>({f0, c0, 1});
       f1 = std::min<std::int64_t>({f1, c1, kColumns - 2});
-      if (f0 <= f1) w0 = int(f0), w1 = int(f1);
+      if (f0 <= f1) from = int(f0), to = int(f1);
+    };
+    if (any < 0) {
+      // Only wanted sides and ratings: a square without them offers none,
+      // except by activity within `acting`.  In the wide searches that ask
+      // for activities, a square wholly within `acting` needs only its
+      // units' activities read, and one wholly within `sided` whose units
+      // are all of wanted sides 0..8 (no side bit outside the wanted ones,
+      // nor the bit of the higher sides) offers them all.
+      int tw0 = c1 + 1, tw1 = c1, sw0 = c1 + 1, sw1 = c1;
+      if constexpr (kByActivity) {
+        inside(acting, tw0, tw1);
+        inside(sided, sw0, sw1);
+      }
+      const std::uint16_t other_sides = std::uint16_t(0x3ff & ~(want_mask & 0x1ff));
+      for (int cx = c0; cx <= c1; ++cx) {
+        const std::uint16_t m = masks[base + std::size_t(cx)];
+        if ((m & want_mask) != 0) {
+          if (kByActivity && cx >= sw0 && cx <= sw1 && (m & other_sides) == 0) {
+            const Grid::Slice sl = slices[base + std::size_t(cx)];
+            lo = std::min(lo, units[std::size_t(sl.begin)].n);
+            hi = std::max(hi, units[std::size_t(sl.end) - 1].n);
+            for (std::int32_t i = sl.begin; i < sl.end; ++i) mark(units[std::size_t(i)].n);
+          } else {
+            test_square(cx);
+          }
+        } else if constexpr (kByActivity) {
+          if (m == 0) continue;
+          if (cx >= tw0 && cx <= tw1) {
+            const Grid::Slice sl = slices[base + std::size_t(cx)];
+            for (std::int32_t i = sl.begin; i < sl.end; ++i) {
+              const std::int32_t n = units[std::size_t(i)].n;
+              if (n > njednotek) continue;
+              const TKQUnit* u = jednotky[n];
+              if (u == nullptr || u->activity != filter.activity) continue;
+              mark(n);
+              lo = std::min(lo, n);
+              hi = std::max(hi, n);
+            }
+          } else if (acting_column(cx)) {
+            test_square(cx);
+          }
+        }
+      }
+      continue;
     }
+    meet(any, ac0, ac1);
+    int w0, w1;
+    inside(any, w0, w1);
     for (int cx = c0; cx <= c1; ++cx) {
       const std::uint16_t m = masks[base + std::size_t(cx)];
       if (m == 0) continue;  // no unit
