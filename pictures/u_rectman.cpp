@@ -169,17 +169,10 @@ class CellLists {
 // A uniform grid over the proper entries of a pass.
 struct Layout {
   // Cells of about twice the usual entry, at most about one per member, over
-  // the bounding rectangle of the members (improper ones too: a larger
-  // grid only costs time).
-  void set(const tgrect* list, const std::vector<std::int32_t>& members) {
-    std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
-    for (const std::int32_t i : members) {
-      const TRect& e = list[i].r;
-      l = std::min<std::int64_t>(l, e.Left);
-      t = std::min<std::int64_t>(t, e.Top);
-      r = std::max<std::int64_t>(r, e.Right);
-      b = std::max<std::int64_t>(b, e.Bottom);
-    }
+  // `bounds`, the bounding rectangle of the members (improper ones too: a
+  // larger grid only costs time).
+  void set(const tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds) {
+    std::int64_t l = bounds.Left, t = bounds.Top, r = bounds.Right, b = bounds.Bottom;
     if (l > r || t > b) l = t = r = b = 0;  // nothing proper
     left_ = l;
     top_ = t;
@@ -302,14 +295,15 @@ class SweepGrid {
 
   // One pass over `members` (valid entries, rising); returns whether the
   // next pass can merge anything.
-  bool pass(tgrect* list, const std::vector<std::int32_t>& members, bool first, bool& merged) {
+  // `bounds` is the bounding rectangle of the members.
+  bool pass(tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds, bool first, bool& merged) {
     // The grid of the pass before keeps its turns, with their entries
     // that grew then, for later_grown_joins.
     std::swap(prev_lay_, lay_);
     std::swap(prev_cells_, open_cells_);
     std::swap(prev_place_, place_);
     std::swap(prev_improper_, open_improper_);
-    lay_.set(list, members);
+    lay_.set(list, members, bounds);
     // Room for every turn, so that the pointers below stay valid.
     open_.reserve(members.size() + 1);
     place_.reserve(members.size() + 1);
@@ -457,7 +451,7 @@ class SweepGrid {
   };
 
   // lowest_in_cell in a narrow grid: four turns at a time.
-  std::int32_t lowest_near(std::size_t c, const Probe& p, std::int32_t best) const {
+  [[gnu::always_inline]] std::int32_t lowest_near(std::size_t c, const Probe& p, std::int32_t best) const {
     const std::int32_t* const ids = open_cells_.ids(c);
     const std::int32_t n = open_cells_.count(c);
     const Layout::Near* const near = near_.data();
@@ -563,19 +557,28 @@ bool merge_grid(tgrect* list, std::int32_t count, const TRect& view) {
   static std::vector<std::int32_t> members;
   members.clear();
   bool changed = false;
+  // The bounding rectangle of the members: a merge replaces two of them by
+  // their bounding rectangle, so it holds for every pass.
+  std::int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
   for (std::int32_t i = 0; i < count; ++i) {
     if (!list[i].valid) continue;
-    if (rect_over_rect(list[i].r, view)) {
+    const TRect e = list[i].r;
+    if (rect_over_rect(e, view)) {
       members.push_back(i);
+      l = std::min(l, e.Left);
+      t = std::min(t, e.Top);
+      r = std::max(r, e.Right);
+      b = std::max(b, e.Bottom);
     } else {
       list[i].valid = false;
       changed = true;
     }
   }
+  const TRect bounds = {l, t, r, b};
   if (members.empty()) return changed;
   grid.start(count);
   for (int pass = 0;; ++pass) {
-    const bool again = grid.pass(list, members, pass == 0, changed);
+    const bool again = grid.pass(list, members, bounds, pass == 0, changed);
     if (!again) break;
     std::size_t n = 0;
     for (const std::int32_t k : members) {
