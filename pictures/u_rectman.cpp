@@ -227,25 +227,28 @@ struct Layout {
     std::int32_t area, unused;
   };
   Near near(const TRect& e, std::int64_t area) const {
+#if 0
+#else
     const std::int32_t x = std::int32_t(left_), y = std::int32_t(top_);
     return {std::int16_t(e.Left - x), std::int16_t(e.Top - y), std::int16_t(e.Right - x), std::int16_t(e.Bottom - y),
             std::int32_t(area), 0};
+#endif
   }
 
+  // The cells of a rectangle, and of one stretched left and up by the
+  // usual entry, whose right and bottom sides lie in the grid's bounding
+  // rectangle (a proper member or turn, or a proper turn grown by any
+  // member).
   CellRange range(const TRect& e) const { return {cx(e.Left), cy(e.Top), cx(e.Right), cy(e.Bottom)}; }
   CellRange stretched(const TRect& e) const {
-    return {cx(std::int64_t(e.Left) - sw_), cy(std::int64_t(e.Top) - sh_), cx(e.Right), cy(e.Bottom)};
+    return {lower_cx(std::int64_t(e.Left) - sw_), lower_cy(std::int64_t(e.Top) - sh_), cx(e.Right), cy(e.Bottom)};
   }
-  std::int32_t cx(std::int64_t x) const {
-    const std::int64_t d = x - left_;
-    const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * mulx_) >> 32);
-    return std::int32_t(c < gx_ ? c : gx_ - 1);
-  }
-  std::int32_t cy(std::int64_t y) const {
-    const std::int64_t d = y - top_;
-    const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * muly_) >> 32);
-    return std::int32_t(c < gy_ ? c : gy_ - 1);
-  }
+  // The column of x and the row of y of the bounding rectangle.
+  std::int32_t cx(std::int64_t x) const { return std::int32_t((std::uint64_t(x - left_) * mulx_) >> 32); }
+  std::int32_t cy(std::int64_t y) const { return std::int32_t((std::uint64_t(y - top_) * muly_) >> 32); }
+  // The same for x and y up to the right and bottom sides.
+  std::int32_t lower_cx(std::int64_t x) const { return x < left_ ? 0 : cx(x); }
+  std::int32_t lower_cy(std::int64_t y) const { return y < top_ ? 0 : cy(y); }
   // The cell of a point of the grid's bounding rectangle (a proper
   // member's corner): no clamping.
   std::size_t inner_cell(std::int32_t x, std::int32_t y) const {
