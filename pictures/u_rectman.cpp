@@ -168,10 +168,11 @@ class CellLists {
 
 // A uniform grid over the proper entries of a pass.
 struct Layout {
-  // Cells of about twice the usual entry, at most about one per member, over
+  // Cells of about twice the usual entry in the first pass and of about the
+  // usual entry in the later ones, at most about one per member, over
   // `bounds`, the bounding rectangle of the members (improper ones too: a
   // larger grid only costs time).
-  void set(const tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds) {
+  void set(const tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds, bool first) {
     std::int64_t l = bounds.Left, t = bounds.Top, r = bounds.Right, b = bounds.Bottom;
     if (l > r || t > b) l = t = r = b = 0;  // nothing proper
     left_ = l;
@@ -197,10 +198,12 @@ struct Layout {
     }
     sw_ = mw;
     sh_ = mh;
-    // Cells twice the usual entry each way: look-ups test four turns at a
-    // time, so fewer cells to list a turn in pay for more candidates.
-    std::int64_t cw = std::max<std::int64_t>(1, 2 * mw);
-    std::int64_t ch = std::max<std::int64_t>(1, 2 * mh);
+    // Look-ups test four turns at a time, so in the first pass fewer cells
+    // to list a turn in pay for more candidates.  The later passes, of
+    // merged entries of many sizes, look up fewer entries in fuller cells.
+    const std::int64_t f = first ? 2 : 1;
+    std::int64_t cw = std::max<std::int64_t>(1, f * mw);
+    std::int64_t ch = std::max<std::int64_t>(1, f * mh);
     const std::int64_t most = std::max<std::int64_t>(1, std::int64_t(members.size()));
     auto too_many = [&] {
       const std::int64_t nx = (r - l) / cw + 1, ny = (b - t) / ch + 1;
@@ -306,7 +309,7 @@ class SweepGrid {
     std::swap(prev_cells_, open_cells_);
     std::swap(prev_place_, place_);
     std::swap(prev_improper_, open_improper_);
-    lay_.set(list, members, bounds);
+    lay_.set(list, members, bounds, first);
     // Room for every turn, so that the pointers below stay valid.
     open_.reserve(members.size() + 1);
     place_.reserve(members.size() + 1);
