@@ -413,6 +413,7 @@ class SweepGrid {
 
  private:
   static constexpr std::int32_t kNone = INT32_MAX;
+  static constexpr std::size_t kFewGrown = 8;
   struct Open {
     TRect r;
     std::int64_t area;
@@ -500,6 +501,15 @@ class SweepGrid {
   // of the turns of that pass, whose grid lists each with its final
   // rectangle.
   bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
+    // The entries that grew, rising: none after j, or a few to try in
+    // turn (not looked at yet in this pass, so valid).
+    if (grown_.empty() || grown_.back() <= j) return false;
+    if (grown_.size() <= kFewGrown) {
+      TRect out;
+      for (auto g = grown_.rbegin(); g != grown_.rend() && *g > j; ++g)
+        if (joins(list[*g].r, r, out)) return true;
+      return false;
+    }
     auto grown_joins = [&](std::int32_t g) {
       TRect out;
       return grew_[std::size_t(g)] && list[g].valid && joins(list[g].r, r, out);
