@@ -250,8 +250,14 @@ struct Layout {
   std::int32_t cx(std::int64_t x) const { return std::int32_t((std::uint64_t(x - left_) * mulx_) >> 32); }
   std::int32_t cy(std::int64_t y) const { return std::int32_t((std::uint64_t(y - top_) * muly_) >> 32); }
   // The same for x and y up to the right and bottom sides.
-  std::int32_t lower_cx(std::int64_t x) const { return x < left_ ? 0 : cx(x); }
-  std::int32_t lower_cy(std::int64_t y) const { return y < top_ ? 0 : cy(y); }
+  std::int32_t lower_cx(std::int64_t x) const {
+    const std::int64_t d = x - left_;
+    return std::int32_t((std::uint64_t(d < 0 ? 0 : d) * mulx_) >> 32);
+  }
+  std::int32_t lower_cy(std::int64_t y) const {
+    const std::int64_t d = y - top_;
+    return std::int32_t((std::uint64_t(d < 0 ? 0 : d) * muly_) >> 32);
+  }
   // The cell of a point of the grid's bounding rectangle (a proper
   // member's corner): no clamping.
   std::size_t inner_cell(std::int32_t x, std::int32_t y) const {
