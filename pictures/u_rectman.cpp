@@ -356,7 +356,7 @@ class SweepGrid {
           if (open_cells_.count(c) == 0) {
             // Nothing open there.
           } else if (narrow) {
-            best = lowest_near(c, Probe(lay_.near(r, area)), kNone);
+            best = lowest_near<false>(c, Probe(lay_.near(r, area)), kNone);
           } else {
             best = lowest_in_cell(c, r, area, kNone);
           }
@@ -463,14 +463,16 @@ class SweepGrid {
 #endif
   };
 
-  // lowest_in_cell in a narrow grid: four turns at a time.
+  // lowest_in_cell in a narrow grid: four turns at a time.  Unbounded when
+  // best is kNone.
+  template <bool kBounded = true>
   [[gnu::always_inline]] std::int32_t lowest_near(std::size_t c, const Probe& p, std::int32_t best) const {
     const std::int32_t* const ids = open_cells_.ids(c);
     const std::int32_t n = open_cells_.count(c);
     const Layout::Near* const near = near_.data();
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (std::int32_t k = 0; k < n && ids[k] < best; k += 4) {
+    for (std::int32_t k = 0; k < n && (!kBounded || ids[k] < best); k += 4) {
       const std::int32_t* const id = ids + k;
       const __m128i n0 = _mm_load_si128(reinterpret_cast<const __m128i*>(near + id[0]));
       const __m128i n1 = _mm_load_si128(reinterpret_cast<const __m128i*>(near + id[1]));
@@ -489,7 +491,7 @@ class SweepGrid {
       const __m128i fails = _mm_cmpgt_epi32(_mm_sub_epi32(bound, area), p.area);
       const int joins = ~_mm_movemask_ps(_mm_castsi128_ps(fails)) & 15;
       // The lowest lane that joins, unless it is from best on.
-      if (joins != 0) return std::min(best, id[std::countr_zero(unsigned(joins))]);
+      if (joins != 0) return kBounded ? std::min(best, id[std::countr_zero(unsigned(joins))]) : id[std::countr_zero(unsigned(joins))];
     }
     return best;
 #else
