@@ -320,7 +320,7 @@ class SweepGrid {
     open_.reserve(members.size() + 1);
     place_.reserve(members.size() + 1);
     open_.clear();
-    open_.push_back({TRect{0, 0, 0, 0}, 0});  // ids from 1
+    open_.push_back({TRect{0, 0, 0, 0}, 0, CellRange{}});  // ids from 1
     const bool narrow = lay_.narrow_;
     if (narrow) {
       if (near_.size() < members.size() + 1) near_.resize(members.size() + 1);
@@ -329,9 +329,8 @@ class SweepGrid {
       near_[0] = {0, 0, 32767, 32767, 0, 0};
     }
     place_.clear();
-    place_.push_back({-1, CellRange{}});
+    place_.push_back({-1});
     Open* const open = open_.data();
-    Place* const place = place_.data();
     char* const grew = grew_.data();
     open_improper_.clear();
     open_cells_.reset(std::size_t(lay_.gx_) * std::size_t(lay_.gy_));
@@ -375,12 +374,11 @@ class SweepGrid {
         Open& o = open[best];
         const TRect g = bounding(o.r, r);
         if (!same(g, o.r)) {
-          Place& p = place[best];
-          if (p.cells.cells() != 0) {
+          if (o.cells.cells() != 0) {
             const CellRange now = lay_.stretched(g);
-            if ((now.x0 != p.cells.x0) | (now.y0 != p.cells.y0) | (now.x1 != p.cells.x1) | (now.y1 != p.cells.y1)) {
-              add(open_cells_, lay_.gx_, best, now, p.cells);
-              p.cells = now;
+            if ((now.x0 != o.cells.x0) | (now.y0 != o.cells.y0) | (now.x1 != o.cells.x1) | (now.y1 != o.cells.y1)) {
+              add(open_cells_, lay_.gx_, best, now, o.cells);
+              o.cells = now;
             }
           }
           o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
@@ -391,16 +389,16 @@ class SweepGrid {
         merged = true;
       } else if (first || grew[j] || later_grown_joins(list, j, r)) {
         const std::int32_t t = std::int32_t(open_.size());
-        open_.push_back({r, area});
+        open_.push_back({r, area, CellRange{}});
         if (pr && narrow) near_[std::size_t(t)] = lay_.near(r, area);
+        place_.push_back({j});
         if (pr) {
           const CellRange c = lay_.stretched(r);
-          place_.push_back({j, c});
+          open_.back().cells = c;
           // The newest turn: above every id listed.
           for (std::int32_t y = c.y0; y <= c.y1; ++y)
             for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay_.cell(x, y), t);
         } else {
-          place_.push_back({j, CellRange{}});
           open_improper_.push_back(t);
         }
       }
@@ -423,10 +421,10 @@ class SweepGrid {
   struct Open {
     TRect r;
     std::int64_t area;
+    CellRange cells;  // listed in; none for an improper turn
   };
   struct Place {
     std::int32_t index;  // in the list
-    CellRange cells;     // listed in; none for an improper turn
   };
   bool joins_open(std::int32_t t, const TRect& r, std::int64_t area) const {
     const Open& o = open_[std::size_t(t)];
