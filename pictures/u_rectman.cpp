@@ -505,10 +505,10 @@ class SweepGrid {
 
   // Whether an entry after j that grew in the pass before joins r: one
   // of the turns of that pass, whose grid lists each with its final
-  // rectangle.
+  // rectangle.  The entries after j are not looked at yet in this pass, so
+  // they are valid.
   bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
-    // The entries that grew, rising: none after j, or a few to try in
-    // turn (not looked at yet in this pass, so valid).
+    // The entries that grew, rising: none after j, or a few to try in turn.
     if (grown_.empty() || grown_.back() <= j) return false;
     if (grown_.size() <= kFewGrown) {
       TRect out;
@@ -518,7 +518,7 @@ class SweepGrid {
     }
     auto grown_joins = [&](std::int32_t g) {
       TRect out;
-      return grew_[std::size_t(g)] && list[g].valid && joins(list[g].r, r, out);
+      return grew_[std::size_t(g)] && joins(list[g].r, r, out);
     };
     auto in_cell = [&](std::size_t c) {
       // Rising, so the turns of entries after j are at the end.
