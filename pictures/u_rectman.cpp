@@ -168,18 +168,12 @@ class CellLists {
 
 // A uniform grid over the proper entries of a pass.
 struct Layout {
-  // Cells of about twice the usual entry, at most about one per member, over
-  // the bounding rectangle of the members (improper ones too: a larger
-  // grid only costs time).
-  void set(const tgrect* list, const std::vector<std::int32_t>& members) {
-    std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
-    for (const std::int32_t i : members) {
-      const TRect& e = list[i].r;
-      l = std::min<std::int64_t>(l, e.Left);
-      t = std::min<std::int64_t>(t, e.Top);
-      r = std::max<std::int64_t>(r, e.Right);
-      b = std::max<std::int64_t>(b, e.Bottom);
-    }
+  // Cells of about twice the usual entry in the first pass and of about the
+  // usual entry in the later ones, at most about one per member, over
+  // `bounds`, the bounding rectangle of the members (improper ones too: a
+  // larger grid only costs time).
+  void set(const tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds, bool first) {
+    std::int64_t l = bounds.Left, t = bounds.Top, r = bounds.Right, b = bounds.Bottom;
     if (l > r || t > b) l = t = r = b = 0;  // nothing proper
     left_ = l;
     top_ = t;
@@ -204,10 +198,12 @@ struct Layout {
     }
     sw_ = mw;
     sh_ = mh;
-    // Cells twice the usual entry each way: look-ups test four turns at a
-    // time, so fewer cells to list a turn in pay for more candidates.
-    std::int64_t cw = std::max<std::int64_t>(1, 2 * mw);
-    std::int64_t ch = std::max<std::int64_t>(1, 2 * mh);
+    // Look-ups test four turns at a time, so in the first pass fewer cells
+    // to list a turn in pay for more candidates.  The later passes, of
+    // merged entries of many sizes, look up fewer entries in fuller cells.
+    const std::int64_t f = first ? 2 : 1;
+    std::int64_t cw = std::max<std::int64_t>(1, f * mw);
+    std::int64_t ch = std::max<std::int64_t>(1, f * mh);
     const std::int64_t most = std::max<std::int64_t>(1, std::int64_t(members.size()));
     auto too_many = [&] {
       const std::int64_t nx = (r - l) / cw + 1, ny = (b - t) / ch + 1;
@@ -234,24 +230,33 @@ struct Layout {
     std::int32_t area, unused;
   };
   Near near(const TRect& e, std::int64_t area) const {
+#if 0
+#else
     const std::int32_t x = std::int32_t(left_), y = std::int32_t(top_);
     return {std::int16_t(e.Left - x), std::int16_t(e.Top - y), std::int16_t(e.Right - x), std::int16_t(e.Bottom - y),
             std::int32_t(area), 0};
+#endif
   }
 
+  // The cells of a rectangle, and of one stretched left and up by the
+  // usual entry, whose right and bottom sides lie in the grid's bounding
+  // rectangle (a proper member or turn, or a proper turn grown by any
+  // member).
   CellRange range(const TRect& e) const { return {cx(e.Left), cy(e.Top), cx(e.Right), cy(e.Bottom)}; }
   CellRange stretched(const TRect& e) const {
-    return {cx(std::int64_t(e.Left) - sw_), cy(std::int64_t(e.Top) - sh_), cx(e.Right), cy(e.Bottom)};
+    return {lower_cx(std::int64_t(e.Left) - sw_), lower_cy(std::int64_t(e.Top) - sh_), cx(e.Right), cy(e.Bottom)};
   }
-  std::int32_t cx(std::int64_t x) const {
+  // The column of x and the row of y of the bounding rectangle.
+  std::int32_t cx(std::int64_t x) const { return std::int32_t((std::uint64_t(x - left_) * mulx_) >> 32); }
+  std::int32_t cy(std::int64_t y) const { return std::int32_t((std::uint64_t(y - top_) * muly_) >> 32); }
+  // The same for x and y up to the right and bottom sides.
+  std::int32_t lower_cx(std::int64_t x) const {
     const std::int64_t d = x - left_;
-    const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * mulx_) >> 32);
-    return std::int32_t(c < gx_ ? c : gx_ - 1);
+    return std::int32_t((std::uint64_t(d < 0 ? 0 : d) * mulx_) >> 32);
   }
-  std::int32_t cy(std::int64_t y) const {
+  std::int32_t lower_cy(std::int64_t y) const {
     const std::int64_t d = y - top_;
-    const std::int64_t c = std::int64_t((std::uint64_t(d < 0 ? 0 : d) * muly_) >> 32);
-    return std::int32_t(c < gy_ ? c : gy_ - 1);
+    return std::int32_t((std::uint64_t(d < 0 ? 0 : d) * muly_) >> 32);
   }
   // The cell of a point of the grid's bounding rectangle (a proper
   // member's corner): no clamping.
@@ -302,19 +307,20 @@ class SweepGrid {
 
   // One pass over `members` (valid entries, rising); returns whether the
   // next pass can merge anything.
-  bool pass(tgrect* list, const std::vector<std::int32_t>& members, bool first, bool& merged) {
+  // `bounds` is the bounding rectangle of the members.
+  bool pass(tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds, bool first, bool& merged) {
     // The grid of the pass before keeps its turns, with their entries
     // that grew then, for later_grown_joins.
     std::swap(prev_lay_, lay_);
     std::swap(prev_cells_, open_cells_);
     std::swap(prev_place_, place_);
     std::swap(prev_improper_, open_improper_);
-    lay_.set(list, members);
+    lay_.set(list, members, bounds, first);
     // Room for every turn, so that the pointers below stay valid.
     open_.reserve(members.size() + 1);
     place_.reserve(members.size() + 1);
     open_.clear();
-    open_.push_back({TRect{0, 0, 0, 0}, 0});  // ids from 1
+    open_.push_back({TRect{0, 0, 0, 0}, 0, CellRange{}});  // ids from 1
     const bool narrow = lay_.narrow_;
     if (narrow) {
       if (near_.size() < members.size() + 1) near_.resize(members.size() + 1);
@@ -323,9 +329,8 @@ class SweepGrid {
       near_[0] = {0, 0, 32767, 32767, 0, 0};
     }
     place_.clear();
-    place_.push_back({-1, CellRange{}});
+    place_.push_back({-1});
     Open* const open = open_.data();
-    Place* const place = place_.data();
     char* const grew = grew_.data();
     open_improper_.clear();
     open_cells_.reset(std::size_t(lay_.gx_) * std::size_t(lay_.gy_));
@@ -350,7 +355,7 @@ class SweepGrid {
           if (open_cells_.count(c) == 0) {
             // Nothing open there.
           } else if (narrow) {
-            best = lowest_near(c, Probe(lay_.near(r, area)), kNone);
+            best = lowest_near<false>(c, Probe(lay_.near(r, area)), kNone);
           } else {
             best = lowest_in_cell(c, r, area, kNone);
           }
@@ -369,12 +374,11 @@ class SweepGrid {
         Open& o = open[best];
         const TRect g = bounding(o.r, r);
         if (!same(g, o.r)) {
-          Place& p = place[best];
-          if (p.cells.cells() != 0) {
+          if (o.cells.cells() != 0) {
             const CellRange now = lay_.stretched(g);
-            if ((now.x0 != p.cells.x0) | (now.y0 != p.cells.y0) | (now.x1 != p.cells.x1) | (now.y1 != p.cells.y1)) {
-              add(open_cells_, lay_.gx_, best, now, p.cells);
-              p.cells = now;
+            if ((now.x0 != o.cells.x0) | (now.y0 != o.cells.y0) | (now.x1 != o.cells.x1) | (now.y1 != o.cells.y1)) {
+              add(open_cells_, lay_.gx_, best, now, o.cells);
+              o.cells = now;
             }
           }
           o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
@@ -385,16 +389,16 @@ class SweepGrid {
         merged = true;
       } else if (first || grew[j] || later_grown_joins(list, j, r)) {
         const std::int32_t t = std::int32_t(open_.size());
-        open_.push_back({r, area});
+        open_.push_back({r, area, CellRange{}});
         if (pr && narrow) near_[std::size_t(t)] = lay_.near(r, area);
+        place_.push_back({j});
         if (pr) {
           const CellRange c = lay_.stretched(r);
-          place_.push_back({j, c});
+          open_.back().cells = c;
           // The newest turn: above every id listed.
           for (std::int32_t y = c.y0; y <= c.y1; ++y)
             for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay_.cell(x, y), t);
         } else {
-          place_.push_back({j, CellRange{}});
           open_improper_.push_back(t);
         }
       }
@@ -413,13 +417,14 @@ class SweepGrid {
 
  private:
   static constexpr std::int32_t kNone = INT32_MAX;
+  static constexpr std::size_t kFewGrown = 8;
   struct Open {
     TRect r;
     std::int64_t area;
+    CellRange cells;  // listed in; none for an improper turn
   };
   struct Place {
     std::int32_t index;  // in the list
-    CellRange cells;     // listed in; none for an improper turn
   };
   bool joins_open(std::int32_t t, const TRect& r, std::int64_t area) const {
     const Open& o = open_[std::size_t(t)];
@@ -456,14 +461,16 @@ class SweepGrid {
 #endif
   };
 
-  // lowest_in_cell in a narrow grid: four turns at a time.
-  std::int32_t lowest_near(std::size_t c, const Probe& p, std::int32_t best) const {
+  // lowest_in_cell in a narrow grid: four turns at a time.  Unbounded when
+  // best is kNone.
+  template <bool kBounded = true>
+  [[gnu::always_inline]] std::int32_t lowest_near(std::size_t c, const Probe& p, std::int32_t best) const {
     const std::int32_t* const ids = open_cells_.ids(c);
     const std::int32_t n = open_cells_.count(c);
     const Layout::Near* const near = near_.data();
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (std::int32_t k = 0; k < n && ids[k] < best; k += 4) {
+    for (std::int32_t k = 0; k < n && (!kBounded || ids[k] < best); k += 4) {
       const std::int32_t* const id = ids + k;
       const __m128i n0 = _mm_load_si128(reinterpret_cast<const __m128i*>(near + id[0]));
       const __m128i n1 = _mm_load_si128(reinterpret_cast<const __m128i*>(near + id[1]));
@@ -482,7 +489,7 @@ class SweepGrid {
       const __m128i fails = _mm_cmpgt_epi32(_mm_sub_epi32(bound, area), p.area);
       const int joins = ~_mm_movemask_ps(_mm_castsi128_ps(fails)) & 15;
       // The lowest lane that joins, unless it is from best on.
-      if (joins != 0) return std::min(best, id[std::countr_zero(unsigned(joins))]);
+      if (joins != 0) return kBounded ? std::min(best, id[std::countr_zero(unsigned(joins))]) : id[std::countr_zero(unsigned(joins))];
     }
     return best;
 #else
@@ -498,11 +505,20 @@ class SweepGrid {
 
   // Whether an entry after j that grew in the pass before joins r: one
   // of the turns of that pass, whose grid lists each with its final
-  // rectangle.
+  // rectangle.  The entries after j are not looked at yet in this pass, so
+  // they are valid.
   bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
+    // The entries that grew, rising: none after j, or a few to try in turn.
+    if (grown_.empty() || grown_.back() <= j) return false;
+    if (grown_.size() <= kFewGrown) {
+      TRect out;
+      for (auto g = grown_.rbegin(); g != grown_.rend() && *g > j; ++g)
+        if (joins(list[*g].r, r, out)) return true;
+      return false;
+    }
     auto grown_joins = [&](std::int32_t g) {
       TRect out;
-      return grew_[std::size_t(g)] && list[g].valid && joins(list[g].r, r, out);
+      return grew_[std::size_t(g)] && joins(list[g].r, r, out);
     };
     auto in_cell = [&](std::size_t c) {
       // Rising, so the turns of entries after j are at the end.
@@ -563,19 +579,28 @@ bool merge_grid(tgrect* list, std::int32_t count, const TRect& view) {
   static std::vector<std::int32_t> members;
   members.clear();
   bool changed = false;
+  // The bounding rectangle of the members: a merge replaces two of them by
+  // their bounding rectangle, so it holds for every pass.
+  std::int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
   for (std::int32_t i = 0; i < count; ++i) {
     if (!list[i].valid) continue;
-    if (rect_over_rect(list[i].r, view)) {
+    const TRect e = list[i].r;
+    if (rect_over_rect(e, view)) {
       members.push_back(i);
+      l = std::min(l, e.Left);
+      t = std::min(t, e.Top);
+      r = std::max(r, e.Right);
+      b = std::max(b, e.Bottom);
     } else {
       list[i].valid = false;
       changed = true;
     }
   }
+  const TRect bounds = {l, t, r, b};
   if (members.empty()) return changed;
   grid.start(count);
   for (int pass = 0;; ++pass) {
-    const bool again = grid.pass(list, members, pass == 0, changed);
+    const bool again = grid.pass(list, members, bounds, pass == 0, changed);
     if (!again) break;
     std::size_t n = 0;
     for (const std::int32_t k : members) {
