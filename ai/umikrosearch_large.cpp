@@ -928,8 +928,19 @@ struct tpasslarge {
     if (!rows.on_map_grid(x, y)) return 0;  // off the map (states lie in the grid)
     const std::size_t cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
     const world::thexcell& c = cells[cell];
-    if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
     const std::uint16_t cls = stays[cell];
+    std::uint64_t bits;
+    std::memcpy(&bits, &c.blokovano, 8);
+    if ((bits & slow_bits) == 0) [[likely]] {
+      if (cls > world::kVehicleBlocked) return 0;
+      const std::int32_t a = free_row[cls];
+      if (a == 0) return 0;
+      const TKQUnit* const u = c.jedn;
+      if (u == nullptr) return a;
+      const std::int32_t price = detail::obstruction_price(u->zavazeni, n);
+      return price == price_blocked ? price_blocked : a + price;
+    }
+    if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
     if (cls > world::kVehicleBlocked) return 0;
     const std::int32_t a = free_row[cls];
     if (a == 0) return 0;
