@@ -262,6 +262,40 @@ inline std::int32_t price7_near(const tmover& mv, const std::uint16_t* tab, std:
   return with_obstruction(mv, c, a, n, tx, ty);
 }
 
+// The bits of a compact grid cell's eight bytes from blokovano on that send
+// a price to its full rule: the blocking bits, unreachable and okolni.
+static_assert(offsetof(world::thexcell, blokovano) == 8 && offsetof(world::thexcell, unreachable) == 9 &&
+              offsetof(world::thexcell, okolni) == 13);
+constexpr std::uint64_t slow_cell_bits(std::uint8_t block_mask) {
+  return std::uint64_t(block_mask) | std::uint64_t(0xFF) << 8 | std::uint64_t(0xFF) << 40;
+}
+
+// price7_near with the cell and class entries of the hex reached given; a
+// cell without blocking bits, unreachable mark or okolni is priced from its
+// class and the unit standing there alone.  slow: slow_cell_bits.
+[[gnu::always_inline]] inline std::int32_t price7_cell(const tmover& mv, const world::thexcell& c,
+                                                       const world::thexclass& cl, const std::uint16_t* tab,
+                                                       std::uint64_t slow, std::uint8_t block_mask, std::int32_t n,
+                                                       int k, std::int32_t tx, std::int32_t ty) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &c.blokovano, 8);
+  const std::uint16_t cls = cl.terenproauta[std::size_t(k)];
+  if ((bits & slow) == 0) [[likely]] {
+    if (cls > world::kVehicleBlocked) return 0;
+    const std::int32_t a = tab[cls];
+    if (a == 0) return 0;
+    const TKQUnit* const u = c.jedn;
+    if (u == nullptr) return a;
+    const std::int32_t price = detail::obstruction_price(u->zavazeni, n);
+    return price == price_blocked ? price_blocked : a + price;
+  }
+  if ((c.blokovano & block_mask) != 0 || c.unreachable != 0) return 0;
+  if (cls > world::kVehicleBlocked) return 0;
+  const std::int32_t a = tab[cls];
+  if (a == 0) return 0;
+  return with_obstruction(mv, c, a, n, tx, ty);
+}
+
 // The grid offset (tsearch::at) of the neighbour in direction k.
 constexpr std::ptrdiff_t kDirOff[7] = {
     world::dxh[0] * 400 + world::dyh[0], world::dxh[1] * 400 + world::dyh[1], world::dxh[2] * 400 + world::dyh[2],
@@ -692,6 +726,8 @@ struct tpasslarge {
   TKQUnit* const unit;
   const std::int32_t n, maxstep, cx, cy, ew, min_plan;
   const std::uint8_t block_mask;
+  const std::uint64_t slow_bits;  // slow_cell_bits(block_mask)
+  const world::thexclass* const classes;
   const world::tmap* const map;  // nullptr: no hex is valid
   // What the detailed expansions read: the goal marks, the rows of hexes
   // with all neighbours on the map, the moves tried (1, 3 or 6 of the
@@ -712,7 +748,7 @@ struct tpasslarge {
         free_goals(rec.g7_ + std::size_t(6) * tsearch::cells), cells(m.cells), stays(m.stays),
         free_row(world::tab_narocnost_pro_auta[std::size_t(free_t)].data()), unit(m.unit), n(m.n),
         maxstep(rec.maxstep), cx(e.cx), cy(e.cy), ew(e.w), min_plan(world::defml.search_min_plan),
-        block_mask(m.block_mask), map(world::map), marks(rec.g7_), rows(inner_rows7),
+        block_mask(m.block_mask), slow_bits(slow_cell_bits(m.block_mask)), classes(m.classes), map(world::map), marks(rec.g7_), rows(inner_rows7),
         count(!Spec && m.forward_only ? 1 : m.out_of_fuel ? 3 : 6), ten(m.ten), front(rec.buf1), back(rec.buf2),
         steps(rec.testkroky), mem(rec.testmem), box(box_vector(Spec ? rec.box_msfree_ : rec.box_m7free_)),
         fbox(box_vector(Spec ? rec.box_ms_ : rec.box_m7_)) {
@@ -774,7 +810,9 @@ struct tpasslarge {
   // What one detailed expansion's moves share.
   struct tdetailed {
     std::int32_t x, y, cost, plan, p, step;
-    std::size_t base, home;
+    std::size_t base;
+    const world::thexcell* cell;  // the compact grid's entries of (x, y)
+    const world::thexclass* cls;
     std::int16_t* planes;  // facing f of chassis p of the hex at offset off: planes[off * hstride + f * fstride]
     std::int16_t* free;    // the direction-free plane's entry of (x, y)
     const std::uint8_t* marks;
@@ -811,7 +849,7 @@ struct tpasslarge {
       mark_off = mo.mark;
       if constexpr (!Full)
         if (d.planes[mo.pre] < d.cost + 25) return;
-      h = d.on_map ? price7_near(mv, d.tab, block_mask, n, std::size_t(std::ptrdiff_t(d.home) + mo.hex), mo.k, nx, ny)
+      h = d.on_map ? price7_cell(mv, d.cell[mo.hex], d.cls[mo.hex], d.tab, slow_bits, block_mask, n, mo.k, nx, ny)
                    : price7(mv, d.t, d.x, d.y, mo.k);
     }
     if (h <= 0) return;
@@ -842,7 +880,9 @@ struct tpasslarge {
     d.p = p;
     d.step = step;
     d.base = tsearch::at(x, y);
-    d.home = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
+    const std::size_t home = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
+    d.cell = cells + home;
+    d.cls = classes + home;
     d.planes = Spec ? grid + d.base * tsearch::spec_block + std::size_t(p - 1) * tsearch::spec_chassis
                     : grid + d.base;
     d.free = grid + (Spec ? tsearch::spec_free : 6 * tsearch::cells) + d.base;
@@ -874,12 +914,13 @@ struct tpasslarge {
     if (stored) widen_both_round(x, y);
   }
 
+  // The hex distance max(|dx|, |dy|, |dx - dy|) as max(dx, dy, 0) -
+  // min(dx, dy, 0), times the weight.
   std::int32_t estimate(std::int32_t x, std::int32_t y) const {
     if constexpr (!Est) return 0;
     const std::int32_t dx = x - cx, dy = y - cy;
-    const std::int32_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy, ad = dx - dy < 0 ? dy - dx : dx - dy;
-    const std::int32_t m = ax > ay ? ax : ay;
-    return (ad > m ? ad : m) * ew;
+    const std::int32_t hi = std::max(std::max(dx, dy), 0), lo = std::min(std::min(dx, dy), 0);
+    return (hi - lo) * ew;
   }
 
   // price7 of staying on (x, y) for the direction-free movement kind.
@@ -887,8 +928,19 @@ struct tpasslarge {
     if (!rows.on_map_grid(x, y)) return 0;  // off the map (states lie in the grid)
     const std::size_t cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
     const world::thexcell& c = cells[cell];
-    if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
     const std::uint16_t cls = stays[cell];
+    std::uint64_t bits;
+    std::memcpy(&bits, &c.blokovano, 8);
+    if ((bits & slow_bits) == 0) [[likely]] {
+      if (cls > world::kVehicleBlocked) return 0;
+      const std::int32_t a = free_row[cls];
+      if (a == 0) return 0;
+      const TKQUnit* const u = c.jedn;
+      if (u == nullptr) return a;
+      const std::int32_t price = detail::obstruction_price(u->zavazeni, n);
+      return price == price_blocked ? price_blocked : a + price;
+    }
+    if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
     if (cls > world::kVehicleBlocked) return 0;
     const std::int32_t a = free_row[cls];
     if (a == 0) return 0;
