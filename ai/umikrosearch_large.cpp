@@ -270,6 +270,27 @@ constexpr std::uint64_t slow_cell_bits(std::uint8_t block_mask) {
   return std::uint64_t(block_mask) | std::uint64_t(0xFF) << 8 | std::uint64_t(0xFF) << 40;
 }
 
+// Whether a cell has blocking bits of the unit's mask, an unreachable mark
+// or okolni (slow: slow_cell_bits): then only the full rule prices it.
+[[gnu::always_inline]] inline bool needs_full_rule(const world::thexcell& c, std::uint64_t slow) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &c.blokovano, 8);
+  return (bits & slow) != 0;
+}
+
+// The price of a cell that needs no full rule: its class's price from tab,
+// with the obstruction of the unit standing there.
+[[gnu::always_inline]] inline std::int32_t plain_cell_price(const world::thexcell& c, std::uint16_t cls,
+                                                            const std::uint16_t* tab, std::int32_t n) {
+  if (cls > world::kVehicleBlocked) return 0;
+  const std::int32_t a = tab[cls];
+  if (a == 0) return 0;
+  const TKQUnit* const u = c.jedn;
+  if (u == nullptr) return a;
+  const std::int32_t price = detail::obstruction_price(u->zavazeni, n);
+  return price == price_blocked ? price_blocked : a + price;
+}
+
 // price7_near with the cell and class entries of the hex reached given; a
 // cell without blocking bits, unreachable mark or okolni is priced from its
 // class and the unit standing there alone.  slow: slow_cell_bits.
@@ -277,18 +298,8 @@ constexpr std::uint64_t slow_cell_bits(std::uint8_t block_mask) {
                                                        const world::thexclass& cl, const std::uint16_t* tab,
                                                        std::uint64_t slow, std::uint8_t block_mask, std::int32_t n,
                                                        int k, std::int32_t tx, std::int32_t ty) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &c.blokovano, 8);
   const std::uint16_t cls = cl.terenproauta[std::size_t(k)];
-  if ((bits & slow) == 0) [[likely]] {
-    if (cls > world::kVehicleBlocked) return 0;
-    const std::int32_t a = tab[cls];
-    if (a == 0) return 0;
-    const TKQUnit* const u = c.jedn;
-    if (u == nullptr) return a;
-    const std::int32_t price = detail::obstruction_price(u->zavazeni, n);
-    return price == price_blocked ? price_blocked : a + price;
-  }
+  if (!needs_full_rule(c, slow)) [[likely]] return plain_cell_price(c, cls, tab, n);
   if ((c.blokovano & block_mask) != 0 || c.unreachable != 0) return 0;
   if (cls > world::kVehicleBlocked) return 0;
   const std::int32_t a = tab[cls];
@@ -929,17 +940,7 @@ struct tpasslarge {
     const std::size_t cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
     const world::thexcell& c = cells[cell];
     const std::uint16_t cls = stays[cell];
-    std::uint64_t bits;
-    std::memcpy(&bits, &c.blokovano, 8);
-    if ((bits & slow_bits) == 0) [[likely]] {
-      if (cls > world::kVehicleBlocked) return 0;
-      const std::int32_t a = free_row[cls];
-      if (a == 0) return 0;
-      const TKQUnit* const u = c.jedn;
-      if (u == nullptr) return a;
-      const std::int32_t price = detail::obstruction_price(u->zavazeni, n);
-      return price == price_blocked ? price_blocked : a + price;
-    }
+    if (!needs_full_rule(c, slow_bits)) [[likely]] return plain_cell_price(c, cls, free_row, n);
     if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
     if (cls > world::kVehicleBlocked) return 0;
     const std::int32_t a = free_row[cls];
