@@ -294,8 +294,6 @@ struct SweepCache {
     SweepKey key{};
     const tkeptsweep* sweep = nullptr;
   };
-  // The sweeps last found for a target, two by unit number (so the searchers
-  // of several weapons find theirs); valid while the generation stays.
   // The sweeps last found for a target, two by unit number 0..maxjednotek
   // (so the searchers of several weapons find theirs); valid while the
   // generation stays.  Each holds what a replay of its sweep reads, in one
@@ -733,8 +731,6 @@ void tfiringgoals::mark(tsearch& s, std::int32_t value, const TKQUnit* target) {
   const std::int32_t last_value = value + kLastHexOfReach;
   lower_blocks(s.g1_, kept->packed, kept->groups, mark_of(value), last_value < no_goal ? mark_of(last_value) : no_goal);
 }
-
-
 
 void priprav_cil_enter1(tsearch& s, TKQUnit& unit, std::int32_t, std::int32_t, const TKQUnit* vehicle) {
   const world::TKQVehicle* v = world::as_vehicle(vehicle);

@@ -247,19 +247,25 @@ inline std::int32_t price10(const tmover& mv, int t, std::int32_t x, std::int32_
   return (r1 + r2) / 2;
 }
 
-// price7 of a move in direction k (0..5) of an ordinary vehicle (no cena7
-// of its own) from a hex whose neighbours lie on the map: hex, the world's
-// hex index of the hex reached (tx, ty); tab: the unit's row of
-// world::tab_narocnost_pro_auta.
-inline std::int32_t price7_near(const tmover& mv, const std::uint16_t* tab, std::uint8_t block_mask, std::int32_t n,
-                                std::size_t hex, int k, std::int32_t tx, std::int32_t ty) {
-  const world::thexcell& c = mv.cells[hex];
+// price7 of a move of an ordinary vehicle (no cena7 of its own) into the
+// hex (tx, ty) whose compact grid cell is c and whose class for the move's
+// direction is cls; tab: the unit's row of world::tab_narocnost_pro_auta.
+[[gnu::always_inline]] inline std::int32_t full_cell_price(const tmover& mv, const world::thexcell& c,
+                                                           std::uint16_t cls, const std::uint16_t* tab,
+                                                           std::uint8_t block_mask, std::int32_t n, std::int32_t tx,
+                                                           std::int32_t ty) {
   if ((c.blokovano & block_mask) != 0 || c.unreachable != 0) return 0;
-  const std::uint16_t cls = mv.classes[hex].terenproauta[std::size_t(k)];
   if (cls > world::kVehicleBlocked) return 0;
   const std::int32_t a = tab[cls];
   if (a == 0) return 0;
   return with_obstruction(mv, c, a, n, tx, ty);
+}
+
+// The same for a move in direction k (0..5) from a hex whose neighbours lie
+// on the map: hex, the world's hex index of the hex reached.
+inline std::int32_t price7_near(const tmover& mv, const std::uint16_t* tab, std::uint8_t block_mask, std::int32_t n,
+                                std::size_t hex, int k, std::int32_t tx, std::int32_t ty) {
+  return full_cell_price(mv, mv.cells[hex], mv.classes[hex].terenproauta[std::size_t(k)], tab, block_mask, n, tx, ty);
 }
 
 // The bits of a compact grid cell's eight bytes from blokovano on that send
@@ -300,11 +306,7 @@ constexpr std::uint64_t slow_cell_bits(std::uint8_t block_mask) {
                                                        int k, std::int32_t tx, std::int32_t ty) {
   const std::uint16_t cls = cl.terenproauta[std::size_t(k)];
   if (!needs_full_rule(c, slow)) [[likely]] return plain_cell_price(c, cls, tab, n);
-  if ((c.blokovano & block_mask) != 0 || c.unreachable != 0) return 0;
-  if (cls > world::kVehicleBlocked) return 0;
-  const std::int32_t a = tab[cls];
-  if (a == 0) return 0;
-  return with_obstruction(mv, c, a, n, tx, ty);
+  return full_cell_price(mv, c, cls, tab, block_mask, n, tx, ty);
 }
 
 // The grid offset (tsearch::at) of the neighbour in direction k.

@@ -230,12 +230,9 @@ struct Layout {
     std::int32_t area, unused;
   };
   Near near(const TRect& e, std::int64_t area) const {
-#if 0
-#else
     const std::int32_t x = std::int32_t(left_), y = std::int32_t(top_);
     return {std::int16_t(e.Left - x), std::int16_t(e.Top - y), std::int16_t(e.Right - x), std::int16_t(e.Bottom - y),
             std::int32_t(area), 0};
-#endif
   }
 
   // The cells of a rectangle, and of one stretched left and up by the
