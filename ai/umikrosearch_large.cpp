@@ -717,6 +717,45 @@ constexpr std::ptrdiff_t kFreeCellOff[6] = {
     detail::kFreeDx[4] + detail::kFreeDy[4] * world::kMapGridRowWidth,
     detail::kFreeDx[5] + detail::kFreeDy[5] * world::kMapGridRowWidth};
 
+// The estimate max(dx, dy, 0) - min(dx, dy, 0) times w of the hexes
+// (dx0, dy0) + (kdx, kdy) lane by lane, relative to the target; exact
+// where every lane's distance times w fits 16 bits (estimates16_exact).
+[[gnu::always_inline]] inline __m128i estimates16(__m128i kdx, __m128i kdy, std::int32_t dx0, std::int32_t dy0,
+                                                  __m128i w) {
+  const __m128i dx = _mm_add_epi16(_mm_set1_epi16(static_cast<std::int16_t>(dx0)), kdx);
+  const __m128i dy = _mm_add_epi16(_mm_set1_epi16(static_cast<std::int16_t>(dy0)), kdy);
+  const __m128i z = _mm_setzero_si128();
+  const __m128i hi = _mm_max_epi16(_mm_max_epi16(dx, dy), z);
+  const __m128i lo = _mm_min_epi16(_mm_min_epi16(dx, dy), z);
+  return _mm_mullo_epi16(_mm_sub_epi16(hi, lo), w);
+}
+// The lane offsets estimates16 is given: the step order's neighbours
+// (detail::kFreeDx, kFreeDy) and the directions 0..6 (world::dxh, dyh).
+constexpr bool lanes_match() {
+  constexpr int fdx[6] = {0, -1, 1, 0, 1, -1}, fdy[6] = {-1, -1, 0, 1, 1, 0};
+  constexpr int kdx[7] = {0, 1, 1, 0, -1, -1, 0}, kdy[7] = {-1, 0, 1, 1, 0, -1, 0};
+  for (int i = 0; i < 6; ++i)
+    if (fdx[i] != detail::kFreeDx[i] || fdy[i] != detail::kFreeDy[i]) return false;
+  for (int k = 0; k < 7; ++k)
+    if (kdx[k] != world::dxh[std::size_t(k)] || kdy[k] != world::dyh[std::size_t(k)]) return false;
+  return true;
+}
+static_assert(lanes_match());
+// The lanes of est above limit, bit l for lane l.
+[[gnu::always_inline]] inline unsigned estimates_above16(__m128i est, std::int32_t limit) {
+  const __m128i gt =
+      _mm_cmpgt_epi16(est, _mm_set1_epi16(static_cast<std::int16_t>(std::clamp<std::int32_t>(limit, -32768, 32767))));
+  return unsigned(_mm_movemask_epi8(_mm_packs_epi16(gt, gt))) & 255u;
+}
+// Whether estimates16 is exact for every hex of the grid and its border
+// (x -1 .. 521, y -1 .. 400) against the target (cx, cy) with weight w:
+// the distance is at most the sum of the coordinate spans, and that times
+// w fits 16 bits.
+inline bool estimates16_exact(std::int32_t cx, std::int32_t cy, std::int32_t w) {
+  const std::int64_t sx = std::max<std::int64_t>(std::abs(std::int64_t(cx) + 1), std::abs(521 - std::int64_t(cx)));
+  const std::int64_t sy = std::max<std::int64_t>(std::abs(std::int64_t(cy) + 1), std::abs(400 - std::int64_t(cy)));
+  return w >= 0 && sx + sy <= 32767 && (sx + sy) * w <= 32767;
+}
 // One pass of krok_large's steps with the record's and the unit's values
 // it reads copied in, so that the stores into the list and the grids cannot
 // be taken to change them, and the direction-free expansion specialised:
@@ -753,6 +792,8 @@ struct tpasslarge {
   int kind[3];
   const std::uint16_t* tab[3];
   std::int32_t front, back, steps, mem;
+  const bool est16;  // estimates16 is exact for this pass's target
+  const __m128i w16;  // the estimate's weight in every lane
   __m128i box;   // the direction-free planes' reset box (box_vector)
   __m128i fbox;  // the facing planes' reset box
 
@@ -763,7 +804,8 @@ struct tpasslarge {
         maxstep(rec.maxstep), cx(e.cx), cy(e.cy), ew(e.w), min_plan(world::defml.search_min_plan),
         block_mask(m.block_mask), slow_bits(slow_cell_bits(m.block_mask)), classes(m.classes), map(world::map), marks(rec.g7_), rows(inner_rows7),
         count(!Spec && m.forward_only ? 1 : m.out_of_fuel ? 3 : 6), ten(m.ten), front(rec.buf1), back(rec.buf2),
-        steps(rec.testkroky), mem(rec.testmem), box(box_vector(Spec ? rec.box_msfree_ : rec.box_m7free_)),
+        steps(rec.testkroky), mem(rec.testmem), est16(Est && estimates16_exact(e.cx, e.cy, e.w)),
+        w16(_mm_set1_epi16(static_cast<std::int16_t>(e.w))), box(box_vector(Spec ? rec.box_msfree_ : rec.box_m7free_)),
         fbox(box_vector(Spec ? rec.box_ms_ : rec.box_m7_)) {
     for (int p = 0; p < 3; ++p) {
       kind[p] = m.veh == nullptr ? 0 : Spec ? p + 4 : m.veh->typ_pohybu;
@@ -823,6 +865,7 @@ struct tpasslarge {
   // What one detailed expansion's moves share.
   struct tdetailed {
     std::int32_t x, y, cost, plan, p, step;
+    std::int32_t limit;  // the pre-check's: cost + 25
     std::size_t base;
     const world::thexcell* cell;  // the compact grid's entries of (x, y)
     const world::thexclass* cls;
@@ -832,10 +875,22 @@ struct tpasslarge {
     const std::uint16_t* tab;
     int t;
     bool on_map, goals, stored;
+    // With est16: the estimates of the neighbours in directions 0..5 and
+    // of (x, y) itself, lane 6.
+    alignas(16) std::int16_t est[8];
   };
 
+  // The estimate of (nx, ny), the hex in direction lane (6: none) of the
+  // expanded state's hex.
+  [[gnu::always_inline]] std::int32_t estimate_at(const tdetailed& d, int lane, std::int32_t nx,
+                                                  std::int32_t ny) const {
+    if constexpr (!Est) return 0;
+    return est16 ? d.est[lane] : estimate(nx, ny);
+  }
+
   // Move I of a detailed expansion at facing SM (expand_detailed's loop body).
-  template <int SM, int I>
+  // OnMap: (x, y) and its neighbours lie on the map (d.on_map).
+  template <int SM, int I, bool OnMap>
   [[gnu::always_inline]] void detailed_move(tdetailed& d) {
     constexpr std::size_t cells_ = tsearch::cells;
     constexpr std::ptrdiff_t hstride = Spec ? std::ptrdiff_t(tsearch::spec_block) : 1;
@@ -848,7 +903,7 @@ struct tpasslarge {
     if (mo.back && ten) {
       nx = d.x + mo.rdx;  // rear first, one hex back along the axis
       ny = d.y + mo.rdy;
-      if (!d.on_map && !tsearch::in_grid(nx, ny)) return;
+      if (!OnMap && !tsearch::in_grid(nx, ny)) return;
       off = mo.roff;
       cell_off = std::ptrdiff_t(mo.facing) * fstride + off * hstride;
       mark_off = std::ptrdiff_t(mo.facing) * std::ptrdiff_t(cells_) + off;
@@ -856,13 +911,13 @@ struct tpasslarge {
     } else {
       nx = d.x + mo.dx;
       ny = d.y + mo.dy;
-      if (!d.on_map && !tsearch::in_grid(nx, ny)) return;
+      if (!OnMap && !tsearch::in_grid(nx, ny)) return;
       off = mo.off;
       cell_off = mo.cell;
       mark_off = mo.mark;
       if constexpr (!Full)
-        if (d.planes[mo.pre] < d.cost + 25) return;
-      h = d.on_map ? price7_cell(mv, d.cell[mo.hex], d.cls[mo.hex], d.tab, slow_bits, block_mask, n, mo.k, nx, ny)
+        if (d.planes[mo.pre] < d.limit) return;
+      h = OnMap ? price7_cell(mv, d.cell[mo.hex], d.cls[mo.hex], d.tab, slow_bits, block_mask, n, mo.k, nx, ny)
                    : price7(mv, d.t, d.x, d.y, mo.k);
     }
     if (h <= 0) return;
@@ -871,7 +926,9 @@ struct tpasslarge {
     if (g >= *cell) return;
     const std::int32_t packed = d.plan + mo.m * d.step;
     if (d.goals && goal_check(s, d.marks[mark_off], g, packed)) return;
-    if (!append(g + estimate(nx, ny) <= max, nx, ny, mo.facing, d.p, packed, g)) return;
+    constexpr int lane = SM == 6 ? 6 : (SM + 3) % 6;  // the rear-first move's hex
+    if (!append(g + estimate_at(d, mo.back && ten ? lane : mo.k, nx, ny) <= max, nx, ny, mo.facing, d.p, packed, g))
+      return;
     *cell = static_cast<std::int16_t>(g);
     if constexpr (!Full) {
       d.free[off] = static_cast<std::int16_t>(g);
@@ -905,23 +962,38 @@ struct tpasslarge {
     d.on_map = rows.contains_grid(x, y);
     d.goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
     d.stored = false;
-    detailed_move<SM, 0>(d);
-    detailed_move<SM, 1>(d);
-    detailed_move<SM, 2>(d);
-    detailed_move<SM, 3>(d);
-    detailed_move<SM, 4>(d);
-    detailed_move<SM, 5>(d);
+    if constexpr (Est)
+      if (est16)
+        _mm_store_si128(reinterpret_cast<__m128i*>(d.est),
+                        estimates16(_mm_setr_epi16(0, 1, 1, 0, -1, -1, 0, 0), _mm_setr_epi16(-1, 0, 1, 1, 0, -1, 0, 0),
+                                    x - cx, y - cy, w16));
+    d.limit = cost + 25;
+    if (d.on_map) [[likely]] {
+      detailed_move<SM, 0, true>(d);
+      detailed_move<SM, 1, true>(d);
+      detailed_move<SM, 2, true>(d);
+      detailed_move<SM, 3, true>(d);
+      detailed_move<SM, 4, true>(d);
+      detailed_move<SM, 5, true>(d);
+    } else {
+      detailed_move<SM, 0, false>(d);
+      detailed_move<SM, 1, false>(d);
+      detailed_move<SM, 2, false>(d);
+      detailed_move<SM, 3, false>(d);
+      detailed_move<SM, 4, false>(d);
+      detailed_move<SM, 5, false>(d);
+    }
     bool stored = d.stored;
     if (!Spec && mv.forward_only) {
       const std::int32_t h = d.on_map ? price7<true>(mv, d.t, x, y, 6) : price7(mv, d.t, x, y, 6);
       if (h > 0) {
-        const bool now = cost + h + estimate(x, y) <= max;
+        const bool now = cost + h + estimate_at(d, 6, x, y) <= max;
         stored |= store_state(d.base, x, y, now, cost + h, plan + world::act_left * step, p, (SM + 5) % 6, d.goals);
         stored |= store_state(d.base, x, y, now, cost + h, plan + world::act_right * step, p, (SM + 1) % 6, d.goals);
       }
     }
     if constexpr (Spec) {
-      const bool now = cost + 30 + estimate(x, y) <= max;
+      const bool now = cost + 30 + estimate_at(d, 6, x, y) <= max;
       stored |= store_state(d.base, x, y, now, cost + 30, plan + world::act_change_tracks * step, 3 - p, SM, d.goals);
     }
     if (stored) widen_both_round(x, y);
@@ -1052,6 +1124,21 @@ struct tpasslarge {
         unsigned better = above_of(above);
         if (better != 0) {
           const bool goals = goals_within(s, x - 1, y - 1, x + 1, y + 1);
+          // Bit i: neighbour i goes to the running pass's end.
+          unsigned front_bits;
+          if constexpr (!Est) {
+            front_bits = (g <= max) == Akt1 ? 63u : 0u;
+          } else if (est16) [[likely]] {
+            const __m128i e16 = estimates16(_mm_setr_epi16(0, -1, 1, 0, 1, -1, 0, 0),
+                                            _mm_setr_epi16(-1, -1, 0, 1, 1, 0, 0, 0), x - cx, y - cy, w16);
+            const unsigned later = estimates_above16(e16, max - g) & 63u;
+            front_bits = Akt1 ? ~later & 63u : later;
+          } else {
+            unsigned now = 0;
+            for (int j = 0; j < 6; ++j)
+              now |= unsigned(g + estimate(x + detail::kFreeDx[j], y + detail::kFreeDy[j]) <= max) << j;
+            front_bits = Akt1 ? now : ~now & 63u;
+          }
           const std::uint64_t pos = entry_position(x, y, 6, p);
           const std::size_t base_cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
           bool stored = false;
@@ -1068,8 +1155,7 @@ struct tpasslarge {
               ZARN_ASSERT(false, kModule);
               continue;
             }
-            const std::int32_t to_front =
-                (g + estimate(x + detail::kFreeDx[i], y + detail::kFreeDy[i]) <= max) == Akt1;
+            const std::int32_t to_front = std::int32_t(front_bits >> i & 1u);
             tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
             front += to_front;
             back -= 1 - to_front;
