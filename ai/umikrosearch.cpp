@@ -609,27 +609,6 @@ struct tpass1 {
     return occupied_price(w, u, r);
   }
 
-  // Stores an entry at the free slot of the front end or of the back end
-  // and moves that end past it.  With the estimate most entries stay in the
-  // running pass, so a branch predicts well; without it (the job and
-  // step-aside searches) about half of them go to the next pass in no order
-  // a predictor follows, so the slot is picked by a conditional move and
-  // the ends moved by arithmetic.
-  template <typename Put>
-  [[gnu::always_inline]] void put_at_end(bool to_front, Put put) {
-    if constexpr (Est) {
-      put(to_front ? fp : bp);
-      fp = to_front ? fp + 1 : fp;
-      bp = to_front ? bp : bp - 1;
-    } else {
-      std::ptrdiff_t f = to_front;
-      __asm__("" : "+r"(f));  // kept as a number, not turned back into a branch
-      put(f != 0 ? fp : bp);
-      fp += f;
-      bp += f - 1;
-    }
-  }
-
   // The neighbour I of (x, y), whose grid entries lie at `at`: stored when
   // bettered.  Edge: the neighbour may lie off the map.
   template <int I, bool Edge>
@@ -667,14 +646,33 @@ struct tpass1 {
     }
     std::int32_t h = 0;
     if constexpr (Est) h = _mm_extract_epi16(dist, I) * ew;
-    // The entry goes to the end of its pass without a branch on which one.
     const bool to_front = (g + h <= max) == Akt1;
-    put_at_end(to_front, [&](tsearchpoz* e) {
-      if constexpr (Edge)
-        put_entry1(e, x + ox, y + oy, packed, g);
-      else  // the neighbour's coordinates lie within the map: no carry between them
-        put_entry(e, pos + static_cast<std::uint64_t>(std::int64_t(ox) + std::int64_t(oy) * 65536), packed, g);
-    });
+    // The entry goes to the end of this pass or of the next.  With the
+    // estimate most entries stay in this pass, so a branch on the end
+    // predicts well.  Without it (the job and step-aside searches) about
+    // half of them go to the next pass in no order a predictor follows: the
+    // slot is picked by a conditional move and the ends are moved by
+    // arithmetic.
+    tsearchpoz* e;
+    std::ptrdiff_t f = 0;
+    if constexpr (Est) {
+      e = to_front ? fp : bp;
+    } else {
+      f = to_front;
+      __asm__("" : "+r"(f));  // kept as a number, not turned back into a branch
+      e = f != 0 ? fp : bp;
+    }
+    if constexpr (Edge)
+      put_entry1(e, x + ox, y + oy, packed, g);
+    else  // the neighbour's coordinates lie within the map: no carry between them
+      put_entry(e, pos + static_cast<std::uint64_t>(std::int64_t(ox) + std::int64_t(oy) * 65536), packed, g);
+    if constexpr (Est) {
+      fp = to_front ? fp + 1 : fp;
+      bp = to_front ? bp : bp - 1;
+    } else {
+      fp += f;
+      bp += f - 1;
+    }
     *slot = static_cast<std::int16_t>(g);
   }
 
