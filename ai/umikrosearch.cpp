@@ -646,15 +646,33 @@ struct tpass1 {
     }
     std::int32_t h = 0;
     if constexpr (Est) h = _mm_extract_epi16(dist, I) * ew;
-    // The entry goes to the end of its pass without a branch on which one.
     const bool to_front = (g + h <= max) == Akt1;
-    tsearchpoz* const e = to_front ? fp : bp;
+    // The entry goes to the end of this pass or of the next.  With the
+    // estimate most entries stay in this pass, so a branch on the end
+    // predicts well.  Without it (the job and step-aside searches) about
+    // half of them go to the next pass in no order a predictor follows: the
+    // slot is picked by a conditional move and the ends are moved by
+    // arithmetic.
+    tsearchpoz* e;
+    std::ptrdiff_t f = 0;
+    if constexpr (Est) {
+      e = to_front ? fp : bp;
+    } else {
+      f = to_front;
+      __asm__("" : "+r"(f));  // kept as a number, not turned back into a branch
+      e = f != 0 ? fp : bp;
+    }
     if constexpr (Edge)
       put_entry1(e, x + ox, y + oy, packed, g);
     else  // the neighbour's coordinates lie within the map: no carry between them
       put_entry(e, pos + static_cast<std::uint64_t>(std::int64_t(ox) + std::int64_t(oy) * 65536), packed, g);
-    fp = to_front ? fp + 1 : fp;
-    bp = to_front ? bp : bp - 1;
+    if constexpr (Est) {
+      fp = to_front ? fp + 1 : fp;
+      bp = to_front ? bp : bp - 1;
+    } else {
+      fp += f;
+      bp += f - 1;
+    }
     *slot = static_cast<std::int16_t>(g);
   }
 
