@@ -889,8 +889,7 @@ struct tpasslarge {
   }
 
   // Move I of a detailed expansion at facing SM (expand_detailed's loop body).
-  // OnMap: (x, y) and its neighbours lie on the map (d.on_map).
-  template <int SM, int I, bool OnMap>
+  template <int SM, int I>
   [[gnu::always_inline]] void detailed_move(tdetailed& d) {
     constexpr std::size_t cells_ = tsearch::cells;
     constexpr std::ptrdiff_t hstride = Spec ? std::ptrdiff_t(tsearch::spec_block) : 1;
@@ -903,7 +902,7 @@ struct tpasslarge {
     if (mo.back && ten) {
       nx = d.x + mo.rdx;  // rear first, one hex back along the axis
       ny = d.y + mo.rdy;
-      if (!OnMap && !tsearch::in_grid(nx, ny)) return;
+      if (!d.on_map && !tsearch::in_grid(nx, ny)) return;
       off = mo.roff;
       cell_off = std::ptrdiff_t(mo.facing) * fstride + off * hstride;
       mark_off = std::ptrdiff_t(mo.facing) * std::ptrdiff_t(cells_) + off;
@@ -911,13 +910,13 @@ struct tpasslarge {
     } else {
       nx = d.x + mo.dx;
       ny = d.y + mo.dy;
-      if (!OnMap && !tsearch::in_grid(nx, ny)) return;
+      if (!d.on_map && !tsearch::in_grid(nx, ny)) return;
       off = mo.off;
       cell_off = mo.cell;
       mark_off = mo.mark;
       if constexpr (!Full)
         if (d.planes[mo.pre] < d.limit) return;
-      h = OnMap ? price7_cell(mv, d.cell[mo.hex], d.cls[mo.hex], d.tab, slow_bits, block_mask, n, mo.k, nx, ny)
+      h = d.on_map ? price7_cell(mv, d.cell[mo.hex], d.cls[mo.hex], d.tab, slow_bits, block_mask, n, mo.k, nx, ny)
                    : price7(mv, d.t, d.x, d.y, mo.k);
     }
     if (h <= 0) return;
@@ -968,21 +967,12 @@ struct tpasslarge {
                         estimates16(_mm_setr_epi16(0, 1, 1, 0, -1, -1, 0, 0), _mm_setr_epi16(-1, 0, 1, 1, 0, -1, 0, 0),
                                     x - cx, y - cy, w16));
     d.limit = cost + 25;
-    if (d.on_map) [[likely]] {
-      detailed_move<SM, 0, true>(d);
-      detailed_move<SM, 1, true>(d);
-      detailed_move<SM, 2, true>(d);
-      detailed_move<SM, 3, true>(d);
-      detailed_move<SM, 4, true>(d);
-      detailed_move<SM, 5, true>(d);
-    } else {
-      detailed_move<SM, 0, false>(d);
-      detailed_move<SM, 1, false>(d);
-      detailed_move<SM, 2, false>(d);
-      detailed_move<SM, 3, false>(d);
-      detailed_move<SM, 4, false>(d);
-      detailed_move<SM, 5, false>(d);
-    }
+    detailed_move<SM, 0>(d);
+    detailed_move<SM, 1>(d);
+    detailed_move<SM, 2>(d);
+    detailed_move<SM, 3>(d);
+    detailed_move<SM, 4>(d);
+    detailed_move<SM, 5>(d);
     bool stored = d.stored;
     if (!Spec && mv.forward_only) {
       const std::int32_t h = d.on_map ? price7<true>(mv, d.t, x, y, 6) : price7(mv, d.t, x, y, 6);
