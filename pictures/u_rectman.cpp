@@ -86,7 +86,14 @@ bool merge_literal(tgrect* list, std::int32_t count) {
 
 struct CellRange {
   std::int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
-  std::int64_t cells() const { return x1 < x0 || y1 < y0 ? 0 : std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+
+// The sides a rectangle may grow to and keep its stretched cell range: it
+// keeps them while Left >= l, Top >= t, Right <= r and Bottom <= b (a bound
+// may be tighter than needed, never looser).
+struct Limits {
+  std::int32_t l = INT32_MIN, t = INT32_MIN, r = INT32_MAX, b = INT32_MAX;
+  bool kept(const TRect& g) const { return ((g.Left < l) | (g.Top < t) | (g.Right > r) | (g.Bottom > b)) == 0; }
 };
 
 // The cells of a grid, each a rising list of ids counted in `n`: a cell
@@ -166,13 +173,20 @@ class CellLists {
   std::size_t used_ = 0;
 };
 
+// The sides of a column or row that keep a rectangle's cells (Limits).
+struct Span {
+  std::int32_t lo, hi;
+};
+
 // A uniform grid over the proper entries of a pass.
 struct Layout {
   // Cells of about twice the usual entry in the first pass and of about the
   // usual entry in the later ones, at most about one per member, over
   // `bounds`, the bounding rectangle of the members (improper ones too: a
   // larger grid only costs time).
-  void set(const tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds, bool first) {
+  // `cols` and `rows` take the limits of each column and row.
+  void set(const tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds, bool first,
+           std::vector<Span>& cols, std::vector<Span>& rows) {
     std::int64_t l = bounds.Left, t = bounds.Top, r = bounds.Right, b = bounds.Bottom;
     if (l > r || t > b) l = t = r = b = 0;  // nothing proper
     left_ = l;
@@ -219,6 +233,21 @@ struct Layout {
     muly_ = (std::uint64_t(1) << 32) / std::uint64_t(ch);
     gx_ = std::int32_t((std::uint64_t(r - l) * mulx_) >> 32) + 1;
     gy_ = std::int32_t((std::uint64_t(b - t) * muly_) >> 32) + 1;
+    // Column k starts at the least d from the left with d * mulx >= k << 32.
+    // A rectangle of the bounds stretched by s keeps its first column k
+    // while its near side is at least `lo` and its last column k while its
+    // far side is at most `hi`.
+    auto spans = [](std::vector<Span>& e, std::int32_t n, std::uint64_t mul, std::int64_t from, std::int64_t s) {
+      auto start = [&](std::int32_t k) { return from + std::int64_t(((std::uint64_t(k) << 32) + mul - 1) / mul); };
+      auto clamp = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+      e.resize(std::size_t(n));
+      for (std::int32_t k = 0; k < n; ++k)
+        e[std::size_t(k)] = {k == 0 ? std::int32_t(from) : clamp(start(k) + s), clamp(start(k + 1) - 1)};
+    };
+    spans(cols, gx_, mulx_, l, sw_);
+    spans(rows, gy_, muly_, t, sh_);
+    cols_ = cols.data();
+    rows_ = rows.data();
     narrow_ = r - l <= kNarrow && b - t <= kNarrow;
   }
   // Sides of at most kNarrow: coordinates from the grid's corner fit 15
@@ -243,6 +272,8 @@ struct Layout {
   CellRange stretched(const TRect& e) const {
     return {lower_cx(std::int64_t(e.Left) - sw_), lower_cy(std::int64_t(e.Top) - sh_), cx(e.Right), cy(e.Bottom)};
   }
+  // The limits of a rectangle of the bounds whose stretched cells are c.
+  Limits limits(const CellRange& c) const { return {cols_[c.x0].lo, rows_[c.y0].lo, cols_[c.x1].hi, rows_[c.y1].hi}; }
   // The column of x and the row of y of the bounding rectangle.
   std::int32_t cx(std::int64_t x) const { return std::int32_t((std::uint64_t(x - left_) * mulx_) >> 32); }
   std::int32_t cy(std::int64_t y) const { return std::int32_t((std::uint64_t(y - top_) * muly_) >> 32); }
@@ -270,6 +301,8 @@ struct Layout {
   std::uint64_t mulx_ = 1, muly_ = 1;
   std::int32_t gx_ = 1, gy_ = 1;
   bool narrow_ = false;
+  const Span* cols_ = nullptr;
+  const Span* rows_ = nullptr;
 };
 
 // One pass of the literal rule as a single sweep.  When the pass reaches
@@ -312,12 +345,12 @@ class SweepGrid {
     std::swap(prev_cells_, open_cells_);
     std::swap(prev_place_, place_);
     std::swap(prev_improper_, open_improper_);
-    lay_.set(list, members, bounds, first);
+    lay_.set(list, members, bounds, first, cols_, rows_);
     // Room for every turn, so that the pointers below stay valid.
     open_.reserve(members.size() + 1);
     place_.reserve(members.size() + 1);
     open_.clear();
-    open_.push_back({TRect{0, 0, 0, 0}, 0, CellRange{}});  // ids from 1
+    open_.push_back({TRect{0, 0, 0, 0}, 0, CellRange{}, Limits{}});  // ids from 1
     const bool narrow = lay_.narrow_;
     if (narrow) {
       if (near_.size() < members.size() + 1) near_.resize(members.size() + 1);
@@ -335,6 +368,9 @@ class SweepGrid {
       prev_place_.clear();
       prev_improper_.clear();
     }
+    // A copy the stores below cannot alias.
+    const Layout lay = lay_;
+    bool any = false;
     for (const std::int32_t j : members) {
       const TRect r = list[j].r;
       const bool pr = proper(r);
@@ -347,22 +383,22 @@ class SweepGrid {
             break;
           }
       } else {
-        if (lay_.small(r)) {
-          const std::size_t c = lay_.inner_cell(r.Left, r.Top);
+        if (lay.small(r)) {
+          const std::size_t c = lay.inner_cell(r.Left, r.Top);
           if (open_cells_.count(c) == 0) {
             // Nothing open there.
           } else if (narrow) {
-            best = lowest_near<false>(c, Probe(lay_.near(r, area)), kNone);
+            best = lowest_near<false>(c, Probe(lay.near(r, area)), kNone);
           } else {
             best = lowest_in_cell(c, r, area, kNone);
           }
         } else {
-          const Probe probe = narrow ? Probe(lay_.near(r, area)) : Probe();
-          const CellRange c = lay_.range(r);
+          const Probe probe = narrow ? Probe(lay.near(r, area)) : Probe();
+          const CellRange c = lay.range(r);
           for (std::int32_t y = c.y0; y <= c.y1; ++y)
             for (std::int32_t x = c.x0; x <= c.x1; ++x)
-              best = narrow ? lowest_near(lay_.cell(x, y), probe, best)
-                            : lowest_in_cell(lay_.cell(x, y), r, area, best);
+              best = narrow ? lowest_near(lay.cell(x, y), probe, best)
+                            : lowest_in_cell(lay.cell(x, y), r, area, best);
         }
         for (const std::int32_t t : open_improper_)
           if (t < best && joins_open(t, r, area)) best = t;
@@ -371,35 +407,38 @@ class SweepGrid {
         Open& o = open[best];
         const TRect g = bounding(o.r, r);
         if (!same(g, o.r)) {
-          if (o.cells.cells() != 0) {
-            const CellRange now = lay_.stretched(g);
+          if (!o.lim.kept(g)) {
+            const CellRange now = lay.stretched(g);
             if ((now.x0 != o.cells.x0) | (now.y0 != o.cells.y0) | (now.x1 != o.cells.x1) | (now.y1 != o.cells.y1)) {
-              add(open_cells_, lay_.gx_, best, now, o.cells);
+              add(open_cells_, lay.gx_, best, now, o.cells);
               o.cells = now;
+              o.lim = lay.limits(now);
             }
           }
           o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
           o.r = g;
-          if (narrow) near_[std::size_t(best)] = lay_.near(g, o.area);
+          if (narrow) near_[std::size_t(best)] = lay.near(g, o.area);
         }
         list[j].valid = false;
-        merged = true;
+        any = true;
       } else if (first || grew[j] || later_grown_joins(list, j, r)) {
         const std::int32_t t = std::int32_t(open_.size());
-        open_.push_back({r, area, CellRange{}});
-        if (pr && narrow) near_[std::size_t(t)] = lay_.near(r, area);
+        open_.push_back({r, area, CellRange{}, Limits{}});
+        if (pr && narrow) near_[std::size_t(t)] = lay.near(r, area);
         place_.push_back({j});
         if (pr) {
-          const CellRange c = lay_.stretched(r);
+          const CellRange c = lay.stretched(r);
           open_.back().cells = c;
+          open_.back().lim = lay.limits(c);
           // The newest turn: above every id listed.
           for (std::int32_t y = c.y0; y <= c.y1; ++y)
-            for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay_.cell(x, y), t);
+            for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay.cell(x, y), t);
         } else {
           open_improper_.push_back(t);
         }
       }
     }
+    if (any) merged = true;
     for (const std::int32_t g : grown_) grew_[std::size_t(g)] = 0;
     grown_.clear();
     for (std::size_t t = 1; t < open_.size(); ++t) {
@@ -419,6 +458,7 @@ class SweepGrid {
     TRect r;
     std::int64_t area;
     CellRange cells;  // listed in; none for an improper turn
+    Limits lim;       // of `cells`; none for an improper turn
   };
   struct Place {
     std::int32_t index;  // in the list
@@ -567,6 +607,7 @@ class SweepGrid {
   std::vector<Place> place_, prev_place_;
   std::vector<std::int32_t> open_improper_, prev_improper_, grown_;
   std::vector<char> grew_;
+  std::vector<Span> cols_, rows_;  // of lay_
 };
 
 // Drops the entries off the view and runs the passes of the literal rule,
