@@ -259,10 +259,24 @@ struct Layout {
     std::int32_t area, unused;
   };
   Near near(const TRect& e, std::int64_t area) const {
+#if defined(__SSE2__)
+    Near n;
+    _mm_store_si128(reinterpret_cast<__m128i*>(&n), _mm_unpacklo_epi64(sides(e), _mm_cvtsi32_si128(std::int32_t(area))));
+    return n;
+#else
     const std::int32_t x = std::int32_t(left_), y = std::int32_t(top_);
     return {std::int16_t(e.Left - x), std::int16_t(e.Top - y), std::int16_t(e.Right - x), std::int16_t(e.Bottom - y),
             std::int32_t(area), 0};
+#endif
   }
+#if defined(__SSE2__)
+  // The sides of e from the corner as the first four 16-bit lanes, 0 after.
+  __m128i sides(const TRect& e) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e));
+    const __m128i corner = _mm_set_epi32(std::int32_t(top_), std::int32_t(left_), std::int32_t(top_), std::int32_t(left_));
+    return _mm_packs_epi32(_mm_sub_epi32(v, corner), _mm_setzero_si128());
+  }
+#endif
 
   // The cells of a rectangle, and of one stretched left and up by the
   // usual entry, whose right and bottom sides lie in the grid's bounding
@@ -368,74 +382,33 @@ class SweepGrid {
       prev_place_.clear();
       prev_improper_.clear();
     }
-    // A copy the stores below cannot alias.
-    const Layout lay = lay_;
     bool any = false;
     for (const std::int32_t j : members) {
       const TRect r = list[j].r;
       const bool pr = proper(r);
       const std::int64_t area = pr ? proper_area(r) : sizeofrect(r);
       std::int32_t best = kNone;
-      if (!pr) {
-        for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
-          if (joins_open(t, r, area)) {
-            best = t;
-            break;
-          }
+      if (narrow & pr && lay_.small(r)) {
+        // The common case: one cell to read.
+        const std::size_t c = lay_.inner_cell(r.Left, r.Top);
+        if (open_cells_.count(c) != 0) best = lowest_near<false>(c, Probe(lay_, r, area), kNone);
+        if (!open_improper_.empty()) best = lowest_improper(r, area, best);
       } else {
-        if (lay.small(r)) {
-          const std::size_t c = lay.inner_cell(r.Left, r.Top);
-          if (open_cells_.count(c) == 0) {
-            // Nothing open there.
-          } else if (narrow) {
-            best = lowest_near<false>(c, Probe(lay.near(r, area)), kNone);
-          } else {
-            best = lowest_in_cell(c, r, area, kNone);
-          }
-        } else {
-          const Probe probe = narrow ? Probe(lay.near(r, area)) : Probe();
-          const CellRange c = lay.range(r);
-          for (std::int32_t y = c.y0; y <= c.y1; ++y)
-            for (std::int32_t x = c.x0; x <= c.x1; ++x)
-              best = narrow ? lowest_near(lay.cell(x, y), probe, best)
-                            : lowest_in_cell(lay.cell(x, y), r, area, best);
-        }
-        for (const std::int32_t t : open_improper_)
-          if (t < best && joins_open(t, r, area)) best = t;
+        best = lowest_joining(r, pr, area);
       }
       if (best != kNone) {
         Open& o = open[best];
         const TRect g = bounding(o.r, r);
         if (!same(g, o.r)) {
-          if (!o.lim.kept(g)) {
-            const CellRange now = lay.stretched(g);
-            if ((now.x0 != o.cells.x0) | (now.y0 != o.cells.y0) | (now.x1 != o.cells.x1) | (now.y1 != o.cells.y1)) {
-              add(open_cells_, lay.gx_, best, now, o.cells);
-              o.cells = now;
-              o.lim = lay.limits(now);
-            }
-          }
+          if (!o.lim.kept(g)) new_cells(best, g);
           o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
           o.r = g;
-          if (narrow) near_[std::size_t(best)] = lay.near(g, o.area);
+          if (narrow) near_[std::size_t(best)] = lay_.near(g, o.area);
         }
         list[j].valid = false;
         any = true;
       } else if (first || grew[j] || later_grown_joins(list, j, r)) {
-        const std::int32_t t = std::int32_t(open_.size());
-        open_.push_back({r, area, CellRange{}, Limits{}});
-        if (pr && narrow) near_[std::size_t(t)] = lay.near(r, area);
-        place_.push_back({j});
-        if (pr) {
-          const CellRange c = lay.stretched(r);
-          open_.back().cells = c;
-          open_.back().lim = lay.limits(c);
-          // The newest turn: above every id listed.
-          for (std::int32_t y = c.y0; y <= c.y1; ++y)
-            for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay.cell(x, y), t);
-        } else {
-          open_improper_.push_back(t);
-        }
+        open_turn(j, r, pr, area);
       }
     }
     if (any) merged = true;
@@ -463,6 +436,60 @@ class SweepGrid {
   struct Place {
     std::int32_t index;  // in the list
   };
+  // The lowest open turn that joins r, by the grid.
+  [[gnu::noinline]] std::int32_t lowest_joining(const TRect& r, bool pr, std::int64_t area) const {
+    std::int32_t best = kNone;
+    if (!pr) {
+      for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
+        if (joins_open(t, r, area)) return t;
+      return kNone;
+    }
+    const bool narrow = lay_.narrow_;
+    if (lay_.small(r)) {
+      const std::size_t c = lay_.inner_cell(r.Left, r.Top);
+      if (open_cells_.count(c) != 0) best = lowest_in_cell(c, r, area, kNone);
+    } else {
+      const Probe probe = narrow ? Probe(lay_, r, area) : Probe();
+      const CellRange c = lay_.range(r);
+      for (std::int32_t y = c.y0; y <= c.y1; ++y)
+        for (std::int32_t x = c.x0; x <= c.x1; ++x)
+          best = narrow ? lowest_near(lay_.cell(x, y), probe, best) : lowest_in_cell(lay_.cell(x, y), r, area, best);
+    }
+    return lowest_improper(r, area, best);
+  }
+  // The lowest improper open turn below best that joins r, or best.
+  [[gnu::noinline]] std::int32_t lowest_improper(const TRect& r, std::int64_t area, std::int32_t best) const {
+    for (const std::int32_t t : open_improper_)
+      if (t < best && joins_open(t, r, area)) best = t;
+    return best;
+  }
+  // Turn t grows to g past the limits of its cells.
+  [[gnu::noinline]] void new_cells(std::int32_t t, const TRect& g) {
+    Open& o = open_[std::size_t(t)];
+    const CellRange now = lay_.stretched(g);
+    if ((now.x0 != o.cells.x0) | (now.y0 != o.cells.y0) | (now.x1 != o.cells.x1) | (now.y1 != o.cells.y1)) {
+      add(open_cells_, lay_.gx_, t, now, o.cells);
+      o.cells = now;
+      o.lim = lay_.limits(now);
+    }
+  }
+  // Entry j starts a turn, the newest.
+  [[gnu::noinline]] void open_turn(std::int32_t j, const TRect& r, bool pr, std::int64_t area) {
+    const std::int32_t t = std::int32_t(open_.size());
+    open_.push_back({r, area, CellRange{}, Limits{}});
+    if (pr && lay_.narrow_) near_[std::size_t(t)] = lay_.near(r, area);
+    place_.push_back({j});
+    if (!pr) {
+      open_improper_.push_back(t);
+      return;
+    }
+    const CellRange c = lay_.stretched(r);
+    open_.back().cells = c;
+    open_.back().lim = lay_.limits(c);
+    // Above every id listed.
+    for (std::int32_t y = c.y0; y <= c.y1; ++y)
+      for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay_.cell(x, y), t);
+  }
   bool joins_open(std::int32_t t, const TRect& r, std::int64_t area) const {
     const Open& o = open_[std::size_t(t)];
     return o.area + area >= sizeofrect(bounding(o.r, r));
@@ -491,10 +518,18 @@ class SweepGrid {
         : lt(_mm_set_epi16(r.t, r.t, r.t, r.t, r.l, r.l, r.l, r.l)),
           rb(_mm_set_epi16(r.b, r.b, r.b, r.b, r.r, r.r, r.r, r.r)),
           area(_mm_set1_epi32(r.area)) {}
+    // Proper e of the grid of lay, of area a.
+    Probe(const Layout& lay, const TRect& e, std::int64_t a) {
+      const __m128i d = _mm_unpacklo_epi16(lay.sides(e), lay.sides(e));  // l l t t r r b b
+      lt = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 1, 0, 0));
+      rb = _mm_shuffle_epi32(d, _MM_SHUFFLE(3, 3, 2, 2));
+      area = _mm_set1_epi32(std::int32_t(a));
+    }
 #else
     Layout::Near r{};
     Probe() = default;
     explicit Probe(const Layout::Near& e) : r(e) {}
+    Probe(const Layout& lay, const TRect& e, std::int64_t a) : r(lay.near(e, a)) {}
 #endif
   };
 
@@ -544,7 +579,7 @@ class SweepGrid {
   // of the turns of that pass, whose grid lists each with its final
   // rectangle.  The entries after j are not looked at yet in this pass, so
   // they are valid.
-  bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
+  [[gnu::noinline]] bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
     // The entries that grew, rising: none after j, or a few to try in turn.
     if (grown_.empty() || grown_.back() <= j) return false;
     if (grown_.size() <= kFewGrown) {
