@@ -398,13 +398,14 @@ class SweepGrid {
       }
       if (best != kNone) {
         Open& o = open[best];
+        // Written back whether it grew or not: about half the merges do not
+        // grow the turn, a branch on it mostly mispredicts.  A turn inside
+        // its limits keeps its cells.
         const TRect g = bounding(o.r, r);
-        if (!same(g, o.r)) {
-          if (!o.lim.kept(g)) new_cells(best, g);
-          o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
-          o.r = g;
-          if (narrow) near_[std::size_t(best)] = lay_.near(g, o.area);
-        }
+        if (!o.lim.kept(g)) new_cells(best, g);
+        o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
+        o.r = g;
+        if (narrow) near_[std::size_t(best)] = lay_.near(g, o.area);
         list[j].valid = false;
         any = true;
       } else if (first || grew[j] || later_grown_joins(list, j, r)) {
