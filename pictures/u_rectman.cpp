@@ -364,7 +364,7 @@ class SweepGrid {
     open_.reserve(members.size() + 1);
     place_.reserve(members.size() + 1);
     open_.clear();
-    open_.push_back({TRect{0, 0, 0, 0}, 0, CellRange{}, Limits{}});  // ids from 1
+    open_.push_back({TRect{0, 0, 0, 0}, 0, Limits{}});  // ids from 1
     const bool narrow = lay_.narrow_;
     if (narrow) {
       if (near_.size() < members.size() + 1) near_.resize(members.size() + 1);
@@ -431,8 +431,7 @@ class SweepGrid {
   struct Open {
     TRect r;
     std::int64_t area;
-    CellRange cells;  // listed in; none for an improper turn
-    Limits lim;       // of `cells`; none for an improper turn
+    Limits lim;  // of the cells it is listed in, stretched(r); none for an improper turn
   };
   struct Place {
     std::int32_t index;  // in the list
@@ -464,20 +463,19 @@ class SweepGrid {
       if (t < best && joins_open(t, r, area)) best = t;
     return best;
   }
-  // Turn t grows to g past the limits of its cells.
+  // Proper turn t grows to g past the limits of its cells.
   [[gnu::noinline]] void new_cells(std::int32_t t, const TRect& g) {
     Open& o = open_[std::size_t(t)];
-    const CellRange now = lay_.stretched(g);
-    if ((now.x0 != o.cells.x0) | (now.y0 != o.cells.y0) | (now.x1 != o.cells.x1) | (now.y1 != o.cells.y1)) {
-      add(open_cells_, lay_.gx_, t, now, o.cells);
-      o.cells = now;
+    const CellRange before = lay_.stretched(o.r), now = lay_.stretched(g);
+    if ((now.x0 != before.x0) | (now.y0 != before.y0) | (now.x1 != before.x1) | (now.y1 != before.y1)) {
+      add(open_cells_, lay_.gx_, t, now, before);
       o.lim = lay_.limits(now);
     }
   }
   // Entry j starts a turn, the newest.
   [[gnu::noinline]] void open_turn(std::int32_t j, const TRect& r, bool pr, std::int64_t area) {
     const std::int32_t t = std::int32_t(open_.size());
-    open_.push_back({r, area, CellRange{}, Limits{}});
+    open_.push_back({r, area, Limits{}});
     if (pr && lay_.narrow_) near_[std::size_t(t)] = lay_.near(r, area);
     place_.push_back({j});
     if (!pr) {
@@ -485,7 +483,6 @@ class SweepGrid {
       return;
     }
     const CellRange c = lay_.stretched(r);
-    open_.back().cells = c;
     open_.back().lim = lay_.limits(c);
     // Above every id listed.
     for (std::int32_t y = c.y0; y <= c.y1; ++y)
