@@ -237,15 +237,26 @@ struct Layout {
     // A rectangle of the bounds stretched by s keeps its first column k
     // while its near side is at least `lo` and its last column k while its
     // far side is at most `hi`.
-    auto spans = [](std::vector<Span>& e, std::int32_t n, std::uint64_t mul, std::int64_t from, std::int64_t s) {
-      auto start = [&](std::int32_t k) { return from + std::int64_t(((std::uint64_t(k) << 32) + mul - 1) / mul); };
+    // About k cells of `size` from the left; exact after a step or two.
+    auto spans = [](std::vector<Span>& e, std::int32_t n, std::uint64_t mul, std::int64_t size, std::int64_t from,
+                    std::int64_t s) {
+      auto start = [&](std::int32_t k) {
+        std::uint64_t d = std::uint64_t(k) * std::uint64_t(size);
+        while (((d * mul) >> 32) < std::uint64_t(k)) ++d;
+        while (d > 0 && (((d - 1) * mul) >> 32) >= std::uint64_t(k)) --d;
+        return from + std::int64_t(d);
+      };
       auto clamp = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
       e.resize(std::size_t(n));
-      for (std::int32_t k = 0; k < n; ++k)
-        e[std::size_t(k)] = {k == 0 ? std::int32_t(from) : clamp(start(k) + s), clamp(start(k + 1) - 1)};
+      std::int64_t next = start(0);
+      for (std::int32_t k = 0; k < n; ++k) {
+        const std::int64_t at = next;
+        next = start(k + 1);
+        e[std::size_t(k)] = {k == 0 ? std::int32_t(from) : clamp(at + s), clamp(next - 1)};
+      }
     };
-    spans(cols, gx_, mulx_, l, sw_);
-    spans(rows, gy_, muly_, t, sh_);
+    spans(cols, gx_, mulx_, cw, l, sw_);
+    spans(rows, gy_, muly_, ch, t, sh_);
     cols_ = cols.data();
     rows_ = rows.data();
     narrow_ = r - l <= kNarrow && b - t <= kNarrow;
