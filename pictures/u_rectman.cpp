@@ -86,7 +86,14 @@ bool merge_literal(tgrect* list, std::int32_t count) {
 
 struct CellRange {
   std::int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
-  std::int64_t cells() const { return x1 < x0 || y1 < y0 ? 0 : std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+
+// The sides a rectangle may grow to and keep its stretched cell range: it
+// keeps them while Left >= l, Top >= t, Right <= r and Bottom <= b (a bound
+// may be tighter than needed, never looser).
+struct Limits {
+  std::int32_t l = INT32_MIN, t = INT32_MIN, r = INT32_MAX, b = INT32_MAX;
+  bool kept(const TRect& g) const { return ((g.Left < l) | (g.Top < t) | (g.Right > r) | (g.Bottom > b)) == 0; }
 };
 
 // The cells of a grid, each a rising list of ids counted in `n`: a cell
@@ -166,13 +173,20 @@ class CellLists {
   std::size_t used_ = 0;
 };
 
+// The sides of a column or row that keep a rectangle's cells (Limits).
+struct Span {
+  std::int32_t lo, hi;
+};
+
 // A uniform grid over the proper entries of a pass.
 struct Layout {
   // Cells of about twice the usual entry in the first pass and of about the
   // usual entry in the later ones, at most about one per member, over
   // `bounds`, the bounding rectangle of the members (improper ones too: a
   // larger grid only costs time).
-  void set(const tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds, bool first) {
+  // `cols` and `rows` take the limits of each column and row.
+  void set(const tgrect* list, const std::vector<std::int32_t>& members, const TRect& bounds, bool first,
+           std::vector<Span>& cols, std::vector<Span>& rows) {
     std::int64_t l = bounds.Left, t = bounds.Top, r = bounds.Right, b = bounds.Bottom;
     if (l > r || t > b) l = t = r = b = 0;  // nothing proper
     left_ = l;
@@ -219,6 +233,32 @@ struct Layout {
     muly_ = (std::uint64_t(1) << 32) / std::uint64_t(ch);
     gx_ = std::int32_t((std::uint64_t(r - l) * mulx_) >> 32) + 1;
     gy_ = std::int32_t((std::uint64_t(b - t) * muly_) >> 32) + 1;
+    // Column k starts at the least d from the left with d * mulx >= k << 32.
+    // A rectangle of the bounds stretched by s keeps its first column k
+    // while its near side is at least `lo` and its last column k while its
+    // far side is at most `hi`.
+    // About k cells of `size` from the left; exact after a step or two.
+    auto spans = [](std::vector<Span>& e, std::int32_t n, std::uint64_t mul, std::int64_t size, std::int64_t from,
+                    std::int64_t s) {
+      auto start = [&](std::int32_t k) {
+        std::uint64_t d = std::uint64_t(k) * std::uint64_t(size);
+        while (((d * mul) >> 32) < std::uint64_t(k)) ++d;
+        while (d > 0 && (((d - 1) * mul) >> 32) >= std::uint64_t(k)) --d;
+        return from + std::int64_t(d);
+      };
+      auto clamp = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+      e.resize(std::size_t(n));
+      std::int64_t next = start(0);
+      for (std::int32_t k = 0; k < n; ++k) {
+        const std::int64_t at = next;
+        next = start(k + 1);
+        e[std::size_t(k)] = {k == 0 ? std::int32_t(from) : clamp(at + s), clamp(next - 1)};
+      }
+    };
+    spans(cols, gx_, mulx_, cw, l, sw_);
+    spans(rows, gy_, muly_, ch, t, sh_);
+    cols_ = cols.data();
+    rows_ = rows.data();
     narrow_ = r - l <= kNarrow && b - t <= kNarrow;
   }
   // Sides of at most kNarrow: coordinates from the grid's corner fit 15
@@ -230,10 +270,24 @@ struct Layout {
     std::int32_t area, unused;
   };
   Near near(const TRect& e, std::int64_t area) const {
+#if defined(__SSE2__)
+    Near n;
+    _mm_store_si128(reinterpret_cast<__m128i*>(&n), _mm_unpacklo_epi64(sides(e), _mm_cvtsi32_si128(std::int32_t(area))));
+    return n;
+#else
     const std::int32_t x = std::int32_t(left_), y = std::int32_t(top_);
     return {std::int16_t(e.Left - x), std::int16_t(e.Top - y), std::int16_t(e.Right - x), std::int16_t(e.Bottom - y),
             std::int32_t(area), 0};
+#endif
   }
+#if defined(__SSE2__)
+  // The sides of e from the corner as the first four 16-bit lanes, 0 after.
+  __m128i sides(const TRect& e) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e));
+    const __m128i corner = _mm_set_epi32(std::int32_t(top_), std::int32_t(left_), std::int32_t(top_), std::int32_t(left_));
+    return _mm_packs_epi32(_mm_sub_epi32(v, corner), _mm_setzero_si128());
+  }
+#endif
 
   // The cells of a rectangle, and of one stretched left and up by the
   // usual entry, whose right and bottom sides lie in the grid's bounding
@@ -243,6 +297,8 @@ struct Layout {
   CellRange stretched(const TRect& e) const {
     return {lower_cx(std::int64_t(e.Left) - sw_), lower_cy(std::int64_t(e.Top) - sh_), cx(e.Right), cy(e.Bottom)};
   }
+  // The limits of a rectangle of the bounds whose stretched cells are c.
+  Limits limits(const CellRange& c) const { return {cols_[c.x0].lo, rows_[c.y0].lo, cols_[c.x1].hi, rows_[c.y1].hi}; }
   // The column of x and the row of y of the bounding rectangle.
   std::int32_t cx(std::int64_t x) const { return std::int32_t((std::uint64_t(x - left_) * mulx_) >> 32); }
   std::int32_t cy(std::int64_t y) const { return std::int32_t((std::uint64_t(y - top_) * muly_) >> 32); }
@@ -270,6 +326,8 @@ struct Layout {
   std::uint64_t mulx_ = 1, muly_ = 1;
   std::int32_t gx_ = 1, gy_ = 1;
   bool narrow_ = false;
+  const Span* cols_ = nullptr;
+  const Span* rows_ = nullptr;
 };
 
 // One pass of the literal rule as a single sweep.  When the pass reaches
@@ -312,12 +370,12 @@ class SweepGrid {
     std::swap(prev_cells_, open_cells_);
     std::swap(prev_place_, place_);
     std::swap(prev_improper_, open_improper_);
-    lay_.set(list, members, bounds, first);
+    lay_.set(list, members, bounds, first, cols_, rows_);
     // Room for every turn, so that the pointers below stay valid.
     open_.reserve(members.size() + 1);
     place_.reserve(members.size() + 1);
     open_.clear();
-    open_.push_back({TRect{0, 0, 0, 0}, 0, CellRange{}});  // ids from 1
+    open_.push_back({TRect{0, 0, 0, 0}, 0, Limits{}});  // ids from 1
     const bool narrow = lay_.narrow_;
     if (narrow) {
       if (near_.size() < members.size() + 1) near_.resize(members.size() + 1);
@@ -335,71 +393,37 @@ class SweepGrid {
       prev_place_.clear();
       prev_improper_.clear();
     }
+    bool any = false;
     for (const std::int32_t j : members) {
       const TRect r = list[j].r;
       const bool pr = proper(r);
       const std::int64_t area = pr ? proper_area(r) : sizeofrect(r);
       std::int32_t best = kNone;
-      if (!pr) {
-        for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
-          if (joins_open(t, r, area)) {
-            best = t;
-            break;
-          }
+      if (narrow & pr && lay_.small(r)) {
+        // The common case: one cell to read.
+        const std::size_t c = lay_.inner_cell(r.Left, r.Top);
+        if (open_cells_.count(c) != 0) best = lowest_near<false>(c, Probe(lay_, r, area), kNone);
+        if (!open_improper_.empty()) best = lowest_improper(r, area, best);
       } else {
-        if (lay_.small(r)) {
-          const std::size_t c = lay_.inner_cell(r.Left, r.Top);
-          if (open_cells_.count(c) == 0) {
-            // Nothing open there.
-          } else if (narrow) {
-            best = lowest_near<false>(c, Probe(lay_.near(r, area)), kNone);
-          } else {
-            best = lowest_in_cell(c, r, area, kNone);
-          }
-        } else {
-          const Probe probe = narrow ? Probe(lay_.near(r, area)) : Probe();
-          const CellRange c = lay_.range(r);
-          for (std::int32_t y = c.y0; y <= c.y1; ++y)
-            for (std::int32_t x = c.x0; x <= c.x1; ++x)
-              best = narrow ? lowest_near(lay_.cell(x, y), probe, best)
-                            : lowest_in_cell(lay_.cell(x, y), r, area, best);
-        }
-        for (const std::int32_t t : open_improper_)
-          if (t < best && joins_open(t, r, area)) best = t;
+        best = lowest_joining(r, pr, area);
       }
       if (best != kNone) {
         Open& o = open[best];
+        // Written back whether it grew or not: about half the merges do not
+        // grow the turn, a branch on it mostly mispredicts.  A turn inside
+        // its limits keeps its cells.
         const TRect g = bounding(o.r, r);
-        if (!same(g, o.r)) {
-          if (o.cells.cells() != 0) {
-            const CellRange now = lay_.stretched(g);
-            if ((now.x0 != o.cells.x0) | (now.y0 != o.cells.y0) | (now.x1 != o.cells.x1) | (now.y1 != o.cells.y1)) {
-              add(open_cells_, lay_.gx_, best, now, o.cells);
-              o.cells = now;
-            }
-          }
-          o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
-          o.r = g;
-          if (narrow) near_[std::size_t(best)] = lay_.near(g, o.area);
-        }
+        if (!o.lim.kept(g)) new_cells(best, g);
+        o.area = proper(o.r) ? proper_area(g) : sizeofrect(g);  // proper stays proper
+        o.r = g;
+        if (narrow) near_[std::size_t(best)] = lay_.near(g, o.area);
         list[j].valid = false;
-        merged = true;
+        any = true;
       } else if (first || grew[j] || later_grown_joins(list, j, r)) {
-        const std::int32_t t = std::int32_t(open_.size());
-        open_.push_back({r, area, CellRange{}});
-        if (pr && narrow) near_[std::size_t(t)] = lay_.near(r, area);
-        place_.push_back({j});
-        if (pr) {
-          const CellRange c = lay_.stretched(r);
-          open_.back().cells = c;
-          // The newest turn: above every id listed.
-          for (std::int32_t y = c.y0; y <= c.y1; ++y)
-            for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay_.cell(x, y), t);
-        } else {
-          open_improper_.push_back(t);
-        }
+        open_turn(j, r, pr, area);
       }
     }
+    if (any) merged = true;
     for (const std::int32_t g : grown_) grew_[std::size_t(g)] = 0;
     grown_.clear();
     for (std::size_t t = 1; t < open_.size(); ++t) {
@@ -418,11 +442,63 @@ class SweepGrid {
   struct Open {
     TRect r;
     std::int64_t area;
-    CellRange cells;  // listed in; none for an improper turn
+    Limits lim;  // of the cells it is listed in, stretched(r); none for an improper turn
   };
   struct Place {
     std::int32_t index;  // in the list
   };
+  // The lowest open turn that joins r, by the grid.
+  [[gnu::noinline]] std::int32_t lowest_joining(const TRect& r, bool pr, std::int64_t area) const {
+    std::int32_t best = kNone;
+    if (!pr) {
+      for (std::int32_t t = 1; t < std::int32_t(open_.size()); ++t)
+        if (joins_open(t, r, area)) return t;
+      return kNone;
+    }
+    const bool narrow = lay_.narrow_;
+    if (lay_.small(r)) {
+      const std::size_t c = lay_.inner_cell(r.Left, r.Top);
+      if (open_cells_.count(c) != 0) best = lowest_in_cell(c, r, area, kNone);
+    } else {
+      const Probe probe = narrow ? Probe(lay_, r, area) : Probe();
+      const CellRange c = lay_.range(r);
+      for (std::int32_t y = c.y0; y <= c.y1; ++y)
+        for (std::int32_t x = c.x0; x <= c.x1; ++x)
+          best = narrow ? lowest_near(lay_.cell(x, y), probe, best) : lowest_in_cell(lay_.cell(x, y), r, area, best);
+    }
+    return lowest_improper(r, area, best);
+  }
+  // The lowest improper open turn below best that joins r, or best.
+  [[gnu::noinline]] std::int32_t lowest_improper(const TRect& r, std::int64_t area, std::int32_t best) const {
+    for (const std::int32_t t : open_improper_)
+      if (t < best && joins_open(t, r, area)) best = t;
+    return best;
+  }
+  // Proper turn t grows to g past the limits of its cells.
+  [[gnu::noinline]] void new_cells(std::int32_t t, const TRect& g) {
+    Open& o = open_[std::size_t(t)];
+    const CellRange before = lay_.stretched(o.r), now = lay_.stretched(g);
+    if ((now.x0 != before.x0) | (now.y0 != before.y0) | (now.x1 != before.x1) | (now.y1 != before.y1)) {
+      add(open_cells_, lay_.gx_, t, now, before);
+      o.lim = lay_.limits(now);
+    }
+  }
+  // Entry j starts a turn, the newest.
+  [[gnu::noinline]] void open_turn(std::int32_t j, const TRect& r, bool pr, std::int64_t area) {
+    const std::int32_t t = std::int32_t(open_.size());
+    open_.push_back({r, area, Limits{}});
+    if (pr && lay_.narrow_) near_[std::size_t(t)] = lay_.near(r, area);
+    place_.push_back({j});
+    if (!pr) {
+      open_improper_.push_back(t);
+      return;
+    }
+    const CellRange c = lay_.stretched(r);
+    open_.back().lim = lay_.limits(c);
+    // Above every id listed.
+    for (std::int32_t y = c.y0; y <= c.y1; ++y)
+      for (std::int32_t x = c.x0; x <= c.x1; ++x) open_cells_.push(lay_.cell(x, y), t);
+  }
   bool joins_open(std::int32_t t, const TRect& r, std::int64_t area) const {
     const Open& o = open_[std::size_t(t)];
     return o.area + area >= sizeofrect(bounding(o.r, r));
@@ -451,10 +527,18 @@ class SweepGrid {
         : lt(_mm_set_epi16(r.t, r.t, r.t, r.t, r.l, r.l, r.l, r.l)),
           rb(_mm_set_epi16(r.b, r.b, r.b, r.b, r.r, r.r, r.r, r.r)),
           area(_mm_set1_epi32(r.area)) {}
+    // Proper e of the grid of lay, of area a.
+    Probe(const Layout& lay, const TRect& e, std::int64_t a) {
+      const __m128i d = _mm_unpacklo_epi16(lay.sides(e), lay.sides(e));  // l l t t r r b b
+      lt = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 1, 0, 0));
+      rb = _mm_shuffle_epi32(d, _MM_SHUFFLE(3, 3, 2, 2));
+      area = _mm_set1_epi32(std::int32_t(a));
+    }
 #else
     Layout::Near r{};
     Probe() = default;
     explicit Probe(const Layout::Near& e) : r(e) {}
+    Probe(const Layout& lay, const TRect& e, std::int64_t a) : r(lay.near(e, a)) {}
 #endif
   };
 
@@ -504,7 +588,7 @@ class SweepGrid {
   // of the turns of that pass, whose grid lists each with its final
   // rectangle.  The entries after j are not looked at yet in this pass, so
   // they are valid.
-  bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
+  [[gnu::noinline]] bool later_grown_joins(const tgrect* list, std::int32_t j, const TRect& r) const {
     // The entries that grew, rising: none after j, or a few to try in turn.
     if (grown_.empty() || grown_.back() <= j) return false;
     if (grown_.size() <= kFewGrown) {
@@ -567,6 +651,7 @@ class SweepGrid {
   std::vector<Place> place_, prev_place_;
   std::vector<std::int32_t> open_improper_, prev_improper_, grown_;
   std::vector<char> grew_;
+  std::vector<Span> cols_, rows_;  // of lay_
 };
 
 // Drops the entries off the view and runs the passes of the literal rule,
