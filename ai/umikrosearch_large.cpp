@@ -731,16 +731,19 @@ constexpr std::ptrdiff_t kFreeCellOff[6] = {
 }
 // The lane offsets estimates16 is given: the step order's neighbours
 // (detail::kFreeDx, kFreeDy) and the directions 0..6 (world::dxh, dyh).
+alignas(16) constexpr std::int16_t kFreeLaneDx[8] = {0, -1, 1, 0, 1, -1, 0, 0};
+alignas(16) constexpr std::int16_t kFreeLaneDy[8] = {-1, -1, 0, 1, 1, 0, 0, 0};
+alignas(16) constexpr std::int16_t kDirLaneDx[8] = {0, 1, 1, 0, -1, -1, 0, 0};
+alignas(16) constexpr std::int16_t kDirLaneDy[8] = {-1, 0, 1, 1, 0, -1, 0, 0};
 constexpr bool lanes_match() {
-  constexpr int fdx[6] = {0, -1, 1, 0, 1, -1}, fdy[6] = {-1, -1, 0, 1, 1, 0};
-  constexpr int kdx[7] = {0, 1, 1, 0, -1, -1, 0}, kdy[7] = {-1, 0, 1, 1, 0, -1, 0};
   for (int i = 0; i < 6; ++i)
-    if (fdx[i] != detail::kFreeDx[i] || fdy[i] != detail::kFreeDy[i]) return false;
+    if (kFreeLaneDx[i] != detail::kFreeDx[i] || kFreeLaneDy[i] != detail::kFreeDy[i]) return false;
   for (int k = 0; k < 7; ++k)
-    if (kdx[k] != world::dxh[std::size_t(k)] || kdy[k] != world::dyh[std::size_t(k)]) return false;
+    if (kDirLaneDx[k] != world::dxh[std::size_t(k)] || kDirLaneDy[k] != world::dyh[std::size_t(k)]) return false;
   return true;
 }
 static_assert(lanes_match());
+inline __m128i lanes(const std::int16_t (&v)[8]) { return _mm_load_si128(reinterpret_cast<const __m128i*>(v)); }
 // The lanes of est above limit, bit l for lane l.
 [[gnu::always_inline]] inline unsigned estimates_above16(__m128i est, std::int32_t limit) {
   const __m128i gt =
@@ -775,7 +778,6 @@ struct tpasslarge {
   const world::thexcell* const cells;
   const std::uint16_t* const stays;
   const std::uint16_t* const free_row;  // the direction-free movement kind's row of tab_narocnost_pro_auta
-  TKQUnit* const unit;
   const std::int32_t n, maxstep, cx, cy, ew, min_plan;
   const std::uint8_t block_mask;
   const std::uint64_t slow_bits;  // slow_cell_bits(block_mask)
@@ -800,7 +802,7 @@ struct tpasslarge {
   tpasslarge(tsearch& rec, const tmover& m, const detail::testimate& e, std::int32_t bound, int free_t)
       : s(rec), mv(m), est(e), max(bound), buf(rec.buf.data()), grid(Spec ? rec.ms_ : rec.m7_),
         free_goals(rec.g7_ + std::size_t(6) * tsearch::cells), cells(m.cells), stays(m.stays),
-        free_row(world::tab_narocnost_pro_auta[std::size_t(free_t)].data()), unit(m.unit), n(m.n),
+        free_row(world::tab_narocnost_pro_auta[std::size_t(free_t)].data()), n(m.n),
         maxstep(rec.maxstep), cx(e.cx), cy(e.cy), ew(e.w), min_plan(world::defml.search_min_plan),
         block_mask(m.block_mask), slow_bits(slow_cell_bits(m.block_mask)), classes(m.classes), map(world::map), marks(rec.g7_), rows(inner_rows7),
         count(!Spec && m.forward_only ? 1 : m.out_of_fuel ? 3 : 6), ten(m.ten), front(rec.buf1), back(rec.buf2),
@@ -964,8 +966,7 @@ struct tpasslarge {
     if constexpr (Est)
       if (est16)
         _mm_store_si128(reinterpret_cast<__m128i*>(d.est),
-                        estimates16(_mm_setr_epi16(0, 1, 1, 0, -1, -1, 0, 0), _mm_setr_epi16(-1, 0, 1, 1, 0, -1, 0, 0),
-                                    x - cx, y - cy, w16));
+                        estimates16(lanes(kDirLaneDx), lanes(kDirLaneDy), x - cx, y - cy, w16));
     d.limit = cost + 25;
     detailed_move<SM, 0>(d);
     detailed_move<SM, 1>(d);
@@ -1005,19 +1006,7 @@ struct tpasslarge {
     const world::thexcell& c = cells[cell];
     const std::uint16_t cls = stays[cell];
     if (!needs_full_rule(c, slow_bits)) [[likely]] return plain_cell_price(c, cls, free_row, n);
-    if (((c.blokovano & block_mask) | c.unreachable) != 0) return 0;
-    if (cls > world::kVehicleBlocked) return 0;
-    const std::int32_t a = free_row[cls];
-    if (a == 0) return 0;
-    std::int32_t z;
-    if (c.okolni != 0) [[unlikely]]
-      z = zavazeji7(*unit, x, y);
-    else if (c.jedn == nullptr)
-      return a;
-    else
-      z = c.jedn->zavazeni;
-    const std::int32_t price = detail::obstruction_price(z, n);
-    return price == price_blocked ? price_blocked : a + price;
+    return full_cell_price(mv, c, cls, free_row, block_mask, n, x, y);
   }
 
   [[gnu::always_inline]] bool take(std::int32_t& x, std::int32_t& y, std::int32_t& cost, std::int32_t& plan,
@@ -1119,8 +1108,7 @@ struct tpasslarge {
           if constexpr (!Est) {
             front_bits = (g <= max) == Akt1 ? 63u : 0u;
           } else if (est16) [[likely]] {
-            const __m128i e16 = estimates16(_mm_setr_epi16(0, -1, 1, 0, 1, -1, 0, 0),
-                                            _mm_setr_epi16(-1, -1, 0, 1, 1, 0, 0, 0), x - cx, y - cy, w16);
+            const __m128i e16 = estimates16(lanes(kFreeLaneDx), lanes(kFreeLaneDy), x - cx, y - cy, w16);
             const unsigned later = estimates_above16(e16, max - g) & 63u;
             front_bits = Akt1 ? ~later & 63u : later;
           } else {

@@ -523,10 +523,6 @@ class SweepGrid {
 #if defined(__SSE2__)
     __m128i lt, rb, area;  // left side four times then the top; ...
     Probe() = default;
-    explicit Probe(const Layout::Near& r)
-        : lt(_mm_set_epi16(r.t, r.t, r.t, r.t, r.l, r.l, r.l, r.l)),
-          rb(_mm_set_epi16(r.b, r.b, r.b, r.b, r.r, r.r, r.r, r.r)),
-          area(_mm_set1_epi32(r.area)) {}
     // Proper e of the grid of lay, of area a.
     Probe(const Layout& lay, const TRect& e, std::int64_t a) {
       const __m128i d = _mm_unpacklo_epi16(lay.sides(e), lay.sides(e));  // l l t t r r b b
@@ -537,7 +533,6 @@ class SweepGrid {
 #else
     Layout::Near r{};
     Probe() = default;
-    explicit Probe(const Layout::Near& e) : r(e) {}
     Probe(const Layout& lay, const TRect& e, std::int64_t a) : r(lay.near(e, a)) {}
 #endif
   };
