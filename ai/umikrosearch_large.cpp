@@ -270,6 +270,7 @@ inline std::int32_t price7_near(const tmover& mv, const std::uint16_t* tab, std:
 
 // The bits of a compact grid cell's eight bytes from blokovano on that send
 // a price to its full rule: the blocking bits, unreachable and okolni.
+static_assert(world::kStayNeedsCell > world::kVehicleBlocked);
 static_assert(offsetof(world::thexcell, blokovano) == 8 && offsetof(world::thexcell, unreachable) == 9 &&
               offsetof(world::thexcell, okolni) == 13);
 constexpr std::uint64_t slow_cell_bits(std::uint8_t block_mask) {
@@ -699,8 +700,11 @@ inline void put_entry(tsearchpoz* e, std::uint64_t position, std::int32_t plan, 
   const std::uint64_t rest =
       static_cast<std::uint64_t>(static_cast<std::uint32_t>(plan)) |
       static_cast<std::uint64_t>(static_cast<std::uint32_t>(cost)) << 32;
-  std::memcpy(reinterpret_cast<char*>(e), &position, 8);
-  std::memcpy(reinterpret_cast<char*>(e) + 8, &rest, 8);
+  // One 16-byte store: the take that soon reads the entry whole then gets
+  // it forwarded from the store, which two 8-byte halves would not allow.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(e),
+                   _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<std::int64_t>(position)),
+                                      _mm_cvtsi64_si128(static_cast<std::int64_t>(rest))));
 }
 // The position word's change to the neighbour i of the step order (which
 // lies in the grid, so that no lane borrows from the next), and the
@@ -777,6 +781,7 @@ struct tpasslarge {
   const std::uint8_t* const free_goals;
   const world::thexcell* const cells;
   const std::uint16_t* const stays;
+  const std::uint16_t* const plain_stays;  // world::hexplainstays
   const std::uint16_t* const free_row;  // the direction-free movement kind's row of tab_narocnost_pro_auta
   const std::int32_t n, maxstep, cx, cy, ew, min_plan;
   const std::uint8_t block_mask;
@@ -802,6 +807,7 @@ struct tpasslarge {
   tpasslarge(tsearch& rec, const tmover& m, const detail::testimate& e, std::int32_t bound, int free_t)
       : s(rec), mv(m), est(e), max(bound), buf(rec.buf.data()), grid(Spec ? rec.ms_ : rec.m7_),
         free_goals(rec.g7_ + std::size_t(6) * tsearch::cells), cells(m.cells), stays(m.stays),
+        plain_stays(world::hexplainstays),
         free_row(world::tab_narocnost_pro_auta[std::size_t(free_t)].data()), n(m.n),
         maxstep(rec.maxstep), cx(e.cx), cy(e.cy), ew(e.w), min_plan(world::defml.search_min_plan),
         block_mask(m.block_mask), slow_bits(slow_cell_bits(m.block_mask)), classes(m.classes), map(world::map), marks(rec.g7_), rows(inner_rows7),
@@ -999,10 +1005,13 @@ struct tpasslarge {
     return (hi - lo) * ew;
   }
 
-  // price7 of staying on (x, y) for the direction-free movement kind.
+  // price7 of staying on (x, y) for the direction-free movement kind: on a
+  // plain hex its class's price alone.
   std::int32_t free_price(std::int32_t x, std::int32_t y) const {
     if (!rows.on_map_grid(x, y)) return 0;  // off the map (states lie in the grid)
     const std::size_t cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
+    const std::uint16_t plain = plain_stays[cell];
+    if (plain <= world::kVehicleBlocked) [[likely]] return free_row[plain];
     const world::thexcell& c = cells[cell];
     const std::uint16_t cls = stays[cell];
     if (!needs_full_rule(c, slow_bits)) [[likely]] return plain_cell_price(c, cls, free_row, n);
@@ -1141,11 +1150,9 @@ struct tpasslarge {
             free_plane[at] = static_cast<std::int16_t>(g);
             if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
             stored = true;
-            // The newest entries are taken soon: ask for the cells their
+            // The newest entries are taken soon: ask for the class their
             // leave price reads.
-            const std::size_t cell = base_cell + std::size_t(kFreeCellOff[i]);
-            __builtin_prefetch(cells + cell);
-            __builtin_prefetch(stays + cell);
+            __builtin_prefetch(plain_stays + base_cell + std::size_t(kFreeCellOff[i]));
           } while (better != 0);
           if (stored) box = box_widen_round(box, x, y);
         }

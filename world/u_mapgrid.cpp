@@ -10,12 +10,14 @@ std::int64_t hex_time_shifts = 0;
 const thexcell* hexcells = nullptr;
 const thexclass* hexclasses = nullptr;
 const std::uint16_t* hexstays = nullptr;
+const std::uint16_t* hexplainstays = nullptr;
 
 namespace {
 
 std::vector<thexcell> g_cells;
 std::vector<thexclass> g_classes;
 std::vector<std::uint16_t> g_stays;
+std::vector<std::uint16_t> g_plain;
 const thex* g_store = nullptr;     // the hex store the grid mirrors
 std::uintptr_t g_store_begin = 0;  // its bytes
 std::size_t g_store_bytes = 0;
@@ -39,6 +41,11 @@ thexclass class_of(const thex& h) {
   return c;
 }
 
+std::uint16_t plain_stay_of(const thex& h) {
+  const bool plain = h.jedn == nullptr && (h.blokovano & 3) == 0 && h.unreachable == 0 && h.okolni == 0;
+  return plain ? std::uint16_t(h.terenproauta[6]) : kStayNeedsCell;
+}
+
 }  // namespace
 
 void mapgrid_touch(const void* field) noexcept {
@@ -48,6 +55,7 @@ void mapgrid_touch(const void* field) noexcept {
   g_cells[i] = cell_of(g_store[i]);
   g_classes[i] = class_of(g_store[i]);
   g_stays[i] = g_store[i].terenproauta[6];
+  g_plain[i] = plain_stay_of(g_store[i]);
 }
 
 void mapgrid_shift_changed(const void* field, int delta) noexcept {
@@ -64,20 +72,24 @@ void mapgrid_rebuild() {
     g_cells = {};
     g_classes = {};
     g_stays = {};
+    g_plain = {};
     hexcells = nullptr;
     hexclasses = nullptr;
     hexstays = nullptr;
+    hexplainstays = nullptr;
     return;
   }
   const std::vector<thex>& store = map->hex_store;
   g_cells.resize(store.size());
   g_classes.resize(store.size());
   g_stays.resize(store.size());
+  g_plain.resize(store.size());
   for (std::size_t i = 0; i < store.size(); ++i) {
     g_cells[i] = cell_of(store[i]);
     g_classes[i] = class_of(store[i]);
     hex_time_shifts += (store[i].TimeShifting != 0) + (store[i].TimeShiftingCount != 0);
     g_stays[i] = store[i].terenproauta[6];
+    g_plain[i] = plain_stay_of(store[i]);
   }
   g_store = store.data();
   g_store_begin = reinterpret_cast<std::uintptr_t>(store.data());
@@ -85,6 +97,7 @@ void mapgrid_rebuild() {
   hexcells = g_cells.data();
   hexclasses = g_classes.data();
   hexstays = g_stays.data();
+  hexplainstays = g_plain.data();
 }
 
 std::int64_t mapgrid_first_difference() {
@@ -93,7 +106,7 @@ std::int64_t mapgrid_first_difference() {
   if (g_store != store.data() || g_cells.size() != store.size()) return 0;
   for (std::size_t i = 0; i < store.size(); ++i)
     if (!(g_cells[i] == cell_of(store[i])) || !(g_classes[i] == class_of(store[i])) ||
-        g_stays[i] != store[i].terenproauta[6])
+        g_stays[i] != store[i].terenproauta[6] || g_plain[i] != plain_stay_of(store[i]))
       return std::int64_t(i);
   return -1;
 }

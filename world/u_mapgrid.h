@@ -10,6 +10,8 @@
 //                         teren, okolni, typ (people and occupancy)
 //   thexclass  16 bytes   terenproauta[0..6] (vehicle classes)
 //   stay        2 bytes   terenproauta[6] again
+//   plain stay  2 bytes   the same where no unit, block, mark or okolni
+//                         asks for the cell
 //
 // so that four people cells or four vehicle class rows share a cache line
 // and the cells of a row's neighbours lie 16 bytes apart.
@@ -176,6 +178,12 @@ inline constexpr int kMapGridRowWidth = 521;  // the hex array's row width
 extern const thexcell* hexcells;
 extern const thexclass* hexclasses;
 extern const std::uint16_t* hexstays;
+// hexplainstays holds the same class for a hex without a unit, blocking
+// bits 1 and 2, unreachable mark and okolni, and kStayNeedsCell for every
+// other: a vehicle's direction-free step on a plain hex reads these two
+// bytes alone, 32 hexes to a cache line instead of the cell's 4.
+inline constexpr std::uint16_t kStayNeedsCell = 0xFFFF;
+extern const std::uint16_t* hexplainstays;
 
 inline const thexcell& hexcell(std::int32_t x, std::int32_t y) {
   return hexcells[std::size_t(y) * kMapGridRowWidth + std::size_t(x)];

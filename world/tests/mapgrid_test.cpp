@@ -99,6 +99,38 @@ TEST(MapGrid, FollowsEveryWriteOfASearchField) {
   }
 }
 
+TEST(MapGrid, APlainStayIsTheClassOnlyWhereNothingAsksForTheCell) {
+  TestWorld w(30, 20);
+  static TKQUnit someone;
+  struct Case {
+    const char* name;
+    std::function<void(thex&)> write;
+    std::uint16_t plain;  // the plain stay after the write; the class is 37
+  };
+  const std::vector<Case> cases = {
+      {"plain", [](thex&) {}, 37},
+      {"unit", [](thex& h) { h.jedn = &someone; }, kStayNeedsCell},
+      {"block bit 1", [](thex& h) { h.blokovano = 1; }, kStayNeedsCell},
+      {"block bit 2", [](thex& h) { h.blokovano = 2; }, kStayNeedsCell},
+      {"other block bits", [](thex& h) { h.blokovano = 12; }, 37},
+      {"unreachable", [](thex& h) { h.unreachable = 1; }, kStayNeedsCell},
+      {"neighbour marks", [](thex& h) { h.okolni = 4; }, kStayNeedsCell},
+      {"moving class", [](thex& h) { h.terenproauta[2] = 900; }, 37},
+  };
+  for (const Case& c : cases) {
+    thex& h = hexes[7][9];
+    h.jedn = nullptr;
+    h.blokovano = 0;
+    h.unreachable = 0;
+    h.okolni = 0;
+    h.terenproauta[6] = 37;
+    c.write(h);
+    EXPECT_EQ(hexplainstays[std::size_t(7) * kMapGridRowWidth + 9], c.plain) << c.name;
+    EXPECT_EQ(hexstay(9, 7), 37) << c.name;
+    EXPECT_EQ(difference(), "") << c.name;
+  }
+}
+
 TEST(MapGrid, ARecordOutsideTheMapIsWrittenAlone) {
   TestWorld w(30, 20);
   thex copy = hexes[7][9];
