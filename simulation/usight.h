@@ -28,6 +28,7 @@
 // them (Get_nearest_human_in_sight).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "simulation/fog_display.h"
@@ -206,6 +207,10 @@ struct tsee {
   // area in the order of making.
   tsee* prev = nullptr;
   std::uint64_t made = 0;
+  // Areas come and go by the thousand in a battle: they have a store of
+  // their own, apart from the records that other lists walk.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
 };
 // Newest first.
 extern tsee* seeing;
