@@ -450,11 +450,7 @@ void save_see_area() {
 }
 
 void load_see_area() {
-  while (simulation::seeing != nullptr) {
-    simulation::tsee* next = simulation::seeing->next;
-    delete simulation::seeing;
-    simulation::seeing = next;
-  }
+  simulation::clear_see_areas();
   for (;;) {
     const int k = foundation::rdc();
     if (k == kw::END_OF_SEE_AREA) return;

@@ -7,9 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "foundation/node_store.h"
 #include "foundation/plang.h"
 #include "simulation/destroy_seam.h"
 #include "simulation/gameengine.h"
@@ -42,6 +45,7 @@ world::parray<world::parray<std::int8_t, 0, 119>, 1, 100> xind, yind;
 world::parray<std::int8_t, 0, 119> uhly, schovky;
 
 tsee* seeing = nullptr;
+std::int64_t see_ticks = 0;
 
 namespace {
 
@@ -1038,6 +1042,53 @@ void reveal_fog(std::int32_t side, std::int32_t x, std::int32_t y) {
 
 // ---- Sight areas -------------------------------------------------------------------
 
+namespace {
+
+// The timed areas by their end: those ending within kRing calls of
+// see_tick in the ring slot of their end, in the order of making; the
+// others by end and order of making.
+constexpr std::int64_t kRing = 64;
+std::array<std::vector<tsee*>, kRing> ending_soon;
+std::map<std::pair<std::int64_t, std::uint64_t>, tsee*> ending_later;
+std::uint64_t areas_made = 0;
+
+std::vector<tsee*>& ring_slot(std::int64_t end) { return ending_soon[std::size_t(end % kRing)]; }
+
+void file_timed(tsee* ps) {
+  if (!ps->time.timed()) return;
+  const std::int64_t end = ps->time.end();
+  if (end - see_ticks < kRing)
+    ring_slot(end).push_back(ps);
+  else
+    ending_later.emplace(std::pair(end, ps->made), ps);
+}
+
+void unfile_timed(tsee* ps) {
+  if (!ps->time.timed()) return;
+  std::vector<tsee*>& slot = ring_slot(ps->time.end());
+  if (const auto it = std::find(slot.begin(), slot.end(), ps); it != slot.end()) {
+    slot.erase(it);
+    return;
+  }
+  ending_later.erase(std::pair(ps->time.end(), ps->made));
+}
+
+// Takes the area out of the list and frees it.
+void unlink_area(tsee* ps) {
+  unfile_timed(ps);
+  (ps->prev != nullptr ? ps->prev->next : seeing) = ps->next;
+  if (ps->next != nullptr) ps->next->prev = ps->prev;
+  delete ps;
+}
+
+}  // namespace
+
+void* tsee::operator new(std::size_t) { return foundation::node_store<tsee>().take(); }
+
+void tsee::operator delete(void* p) noexcept {
+  if (p != nullptr) foundation::node_store<tsee>().give(p);
+}
+
 tsee* add_see_area(std::int32_t side, std::int32_t x, std::int32_t y, std::int32_t r, std::int32_t time, bool Fixed) {
   tsee* ps = new tsee;
   ps->side = static_cast<std::int8_t>(side);
@@ -1046,8 +1097,11 @@ tsee* add_see_area(std::int32_t side, std::int32_t x, std::int32_t y, std::int32
   ps->r = r;
   ps->time = time;
   ps->Fixed = Fixed;
+  ps->made = ++areas_made;
   ps->next = seeing;
+  if (seeing != nullptr) seeing->prev = ps;
   seeing = ps;
+  file_timed(ps);
   return ps;
 }
 
@@ -1065,31 +1119,47 @@ void unsee_area(tsee* ps) {
   if (ps != nullptr) area_sight(*ps, -1);
 }
 
+// The areas whose time runs out, in list order (newest first).
 void see_tick() {
-  tsee** link = &seeing;
-  while (tsee* ps = *link) {
-    if (ps->time > 0 && --ps->time == 0) {
-      for (std::int32_t j = 1; j <= 8; ++j)
-        if (serves(*ps, j)) do_seeing(ps->x, ps->y, ps->r, world::side_fog[j], -256);
-      *link = ps->next;
-      delete ps;
-      continue;
+  ++see_ticks;
+  static std::vector<tsee*> due;
+  due.swap(ring_slot(see_ticks));
+  if (!ending_later.empty() && ending_later.begin()->first.first == see_ticks) {
+    while (!ending_later.empty() && ending_later.begin()->first.first == see_ticks) {
+      due.push_back(ending_later.begin()->second);
+      ending_later.erase(ending_later.begin());
     }
-    link = &ps->next;
+    std::sort(due.begin(), due.end(), [](const tsee* a, const tsee* b) { return a->made < b->made; });
   }
+  for (auto it = due.rbegin(); it != due.rend(); ++it) {
+    tsee* ps = *it;
+    for (std::int32_t j = 1; j <= 8; ++j)
+      if (serves(*ps, j)) do_seeing(ps->x, ps->y, ps->r, world::side_fog[j], -256);
+    ps->time = 0;  // filed nowhere now
+    unlink_area(ps);
+  }
+  due.clear();
 }
 
 void unreg_see_area(std::int32_t side, std::int32_t x, std::int32_t y) {
-  tsee** link = &seeing;
-  while (tsee* ps = *link) {
+  tsee* ps = seeing;
+  while (ps != nullptr) {
+    tsee* next = ps->next;
     if (ps->x == x && ps->y == y && (side < 0 || ps->side == side)) {
       unsee_area(ps);
-      *link = ps->next;
-      delete ps;
-      continue;
+      unlink_area(ps);
     }
-    link = &ps->next;
+    ps = next;
   }
+}
+
+void clear_see_areas() {
+  while (tsee* ps = seeing) {
+    seeing = ps->next;
+    delete ps;
+  }
+  for (std::vector<tsee*>& slot : ending_soon) slot.clear();
+  ending_later.clear();
 }
 
 // A camera serving several sides keeps one radius: its sight is taken back
@@ -1120,10 +1190,7 @@ void Seeing_HiddenCameras(std::int32_t x, std::int32_t y, std::int32_t range, st
 
 void init_seeing() {
   usight_start();
-  while (tsee* ps = seeing) {
-    seeing = ps->next;
-    delete ps;
-  }
+  clear_see_areas();
 }
 
 void reset_LOS() {

@@ -28,6 +28,7 @@
 // them (Get_nearest_human_in_sight).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "simulation/fog_display.h"
@@ -175,16 +176,46 @@ void reveal_fog(std::int32_t side, std::int32_t x, std::int32_t y);
 // time > 0: a timed disc of one side; 0: permanent with line of sight;
 // < 0: a hidden camera (radius follows the camera upgrade unless Fixed).
 // A negative side serves every side 1..8.
+//
+// A timed area keeps the see_tick count at which it ends rather than its
+// time left, so the countdown touches only the areas that end.
+extern std::int64_t see_ticks;  // see_tick calls so far
+class tsee_time {
+ public:
+  tsee_time& operator=(std::int32_t t) noexcept {
+    timed_ = t > 0;
+    v_ = timed_ ? see_ticks + t : t;
+    return *this;
+  }
+  operator std::int32_t() const noexcept { return std::int32_t(timed_ ? v_ - see_ticks : v_); }
+  // The see_tick count at which a timed area ends.
+  std::int64_t end() const noexcept { return v_; }
+  bool timed() const noexcept { return timed_; }
+
+ private:
+  std::int64_t v_ = 0;
+  bool timed_ = false;
+};
 struct tsee {
   std::int8_t side = 0;
   std::int32_t x = 0, y = 0;
   std::int32_t r = 0;
-  std::int32_t time = 0;
+  tsee_time time;
   bool Fixed = false;
   tsee* next = nullptr;
+  // The list's bookkeeping: the newer neighbour, and the number of the
+  // area in the order of making.
+  tsee* prev = nullptr;
+  std::uint64_t made = 0;
+  // Areas come and go by the thousand in a battle: they have a store of
+  // their own, apart from the records that other lists walk.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
 };
 // Newest first.
 extern tsee* seeing;
+// Frees every area without taking sight back.
+void clear_see_areas();
 
 tsee* add_see_area(std::int32_t side, std::int32_t x, std::int32_t y, std::int32_t r, std::int32_t time,
                    bool Fixed);

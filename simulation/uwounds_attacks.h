@@ -36,6 +36,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "world/udatstr_units.h"
@@ -61,6 +62,10 @@ struct tutok {
   tutok* next = nullptr;
   bool deleted = false;                // freed at the end of the pass
   std::int32_t payloadoverride = 0;    // 0, or 15, 16, 24, 25, 27
+  // A battle makes and frees them by the thousand: they have a store of
+  // their own, so the list lies in few cache lines.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
 };
 
 // The list, newest first; it owns its records.

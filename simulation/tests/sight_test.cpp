@@ -348,6 +348,52 @@ TEST_F(Sight, TimedAreasRevealTheirDiscForTheirTime) {
   EXPECT_TRUE(all_weights_zero());
 }
 
+// Areas of short and long times, permanent ones and cameras, one removed
+// early: after every countdown the list holds, newest first, the areas
+// whose time has not run out, each with its time left.
+TEST_F(Sight, TimedAreasCountDownInListOrder) {
+  struct Area {
+    std::int32_t x, time;
+  };
+  const std::vector<Area> made = {{5, 3}, {6, 100}, {7, 3}, {8, 1}, {9, 0}, {10, 64}, {11, 63}, {12, -1}, {13, 65}, {14, 2}};
+  std::vector<Area> model;  // newest first
+  for (const Area& a : made) {
+    reg_see_area(2, a.x, 10, 1, a.time, true);
+    model.insert(model.begin(), a);
+  }
+  auto listed = [] {
+    std::vector<std::pair<std::int32_t, std::int32_t>> out;
+    for (const tsee* ps = seeing; ps != nullptr; ps = ps->next) out.emplace_back(ps->x, std::int32_t(ps->time));
+    return out;
+  };
+  auto expected = [&] {
+    std::vector<std::pair<std::int32_t, std::int32_t>> out;
+    for (const Area& a : model) out.emplace_back(a.x, a.time);
+    return out;
+  };
+  ASSERT_EQ(listed(), expected());
+  for (int t = 1; t <= 101; ++t) {
+    if (t == 2) {
+      unreg_see_area(2, 13, 10);  // a long one before its end
+      std::erase_if(model, [](const Area& a) { return a.x == 13; });
+    }
+    if (t == 30) {
+      // Made during the countdown, ending beside the older ones.
+      reg_see_area(2, 15, 10, 1, 34, true);
+      model.insert(model.begin(), {15, 34});
+    }
+    see_tick();
+    for (Area& a : model)
+      if (a.time > 0) --a.time;
+    std::erase_if(model, [](const Area& a) { return a.time == 0 && a.x != 9; });
+    ASSERT_EQ(listed(), expected()) << "after countdown " << t;
+  }
+  unreg_see_area(2, 9, 10);
+  unreg_see_area(2, 12, 10);
+  EXPECT_EQ(seeing, nullptr);
+  EXPECT_TRUE(all_weights_zero());
+}
+
 TEST_F(Sight, AreasAreRemovedByPosition) {
   reg_see_area(2, 20, 15, 4, 0, true);
   reg_see_area(3, 20, 15, 4, 0, true);
