@@ -30,6 +30,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -49,6 +50,10 @@ struct tukol {
   std::int32_t param2 = 0;
   tukol* dalsi = nullptr;             // next task of the list
   bool patrol = false;                // part of a patrol cycle
+  // Task records come and go with every order and are read by every
+  // unit-table scan: a store of their own keeps them on few cache lines.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
 };
 
 }  // namespace simulation
