@@ -40,12 +40,22 @@ class NodeStore {
   void* free_ = nullptr;
 };
 
-// The one store of T's records (T's operator new and delete use it); it
-// outlives every static object, so records freed at exit still go back.
+// The one store of T's records; it outlives every static object, so
+// records freed at exit still go back.
 template <typename T>
 NodeStore<sizeof(T), alignof(T)>& node_store() {
   static auto* store = new NodeStore<sizeof(T), alignof(T)>;
   return *store;
 }
+
+// A base that makes `new T` and `delete` take T's records from
+// node_store<T>() (struct T : NodeStored<T>).
+template <typename T>
+struct NodeStored {
+  static void* operator new(std::size_t) { return node_store<T>().take(); }
+  static void operator delete(void* p) noexcept {
+    if (p != nullptr) node_store<T>().give(p);
+  }
+};
 
 }  // namespace foundation

@@ -1,7 +1,6 @@
 #include "simulation/umikrotasks.h"
 
 #include "foundation/exception.h"
-#include "foundation/node_store.h"
 #include "simulation/destroy_seam.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/upredicates.h"
@@ -104,12 +103,6 @@ inline void reassign_unit(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::s
 }  // namespace
 
 // ---- Task records and lists --------------------------------------------------------
-
-void* tukol::operator new(std::size_t) { return foundation::node_store<tukol>().take(); }
-
-void tukol::operator delete(void* p) noexcept {
-  if (p != nullptr) foundation::node_store<tukol>().give(p);
-}
 
 tukol* new_task() { return new tukol; }
 

@@ -30,19 +30,21 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "ai/umcdata.h"
+#include "foundation/node_store.h"
 #include "simulation/uboarding.h"
 #include "world/udatstr_types.h"
 #include "world/udatstr_units.h"
 
 namespace simulation {
 
-// One task of a unit's list.
-struct tukol {
+// One task of a unit's list.  Task records come and go with every order
+// and are read by every unit-table scan: a store of their own keeps them
+// on few cache lines.
+struct tukol : foundation::NodeStored<tukol> {
   char druh = ' ';                    // kind; a new task has a space
   std::int32_t cilxs = 0, cilys = 0;  // target hex
   world::TKQUnit* cilobj = nullptr;   // target unit
@@ -50,10 +52,6 @@ struct tukol {
   std::int32_t param2 = 0;
   tukol* dalsi = nullptr;             // next task of the list
   bool patrol = false;                // part of a patrol cycle
-  // Task records come and go with every order and are read by every
-  // unit-table scan: a store of their own keeps them on few cache lines.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p) noexcept;
 };
 
 }  // namespace simulation

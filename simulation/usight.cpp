@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/node_store.h"
 #include "foundation/plang.h"
 #include "simulation/destroy_seam.h"
 #include "simulation/gameengine.h"
@@ -1082,12 +1081,6 @@ void unlink_area(tsee* ps) {
 }
 
 }  // namespace
-
-void* tsee::operator new(std::size_t) { return foundation::node_store<tsee>().take(); }
-
-void tsee::operator delete(void* p) noexcept {
-  if (p != nullptr) foundation::node_store<tsee>().give(p);
-}
 
 tsee* add_see_area(std::int32_t side, std::int32_t x, std::int32_t y, std::int32_t r, std::int32_t time, bool Fixed) {
   tsee* ps = new tsee;

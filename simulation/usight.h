@@ -28,9 +28,9 @@
 // them (Get_nearest_human_in_sight).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
+#include "foundation/node_store.h"
 #include "simulation/fog_display.h"
 #include "world/udatstr_types.h"
 
@@ -183,20 +183,21 @@ extern std::int64_t see_ticks;  // see_tick calls so far
 class tsee_time {
  public:
   tsee_time& operator=(std::int32_t t) noexcept {
-    timed_ = t > 0;
-    v_ = timed_ ? see_ticks + t : t;
+    v_ = t > 0 ? see_ticks + t : t;
     return *this;
   }
-  operator std::int32_t() const noexcept { return std::int32_t(timed_ ? v_ - see_ticks : v_); }
+  operator std::int32_t() const noexcept { return std::int32_t(timed() ? v_ - see_ticks : v_); }
   // The see_tick count at which a timed area ends.
   std::int64_t end() const noexcept { return v_; }
-  bool timed() const noexcept { return timed_; }
+  // An end is at least 1 (see_ticks starts at 0); other times are <= 0.
+  bool timed() const noexcept { return v_ > 0; }
 
  private:
   std::int64_t v_ = 0;
-  bool timed_ = false;
 };
-struct tsee {
+// Areas come and go by the thousand in a battle: they have a store of
+// their own, apart from the records that other lists walk.
+struct tsee : foundation::NodeStored<tsee> {
   std::int8_t side = 0;
   std::int32_t x = 0, y = 0;
   std::int32_t r = 0;
@@ -207,10 +208,6 @@ struct tsee {
   // area in the order of making.
   tsee* prev = nullptr;
   std::uint64_t made = 0;
-  // Areas come and go by the thousand in a battle: they have a store of
-  // their own, apart from the records that other lists walk.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p) noexcept;
 };
 // Newest first.
 extern tsee* seeing;

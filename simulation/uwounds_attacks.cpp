@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "foundation/exception.h"
-#include "foundation/node_store.h"
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
@@ -30,12 +29,6 @@ using world::TKQUnit;
 using world::unit_at;
 
 tutok* utoky = nullptr;
-
-void* tutok::operator new(std::size_t) { return foundation::node_store<tutok>().take(); }
-
-void tutok::operator delete(void* p) noexcept {
-  if (p != nullptr) foundation::node_store<tutok>().give(p);
-}
 std::array<std::uint8_t, 10> plamenomet = {6, 0, 1, 2, 3, 4, 5, 6, 6, 6};
 
 namespace {

@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/node_store.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 #include "world/upredicates.h"
@@ -48,7 +49,10 @@ namespace simulation {
 // One pending attack.  `sila`[1..3] are the strengths against damage types
 // 1 (people, animals, living mounts), 2 (mechanical vehicles) and 3
 // (buildings and crates): the three values the saved game stores in order.
-struct tutok {
+//
+// A battle makes and frees them by the thousand: they have a store of
+// their own, so the list lies in few cache lines.
+struct tutok : foundation::NodeStored<tutok> {
   std::int32_t cas = 0;  // landing tick; lasting kinds: ticks left
   std::uint8_t typ = 0;  // attack kind 0..29
   std::int32_t xh = 0, yh = 0;
@@ -62,10 +66,6 @@ struct tutok {
   tutok* next = nullptr;
   bool deleted = false;                // freed at the end of the pass
   std::int32_t payloadoverride = 0;    // 0, or 15, 16, 24, 25, 27
-  // A battle makes and frees them by the thousand: they have a store of
-  // their own, so the list lies in few cache lines.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p) noexcept;
 };
 
 // The list, newest first; it owns its records.

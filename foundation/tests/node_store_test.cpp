@@ -8,13 +8,9 @@
 
 namespace {
 
-struct Record {
+struct Record : foundation::NodeStored<Record> {
   std::int64_t a = 1, b = 2;
   Record* next = nullptr;
-  static void* operator new(std::size_t) { return foundation::node_store<Record>().take(); }
-  static void operator delete(void* p) noexcept {
-    if (p != nullptr) foundation::node_store<Record>().give(p);
-  }
 };
 
 // Records of several blocks are distinct, aligned and keep their values
