@@ -322,9 +322,15 @@ struct SweepCache {
 };
 constexpr std::size_t kSweepCacheHexes = std::size_t(1) << 21;  // about 16 MB
 
-SweepCache& sweep_cache() {
+SweepCache& sweep_cache_made() {
   static SweepCache c;
   return c;
+}
+// The cache, its guard tested inline.
+SweepCache* sweep_cache_ptr = nullptr;
+[[gnu::always_inline]] inline SweepCache& sweep_cache() {
+  if (sweep_cache_ptr == nullptr) [[unlikely]] sweep_cache_ptr = &sweep_cache_made();
+  return *sweep_cache_ptr;
 }
 
 }  // namespace
@@ -411,7 +417,10 @@ const tkeptsweep* kept_sweep(const SweepKey& key, TKQUnit& unit, const TKQUnit* 
 // kept_sweep looked up by the target's number first: its entry there
 // (valid until the next call), or one made for it when the number is out
 // of the table.
-const SweepCache::ByTarget* kept_sweep_of(const SweepKey& key, TKQUnit& unit, const TKQUnit& target) {
+const SweepCache::ByTarget* kept_sweep_anew(const SweepKey& key, TKQUnit& unit, const TKQUnit& target);
+
+[[gnu::always_inline]] inline const SweepCache::ByTarget* kept_sweep_of(const SweepKey& key, TKQUnit& unit,
+                                                                        const TKQUnit& target) {
   SweepCache& c = sweep_cache();
   const std::size_t n = std::size_t(std::uint16_t(target.cislo));
   auto same = [&](const SweepCache::ByTarget& b) {
@@ -425,6 +434,15 @@ const SweepCache::ByTarget* kept_sweep_of(const SweepKey& key, TKQUnit& unit, co
       if (b.generation == c.generation && same(b)) return &b;
     }
   }
+  return kept_sweep_anew(key, unit, target);
+}
+
+// kept_sweep_of without an entry of the target's: one made for it.
+[[gnu::noinline]] const SweepCache::ByTarget* kept_sweep_anew(const SweepKey& key, TKQUnit& unit,
+                                                             const TKQUnit& target) {
+  SweepCache& c = sweep_cache();
+  const std::size_t n = std::size_t(std::uint16_t(target.cislo));
+  const bool listed = 2 * n + 1 < c.by_target.size();
   const tkeptsweep* k = kept_sweep(key, unit, &target);
   static SweepCache::ByTarget unlisted;
   // A way that holds another place of the target is stale first.

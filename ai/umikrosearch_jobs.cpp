@@ -194,13 +194,21 @@ void for_each_unit_within(const TKQUnit& unit, std::int32_t r, F&& f) {
 
 // ---- Noting the job under the unit ------------------------------------------------
 
-void zkontroluj_cil_pod_sebou1(tsearch& s, TKQUnit& unit, char kind, TKQUnit* target) {
+namespace {
+
+[[gnu::always_inline]] inline void note_under1(tsearch& s, const TKQUnit& unit, char kind, TKQUnit* target) {
   const std::int32_t m = tsearch::in_grid(unit.xs, unit.ys) ? s.goal1(unit.xs, unit.ys) : no_goal;
   if (m < posl_hodnota) {
     simulation::nejlepsi_ukol = kind;
     simulation::nejlepsi_cil = target;
     posl_hodnota = m;
   }
+}
+
+}  // namespace
+
+void zkontroluj_cil_pod_sebou1(tsearch& s, TKQUnit& unit, char kind, TKQUnit* target) {
+  note_under1(s, unit, kind, target);
 }
 
 void zkontroluj_cil_pod_sebou7(tsearch& s, TKQUnit& unit, char kind, TKQUnit* target) {
@@ -215,7 +223,10 @@ void zkontroluj_cil_pod_sebou7(tsearch& s, TKQUnit& unit, char kind, TKQUnit* ta
 
 // ---- Target rating ------------------------------------------------------------------
 
-std::int32_t nevhodnost_cile(TKQUnit& unit, TKQUnit& cil) {
+namespace {
+
+// nevhodnost_cile with the units' distance o (vzdalenost_jednotek) known.
+std::int32_t rating_at(const TKQUnit& unit, const TKQUnit& cil, std::int32_t o) {
   bool skip = false;
   if (unit.macro >= 1 && cil.health <= kDying && !world::Unit_is_Stimulated(&cil)) {
     const TMcAttack* att = mc[std::size_t(unit.macro % kMcSlots)].att;
@@ -246,7 +257,13 @@ std::int32_t nevhodnost_cile(TKQUnit& unit, TKQUnit& cil) {
       base = b->health > kDying && b->nuvnitr > 0 ? 200 : -1;
   }
   if (base < 0) return base;
-  return base + world::vzdalenost_jednotek(unit, cil);
+  return base + o;
+}
+
+}  // namespace
+
+std::int32_t nevhodnost_cile(TKQUnit& unit, TKQUnit& cil) {
+  return rating_at(unit, cil, world::vzdalenost_jednotek(unit, cil));
 }
 
 // ---- Job search of one-hex units ------------------------------------------------------
@@ -311,31 +328,35 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
     }
     const bool works = attacks || any_friend || p.h >= 0;
     tfiringgoals firing(unit);
+    // seen_by(unit, U): the goal routines change no fog.
+    const std::int32_t my_fog = world::side_fog[side_of(unit)];
+    const bool fogged = my_fog >= 0 && my_fog <= 8;
+    auto sees = [&](const TKQUnit& U) { return fogged && U.kdokolikvidi[my_fog] > 0; };
     if (works) for_each_unit_within(unit, wanted, [&](std::int32_t n) {
       TKQUnit* U = world::jednotky[n];
       if (U == nullptr || !U->placed || U == &unit) return;
       // Without jobs on friends, a unit out of sight gives work only while
       // it is being built (the tests below come to the same).
-      if (!any_friend && !seen_by(unit, *U) && !(p.h >= 0 && U->activity == world::act_build)) return;
+      if (!any_friend && !sees(*U) && !(p.h >= 0 && U->activity == world::act_build)) return;
       // Only a unit of an enemy side or of side 0 can be an enemy.
       if (world::attitudes[unit.strana][U->strana] != world::attitude_enemy && U->strana != 0 && no_friend_job(*U))
         return;
       if (inside_something(*U) || U->activity == world::act_invisible) return;
       const std::int32_t o = world::vzdalenost_jednotek(unit, *U);
       // A unit out of sight or reach of an attack gives work only as a friend.
-      const bool attackable = attacks && o <= MaxDistAttack && seen_by(unit, *U);
+      const bool attackable = attacks && o <= MaxDistAttack && sees(*U);
       if (!attackable && !any_friend && !(p.h >= 0 && U->activity == world::act_build)) return;
       if (world::unit_is_enemy(unit, *U)) {
         if (!attackable) return;
         if (!cautious) {
-          const std::int32_t r = nevhodnost_cile(unit, *U);
+          const std::int32_t r = rating_at(unit, *U, o);
           if (r >= 0) {
             lazy_reset1(s);
             firing.mark(s, p.A + r / 5, U);
-            zkontroluj_cil_pod_sebou1(s, unit, 'A', U);
+            note_under1(s, unit, 'A', U);
           }
         } else if (simulation::jednotka_v_dostrelu(unit, *U)) {
-          const std::int32_t r = nevhodnost_cile(unit, *U);
+          const std::int32_t r = rating_at(unit, *U, o);
           if (r >= 0 && p.A + r < posl_hodnota_utoku_z_mista) {
             posl_hodnota_utoku_z_mista = p.A + r;
             nejlepsi_cil_utoku_z_mista = U;
@@ -491,7 +512,7 @@ void priprav_cil_search7(tsearch& s, TKQUnit& unit, bool spec) {
     if (!world::unit_is_enemy(unit, *U) || inside_something(*U) || weapon == 29 || !seen_by(unit, *U) ||
         o > MaxDistAttack)
       return;
-    const std::int32_t r = nevhodnost_cile(unit, *U);
+    const std::int32_t r = rating_at(unit, *U, o);
     if (r < 0) return;
     if (world::Unit_is_mastodont(&unit) || unit.health >= kWounded || simulation::jednotka_v_dostrelu(unit, *U)) {
       lazy_reset7(s, spec);
