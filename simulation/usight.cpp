@@ -7,6 +7,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -499,6 +500,9 @@ namespace {
                                       std::int32_t(at / world::kHexRowWidth), zmena, fog_obj);
 }
 
+constexpr std::int32_t kMaxStealth = std::numeric_limits<decltype(TKQUnit::viditelnost)>::max();
+static_assert(std::numeric_limits<decltype(TKQUnit::viditelnost)>::min() == 0);
+
 template <bool Display>
 inline void change_weight(thex& hx, std::uint32_t at, std::int32_t cfogu, std::int32_t h, std::uint8_t fbit) {
   TKQUnit* const u = hx.jedn;
@@ -521,7 +525,9 @@ inline void change_weight(thex& hx, std::uint32_t at, std::int32_t cfogu, std::i
       fog_trava_hex(x, y);
     }
   }
-  if (u != nullptr) {
+  // A unit's stealth lies in 0..255: only a change that ends or starts in
+  // 1..255, or leaps over it, may cross it, and only then is it read.
+  if (u != nullptr && std::max(w0, w) > 0 && std::min(w0, w) <= kMaxStealth) {
     const std::int32_t v = u->viditelnost;
     const bool before = w0 > v, after = w > v;
     if (after != before) [[unlikely]]
@@ -641,6 +647,27 @@ inline bool shade_steps(ViewSteps& u, int from, int n, std::uint8_t ob, std::uin
 #endif
 }
 
+// shade_steps over the steps of a ring hex: from a0 n1 steps, then n2 from
+// 0 on.  Most hexes cover at most 16 steps without the turn's end: one
+// block.
+inline bool shade_hex(ViewSteps& u, const RingHex& e, std::uint8_t ob, std::uint8_t ub) {
+#if defined(__SSE2__)
+  if (e.n2 == 0 && e.n1 <= 16) {
+    const __m128i obv = _mm_set1_epi32(int(std::uint32_t(ob) * 0x01010101u));
+    const __m128i ubv = _mm_set1_epi32(int(std::uint32_t(ub) * 0x01010101u));
+    __m128i* const at = reinterpret_cast<__m128i*>(u.data() + e.a0);
+    const __m128i v = _mm_loadu_si128(at);
+    const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_masks.m[e.n1].data()));
+    // Lanes of the hex below ub: max(v, ub) != v.
+    const __m128i below = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, ubv), v), m);
+    _mm_storeu_si128(at, _mm_max_epu8(v, _mm_and_si128(m, obv)));
+    return _mm_movemask_epi8(below) != 0;
+  }
+#endif
+  const bool seen = shade_steps(u, e.a0, e.n1, ob, ub);
+  return (e.n2 != 0 && shade_steps(u, 0, e.n2, ob, ub)) || seen;
+}
+
 // Whether every hex within r rings of (x0, y0) lies on the map, for r
 // growing by one from 1: the rows' bounds are gathered as the rings grow.
 struct RingBounds {
@@ -739,8 +766,7 @@ template <bool Display, bool Finds>
           obstacle = hex_elevation(v2 - E, e->recip1000);
         under_building = b != nullptr;
         const std::uint8_t ob = biased(obstacle), ub = biased(uhel);
-        in_sight = shade_steps(steps, e->a0, e->n1, ob, ub);
-        if (e->n2 != 0) in_sight = shade_steps(steps, 0, e->n2, ob, ub) || in_sight;
+        in_sight = shade_hex(steps, *e, ob, ub);
       }
       const std::int64_t advantage = std::max(0, G - v2);
       std::int32_t weight = 0;
@@ -874,9 +900,9 @@ inline bool settle_pair(thex& hx, std::int32_t cfogu, std::int32_t d, std::uint8
   const std::int32_t w = hx.jakvidet[cfogu];
   if (w < INT32_MIN + 256) [[unlikely]]
     return false;
-  if (u != nullptr) {
-    // The take-back to w - d and the give-back to w cross its level v
-    // when w - d <= v < w.
+  // The take-back to w - d and the give-back to w cross the unit's level v
+  // (0..255, read only when the range meets it) when w - d <= v < w.
+  if (u != nullptr && w > 0 && w - d <= kMaxStealth) {
     const std::int32_t v = u->viditelnost;
     if (w > v && w - d <= v) [[unlikely]]
       return false;
