@@ -251,19 +251,21 @@ struct SightKey {
   std::int32_t x = 0, y = 0, dohl1 = 0, dohl2 = 0;
   bool operator==(const SightKey&) const = default;
 };
-// The hex as its place y * 521 + x in the map's store (below 2^20) and
-// whether it gets the inner weight h2.
+// The hex as the byte offset of its record in the map's store (record
+// y * 521 + x) and, in the top bit, whether it gets the inner weight h2:
+// a replay reaches the record without a multiplication.
 struct SightCell {
   std::uint32_t bits;
-  static SightCell of(std::int32_t x, std::int32_t y, bool inner) {
-    return {std::uint32_t(y * world::kHexRowWidth + x) | std::uint32_t(inner) << 20};
+  static constexpr std::uint32_t kInner = 1u << 31;
+  static SightCell of(std::uint32_t at, bool inner) {
+    return {at * std::uint32_t(sizeof(thex)) | (inner ? kInner : 0u)};
   }
-  std::uint32_t at() const { return bits & 0xFFFFF; }
-  std::int32_t x() const { return std::int32_t(at() % world::kHexRowWidth); }
-  std::int32_t y() const { return std::int32_t(at() / world::kHexRowWidth); }
-  bool inner() const { return (bits >> 20 & 1) != 0; }
+  std::uint32_t offset() const { return bits & ~kInner; }
+  std::uint32_t at() const { return offset() / std::uint32_t(sizeof(thex)); }
+  bool inner() const { return (bits & kInner) != 0; }
+  thex& in(thex* store) const { return *reinterpret_cast<thex*>(reinterpret_cast<char*>(store) + offset()); }
 };
-static_assert(world::kHexRowWidth * world::kHexRows <= (1 << 20));
+static_assert(std::uint64_t(world::kHexRowWidth) * world::kHexRows * sizeof(thex) <= SightCell::kInner);
 // The hexes a slot keeps: all of a sight range up to 17 (3r(r + 1) + 1).
 constexpr std::uint32_t kKeptCells = 1024;
 struct KeptSight {
@@ -779,7 +781,7 @@ template <bool Display, bool Finds>
         changed = true;
         if (kept_cells != nullptr) {
           if (kept_count < kKeptCells)
-            kept_cells[kept_count++] = SightCell{at | std::uint32_t(inner) << 20};
+            kept_cells[kept_count++] = SightCell::of(at, inner);
           else
             kept_full = true;
         }
@@ -812,15 +814,18 @@ template <bool Display>
   const std::uint32_t n = kept.count;
   const std::uint32_t lead = n > std::uint32_t(kReplayLead) ? n - std::uint32_t(kReplayLead) : 0;
   const std::size_t last = change_last(cfogu);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (i < lead) {
-      const thex* r = store + cells[i + kReplayLead].at();
-      __builtin_prefetch(r);
-      __builtin_prefetch(reinterpret_cast<const char*>(r) + last);
-    }
+  const auto replay = [&](std::uint32_t i) {
     const SightCell c = cells[i];
-    change_weight<Display>(store[c.at()], c.at(), cfogu, c.inner() ? h2 : h1, fbit);
+    change_weight<Display>(c.in(store), c.at(), cfogu, c.inner() ? h2 : h1, fbit);
+  };
+  std::uint32_t i = 0;
+  for (; i < lead; ++i) {
+    const thex* r = &cells[i + kReplayLead].in(store);
+    __builtin_prefetch(r);
+    __builtin_prefetch(reinterpret_cast<const char*>(r) + last);
+    replay(i);
   }
+  for (; i < n; ++i) replay(i);
 }
 
 }  // namespace
@@ -927,7 +932,7 @@ inline bool settle_pair(thex& hx, std::int32_t cfogu, std::int32_t d, std::uint8
   const SightCell* const cells = kept.cells;
   for (std::uint32_t i = kept.count; i-- > 0;) {
     const SightCell c = cells[i];
-    if (!settle_pair(store[c.at()], cfogu, c.inner() ? 256 : 1, fbit)) return false;
+    if (!settle_pair(c.in(store), cfogu, c.inner() ? 256 : 1, fbit)) return false;
   }
   return true;
 }
