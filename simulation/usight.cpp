@@ -995,9 +995,41 @@ void sight_cache_enable(bool on) {
   if (!on) m.slots.clear();
 }
 
+namespace {
+
+// do_seeing's rings 1..r (r <= kSightRings) through the ring table: the
+// hexes of walk_rings in its order, a ring wholly on the map untested.
+template <bool Display>
+void disc_rings(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cfogu, std::int32_t h) {
+  const RingTable& table = ring_table();
+  const std::uint8_t fbit = world::bitf[cfogu];
+  thex* const store = world::map->hex_store.data();
+  const std::int64_t centre = std::int64_t(y0) * world::kHexRowWidth + x0;
+  RingBounds bounds(x0, y0);
+  for (std::int32_t vzd = 1; vzd <= r; ++vzd) {
+    const bool inside = bounds.grow();
+    const RingHex* const end = table.hexes.data() + table.start[std::size_t(vzd) + 1];
+    for (const RingHex* e = table.hexes.data() + table.start[std::size_t(vzd)]; e != end; ++e) {
+      if (!inside && !world::valid_hex(x0 + e->dx, y0 + e->dy)) continue;
+      const std::uint32_t at = std::uint32_t(centre + e->off);
+      change_weight<Display>(store[at], at, cfogu, h, fbit);
+    }
+  }
+}
+
+}  // namespace
+
 void do_seeing(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cfogu, std::int32_t h) {
   if (!fog_index_ok(cfogu)) return;
   zmen_fog(x0, y0, cfogu, h);
+  if (world::map != nullptr && r <= kSightRings) {
+    ensure_tables();
+    if (display_on(cfogu))
+      disc_rings<true>(x0, y0, r, cfogu, h);
+    else
+      disc_rings<false>(x0, y0, r, cfogu, h);
+    return;
+  }
   walk_rings(x0, y0, std::min(r, kMaxDiscRadius), false, [&](std::int32_t, int, std::int32_t, std::int32_t x, std::int32_t y) {
     zmen_fog(x, y, cfogu, h);
     return true;
