@@ -7,6 +7,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -250,19 +251,21 @@ struct SightKey {
   std::int32_t x = 0, y = 0, dohl1 = 0, dohl2 = 0;
   bool operator==(const SightKey&) const = default;
 };
-// The hex as its place y * 521 + x in the map's store (below 2^20) and
-// whether it gets the inner weight h2.
+// The hex as the byte offset of its record in the map's store (record
+// y * 521 + x) and, in the top bit, whether it gets the inner weight h2:
+// a replay reaches the record without a multiplication.
 struct SightCell {
   std::uint32_t bits;
-  static SightCell of(std::int32_t x, std::int32_t y, bool inner) {
-    return {std::uint32_t(y * world::kHexRowWidth + x) | std::uint32_t(inner) << 20};
+  static constexpr std::uint32_t kInner = 1u << 31;
+  static SightCell of(std::uint32_t at, bool inner) {
+    return {at * std::uint32_t(sizeof(thex)) | (inner ? kInner : 0u)};
   }
-  std::uint32_t at() const { return bits & 0xFFFFF; }
-  std::int32_t x() const { return std::int32_t(at() % world::kHexRowWidth); }
-  std::int32_t y() const { return std::int32_t(at() / world::kHexRowWidth); }
-  bool inner() const { return (bits >> 20 & 1) != 0; }
+  std::uint32_t offset() const { return bits & ~kInner; }
+  std::uint32_t at() const { return offset() / std::uint32_t(sizeof(thex)); }
+  bool inner() const { return (bits & kInner) != 0; }
+  thex& in(thex* store) const { return *reinterpret_cast<thex*>(reinterpret_cast<char*>(store) + offset()); }
 };
-static_assert(world::kHexRowWidth * world::kHexRows <= (1 << 20));
+static_assert(std::uint64_t(world::kHexRowWidth) * world::kHexRows * sizeof(thex) <= SightCell::kInner);
 // The hexes a slot keeps: all of a sight range up to 17 (3r(r + 1) + 1).
 constexpr std::uint32_t kKeptCells = 1024;
 struct KeptSight {
@@ -499,6 +502,9 @@ namespace {
                                       std::int32_t(at / world::kHexRowWidth), zmena, fog_obj);
 }
 
+constexpr std::int32_t kMaxStealth = std::numeric_limits<decltype(TKQUnit::viditelnost)>::max();
+static_assert(std::numeric_limits<decltype(TKQUnit::viditelnost)>::min() == 0);
+
 template <bool Display>
 inline void change_weight(thex& hx, std::uint32_t at, std::int32_t cfogu, std::int32_t h, std::uint8_t fbit) {
   TKQUnit* const u = hx.jedn;
@@ -521,7 +527,9 @@ inline void change_weight(thex& hx, std::uint32_t at, std::int32_t cfogu, std::i
       fog_trava_hex(x, y);
     }
   }
-  if (u != nullptr) {
+  // A unit's stealth lies in 0..255: only a change that ends or starts in
+  // 1..255, or leaps over it, may cross it, and only then is it read.
+  if (u != nullptr && std::max(w0, w) > 0 && std::min(w0, w) <= kMaxStealth) {
     const std::int32_t v = u->viditelnost;
     const bool before = w0 > v, after = w > v;
     if (after != before) [[unlikely]]
@@ -641,6 +649,27 @@ inline bool shade_steps(ViewSteps& u, int from, int n, std::uint8_t ob, std::uin
 #endif
 }
 
+// shade_steps over the steps of a ring hex: from a0 n1 steps, then n2 from
+// 0 on.  Most hexes cover at most 16 steps without the turn's end: one
+// block.
+inline bool shade_hex(ViewSteps& u, const RingHex& e, std::uint8_t ob, std::uint8_t ub) {
+#if defined(__SSE2__)
+  if (e.n2 == 0 && e.n1 <= 16) {
+    const __m128i obv = _mm_set1_epi32(int(std::uint32_t(ob) * 0x01010101u));
+    const __m128i ubv = _mm_set1_epi32(int(std::uint32_t(ub) * 0x01010101u));
+    __m128i* const at = reinterpret_cast<__m128i*>(u.data() + e.a0);
+    const __m128i v = _mm_loadu_si128(at);
+    const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_masks.m[e.n1].data()));
+    // Lanes of the hex below ub: max(v, ub) != v.
+    const __m128i below = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, ubv), v), m);
+    _mm_storeu_si128(at, _mm_max_epu8(v, _mm_and_si128(m, obv)));
+    return _mm_movemask_epi8(below) != 0;
+  }
+#endif
+  const bool seen = shade_steps(u, e.a0, e.n1, ob, ub);
+  return (e.n2 != 0 && shade_steps(u, 0, e.n2, ob, ub)) || seen;
+}
+
 // Whether every hex within r rings of (x0, y0) lies on the map, for r
 // growing by one from 1: the rows' bounds are gathered as the rings grow.
 struct RingBounds {
@@ -739,8 +768,7 @@ template <bool Display, bool Finds>
           obstacle = hex_elevation(v2 - E, e->recip1000);
         under_building = b != nullptr;
         const std::uint8_t ob = biased(obstacle), ub = biased(uhel);
-        in_sight = shade_steps(steps, e->a0, e->n1, ob, ub);
-        if (e->n2 != 0) in_sight = shade_steps(steps, 0, e->n2, ob, ub) || in_sight;
+        in_sight = shade_hex(steps, *e, ob, ub);
       }
       const std::int64_t advantage = std::max(0, G - v2);
       std::int32_t weight = 0;
@@ -753,7 +781,7 @@ template <bool Display, bool Finds>
         changed = true;
         if (kept_cells != nullptr) {
           if (kept_count < kKeptCells)
-            kept_cells[kept_count++] = SightCell{at | std::uint32_t(inner) << 20};
+            kept_cells[kept_count++] = SightCell::of(at, inner);
           else
             kept_full = true;
         }
@@ -786,15 +814,18 @@ template <bool Display>
   const std::uint32_t n = kept.count;
   const std::uint32_t lead = n > std::uint32_t(kReplayLead) ? n - std::uint32_t(kReplayLead) : 0;
   const std::size_t last = change_last(cfogu);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (i < lead) {
-      const thex* r = store + cells[i + kReplayLead].at();
-      __builtin_prefetch(r);
-      __builtin_prefetch(reinterpret_cast<const char*>(r) + last);
-    }
+  const auto replay = [&](std::uint32_t i) {
     const SightCell c = cells[i];
-    change_weight<Display>(store[c.at()], c.at(), cfogu, c.inner() ? h2 : h1, fbit);
+    change_weight<Display>(c.in(store), c.at(), cfogu, c.inner() ? h2 : h1, fbit);
+  };
+  std::uint32_t i = 0;
+  for (; i < lead; ++i) {
+    const thex* r = &cells[i + kReplayLead].in(store);
+    __builtin_prefetch(r);
+    __builtin_prefetch(reinterpret_cast<const char*>(r) + last);
+    replay(i);
   }
+  for (; i < n; ++i) replay(i);
 }
 
 }  // namespace
@@ -874,9 +905,9 @@ inline bool settle_pair(thex& hx, std::int32_t cfogu, std::int32_t d, std::uint8
   const std::int32_t w = hx.jakvidet[cfogu];
   if (w < INT32_MIN + 256) [[unlikely]]
     return false;
-  if (u != nullptr) {
-    // The take-back to w - d and the give-back to w cross its level v
-    // when w - d <= v < w.
+  // The take-back to w - d and the give-back to w cross the unit's level v
+  // (0..255, read only when the range meets it) when w - d <= v < w.
+  if (u != nullptr && w > 0 && w - d <= kMaxStealth) {
     const std::int32_t v = u->viditelnost;
     if (w > v && w - d <= v) [[unlikely]]
       return false;
@@ -901,7 +932,7 @@ inline bool settle_pair(thex& hx, std::int32_t cfogu, std::int32_t d, std::uint8
   const SightCell* const cells = kept.cells;
   for (std::uint32_t i = kept.count; i-- > 0;) {
     const SightCell c = cells[i];
-    if (!settle_pair(store[c.at()], cfogu, c.inner() ? 256 : 1, fbit)) return false;
+    if (!settle_pair(c.in(store), cfogu, c.inner() ? 256 : 1, fbit)) return false;
   }
   return true;
 }
@@ -964,9 +995,41 @@ void sight_cache_enable(bool on) {
   if (!on) m.slots.clear();
 }
 
+namespace {
+
+// do_seeing's rings 1..r (r <= kSightRings) through the ring table: the
+// hexes of walk_rings in its order, a ring wholly on the map untested.
+template <bool Display>
+void disc_rings(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cfogu, std::int32_t h) {
+  const RingTable& table = ring_table();
+  const std::uint8_t fbit = world::bitf[cfogu];
+  thex* const store = world::map->hex_store.data();
+  const std::int64_t centre = std::int64_t(y0) * world::kHexRowWidth + x0;
+  RingBounds bounds(x0, y0);
+  for (std::int32_t vzd = 1; vzd <= r; ++vzd) {
+    const bool inside = bounds.grow();
+    const RingHex* const end = table.hexes.data() + table.start[std::size_t(vzd) + 1];
+    for (const RingHex* e = table.hexes.data() + table.start[std::size_t(vzd)]; e != end; ++e) {
+      if (!inside && !world::valid_hex(x0 + e->dx, y0 + e->dy)) continue;
+      const std::uint32_t at = std::uint32_t(centre + e->off);
+      change_weight<Display>(store[at], at, cfogu, h, fbit);
+    }
+  }
+}
+
+}  // namespace
+
 void do_seeing(std::int32_t x0, std::int32_t y0, std::int32_t r, std::int32_t cfogu, std::int32_t h) {
   if (!fog_index_ok(cfogu)) return;
   zmen_fog(x0, y0, cfogu, h);
+  if (world::map != nullptr && r <= kSightRings) {
+    ensure_tables();
+    if (display_on(cfogu))
+      disc_rings<true>(x0, y0, r, cfogu, h);
+    else
+      disc_rings<false>(x0, y0, r, cfogu, h);
+    return;
+  }
   walk_rings(x0, y0, std::min(r, kMaxDiscRadius), false, [&](std::int32_t, int, std::int32_t, std::int32_t x, std::int32_t y) {
     zmen_fog(x, y, cfogu, h);
     return true;

@@ -549,6 +549,48 @@ TEST_F(Sight, OffMapAndHugeInputsStayInBounds) {
   EXPECT_TRUE(all_weights_zero());
 }
 
+// A disc of do_seeing gives every hex of the map within its radius the
+// weight (and nothing else any), and on display shows the hexes coming
+// into sight and falling back under fog in ring order: the centre, then
+// ring after ring as for_each_ring_hex walks them; for centres inside,
+// at the edges and off the map, radii within the ring table and beyond.
+TEST_F(Sight, DiscsGiveTheirRadiusInRingOrder) {
+  struct Shown : zarn_testing::RecordingView {
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::uint8_t>> shown;
+    void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override {
+      shown.emplace_back(x, y, cls);
+      store_zobrfog(x, y, cls);
+    }
+  };
+  struct Case {
+    std::int32_t x, y, r;
+  };
+  const std::vector<Case> cases = {{20, 15, 0},  {20, 15, 1},  {20, 15, 4},   {1, 0, 3},    {39, 29, 7},
+                                   {-3, 12, 5},  {20, 40, 12}, {12, 9, 40},   {5, 25, 100}, {30, 4, 101},
+                                   {20, 15, 150}, {-60, -60, 100}};
+  for (const Case& c : cases) {
+    Shown view;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::uint8_t>> order;
+    const auto listed = [&](std::int32_t x, std::int32_t y) {
+      if (valid_hex(x, y)) order.emplace_back(x, y, 129);
+    };
+    listed(c.x, c.y);
+    for (std::int32_t j = 1; j <= c.r; ++j)
+      for_each_ring_hex(c.x, c.y, j, [&](std::int32_t x, std::int32_t y) { listed(x, y); });
+    do_seeing(c.x, c.y, c.r, 1, 256);
+    for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+      for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+        ASSERT_EQ(w(x, y), vzdalenost(c.x, c.y, x, y) <= c.r ? 256 : 0)
+            << "disc " << c.x << "," << c.y << " r " << c.r << " hex " << x << "," << y;
+    EXPECT_EQ(view.shown, order) << "disc " << c.x << "," << c.y << " r " << c.r;
+    view.shown.clear();
+    for (auto& [x, y, cls] : order) cls = 130;
+    do_seeing(c.x, c.y, c.r, 1, -256);
+    EXPECT_TRUE(all_weights_zero());
+    EXPECT_EQ(view.shown, order) << "disc " << c.x << "," << c.y << " r " << c.r;
+  }
+}
+
 TEST_F(Sight, RevealExploresWithoutSight) {
   reveal_fog(3, 20, 15);
   EXPECT_EQ(hexes[15][20].fog, bitf[3]);
