@@ -707,19 +707,11 @@ inline void put_entry(tsearchpoz* e, std::uint64_t position, std::int32_t plan, 
                                       _mm_cvtsi64_si128(static_cast<std::int64_t>(rest))));
 }
 // The position word's change to the neighbour i of the step order (which
-// lies in the grid, so that no lane borrows from the next), and the
-// neighbour's offset in the map's cell arrays.
+// lies in the grid, so that no lane borrows from the next).
 constexpr std::int64_t kFreePosOff[6] = {
     detail::kFreeDx[0] + detail::kFreeDy[0] * 65536, detail::kFreeDx[1] + detail::kFreeDy[1] * 65536,
     detail::kFreeDx[2] + detail::kFreeDy[2] * 65536, detail::kFreeDx[3] + detail::kFreeDy[3] * 65536,
     detail::kFreeDx[4] + detail::kFreeDy[4] * 65536, detail::kFreeDx[5] + detail::kFreeDy[5] * 65536};
-constexpr std::ptrdiff_t kFreeCellOff[6] = {
-    detail::kFreeDx[0] + detail::kFreeDy[0] * world::kMapGridRowWidth,
-    detail::kFreeDx[1] + detail::kFreeDy[1] * world::kMapGridRowWidth,
-    detail::kFreeDx[2] + detail::kFreeDy[2] * world::kMapGridRowWidth,
-    detail::kFreeDx[3] + detail::kFreeDy[3] * world::kMapGridRowWidth,
-    detail::kFreeDx[4] + detail::kFreeDy[4] * world::kMapGridRowWidth,
-    detail::kFreeDx[5] + detail::kFreeDy[5] * world::kMapGridRowWidth};
 
 // The estimate max(dx, dy, 0) - min(dx, dy, 0) times w of the hexes
 // (dx0, dy0) + (kdx, kdy) lane by lane, relative to the target; exact
@@ -1127,7 +1119,6 @@ struct tpasslarge {
             front_bits = Akt1 ? now : ~now & 63u;
           }
           const std::uint64_t pos = entry_position(x, y, 6, p);
-          const std::size_t base_cell = std::size_t(y) * world::kMapGridRowWidth + std::size_t(x);
           bool stored = false;
           do {
             const int i = __builtin_ctz(better);
@@ -1150,9 +1141,6 @@ struct tpasslarge {
             free_plane[at] = static_cast<std::int16_t>(g);
             if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
             stored = true;
-            // The newest entries are taken soon: ask for the class their
-            // leave price reads.
-            __builtin_prefetch(plain_stays + base_cell + std::size_t(kFreeCellOff[i]));
           } while (better != 0);
           if (stored) box = box_widen_round(box, x, y);
         }
