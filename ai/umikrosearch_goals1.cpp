@@ -322,15 +322,9 @@ struct SweepCache {
 };
 constexpr std::size_t kSweepCacheHexes = std::size_t(1) << 21;  // about 16 MB
 
-SweepCache& sweep_cache_made() {
+[[gnu::always_inline]] inline SweepCache& sweep_cache() {
   static SweepCache c;
   return c;
-}
-// The cache, its guard tested inline.
-SweepCache* sweep_cache_ptr = nullptr;
-[[gnu::always_inline]] inline SweepCache& sweep_cache() {
-  if (sweep_cache_ptr == nullptr) [[unlikely]] sweep_cache_ptr = &sweep_cache_made();
-  return *sweep_cache_ptr;
 }
 
 }  // namespace
