@@ -14,6 +14,9 @@
 // cost to the number of units (the BigO and RMS lines), the growth from
 // 1,000 to 5,000.  The _FullScan variants run the same ticks with the unit
 // grid switched off, so every target search scans the whole unit table.
+// Counters give the path searches charged to the shared search credit a
+// tick and the steps they were charged (the credit grants 20,000 a tick),
+// and the units alive at the end.
 //
 //   build/bench/bench_tick --benchmark_filter=Fighting
 #include <benchmark/benchmark.h>
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/umikrosearch.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
 #include "testing/scenario.h"
@@ -140,7 +144,10 @@ void run_scene(benchmark::State& state, Scene scene, bool grid) {
     // The first eight ticks, which take the orders: every unit's first
     // target search is behind.
     s.run(8);
+    const std::int64_t s0 = ai::searches_charged, k0 = ai::search_steps_charged;
     for (auto _ : state) simulation::DoGameTick();
+    state.counters["searches_per_tick"] = double(ai::searches_charged - s0) / double(state.iterations());
+    state.counters["steps_per_tick"] = double(ai::search_steps_charged - k0) / double(state.iterations());
     std::int32_t left = 0;
     for (std::int32_t n = 1; n <= njednotek; ++n) left += jednotky[n] != nullptr && !jednotky[n]->DeadUnit;
     state.counters["units_left"] = double(left);
