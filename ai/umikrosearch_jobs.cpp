@@ -88,9 +88,11 @@ char task_kind(const TKQUnit& unit) { return unit.ukol != nullptr ? unit.ukol->d
 
 std::uint8_t side_of(const TKQUnit& unit) { return unit.strana <= 8 ? unit.strana : 0; }
 
+// Whether the units of fog index f see the target.
+bool seen_in_fog(std::int32_t f, const TKQUnit& target) { return f >= 0 && f <= 8 && target.kdokolikvidi[f] > 0; }
+
 bool seen_by(const TKQUnit& unit, const TKQUnit& target) {
-  const std::int32_t f = world::side_fog[side_of(unit)];
-  return f >= 0 && f <= 8 && target.kdokolikvidi[f] > 0;
+  return seen_in_fog(world::side_fog[side_of(unit)], target);
 }
 
 bool inside_something(const TKQUnit& u) {
@@ -328,10 +330,9 @@ void priprav_cil_search_new1(tsearch& s, TKQUnit& unit) {
     }
     const bool works = attacks || any_friend || p.h >= 0;
     tfiringgoals firing(unit);
-    // seen_by(unit, U): the goal routines change no fog.
+    // seen_by(unit, U), the fog index read once: the goal routines change no fog.
     const std::int32_t my_fog = world::side_fog[side_of(unit)];
-    const bool fogged = my_fog >= 0 && my_fog <= 8;
-    auto sees = [&](const TKQUnit& U) { return fogged && U.kdokolikvidi[my_fog] > 0; };
+    auto sees = [&](const TKQUnit& U) { return seen_in_fog(my_fog, U); };
     if (works) for_each_unit_within(unit, wanted, [&](std::int32_t n) {
       TKQUnit* U = world::jednotky[n];
       if (U == nullptr || !U->placed || U == &unit) return;
