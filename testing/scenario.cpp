@@ -155,16 +155,22 @@ void generate_terrain(const MapRecipe& recipe) {
       const std::int32_t blend = top * (kCell - fy) + bottom * fy;
       h.vyska2 = std::uint8_t((blend + kCell * kCell / 2) / (kCell * kCell));
     }
-  // Patches of the other ground kinds.
+  // Patches of the other ground kinds.  Each draw is a statement of its
+  // own: the order in which a call's arguments are worked out is not fixed,
+  // and compilers differ in it, which would give another map.
   const std::int32_t area = width * height;
   for (std::int32_t i = 0; i < area / 300 + 1; ++i) {
     const std::int32_t y = s.below(height);
-    patch(map->hminx[y] + s.below(width), y, 1 + s.below(3), kPatchKinds[s.below(3)], 0);
+    const std::int32_t kind = kPatchKinds[s.below(3)];
+    const std::int32_t radius = 1 + s.below(3);
+    patch(map->hminx[y] + s.below(width), y, radius, kind, 0);
   }
   if (recipe.obstacles)
     for (std::int32_t i = 0; i < area / 600 + 1; ++i) {
       const std::int32_t y = s.below(height);
-      patch(map->hminx[y] + s.below(width), y, 1 + s.below(2), s.below(2) == 0 ? kRock : kWater, 4);
+      const std::int32_t kind = s.below(2) == 0 ? kRock : kWater;
+      const std::int32_t radius = 1 + s.below(2);
+      patch(map->hminx[y] + s.below(width), y, radius, kind, 4);
     }
   for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
     for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {

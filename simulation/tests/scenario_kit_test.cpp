@@ -76,6 +76,16 @@ TEST(ScenarioKit, TheMapFollowsItsSeedAndKeepsToItsRelief) {
   EXPECT_LT(lowest, highest);
 }
 
+// The generated ground and heights of one recipe, as a digest: the same
+// with every compiler and build (benchmarks and scenario sums rest on them).
+TEST(ScenarioKit, TheMapOfARecipeIsPinned) {
+  Scenario s({.width = 60, .height = 40, .seed = 9, .relief = 3, .obstacles = true});
+  std::uint64_t digest = 14695981039346656037ull;
+  for (const auto& v : {grounds(), heights()})
+    for (std::uint8_t b : v) digest = (digest ^ b) * 1099511628211ull;
+  EXPECT_EQ(digest, 13196085062042483045ull);
+}
+
 TEST(ScenarioKit, ObstaclesStayOffTheEdges) {
   Scenario s({.width = 60, .height = 40, .seed = 3, .obstacles = true});
   std::int32_t blocked = 0;
