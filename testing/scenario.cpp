@@ -161,14 +161,14 @@ void generate_terrain(const MapRecipe& recipe) {
   const std::int32_t area = width * height;
   for (std::int32_t i = 0; i < area / 300 + 1; ++i) {
     const std::int32_t y = s.below(height);
-    const std::int32_t kind = kPatchKinds[s.below(3)];
+    const std::uint8_t kind = kPatchKinds[s.below(3)];
     const std::int32_t radius = 1 + s.below(3);
     patch(map->hminx[y] + s.below(width), y, radius, kind, 0);
   }
   if (recipe.obstacles)
     for (std::int32_t i = 0; i < area / 600 + 1; ++i) {
       const std::int32_t y = s.below(height);
-      const std::int32_t kind = s.below(2) == 0 ? kRock : kWater;
+      const std::uint8_t kind = s.below(2) == 0 ? kRock : kWater;
       const std::int32_t radius = 1 + s.below(2);
       patch(map->hminx[y] + s.below(width), y, radius, kind, 4);
     }
