@@ -41,6 +41,9 @@ namespace {
 void reset_world() {
   world::UGameInitInit();
   world::init_unit_table();
+  // Before the globals are cleared: they hold the only pointers to the
+  // bases and pools.
+  world::ubases_reset();
   world::init_world_globals();
   world::init_side_fog();
   world::init_techs();
@@ -50,7 +53,6 @@ void reset_world() {
   world::MultiDef = world::TMultiDef{};
   world::init_mikro_params();
   world::ucorpses_reset();
-  world::ubases_reset();
   world::ucaptions_reset();
   world::uinfo_reset();
   world::UPEMikroSearchInit();

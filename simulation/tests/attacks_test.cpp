@@ -160,7 +160,7 @@ TEST_F(Attacks, BlowingUpStartsFartherOutForAVehicle) {
     self->obrana = 10;
     jednotky[50] = self;
     njednotek = std::max(njednotek, 50);
-    hexes[Y][X].jedn = self;
+    put(self, {{X, Y}});
     std::vector<TKQHuman*> men;
     for (std::size_t d = 1; d <= c.losses.size(); ++d) {
       men.push_back(man(2));

@@ -62,7 +62,7 @@ class Idle : public ::testing::Test {
     tick = 501;
   }
   void TearDown() override {
-    for (std::int32_t b = 1; b <= nbases; ++b) bases[b] = nullptr;
+    if (bases[1] == &base_) bases[1] = nullptr;  // the world's reset frees what the list holds
     nbases = 0;
     defhumans = saved_humans_;
     defbuildings.buildings.clear();

@@ -76,11 +76,14 @@ class WoundsFixture : public predicates_test::PredicatesTest {
     b->maxhealth = 1000;
     return b;
   }
-  // The unit covers the hexes; the first is its position.
+  // The unit covers the hexes; the first is its position.  Counted in
+  // `hexes_held` as placement counts them, so that destroying the unit
+  // frees its hexes.
   void put(TKQUnit* u, std::initializer_list<std::pair<std::int32_t, std::int32_t>> cells) {
     bool first = true;
     for (auto [x, y] : cells) {
       ASSERT_TRUE(valid_hex(x, y)) << x << "," << y;
+      if (hexes[y][x].jedn != u) ++u->hexes_held;
       hexes[y][x].jedn = u;
       if (first) {
         u->xs = x;
