@@ -90,6 +90,10 @@ void reset_script() { script::lastVELM = 0; }
 
 void reset_ai() {
   ai::UMikroSearchInit();
+  // Closed before the table is cleared: its slots hold the only pointers
+  // to the commanders' records.  The unit table is empty by now, so
+  // closing touches no unit.
+  ai::destroy_mcs();
   ai::init_mc();
   ai::init_regjobs();
 }

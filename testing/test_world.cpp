@@ -100,6 +100,12 @@ std::vector<TKQUnit*> TestWorld::units() const {
   return r;
 }
 
+void TestWorld::vacate(std::int32_t number) {
+  if (number < 1 || number > maxjednotek || jednotky[number] == nullptr) return;
+  loose_.push_back(jednotky[number]);
+  jednotky[number] = nullptr;
+}
+
 void TestWorld::enter_at(TKQUnit* u, std::int32_t number) {
   if (number < 1 || number > maxjednotek) {
     delete u;

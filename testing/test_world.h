@@ -96,6 +96,9 @@ class TestWorld {
     loose_.push_back(u);
     return u;
   }
+  // Empties table slot `number`, as a unit that has gone leaves it; the
+  // unit that stood there stays the world's to free.
+  void vacate(std::int32_t number);
   // Every unit the world holds: the table's in number order, then the
   // loose ones in making order.
   std::vector<world::TKQUnit*> units() const;

@@ -571,6 +571,7 @@ TEST_F(WithdrawTest, SaveBlockRoundTrip) {
   EXPECT_EQ(foundation::stream_output(), text);
 
   for (const char* block : {"UNITS 2 0\nEND_OF_SPECS\n", "AREA 3 0\nEND_OF_SPECS\n", "LIMITS 3 1 1 1\nEND_OF_SPECS\n"}) {
+    destroy_mcs();
     init_mc();
     foundation::openrd_memory("bad.txt", std::string("MC_COMMANDS\nIDENT 1 10\nSPECS\n") + block);
     ASSERT_EQ(foundation::rdc(), kw_MC_COMMANDS);

@@ -160,6 +160,8 @@ class GameScreenTest : public SeqCampTest {
     GameScreen = DXCreate<TGameScreen>(Desktop, 600, 800, 0, 0);
   }
   void TearDown() override {
+    // The desktop frees none of its forms: the client frees the game screen itself.
+    if (GameScreen) GameScreen->Free();
     GameScreen = nullptr;
     if (Desktop) Desktop->Free();
     Desktop = nullptr;

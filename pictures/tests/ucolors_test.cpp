@@ -239,6 +239,8 @@ TEST_F(Recolour, AnimalsApeMenAndTigers) {
     }
     zrus_paletu_cloveka(ape);
   }
+  zrus_paletu_cloveka(a);
+  zrus_paletu_cloveka(t);
 }
 
 TEST_F(Recolour, VehiclesInactiveImportantAndRidden) {

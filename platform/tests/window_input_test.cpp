@@ -1,6 +1,7 @@
 // SDL input as the window records the game reads: virtual-key codes,
 // control characters and UTF-16 code units, pointer and wheel.
 #include "platform/window.h"
+#include "testing/gl_driver.h"
 
 #include <SDL.h>
 
@@ -81,6 +82,7 @@ class WindowInput : public ::testing::Test {
     std::string error;
     window_ = platform::create_gl_window(spec, error);
     if (!window_) GTEST_SKIP() << "no offscreen window: " << error;
+    zarn_testing::keep_gl_driver_loaded();
     id_ = Uint32(platform::window_id(window_));
     WindowEvent e;
     while (platform::poll_window_event(e)) {

@@ -1,6 +1,7 @@
 #include "render/tests/gl_test_context.h"
 
 #include "render/shader.h"
+#include "testing/gl_driver.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +42,7 @@ bool OpenTestRenderer(std::string& error, int width, int height) {
     FreeOpenGL();
     return false;
   }
+  zarn_testing::keep_gl_driver_loaded();
   TPixelFormatDescriptor pfd;
   SetPFD(37, 32, 16, pfd, 0);
   try {

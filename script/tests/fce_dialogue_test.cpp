@@ -246,18 +246,21 @@ TEST(VelmDialogue, MissedMedalRowsAndDamagedDescriptions) {
 }
 
 TEST(VelmDialogue, RewardPeopleHandsOutByMissionAndMedals) {
-  Mission m;
-  world::mission_number = 1;
-  m.rig.view().reward_list_size = 2;
-  ASSERT_TRUE(m.run("starting begin AddMedal('A', 1); AddMedal('B', 1); RewardPeople([1, 2]) end;")) << m.rig.error();
-  EXPECT_TRUE(m.rig.view().has("MakeRewardList 2 18000"));
-  bool shown = false;
-  for (const std::string& c : m.rig.calls())
-    if (c.rfind("ToLua FROMKQ_REWARDSKILLS_SHOW({FORMID=7,TEXT=", 0) == 0) shown = true;
-  EXPECT_TRUE(shown);
-  EXPECT_TRUE(m.rig.view().has("RewardUnitListClick 0 0 0"));
-  EXPECT_TRUE(m.rig.view().has("FakeFormGD_ShowModal"));
-  EXPECT_FALSE(world::VelmDisableExclamations);
+  {  // one mission at a time
+    Mission m;
+    world::mission_number = 1;
+    m.rig.view().reward_list_size = 2;
+    ASSERT_TRUE(m.run("starting begin AddMedal('A', 1); AddMedal('B', 1); RewardPeople([1, 2]) end;"))
+        << m.rig.error();
+    EXPECT_TRUE(m.rig.view().has("MakeRewardList 2 18000"));
+    bool shown = false;
+    for (const std::string& c : m.rig.calls())
+      if (c.rfind("ToLua FROMKQ_REWARDSKILLS_SHOW({FORMID=7,TEXT=", 0) == 0) shown = true;
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(m.rig.view().has("RewardUnitListClick 0 0 0"));
+    EXPECT_TRUE(m.rig.view().has("FakeFormGD_ShowModal"));
+    EXPECT_FALSE(world::VelmDisableExclamations);
+  }
 
   Mission none;
   world::mission_number = 0;

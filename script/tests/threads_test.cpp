@@ -373,8 +373,10 @@ TEST(SpareThreads, AReusedThreadIsClearedWhereverItsCellsWereTouched) {
     t->estack[at].typ = vk_list;
     t->estack[at].listval = new tlist;
     t->estack[at].listcount = 1;
-    t->pstack[0].typ = vk_int;
-    t->pstack[0].intval = 5;
+    if (at != 0) {  // at 0 the string above is the bottom cell
+      t->pstack[0].typ = vk_int;
+      t->pstack[0].intval = 5;
+    }
     t->estack[std::size_t(kStackSize / 2)].realval = 0.5;  // a stray payload byte
     t->cstack[at] = 7;
     t->esp = 1;

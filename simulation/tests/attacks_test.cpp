@@ -325,7 +325,7 @@ TEST_F(Attacks, GoneAttackerStillDealsDamageWithoutCredit) {
   TKQHuman* h = man(2);
   put(h, {{X, Y}});
   registruj_utok(0, typutoku_laser, shooter, dmg(300, 300, 300), X, Y, 6);
-  jednotky[8] = nullptr;  // the shooter has gone
+  world_.vacate(8);  // the shooter has gone
   zpracuj_utoky();
   EXPECT_EQ(loss(h), 100);
   EXPECT_EQ(h->kdo_postrelil, -1);

@@ -301,7 +301,7 @@ TEST_F(Targets, SearchSkipsWhatCannotBeATarget) {
     EXPECT_EQ(zkus_nekam_utocit(*me), nullptr) << c.what;
     MaxAttackRange = 37;
     hexes[15][23].jedn = nullptr;
-    jednotky[2] = nullptr;
+    world_.vacate(2);
   }
   // A unit of no enemy side is a candidate with a rating of its own.
   TKQHuman* friendly = soldier(1, 2, 23, 15);

@@ -167,7 +167,8 @@ TEST_F(LasersTest, ProcessLinksWithinRangeWhenBothReady) {
     EXPECT_EQ(total_lasers(), c.linked ? c.distance - 1 : 0);
     Unlink_DoubleLaser(*a);
     EXPECT_EQ(total_lasers(), 0);
-    jednotky[1] = jednotky[2] = nullptr;
+    world_.vacate(1);
+    world_.vacate(2);
   }
 }
 

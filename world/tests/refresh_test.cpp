@@ -145,6 +145,8 @@ TEST_F(RefreshTest, RampartsGiveTheirBonusesAndTheFortTakesTheBarracksOnes) {
   };
   for (const Case& c : cases) {
     Multiplayer = c.multi;
+    world_.vacate(1);  // the last case's units, freed with the world
+    world_.vacate(2);
     init_unit_table();
     TKQBuilding* b = building(c.kind, 1, 1);
     TKQHuman* h = person(1, 1, 1, 2);

@@ -46,7 +46,7 @@ TEST_F(UnitGrid, OffersTheUnitsWithinTheDistanceInNumberOrderOnce) {
   std::uniform_int_distribution<std::int32_t> xd(-20, kHexRowWidth + 20), yd(-20, kHexRows + 20);
   constexpr std::int32_t kUnits = 3000;
   for (std::int32_t n = 1; n <= kUnits; ++n) at(n, xd(rng), yd(rng));
-  jednotky[17] = nullptr;  // a free number in between
+  w_.vacate(17);  // a free number in between
   unitgrid_build();
   ASSERT_TRUE(unitgrid_current());
   std::uniform_int_distribution<std::int32_t> rd(0, 60);
