@@ -3,7 +3,8 @@
 #   scripts/setup.sh run    install, build the release programs, run zarn_client
 #   scripts/setup.sh test   install, check the layers, build with assertions and release (which
 #                           writes the scenario sums), run every test
-#                           (each alone, then every test program whole) and fuzz target briefly
+#                           (each alone, then every test program whole) and fuzz target briefly,
+#                           and compare the scenario sums of the clang build with the release's
 #   scripts/setup.sh build  install and build the release programs only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -105,6 +106,30 @@ write_release_sums() {
   build/game/scenario_sums build/scenario_sums.txt
 }
 
+# The same scenes played by the clang build of the fuzz preset (with its
+# address and undefined-behaviour checks) must give the release build's
+# checksums byte for byte: game state depends on no compiler.  Sets
+# clang_sums_failed and clang_sums_summary.
+clang_sums_failed=0
+clang_sums_summary=""
+compare_clang_sums() {
+  local out=build/fuzz/scenario_sums.txt
+  rm -f "$out"
+  # The undefined-behaviour checks report and go on: a report fails too.
+  if ! build/fuzz/game/scenario_sums "$out" >build/fuzz/scenario_sums.log 2>&1 \
+     || grep -q 'runtime error' build/fuzz/scenario_sums.log; then
+    tail -30 build/fuzz/scenario_sums.log
+    clang_sums_summary="the clang build's scenario_sums FAILED (log build/fuzz/scenario_sums.log)"
+    clang_sums_failed=1
+  elif ! cmp -s "$out" build/scenario_sums.txt; then
+    clang_sums_summary="the clang build's checksums DIFFER from the release build's ($out, build/scenario_sums.txt)"
+    clang_sums_failed=1
+  else
+    clang_sums_summary="the clang build's checksums equal the release build's"
+  fi
+  echo "scenario sums: $clang_sums_summary"
+}
+
 # Runs the tests of the debug build and ends with one plain summary line.
 run_tests() {
   local log=build/debug/ctest.log status=0
@@ -117,9 +142,11 @@ run_tests() {
   echo
   echo "Layer check: $layer_summary"
   echo "Fuzz targets: $fuzz_targets ran $fuzz_seconds s each, $fuzz_failed failed${fuzz_failed_names:+:$fuzz_failed_names}"
+  echo "Scenario sums: $clang_sums_summary"
   echo "Tests: $summary"
   echo "Whole test programs: $whole_programs ran, $whole_failed failed"
-  if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ] || [ "$layer_failed" -ne 0 ] || [ "$whole_failed" -ne 0 ]; then
+  if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ] || [ "$layer_failed" -ne 0 ] || [ "$whole_failed" -ne 0 ] \
+     || [ "$clang_sums_failed" -ne 0 ]; then
     echo "RESULT: FAILED"
     exit 1
   fi
@@ -145,6 +172,7 @@ case "${1:-}" in
     cmake --build --preset release -j "$jobs"
     write_release_sums
     run_fuzzers
+    compare_clang_sums
     run_tests
     ;;
   *)
