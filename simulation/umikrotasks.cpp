@@ -34,7 +34,6 @@ bool not_redirected(char kind) {
 
 // `leaving`: fromunit is about to be freed, so nothing may keep pointing at it.
 [[gnu::noinline]] void reassign_human(TKQHuman& h, TKQUnit* fromunit, TKQUnit* tounit, bool leaving) {
-  if (h.je_cilem == fromunit) h.je_cilem = nullptr;
   if (h.Tamer == fromunit) {
     const TKQVehicle* mastodon = world::Unit_is_mastodont(fromunit) ? world::as_vehicle(fromunit) : nullptr;
     if (tounit != nullptr && world::get_class(h) == world::class_tiger) {
@@ -83,12 +82,14 @@ inline void reassign_unit(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::s
   if (u.cilcinnosti == fromunit) u.cilcinnosti = tounit;
   if (u.AttackTarget == fromunit) u.AttackTarget = tounit;
   if (u.transport == fromunit) u.transport = tounit;
+  // Any live unit can be a healer's patient, a mastodon too.
+  if (u.je_cilem == fromunit) u.je_cilem = nullptr;
   // The class from the record: FTyp holds GetType from construction on,
   // and the scan saves the virtual call on every unit.
   const std::uint8_t type = u.FTyp;
   if (type == world::typ_human) {
     auto& h = static_cast<TKQHuman&>(u);
-    if (h.je_cilem == fromunit || h.Tamer == fromunit || h.domovx == -1) reassign_human(h, fromunit, tounit, leaving);
+    if (h.Tamer == fromunit || h.domovx == -1) reassign_human(h, fromunit, tounit, leaving);
   }
   // Most lists name no such unit: they are only read here.
   const tukol* t = u.ukol;

@@ -293,6 +293,12 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
         part = nullptr;
         if (w != nullptr && w != u) destroy_unit(w, false);
       }
+    } else if (vehicle != nullptr && Unit_is_Behemoth(vehicle->BehemothWeapons[1])) {
+      // A weapon part destroyed on its own leaves its behemoth's list: at the
+      // end of a game the table order destroys a captured behemoth, which took
+      // a new number, after its parts.
+      for (TKQVehicle*& part : vehicle->BehemothWeapons[1]->BehemothWeapons)
+        if (part == vehicle) part = nullptr;
     }
 
     if (u->placed) {

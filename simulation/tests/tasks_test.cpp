@@ -191,6 +191,8 @@ TEST_F(Tasks, ReassignRedirectsTargetsHomesAndTamers) {
   auto* gun = unit<TKQVehicle>();
   gun->AttackTarget = x;
   behemoth->BehemothWeapons[3] = gun;
+  auto* mount = unit<TKQVehicle>();  // a mastodon a healer of x treats
+  mount->je_cilem = x;
 
   reassign_tasks(x, y, "");
   EXPECT_EQ(h->cilcinnosti, y);
@@ -201,6 +203,7 @@ TEST_F(Tasks, ReassignRedirectsTargetsHomesAndTamers) {
   EXPECT_EQ(tiger->Tamer, y);
   EXPECT_EQ(ape->Tamer, x);  // only a tiger follows a replacement
   EXPECT_EQ(gun->AttackTarget, y);
+  EXPECT_EQ(mount->je_cilem, nullptr);
   for (std::int32_t side = 1; side <= 8; ++side) EXPECT_EQ(ai::regenemies[side]->obj, y) << side;
   EXPECT_EQ(ai::regenemies[0]->obj, x) << "the enemies of sides 1 to 8 follow";
   ai::init_regjobs();
@@ -269,6 +272,7 @@ TEST_F(Tasks, ReassignMatchesModelOnRandomTables) {
       u->cilcinnosti = some();
       u->AttackTarget = some();
       u->transport = some();
+      u->je_cilem = some();
       u->domovx = pick(3) == 0 ? -1 : 5;
       u->domovy = pick(2) == 0 ? from->cislo : 3;
       std::vector<T> list;
@@ -276,7 +280,6 @@ TEST_F(Tasks, ReassignMatchesModelOnRandomTables) {
       set(u, list);
       auto* h = as_human(u);
       if (h != nullptr) {
-        h->je_cilem = some();
         h->Tamer = some();
         h->povolani = pick(2) == 0 ? class_tiger : 1;
       }
@@ -286,10 +289,10 @@ TEST_F(Tasks, ReassignMatchesModelOnRandomTables) {
       m.cil = moved(u->cilcinnosti);
       m.attack = moved(u->AttackTarget);
       m.transport = moved(u->transport);
+      m.je_cilem = u->je_cilem == from ? nullptr : u->je_cilem;
       m.domovx = u->domovx;
       m.domovy = u->domovy;
       if (h != nullptr) {
-        m.je_cilem = h->je_cilem == from ? nullptr : h->je_cilem;
         m.tamer = h->Tamer;
         if (h->Tamer == from) {
           if (to != nullptr && h->povolani == class_tiger)
@@ -318,7 +321,7 @@ TEST_F(Tasks, ReassignMatchesModelOnRandomTables) {
     std::vector<Model> before(units.size());
     for (std::size_t i = 0; i < units.size(); ++i)
       if (jednotky[units[i]->cislo] != units[i]) {
-        before[i] = {units[i]->cilcinnosti, units[i]->AttackTarget, units[i]->transport, nullptr, nullptr,
+        before[i] = {units[i]->cilcinnosti, units[i]->AttackTarget, units[i]->transport, units[i]->je_cilem, nullptr,
                      units[i]->domovx, units[i]->domovy, list(units[i])};
         want[i] = before[i];
       }
@@ -333,15 +336,13 @@ TEST_F(Tasks, ReassignMatchesModelOnRandomTables) {
       EXPECT_EQ(u->domovx, m.domovx);
       EXPECT_EQ(u->domovy, m.domovy);
       EXPECT_EQ(list(u), m.tasks);
-      if (auto* h = as_human(u); h != nullptr && jednotky[u->cislo] == u) {
-        EXPECT_EQ(h->je_cilem, m.je_cilem);
-        EXPECT_EQ(h->Tamer, m.tamer);
-      }
+      EXPECT_EQ(u->je_cilem, m.je_cilem);
+      if (auto* h = as_human(u); h != nullptr && jednotky[u->cislo] == u) EXPECT_EQ(h->Tamer, m.tamer);
     }
     for (TKQUnit* u : units) {
       destroy_unit_tasks(u);
-      if (auto* h = as_human(u)) h->je_cilem = h->Tamer = nullptr;
-      u->cilcinnosti = u->AttackTarget = u->transport = nullptr;
+      if (auto* h = as_human(u)) h->Tamer = nullptr;
+      u->cilcinnosti = u->AttackTarget = u->transport = u->je_cilem = nullptr;
       jednotky[u->cislo] = u;
     }
   }

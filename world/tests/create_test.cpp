@@ -6,6 +6,7 @@
 #include "world/tests/create_fixture.h"
 #include "testing/recording_view.h"
 #include "world/ubases.h"
+#include "world/udestroy.h"
 #include "world/uexp.h"
 #include "world/hexgeom.h"
 #include "world/umikrodata_grass.h"
@@ -575,6 +576,24 @@ TEST_F(Create, BehemothGetsNineWeaponPartsTurnedToItsFacing) {
   make_building(30, 20, kBasicLab);
   EXPECT_EQ(CreateBehemoth(31, 21, 0, 2), nullptr);
   EXPECT_EQ(errormesg, "Cannot create on another object!");
+}
+
+TEST_F(Create, APartDestroyedOnItsOwnLeavesItsBehemoth) {
+  TKQVehicle* b = CreateBehemoth(20, 15, 1, 2);
+  ASSERT_NE(b, nullptr) << errormesg;
+  TKQUnit* part = b->BehemothWeapons[3];
+  destroy_unit(part, false);
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(b->BehemothWeapons[i] == nullptr, i == 3) << i;
+
+  // A capture gives the behemoth a number after its parts': the end of the
+  // game destroys the parts first, and the behemoth's own destruction, which
+  // reads its list, comes after them.
+  const std::int32_t n = FindFreeUnitSlot();
+  jednotky[b->cislo] = nullptr;
+  jednotky[n] = b;
+  b->cislo = std::int16_t(n);
+  destroy_game_structures();
+  for (std::int32_t i = 1; i <= n; ++i) EXPECT_EQ(jednotky[i], nullptr) << i;
 }
 
 // ---- Buildings ----------------------------------------------------------------------
