@@ -101,6 +101,9 @@ bool can_create_vehicle(tvehiclecreate& cr) {
   for (int i = 0; i <= 6; ++i)
     if (invalid_or_bordering_hex(c.x + dxh[i], c.y + dyh[i])) return refuse("Vehicle out of map!");
   cr.nbuderidic = nullptr;
+  // A loaded vehicle comes back where it stood, beside the units that stood
+  // next to it (the people are placed only after the whole stream).
+  if (loading) return true;
 
   const char* refusal = nullptr;
   const std::uint8_t size = defvehicles.chassis[cr.chas].unit_size;

@@ -4,6 +4,7 @@
 
 #include "foundation/exception.h"
 #include "simulation/gameengine.h"
+#include "simulation/umikroactions_place.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame.h"
 #include "testing/scenario.h"
@@ -155,6 +156,29 @@ TEST(MapStream, LoadedGameGoesOnAsTheGameStraight) {
     while (first < straight.size() && game.sums()[first] == straight[first]) ++first;
     EXPECT_EQ(first, straight.size()) << name << ": checksums part at tick " << first + 1;
   }
+}
+
+// Units stand side by side in play where no new one may be made: a loaded
+// vehicle comes back next to the vehicle that stood beside it.
+TEST(MapStream, VehiclesSideBySideBothComeBack) {
+  zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3, .relief = 0});
+  game.add("vehicle 1 at 10,10 chassis 1 engine 1 control 3 weapon 3\n"
+           "vehicle 2 at 20,20 chassis 3 engine 1 control 3 weapon 5\n");
+  world::TKQUnit* moved = world::jednotky[2];
+  simulation::remove_unit_correctly(moved, 1);
+  moved->xs = 10 + world::dxh[1];
+  moved->ys = 10 + world::dyh[1];
+  simulation::place_unit_correctly(moved, 1);
+  game.run(5);
+  const std::int32_t crc = simulation::DebugCRC();
+  const MapBytes saved = saves::save_map_bytes("map.bin2");
+
+  fresh_world();
+  saves::load_map_bytes("map.bin2", saved);
+  EXPECT_EQ(units_now(), 2);
+  ASSERT_NE(world::jednotky[2], nullptr);
+  EXPECT_EQ(world::hexes[10 + world::dyh[1]][10 + world::dxh[1]].jedn, world::jednotky[2]);
+  EXPECT_EQ(simulation::DebugCRC(), crc);
 }
 
 }  // namespace
