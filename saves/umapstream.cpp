@@ -581,7 +581,9 @@ void rebuild_world() {
     if (jednotky[i] != nullptr) phases[std::size_t(i)] = {jednotky[i]->nfazi, jednotky[i]->faze};
   for (std::int32_t i = 1; i <= last; ++i)
     if (TKQHuman* h = as_human(jednotky[i])) {
-      if (h->placed && h->jeuvnitr == nullptr) simulation::place_unit_correctly(h, 1);
+      // Without sight: the range is known only after the refresh, and
+      // update_all recounts every unit's sight.
+      if (h->placed && h->jeuvnitr == nullptr) simulation::place_unit_correctly(h, 0);
       update_human_parameters(*h);
     }
   for (std::int32_t i = 1; i <= last; ++i)

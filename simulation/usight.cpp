@@ -451,7 +451,9 @@ struct UnitSight {
   std::int32_t x, y, dohl1, dohl2, cfogu, detekce;
 };
 bool unit_sight(const TKQUnit* obj, std::uint8_t add, UnitSight& s) {
-  if (obj == nullptr || obj->dohled == -1 || obj->strana > 8) return false;
+  // While a map loads the sight ranges are not known yet; the recount
+  // after the load gives every unit its sight.
+  if (obj == nullptr || obj->dohled == -1 || obj->strana > 8 || world::loading) return false;
   s.detekce = 0;
   if (add) {
     const world::TKQHuman* h = world::as_human(obj);

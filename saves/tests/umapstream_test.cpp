@@ -200,6 +200,32 @@ simulation::TDebriefingItem item(std::uint16_t humans, std::vector<simulation::T
 
 // The effects in flight, the wind, the numbered groups, the objectives and
 // the debriefing go through a stream and come back.
+// Units that see nothing, not even their own hex: a mastodon without a rider
+// and a dying man.  The load explores no hex for them.
+TEST(MapStream, SightlessUnitsExploreNoHexOnLoad) {
+  zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3, .relief = 0});
+  game.add("vehicle 3 at 10,10 chassis 31 engine 2 control 3 weapon 61\n"
+           "human 2 at 25,20 class 1 health 200\n");
+  game.run(2);
+  ASSERT_EQ(world::jednotky[1]->dohled, -1);
+  ASSERT_EQ(world::jednotky[2]->dohled, -1);
+  const auto fog = [] {
+    std::vector<std::uint8_t> v;
+    for (const world::thex& h : world::map->hex_store) v.push_back(h.fog);
+    return v;
+  };
+  const std::vector<std::uint8_t> before = fog();
+  const MapBytes saved = saves::save_map_bytes("map.bin2");
+
+  fresh_world();
+  saves::load_map_bytes("map.bin2", saved);
+  for (std::int32_t n : {1, 2}) {
+    const world::TKQUnit& u = *world::jednotky[n];
+    EXPECT_EQ(world::hexes[u.ys][u.xs].fog, 0) << "unit " << n;
+  }
+  EXPECT_TRUE(fog() == before);
+}
+
 TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
   zarn_testing::Scenario game({.width = 30, .height = 20, .seed = 3});
   game.add("human 1 at 10,10 class 1\nhuman 1 at 12,10 class 2\nhuman 2 at 20,10 class 1");
