@@ -301,7 +301,8 @@ void place_unit_extra_correctly(TKQUnit* unit, std::uint8_t sight) {
   if (building) Look_units_in_sight(nullptr, unit->xs, unit->ys, 0, 4);
   unit->placed = true;
   place_unit_correctly(unit, sight);
-  if (building) Look_units_in_sight(nullptr, unit->xs, unit->ys, 1, 4);
+  // The building itself is left out: its sight is on the map already.
+  if (building) Look_units_in_sight(unit, unit->xs, unit->ys, 1, 4);
 }
 
 void remove_unit_extra_correctly(TKQUnit* unit, std::uint8_t sight) {

@@ -382,7 +382,7 @@ void remove_unit_from_map(TKQUnit& u) {
       }
     }
     building->nuvnitr = 0;
-    building->dohled = 0;
+    // The range stays until the sight is taken back below.
     release_builder(*building);
     if (building->base > 0 && building->base <= nbases && bases[building->base] != nullptr &&
         bases[building->base]->depot == building)

@@ -18,6 +18,7 @@
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "testing/recording_view.h"
+#include "testing/scenario.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -678,6 +679,27 @@ TEST_F(Sight, BuildingsCratesAndEnemiesReportComingIntoSight) {
   fogobj_reset_all();
   remove_unit(depot, 1);
   depot->tvar = nullptr;
+}
+
+// Buildings made and destroyed where a man looks: each building's sight
+// counts once, as a recount gives it, and the destruction takes all of it
+// back and gives the man his view again.
+TEST(SightOfBuildings, CountsOnceAndLeavesWithTheBuilding) {
+  zarn_testing::Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  game.add("human 1 at 20,12 class 1\n");
+  const auto weights = [] {
+    std::vector<std::array<std::int32_t, 9>> w;
+    for (const thex& h : map->hex_store) w.push_back(h.jakvidet);
+    return w;
+  };
+  const auto man_only = weights();
+  std::vector<TKQUnit*> made = game.add("building 1 at 12,10 type 1\n"
+                                        "building 1 at 26,14 type 4\n");
+  const auto with_buildings = weights();
+  reset_LOS();
+  EXPECT_TRUE(weights() == with_buildings) << "a recount gives the weights of the placements";
+  for (TKQUnit* b : made) destroy_unit(b, false);
+  EXPECT_TRUE(weights() == man_only) << "only the man's sight is left";
 }
 
 }  // namespace
