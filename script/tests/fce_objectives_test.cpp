@@ -1,11 +1,15 @@
 // The built-ins of mission objectives, hints and map change, through the
 // script rig.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "foundation/global.h"
 #include "foundation/globaldec.h"
+#include "foundation/pak.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "saves/uloadmission.h"
@@ -146,7 +150,31 @@ TEST(VelmHints, NothingOutsideCampaigns) {
   EXPECT_EQ(m.rig.reports(), std::vector<std::string>{});
 }
 
+// A profiles folder and profile of the test's own, for the temporary saves
+// of a map change.
+struct OwnProfile {
+  OwnProfile()
+      : root(std::filesystem::temp_directory_path() / ("zarn_mapchange_" + std::to_string(::getpid()))),
+        old_profiles(foundation::ProfilesPath),
+        old_profile(world::RealProfile) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "UserProfiles" / "Tester");
+    foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath((root / "UserProfiles").string()));
+    world::RealProfile = u"Tester";
+  }
+  ~OwnProfile() {
+    foundation::ProfilesPath = old_profiles;
+    world::RealProfile = old_profile;
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  std::filesystem::path root;
+  std::string old_profiles;
+  std::u16string old_profile;
+};
+
 TEST(VelmMapChange, ChangeMapLeavesARequest) {
+  const OwnProfile profile;
   struct Case {
     const char* mission;
     const char* request;
