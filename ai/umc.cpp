@@ -91,6 +91,14 @@ tlist** kind_list(std::int32_t slot, std::int32_t which) {
   }
 }
 
+// Takes a unit out of the unit copy of an attack or patrol record.  The
+// start copies only the placed units of the registry's side, so a unit the
+// commander holds beyond those (another side's, one inside a building or
+// vehicle) was never in it.
+void drop_from_copy(std::int32_t slot, std::int32_t unit) {
+  if (tlist** l = kind_list(slot, 0)) opatrne_seber_jednotku(*l, unit);
+}
+
 void raise2(std::int32_t event, std::int32_t p1, std::int32_t p2) { script::VELM_event2(event, p1, p2); }
 
 // The values of a script value taken as a list: none gives none, a single
@@ -315,7 +323,7 @@ void suspend_unit(world::TKQUnit* unit, std::int32_t slot) {
   if (c.typ == mc_base) {
     vyrad_z_tasku(number, c.tasks);
   } else if (c.typ == mc_attack || c.typ == mc_patrol) {
-    if (tlist** l = kind_list(slot, 0)) seber_jednotku(*l, number);
+    drop_from_copy(slot, number);
   } else if (c.typ == mc_registry) {
     MC_CHECK(false, "Mc - internal error 7.");
   }
@@ -575,7 +583,7 @@ bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which) {
       if (c.typ == mc_base) {
         vyrad_z_tasku(unit, c.tasks);
       } else if (c.typ == mc_attack || c.typ == mc_patrol) {
-        if (tlist** l = kind_list(slot, 0)) seber_jednotku(*l, unit);
+        drop_from_copy(slot, unit);
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "ai/tests/mc_lists.h"
 #include "ai/umc.h"
 #include "ai/umc_attack.h"
+#include "ai/umc_move.h"
 #include "ai/umc_patrol.h"
 #include "ai/umc_registry.h"
 #include "foundation/exception.h"
@@ -335,6 +336,56 @@ TEST(McAttackAssignment, VanishedRegistryEndsWithOwnIdAndMinusOne) {
   EXPECT_TRUE(g.events.has({script::SE_McAttackDone, id, -1}));
   EXPECT_FALSE(exist_mc(id));
   EXPECT_EQ(a->macro, 0);
+}
+
+// A unit the commander holds but did not copy at its start (another side's,
+// or one on no hex) leaves it like any other: by script or to a commander of
+// higher priority, while the copy keeps the units it has.
+TEST(McAttackPatrolUnits, AHeldUnitOutsideTheCopyLeavesWithoutAnError) {
+  struct Case {
+    const char* name;
+    std::uint8_t kind;
+    bool other_side;  // else on no hex
+    bool by_script;   // else taken by a commander of higher priority
+  };
+  const Case cases[] = {
+      {"attack, other side, removed", mc_attack, true, true},
+      {"attack, other side, taken", mc_attack, true, false},
+      {"attack, on no hex, removed", mc_attack, false, true},
+      {"patrol, other side, taken", mc_patrol, true, false},
+      {"patrol, on no hex, removed", mc_patrol, false, true},
+      {"patrol, on no hex, taken", mc_patrol, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Game g;
+    world::TKQHuman* own = g.w.human(1, 10, 10);
+    world::TKQHuman* odd = k.other_side ? g.w.human(2, 12, 10) : g.w.human(1);
+    tlist* units = ints({own->cislo, odd->cislo});
+    const std::int32_t id = k.kind == mc_attack ? builtin_McAttack(5, g.regid, nullptr, units)
+                                                : builtin_McPatrol(5, g.regid, nullptr, units);
+    plist_destroy(units);
+    ASSERT_GT(id, 0);
+    const std::int32_t slot = id & 255;
+    ASSERT_EQ(odd->macro, id);
+    tlist** copy = k.kind == mc_attack ? &mc[std::size_t(slot)].att->units : &mc[std::size_t(slot)].pat->units;
+    ASSERT_FALSE(is_in_plist(odd->cislo, *copy));
+    std::int32_t taker = 0;
+    if (k.by_script) {
+      EXPECT_NO_THROW(EXPECT_TRUE(RemoveMcUnit(slot, odd->cislo, 0)));
+      EXPECT_EQ(odd->macro, 0);
+    } else {
+      tlist* one = ints({odd->cislo});
+      EXPECT_NO_THROW(taker = builtin_McMove(9, one, nullptr, nullptr));
+      plist_destroy(one);
+      EXPECT_EQ(odd->macro, taker);
+      EXPECT_TRUE(is_in_mc(slot, odd->cislo)) << "remembered in susp";
+    }
+    EXPECT_FALSE(can_use_unit(id, odd->cislo));
+    EXPECT_TRUE(can_use_unit(id, own->cislo));
+    EXPECT_TRUE(is_in_plist(own->cislo, *copy));
+    EXPECT_EQ(plist_length(*copy), 1);
+  }
 }
 
 TEST(McPatrolAssignment, IdleUnitsPatrolAndAnEnemyIsReportedEachRefresh) {
