@@ -565,8 +565,16 @@ bool RemoveMcUnit(std::int32_t slot, std::int32_t unit, std::int32_t which) {
   if (!is_in_mc(slot, unit)) return false;
   ZARN_ASSERT(u != nullptr, kModule);
   if (u == nullptr) return false;
-  MC_CHECK(u->macro > 0, "Mc - internal error 16.");
-  if (u->macro <= 0) return false;
+  if (u->macro <= 0) {
+    // A remembered unit whose holder let it go to no one (a claimant of
+    // priority -128 never gets it back, a move commander drops a unit that
+    // cannot become ready): only its number in susp is left to remove.
+    const std::int32_t i = find_entry(c.susp.get(), c.nsusp, unit);
+    MC_CHECK(i >= 0, "Mc - internal error 16.");
+    if (i < 0) return false;
+    remove_at(*c.susp, c.nsusp, i);
+    return true;
+  }
   if (u->macro != c.id) {
     const std::int32_t i = find_entry(c.susp.get(), c.nsusp, unit);
     MC_CHECK(i >= 0, "Mc - internal error 13.");

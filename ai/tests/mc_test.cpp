@@ -200,6 +200,38 @@ TEST_F(McTest, TickRunsRegistriesFirstThenByPriority) {
   EXPECT_EQ(slots(Mc_tick_order()), (std::vector<std::int32_t>{9, 4, 0, 5, 2}));
 }
 
+TEST_F(McTest, RemovingARememberedUnitThatNobodyHoldsForgetsIt) {
+  struct Case {
+    const char* name;
+    std::uint8_t kind;   // of the claimant
+    bool close_holder;   // else the holder releases the unit by script
+  };
+  const Case cases[] = {
+      {"custom, holder closed", mc_custom, true},
+      {"base, holder releases", mc_base, false},
+      {"skirmish, holder closed", mc_skirmish, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    init_mc();
+    U(3)->macro = 0;
+    const std::int32_t holder = create(mc_custom, 5, {3, 4});
+    const std::int32_t claimant = create(k.kind, -128, {3, 4});
+    const std::int32_t slot = claimant & 255;
+    if (k.close_holder)
+      close_mc(holder);
+    else
+      RemoveMcUnit(holder & 255, 3, 0);
+    ASSERT_EQ(U(3)->macro, 0) << "a claimant of -128 never gets it back";
+    ASSERT_TRUE(is_in_mc(slot, 3));
+    EXPECT_NO_THROW(EXPECT_TRUE(RemoveMcUnit(slot, 3, 0)));
+    EXPECT_FALSE(is_in_mc(slot, 3));
+    EXPECT_FALSE(RemoveMcUnit(slot, 3, 0)) << "no longer its unit";
+    EXPECT_EQ(U(3)->macro, 0);
+    EXPECT_EQ(mc[std::size_t(slot)].nsusp, 1) << "unit 4 stays remembered";
+  }
+}
+
 TEST_F(McTest, CustomCommanderHoldsUntilRemoved) {
   const std::int32_t id = create(mc_custom, 0, {4, 5});
   EXPECT_TRUE(Mc_tick_order().empty());  // it is never run
