@@ -439,6 +439,8 @@ void reg_get_unit(world::TKQUnit* unit) {
       return;
     }
     suspend_unit(unit, hs);
+    // No longer the holder's: free while the take event runs.
+    unit->macro = 0;
     simulation::destroy_unit_tasks(unit);
   }
   std::int32_t event = 0;
@@ -449,7 +451,10 @@ void reg_get_unit(world::TKQUnit* unit) {
     default: MC_CHECK(false, "Mc - internal error 18.");
   }
   if (event != 0) raise2(event, id, unit->cislo);
-  // The event's script may have closed the commander meanwhile.
+  // The event's script may have given the unit to another commander
+  // meanwhile: it stays with that one.
+  if (unit->macro > 0 && unit->macro != id) return;
+  // Or it may have closed the commander.
   if (!exist_mc(id) || !c.units || c.nunits >= kMcUnits) {
     activate_unit_anywhere(unit);
     return;

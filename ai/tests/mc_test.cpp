@@ -310,6 +310,43 @@ TEST_F(McTest, TakeEventThatClosesTheCommanderLeavesTheUnitFree) {
   EXPECT_EQ(U(30)->macro, 0);
 }
 
+TEST_F(McTest, TakeEventThatGivesTheUnitElsewhereLeavesItThere) {
+  struct Case {
+    const char* name;
+    std::int8_t prior;  // of the commander the handler gives the unit to
+    bool held;          // the unit had a weaker holder before the pass
+  };
+  const Case cases[] = {
+      {"stronger, free unit", 20, false},
+      {"weaker, free unit", 1, false},
+      {"stronger, taken from a weaker holder", 20, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    destroy_mcs();
+    init_mc();
+    U(30)->macro = 0;
+    const std::int32_t weak = k.held ? create(mc_custom, 0, {30}) : 0;
+    const std::int32_t def = create(mc_defend, 5);
+    const std::int32_t other = create(mc_base, k.prior);
+    // The script's handler of the take event hands the unit to another commander.
+    struct Giver : script::EventWatcher {
+      explicit Giver(std::int32_t slot) : slot(slot) { script::AddEventWatcher(this); }
+      ~Giver() override { script::RemoveEventWatcher(this); }
+      void event_raised(std::int32_t, const std::int32_t*, std::size_t) override { AddMcUnit(slot, 30, 0); }
+      std::int32_t slot;
+    } giver(other & 255);
+    const std::int32_t slot = def & 255;
+    init_get_unit(slot);
+    EXPECT_NO_THROW(reg_get_unit(U(30)));
+    done_get_unit(slot);
+    EXPECT_EQ(U(30)->macro, other);
+    EXPECT_TRUE(can_use_unit(other, 30));
+    EXPECT_FALSE(can_use_unit(def, 30)) << "not in two commanders at once";
+    if (k.held) EXPECT_TRUE(is_in_mc(weak & 255, 30));
+  }
+}
+
 TEST_F(McTest, UnitEventsReachTheirCommanders) {
   create(mc_skirmish, 0, {40});
   EXPECT_NO_THROW(Mc_expire(*U(40)));  // reaches the skirmish commander
