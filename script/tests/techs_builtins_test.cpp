@@ -198,6 +198,16 @@ TEST(VelmTechs, PartListsAndTechnologyQueries) {
   });
 }
 
+TEST(VelmTechs, ConstructableRefusesPartsOutsideTheirTables) {
+  VelmRig rig(kWorld);
+  expect_values(rig, {
+      {"[Constructable(101, 1, 1, 1), Constructable(-2, 1, 1, 1)]", "[0,0]"},
+      {"[Constructable(1, 6, 1, 1), Constructable(1, 1, 6, 1), Constructable(1, 1, -1, 1)]", "[0,0,0]"},
+      {"[Constructable(1, 1, 1, 201), Constructable(1, 1, 1, -3), Constructable(2147483647, 1, 1, 1)]",
+       "[0,0,0]"},
+  });
+}
+
 TEST(VelmTechs, TurretListsWeaponsForFixedDefence) {
   VelmRig rig(kWorld);
   const auto* turret = as_building(jednotky[4]);
