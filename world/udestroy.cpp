@@ -133,6 +133,16 @@ void release_builder(TKQBuilding& b) {
   destroy_unit(z, false);
 }
 
+// Every base that has the building for its depot loses it: taken off the
+// map, a depot's own base number is cleared while its base still names it.
+void remove_bases_of(TKQBuilding& b) {
+  for (std::int32_t k = nbases; k >= 1; --k)
+    if (k <= nbases && bases[k] != nullptr && bases[k]->depot == &b) {
+      b.base = std::int16_t(k);
+      remove_base(b);
+    }
+}
+
 }  // namespace
 
 TKQHuman* VytvorMrtvolku(const TKQHuman& p) {
@@ -191,7 +201,8 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     TKQUnit* u = obj;
     if (u == nullptr) return;
 
-    if (u->DeadUnit) {
+    // A body that a script put on the map leaves it as any unit does.
+    if (u->DeadUnit && !u->placed) {
       clear_slot(u->cislo, u);
       release_faces(u->cislo);
       if (TKQHuman* h = as_human(u)) free_portrait(*h);
@@ -209,7 +220,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     TKQVehicle* const vehicle = as_vehicle(u);
     TKQBuilding* const building = as_building(u);
 
-    if (CreateDeadUnit && simulation::GameRunning && !edit_mode && human != nullptr) {
+    if (CreateDeadUnit && !u->DeadUnit && simulation::GameRunning && !edit_mode && human != nullptr) {
       if (human->strana == ktery_hrac) {
         VytvorMrtvolku(*human);
         simulation::DialogLog(nullptr, foundation::LangGetString(385) + u": " + Get_jmeno(human->jmeno.str()),
@@ -311,6 +322,22 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     } else if (vehicle != nullptr && vehicle->driver != nullptr) {
       if (TKQHuman* d = as_human(vehicle->driver)) d->jeuvnitr = nullptr;
       vehicle->driver = nullptr;
+    } else if (building != nullptr) {
+      // Off the map: its occupants, off the map too, leave it, and a base
+      // that still has it for its depot loses it.
+      const std::int32_t n = building->nuvnitr < 16 ? building->nuvnitr : 16;
+      for (std::int32_t i = 1; i <= n; ++i) {
+        TKQUnit* occupant = building->uvnitr[i];
+        building->uvnitr[i] = nullptr;
+        if (TKQHuman* p = as_human(occupant))
+          p->jeuvnitr = nullptr;
+        else if (occupant != nullptr)
+          destroy_unit(occupant, false);
+      }
+      building->nuvnitr = 0;
+      if (TKQHuman* z = as_human(building->zednik); z != nullptr && z->jeuvnitr == building) z->jeuvnitr = nullptr;
+      building->zednik = nullptr;
+      remove_bases_of(*building);
     }
 
     view().zrus_zvuky_jednotky(u);
@@ -384,9 +411,7 @@ void remove_unit_from_map(TKQUnit& u) {
     building->nuvnitr = 0;
     // The range stays until the sight is taken back below.
     release_builder(*building);
-    if (building->base > 0 && building->base <= nbases && bases[building->base] != nullptr &&
-        bases[building->base]->depot == building)
-      remove_base(*building);
+    remove_bases_of(*building);
   }
 
   if (!off_map) simulation::remove_unit_extra_correctly(&u, 1);

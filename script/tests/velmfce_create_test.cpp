@@ -16,6 +16,7 @@
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
+#include "world/ubases.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
@@ -278,6 +279,69 @@ TEST_F(VelmCreate, RemoveDestroyAndKill) {
             "[1000,0,0,0,1,0,1,0,0]");
   EXPECT_EQ(world::unit_by_number(2), nullptr);
   EXPECT_GE(count("obj_draw_jednotka_opustila_mapu 2"), 1);
+}
+
+// A depot taken off the map keeps its base; destroyed, it leaves no base
+// that names it, and a building made afterwards finds its base among the
+// living.
+TEST_F(VelmCreate, DestroyingADepotOffTheMapRemovesItsBase) {
+  const TKQUnit* depot = world::unit_by_number(2);
+  ASSERT_GE(world::nbases, 1);
+  EXPECT_EQ(run("r := [RemoveUnit(2), DestroyUnit(2)]; InitBc; bc_type := 4; uc_side := 1;"
+                " a := CreateAndPlaceBuildingXYD(20, 14, 0);"),
+            "[1,1]");
+  EXPECT_EQ(world::unit_by_number(2), nullptr);
+  for (std::int32_t k = 1; k <= world::nbases; ++k)
+    if (world::bases[k] != nullptr) EXPECT_NE(world::bases[k]->depot, depot) << k;
+}
+
+// Taken off the map and put back, the depot's own base number is cleared
+// while its base still names it; destroyed, it leaves no base naming it.
+TEST_F(VelmCreate, DestroyingADepotPutBackRemovesEveryBaseItHeads) {
+  const TKQUnit* depot = world::unit_by_number(2);
+  EXPECT_EQ(run("r := [RemoveUnit(2), PlaceUnitXY(2, 20, 10, false), DestroyUnit(2)]; InitBc; bc_type := 4;"
+                " uc_side := 1; a := CreateAndPlaceBuildingXYD(20, 14, 0);"),
+            "[1,1,1]");
+  for (std::int32_t k = 1; k <= world::nbases; ++k)
+    if (world::bases[k] != nullptr) EXPECT_NE(world::bases[k]->depot, depot) << k;
+}
+
+// People seated in a building taken off the map stay off the map when it is
+// destroyed, inside nothing.
+TEST_F(VelmCreate, DestroyingABuildingOffTheMapLetsItsOccupantsGo) {
+  const std::int32_t a = unplaced_human(), b = unplaced_human();
+  ASSERT_TRUE(script::PlaceHumanInUnit(a, 2));
+  ASSERT_TRUE(script::PlaceHumanInUnit(b, 2));
+  ASSERT_TRUE(script::RemoveUnit(2));
+  ASSERT_TRUE(script::DestroyUnit(2));
+  for (const std::int32_t n : {a, b}) {
+    const world::TKQHuman* h = world::as_human(world::unit_by_number(n));
+    ASSERT_NE(h, nullptr) << n;
+    EXPECT_EQ(h->jeuvnitr, nullptr) << n;
+    EXPECT_FALSE(h->placed) << n;
+  }
+}
+
+// A dead body that a script puts on the map and kills leaves the map when
+// its record is freed.
+TEST_F(VelmCreate, APlacedDeadBodyKilledLeavesTheMap) {
+  EXPECT_EQ(run("r := KillUnit(1);"), "1000");
+  const auto body_number = [] {
+    for (std::int32_t n = 1; n <= world::njednotek; ++n)
+      if (const TKQUnit* u = world::unit_by_number(n); u != nullptr && u->DeadUnit) return n;
+    return 0;
+  };
+  ASSERT_TRUE(rig_.game().run_until([&] { return body_number() != 0; }, 600));
+  const std::int32_t n = body_number();
+  const TKQUnit* body = world::unit_by_number(n);
+  ASSERT_TRUE(script::PlaceUnitXY(n, 8, 8, false));
+  ASSERT_TRUE(body->placed);
+  EXPECT_GT(script::KillUnit(n), 0);
+  EXPECT_TRUE(rig_.game().run_until([&] { return world::unit_by_number(n) == nullptr; }, 600));
+  rig_.game().run(2);
+  for (std::int32_t y = world::map->hminy; y <= world::map->hmaxy; ++y)
+    for (std::int32_t x = world::map->hminx[std::size_t(y)]; x <= world::map->hmaxx[std::size_t(y)]; ++x)
+      EXPECT_NE(world::hexes[y][x].jedn.get(), body) << x << "," << y;
 }
 
 TEST_F(VelmCreate, RemovingADriverEmptiesHisVehicle) {
