@@ -198,8 +198,6 @@ simulation::TDebriefingItem item(std::uint16_t humans, std::vector<simulation::T
   return d;
 }
 
-// The effects in flight, the wind, the numbered groups, the objectives and
-// the debriefing go through a stream and come back.
 // Units that see nothing, not even their own hex: a mastodon without a rider
 // and a dying man.  The load explores no hex for them.
 TEST(MapStream, SightlessUnitsExploreNoHexOnLoad) {
@@ -226,6 +224,8 @@ TEST(MapStream, SightlessUnitsExploreNoHexOnLoad) {
   EXPECT_TRUE(fog() == before);
 }
 
+// The effects in flight, the wind, the numbered groups, the objectives and
+// the debriefing go through a stream and come back.
 TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
   zarn_testing::Scenario game({.width = 30, .height = 20, .seed = 3});
   game.add("human 1 at 10,10 class 1\nhuman 1 at 12,10 class 2\nhuman 2 at 20,10 class 1");

@@ -1,15 +1,11 @@
 // The built-ins of mission objectives, hints and map change, through the
 // script rig.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "foundation/global.h"
 #include "foundation/globaldec.h"
-#include "foundation/pak.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "saves/uloadmission.h"
@@ -17,6 +13,7 @@
 #include "script/velmfunctions.h"
 #include "script/velmobjectives.h"
 #include "simulation/udebrief.h"
+#include "testing/profile_folder.h"
 #include "testing/velm_rig.h"
 #include "world/udatstr_globals.h"
 
@@ -150,31 +147,9 @@ TEST(VelmHints, NothingOutsideCampaigns) {
   EXPECT_EQ(m.rig.reports(), std::vector<std::string>{});
 }
 
-// A profiles folder and profile of the test's own, for the temporary saves
-// of a map change.
-struct OwnProfile {
-  OwnProfile()
-      : root(std::filesystem::temp_directory_path() / ("zarn_mapchange_" + std::to_string(::getpid()))),
-        old_profiles(foundation::ProfilesPath),
-        old_profile(world::RealProfile) {
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "UserProfiles" / "Tester");
-    foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath((root / "UserProfiles").string()));
-    world::RealProfile = u"Tester";
-  }
-  ~OwnProfile() {
-    foundation::ProfilesPath = old_profiles;
-    world::RealProfile = old_profile;
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  std::filesystem::path root;
-  std::string old_profiles;
-  std::u16string old_profile;
-};
-
 TEST(VelmMapChange, ChangeMapLeavesARequest) {
-  const OwnProfile profile;
+  // The temporary saves of a map change go to a profile of the test's own.
+  const zarn_testing::ScopedProfileFolder profile("zarn_mapchange_");
   struct Case {
     const char* mission;
     const char* request;
