@@ -362,11 +362,8 @@ void register_production() {
   enter("Constructable", [](tvalue& r, tvelm_args& a) {
     // A part number outside its table makes no vehicle.
     const auto& parts = world::defvehicles;
-    const auto within = [](std::int32_t n, std::int32_t high) { return n >= 1 && n <= high; };
-    if (!within(a.i[0], std::int32_t(decltype(parts.chassis)::high)) ||
-        !within(a.i[1], std::int32_t(decltype(parts.engines)::high)) ||
-        !within(a.i[2], std::int32_t(decltype(parts.controls)::high)) ||
-        !within(a.i[3], std::int32_t(decltype(parts.weapons)::high)))
+    if (!decltype(parts.chassis)::in_range(a.i[0]) || !decltype(parts.engines)::in_range(a.i[1]) ||
+        !decltype(parts.controls)::in_range(a.i[2]) || !decltype(parts.weapons)::in_range(a.i[3]))
       return set_bool(r, false);
     std::int32_t reason = 0;
     set_bool(r, world::je_mozne_tohle_vozidlo(a.i[0], a.i[1], a.i[2], a.i[3], nullptr, reason));
