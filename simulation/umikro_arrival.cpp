@@ -499,13 +499,14 @@ void enter_building(TKQHuman& h, TKQBuilding& b) {
     reassign_tasks(&u, &b, "");
     if (u.placed) {
       h.jeuvnitr = &b;
-      world::update_unit_parameters(u);
+      world::update_human_parameters(h);
       u.smer = static_cast<std::uint8_t>((b.smer + 3) % 6);
     }
-    if (b.placed) {
-      remove_unit(&b, 0);
-      place_unit(&b, 0);
-    }
+    // Occupants change the building's sight range: its sight is taken back
+    // at the old range and given at the new one.
+    if (b.placed) remove_unit(&b, 1);
+    if (u.placed) world::update_building_parameters(b);
+    if (b.placed) place_unit(&b, 1);
     u.selected = 0;
     if (b.selected != 0 && u.strana != world::ktery_hrac) select_only(b);
     script::VELM_event2(script::SE_EnterBuilding, b.cislo, u.cislo);

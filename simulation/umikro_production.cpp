@@ -13,6 +13,7 @@
 #include "simulation/umikro_work.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
+#include "simulation/usight.h"
 #include "simulation/uupgrades.h"
 #include "simulation/uwounds.h"
 #include "world/ubases.h"
@@ -122,11 +123,12 @@ void start(TKQUnit& u, std::int32_t activity, std::int32_t faze, std::int32_t nf
   u.novacinnost = true;
 }
 
-// Lifted off the map, refreshed and put back.
+// Lifted off the map with its sight, refreshed and put back: the sight
+// follows a range the refresh changes.
 void replace_building(TKQBuilding& b) {
-  if (b.placed) remove_unit(&b, 0);
+  if (b.placed) remove_unit(&b, 1);
   world::update_building_parameters(b);
-  if (b.placed) place_unit(&b, 0);
+  if (b.placed) place_unit(&b, 1);
 }
 
 // Every occupant whose first task is '[' (he works here) loses it.
@@ -723,8 +725,11 @@ void driver_out(TKQVehicle& v, TKQBuilding& r) {
     d->jeuvnitr = &r;
     d->xs = r.xs;
     d->ys = r.ys;
-    world::update_unit_parameters(*d);
+    world::update_human_parameters(*d);
+    // Without its driver the vehicle may see otherwise.
+    if (v.placed) rozhledni_se_correctly(&v, 0);
     world::update_vehicle_parameters(v);
+    if (v.placed) rozhledni_se_correctly(&v, 1);
     replace_building(r);
   } else {
     Vystup_z_vozidla(&v);

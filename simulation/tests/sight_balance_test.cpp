@@ -1,0 +1,157 @@
+// Sight weights of real play against a recount: people enter and leave a
+// factory, a guardhouse, an earthwork and a pillbox, a factory sends a made
+// vehicle out with one of its workers as the driver, and a driven vehicle is
+// recycled, its driver kept inside the factory.  After every tick
+// the weights of every hex must be what reset_LOS counts from nothing; the
+// game goes on from the recount, so each tick's drift is its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "simulation/usight.h"
+#include "testing/scenario_book.h"
+#include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
+
+namespace {
+
+using namespace world;
+using zarn_testing::Scenario;
+using zarn_testing::SceneOrder;
+using zarn_testing::TestWorld;
+
+std::vector<std::array<std::int32_t, 9>> weights() {
+  std::vector<std::array<std::int32_t, 9>> w;
+  for (const thex& h : map->hex_store) w.push_back(h.jakvidet);
+  return w;
+}
+
+// Hexes whose weights a recount changes.
+std::int32_t drift() {
+  const auto before = weights();
+  simulation::reset_LOS();
+  const auto after = weights();
+  std::int32_t n = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) n += before[i] != after[i] ? 1 : 0;
+  return n;
+}
+
+std::int32_t occupants(std::int32_t unit) {
+  const TKQBuilding* b = as_building(jednotky[unit]);
+  return b != nullptr ? b->nuvnitr : -1;
+}
+
+struct Play {
+  const char* name;
+  std::string units;
+  std::vector<SceneOrder> orders;
+  std::int32_t ticks;
+  // Buildings (unit numbers) that must have had occupants and be empty at the end.
+  std::vector<std::int32_t> emptied;
+  // Vehicles with a driver at the end.
+  std::int32_t driven;
+};
+
+void PrintTo(const Play& p, std::ostream* os) { *os << p.name; }
+
+// A stockade with stock, an assembly hall (2) and two sun collectors.
+const std::string kBase =
+    "building 1 at 12,10 type 1\n"
+    "stock 1 cans 1000 oil 1000 veverovo 200\n"
+    "building 1 at 24,10 type 4\n"
+    "building 1 at 14,20 type 26\n"
+    "building 1 at 20,20 type 26\n";
+
+std::int32_t driven_vehicles() {
+  std::int32_t n = 0;
+  for (std::int32_t i = 1; i <= njednotek; ++i)
+    if (const TKQVehicle* v = as_vehicle(jednotky[i]); v != nullptr && v->placed && v->driver != nullptr) ++n;
+  return n;
+}
+
+std::string parts(const char* p) { return std::string(" part:") + p; }
+
+const std::vector<Play>& plays() {
+  static const std::vector<Play> all = {
+      // Mechanics enter an assembly hall; it makes a vehicle that the first
+      // of them drives out; the other two leave one after the other.
+      {"factory",
+       kBase +
+           "human 1 at 24,12 class 3\n"  // 5..7 mechanics
+           "human 1 at 23,14 class 3\n"
+           "human 1 at 25,14 class 3\n",
+       {{2, '>', 'D', {5, 6, 7}, TestWorld::on_unit(2)},
+        {150, '>', 'j', {2}, parts("0001,0002,0001,0002,")},
+        {700, '>', 'u', {6}, ""},
+        {750, '>', 'u', {7}, ""}},
+       900,
+       {2},
+       1},
+      // A mechanic boards a vehicle that then drives into the empty assembly
+      // hall to be recycled: he stays inside, and leaves later.
+      {"recycling",
+       kBase +
+           "vehicle 1 at 24,7 chassis 1 engine 2 control 1 weapon 2\n"  // 5
+           "human 1 at 28,5 class 3\n",                                  // 6 the driver
+       {{2, '>', 'D', {6}, TestWorld::on_unit(5)},
+        {150, '>', 'Q', {5}, TestWorld::on_unit(2)},
+        {600, '>', 'u', {6}, ""}},
+       800,
+       {2},
+       0},
+      // Soldiers and a sniper man a guardhouse, an earthwork and a pillbox
+      // and leave them again; the sniper leaves the guardhouse first.
+      {"ramparts",
+       "building 1 at 12,10 type 1\n"   // 1 stockade
+       "building 1 at 24,10 type 5\n"   // 2 guardhouse
+       "building 1 at 32,18 type 30\n"  // 3 earthwork
+       "building 1 at 18,22 type 31\n"  // 4 pillbox
+       "human 1 at 24,13 class 5\n"     // 5 sniper
+       "human 1 at 22,14 class 1\n"     // 6..8 soldiers
+       "human 1 at 30,22 class 1\n"
+       "human 1 at 16,25 class 1\n",
+       {{2, '>', 'D', {5, 6}, TestWorld::on_unit(2)},
+        {2, '>', 'D', {7}, TestWorld::on_unit(3)},
+        {2, '>', 'D', {8}, TestWorld::on_unit(4)},
+        {300, '>', 'u', {5}, ""},
+        {320, '>', 'u', {7, 8}, ""},
+        {400, '>', 'u', {6}, ""}},
+       600,
+       {2, 3, 4},
+       0},
+  };
+  return all;
+}
+
+class SightBalance : public testing::TestWithParam<Play> {};
+
+TEST_P(SightBalance, WeightsEqualARecountAfterEveryTick) {
+  const Play& p = GetParam();
+  Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  game.add(p.units);
+  for (const SceneOrder& o : p.orders) game.order(o.tick, o.type, o.code, o.units, o.tail);
+  ASSERT_EQ(drift(), 0) << "at the start";
+  std::vector<std::int32_t> most(p.emptied.size(), 0);
+  for (std::int32_t t = 1; t <= p.ticks; ++t) {
+    game.run(1);
+    for (std::size_t i = 0; i < p.emptied.size(); ++i) most[i] = std::max(most[i], occupants(p.emptied[i]));
+    const std::int32_t n = drift();
+    ASSERT_EQ(n, 0) << "hexes off the recount after tick " << t;
+  }
+  for (std::size_t i = 0; i < p.emptied.size(); ++i) {
+    EXPECT_GT(most[i], 0) << "unit " << p.emptied[i] << " was never entered";
+    EXPECT_EQ(occupants(p.emptied[i]), 0) << "unit " << p.emptied[i] << " still has occupants";
+  }
+  EXPECT_EQ(driven_vehicles(), p.driven);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, SightBalance, testing::ValuesIn(plays()),
+                         [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.name); });
+
+}  // namespace
