@@ -344,8 +344,12 @@ void remote_step(TKQVehicle& v) {
 
 void task_step(TKQUnit& u, const Typed& t) {
   if (u.activity != act_none) return;
-  if (unit_ready_plus(u) || (u.ukol != nullptr && one_of(first_task_kind(u), kinds_without_readiness))) {
+  if (unit_ready_plus(u)) {
     pln_ukol(&u);
+    return;
+  }
+  if (u.ukol != nullptr && one_of(first_task_kind(u), kinds_without_readiness)) {
+    pln_ukol_unready(&u, kinds_without_readiness);
     return;
   }
   TKQHuman* h = t.h;

@@ -493,9 +493,9 @@ bool zkontroluj_aktualnost_ukolu(TKQUnit* unit) {
   }
 }
 
-void pln_ukol(TKQUnit* unit) {
-  if (unit == nullptr) return;
-  TKQUnit& u = *unit;
+namespace {
+
+void drop_invalid_tasks(TKQUnit& u) {
   while (u.ukol != nullptr && !zkontroluj_aktualnost_ukolu(&u)) {
     u.plan = 0;
     u.Expire = 0;
@@ -505,6 +505,9 @@ void pln_ukol(TKQUnit* unit) {
     }
     remove_first_task(&u, false);
   }
+}
+
+void act_on_tasks(TKQUnit& u) {
   if (building_of(u) != nullptr) {
     pln_ukol_v_budove(u);
     return;
@@ -516,6 +519,21 @@ void pln_ukol(TKQUnit* unit) {
   }
   if (!convert_first_task(u) || u.ukol == nullptr) return;
   act_on_first_task(u);
+}
+
+}  // namespace
+
+void pln_ukol(TKQUnit* unit) {
+  if (unit == nullptr) return;
+  drop_invalid_tasks(*unit);
+  act_on_tasks(*unit);
+}
+
+void pln_ukol_unready(TKQUnit* unit, std::string_view kinds) {
+  if (unit == nullptr) return;
+  drop_invalid_tasks(*unit);
+  if (unit->ukol == nullptr || kinds.find(unit->ukol->druh) == std::string_view::npos) return;
+  act_on_tasks(*unit);
 }
 
 }  // namespace simulation

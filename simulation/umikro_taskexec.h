@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "simulation/umikro_arrival.h"
 #include "simulation/umikro_going.h"
@@ -53,6 +54,11 @@ inline constexpr std::uint8_t typ_selfdestruction = 22;
 // Runs the executor for an idle unit: drops invalid tasks, then acts on
 // the first one.
 void pln_ukol(world::TKQUnit* unit);
+// The executor for an idle unit that is not ready (a person inside a
+// vehicle, asleep or unfit), which acts only on tasks of `kinds`: it drops
+// invalid tasks as pln_ukol does and acts only when the first task left
+// is of one of them.
+void pln_ukol_unready(world::TKQUnit* unit, std::string_view kinds);
 
 // True when the unit has no task or its first task is still valid.  May
 // update the task (a timed wait stores its start tick, a crate trip its

@@ -9,6 +9,7 @@
 
 #include "simulation/umikrotasks.h"
 #include "testing/scenario.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -80,5 +81,39 @@ TEST_P(BoardingAnEmptyVehicle, TwoRunsGiveTheSameChecksums) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, BoardingAnEmptyVehicle, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The hexes that point at the unit.
+std::int32_t hexes_of(const TKQUnit* u) {
+  std::int32_t n = 0;
+  for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
+    for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) n += hexes[y][x].jedn == u ? 1 : 0;
+  return n;
+}
+
+// A driver told first to do what a person in a vehicle may do without being
+// ready, but he cannot (self-destruct, empty a building, unload cargo,
+// leave a remote vehicle), and then to go somewhere: the first task is
+// dropped, he stays inside and the vehicle takes him there.
+TEST(DriverInsideAVehicle, GoesOnlyWithTheVehicleAfterATaskHeCannotDo) {
+  for (const unsigned char first : {'K', 'u', 'J', 'n'}) {
+    SCOPED_TRACE(std::string("first order ") + char(first));
+    Scenario game({.width = 48, .height = 32, .seed = 1221, .relief = 0});
+    game.add("human 1 at 12,12 class 1\n"
+             "vehicle 1 at 12,12 chassis 1 engine 2 control 1 weapon 3\n");
+    const TKQHuman* h = as_human(jednotky[1]);
+    const TKQVehicle* v = as_vehicle(jednotky[2]);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->driver, h);
+    game.order(5, '>', first, {1});
+    game.order(5, '+', 'M', {1}, TestWorld::to_hex(30, 12));
+    for (std::int32_t t = 1; t <= kTicks; ++t) {
+      game.run(1);
+      if (h->jeuvnitr == v && hexes_of(h) == 0) continue;
+      ADD_FAILURE() << "tick " << t << ": the driver left the vehicle or a mark on the map";
+      break;
+    }
+    EXPECT_EQ(vzdalenost(v->xs, v->ys, 30, 12), 0) << "the vehicle stands at " << v->xs << "," << v->ys;
+  }
+}
 
 }  // namespace
