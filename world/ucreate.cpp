@@ -448,7 +448,15 @@ TKQVehicle* create_vehicle(const tvehiclecreate& cr) {
   if (v->driver != nullptr) {
     v->strana = v->driver->strana;
     unitgrid_note(*v);
-    if (auto* d = as_human(v->driver)) d->jeuvnitr = v;
+    if (auto* d = as_human(v->driver)) {
+      // The person found on the vehicle's ground gets in: his body, marks
+      // and sight leave the map, and a step he was taking ends.
+      if (d->placed && d->jeuvnitr == nullptr && !loading) {
+        simulation::remove_unit_correctly(d, 1);
+        d->activity = 0;
+      }
+      d->jeuvnitr = v;
+    }
   }
 
   view().priprav_obrazky_vozidla(v);

@@ -1,9 +1,10 @@
 // Sight weights of real play against a recount: people enter and leave a
 // factory, a guardhouse, an earthwork and a pillbox, a factory sends a made
-// vehicle out with one of its workers as the driver, and a driven vehicle is
-// recycled, its driver kept inside the factory.  After every tick
-// the weights of every hex must be what reset_LOS counts from nothing; the
-// game goes on from the recount, so each tick's drift is its own.
+// vehicle out with one of its workers as the driver, a driven vehicle is
+// recycled, its driver kept inside the factory, and a vehicle is made with
+// its driver in it.  After every tick the weights of every hex must be what
+// reset_LOS counts from nothing; the game goes on from the recount, so each
+// tick's drift is its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +126,15 @@ const std::vector<Play>& plays() {
        600,
        {2, 3, 4},
        0},
+      // A vehicle made where a person stands takes him in as its driver;
+      // it drives off with him.
+      {"made_with_driver",
+       "human 1 at 30,20 class 1\n"  // 1 the driver
+       "vehicle 1 at 30,20 chassis 1 engine 2 control 1 weapon 3\n",
+       {{5, '>', 'M', {2}, TestWorld::to_hex(44, 20)}},
+       300,
+       {},
+       1},
   };
   return all;
 }
