@@ -3,6 +3,8 @@
 #include "foundation/global.h"
 #include "render/panx.h"
 #include "simulation/ugame.h"
+#include "simulation/ureplay.h"
+#include "world/udatstr_globals.h"
 
 namespace frontend {
 
@@ -25,6 +27,8 @@ void TGameScreen::Done() {
 
 void TGameScreen::StartSavedCampaign(const std::string& file_name, bool force_answer) {
   simulation::LoadSavedCampaign(file_name, foundation::VideoCurrentAnswer, force_answer);
+  // The loaded mission plays the waiting replay or starts its recording.
+  simulation::ReplayStartMission(world::mission_name);
 }
 
 void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window) {

@@ -38,7 +38,8 @@ class TGameScreen : public TDXForm {
   void Done() override;
 
   // Starts the mission that follows the campaign save file (a save name +
-  // ".txt") with VideoCurrentAnswer as the answer.
+  // ".txt") with VideoCurrentAnswer as the answer, then plays the waiting
+  // replay or starts the recording.
   void StartSavedCampaign(const std::string& file_name, bool force_answer);
 
   TGameWindow* GameWindow = nullptr;

@@ -14,6 +14,7 @@
 #include "render/panx_desktop.h"
 #include "saves/ucampaignsave.h"
 #include "script/velmglobaldata.h"
+#include "simulation/ureplay.h"
 
 extern "C" {
 #include <lua.h>
@@ -495,6 +496,18 @@ int kq_seq_finish(lua_State*) {
   return 0;
 }
 
+// KQ_ENABLE_REPLAY(flag): new games are recorded or not.
+int kq_enable_replay(lua_State* L) {
+  simulation::ReplayEnabled = lua_toboolean(L, 1) != 0;
+  return 0;
+}
+
+// KQ_SET_REPLAY_FN(file): the replay played at the next mission start.
+int kq_set_replay_fn(lua_State* L) {
+  simulation::ReplayFilename = LUA_ToANSIString(L, 1);
+  return 0;
+}
+
 void (*g_previous_reset)() = nullptr;
 
 void reset_hook() {
@@ -508,6 +521,8 @@ void SSeqRegister() {
   if (!LUAScript) return;
   LUAScript->RegFunc("KQ_SEQ_RUN", kq_seq_run);
   LUAScript->RegFunc("KQ_SEQ_FINISH", kq_seq_finish);
+  LUAScript->RegFunc("KQ_ENABLE_REPLAY", kq_enable_replay);
+  LUAScript->RegFunc("KQ_SET_REPLAY_FN", kq_set_replay_fn);
 }
 
 void SSeqInit() {

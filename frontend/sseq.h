@@ -138,7 +138,8 @@ void SeqTick();
 // Frees a running sequence (without its callback).
 void SeqFree();
 
-// Lua: KQ_SEQ_RUN(element id, file, callback text) and KQ_SEQ_FINISH().
+// Lua: KQ_SEQ_RUN(element id, file, callback text), KQ_SEQ_FINISH(), and
+// the replay switches KQ_ENABLE_REPLAY(flag) and KQ_SET_REPLAY_FN(file).
 void SSeqRegister();
 // Module start and end: the interface reset frees a running sequence.
 void SSeqInit();

@@ -1,8 +1,10 @@
 // The cut-scene player: parsing, slots, the frame step, keys and branches,
-// sounds waited for on the sound clock, and KQ_SEQ_RUN from Lua.
+// sounds waited for on the sound clock, KQ_SEQ_RUN from Lua, and the
+// replay switches.
 #include "frontend/tests/seqcamp_fixture.h"
 
 #include "script/velmglobaldata.h"
+#include "simulation/ureplay.h"
 
 namespace frontend::testing {
 namespace {
@@ -256,6 +258,41 @@ TEST_F(SeqCampTest, LuaRunsASequenceOnAnElementAndItsCallbackAtTheEnd) {
   Lua("KQ_SEQ_RUN(9999, 'cut/intro.seq', '')");
   EXPECT_EQ(SequenceFile, nullptr);
   EXPECT_EQ(g_reports, (std::vector<std::string>{"KQ_SEQ_RUN: Unable to find Element with ID <9999>"}));
+}
+
+// The replay switches: the flag by Lua's truth rule, the name as text (a
+// value that is no text or number names none), neither touching the other.
+TEST_F(SeqCampTest, LuaSwitchesReplayRecordingAndNamesTheReplayToPlay) {
+  const struct {
+    const char* call;
+    bool enabled_before;
+    bool enabled;
+    const char* file;
+  } cases[] = {
+      {"KQ_ENABLE_REPLAY(true)", false, true, "before"},
+      {"KQ_ENABLE_REPLAY(1)", false, true, "before"},
+      {"KQ_ENABLE_REPLAY(0)", false, true, "before"},
+      {"KQ_ENABLE_REPLAY('')", false, true, "before"},
+      {"KQ_ENABLE_REPLAY(false)", true, false, "before"},
+      {"KQ_ENABLE_REPLAY(nil)", true, false, "before"},
+      {"KQ_ENABLE_REPLAY()", true, false, "before"},
+      {"KQ_SET_REPLAY_FN('__Am/01/26 03 07 09 05 01 - 0')", true, true, "__Am/01/26 03 07 09 05 01 - 0"},
+      {"KQ_SET_REPLAY_FN(12)", false, false, "12"},
+      {"KQ_SET_REPLAY_FN('one\\0two')", false, false, "one"},
+      {"KQ_SET_REPLAY_FN({})", true, true, ""},
+      {"KQ_SET_REPLAY_FN(true)", false, false, ""},
+      {"KQ_SET_REPLAY_FN()", true, true, ""},
+  };
+  for (const auto& c : cases) {
+    simulation::ReplayEnabled = c.enabled_before;
+    simulation::ReplayFilename = "before";
+    Lua(c.call);
+    EXPECT_EQ(simulation::ReplayEnabled, c.enabled) << c.call;
+    EXPECT_EQ(simulation::ReplayFilename, c.file) << c.call;
+  }
+  EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+  simulation::ReplayEnabled = false;
+  simulation::ReplayFilename.clear();
 }
 
 TEST_F(SeqCampTest, DeletedTargetAndInterfaceResetLeaveNoDanglingPlayer) {
