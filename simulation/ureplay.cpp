@@ -265,7 +265,14 @@ void ReplayStartMission(const std::string& mission_name) {
   if (!ReplayFilename.empty()) {
     const std::string name = ReplayFilename;
     ReplayFilename.clear();
-    ReplaySystem.Load(name);
+    try {
+      ReplaySystem.Load(name);
+    } catch (...) {
+      // The last game's recording, saved at its close, is not saved again
+      // at this mission's close.
+      ReplaySystem.NewGame(false, mission_name);
+      throw;
+    }
     ReplayPlaying = true;
     ReplaySystem.NewGame(false, mission_name);
     return;

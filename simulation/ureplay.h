@@ -129,7 +129,8 @@ extern std::string ReplayFilename;  // replay to play at the next start; cleared
 // ReplayPlaying is in simulation/u_msg.h.
 
 // The front-end's step after a mission is loaded: play ReplayFilename when
-// set, else start recording (when ReplayEnabled) with the start lines.
+// set, else start recording (when ReplayEnabled) with the start lines.  A
+// replay that cannot be played raises as Load does, and nothing is recorded.
 void ReplayStartMission(const std::string& mission_name);
 
 // The order interpreter's record of every executed message.

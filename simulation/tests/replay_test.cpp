@@ -185,6 +185,41 @@ TEST_F(ReplayTest, SeedLinesLongerThanAMessageAreSplitAndLoseNoSeed) {
   }
 }
 
+// A replay that cannot be played raises at the start, and the mission's
+// close writes no second copy of the game recorded before.
+TEST_F(ReplayTest, UnplayableReplayAtTheStartLeavesNothingToSaveAtTheClose) {
+  const struct {
+    const char* name;
+    const char* bytes;  // nullptr: no file
+  } cases[] = {{"Other/missing", nullptr}, {"Other/damaged", "no zlib stream"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_ / "Replays");
+    ReplayEnabled = true;
+    ReplayStartMission("Skirmish");
+    ReplayAddMessage("000012>+0001 0002 ", false);
+    ReplaySave();
+    const auto files = [&] {
+      std::vector<std::string> names;
+      for (const fs::directory_entry& e : fs::directory_iterator(root_ / "Replays" / "Skirmish"))
+        names.push_back(e.path().filename().string());
+      return names;
+    };
+    ASSERT_EQ(files().size(), 1u);
+    if (c.bytes != nullptr) {
+      fs::create_directories(root_ / "Replays" / "Other");
+      write_replay(c.name, c.bytes);
+    }
+
+    ReplayFilename = c.name;
+    EXPECT_THROW(ReplayStartMission("Skirmish"), foundation::Exception);
+    EXPECT_FALSE(ReplayPlaying);
+    EXPECT_FALSE(ReplaySystem.FEnabled);
+    ReplaySave();
+    EXPECT_EQ(files().size(), 1u) << "the close saved the last game again";
+  }
+}
+
 TEST_F(ReplayTest, StartLineWithAMalformedSeedRefusesTheWholeFile) {
   const char* bad[] = {"E&R1;2;x;4;", "E&R1; 2 ;", "E&R;;;99999999999;"};
   for (const char* line : bad) {
