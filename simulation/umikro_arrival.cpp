@@ -668,6 +668,10 @@ bool push_or_board(TKQUnit& u, std::int32_t) {
     return true;
   }
   if (v->out_of_fuel) {
+    if (v->velikost != 3 && v->velikost != 4) {  // only these sizes can be pushed
+      drop(u);
+      return true;
+    }
     if (!world::je_za(u, *v)) return false;
     zacni_tlacit(u, *v);
     if (world::ActiveUnit == &u && t->druh == 't' && v->strana == u.strana) {

@@ -163,6 +163,10 @@ void no_material(TKQBuilding& b, std::int32_t text_ms) {
 
 void produce(TKQBuilding& b) {  // 'j'
   tukol& t = *b.ukol;
+  if (const std::int32_t w = t.param2 / 256; w != 0 && !world::defvehicles.weapons.in_range(w)) {
+    remove_first_task(&b, true);  // no such weapon: nothing is made or paid
+    return;
+  }
   b.crchassis = t.param1 % 256;
   b.crengine = t.param1 / 256;
   b.crcontrol = t.param2 % 256;
@@ -275,11 +279,14 @@ void upgrade(TKQBuilding& b) {  // 'b'
   const std::int32_t p1 = t.param1;
   const world::tdefbuilding* def = world::building_def(b.druh);
   if (def != nullptr && def->upgraded_to != -1) {
-    std::int32_t new_type = 0;
-    if (!lab_kind(def->kind))
-      new_type = world::find_building(def->upgraded_to, b.narod);
-    else if (p1 != 255)
-      new_type = world::find_building(p1, b.narod);
+    // A kind the nation has no building of is no upgrade: the task goes
+    // and nothing is paid or changed.
+    const std::int32_t new_kind = lab_kind(def->kind) ? p1 : def->upgraded_to;
+    const std::int32_t new_type = world::try_find_building(new_kind, b.narod);
+    if (new_type == 0 || world::try_find_building(def->upgraded_to, b.narod) == 0) {
+      remove_first_task(&b, false);
+      return;
+    }
     world::TMaterial discount{};
     if (world::odecti_cenu_budovy(new_type, b.base, discount)) {
       world::upgrade_building(&b, p1);

@@ -21,6 +21,7 @@
 #include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/tests/create_fixture.h"
+#include "world/udestroy.h"
 #include "world/ugameinit_tech.h"
 #include "world/umikrodata_grass.h"
 #include "world/upower.h"
@@ -194,6 +195,38 @@ TEST_F(Arrival, RepairStartsOnlyOnAVehicleShortOfFullHealth) {
     arrival_actions(*mech, 0);
     EXPECT_EQ(kinds(*mech), c.tasks_after);
     EXPECT_EQ(mech->activity, c.activity);
+  }
+}
+
+TEST_F(Arrival, PushingStartsBehindASizeThreeOrFourVehicleAndIsRefusedForOtherSizes) {
+  struct Case {
+    std::int32_t chassis;
+    std::string tasks_after;
+    std::int32_t activity;
+  } cases[] = {
+      {create_test::kLarge, ",", act_push_vehicle},  // size 4, the man on its back hex
+      {create_test::kCar, "", act_none},             // size 1 cannot be pushed
+      {create_test::kHuge, "", act_none},            // size 5 neither
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chassis);
+    TKQVehicle* v = make_vehicle(20, 20, c.chassis);
+    v->out_of_fuel = true;
+    // Three steps against the facing: the back hex of a size-4 vehicle.
+    const int back = (v->smer + 3) % 6;
+    std::int32_t x = v->xs, y = v->ys;
+    for (int k = 0; k < 3; ++k) {
+      x = nx(x, back);
+      y = ny(y, back);
+    }
+    TKQHuman* h = man(x, y);
+    give(*h, 't', v);
+    arrival_actions(*h, 0);
+    EXPECT_EQ(kinds(*h), c.tasks_after);
+    EXPECT_EQ(h->activity, c.activity);
+    destroy_unit_tasks(h);
+    TKQUnit* gone[] = {h, v};
+    for (TKQUnit*& u : gone) destroy_unit(u, false, true);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "testing/recording_view.h"
 #include "world/tests/create_fixture.h"
 #include "world/ubases.h"
+#include "world/udestroy.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
@@ -275,6 +276,37 @@ TEST_F(Production, WeaponChangeRequestQueuesAtTheFactoryAndWaits) {
   EXPECT_EQ(kinds(turret), "");
   ASSERT_EQ(g_hints.size(), 1u);
   EXPECT_EQ(g_hints[0].second, 3000);
+}
+
+TEST_F(Production, WeaponOutsideTheTableIsNeitherMadeNorFitted) {
+  TKQBuilding* f = make_building(14, 10, kFactory);
+  TKQBuilding* turret = make_building(18, 10, create_test::kBunker);
+  const auto armed = turret->zbran;
+  for (const std::int32_t weapon : {201, 255, 4000}) {
+    SCOPED_TRACE(weapon);
+    fill_stock(100, 50, 50);
+    // A weapon change: the request reaches the factory, which refuses it.
+    tukol* w = give(turret, 'W', 0, weapon * 256);
+    w->cilobj = f;
+    production_task(*turret);
+    ASSERT_EQ(kinds(f), "j");
+    production_task(*f);
+    if (f->activity == act_factory_construct) {  // without the refusal: fit it
+      f->faze = f->nfazi;
+      work_activity_closing(*f);
+    }
+    EXPECT_EQ(kinds(f), "");
+    EXPECT_EQ(f->activity, act_none);
+    work_activity_step(*turret);
+    EXPECT_EQ(turret->activity, act_none);
+    EXPECT_EQ(turret->zbran, armed);
+    // A vehicle with that weapon.
+    give(f, 'j', car_p1(), car_p2() % 256 + weapon * 256);
+    production_task(*f);
+    EXPECT_EQ(kinds(f), "");
+    EXPECT_EQ(f->activity, act_none);
+    EXPECT_EQ(stock().mats, (parray<std::int32_t, 1, 3>{{100, 50, 50}}));
+  }
 }
 
 // ---- Cancelling and pausing production ---------------------------------------------------
@@ -626,6 +658,37 @@ TEST_F(Production, UpgradeIsPaidAndBuiltAgain) {
   EXPECT_EQ(b->zavazeni, 4);
   EXPECT_EQ(stock().mats[1], 10);
   EXPECT_EQ(kinds(b), "");
+}
+
+TEST_F(Production, UpgradeToAKindTheNationLacksIsDroppedAndChangesNothing) {
+  defbuildings.buildings[create_test::kUpgradeTarget].material = {{30, 0, 0}};
+  struct Case {
+    const char* what;
+    std::int32_t type, upgraded_to, param1;
+  } cases[] = {
+      {"laboratory extension of a kind nobody has", create_test::kLab, 7, 15},
+      {"laboratory extension 'none'", create_test::kLab, 7, 255},
+      {"laboratory whose next kind the nation lacks", create_test::kLab, 8, 11},
+      {"building whose next kind the nation lacks", create_test::kUpgradeSource, 36, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    defbuildings.buildings[std::size_t(c.type)].upgraded_to = c.upgraded_to;
+    TKQBuilding* b = make_building(14, 10, c.type);
+    fill_stock(100, 0, 0);
+    const std::int32_t activity = b->activity;
+    const std::uint8_t ext1 = b->druh1, ext2 = b->druh2;
+    give(b, 'b', c.param1);
+    production_task(*b);
+    EXPECT_EQ(kinds(b), "");
+    EXPECT_EQ(b->druh, c.type);
+    EXPECT_EQ(b->druh1, ext1);
+    EXPECT_EQ(b->druh2, ext2);
+    EXPECT_EQ(b->activity, activity);
+    EXPECT_EQ(stock().mats[1], 100);
+    TKQUnit* gone = b;
+    destroy_unit(gone, false, true);
+  }
 }
 
 TEST_F(Production, RebuildWaitsForTheOccupantsThenPaysLessTheDismantling) {
