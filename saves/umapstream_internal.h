@@ -81,8 +81,9 @@ void finish_ref();
 // the requester (0 for none), resolved after finish_ref.
 void add_serve_ref(world::TKQUnit* unit, std::int32_t requester);
 
-// The number written for a referenced unit: its `cislo`, 0 for none.
-inline std::int32_t ref_number(const world::TKQUnit* u) { return u != nullptr ? u->cislo : 0; }
+// The number written for a referenced unit: its `cislo`, 0 for none and
+// for a unit outside the unit table (a crate of the crate list is -1).
+inline std::int32_t ref_number(const world::TKQUnit* u) { return u != nullptr && u->cislo > 0 ? u->cislo : 0; }
 
 // One line of the stream: the keyword and its numbers.
 inline void kv(int k, std::initializer_list<std::int32_t> values) {

@@ -5,6 +5,7 @@
 #include "foundation/exception.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/umikroai_idle.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame.h"
 #include "testing/scenario.h"
@@ -126,6 +127,28 @@ TEST(MapStream, RefusesDamagedStreams) {
     EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
     EXPECT_FALSE(world::loading) << c.what;
   }
+}
+
+// A crate of the crate list has no number in the unit table: a person
+// aiming at one is written with no target and the game loads again.
+TEST(MapStream, PersonAimingAtACrateOfTheCrateListLoads) {
+  zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3, .relief = 0});
+  const auto units = game.add("human 1 at 10,10 class 1\ncrate at 14,10 amount 3\n");
+  world::TKQUnit* man = units[0];
+  world::TKQUnit* crate = units[1];
+  ASSERT_LE(crate->cislo, 0);
+  simulation::zacni_utocit(*man, *crate);
+  ASSERT_EQ(man->cilcinnosti, crate);
+  const MapBytes saved = saves::save_map_bytes("map.bin2");
+
+  fresh_world();
+  EXPECT_EQ(load_error("map.bin2", saved), "");
+  ASSERT_NE(world::jednotky[1], nullptr);
+  EXPECT_EQ(world::jednotky[1]->cilcinnosti, nullptr);
+  game.run(20);
+  const MapBytes again = saves::save_map_bytes("map.bin2");
+  fresh_world();
+  EXPECT_EQ(load_error("map.bin2", again), "");
 }
 
 }  // namespace
