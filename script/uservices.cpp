@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "foundation/urandom.h"
 #include "script/velmfunctions.h"
@@ -116,13 +117,18 @@ void select_random_hex_in_circle(std::int32_t sx, std::int32_t sy, std::int32_t 
                                  std::int32_t& y) {
   x = sx;
   y = sy;
-  const std::int32_t ring = foundation::rand_mise(std::max(r, 0) + 1);
+  const std::int32_t ring = foundation::rand_mise(r < INT32_MAX ? std::max(r, 0) + 1 : INT32_MAX);
   if (ring <= 0) return;
   const std::int32_t d = foundation::rand_mise(6);
   const std::int32_t k = foundation::rand_mise(ring);
   const std::int32_t e = (d + 2) % 6;
-  x = sx + ring * world::dxh[std::size_t(d)] + k * world::dxh[std::size_t(e)];
-  y = sy + ring * world::dyh[std::size_t(d)] + k * world::dyh[std::size_t(e)];
+  // Far out of the map for any radius or centre: kept in range, never wrapped.
+  const auto along = [&](std::int32_t s, std::int32_t a, std::int32_t b) {
+    const std::int64_t v = std::int64_t{s} + std::int64_t{ring} * a + std::int64_t{k} * b;
+    return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  x = along(sx, world::dxh[std::size_t(d)], world::dxh[std::size_t(e)]);
+  y = along(sy, world::dyh[std::size_t(d)], world::dyh[std::size_t(e)]);
 }
 
 void select_random_hex_in_area(std::int32_t area, std::int32_t& x, std::int32_t& y) {

@@ -24,6 +24,9 @@ namespace script {
 namespace {
 
 constexpr std::int32_t kRandomHexTries = 100;
+// How far beyond a list's end Replace and Insert may place their item; an
+// index further out gives an unchanged copy, as an index below 1 does.
+constexpr std::int32_t kMaxPadding = 65536;
 
 void add_void(tvalue& list, tlist*& cursor) {
   tvalue nothing;
@@ -74,7 +77,7 @@ void impl_Replace(tvalue& result, const tlist* list, std::int32_t index, const t
     ++pos;
     add_item_at_end(out, cursor, pos == index ? item : p->value);
   }
-  if (index > pos) {
+  if (index > pos && index - pos <= kMaxPadding) {
     for (++pos; pos < index; ++pos) add_void(out, cursor);
     add_item_at_end(out, cursor, item);
   }
@@ -92,7 +95,7 @@ void impl_Insert(tvalue& result, const tlist* list, std::int32_t index, const tv
     if (pos == index) add_item_at_end(out, cursor, item);
     add_item_at_end(out, cursor, p->value);
   }
-  if (index > pos) {
+  if (index > pos && index - pos <= kMaxPadding) {
     for (++pos; pos < index; ++pos) add_void(out, cursor);
     add_item_at_end(out, cursor, item);
   }

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/urandom.h"
@@ -55,6 +57,28 @@ TEST(VelmListBuiltins, EditCopiesAndPadsWithVoid) {
       {"Delete([1,2,3], 0)", "[1,2,3]"},
       {"Delete(7, 1)", "[]"},
   });
+}
+
+// Padding is bounded: an index far beyond the list's end copies it as an
+// index below 1 does, while the last padded position still pads.
+TEST(VelmListBuiltins, IndexFarBeyondTheEndGivesAnUnchangedCopy) {
+  expect_results({
+      {"Replace([1,2], 1000000, 9)", "[1,2]"},
+      {"Insert([1,2], 1000000, 9)", "[1,2]"},
+      {"Replace([1], 65538, 9)", "[1]"},
+      {"Insert([], 65537, 9)", "[]"},
+      {"Replace([1,2], -2147483647, 9)", "[1,2]"},
+      {"Insert([1,2], -2147483647, 9)", "[1,2]"},
+  });
+  VelmRig rig;
+  ASSERT_TRUE(rig.compile("var a, b; starting begin a := Replace([1], 65537, 9); b := Insert([], 65536, 9) end;"))
+      << rig.error();
+  rig.run(1);
+  for (auto [v, index] : {std::pair<const char*, long>{"a", 65537}, {"b", 65536}}) {
+    const std::string t = rig.local(v);
+    EXPECT_EQ(std::count(t.begin(), t.end(), ','), index - 1) << v;
+    EXPECT_EQ(t.substr(t.size() - 3), ",9]") << v;
+  }
 }
 
 TEST(VelmListBuiltins, LeaveTheirArgumentUnchanged) {
@@ -164,6 +188,39 @@ TEST(VelmRandomBuiltins, RandomHexesAreOnTheMapOrZero) {
   EXPECT_EQ(rig.local("g"), "[12,7]");
   EXPECT_NE(foundation::randomseeds[12], mission_before);
   world::delete_areas();
+}
+
+// The circle pick from the mission stream as the algorithm states it, with
+// the sums taken exactly and kept within 32 bits.
+TEST(VelmRandomBuiltins, CirclePickNeverWrapsForAnyRadiusOrCentre) {
+  struct Case {
+    std::int32_t x, y, r;
+  } cases[] = {
+      {10, 10, 3},
+      {INT32_MAX - 1, INT32_MAX - 1, INT32_MAX},
+      {INT32_MIN + 1, INT32_MIN + 1, INT32_MAX},
+      {0, 0, INT32_MAX},
+      {INT32_MAX, 5, 1000},
+  };
+  const auto in32 = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " r " << c.r);
+    foundation::set_randseed(12, 4242);
+    ScriptStream s{4242u};
+    for (int i = 0; i < 200; ++i) {
+      std::int32_t x = 0, y = 0;
+      script::select_random_hex_in_circle(c.x, c.y, c.r, x, y);
+      const std::int32_t ring = s.below(c.r < INT32_MAX ? c.r + 1 : INT32_MAX);
+      std::int64_t wx = c.x, wy = c.y;
+      if (ring > 0) {
+        const std::int32_t d = s.below(6), k = s.below(ring), e = (d + 2) % 6;
+        wx += std::int64_t{ring} * world::dxh[std::size_t(d)] + std::int64_t{k} * world::dxh[std::size_t(e)];
+        wy += std::int64_t{ring} * world::dyh[std::size_t(d)] + std::int64_t{k} * world::dyh[std::size_t(e)];
+      }
+      ASSERT_EQ(x, in32(wx)) << "draw " << i;
+      ASSERT_EQ(y, in32(wy)) << "draw " << i;
+    }
+  }
 }
 
 TEST(VelmDialogueBuiltins, DialogueHidesItsTicksFromTheScript) {
