@@ -325,7 +325,9 @@ void process_multiplayer_crc(std::string_view message, std::size_t index) {
   if (chybnymultiplayercrc != nullptr) return;
   TOrderReader r(message, index);
   std::int32_t summed = 0, player = 0, value = 0;
-  if (!r.vezmi_z_prikazu_integer(6, summed)) return;
+  // The summed tick has six digits or more (from tick 1000000 on), as the
+  // leading tick of every message.
+  if (!r.vezmi_z_prikazu_cas(true, summed)) return;
   r.skip(1);
   if (!r.vezmi_z_prikazu_integer(4, player)) return;
   r.skip(1);

@@ -531,6 +531,26 @@ TEST_F(GlobalOrders, EqualChecksumsSettleTheCheck) {
   EXPECT_EQ(chybnymultiplayercrc, nullptr);
 }
 
+// The writer's own text at every tick length: six digits and more.
+TEST_F(GlobalOrders, ReportsOfLongGamesSettleAndCountAsShortOnes) {
+  match();
+  for (const std::int32_t at : {5, 999945, 1000005, 12345685}) {
+    SCOPED_TRACE(at);
+    tick = at;
+    for (std::int32_t slot = 0; slot < 3; ++slot) zpracuj_novy_prikaz(MultiplayerCRCText(at, slot, 777));
+    EXPECT_EQ(records(), 0);
+    EXPECT_EQ(SyncLostTick, at);
+    EXPECT_FALSE(IsSyncLostNow);
+    tick = at + 20;
+    for (std::int32_t slot = 0; slot < 3; ++slot)
+      zpracuj_novy_prikaz(MultiplayerCRCText(at + 20, slot, slot == 2 ? 778 : 777));
+    EXPECT_EQ(SyncLostTick, at + 20);
+    EXPECT_TRUE(IsSyncLostNow);
+    EXPECT_EQ(SyncLostChance, 1);
+  }
+  EXPECT_EQ(SyncLostCount, 4);
+}
+
 TEST_F(GlobalOrders, FifthConsecutiveDifferenceDeclaresTheLoss) {
   match();
   for (int k = 0; k < 4; ++k) check(5 + 20 * k, true);
