@@ -52,14 +52,6 @@ bool fighting_kind(std::int32_t k) {
 
 bool special_class(std::int32_t c) { return c == 5 || c == 8 || c == 9; }
 
-// Lifted off the map with its sight, refreshed and put back: the sight
-// follows a range the refresh changes.
-void replace_building(TKQBuilding& b) {
-  if (b.placed) remove_unit(&b, 1);
-  world::update_building_parameters(b);
-  if (b.placed) place_unit(&b, 1);
-}
-
 void replace_vehicle(TKQVehicle& v) {
   if (v.placed) remove_unit(&v, 0);
   world::update_vehicle_parameters(v);

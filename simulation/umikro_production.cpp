@@ -123,14 +123,6 @@ void start(TKQUnit& u, std::int32_t activity, std::int32_t faze, std::int32_t nf
   u.novacinnost = true;
 }
 
-// Lifted off the map with its sight, refreshed and put back: the sight
-// follows a range the refresh changes.
-void replace_building(TKQBuilding& b) {
-  if (b.placed) remove_unit(&b, 1);
-  world::update_building_parameters(b);
-  if (b.placed) place_unit(&b, 1);
-}
-
 // Every occupant whose first task is '[' (he works here) loses it.
 void end_occupant_work(TKQBuilding& b) {
   for (std::int32_t i = 1; i <= b.nuvnitr && b.uvnitr.in_range(i); ++i) {

@@ -12,6 +12,7 @@
 #include "world/u_unitgrid.h"
 #include "world/ulasers.h"
 #include "world/upredicates.h"
+#include "world/urefresh.h"
 
 namespace simulation {
 
@@ -281,6 +282,12 @@ void remove_unit_correctly_held(TKQUnit* unit, HeldSight& held) {
 }
 
 void place_unit_held(TKQUnit* unit, HeldSight& held) { place_unit_with(unit, 1, &held); }
+
+void replace_building(world::TKQBuilding& b) {
+  if (b.placed) remove_unit(&b, 1);
+  world::update_building_parameters(b);
+  if (b.placed) place_unit(&b, 1);
+}
 
 void place_unit_correctly(TKQUnit* unit, std::uint8_t sight) {
   if (unit == nullptr) return;

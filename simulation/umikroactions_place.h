@@ -63,6 +63,10 @@ void place_unit_extra_correctly(world::TKQUnit* unit, std::uint8_t sight);
 // The reverse for a unit leaving the map; `placed` ends true, callers that
 // take the unit off for good clear it.
 void remove_unit_extra_correctly(world::TKQUnit* unit, std::uint8_t sight);
+// A building lifted off the map with its sight, refreshed
+// (update_building_parameters) and put back: its sight follows the range
+// the refresh gives it (occupants change the range).
+void replace_building(world::TKQBuilding& b);
 
 // Whether the unit could stand at its xs, ys and smer.
 bool can_place_unit(world::TKQUnit* unit);
