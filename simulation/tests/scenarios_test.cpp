@@ -166,6 +166,41 @@ TEST(Scenarios, TheBaseProducesResearchesMinesAndMakesPower) {
   EXPECT_GT(solar->rychlost, speed_before);
 }
 
+// Orders for vehicles the rules cannot build give the factory nothing to do
+// and take nothing from the stock; the buildable order starts at once.
+TEST(Scenarios, AFactoryMakesNoVehicleTheRulesCannotBuild) {
+  const struct {
+    const char* parts;  // chassis, engine, control, weapon
+    bool starts;
+  } cases[] = {
+      {"0001,0002,0001,0002,", true},    // the base scene's vehicle
+      {"0072,0000,0000,0000,", false},   // an empty chassis entry, no other part
+      {"0072,0002,0001,0002,", false},   // an empty chassis entry
+      {"0001,0002,0001,0000,", false},   // no weapon
+      {"0001,0006,0001,0002,", false},   // an engine outside the table
+      {"0001,0002,0009,0002,", false},   // a control outside the table
+      {"0101,0002,0001,0002,", false},   // a chassis outside the table
+      {"0001,0002,0001,0201,", false},   // a weapon outside the table
+  };
+  const Scene& base = zarn_testing::scene("base");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parts);
+    Scenario game(base.setup);
+    game.add(base.units);
+    game.order(2, '>', 'D', {7, 8, 9}, zarn_testing::TestWorld::on_unit(2));
+    game.run(149);
+    const std::int32_t base_no = as_building(unit_by_number(2))->base;
+    ASSERT_GT(base_no, 0);
+    const auto stock = bases[base_no]->pool->mats;
+    game.order(150, '>', 'j', {2}, std::string(" part:") + c.parts);
+    game.run(2);
+    const TKQUnit* factory = unit_by_number(2);
+    EXPECT_EQ(factory->activity == act_factory_construct, c.starts);
+    EXPECT_EQ(factory->ukol, nullptr);
+    if (!c.starts) EXPECT_EQ(bases[base_no]->pool->mats, stock);
+  }
+}
+
 // ---- (d) Building -------------------------------------------------------------------
 
 TEST(Scenarios, WorkersRaiseABuildingFromItsSite) {
