@@ -360,13 +360,7 @@ void register_production() {
   enter("SetSpecResearch", [](tvalue& r, tvelm_args& a) { set_bool(r, SetSpecResearch(a.i[0], a.i[1], a.b[2])); });
   enter("SetNoActivity", [](tvalue& r, tvelm_args& a) { set_bool(r, SetNoActivity(a.i[0])); });
   enter("Constructable", [](tvalue& r, tvelm_args& a) {
-    // A part number outside its table makes no vehicle.
-    const auto& parts = world::defvehicles;
-    if (!decltype(parts.chassis)::in_range(a.i[0]) || !decltype(parts.engines)::in_range(a.i[1]) ||
-        !decltype(parts.controls)::in_range(a.i[2]) || !decltype(parts.weapons)::in_range(a.i[3]))
-      return set_bool(r, false);
-    std::int32_t reason = 0;
-    set_bool(r, world::je_mozne_tohle_vozidlo(a.i[0], a.i[1], a.i[2], a.i[3], nullptr, reason));
+    set_bool(r, world::buildable_vehicle(a.i[0], a.i[1], a.i[2], a.i[3]));
   });
   // A number that is no building type costs nothing.
   enter("GetBuildingCost", [](tvalue& r, tvelm_args& a) {

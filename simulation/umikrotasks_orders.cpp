@@ -18,7 +18,6 @@
 #include "world/ubases.h"
 #include "world/ucommands.h"
 #include "world/udatstr_globals.h"
-#include "world/ugameinit_vehicles.h"
 #include "world/ugameinit_weapons.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
@@ -709,16 +708,6 @@ void tell_no_material(TKQBuilding& b) {
   b.FlashState[4] = std::uint32_t(world::view().clock_ms()) + 1000u;
 }
 
-// Parts of the rules' tables that make a vehicle the rules can build.
-bool buildable_vehicle(std::int32_t chassis, std::int32_t engine, std::int32_t control, std::int32_t weapon) {
-  const world::tdefvehicles& d = world::defvehicles;
-  if (!d.chassis.in_range(chassis) || !d.engines.in_range(engine) || !d.controls.in_range(control) ||
-      !d.weapons.in_range(weapon))
-    return false;
-  std::int32_t reason = 0;
-  return world::je_mozne_tohle_vozidlo(chassis, engine, control, weapon, nullptr, reason);
-}
-
 Outcome cmd_construct(Order& o) {  // 'j'
   std::int32_t c = 0, e = 0, k = 0, w = 0;
   o.r.skip(6);
@@ -733,7 +722,7 @@ Outcome cmd_construct(Order& o) {  // 'j'
   // A vehicle the rules cannot build is made nowhere: the interface offers
   // only buildable ones, and an empty chassis entry would make a vehicle
   // without size or defence.  Chassis 0 changes a weapon.
-  if (chassis != 0 && !buildable_vehicle(chassis, engine, k, w)) return Outcome::silent;
+  if (chassis != 0 && !world::buildable_vehicle(chassis, engine, k, w)) return Outcome::silent;
   each_unit(o, [&](TKQUnit* u) {
     UnpatrolLoop(u);
     TKQBuilding* b = as_building(u);

@@ -232,6 +232,14 @@ bool je_mozne_tohle_vozidlo(std::int32_t chassis, std::int32_t engine, std::int3
   return true;
 }
 
+bool buildable_vehicle(std::int32_t chassis, std::int32_t engine, std::int32_t control, std::int32_t weapon) {
+  if (!defvehicles.chassis.in_range(chassis) || !defvehicles.engines.in_range(engine) ||
+      !defvehicles.controls.in_range(control) || !defvehicles.weapons.in_range(weapon))
+    return false;
+  std::int32_t reason = 0;
+  return je_mozne_tohle_vozidlo(chassis, engine, control, weapon, nullptr, reason);
+}
+
 std::int32_t GetZBran(const TKQUnit& unit) {
   if (unit.FTyp == typ_vehicle) {
     if (auto* v = as_vehicle(&unit)) return v->zbran;

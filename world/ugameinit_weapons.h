@@ -50,6 +50,10 @@ bool je_mozne_tohle_vozidlo(std::int32_t chassis, std::int32_t engine, std::int3
                             std::int32_t weapon, const TKQBuilding* building,
                             std::int32_t& reason);
 
+// je_mozne_tohle_vozidlo for part numbers from outside (orders, scripts):
+// a number outside its table makes no vehicle rather than a range error.
+bool buildable_vehicle(std::int32_t chassis, std::int32_t engine, std::int32_t control, std::int32_t weapon);
+
 // The weapon of a vehicle or building; -1 for any other unit.
 std::int32_t GetZBran(const TKQUnit& unit);
 // The payload override of a person's class, or of a unit's weapon (0 when
