@@ -297,12 +297,17 @@ void upgrade(TKQBuilding& b) {  // 'b'
 }
 
 void rebuild(TKQBuilding& b, std::int32_t kind) {  // '2', '3'
+  // A kind the nation has no building of: the task goes and nothing changes.
+  const std::int32_t new_type = world::try_find_building(kind, b.narod);
+  if (new_type == 0) {
+    remove_first_task(&b, false);
+    return;
+  }
   if (b.nuvnitr > 0 && b.uvnitr.in_range(1) && b.uvnitr[1] != nullptr) {
     TKQUnit* o = b.uvnitr[1];
     if (first_kind(*o) != 'u') pridej_okamzity_ukol(o, b.odhrace)->druh = 'u';
     return;
   }
-  const std::int32_t new_type = world::find_building(kind, b.narod);
   world::TMaterial discount{};
   world::GetMaterialFromDismantlement(b, discount, world::RebuildRatio);
   if (kind == world::b_turret && !world::Can_construct_next_vehicle(b.strana, world::controler_computer)) {

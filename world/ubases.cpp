@@ -543,9 +543,9 @@ void GetMaterialFromDismantlement(const TKQUnit& unit, TMaterial& out, double ra
   if (d != nullptr && !is_lab_kind(d->kind) && d->upgraded_from >= 0) {
     if (const std::int32_t t = find_building(d->upgraded_from, b->narod); t > 0) cost[1] += building_def(t)->material[1];
   } else if (d != nullptr && is_lab_kind(d->kind)) {
-    for (std::int32_t m : {std::int32_t(b->druh1), std::int32_t(b->druh2)})
-      if (m > 9)
-        if (const std::int32_t t = find_building(m, b->narod); t > 0) cost[1] += building_def(t)->material[1];
+    // The modules are building types; only the specialised ones are paid back.
+    for (const std::int32_t m : {std::int32_t(b->druh1), std::int32_t(b->druh2)})
+      if (building_kind(m) > 9) cost[1] += building_def(m)->material[1];
   }
   for (int m = 1; m <= nmats; ++m) {
     out[m] = round_even(double(cost[m]) * ratio);

@@ -691,6 +691,21 @@ TEST_F(Production, UpgradeToAKindTheNationLacksIsDroppedAndChangesNothing) {
   }
 }
 
+TEST_F(Production, RebuildIntoAKindTheNationLacksIsDroppedAndChangesNothing) {
+  defbuildings.buildings[kTurret].nation = 2;  // nation 1 has no building of kind 33
+  TKQBuilding* b = make_building(14, 10, create_test::kBunker);
+  TKQHuman* h = occupant(b, create_test::kSoldier);
+  fill_stock(100, 0, 0);
+  const std::int32_t activity = b->activity;
+  give(b, '3');
+  production_task(*b);
+  EXPECT_EQ(kinds(b), "");
+  EXPECT_EQ(kinds(h), "");  // nobody is sent out
+  EXPECT_EQ(b->druh, create_test::kBunker);
+  EXPECT_EQ(b->activity, activity);
+  EXPECT_EQ(stock().mats[1], 100);
+}
+
 TEST_F(Production, RebuildWaitsForTheOccupantsThenPaysLessTheDismantling) {
   defbuildings.buildings[create_test::kBunker].material = {{20, 0, 0}};
   defbuildings.buildings[kTurret].material = {{50, 0, 0}};

@@ -1,4 +1,5 @@
 #include <string>
+#include <tuple>
 
 #include "world/tests/bases_fixture.h"
 
@@ -278,6 +279,30 @@ TEST_F(BasesTest, RefundsReturnCratesAndScaleHalvesToEven) {
   EXPECT_EQ(pools[1]->mats[2], 8);
   EXPECT_EQ(pools[1]->mats[3], 3);
   AddMaterialToBase(0, out);  // nothing
+}
+
+TEST_F(BasesTest, DismantledLaboratoryPaysBackOnlyItsSpecialisedModules) {
+  // Type numbers that are no kind of this nation: the modules are types.
+  auto& defs = defbuildings.buildings;
+  const std::uint8_t kLab = 13, kSibModule = 14, kBasicLab = 15;
+  for (const auto& [typ, kind, crates] :
+       {std::tuple{kLab, 8, 40}, std::tuple{kSibModule, 11, 25}, std::tuple{kBasicLab, 9, 5}}) {
+    defs[typ].kind = kind;
+    defs[typ].nation = 1;
+    defs[typ].upgraded_from = -1;
+    defs[typ].material[1] = crates;
+  }
+  nbuildings = 15;
+  TKQBuilding* lab = make(kLab, 1, 5, 10);
+  lab->placed = false;
+  lab->druh1 = kSibModule;
+  lab->druh2 = kBasicLab;
+  TMaterial out;
+  GetMaterialFromDismantlement(*lab, out, 1.0);
+  EXPECT_EQ(out[1], 40 + 25);
+  lab->druh1 = kBasicLab;
+  GetMaterialFromDismantlement(*lab, out, 1.0);
+  EXPECT_EQ(out[1], 40);
 }
 
 TEST_F(BasesTest, ExtensionSlotsAroundAFactory) {
