@@ -580,7 +580,7 @@ TEST_F(Animals, ApeManPastimeDrawOrder) {
     const std::int32_t after = seed_after(c.draws.size());
     delej_apeman_blbosti(*ape);
     EXPECT_EQ(ape->activity, c.activity);
-    if (c.typanim >= 0) EXPECT_EQ(ape->typanim, c.typanim);
+    if (c.typanim >= 0) { EXPECT_EQ(ape->typanim, c.typanim); }
     EXPECT_EQ(foundation::randomseeds[6], after);
   }
 }
@@ -601,7 +601,7 @@ TEST_F(Animals, TigerPastimeDrawOrder) {
     EXPECT_EQ(Delej_tygri_blbosti(*tiger, 20, false), c.activity != act_none);
     EXPECT_EQ(tiger->activity, c.activity);
     EXPECT_EQ(foundation::randomseeds[6], after);
-    if (c.activity != act_none) EXPECT_EQ(tiger->nfazi, 30);
+    if (c.activity != act_none) { EXPECT_EQ(tiger->nfazi, 30); }
   }
 }
 
@@ -630,8 +630,8 @@ TEST_F(Animals, PrakunPastimeDrawOrder) {
     const std::int32_t after = seed_after(c.draws.size());
     EXPECT_TRUE(Delej_prakun_blbosti(*p, 10, false));
     EXPECT_EQ(p->activity, c.activity);
-    if (c.typanim >= 0) EXPECT_EQ(p->typanim, c.typanim);
-    if (c.activity == 3) EXPECT_EQ(p->nfazi, 60);
+    if (c.typanim >= 0) { EXPECT_EQ(p->typanim, c.typanim); }
+    if (c.activity == 3) { EXPECT_EQ(p->nfazi, 60); }
     EXPECT_EQ(foundation::randomseeds[6], after);
   }
 }
@@ -662,7 +662,7 @@ TEST_F(Animals, BirdAndFrogPastimeDrawOrder) {
     const std::int32_t after = seed_after(c.draws.size());
     Delej_phororhacos_blbosti(*bird);
     EXPECT_EQ(bird->activity, c.activity);
-    if (c.typanim >= 0) EXPECT_EQ(bird->typanim, c.typanim);
+    if (c.typanim >= 0) { EXPECT_EQ(bird->typanim, c.typanim); }
     EXPECT_EQ(foundation::randomseeds[6], after);
     EXPECT_EQ(bird->zavazeni, 4);
   }
@@ -723,8 +723,8 @@ TEST_F(Animals, MastodonPastimeDrawOrder) {
     const std::int32_t after = seed_after(c.draws.size());
     Delej_mastodonti_blbosti(*m);
     EXPECT_EQ(m->activity, c.activity);
-    if (c.typanim >= 0) EXPECT_EQ(m->typanim, c.typanim);
-    if (c.activity == act_left) EXPECT_EQ(m->nfazi, 40);
+    if (c.typanim >= 0) { EXPECT_EQ(m->typanim, c.typanim); }
+    if (c.activity == act_left) { EXPECT_EQ(m->nfazi, 40); }
     EXPECT_EQ(foundation::randomseeds[6], after);
   }
 }
