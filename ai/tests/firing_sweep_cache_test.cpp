@@ -241,7 +241,7 @@ TEST_F(FiringSweepCache, DirectWritesOfObstacleFieldsRenewKeptSweeps) {
     const Placed fresh = sweep(shooter, tx, ty, nullptr);
     ai::detail::firing_sweep_cache_enable(true);
     EXPECT_EQ(kept, fresh);
-    if (c.renews) EXPECT_NE(kept, before);  // a stale sweep would show
+    if (c.renews) { EXPECT_NE(kept, before); }  // a stale sweep would show
     c.undo();
     ai::detail::firing_sweep_cache_enable(false);
     const Placed restored = sweep(shooter, tx, ty, nullptr);

@@ -315,9 +315,14 @@ TEST_F(McRegistryTest, ClosingARegistryClosesItsChildren) {
     c.typ = typ;
     mc_un_new(c.units);
     const std::int32_t under = children.size() == 3 ? other : reg;
-    if (typ == mc_defend) c.def = new TMcDefend{under, &rec(under)};
-    if (typ == mc_attack) c.att = new TMcAttack{under, &rec(under)};
-    if (typ == mc_patrol) c.pat = new TMcPatrol{under, &rec(under)};
+    auto under_reg = [&](auto* p) {
+      p->regid = under;
+      p->Registry = &rec(under);
+      return p;
+    };
+    if (typ == mc_defend) c.def = under_reg(new TMcDefend());
+    if (typ == mc_attack) c.att = under_reg(new TMcAttack());
+    if (typ == mc_patrol) c.pat = under_reg(new TMcPatrol());
     children.push_back(id);
   }
   EXPECT_TRUE(close_mc(reg));

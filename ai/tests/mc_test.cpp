@@ -343,7 +343,7 @@ TEST_F(McTest, TakeEventThatGivesTheUnitElsewhereLeavesItThere) {
     EXPECT_EQ(U(30)->macro, other);
     EXPECT_TRUE(can_use_unit(other, 30));
     EXPECT_FALSE(can_use_unit(def, 30)) << "not in two commanders at once";
-    if (k.held) EXPECT_TRUE(is_in_mc(weak & 255, 30));
+    if (k.held) { EXPECT_TRUE(is_in_mc(weak & 255, 30)); }
   }
 }
 

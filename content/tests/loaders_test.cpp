@@ -138,7 +138,7 @@ TEST_F(Loaders, EveryPersonAndCorpseOfTheRulesLoads) {
         expect_set(pg_lidi[n][c][s], y, 6 * cl.anim_count, true);
         expect_set(pg_lidi_stin[n][c][s], y + " shadow", 6 * cl.anim_count, true);
         expect_pal(pp_lidi[n][c][s], y);
-        if (cl.class_type <= 6) EXPECT_GE(cl.anim_count, 24) << y << ": the walking pictures 9..24 of a direction";
+        if (cl.class_type <= 6) { EXPECT_GE(cl.anim_count, 24) << y << ": the walking pictures 9..24 of a direction"; }
         world::tmrtvola corpse;
         corpse.narod = std::uint8_t(n);
         corpse.povolani = std::uint8_t(c);

@@ -78,7 +78,7 @@ TEST_P(FontLoaders, TheExtensionPicksTheLoader) {
   const LoaderCase& c = GetParam();
   TOGL_Font_Base* f = FontManager().GetFont(c.file, 1);
   EXPECT_EQ(f != nullptr, c.found) << c.file;
-  if (f) EXPECT_EQ(dynamic_cast<TOGL_Font_BMP*>(f) != nullptr, c.bitmap) << c.file;
+  if (f) { EXPECT_EQ(dynamic_cast<TOGL_Font_BMP*>(f) != nullptr, c.bitmap) << c.file; }
   EXPECT_EQ(FontManager().Fonts().size(), c.found ? 1u : 0u);
 }
 

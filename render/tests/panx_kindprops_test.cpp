@@ -45,7 +45,7 @@ class KindProps : public KindsTest, public ::testing::WithParamInterface<PropCas
 TEST_P(KindProps, SetThenGet) {
   const PropCase& p = GetParam();
   TPANX_Element* e = MakeKind<TPANX_Element>(p.type, 0, 0, 0, 100, 100);
-  if (!p.set.empty()) EXPECT_EQ(e->SetProperty(p.prop, Args(p.set)), p.want != "-");
+  if (!p.set.empty()) { EXPECT_EQ(e->SetProperty(p.prop, Args(p.set)), p.want != "-"); }
   TPANX_LuaValue r;
   const bool answered = e->GetProperty(p.prop, Args(p.get_args), r);
   EXPECT_EQ(answered ? Show(r) : "-", p.want);

@@ -77,8 +77,8 @@ TEST(VelmOrderBuiltins, QueueTheirOrderTexts) {
     std::vector<std::string> reports;
     for (const std::string& r : rig.reports()) reports.push_back(r.substr(r.rfind(": ") + 2));
     EXPECT_EQ(reports, c.reports) << c.source;
-    if (std::string(c.source).find("r := com_queue") != std::string::npos) EXPECT_EQ(rig.local("r"), "0") << c.source;
-    if (std::string(c.source).find("ComBuild") != std::string::npos) EXPECT_EQ(rig.local("r"), "0") << c.source;
+    if (std::string(c.source).find("r := com_queue") != std::string::npos) { EXPECT_EQ(rig.local("r"), "0") << c.source; }
+    if (std::string(c.source).find("ComBuild") != std::string::npos) { EXPECT_EQ(rig.local("r"), "0") << c.source; }
   }
 }
 

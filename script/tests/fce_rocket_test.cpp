@@ -241,10 +241,11 @@ TEST(VeverovoRocketBuiltins, GrassOfARingIsLoweredAndShadedByItsOwnStepOnly) {
     for (const Hex& h : hexes) {
       const bool hit = h.ring >= 1 && h.ring <= 10 && (only == 0 || only == h.ring);
       EXPECT_EQ(Blast::amount(h.x, 20), hit ? h.left : 127) << "step " << only << " ring " << h.ring;
-      if (!hit)
+      if (!hit) {
         EXPECT_EQ(Blast::centre(h.x, 20).odstin, 0) << "step " << only << " ring " << h.ring;
-      else if (h.shade != -9)
+      } else if (h.shade != -9) {
         EXPECT_EQ(Blast::centre(h.x, 20).odstin, h.shade) << "step " << only << " ring " << h.ring;
+      }
     }
   }
 }

@@ -29,7 +29,7 @@ inline void expect_values(VelmRig& rig, const std::vector<VelmCase>& cases, cons
   rig.run(1);
   for (std::size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(rig.local("r" + std::to_string(i)), cases[i].expected) << cases[i].expr;
-  if (quiet) EXPECT_EQ(rig.reports(), std::vector<std::string>{});
+  if (quiet) { EXPECT_EQ(rig.reports(), std::vector<std::string>{}); }
 }
 
 }  // namespace zarn_testing

@@ -292,7 +292,7 @@ TEST_F(VelmCreate, DestroyingADepotOffTheMapRemovesItsBase) {
             "[1,1]");
   EXPECT_EQ(world::unit_by_number(2), nullptr);
   for (std::int32_t k = 1; k <= world::nbases; ++k)
-    if (world::bases[k] != nullptr) EXPECT_NE(world::bases[k]->depot, depot) << k;
+    if (world::bases[k] != nullptr) { EXPECT_NE(world::bases[k]->depot, depot) << k; }
 }
 
 // Taken off the map and put back, the depot's own base number is cleared
@@ -303,7 +303,7 @@ TEST_F(VelmCreate, DestroyingADepotPutBackRemovesEveryBaseItHeads) {
                 " uc_side := 1; a := CreateAndPlaceBuildingXYD(20, 14, 0);"),
             "[1,1,1]");
   for (std::int32_t k = 1; k <= world::nbases; ++k)
-    if (world::bases[k] != nullptr) EXPECT_NE(world::bases[k]->depot, depot) << k;
+    if (world::bases[k] != nullptr) { EXPECT_NE(world::bases[k]->depot, depot) << k; }
 }
 
 // People seated in a building taken off the map stay off the map when it is
