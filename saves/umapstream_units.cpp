@@ -541,7 +541,8 @@ struct StateReader {
 
   template <class T>
   void ref(std::int32_t n, T** field) {
-    if (n < 0 || n > maxjednotek) bad("Unit reference " + std::to_string(n) + " outside 0..20000");
+    // 0 and negative numbers are no unit (a crate of the crate list is -1).
+    if (n > maxjednotek) bad("Unit reference " + std::to_string(n) + " above 20000");
     if (live)
       add_ref(n, field);
     else
@@ -855,7 +856,7 @@ struct StateReader {
         case kw::REQUEST: request(); break;
         case kw::SERVE_FOR: {
           const std::int32_t n = rdi();
-          if (n < 0 || n > maxjednotek) bad("Unit reference " + std::to_string(n) + " outside 0..20000");
+          if (n > maxjednotek) bad("Unit reference " + std::to_string(n) + " above 20000");
           if (live) add_serve_ref(&u, n);
           break;
         }

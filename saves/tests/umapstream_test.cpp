@@ -151,6 +151,31 @@ TEST(MapStream, PersonAimingAtACrateOfTheCrateListLoads) {
   EXPECT_EQ(load_error("map.bin2", again), "");
 }
 
+// Another writer gives a crate of the crate list its number -1: a reference
+// of 0 or below reads as no unit, one above the unit table is refused.
+TEST(MapStream, ReferencesOfZeroOrBelowReadAsNoUnit) {
+  zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3, .relief = 0});
+  const auto units = game.add("human 1 at 10,10 class 1\nhuman 2 at 14,10 class 1\n");
+  simulation::zacni_utocit(*units[0], *units[1]);
+  const MapBytes text = saves::save_map_bytes("map.txt");
+  const std::string aimed = "ACTION_PARAMS2 " + std::to_string(units[1]->cislo);
+  ASSERT_NE(text.stream.find(aimed), std::string::npos);
+  for (const char* number : {"-1", "0", "-20001"}) {
+    MapBytes b = text;
+    b.stream.replace(b.stream.find(aimed), aimed.size(), std::string("ACTION_PARAMS2 ") + number);
+    fresh_world();
+    EXPECT_EQ(load_error("map.txt", b), "") << number;
+    ASSERT_NE(world::jednotky[1], nullptr);
+    EXPECT_EQ(world::jednotky[1]->cilcinnosti, nullptr) << number;
+  }
+  MapBytes b = text;
+  b.stream.replace(b.stream.find(aimed), aimed.size(), "ACTION_PARAMS2 20001");
+  fresh_world();
+  const std::string error = load_error("map.txt", b);
+  EXPECT_NE(error.find("map.txt"), std::string::npos) << error;
+  EXPECT_NE(error.find("Unit reference 20001"), std::string::npos) << error;
+}
+
 }  // namespace
 
 namespace {
