@@ -370,7 +370,13 @@ void RunCampSave() {
   }
   akt_save = nullptr;
   if (GameScreen) {
-    GameScreen->StartSavedCampaign(node->fname + ".txt", false);
+    try {
+      GameScreen->StartSavedCampaign(node->fname + ".txt", false);
+    } catch (...) {
+      // The menu was hidden for the run: the player goes back to it.
+      BackToMenu();
+      throw;
+    }
     GameScreen->Show();
   }
 }

@@ -65,6 +65,8 @@ void CampaignCheck();
 void RunCamp();
 void CampGo(saves::tcampsave* node);
 void CampGo_PlaySeq(const std::string& file);
+// Starts the mission from the selected save and shows the game screen; a
+// start that fails sends the player back to the menu and raises its error.
 void RunCampSave();
 void BackToMenu();
 void LeaveGameHook_2();

@@ -11,6 +11,7 @@
 #include "simulation/ugame.h"
 #include "simulation/ureplay.h"
 #include "testing/own_campaign.h"
+#include "world/u_map.h"
 
 namespace frontend::testing {
 namespace {
@@ -112,6 +113,59 @@ TEST_F(ReplayMission, CampaignMissionIsRecordedAtItsCloseAndPlayedBackTickForTic
   EXPECT_FALSE(simulation::ReplayPlaying);
   EXPECT_EQ(replays(), files);
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+}
+
+// A replay that cannot be played at a campaign start is reported with its
+// file and fault; the mission is closed again, the player is back in the
+// menu, and the next run starts the mission as usual.
+TEST_F(ReplayMission, UnplayableReplayAtACampaignStartReturnsToTheMenuAndTheNextRunPlays) {
+  ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
+  zarn_testing::OwnCampaignGame camp;
+  const struct {
+    const char* file;
+    const char* bytes;  // nullptr: no file
+    const char* fault;
+  } cases[] = {
+      {"lost_game", nullptr, "Cannot open"},
+      {"torn_game", "no zlib stream", "cannot decompress"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.bytes != nullptr) put(std::string("Replays/broken/") + c.file, c.bytes);
+    g_reports.clear();
+    GameScreen->Hide();
+    Lua("KQ_ENABLE_REPLAY(true)");
+    Lua(std::string("KQ_SET_REPLAY_FN([[broken/") + c.file + "]])");
+    Lua("KQ_loadcampaign(" + std::to_string(screen_->FID) + ", 'Am')");
+    Lua("KQ_camprun()");
+    Lua("KQ_SEQ_FINISH()");
+
+    ASSERT_EQ(g_reports.size(), 1u) << ::testing::PrintToString(g_reports);
+    EXPECT_NE(g_reports[0].find(c.file), std::string::npos) << g_reports[0];
+    EXPECT_NE(g_reports[0].find(c.fault), std::string::npos) << g_reports[0];
+    EXPECT_EQ(world::map, nullptr) << "the mission stayed loaded";
+    EXPECT_FALSE(simulation::GameRunning);
+    EXPECT_FALSE(simulation::ReplayPlaying);
+    EXPECT_FALSE(GameScreen->Visible());
+    const std::vector<std::string> calls = Calls();
+    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "FROMKQ_BACKTOMENU") != calls.end())
+        << ::testing::PrintToString(calls);
+    EXPECT_TRUE(simulation::ReplayFilename.empty());
+    EXPECT_TRUE(replays().empty()) << "the failed start saved a recording";
+
+    // The next run plays the mission and records it.
+    g_reports.clear();
+    run_mission_1();
+    EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+    EXPECT_EQ(world::mission_name, "__Am\\01");
+    EXPECT_NE(world::map, nullptr);
+    EXPECT_TRUE(GameScreen->Visible());
+    EXPECT_FALSE(simulation::ReplayPlaying);
+    EXPECT_TRUE(simulation::ReplaySystem.FEnabled);
+    simulation::CloseGame();
+    EXPECT_EQ(replays().size(), 1u);
+    fs::remove_all(root_ / "Replays" / "__Am");
+  }
 }
 
 }  // namespace
