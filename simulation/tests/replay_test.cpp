@@ -220,6 +220,56 @@ TEST_F(ReplayTest, UnplayableReplayAtTheStartLeavesNothingToSaveAtTheClose) {
   }
 }
 
+// The replay named for the next start is used by that start alone, played
+// or not: the start after it records a new game.
+TEST_F(ReplayTest, NamedReplayIsTriedAtOneStartOnly) {
+  const struct {
+    const char* name;
+    const char* bytes;  // nullptr: no file; "": a recorded game
+    const char* fault;  // nullptr: it plays
+  } cases[] = {
+      {"good", "", nullptr},
+      {"missing", nullptr, "Cannot open"},
+      {"damaged", "no zlib stream", "cannot decompress"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    if (c.bytes != nullptr && *c.bytes == '\0') {
+      ReplaySystem.NewGame(true, "Skirmish");
+      ReplaySystem.AddMessage("E&S4;", false);
+      ReplaySystem.AddMessage("000003P", false);
+      write_replay(c.name, BuildReplayFile(ReplaySystem.FData));
+    } else if (c.bytes != nullptr) {
+      write_replay(c.name, c.bytes);
+    }
+    ReplayFilename = c.name;
+    if (c.fault == nullptr) {
+      ReplayStartMission("Skirmish");
+      EXPECT_TRUE(ReplayPlaying);
+    } else {
+      try {
+        ReplayStartMission("Skirmish");
+        ADD_FAILURE() << "no error";
+      } catch (const foundation::Exception& e) {
+        EXPECT_NE(e.message().find(c.name), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find(c.fault), std::string::npos) << e.message();
+      }
+      EXPECT_FALSE(ReplayPlaying);
+    }
+    EXPECT_TRUE(ReplayFilename.empty());
+
+    ReplayPlaying = false;  // as the mission's close leaves it
+    ReplayEnabled = true;
+    world::game_difficulty = 1;
+    EXPECT_NO_THROW(ReplayStartMission("Skirmish"));
+    EXPECT_FALSE(ReplayPlaying);
+    EXPECT_TRUE(ReplaySystem.FEnabled);
+    EXPECT_GE(ReplaySystem.FData.Count(), 3);
+    if (ReplaySystem.FData.Count() > 0) EXPECT_EQ(ReplaySystem.FData[ReplaySystem.FData.Count() - 1], "E&D1;");
+  }
+}
+
 TEST_F(ReplayTest, StartLineWithAMalformedSeedRefusesTheWholeFile) {
   const char* bad[] = {"E&R1;2;x;4;", "E&R1; 2 ;", "E&R;;;99999999999;"};
   for (const char* line : bad) {
