@@ -155,6 +155,17 @@ void select_random_hex_in_area(std::int32_t area, std::int32_t& x, std::int32_t&
 
 std::int32_t rocket_ring(std::int32_t ox, std::int32_t oy) { return world::real_vzd_dxdy(ox, oy) / 258 + 1; }
 
+namespace {
+
+// The ring of an offset from a centre anywhere in the 32-bit range: an
+// offset past that range lies far beyond ring 10 either way.
+std::int32_t rocket_ring_of(std::int64_t ox, std::int64_t oy) {
+  const auto bounded = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return rocket_ring(bounded(ox), bounded(oy));
+}
+
+}  // namespace
+
 void prepare_sib_rocket() {
   bombarray.fill(0);
   for (std::int32_t n = 1; n <= world::njednotek && n <= world::maxjednotek; ++n)
@@ -167,23 +178,29 @@ void veverovo_rocket_effect_on_units(std::int32_t x, std::int32_t y, std::int32_
   for (std::int32_t n = 1; n <= world::njednotek && n <= world::maxjednotek; ++n) {
     world::TKQUnit* u = world::jednotky[n];
     if (u == nullptr || bombarray[std::size_t(n)] == 0 || !u->placed) continue;
-    if (rocket_ring(u->xs - x, u->ys - y) > step) continue;
+    if (rocket_ring_of(std::int64_t{u->xs} - x, std::int64_t{u->ys} - y) > step) continue;
     bombarray[std::size_t(n)] = 0;
     hit_unit(u, step);
   }
 }
 
 void veverovo_rocket_effect_on_hexes(std::int32_t x, std::int32_t y, std::int32_t step) {
+  // The walk counts in 64 bits: a centre near the ends of the 32-bit range
+  // has ring hexes past them, which are off the map.
+  const auto on_map = [](std::int64_t hx, std::int64_t hy) {
+    return hx >= INT32_MIN && hx <= INT32_MAX && hy >= INT32_MIN && hy <= INT32_MAX &&
+           world::valid_hex(std::int32_t(hx), std::int32_t(hy));
+  };
   for (std::int32_t k = 1;; ++k) {
-    std::int32_t hx = x + k * world::dxh[4], hy = y + k * world::dyh[4];
+    std::int64_t hx = x + std::int64_t{k} * world::dxh[4], hy = y + std::int64_t{k} * world::dyh[4];
     bool any = false;
     for (std::size_t side = 0; side < 6; ++side) {
       for (std::int32_t i = 0; i < k; ++i) {
-        if (world::valid_hex(hx, hy)) {
-          const std::int32_t d = rocket_ring(hx - x, hy - y);
+        if (on_map(hx, hy)) {
+          const std::int32_t d = rocket_ring_of(hx - x, hy - y);
           if (d <= kRings) {
             any = true;
-            rocket_hex(hx, hy, d, step);
+            rocket_hex(std::int32_t(hx), std::int32_t(hy), d, step);
           }
         }
         hx += world::dxh[side];

@@ -94,6 +94,11 @@ TEST(VeverovoRocketBuiltins, EachArmedUnitIsHitOnceWithTheEffectOfTheFirstStepRe
       {"r := VeverovoRocket(20, 20, 0, 7); r := VeverovoRocket(20, 20, 11, 7); r := VeverovoRocket(20, 20, -3, 7);"
        " r := VeverovoRocket(20, 20, 2, 7);",
        {100 * 10, 0, 0, 0, 0, 0, 0, -1}},
+      // Centres at the ends of the 32-bit range are far off the map: nobody is hit.
+      {"r := VeverovoRocket(2147483647, 20, 10, 7); r := VeverovoRocket(-2147483647 - 1, 20, 10, 7);"
+       " r := VeverovoRocket(20, 2147483647, 10, 7); r := VeverovoRocket(20, -2147483647 - 1, 10, 7);"
+       " r := VeverovoRocket(2147483647, -2147483647 - 1, 10, 7); r := VeverovoRocket(-2147483647 - 1, 2147483647, 10, 7);",
+       {0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     VelmRig rig(rocket_setup());
