@@ -231,8 +231,9 @@ bool impl_Contaminate(std::int32_t side, std::int32_t x, std::int32_t y) {
 bool impl_ArtContamination(std::int32_t x, std::int32_t y, std::int32_t percentage) {
   if (world::invalid_hex(x, y)) return false;
   const std::int64_t ticks = std::int64_t(percentage) * world::VeverovoExplosion_Contamination_Duration / 100;
-  const std::int64_t time = std::clamp<std::int64_t>(ticks, std::numeric_limits<std::int32_t>::min(),
-                                                     std::numeric_limits<std::int32_t>::max());
+  // A share not above 0 registers an attack of no time, which the attack
+  // pass counts down once and ends.
+  const std::int64_t time = std::clamp<std::int64_t>(ticks, 0, std::numeric_limits<std::int32_t>::max());
   simulation::Register_SpecAttack(std::int32_t(time), world::typutoku_VeverovoExplosion_Contamination, nullptr,
                                   world::VeverovoExplosion_Contamination_Damage, x, y, 0);
   return true;

@@ -200,6 +200,15 @@ TEST(VelmUnitMisc, ArtContaminationLastsItsShareOfTheExplosionsContaminationTime
   EXPECT_EQ(full->cas - half->cas, VeverovoExplosion_Contamination_Duration - VeverovoExplosion_Contamination_Duration * 50 / 100);
 }
 
+TEST(VelmUnitMisc, ArtContaminationOfNoOrANegativeShareEndsAtTheNextPass) {
+  VelmRig rig;
+  expect_values(rig, {{"[ArtContamination(6, 6, 0), ArtContamination(8, 6, -50), ArtContamination(10, 6, -2147483647 - 1),"
+                       " ArtContamination(12, 6, -2147483647)]",
+                       "[1,1,1,1]"}});
+  rig.run(2);
+  for (const std::int32_t x : {6, 8, 10, 12}) EXPECT_EQ(attack_at(x, 6), nullptr) << x;
+}
+
 // ---- Who shot, names, numbers, invisibility -------------------------------------------------
 
 TEST(VelmUnitMisc, ReadersAndNamesOfUnits) {
