@@ -257,9 +257,13 @@ void CheckBuildUpArea(std::int32_t area, std::int32_t exitarea, const tlist* fil
 
 // ---- Healing and the depot ----------------------------------------------------------
 
+// Never below 0 and at most half the 32-bit range: a health past either end
+// would leave the damage, repair and smoke rules no room to count with it.
 void regenerate(const std::vector<std::int32_t>& units, std::int32_t hp) {
+  constexpr std::int64_t kMostHealth = INT32_MAX / 2;
   for (const std::int32_t n : units)
-    if (TKQUnit* u = unit_by_number(n)) u->health = std::int32_t(std::uint32_t(u->health) + std::uint32_t(hp));
+    if (TKQUnit* u = unit_by_number(n))
+      u->health = std::int32_t(std::clamp<std::int64_t>(std::int64_t{u->health} + hp, 0, kMostHealth));
 }
 
 std::int32_t CreateDepot(std::int32_t x, std::int32_t y, std::int32_t dir, const std::string& bname, std::int32_t cans,

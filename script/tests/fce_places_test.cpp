@@ -168,6 +168,17 @@ TEST(VelmPlaces, UnitsNearAUnitAndHealing) {
   EXPECT_EQ(jednotky[5]->health, 480);
 }
 
+TEST(VelmPlaces, HealingStopsAtTheEndsOfTheHealthRange) {
+  VelmRig rig(kWorld);
+  const std::string a = area("West", 0, 0, 5, 10);  // unit 2 only
+  for (const std::int32_t n : {2, 3, 4, 5}) jednotky[n]->health = 500;
+  expect_values(rig, {
+      {"[RegenerateUnits(2147483647, [f_side, 2]), RegenerateArea(-2147483647 - 1, " + a + ", [])]", "[,]"},
+  });
+  for (const std::int32_t n : {3, 4, 5}) EXPECT_EQ(jednotky[n]->health, 2147483647 / 2) << n;
+  if (jednotky[2] != nullptr) EXPECT_EQ(jednotky[2]->health, 0);
+}
+
 TEST(VelmPlaces, PlacingMinesOverAnArea) {
   VelmRig rig(kWorld);
   const std::string a = area("Mines", 20, 20, 5, 5);
