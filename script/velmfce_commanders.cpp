@@ -371,7 +371,7 @@ void impl_McSConditionalStrategyFilter(tvalue& result, const tlist* list) {
     const std::int32_t kind = element(1);
     const std::int32_t pos = element(2);
     if (code == ai::mcs_Build && kind >= 16 && kind <= 25) {
-      const std::int32_t q = (pos - 1) / 5 + 1;
+      const std::int32_t q = std::int32_t((std::int64_t{pos} - 1) / 5 + 1);
       append(ai::mcs_Build, 2, q);
       append(ai::mcs_Upgrade, 3, q);
     } else if (code == ai::mcs_Upgrade && (kind == 5 || kind == 1 || kind == 3)) {
