@@ -81,7 +81,8 @@ void McRegistryChangeOptions(TMcReg& reg, const tlist* options) {
     if (e.typ == vk_int || e.typ == vk_real) {
       const std::int32_t flag = to_int(e);
       const bool on = flag > 0;
-      switch (flag < 0 ? -flag : flag) {
+      // Negated in 64 bits: the least integer names no option either way.
+      switch (flag < 0 ? -std::int64_t{flag} : std::int64_t{flag}) {
         case mc_reg_ignore_fog: reg.ignore_fog = on; break;
         case mc_reg_only_important: reg.only_important = on; break;
         case mc_reg_buildings: reg.buildings = on; break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/umc.h"
+#include "ai/umc_registry.h"
 #include "ai/umc_repair.h"
 #include "ai/umc_skirmish.h"
 #include "ai/umc_withdraw.h"
@@ -120,6 +121,17 @@ TEST(VelmCommanders, OptionListsReportBadItemsAndKeepTheGoodOnes) {
                                               "McWithdraw options list format error.!",
                                               "McWithdraw options list format error.!",
                                               "McSkirmish options list format error.!"}));
+}
+
+TEST(VelmCommanders, RegistrySwitchesAreOptionNumbersWithASign) {
+  Commanders c;
+  ASSERT_TRUE(c.run("var reg; starting reg := McRegistry(1, [7, 9, -9, 8, -2147483647 - 1, 2147483647, -8]);"))
+      << c.rig.error();
+  const ai::TMcReg& r = *Commanders::slot(c.rig.local("reg")).reg;
+  EXPECT_TRUE(r.ignore_fog);
+  EXPECT_FALSE(r.buildings);
+  EXPECT_FALSE(r.only_important);
+  EXPECT_EQ(c.rig.reports(), std::vector<std::string>{});
 }
 
 TEST(VelmCommanders, UnitSetsOfALiveCommander) {
