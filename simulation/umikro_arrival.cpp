@@ -1303,7 +1303,7 @@ void act_in_place(TKQUnit& u) {
         return;
       }
       const bool on_map = u.placed;
-      if (on_map) remove_unit(&u, 0);
+      if (on_map) remove_unit(&u, 1);
       u.activity = world::act_lie_down;
       u.novacinnost = true;
       u.nfazi = 10;
@@ -1325,7 +1325,7 @@ void act_in_place(TKQUnit& u) {
       u.velikost = 2;
       h->plizi = true;
       world::update_unit_parameters(u);
-      if (on_map) place_unit(&u, 0);
+      if (on_map) place_unit(&u, 1);
       drop(u);
       refresh_info();
       return;

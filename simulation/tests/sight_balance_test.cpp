@@ -1,10 +1,10 @@
 // Sight weights of real play against a recount: people enter and leave a
 // factory, a guardhouse, an earthwork and a pillbox, a factory sends a made
 // vehicle out with one of its workers as the driver, a driven vehicle is
-// recycled, its driver kept inside the factory, and a vehicle is made with
-// its driver in it.  After every tick the weights of every hex must be what
-// reset_LOS counts from nothing; the game goes on from the recount, so each
-// tick's drift is its own.
+// recycled, its driver kept inside the factory, a soldier lies down and gets
+// up, and a vehicle is made with its driver in it.  After every tick the
+// weights of every hex must be what reset_LOS counts from nothing; the game
+// goes on from the recount, so each tick's drift is its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +125,14 @@ const std::vector<Play>& plays() {
         {400, '>', 'u', {6}, ""}},
        600,
        {2, 3, 4},
+       0},
+      // A soldier lies down where he stands, crawls to another hex and gets
+      // up there.
+      {"crawling",
+       "human 1 at 30,20 class 1\n",
+       {{5, '>', 'C', {1}, ""}, {40, '>', 'M', {1}, TestWorld::to_hex(34, 22)}, {200, '>', 'W', {1}, ""}},
+       300,
+       {},
        0},
       // A vehicle made where a person stands takes him in as its driver;
       // it drives off with him.
