@@ -89,7 +89,8 @@ void board(TKQHuman& human, TKQVehicle& vehicle) {
 
 void enter_vehicle(TKQHuman& human, TKQVehicle& vehicle) {
   selekce_zmeneny = true;
-  rozhledni_se(&vehicle, 0);
+  // A vehicle boarded mid-step sees from both its hexes.
+  rozhledni_se_correctly(&vehicle, 0);
   remove_unit(&human, 1);
   board(human, vehicle);
   if (human.ukol != nullptr && (human.ukol->druh == 'E' || human.ukol->cilobj == &vehicle))
@@ -105,7 +106,7 @@ void enter_vehicle(TKQHuman& human, TKQVehicle& vehicle) {
   destroy_unit_tasks(&vehicle);
   set_vehicle_tasks(vehicle, human.ukol);
   human.ukol = nullptr;
-  rozhledni_se(&vehicle, 1);
+  rozhledni_se_correctly(&vehicle, 1);
   if (vehicle.selected == 1 && vehicle.strana != world::ktery_hrac) {
     deselect_all();
     SelectUnit(vehicle, 0, 0);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/uboarding.h"
 #include "simulation/usight.h"
 #include "testing/scenario_book.h"
 #include "world/u_map.h"
@@ -167,6 +168,24 @@ TEST_P(SightBalance, WeightsEqualARecountAfterEveryTick) {
     EXPECT_EQ(occupants(p.emptied[i]), 0) << "unit " << p.emptied[i] << " still has occupants";
   }
   EXPECT_EQ(driven_vehicles(), p.driven);
+}
+
+// A person of another side boards a computer-driven vehicle while it is
+// between two hexes: its sight from both leaves the old side's weights and
+// comes to the new side's.
+TEST(SightBalanceAt, BoardingAVehicleMidStep) {
+  Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  const auto u = game.add(
+      "human 1 at 20,20 class 1\n"
+      "vehicle 2 at 22,20 chassis 1 engine 2 control 3 weapon 3\n");
+  auto* man = as_human(u[0]);
+  auto* car = as_vehicle(u[1]);
+  game.order(2, '>', 'M', {2}, TestWorld::to_hex(40, 20));
+  ASSERT_TRUE(game.run_until([&] { return car->nadvou; }, 100));
+  ASSERT_EQ(drift(), 0);
+  simulation::enter_vehicle(*man, *car);
+  ASSERT_EQ(car->strana, 1);
+  EXPECT_EQ(drift(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plays, SightBalance, testing::ValuesIn(plays()),
