@@ -254,28 +254,42 @@ void make_researchs(std::int32_t slot, const tlist* list) {
 
 void make_constructs(std::int32_t, const tlist*) {}
 
-void make_waypoints(std::int32_t slot, const tlist* list) {
-  tmc& c = at(slot);
-  c.waypoints.clear();
+namespace {
+
+std::vector<twaypoint> waypoints_of(const tlist* list) {
+  std::vector<twaypoint> out;
   for (; list != nullptr; list = list->next) {
     const std::vector<std::int32_t> e = elements(list->value);
     twaypoint w;
     w.x = std::int16_t(checked(e.empty() ? 0 : e[0], -32768, 32767));
     w.y = std::int16_t(checked(e.size() < 2 ? -1 : e[1], -32768, 32767));
-    c.waypoints.push_back(w);
+    out.push_back(w);
   }
+  return out;
 }
 
-void make_options(std::int32_t slot, const tlist* list) {
-  tmc& c = at(slot);
-  c.options = {};
+decltype(tmc::options) options_of(const tlist* list) {
+  decltype(tmc::options) out{};
   for (; list != nullptr; list = list->next) {
     const std::vector<std::int32_t> e = elements(list->value);
     if (e.empty()) continue;
     const std::int32_t value = e.size() < 2 ? 1 : e[1];
     if (e[0] < 1 || e[0] > 10) continue;
-    c.options[e[0]] = std::int8_t(checked(value, -128, 127));
+    out[e[0]] = std::int8_t(checked(value, -128, 127));
   }
+  return out;
+}
+
+}  // namespace
+
+void make_waypoints(std::int32_t slot, const tlist* list) { at(slot).waypoints = waypoints_of(list); }
+
+void make_options(std::int32_t slot, const tlist* list) { at(slot).options = options_of(list); }
+
+void check_move_lists(const tlist* units, const tlist* waypoints, const tlist* options) {
+  for (const tlist* p = units; p != nullptr; p = p->next) checked(to_int(p->value), 0, world::maxjednotek);
+  waypoints_of(waypoints);
+  options_of(options);
 }
 
 // ---- Membership --------------------------------------------------------------------

@@ -183,6 +183,9 @@ void make_researchs(std::int32_t slot, const tlist* list);
 void make_constructs(std::int32_t slot, const tlist* list);
 void make_waypoints(std::int32_t slot, const tlist* list);
 void make_options(std::int32_t slot, const tlist* list);
+// The range checks of make_units, make_waypoints and make_options, with
+// nothing written: a value out of its field's range raises here.
+void check_move_lists(const tlist* units, const tlist* waypoints, const tlist* options);
 
 // ---- Membership --------------------------------------------------------------------
 

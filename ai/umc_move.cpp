@@ -417,6 +417,9 @@ void mc_move_reaguj_na_zavazeni(std::int32_t id, TKQUnit& unit, TKQUnit& blocker
 
 std::int32_t builtin_McMove(std::int32_t priority, const tlist* units, const tlist* options, const tlist* waypoints) {
   if (priority < -128 || priority > 127) world::range_check_failed(priority, -128, 127);
+  // A value out of range stops the call before a slot or a unit is taken: a
+  // commander left half made would hold units without its progress table.
+  check_move_lists(units, waypoints, options);
   const std::int32_t id = get_new_mc_id();
   if (id < 0) throw foundation::Exception("Mc error!");
   const std::int32_t slot = id & 255;

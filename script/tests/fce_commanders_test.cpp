@@ -11,6 +11,7 @@
 #include "ai/umc_repair.h"
 #include "ai/umc_skirmish.h"
 #include "ai/umc_withdraw.h"
+#include "foundation/exception.h"
 #include "testing/velm_rig.h"
 #include "world/ubases.h"
 #include "world/udatstr_units.h"
@@ -121,6 +122,34 @@ TEST(VelmCommanders, OptionListsReportBadItemsAndKeepTheGoodOnes) {
                                               "McWithdraw options list format error.!",
                                               "McWithdraw options list format error.!",
                                               "McSkirmish options list format error.!"}));
+}
+
+// A move refused for a value out of its range leaves no commander: none
+// holds its units, and a later call adding a unit finds none to join.
+TEST(VelmCommanders, AMoveRefusedForAValueOutOfRangeLeavesNoCommander) {
+  const char* cases[] = {
+      "[1, 20001], [[30, 16]], []",             // a unit number past the table
+      "[1], [[30, 16], [30, 40000]], []",       // a waypoint beyond 16 bits
+      "[1], [[30, 16]], [[2, 1], [3, 200]]",    // an option beyond 8 bits
+  };
+  for (const char* args : cases) {
+    SCOPED_TRACE(args);
+    Commanders c;
+    ASSERT_TRUE(c.rig.compile(std::string("starting McMove(5, ") + args + ");")) << c.rig.error();
+    std::string refusal;
+    try {
+      c.rig.run(1);
+    } catch (const foundation::Exception& e) {
+      refusal = e.message();
+    }
+    EXPECT_NE(refusal.find("Range check error"), std::string::npos) << refusal;
+    EXPECT_EQ(world::unit_by_number(1)->macro, 0);
+    for (const ai::tmc& m : ai::mc) EXPECT_EQ(m.typ, ai::mc_free);
+    ASSERT_TRUE(c.run("var a, b; starting begin a := GetUnitMc(1); b := AddMcUnits(a, [2]) end;")) << c.rig.error();
+    EXPECT_EQ(c.rig.local("a"), "0");
+    EXPECT_EQ(c.rig.local("b"), "0");
+    EXPECT_EQ(world::unit_by_number(2)->macro, 0);
+  }
 }
 
 TEST(VelmCommanders, RegistrySwitchesAreOptionNumbersWithASign) {
