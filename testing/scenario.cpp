@@ -12,6 +12,7 @@
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
 #include "world/u_map.h"
+#include "world/uareasel.h"
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/udatstr_globals.h"
@@ -228,6 +229,8 @@ Scenario::~Scenario() {
   for (tjednabedna* c = seznam_beden; c != nullptr; c = c->next)
     if (c->obj != nullptr) c->obj->hexes_held = 0;
   simulation::game_links.CloseVELM();
+  // The areas of a mission are closed with its game, as CloseGame does.
+  world::delete_areas();
   destroy_game_structures();
   simulation::CloseGameEngine();
   foundation::GamePak = std::move(previous_pak_);

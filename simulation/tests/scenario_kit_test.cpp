@@ -13,6 +13,7 @@
 #include "testing/scenario.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/uareasel.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
@@ -196,6 +197,21 @@ TEST(ScenarioKit, OrdersReachTheQueueForTheirTickWhateverTheOrderGiven) {
   ASSERT_NE(b->ukol, nullptr);
   EXPECT_EQ(b->ukol->cilys, 20);
   EXPECT_EQ(s.sums().size(), 13u);
+}
+
+// A scene's areas end with it, as a mission's end with its game: the next
+// scene starts with none.
+TEST(ScenarioKit, AScenesAreasEndWithIt) {
+  {
+    Scenario s({.width = 40, .height = 30, .seed = 5, .relief = 0});
+    EXPECT_EQ(nareas, 0);
+    add_area("first", create_selection(2, 2, 5, 5));
+    add_area("second", create_selection(10, 10, 3, 3));
+    EXPECT_EQ(nareas, 2);
+  }
+  Scenario next({.width = 40, .height = 30, .seed = 5, .relief = 0});
+  EXPECT_EQ(nareas, 0);
+  EXPECT_EQ(areas[1], nullptr);
 }
 
 }  // namespace
