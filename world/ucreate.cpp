@@ -392,6 +392,9 @@ TKQVehicle* create_vehicle(const tvehiclecreate& cr) {
   if (cr.chas == 0) return nullptr;
   const std::int32_t chassis = cr.chas == 15 ? 31 : cr.chas;
   if (!decltype(defvehicles.chassis)::in_range(chassis)) return nullptr;
+  // An entry the rules never filled has no vehicle kind: the vehicle would
+  // get no control, engine or weapon and a defence of 0.
+  if (defvehicles.chassis[chassis].vehicle_type == 0) return nullptr;
   ExclamationsOff quiet;
   auto* v = static_cast<TKQVehicle*>(create_unit(cr.unitcr, typ_vehicle, cr.unitcr.ncislo));
   if (v == nullptr) return nullptr;

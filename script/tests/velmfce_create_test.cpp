@@ -18,6 +18,7 @@
 #include "world/uareasel.h"
 #include "world/ubases.h"
 #include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
 
@@ -240,6 +241,33 @@ TEST_F(VelmCreate, RandomPlacementsInACircleAndAnywhere) {
   ASSERT_TRUE(script::PlaceUnitAnywhere(b, false));
   EXPECT_TRUE(world::unit_by_number(b)->placed);
   EXPECT_FALSE(script::PlaceUnitAnywhere(b, false));  // already placed
+}
+
+// A chassis entry the rules never filled makes no vehicle, on the map or
+// off it: such a vehicle would have no kind and a defence of 0.
+TEST_F(VelmCreate, CreateVehicleMakesNoVehicleOfAnEmptyChassisEntry) {
+  const struct {
+    std::int32_t chassis;
+    bool placed, made;
+  } cases[] = {{1, false, true}, {1, true, true}, {6, false, false}, {6, true, false}, {16, false, false}};
+  std::int32_t x = 8;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "chassis " << c.chassis << (c.placed ? " placed" : ""));
+    reset_contexts();
+    script::VELMuc.nplaced = c.placed;
+    script::VELMuc.x = x += 4;
+    script::VELMuc.y = 14;
+    script::VELMvc.chas = c.chassis;
+    const std::int32_t units = world::njednotek;
+    const std::int32_t n = script::CreateVehicle();
+    EXPECT_EQ(n > 0, c.made);
+    if (n <= 0) {
+      EXPECT_EQ(world::njednotek, units);
+      continue;
+    }
+    EXPECT_GE(world::unit_by_number(n)->obrana, 1);
+    EXPECT_EQ(world::unit_by_number(n)->placed, c.placed);
+  }
 }
 
 TEST_F(VelmCreate, SeatingPeopleInVehiclesAndBuildings) {
