@@ -95,7 +95,11 @@ void enter_vehicle(TKQHuman& human, TKQVehicle& vehicle) {
   board(human, vehicle);
   if (human.ukol != nullptr && (human.ukol->druh == 'E' || human.ukol->cilobj == &vehicle))
     remove_first_task(&human, false);
-  CaptureVehicle(human, vehicle);
+  {
+    // Its sight is given again below, with the range of its new driver.
+    const world::SightOffMap off(vehicle);
+    CaptureVehicle(human, vehicle);
+  }
   reassign_tasks(&human, &vehicle, "");
   human.plan = 0;
   human.activity = 0;

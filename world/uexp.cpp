@@ -6,6 +6,7 @@
 #include "foundation/plang.h"
 #include "foundation/urandom.h"
 #include "simulation/udebrief.h"
+#include "simulation/umikroactions_place.h"
 #include "world/detmath.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -51,12 +52,25 @@ TKQHuman* as_person(TKQUnit* unit) {
   return unit != nullptr && unit->FTyp == typ_human ? static_cast<TKQHuman*>(unit) : nullptr;
 }
 
+// The container whose sight is off the map (SightOffMap); nullptr when none.
+TKQUnit* sight_off_map = nullptr;
+
 // The person's parameters, and those of the vehicle or building holding it.
+// When the refresh changes the range of a placed container, the container
+// goes off the map with the sight of its old range and comes back with the
+// new one.
 void refresh_after_level(TKQHuman& human) {
   update_human_parameters(human);
   TKQUnit* c = human.jeuvnitr;
-  if (c != nullptr && (c->FTyp == typ_vehicle || c->FTyp == typ_building))
-    update_unit_parameters_simple(*c);
+  if (c == nullptr || (c->FTyp != typ_vehicle && c->FTyp != typ_building)) return;
+  const std::int32_t before = c->dohled;
+  update_unit_parameters_simple(*c);
+  const std::int32_t after = c->dohled;
+  if (after == before || c == sight_off_map || !c->placed) return;
+  c->dohled = before;
+  simulation::remove_unit_correctly(c, 1);
+  c->dohled = after;
+  simulation::place_unit_correctly(c, 1);
 }
 
 void reward_step(TKQHuman& human, std::int32_t et, std::int32_t c) {
@@ -321,6 +335,9 @@ void give_training_experience(TKQHuman* human, std::int32_t exp) {
 void give_custom_experience(TKQHuman* human, std::int32_t skill, std::int32_t exp) {
   give_professional_experience(human, skill, wrap_mul(exp, interface_factor()));
 }
+
+SightOffMap::SightOffMap(TKQUnit& unit) : previous_(sight_off_map) { sight_off_map = &unit; }
+SightOffMap::~SightOffMap() { sight_off_map = previous_; }
 
 void uexp_reset() {
   explimits = make_explimits();

@@ -80,6 +80,20 @@ void give_hack_vehicle_experience(TKQHuman* human, std::int32_t exp);
 void give_training_experience(TKQHuman* human, std::int32_t exp);
 void give_custom_experience(TKQHuman* human, std::int32_t skill, std::int32_t exp);
 
+// While one lives, the unit's sight is off the map and its owner gives it
+// again (a vehicle being boarded): a level gained inside the unit refreshes
+// its range without handing its sight over.
+class SightOffMap {
+ public:
+  explicit SightOffMap(TKQUnit& unit);
+  ~SightOffMap();
+  SightOffMap(const SightOffMap&) = delete;
+  SightOffMap& operator=(const SightOffMap&) = delete;
+
+ private:
+  TKQUnit* previous_;
+};
+
 // Fills explimits and clears exp_changed.
 void uexp_reset();
 

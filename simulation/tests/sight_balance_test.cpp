@@ -20,6 +20,7 @@
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/uexp.h"
 
 namespace {
 
@@ -187,6 +188,123 @@ TEST(SightBalanceAt, BoardingAVehicleMidStep) {
   ASSERT_EQ(car->strana, 1);
   EXPECT_EQ(drift(), 0);
 }
+
+// A person inside a vehicle or building gains a level while the container's
+// range is stale: damage to 250 or less leaves it until the container starts
+// dying, and the level's refresh changes it.  The weights must follow.
+struct LevelCase {
+  const char* name;
+  std::string units;
+  // The person (unit number) and the container he sits in or is sent into.
+  std::int32_t person, container;
+  // The container's health before the award (0: as it is).
+  std::int32_t health;
+  // Gives the award that raises skill 3 (vehicles) or 1 (buildings).
+  void (*award)(TKQHuman& person, TKQUnit& container, TKQUnit& enemy);
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
+// The points lack little of the next level.
+void near_level(TKQHuman& h, std::int32_t skill) {
+  h.experiences[skill] = explimits[0][h.skills[skill] - h.bskills[skill] + 1] - 10;
+}
+
+const std::vector<LevelCase>& level_cases() {
+  static const std::vector<LevelCase> all = {
+      // The driver of a moving vehicle is rewarded for a hit it made.
+      {"kill_reward_wrecked",
+       "human 1 at 20,20 class 1\n"
+       "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 3\n"
+       "human 2 at 44,30 class 1\n",
+       1, 2, 200,
+       [](TKQHuman& h, TKQUnit& c, TKQUnit& enemy) {
+         near_level(h, 3);
+         give_attack_experience(&c, &enemy, 100);
+       }},
+      // The same at full health: the range stays as it is.
+      {"kill_reward_sound",
+       "human 1 at 20,20 class 1\n"
+       "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 3\n"
+       "human 2 at 44,30 class 1\n",
+       1, 2, 0,
+       [](TKQHuman& h, TKQUnit& c, TKQUnit& enemy) {
+         near_level(h, 3);
+         give_attack_experience(&c, &enemy, 100);
+       }},
+      // A soldier in a guardhouse at 200 health is trained.
+      {"guardhouse_wrecked",
+       "building 1 at 24,10 type 5\n"
+       "human 1 at 24,14 class 1\n"
+       "human 2 at 44,30 class 1\n",
+       2, 1, 200,
+       [](TKQHuman& h, TKQUnit&, TKQUnit&) {
+         near_level(h, 1);
+         give_training_experience(&h, 10);
+       }},
+  };
+  return all;
+}
+
+class SightBalanceOnLevel : public testing::TestWithParam<LevelCase> {};
+
+TEST_P(SightBalanceOnLevel, ContainerSightFollowsTheRefresh) {
+  const LevelCase& c = GetParam();
+  Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  const auto u = game.add(c.units);
+  auto* person = as_human(u[std::size_t(c.person - 1)]);
+  TKQUnit* container = u[std::size_t(c.container - 1)];
+  TKQUnit* enemy = u.back();
+  ASSERT_NE(person, nullptr);
+  if (container->FTyp == typ_vehicle) {
+    // Mid-step, so that its sight counts from both hexes.
+    game.order(2, '>', 'M', {c.container}, TestWorld::to_hex(40, 20));
+    ASSERT_TRUE(game.run_until([&] { return container->nadvou; }, 100));
+  } else {
+    game.order(2, '>', 'D', {c.person}, TestWorld::on_unit(c.container));
+    ASSERT_TRUE(game.run_until([&] { return person->jeuvnitr == container; }, 300));
+  }
+  ASSERT_EQ(person->jeuvnitr, container);
+  ASSERT_EQ(drift(), 0);
+  if (c.health > 0) container->health = c.health;
+  const auto skills = person->skills;
+  const std::int32_t range = container->dohled;
+  c.award(*person, *container, *enemy);
+  ASSERT_NE(person->skills, skills) << "no level gained";
+  EXPECT_EQ(container->dohled != range, c.health > 0) << "range " << range << " -> " << container->dohled;
+  EXPECT_EQ(drift(), 0) << "after the level";
+  // Dying, leaving and the rest of the play take back what was given.
+  for (std::int32_t t = 1; t <= 200; ++t) {
+    game.run(1);
+    ASSERT_EQ(drift(), 0) << "hexes off the recount after tick " << t;
+  }
+}
+
+// A person captures an empty vehicle of an enemy by boarding it and gains
+// a level from it: the vehicle's sight is off the map during the capture
+// and is given once, with the range of its new driver.
+TEST(SightBalanceAt, LevelGainedByCapturingAVehicle) {
+  for (const char* control : {"1", "3"}) {
+    SCOPED_TRACE(control);
+    Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+    const auto u = game.add(std::string("human 1 at 20,20 class 3\n"
+                                        "vehicle 2 at 22,20 chassis 1 engine 2 control ") +
+                            control + " weapon 3\n");
+    auto* man = as_human(u[0]);
+    auto* car = as_vehicle(u[1]);
+    ASSERT_EQ(drift(), 0);
+    near_level(*man, 3);
+    const auto level = man->skills[3];
+    simulation::enter_vehicle(*man, *car);
+    ASSERT_EQ(car->strana, 1);
+    ASSERT_GT(man->skills[3], level) << "no level gained";
+    EXPECT_GT(car->dohled, 0);
+    EXPECT_EQ(drift(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SightBalanceOnLevel, testing::ValuesIn(level_cases()),
+                         [](const testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Plays, SightBalance, testing::ValuesIn(plays()),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.name); });
