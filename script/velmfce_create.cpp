@@ -1,6 +1,7 @@
 #include "script/velmfce_create.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "foundation/urandom.h"
@@ -68,12 +69,16 @@ void derive_attached_parts(TKQUnit& u) {
   if (b == nullptr) return;
   const std::int32_t s = b->smer % 6;
   auto step = [](std::int32_t d) { return std::size_t(d % 6); };
+  // Two steps from a hex at an end of the 32-bit range stay at that end, off the map.
+  auto two_steps = [](std::int32_t v, std::int32_t d1, std::int32_t d2) {
+    return std::int32_t(std::clamp<std::int64_t>(std::int64_t{v} + d1 + d2, INT32_MIN, INT32_MAX));
+  };
   b->smer1 = std::uint8_t((s + 3) % 6);
-  b->xs1 = b->xs + world::dxh[step(s + 1)] + world::dxh[step(s + 2)];
-  b->ys1 = b->ys + world::dyh[step(s + 1)] + world::dyh[step(s + 2)];
+  b->xs1 = two_steps(b->xs, world::dxh[step(s + 1)], world::dxh[step(s + 2)]);
+  b->ys1 = two_steps(b->ys, world::dyh[step(s + 1)], world::dyh[step(s + 2)]);
   b->smer2 = std::uint8_t(s);
-  b->xs2 = b->xs + world::dxh[step(s + 4)] + world::dxh[step(s + 5)];
-  b->ys2 = b->ys + world::dyh[step(s + 4)] + world::dyh[step(s + 5)];
+  b->xs2 = two_steps(b->xs, world::dxh[step(s + 4)], world::dxh[step(s + 5)]);
+  b->ys2 = two_steps(b->ys, world::dyh[step(s + 4)], world::dyh[step(s + 5)]);
 }
 
 TKQUnit* unplaced_unit(std::int32_t number) {

@@ -1,6 +1,8 @@
 #include "simulation/umikroactions_place.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
@@ -27,8 +29,15 @@ struct Hex {
 };
 
 int dir(int k) { return ((k % 6) + 6) % 6; }
+
+// A coordinate plus an offset, kept at the ends of the 32-bit range past
+// them: such a hex is off the map either way.
+std::int32_t shifted(std::int32_t v, std::int64_t d) {
+  return std::int32_t(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
+}
 Hex add(Hex h, int k, std::int32_t times = 1) {
-  return {h.x + times * world::dxh[dir(k)], h.y + times * world::dyh[dir(k)]};
+  const std::int64_t t = times;
+  return {shifted(h.x, t * world::dxh[dir(k)]), shifted(h.y, t * world::dyh[dir(k)])};
 }
 
 // A hex the footprint rules may write: with the map test only hexes of the
@@ -152,7 +161,8 @@ void for_each_shape_point(const TKQUnit& u, F&& f) {
   const world::thexshape* s = u.tvar;
   if (s == nullptr) return;
   const std::int32_t n = std::min<std::int32_t>(s->count, std::int32_t(s->points.size()));
-  for (std::int32_t i = 0; i < n; ++i) f(i, s->points[i].y, Hex{u.xs + s->points[i].x, u.ys + s->points[i].y});
+  for (std::int32_t i = 0; i < n; ++i)
+    f(i, s->points[i].y, Hex{shifted(u.xs, s->points[i].x), shifted(u.ys, s->points[i].y)});
 }
 
 void place_shape(TKQUnit& u) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -268,6 +269,35 @@ TEST_F(VelmCreate, CreateVehicleMakesNoVehicleOfAnEmptyChassisEntry) {
     EXPECT_GE(world::unit_by_number(n)->obrana, 1);
     EXPECT_EQ(world::unit_by_number(n)->placed, c.placed);
   }
+}
+
+TEST_F(VelmCreate, PlacementsAtTheEndsOfTheIntegerRangeFitOnlyAShapeOffTheMap) {
+  ASSERT_EQ(run("r := RemoveUnit(2);"), "1");  // the depot, a building with a shape
+  std::vector<std::int32_t> units = {unplaced_human(), 2};
+  for (std::int32_t chassis : {4, 15}) {  // sizes 2 and 3
+    script::VELMvc.chas = chassis;
+    units.push_back(script::CreateVehicle());
+    ASSERT_GT(units.back(), 0) << chassis;
+  }
+  struct Row {
+    std::int32_t x, y, radius;
+  };
+  constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+  for (const Row& row : {Row{hi, hi, 0}, Row{lo, lo, 0}, Row{hi, 8, 0}, Row{12, lo, 0}, Row{12, hi, 0},
+                         Row{hi, lo, 4}, Row{lo, hi, 4}})
+    for (std::int32_t n : units)
+      for (std::uint8_t s = 0; s < 6; ++s) {
+        TKQUnit* u = world::unit_by_number(n);
+        u->smer = s;
+        // A shape wholly off the map stands in no one's way: the depot fits there.
+        const bool fits = n == 2;
+        EXPECT_EQ(script::PlaceUnitXYR(n, row.x, row.y, row.radius, false), fits) << n << " " << row.x << "," << row.y;
+        EXPECT_EQ(u->placed, fits);
+        if (fits) { EXPECT_TRUE(script::RemoveUnit(n)); }
+      }
+  for (std::int32_t n : units) world::unit_by_number(n)->smer = 0;
+  EXPECT_TRUE(script::PlaceUnitXYR(units[0], 12, 8, 0, false));
+  EXPECT_TRUE(script::PlaceUnitXYR(2, 20, 10, 0, false));
 }
 
 TEST_F(VelmCreate, SeatingPeopleInVehiclesAndBuildings) {
