@@ -1,5 +1,9 @@
 // Editing task lists, voice responses to orders and the composite unit
 // operations of the task module.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
@@ -272,9 +276,17 @@ bool Teleport_unit(TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t r
     std::int32_t cx = x, cy = y;
     std::uint8_t cs = osmer;
     if (n > 0) {
-      const std::int32_t shift = range * n / 100;
-      cx = x + foundation::rand_cinnosti(2 * shift + 1) - shift;
-      cy = y + foundation::rand_cinnosti(2 * shift + 1) - shift;
+      // In 64 bits for any range; the draw takes its bound as unsigned 32
+      // bits, and a candidate past the 32-bit range stays at its end, off
+      // the map.
+      const std::int64_t shift = std::int64_t{range} * n / 100;
+      const std::int32_t bound = std::int32_t(std::uint32_t(2 * shift + 1));
+      const auto candidate = [&](std::int32_t c) {
+        const std::int64_t v = c + std::int64_t{foundation::rand_cinnosti(bound)} - shift;
+        return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+      };
+      cx = candidate(x);
+      cy = candidate(y);
       cs = std::uint8_t(foundation::rand_cinnosti(6));
     }
     unit->xs = cx;

@@ -18,6 +18,7 @@
 #include "simulation/uwounds_attacks.h"
 #include "script/tests/velm_cases.h"
 #include "testing/velm_rig.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_activities.h"
 #include "world/udatstr_globals.h"
@@ -137,6 +138,24 @@ TEST(VelmUnitMisc, TeleportUnitStartsTheJumpOfAPersonOrVehicleOnly) {
   EXPECT_EQ(calls_named(rig, {"vybuch_warp", "Zapni_jednotce_spec_zvuk"}),
             (std::vector<std::string>{"vybuch_warp 4 4 1", "vybuch_warp 20 10 2", "Zapni_jednotce_spec_zvuk 1 1",
                                       "vybuch_warp 10 4 1", "vybuch_warp 20 14 2"}));
+}
+
+TEST(VelmUnitMisc, TeleportUnitWithARangeAtTheEndsOfTheIntegerRangeStaysPut) {
+  VelmRig rig({.units = "human 1 at 8,8 class 1\nvehicle 1 at 10,4 chassis 1 engine 1 control 3 weapon 1\n"});
+  // The target hex is taken: every further try draws round it, far off the map.
+  expect_values(rig, {
+      {"[TeleportUnit(1, 10, 4, -2147483647 - 1, true), TeleportUnit(1, 10, 4, 2147483647, true),"
+       " TeleportUnit(1, 10, 4, -2147483647, true), TeleportUnit(2, 8, 8, -2147483647 - 1, true)]",
+       "[0,0,0,0]"},
+  });
+  EXPECT_NE(jednotky[1]->activity, act_teleport);
+  EXPECT_NE(jednotky[2]->activity, act_teleport);
+  EXPECT_EQ(hexes[8][8].jedn.get(), jednotky[1]);
+  EXPECT_EQ(jednotky[1]->xs, 8);
+  EXPECT_EQ(jednotky[1]->ys, 8);
+  expect_values(rig, {{"TeleportUnit(1, 10, 4, 3, true)", "1"}});  // an ordinary range finds a hex near it
+  EXPECT_EQ(jednotky[1]->activity, act_teleport);
+  EXPECT_LE(vzdalenost(jednotky[1]->cincilx, jednotky[1]->cincily, 10, 4), 6);
 }
 
 TEST(VelmUnitMisc, EffectTeleportGlowsOnlyOnTheMap) {
