@@ -76,6 +76,15 @@ std::int32_t shape_points(const thexshape* s) {
   return std::clamp<std::int32_t>(n, 0, kMaxShapePoints);
 }
 
+// What a unit tramples lies within its shape's 16-bit offsets and a few
+// rings of its hex.  From a hex farther out than this nothing reaches the
+// map, and the steps from one near the ends of the 32-bit range would
+// leave that range.
+constexpr std::int32_t kTrampleReach = 1 << 20;
+bool beyond_trampling_reach(std::int32_t x, std::int32_t y) {
+  return x < -kTrampleReach || x > kTrampleReach || y < -kTrampleReach || y > kTrampleReach;
+}
+
 void trample_node(std::int32_t nx, std::int32_t ny, std::int32_t a, std::int32_t b, std::int32_t limit) {
   sniz_travu(nx, ny, a);
   poloz_travu(nx, ny, b, limit);
@@ -250,6 +259,8 @@ void kde_co_auto_seslapne(const TKQVehicle& vehicle, std::int32_t x, std::int32_
 
 void slapni_na_travu(TKQUnit* unit, std::int32_t x, std::int32_t y, int f) {
   if (unit == nullptr) return;
+  // A building tramples round its own hex, any other unit round (x, y).
+  if (unit->FTyp == typ_building ? beyond_trampling_reach(unit->xs, unit->ys) : beyond_trampling_reach(x, y)) return;
   switch (unit->FTyp) {
     case typ_human:
     case typ_unit: {

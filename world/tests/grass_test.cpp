@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -287,6 +288,59 @@ TEST_F(GrassTest, BuildingDestroysTheGrassUnderIt) {
   // The hex above bares its node towards the building: corner 1 of (X, Y).
   EXPECT_EQ(node(X, Y, 1).trava2, 0);
   EXPECT_EQ(hexes[Y][X].terenprolidi, 16 * ((3 * 3 + 5 * 3 + 0) / 9));
+}
+
+TEST_F(GrassTest, TramplingFromTheEndsOfTheIntegerRangeChangesNoGrass) {
+  fill_all(10, 255);
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> before;
+  for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+    for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx)
+      before.push_back({nodes[ny][nx].trava1, nodes[ny][nx].trava2});
+  TKQHuman man;
+  man.FTyp = typ_human;
+  TKQVehicle car;
+  car.FTyp = typ_vehicle;
+  car.podvozek = 1;
+  car.velikost = 4;
+  defvehicles.chassis[1].trample_type = trampletype_behemoth;
+  for (int level : {1, 2}) {
+    defvehicles.chassis[1].trample_sizeA[level] = 5;
+    defvehicles.chassis[1].trample_sizeB[level] = 9;
+  }
+  thexshape shape;
+  shape.count = 2;
+  shape.points = {{0, 0}, {1, 0}};
+  thexshape around;
+  around.count = 1;
+  around.points = {{0, -1}};
+  TKQBuilding depot;
+  depot.FTyp = typ_building;
+  depot.tvar = &shape;
+  depot.okoli = &around;
+  constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+  for (auto [x, y] : {std::pair{hi, hi}, std::pair{lo, lo}, std::pair{hi, lo}, std::pair{lo, hi}, std::pair{hi, Y},
+                      std::pair{lo, Y}, std::pair{X, hi}, std::pair{X, lo}, std::pair{hi - 1, hi - 1}}) {
+    slapni_na_travu(&man, x, y, 0);
+    for (int f = 0; f < 6; ++f) slapni_na_travu(&car, x, y, f);
+    depot.xs = x;
+    depot.ys = y;
+    slapni_na_travu(&depot, 0, 0, 0);
+  }
+  std::size_t i = 0;
+  for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+    for (std::int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx, ++i) {
+      EXPECT_EQ(nodes[ny][nx].trava1, before[i].first) << nx << "," << ny;
+      EXPECT_EQ(nodes[ny][nx].trava2, before[i].second) << nx << "," << ny;
+    }
+  // A building far left of the map whose shape reaches onto it still bares the hex there.
+  shape.points = {{0, 0}, {30000, 0}};
+  depot.xs = X - 30000;
+  depot.ys = Y;
+  slapni_na_travu(&depot, 0, 0, 0);
+  depot.tvar = nullptr;
+  depot.okoli = nullptr;
+  EXPECT_EQ(node(X, Y, 6).trava1, 0);
+  EXPECT_EQ(node(X, Y, 6).trava2, 255);
 }
 
 TEST_F(GrassTest, RecoveryRenewsNineteenHexesOnlyWhenTheClassChanges) {
