@@ -19,6 +19,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/uparams.h"
+#include "world/upower.h"
 #include "world/urefresh.h"
 #include "world/utxtmap.h"
 
@@ -494,7 +495,16 @@ void write_sections(const std::string& folder, std::string* nodes_out) {
   save_techs();
   save_restricts();
   save_mission_objectives();
-  save_specs();
+  {
+    // The status markers are written as no special hex: the load rebuilds
+    // them from the buildings.  The running game keeps its own.
+    const auto shown = specs;
+    const std::int32_t nshown = nspecs;
+    clear_blackouts();
+    save_specs();
+    specs = shown;
+    nspecs = nshown;
+  }
   save_bases();
   save_see_area();
   save_attacks();

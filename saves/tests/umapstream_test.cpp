@@ -151,6 +151,47 @@ TEST(MapStream, PersonAimingAtACrateOfTheCrateListLoads) {
   EXPECT_EQ(load_error("map.bin2", again), "");
 }
 
+// A factory and a laboratory set to work without their crews show status
+// markers on their hexes.  The stream holds only the lasting special hex
+// (the oil source): the load rebuilds the markers from the buildings and
+// marks no building hex as a special one, and the running game keeps its
+// markers through the write.
+TEST(MapStream, StatusMarkersAreRebuiltNotWritten) {
+  zarn_testing::Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  game.add("building 1 at 12,10 type 1\n"
+           "stock 1 cans 1000 oil 1000 veverovo 200\n"
+           "building 1 at 24,10 type 4\n"
+           "building 1 at 36,10 type 7\n"
+           "source oil at 30,22\n");
+  game.order(2, '>', 'j', {2}, " part:0001,0002,0001,0002,");
+  game.order(2, '>', 'i', {3}, " tech:0048");
+  game.run(10);
+  const auto specs_now = [] {
+    std::vector<world::tspec> v;
+    for (std::int32_t i = 1; i <= world::nspecs; ++i) v.push_back(world::specs[i]);
+    return v;
+  };
+  const std::vector<world::tspec> shown = specs_now();
+  std::int32_t markers = 0;
+  for (const world::tspec& s : shown) markers += (s.hx == 24 || s.hx == 36) && s.hy == 10;
+  ASSERT_GE(markers, 2) << "the buildings show no status markers";
+  const std::int32_t crc = simulation::DebugCRC();
+
+  const MapBytes text = saves::save_map_bytes("map.txt");
+  EXPECT_TRUE(specs_now() == shown) << "the write changed the running game's markers";
+  const std::size_t params = text.stream.find("PARAMS", text.stream.find("SPECS"));
+  ASSERT_NE(params, std::string::npos);
+  EXPECT_EQ(text.stream.substr(params, text.stream.find("\r\n", params) - params), "PARAMS 1 8");
+
+  fresh_world();
+  saves::load_map_bytes("map.txt", text);
+  EXPECT_TRUE(specs_now() == shown);
+  for (const auto& [x, y] : {std::pair{24, 10}, std::pair{36, 10}})
+    EXPECT_EQ(world::hexes[y][x].spec, 0) << x << "," << y;
+  EXPECT_EQ(world::hexes[22][30].spec, 1);
+  EXPECT_EQ(simulation::DebugCRC(), crc);
+}
+
 // Another writer gives a crate of the crate list its number -1: a reference
 // of 0 or below reads as no unit, one above the unit table is refused.
 TEST(MapStream, ReferencesOfZeroOrBelowReadAsNoUnit) {
