@@ -246,8 +246,9 @@ void save_kind_state(const TKQUnit& u) {
 void save_game_state(const TKQUnit& u) {
   wrcln(kw::GAME_STATE);
   ind();
+  // A crate's offset, or a person's contamination mark (127).
+  if (u.CrateDX != 0 || u.CrateDY != 0) kv(kw::CRATERS, {2, u.CrateDX, u.CrateDY});
   if (u.Typ() == typ_unit) {
-    if (u.CrateDX != 0 || u.CrateDY != 0) kv(kw::CRATERS, {2, u.CrateDX, u.CrateDY});
     if (u.dluh != 0) kv(kw::POOL, {u.dluh});
     unind();
     wrcln(kw::END_OF_GAME_STATE);
@@ -518,6 +519,8 @@ TKQUnit* create_from(Definition& d) {
       if (!prediction && !can_create_crates(d.c)) return nullptr;
       TKQUnit* c = create_crates(d.c);
       if (c == nullptr) return nullptr;
+      // The offset is the stream's: none unless its state names one.
+      c->CrateDX = c->CrateDY = 0;
       if (d.crate_left >= 0)
         c->stav2 = simulation::TickWillBeCleared ? d.crate_left : simulation::tick + d.crate_left;
       else

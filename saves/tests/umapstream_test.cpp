@@ -192,6 +192,48 @@ TEST(MapStream, StatusMarkersAreRebuiltNotWritten) {
   EXPECT_EQ(simulation::DebugCRC(), crc);
 }
 
+// A person who contaminated a deposit carries the mark 127 in CrateDX and
+// loses a hit point every tick; crates carry their offsets, a landed one
+// none.  All come back from the stream as they were.
+TEST(MapStream, CarriesContaminationMarksAndCrateOffsets) {
+  zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3, .relief = 0});
+  const auto units = game.add("human 1 at 10,10 class 1\n"
+                              "crate at 14,10 amount 3\n"
+                              "crate at 18,10 amount 2\n");
+  struct Mark {
+    world::TKQUnit* unit;
+    std::int8_t dx, dy;
+  };
+  const Mark marks[] = {{units[0], 127, 0}, {units[1], 0, 0}, {units[2], 3, -2}};
+  for (const Mark& m : marks) {
+    m.unit->CrateDX = m.dx;
+    m.unit->CrateDY = m.dy;
+  }
+  game.run(3);
+  ASSERT_EQ(units[0]->health, 997);
+  std::vector<std::pair<std::int32_t, std::int32_t>> at;
+  for (const Mark& m : marks) at.emplace_back(m.unit->xs, m.unit->ys);
+  const MapBytes saved = saves::save_map_bytes("map.bin2");
+
+  fresh_world();
+  saves::load_map_bytes("map.bin2", saved);
+  const auto unit_at = [](std::int32_t x, std::int32_t y) -> const world::TKQUnit* {
+    if (world::jednotky[1] != nullptr && world::jednotky[1]->xs == x && world::jednotky[1]->ys == y)
+      return world::jednotky[1];
+    for (const world::tjednabedna* c = world::seznam_beden; c != nullptr; c = c->next)
+      if (c->obj != nullptr && c->obj->xs == x && c->obj->ys == y) return c->obj;
+    return nullptr;
+  };
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const world::TKQUnit* u = unit_at(at[i].first, at[i].second);
+    ASSERT_NE(u, nullptr) << i;
+    EXPECT_EQ(u->CrateDX, marks[i].dx) << i;
+    EXPECT_EQ(u->CrateDY, marks[i].dy) << i;
+  }
+  game.run(5);
+  EXPECT_EQ(world::jednotky[1]->health, 992);
+}
+
 // Another writer gives a crate of the crate list its number -1: a reference
 // of 0 or below reads as no unit, one above the unit table is refused.
 TEST(MapStream, ReferencesOfZeroOrBelowReadAsNoUnit) {
@@ -269,6 +311,7 @@ TEST(MapStream, VehiclesSideBySideBothComeBack) {
   EXPECT_EQ(world::hexes[10 + world::dyh[1]][10 + world::dxh[1]].jedn, world::jednotky[2]);
   EXPECT_EQ(simulation::DebugCRC(), crc);
 }
+
 
 }  // namespace
 
