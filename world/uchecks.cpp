@@ -98,8 +98,11 @@ bool can_create_vehicle(tvehiclecreate& cr) {
     cr.nbuderidic = nullptr;
     return true;
   }
-  for (int i = 0; i <= 6; ++i)
-    if (invalid_or_bordering_hex(c.x + dxh[i], c.y + dyh[i])) return refuse("Vehicle out of map!");
+  for (int i = 0; i <= 6; ++i) {
+    const std::int32_t x = c.x + dxh[i], y = c.y + dyh[i];
+    // A loaded vehicle may stand next to the border, where play takes it.
+    if (loading && i != 6 ? invalid_hex(x, y) : invalid_or_bordering_hex(x, y)) return refuse("Vehicle out of map!");
+  }
   cr.nbuderidic = nullptr;
   // A loaded vehicle comes back where it stood, beside the units that stood
   // next to it (the people are placed only after the whole stream).

@@ -313,6 +313,33 @@ TEST(MapStream, VehiclesSideBySideBothComeBack) {
 }
 
 
+// Vehicles drive onto the second ring of hexes from the map's edge, next to
+// the border, where no new vehicle may be made: a loaded one comes back
+// there.
+TEST(MapStream, VehiclesNextToTheBorderComeBack) {
+  for (const char* chassis : {"chassis 1 engine 1 control 3 weapon 3", "chassis 3 engine 1 control 3 weapon 5"}) {
+    zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3, .relief = 0});
+    game.add(std::string("vehicle 1 at 15,15 ") + chassis + "\n");
+    world::TKQUnit* v = world::jednotky[1];
+    const std::int32_t y = world::map->hmaxy - 1;
+    const std::int32_t x = (world::map->hminx[y] + world::map->hmaxx[y]) / 2;
+    ASSERT_EQ(world::hexes[y][x].typ, 2);
+    simulation::remove_unit_correctly(v, 1);
+    v->xs = x;
+    v->ys = y;
+    simulation::place_unit_correctly(v, 1);
+    game.run(5);
+    const std::int32_t crc = simulation::DebugCRC();
+    const MapBytes saved = saves::save_map_bytes("map.bin2");
+
+    fresh_world();
+    saves::load_map_bytes("map.bin2", saved);
+    ASSERT_NE(world::jednotky[1], nullptr) << chassis;
+    EXPECT_EQ(world::hexes[y][x].jedn, world::jednotky[1]) << chassis;
+    EXPECT_EQ(simulation::DebugCRC(), crc) << chassis;
+  }
+}
+
 }  // namespace
 
 #include "foundation/plang.h"
