@@ -150,7 +150,7 @@ void impl_InGameOff() {
 // ---- Random numbers ----------------------------------------------------------------------
 
 void impl_Randomize() {
-  if (!may_reseed()) return;
+  if (!may_reseed()) return simulation::ReplayTakeRandoms();
   foundation::Randomize();
   foundation::set_randseed(14, foundation::RandSeed.load());  // script stream
   foundation::Randomize();
@@ -159,7 +159,7 @@ void impl_Randomize() {
 }
 
 void impl_RandomizeAll() {
-  if (!may_reseed()) return;
+  if (!may_reseed()) return simulation::ReplayTakeRandoms();
   for (int k = 1; k <= foundation::kRandomStreams; ++k) {
     foundation::Randomize();
     foundation::Random(1000);

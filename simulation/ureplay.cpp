@@ -303,4 +303,21 @@ void ReplaySave() {
 
 void ReplayAddRandoms(bool at_start) { ReplaySystem.AddRandoms(at_start); }
 
+void ReplayTakeRandoms() {
+  if (!ReplayPlaying) return;
+  // The recorder wrote the streams as one seed line of this tick, or two
+  // when they did not fit one message; nothing was recorded between.
+  std::size_t fields = 0;
+  while (fields < std::size_t(foundation::kRandomStreams) && queue_b && queue_b->ontick == tick) {
+    const std::string& body = queue_b->body;
+    std::size_t digits = 0;
+    while (digits < body.size() && body[digits] >= '0' && body[digits] <= '9') ++digits;
+    if (digits == 0 || body.compare(digits, 2, "&R") != 0) return;
+    std::string line;
+    msg_get(line, kMaxOrderMessage);
+    globalni_prikaz(line, digits + 1);
+    fields = std::size_t(std::count(line.begin() + std::ptrdiff_t(digits), line.end(), ';'));
+  }
+}
+
 }  // namespace simulation

@@ -143,5 +143,9 @@ void ReplayAddExecuted(std::string_view text);
 void ReplaySave();
 // Script built-ins Randomize/RandomizeAll: the re-seeded streams recorded.
 void ReplayAddRandoms(bool at_start);
+// The same built-ins while a replay plays: the seed lines recorded for this
+// re-seed, due now at the head of the order queue, are taken and run here,
+// so the draws after the re-seed see the recorded streams.
+void ReplayTakeRandoms();
 
 }  // namespace simulation

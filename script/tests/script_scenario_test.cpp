@@ -15,10 +15,13 @@
 
 #include "foundation/exception.h"
 #include "foundation/pak.h"
+#include "foundation/urandom.h"
 #include "script/tests/velm_asm.h"
 #include "script/velmcodefile.h"
 #include "script/velmidents.h"
 #include "script/velmtags.h"
+#include "simulation/u_msg.h"
+#include "simulation/ureplay.h"
 #include "testing/archives.h"
 #include "testing/scenario.h"
 #include "world/udatstr_units.h"
@@ -316,6 +319,102 @@ TEST(ScriptScenario, AMissionWithoutCodeBinOrModulesRunsWithoutAScript) {
   EXPECT_FALSE(compiled);
   game.run(3);
   EXPECT_EQ(threads, nullptr);
+}
+
+// ---- A recorded game played back ------------------------------------------------------------
+
+// The starting block re-seeds with the built-in, draws at once and again
+// some ticks later, and keeps the draws as tags 1 and 2.
+std::vector<std::uint8_t> reseeding_mission(std::int32_t reseed) {
+  constexpr std::int32_t kRand = 12;
+  const auto keep_draw = [](std::int32_t tag) {
+    return std::vector<std::string>{"LD_INT " + std::to_string(tag), "PPUSH", "LD_INT 1", "PPUSH",
+                                    "LD_INT 1000000000", "PPUSH", "CALL_KQ " + std::to_string(kRand),
+                                    "PPUSH", "CALL_KQ " + std::to_string(kSetTag)};
+  };
+  std::vector<std::string> code = {"start:", "LD_INT 2", "PPUSH", "CALL_KQ " + std::to_string(kWait),
+                                   "CALL_KQ " + std::to_string(reseed)};
+  const auto add = [&](const std::vector<std::string>& more) { code.insert(code.end(), more.begin(), more.end()); };
+  add(keep_draw(1));
+  add({"LD_INT 3", "PPUSH", "CALL_KQ " + std::to_string(kWait)});
+  add(keep_draw(2));
+  add({"END"});
+  const Program p = assemble(code);
+  CodeImage im;
+  im.has_starting = true;
+  im.starting.start = p.labels.at("start");
+  im.code = p.code;
+  return write_code_image(im);
+}
+
+struct ReplayedRun {
+  std::int32_t seed_lines = 0;  // recorded at the re-seed
+  std::map<std::int32_t, std::int32_t> tags;
+  std::vector<std::int32_t> seeds;
+  std::vector<std::uint32_t> sums;
+};
+
+// A game of the mission, recorded (its replay file left in `replay`) or
+// played back from `replay`.  With `long_seeds` orders at tick 0 give the
+// streams seeds so long that their record at the re-seed takes two lines.
+ReplayedRun play_reseeding(const MissionArchive& archive, std::string& replay, bool playback, bool long_seeds) {
+  ReplayedRun r;
+  {
+    Scenario game({.width = 30, .height = 20, .seed = 5, .relief = 0, .archives = {archive.name()}, .mission = "Test"});
+    game.add("human 1 at 8,8 class 1\n");
+    if (playback) {
+      simulation::ReplayFilename = replay.substr(std::string("Replays\\").size());
+    } else {
+      simulation::ReplayEnabled = true;
+      if (long_seeds) {
+        std::string first = "000000&R", second = "000000&R" + std::string(11, ';');
+        for (int k = 1; k <= 11; ++k) first += std::to_string(-2147483600 + k) + ";";
+        for (int k = 12; k <= 22; ++k) second += std::to_string(-2147483600 + k) + ";";
+        game.message(first);
+        game.message(second);
+      }
+    }
+    simulation::ReplayStartMission("Test");
+    EXPECT_EQ(simulation::ReplayPlaying, playback);
+    game.run(10);
+    for (std::int32_t i = 0; i < simulation::ReplaySystem.FData.Count(); ++i)
+      if (simulation::ReplaySystem.FData[i].rfind("000002&R", 0) == 0) ++r.seed_lines;
+    for (const ttag* t = tags; t != nullptr; t = t->next) r.tags[t->index] = t->value;
+    for (int k = 1; k <= foundation::kRandomStreams; ++k) r.seeds.push_back(foundation::randomseeds[std::size_t(k)]);
+    r.sums = game.sums();
+    if (!playback) replay = simulation::ReplaySystem.Save();
+    simulation::ReplayPlaying = false;  // as the mission's close leaves it
+  }
+  return r;
+}
+
+TEST(ScriptScenario, AReplayDrawsAfterAScriptReseedAsTheRecordedGameDid) {
+  const struct {
+    const char* name;
+    std::int32_t builtin;
+    bool long_seeds;
+    std::int32_t seed_lines;  // 0: one or two, as the clock's seeds come
+  } cases[] = {{"Randomize", 10, false, 1}, {"RandomizeAll", 11, false, 0}, {"Randomize, two seed lines", 10, true, 2}};
+  zarn_testing::TempGameFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_machine();
+    destroy_ranges();
+    const MissionArchive archive("test", reseeding_mission(c.builtin));
+    std::string replay;
+    const ReplayedRun recorded = play_reseeding(archive, replay, false, c.long_seeds);
+    ASSERT_FALSE(replay.empty());
+    ASSERT_EQ(recorded.tags.size(), 2u);
+    if (c.seed_lines != 0) {
+      EXPECT_EQ(recorded.seed_lines, c.seed_lines);
+    } else {
+      EXPECT_GE(recorded.seed_lines, 1);
+    }
+    const ReplayedRun played = play_reseeding(archive, replay, true, c.long_seeds);
+    EXPECT_EQ(played.tags, recorded.tags);
+    EXPECT_EQ(played.seeds, recorded.seeds);
+    EXPECT_EQ(played.sums, recorded.sums);
+  }
 }
 
 }  // namespace
