@@ -430,6 +430,37 @@ TEST_F(ReplayTest, LinesOutOfTickOrderHoldBackLaterLines) {
   EXPECT_EQ(take_due(), (std::vector<std::string>{"000050P", "000010P"}));
 }
 
+// A script's re-seed in a replay takes the seed lines recorded for it at the
+// head of the queue, both lines of a split record, and nothing else.
+TEST_F(ReplayTest, PlaybackReseedTakesOnlyTheSeedLinesDueNow) {
+  tick = 40;
+  set_seeds(-2147483647);
+  const std::vector<std::string> split = SeedLines("000040");
+  ASSERT_EQ(split.size(), 2u);
+  set_seeds(1000);
+  for (const std::string& line : split) msg_add(line, true);
+  msg_add("000040>M0001:0002 to:0010,0010", true);
+  msg_add("000040" + seeds_line(3000), true);
+  msg_add("000041" + seeds_line(4000), true);
+
+  ReplayTakeRandoms();  // no replay plays
+  EXPECT_EQ(foundation::randomseeds[1], 1001);
+  ReplayPlaying = true;
+  ReplayTakeRandoms();
+  for (int k = 1; k <= foundation::kRandomStreams; ++k)
+    EXPECT_EQ(foundation::randomseeds[std::size_t(k)], -2147483647 + k) << k;
+  set_seeds(1000);
+  ReplayTakeRandoms();  // an order is at the head
+  EXPECT_EQ(foundation::randomseeds[1], 1001);
+  EXPECT_EQ(take_due(), (std::vector<std::string>{"000040>M0001:0002 to:0010,0010", "000040" + seeds_line(3000)}));
+  ReplayTakeRandoms();  // the seeds of the next tick wait for it
+  EXPECT_EQ(foundation::randomseeds[1], 1001);
+  tick = 41;
+  ReplayTakeRandoms();
+  EXPECT_EQ(foundation::randomseeds[1], 4001);
+  EXPECT_EQ(queue_b, nullptr);
+}
+
 TEST_F(ReplayTest, StringListGrowsInStepsOfHundred) {
   TReplayStringList list;
   list.Clear(-5);
