@@ -495,16 +495,19 @@ bool zkontroluj_aktualnost_ukolu(TKQUnit* unit) {
 
 namespace {
 
-void drop_invalid_tasks(TKQUnit& u) {
+// False when a patrol task was dropped and the task now first is not valid
+// either: that one is dropped in a later tick and must not be acted on now.
+bool drop_invalid_tasks(TKQUnit& u) {
   while (u.ukol != nullptr && !zkontroluj_aktualnost_ukolu(&u)) {
     u.plan = 0;
     u.Expire = 0;
     if (u.ukol->patrol) {
       remove_first_task(&u, true);
-      break;
+      return zkontroluj_aktualnost_ukolu(&u);
     }
     remove_first_task(&u, false);
   }
+  return true;
 }
 
 void act_on_tasks(TKQUnit& u) {
@@ -525,14 +528,13 @@ void act_on_tasks(TKQUnit& u) {
 
 void pln_ukol(TKQUnit* unit) {
   if (unit == nullptr) return;
-  drop_invalid_tasks(*unit);
+  if (!drop_invalid_tasks(*unit)) return;
   act_on_tasks(*unit);
 }
 
 void pln_ukol_unready(TKQUnit* unit, std::string_view kinds) {
   if (unit == nullptr) return;
-  drop_invalid_tasks(*unit);
-  if (unit->ukol == nullptr || kinds.find(unit->ukol->druh) == std::string_view::npos) return;
+  if (!drop_invalid_tasks(*unit) || unit->ukol == nullptr || kinds.find(unit->ukol->druh) == std::string_view::npos) return;
   act_on_tasks(*unit);
 }
 

@@ -263,6 +263,34 @@ TEST_F(TaskExec, InvalidTasksAreDroppedUntilAValidOneOrAPatrolTask) {
   EXPECT_TRUE(list(b).empty());
 }
 
+// After a dropped patrol task the task now first is acted on only when it is
+// valid itself: a vehicle never runs a desert warrior's attack switch.
+TEST_F(TaskExec, TaskAfterADroppedPatrolTaskIsActedOnOnlyWhenValid) {
+  TKQVehicle* v = unit<TKQVehicle>(1, 5, 5);
+  struct Case {
+    char next;
+    std::vector<T> left;
+    std::int32_t activity;
+  } cases[] = {
+      {'Z', {{'Z', nullptr, true}}, 0},
+      {'z', {{'z', nullptr, true}}, 0},
+      {'l', {{'l', nullptr, true}}, 0},
+      {'S', {{'S', nullptr, true}}, act_wait},  // valid: waits at once, back in the cycle
+  };
+  for (const Case& c : cases) {
+    v->activity = v->nfazi = 0;
+    set(v, {{'l', nullptr, true}, {c.next, nullptr, true}});
+    EXPECT_NO_THROW(pln_ukol(v)) << c.next;
+    EXPECT_EQ(list(v), c.left) << c.next;
+    EXPECT_EQ(v->activity, c.activity) << c.next;
+    if (c.activity == 0) {
+      EXPECT_NO_THROW(pln_ukol(v)) << c.next;  // dropped in the next call
+      EXPECT_TRUE(list(v).empty()) << c.next;
+    }
+  }
+  v->activity = v->nfazi = 0;
+}
+
 TEST_F(TaskExec, HexTasksDependOnWhatTheSideSees) {
   TKQHuman* eng = human(class_engineer, 1, 5, 5);
   // '6' at an empty hex: dropped when seen, kept when not.
