@@ -493,7 +493,8 @@ bool Unit_can_control_next_remote_vehicle(const TKQUnit& unit) {
 bool Unit_can_change_profession(const TKQUnit& person, const TKQUnit* building, std::int32_t& new_class) {
   const TKQHuman* h = as_human(&person);
   if (!h) return false;
-  if (new_class > 21) return true;
+  // Classes beyond the built-in ones need no building, but must be in the class table.
+  if (new_class > 21) return decltype(defhumans.classes)::in_range(new_class);
   const TKQBuilding* b = as_building(building);
   if (!b) return false;
   const std::int32_t side = b->strana;

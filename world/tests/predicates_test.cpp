@@ -485,6 +485,10 @@ TEST_F(PredicatesTest, ProfessionChangeRules) {
       {class_engineer, b_armoury, 3, class_apeman, 0, false},
       {class_engineer, b_depot, 1, class_engineer, 0, false},  // same class
       {class_engineer, b_depot, 1, 22, 0, true},               // beyond the built-in classes
+      {class_engineer, b_depot, 1, 99, 0, true},               // the last class of the table
+      {class_engineer, b_depot, 1, 100, 0, false},             // no such class
+      {class_engineer, b_depot, 1, 108, 0, false},
+      {class_engineer, b_depot, 1, 255, 0, false},
       {class_apeman, b_depot, 1, class_engineer, tech_ApePsych, true},
       {class_apeman, b_depot, 2, class_engineer, tech_ApePsych, false},
       {class_apeman, b_barracks, 2, class_apeman_kamikaze, tech_ApeBrain, true},
