@@ -210,28 +210,22 @@ void near_level(TKQHuman& h, std::int32_t skill) {
   h.experiences[skill] = explimits[0][h.skills[skill] - h.bskills[skill] + 1] - 10;
 }
 
+// A driven vehicle and an enemy soldier; the driver is rewarded for a hit.
+const char* const kDrivenVehicle =
+    "human 1 at 20,20 class 1\n"
+    "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 3\n"
+    "human 2 at 44,30 class 1\n";
+void kill_reward(TKQHuman& h, TKQUnit& vehicle, TKQUnit& enemy) {
+  near_level(h, 3);
+  give_attack_experience(&vehicle, &enemy, 100);
+}
+
 const std::vector<LevelCase>& level_cases() {
   static const std::vector<LevelCase> all = {
       // The driver of a moving vehicle is rewarded for a hit it made.
-      {"kill_reward_wrecked",
-       "human 1 at 20,20 class 1\n"
-       "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 3\n"
-       "human 2 at 44,30 class 1\n",
-       1, 2, 200,
-       [](TKQHuman& h, TKQUnit& c, TKQUnit& enemy) {
-         near_level(h, 3);
-         give_attack_experience(&c, &enemy, 100);
-       }},
+      {"kill_reward_wrecked", kDrivenVehicle, 1, 2, 200, kill_reward},
       // The same at full health: the range stays as it is.
-      {"kill_reward_sound",
-       "human 1 at 20,20 class 1\n"
-       "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 3\n"
-       "human 2 at 44,30 class 1\n",
-       1, 2, 0,
-       [](TKQHuman& h, TKQUnit& c, TKQUnit& enemy) {
-         near_level(h, 3);
-         give_attack_experience(&c, &enemy, 100);
-       }},
+      {"kill_reward_sound", kDrivenVehicle, 1, 2, 0, kill_reward},
       // A soldier in a guardhouse at 200 health is trained.
       {"guardhouse_wrecked",
        "building 1 at 24,10 type 5\n"

@@ -264,23 +264,37 @@ TEST_F(GrassTest, VehicleTramplesBySizeAndAlwaysRenewsItsCircle) {
   EXPECT_LT(hexes[Y][X].terenprolidi, 16);  // every node flattened below class 2: renewed
 }
 
+// A depot of two hexes, (x, y) and the one to its right, with the hex above
+// around it.
+struct ShapedDepot {
+  thexshape shape;
+  thexshape around;
+  TKQBuilding depot;
+  ShapedDepot() {
+    shape.count = 2;
+    shape.points = {{0, 0}, {1, 0}};
+    around.count = 1;
+    around.points = {{0, -1}};
+    depot.FTyp = typ_building;
+    depot.tvar = &shape;
+    depot.okoli = &around;
+  }
+  ShapedDepot(const ShapedDepot&) = delete;
+  ShapedDepot& operator=(const ShapedDepot&) = delete;
+  ~ShapedDepot() {
+    depot.tvar = nullptr;
+    depot.okoli = nullptr;
+  }
+  void trample(std::int32_t x, std::int32_t y) {
+    depot.xs = x;
+    depot.ys = y;
+    slapni_na_travu(&depot, 0, 0, 0);
+  }
+};
+
 TEST_F(GrassTest, BuildingDestroysTheGrassUnderIt) {
   fill_all(10, 255);
-  thexshape shape;
-  shape.count = 2;
-  shape.points = {{0, 0}, {1, 0}};
-  thexshape around;
-  around.count = 1;
-  around.points = {{0, -1}};
-  TKQBuilding depot;
-  depot.FTyp = typ_building;
-  depot.xs = X;
-  depot.ys = Y;
-  depot.tvar = &shape;
-  depot.okoli = &around;
-  slapni_na_travu(&depot, 0, 0, 0);
-  depot.tvar = nullptr;
-  depot.okoli = nullptr;
+  ShapedDepot{}.trample(X, Y);
   EXPECT_EQ(node(X, Y, 6).trava2, 255);
   EXPECT_EQ(node(X, Y, 6).trava1, 0);
   EXPECT_EQ(node(X + 1, Y, 6).trava1, 0);
@@ -307,24 +321,13 @@ TEST_F(GrassTest, TramplingFromTheEndsOfTheIntegerRangeChangesNoGrass) {
     defvehicles.chassis[1].trample_sizeA[level] = 5;
     defvehicles.chassis[1].trample_sizeB[level] = 9;
   }
-  thexshape shape;
-  shape.count = 2;
-  shape.points = {{0, 0}, {1, 0}};
-  thexshape around;
-  around.count = 1;
-  around.points = {{0, -1}};
-  TKQBuilding depot;
-  depot.FTyp = typ_building;
-  depot.tvar = &shape;
-  depot.okoli = &around;
+  ShapedDepot depot;
   constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
   for (auto [x, y] : {std::pair{hi, hi}, std::pair{lo, lo}, std::pair{hi, lo}, std::pair{lo, hi}, std::pair{hi, Y},
                       std::pair{lo, Y}, std::pair{X, hi}, std::pair{X, lo}, std::pair{hi - 1, hi - 1}}) {
     slapni_na_travu(&man, x, y, 0);
     for (int f = 0; f < 6; ++f) slapni_na_travu(&car, x, y, f);
-    depot.xs = x;
-    depot.ys = y;
-    slapni_na_travu(&depot, 0, 0, 0);
+    depot.trample(x, y);
   }
   std::size_t i = 0;
   for (std::int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
@@ -333,12 +336,8 @@ TEST_F(GrassTest, TramplingFromTheEndsOfTheIntegerRangeChangesNoGrass) {
       EXPECT_EQ(nodes[ny][nx].trava2, before[i].second) << nx << "," << ny;
     }
   // A building far left of the map whose shape reaches onto it still bares the hex there.
-  shape.points = {{0, 0}, {30000, 0}};
-  depot.xs = X - 30000;
-  depot.ys = Y;
-  slapni_na_travu(&depot, 0, 0, 0);
-  depot.tvar = nullptr;
-  depot.okoli = nullptr;
+  depot.shape.points = {{0, 0}, {30000, 0}};
+  depot.trample(X - 30000, Y);
   EXPECT_EQ(node(X, Y, 6).trava1, 0);
   EXPECT_EQ(node(X, Y, 6).trava2, 255);
 }
