@@ -40,8 +40,8 @@ constexpr std::int32_t shot_rest = 10;
 constexpr std::int32_t behemoth_shot_rest = 50;
 constexpr std::int32_t component_shot_rest = 20;
 
-// Turret kinds of a vehicle (`druh_otaceni`), the rotation types of its weapon.
-constexpr std::uint8_t turret_none = 0;
+// Turret kinds of a vehicle (`druh_otaceni`), the rotation types of its
+// weapon; 0 is none.
 constexpr std::uint8_t turret_at_once = 1;
 constexpr std::uint8_t turret_fixed = 2;
 constexpr std::uint8_t turret_mastodon = 6;

@@ -11,7 +11,7 @@
 
 namespace world {
 
-struct TKQUnit;
+class TKQUnit;
 
 // A projectile in flight.
 struct TStrela {

@@ -27,6 +27,7 @@ std::string Show(const TPANX_LuaValue& v) {
       for (const auto& f : v.Fields) s += f.Key + "=" + std::to_string(std::int64_t(f.Number)) + ",";
       return s + "}";
     }
+    case TPANX_LuaValue::vOther: break;
   }
   return "?";
 }

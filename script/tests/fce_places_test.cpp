@@ -176,7 +176,9 @@ TEST(VelmPlaces, HealingStopsAtTheEndsOfTheHealthRange) {
       {"[RegenerateUnits(2147483647, [f_side, 2]), RegenerateArea(-2147483647 - 1, " + a + ", [])]", "[,]"},
   });
   for (const std::int32_t n : {3, 4, 5}) EXPECT_EQ(jednotky[n]->health, 2147483647 / 2) << n;
-  if (jednotky[2] != nullptr) EXPECT_EQ(jednotky[2]->health, 0);
+  if (jednotky[2] != nullptr) {
+    EXPECT_EQ(jednotky[2]->health, 0);
+  }
 }
 
 TEST(VelmPlaces, PlacingMinesOverAnArea) {

@@ -195,8 +195,12 @@ TEST_F(ActivitySteps, WalkingUnitsLeaveFootprintsOnlyWhereTheyStand) {
   // stopped stand at their targets.
   for (std::int32_t n = 1; n <= njednotek; ++n) {
     const Hex at{jednotky[n]->xs, jednotky[n]->ys};
-    if (n != still->cislo) EXPECT_NE(at, start[std::size_t(n - 1)]) << n;
-    if (n != w_units[1] && n != e_units[1]) EXPECT_EQ(at, target[std::size_t(n)]) << n;
+    if (n != still->cislo) {
+      EXPECT_NE(at, start[std::size_t(n - 1)]) << n;
+    }
+    if (n != w_units[1] && n != e_units[1]) {
+      EXPECT_EQ(at, target[std::size_t(n)]) << n;
+    }
   }
 }
 

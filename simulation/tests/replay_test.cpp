@@ -266,7 +266,9 @@ TEST_F(ReplayTest, NamedReplayIsTriedAtOneStartOnly) {
     EXPECT_FALSE(ReplayPlaying);
     EXPECT_TRUE(ReplaySystem.FEnabled);
     EXPECT_GE(ReplaySystem.FData.Count(), 3);
-    if (ReplaySystem.FData.Count() > 0) EXPECT_EQ(ReplaySystem.FData[ReplaySystem.FData.Count() - 1], "E&D1;");
+    if (ReplaySystem.FData.Count() > 0) {
+      EXPECT_EQ(ReplaySystem.FData[ReplaySystem.FData.Count() - 1], "E&D1;");
+    }
   }
 }
 

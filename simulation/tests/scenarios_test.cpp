@@ -197,7 +197,9 @@ TEST(Scenarios, AFactoryMakesNoVehicleTheRulesCannotBuild) {
     const TKQUnit* factory = unit_by_number(2);
     EXPECT_EQ(factory->activity == act_factory_construct, c.starts);
     EXPECT_EQ(factory->ukol, nullptr);
-    if (!c.starts) EXPECT_EQ(bases[base_no]->pool->mats, stock);
+    if (!c.starts) {
+      EXPECT_EQ(bases[base_no]->pool->mats, stock);
+    }
   }
 }
 

@@ -80,7 +80,9 @@ TEST_F(SightRanges, PassEndsAfterARingWithoutChange) {
   EXPECT_EQ(w(27, 15), 1) << "outer range 7";
   for (std::int32_t y = map->hminy; y <= map->hmaxy; ++y)
     for (std::int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-      if (vzdalenost(x, y, 20, 15) >= 9) EXPECT_EQ(w(x, y), 0) << x << "," << y;
+      if (vzdalenost(x, y, 20, 15) >= 9) {
+        EXPECT_EQ(w(x, y), 0) << x << "," << y;
+      }
   unreg_see_area(kSide, 20, 15);
   EXPECT_TRUE(all_weights_zero());
 }

@@ -337,7 +337,9 @@ TEST_F(Tasks, ReassignMatchesModelOnRandomTables) {
       EXPECT_EQ(u->domovy, m.domovy);
       EXPECT_EQ(list(u), m.tasks);
       EXPECT_EQ(u->je_cilem, m.je_cilem);
-      if (auto* h = as_human(u); h != nullptr && jednotky[u->cislo] == u) EXPECT_EQ(h->Tamer, m.tamer);
+      if (auto* h = as_human(u); h != nullptr && jednotky[u->cislo] == u) {
+        EXPECT_EQ(h->Tamer, m.tamer);
+      }
     }
     for (TKQUnit* u : units) {
       destroy_unit_tasks(u);
