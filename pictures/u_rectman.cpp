@@ -10,6 +10,7 @@
 #include "foundation/exception.h"
 #include "foundation/u_exceptions.h"
 #include "pictures/u_drawutils.h"
+#include "world/detmath.h"
 
 namespace pictures {
 
@@ -246,13 +247,12 @@ struct Layout {
         while (d > 0 && (((d - 1) * mul) >> 32) >= std::uint64_t(k)) --d;
         return from + std::int64_t(d);
       };
-      auto clamp = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
       e.resize(std::size_t(n));
       std::int64_t next = start(0);
       for (std::int32_t k = 0; k < n; ++k) {
         const std::int64_t at = next;
         next = start(k + 1);
-        e[std::size_t(k)] = {k == 0 ? std::int32_t(from) : clamp(at + s), clamp(next - 1)};
+        e[std::size_t(k)] = {k == 0 ? std::int32_t(from) : world::clamp32(at + s), world::clamp32(next - 1)};
       }
     };
     spans(cols, gx_, mulx_, cw, l, sw_);

@@ -8,6 +8,7 @@
 #include "script/velmfunctions.h"
 #include "simulation/uwounds.h"
 #include "simulation/uwounds_attacks.h"
+#include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -124,8 +125,7 @@ void select_random_hex_in_circle(std::int32_t sx, std::int32_t sy, std::int32_t 
   const std::int32_t e = (d + 2) % 6;
   // Far out of the map for any radius or centre: kept in range, never wrapped.
   const auto along = [&](std::int32_t s, std::int32_t a, std::int32_t b) {
-    const std::int64_t v = std::int64_t{s} + std::int64_t{ring} * a + std::int64_t{k} * b;
-    return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    return world::clamp32(std::int64_t{s} + std::int64_t{ring} * a + std::int64_t{k} * b);
   };
   x = along(sx, world::dxh[std::size_t(d)], world::dxh[std::size_t(e)]);
   y = along(sy, world::dyh[std::size_t(d)], world::dyh[std::size_t(e)]);
@@ -160,8 +160,7 @@ namespace {
 // The ring of an offset from a centre anywhere in the 32-bit range: an
 // offset past that range lies far beyond ring 10 either way.
 std::int32_t rocket_ring_of(std::int64_t ox, std::int64_t oy) {
-  const auto bounded = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-  return rocket_ring(bounded(ox), bounded(oy));
+  return rocket_ring(world::clamp32(ox), world::clamp32(oy));
 }
 
 }  // namespace

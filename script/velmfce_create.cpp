@@ -1,7 +1,6 @@
 #include "script/velmfce_create.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "foundation/urandom.h"
@@ -12,6 +11,7 @@
 #include "simulation/ugame_removal.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
+#include "world/detmath.h"
 #include "world/ubases.h"
 #include "world/uchecks.h"
 #include "world/ucreate.h"
@@ -71,7 +71,7 @@ void derive_attached_parts(TKQUnit& u) {
   auto step = [](std::int32_t d) { return std::size_t(d % 6); };
   // Two steps from a hex at an end of the 32-bit range stay at that end, off the map.
   auto two_steps = [](std::int32_t v, std::int32_t d1, std::int32_t d2) {
-    return std::int32_t(std::clamp<std::int64_t>(std::int64_t{v} + d1 + d2, INT32_MIN, INT32_MAX));
+    return world::clamp32(std::int64_t{v} + d1 + d2);
   };
   b->smer1 = std::uint8_t((s + 3) % 6);
   b->xs1 = two_steps(b->xs, world::dxh[step(s + 1)], world::dxh[step(s + 2)]);

@@ -16,6 +16,7 @@
 #include "simulation/usight.h"
 #include "simulation/uupgrades.h"
 #include "simulation/uwounds.h"
+#include "world/detmath.h"
 #include "world/ubases.h"
 #include "world/ucreate.h"
 #include "world/udatstr_activities.h"
@@ -39,6 +40,7 @@ using world::TKQBuilding;
 using world::TKQHuman;
 using world::TKQUnit;
 using world::TKQVehicle;
+using world::clamp32;
 
 namespace {
 
@@ -70,10 +72,6 @@ char first_kind(const TKQUnit& u) { return u.ukol != nullptr ? u.ukol->druh : '\
 std::int64_t percent_upgrade(std::int32_t upgrade, std::int32_t side) {
   const std::int32_t v = world::get_upgrade_value(upgrade, side);
   return v > 0 ? v : 100;
-}
-
-std::int32_t clamp32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 template <class T>

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "simulation/usight.h"
+#include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
@@ -33,7 +33,7 @@ int dir(int k) { return ((k % 6) + 6) % 6; }
 // A coordinate plus an offset, kept at the ends of the 32-bit range past
 // them: such a hex is off the map either way.
 std::int32_t shifted(std::int32_t v, std::int64_t d) {
-  return std::int32_t(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
+  return world::clamp32(std::int64_t{v} + d);
 }
 Hex add(Hex h, int k, std::int32_t times = 1) {
   const std::int64_t t = times;

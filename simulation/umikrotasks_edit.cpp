@@ -1,7 +1,6 @@
 // Editing task lists, voice responses to orders and the composite unit
 // operations of the task module.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "foundation/exception.h"
@@ -10,6 +9,7 @@
 #include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
+#include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -282,8 +282,7 @@ bool Teleport_unit(TKQUnit* unit, std::int32_t x, std::int32_t y, std::int32_t r
       const std::int64_t shift = std::int64_t{range} * n / 100;
       const std::int32_t bound = std::int32_t(std::uint32_t(2 * shift + 1));
       const auto candidate = [&](std::int32_t c) {
-        const std::int64_t v = c + std::int64_t{foundation::rand_cinnosti(bound)} - shift;
-        return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+        return world::clamp32(c + std::int64_t{foundation::rand_cinnosti(bound)} - shift);
       };
       cx = candidate(x);
       cy = candidate(y);

@@ -20,6 +20,7 @@
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/uupgrades.h"
+#include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -462,7 +463,7 @@ bool unit_sight(const TKQUnit* obj, std::uint8_t add, UnitSight& s) {
   const std::int64_t inner = (std::int64_t(obj->dohled) + 1) * 2 / 3;
   s.x = obj->xs;
   s.y = obj->ys;
-  s.dohl1 = static_cast<std::int32_t>(std::clamp<std::int64_t>(inner, INT32_MIN, INT32_MAX));
+  s.dohl1 = world::clamp32(inner);
   s.dohl2 = obj->dohled;
   s.cfogu = world::side_fog[obj->strana];
   return true;

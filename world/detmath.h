@@ -19,9 +19,11 @@
 //                    Taylor series after folding into a small interval,
 //                    within a few units in the last place
 //   round_half_even  a double to the nearest integer, halves to even
+//   clamp32          a 64-bit value held at the ends of the 32-bit range
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace world {
 
@@ -39,5 +41,12 @@ double det_atan(double x);
 
 // Nearest integer, halves to even; the value must fit in 64 bits.
 std::int64_t round_half_even(double v);
+
+// A value counted in 64 bits, held at INT32_MIN or INT32_MAX past them
+// instead of wrapping.
+constexpr std::int32_t clamp32(std::int64_t v) {
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+  return std::int32_t(v < lo ? lo : v > hi ? hi : v);
+}
 
 }  // namespace world

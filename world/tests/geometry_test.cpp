@@ -420,4 +420,15 @@ TEST(DetMath, ExpLnAndPower) {
   for (const Round& r : rounds) EXPECT_EQ(round_half_even(r.v), r.r) << r.v;
 }
 
+TEST(DetMath, Clamp32HoldsAtTheEndsOfThe32BitRange) {
+  constexpr std::int64_t lo = INT32_MIN, hi = INT32_MAX;
+  struct Case {
+    std::int64_t v;
+    std::int32_t held;
+  } cases[] = {{0, 0},         {hi, INT32_MAX}, {hi + 1, INT32_MAX}, {hi * 3, INT32_MAX}, {INT64_MAX, INT32_MAX},
+               {-5, -5},       {lo, INT32_MIN}, {lo - 1, INT32_MIN}, {lo * 3, INT32_MIN}, {INT64_MIN, INT32_MIN}};
+  for (const Case& c : cases) EXPECT_EQ(clamp32(c.v), c.held) << c.v;
+  static_assert(clamp32(hi + 1) == INT32_MAX && clamp32(lo - 1) == INT32_MIN);  // usable in constant expressions
+}
+
 }  // namespace
