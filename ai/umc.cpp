@@ -234,27 +234,28 @@ void make_units(std::int32_t slot, const tlist* list, bool drivers) {
   }
 }
 
-void make_builds(std::int32_t slot, const tlist* list) {
-  tmc& c = at(slot);
-  c.builds.clear();
+void make_constructs(std::int32_t, const tlist*) {}
+
+namespace {
+
+// Each item a list [kind, x, y, direction]; missing values are -1.
+decltype(tmc::builds) builds_of(const tlist* list) {
+  decltype(tmc::builds) out;
   for (; list != nullptr; list = list->next) {
     ZARN_ASSERT(list->value.typ == vk_list, kModule);
     const std::vector<std::int32_t> e = elements(list->value);
     std::array<std::int16_t, 4> b{-1, -1, -1, -1};
     for (std::size_t i = 0; i < 4 && i < e.size(); ++i) b[i] = std::int16_t(checked(e[i], -32768, 32767));
-    c.builds.push_back(b);
+    out.push_back(b);
   }
+  return out;
 }
 
-void make_researchs(std::int32_t slot, const tlist* list) {
-  tmc& c = at(slot);
-  c.researchs.clear();
-  for (; list != nullptr; list = list->next) c.researchs.push_back(std::uint8_t(checked(to_int(list->value), 0, 255)));
+decltype(tmc::researchs) researchs_of(const tlist* list) {
+  decltype(tmc::researchs) out;
+  for (; list != nullptr; list = list->next) out.push_back(std::uint8_t(checked(to_int(list->value), 0, 255)));
+  return out;
 }
-
-void make_constructs(std::int32_t, const tlist*) {}
-
-namespace {
 
 std::vector<twaypoint> waypoints_of(const tlist* list) {
   std::vector<twaypoint> out;
@@ -282,13 +283,28 @@ decltype(tmc::options) options_of(const tlist* list) {
 
 }  // namespace
 
+void make_builds(std::int32_t slot, const tlist* list) { at(slot).builds = builds_of(list); }
+
+void make_researchs(std::int32_t slot, const tlist* list) { at(slot).researchs = researchs_of(list); }
+
 void make_waypoints(std::int32_t slot, const tlist* list) { at(slot).waypoints = waypoints_of(list); }
 
 void make_options(std::int32_t slot, const tlist* list) { at(slot).options = options_of(list); }
 
-void check_move_lists(const tlist* units, const tlist* waypoints, const tlist* options) {
+void check_unit_numbers(const tlist* units) {
   for (const tlist* p = units; p != nullptr; p = p->next) checked(to_int(p->value), 0, world::maxjednotek);
+}
+
+void check_move_lists(const tlist* units, const tlist* waypoints, const tlist* options) {
+  check_unit_numbers(units);
   waypoints_of(waypoints);
+  options_of(options);
+}
+
+void check_base_lists(const tlist* units, const tlist* builds, const tlist* researchs, const tlist* options) {
+  check_unit_numbers(units);
+  builds_of(builds);
+  researchs_of(researchs);
   options_of(options);
 }
 

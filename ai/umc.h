@@ -183,9 +183,12 @@ void make_researchs(std::int32_t slot, const tlist* list);
 void make_constructs(std::int32_t slot, const tlist* list);
 void make_waypoints(std::int32_t slot, const tlist* list);
 void make_options(std::int32_t slot, const tlist* list);
-// The range checks of make_units, make_waypoints and make_options, with
-// nothing written: a value out of its field's range raises here.
+// The checks of the helpers above, with nothing written, for a creator to
+// run before it takes a slot: a unit number outside 0..maxjednotek or a
+// value beyond its field raises here.
+void check_unit_numbers(const tlist* units);
 void check_move_lists(const tlist* units, const tlist* waypoints, const tlist* options);
+void check_base_lists(const tlist* units, const tlist* builds, const tlist* researchs, const tlist* options);
 
 // ---- Membership --------------------------------------------------------------------
 

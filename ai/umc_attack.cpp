@@ -171,6 +171,8 @@ std::int32_t builtin_McAttack(std::int32_t priority, std::int32_t regid, const t
                               const tlist* units) {
   if (registry_of(regid) == nullptr) return -1;
   if (priority < -128 || priority > 127) world::range_check_failed(priority, -128, 127);
+  // A unit number out of range stops the call before a slot or a unit is taken.
+  check_unit_numbers(units);
   const std::int32_t id = get_new_mc_id();
   if (id < 0) throw foundation::Exception("Mc error!");
   const std::int32_t slot = id & 255;

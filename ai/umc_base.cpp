@@ -321,6 +321,8 @@ void McBase(std::int32_t slot) {
 std::int32_t builtin_McBase(std::int32_t priority, const tlist* units, const tlist* options, const tlist* construct,
                             const tlist* research, const tlist* build) {
   if (priority < -128 || priority > 127) world::range_check_failed(priority, -128, 127);
+  // A value out of range stops the call before a slot or a unit is taken.
+  check_base_lists(units, build, research, options);
   const std::int32_t id = get_new_mc_id();
   if (id < 0) throw foundation::Exception("Mc error!");
   const std::int32_t slot = id & 255;

@@ -305,11 +305,12 @@ void StartMcSkirmish(std::int32_t slot) {
   c.ski->id = c.id;
 }
 
-void McSkirmishPosList(std::int32_t slot, const tlist* list) {
-  TMcSkirmish* r = slot_at(slot).ski;
-  ZARN_ASSERT(r != nullptr, kModule);
-  if (r == nullptr) return;
-  for (auto& group : r->defb) group.fill(tbpos{});
+namespace {
+
+// Reads a position list, passing each position that takes effect to
+// `take` (kind, index, position) until an item ends the reading.
+template <class Take>
+void read_positions(const tlist* list, Take take) {
   for (const tlist* e = list; e != nullptr; e = e->next) {
     if (e->value.typ != vk_list || e->value.listval == nullptr) return;
     const tlist* first = e->value.listval;
@@ -321,9 +322,23 @@ void McSkirmishPosList(std::int32_t slot, const tlist* list) {
       if (p->value.typ != vk_list || plist_length(p->value.listval) < 3) return;
       const tlist* q = p->value.listval;
       const std::int32_t x = to_int(q->value), y = to_int(q->next->value), s = to_int(q->next->next->value);
-      if (index <= maxpos) r->defb[g - 1][index] = tbpos{checked16(x), checked16(y), checked16(s)};
+      if (index <= maxpos) take(g, index, tbpos{checked16(x), checked16(y), checked16(s)});
     }
   }
+}
+
+}  // namespace
+
+void McSkirmishPosList(std::int32_t slot, const tlist* list) {
+  TMcSkirmish* r = slot_at(slot).ski;
+  ZARN_ASSERT(r != nullptr, kModule);
+  if (r == nullptr) return;
+  for (auto& group : r->defb) group.fill(tbpos{});
+  read_positions(list, [r](std::int32_t g, std::int32_t index, tbpos pos) { r->defb[g - 1][index] = pos; });
+}
+
+void check_skirmish_positions(const tlist* list) {
+  read_positions(list, [](std::int32_t, std::int32_t, tbpos) {});
 }
 
 void McSkirmishStrategy(std::int32_t slot, const tlist* list) {

@@ -194,6 +194,9 @@ struct SkirmishRun {
 
 void StartMcSkirmish(std::int32_t slot);
 void McSkirmishPosList(std::int32_t slot, const tlist* list);
+// The range checks of McSkirmishPosList with nothing written: a position
+// value beyond 16 bits raises here.
+void check_skirmish_positions(const tlist* list);
 void McSkirmishStrategy(std::int32_t slot, const tlist* list);
 std::int32_t McSkirmishVehGroup(std::int32_t slot, std::int32_t num, const tlist* chassis, const tlist* engines,
                                 const tlist* controls, const tlist* weapons, std::int32_t parkingarea);

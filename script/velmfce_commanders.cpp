@@ -68,7 +68,19 @@ void set_int_list(tvalue& result, const std::vector<std::int32_t>& numbers) {
 
 // ---- Creating built-ins ------------------------------------------------------------------
 
+// The position list of a skirmish option item [mcs_PosList, list], or nullptr.
+const tvalue* skirmish_positions(const tvalue& option) {
+  const tvalue* key = item(option, 0);
+  const tvalue* value = item(option, 1);
+  const bool is_pos_list = key != nullptr && to_int(*key) == ai::mcs_PosList;
+  return value != nullptr && is_pos_list && value->typ == vk_list ? value : nullptr;
+}
+
 std::int32_t McSkirmish(std::int32_t priority, const tlist* units, const tlist* options) {
+  // A value out of range stops the call before a slot or a unit is taken.
+  ai::check_unit_numbers(units);
+  for (const tlist* p = options; p != nullptr; p = p->next)
+    if (const tvalue* positions = skirmish_positions(p->value)) ai::check_skirmish_positions(positions->listval);
   const std::int32_t id = new_commander(ai::mc_skirmish, priority);
   const std::int32_t slot = id & 255;
   ai::make_units(slot, units, false);
@@ -77,8 +89,8 @@ std::int32_t McSkirmish(std::int32_t priority, const tlist* units, const tlist* 
     const tvalue* key = item(p->value, 0);
     const tvalue* value = item(p->value, 1);
     const std::int32_t k = key != nullptr ? to_int(*key) : 0;
-    if (value != nullptr && k == ai::mcs_PosList && value->typ == vk_list) {
-      ai::McSkirmishPosList(slot, value->listval);
+    if (const tvalue* positions = skirmish_positions(p->value)) {
+      ai::McSkirmishPosList(slot, positions->listval);
     } else if (value != nullptr && k == ai::mcs_Strategy && value->typ == vk_list) {
       ai::McSkirmishStrategy(slot, value->listval);
     } else if (value != nullptr && k == ai::mcs_Parking && value->typ != vk_list) {
@@ -170,6 +182,7 @@ std::int32_t McCustom(std::int32_t priority, const tlist* units) {
   for (const tlist* p = units; p != nullptr && !any; p = p->next)
     any = world::unit_by_number(to_int(p->value)) != nullptr;
   if (!any) return -1;
+  ai::check_unit_numbers(units);  // before a slot or a unit is taken
   const std::int32_t id = new_commander(ai::mc_custom, priority);
   ai::make_units(id & 255, units, false);
   return id;

@@ -152,6 +152,52 @@ TEST(VelmCommanders, AMoveRefusedForAValueOutOfRangeLeavesNoCommander) {
   }
 }
 
+// Runs a script whose starting block makes a registry and then a creating
+// call that is refused; the refusal's text.
+std::string refusal_after_a_registry(Commanders& c, const std::string& call) {
+  if (!c.rig.compile("var reg; starting begin reg := McRegistry(1, []); " + call + " end;")) return c.rig.error();
+  try {
+    c.rig.run(1);
+  } catch (const foundation::Exception& e) {
+    return e.message();
+  }
+  return "";
+}
+
+// No commander but the registry is live, none holds a unit, and a later
+// call adding a unit finds none to join.
+void expect_no_commander_made(Commanders& c) {
+  for (const ai::tmc& m : ai::mc) EXPECT_TRUE(m.typ == ai::mc_free || m.typ == ai::mc_registry) << int(m.typ);
+  EXPECT_EQ(world::unit_by_number(1)->macro, 0);
+  ASSERT_TRUE(c.run("var a, b; starting begin a := GetUnitMc(1); b := AddMcUnits(a, [2]) end;")) << c.rig.error();
+  EXPECT_EQ(c.rig.local("a"), "0");
+  EXPECT_EQ(c.rig.local("b"), "0");
+  EXPECT_EQ(world::unit_by_number(2)->macro, 0);
+}
+
+// The other creators, refused for a value out of its range, leave no
+// commander either.
+TEST(VelmCommanders, CreatorsRefusedForAValueOutOfRangeLeaveNoCommander) {
+  const char* cases[] = {
+      "McBase(5, [1, 20001], [], [], [], [])",            // a unit number past the table
+      "McBase(5, [1], [[2, 10, 40000]], [], [], [])",     // a build value beyond 16 bits
+      "McBase(5, [1], [], [5, 300], [], [])",             // a technology beyond a byte
+      "McBase(5, [1], [], [], [], [[1, 200]])",           // an option beyond 8 bits
+      "McAttack(5, reg, [1, 20001], [])",                 // a unit number past the table
+      "McPatrol(5, reg, [1, 20001], [])",
+      "McSkirmish(5, [1, 20001], [])",
+      "McSkirmish(5, [1], [[3, 2], [1, [[1, [10, 8, 0], [40000, 8, 0]]]]])",  // a position beyond 16 bits
+      "McCustom(5, [1, 20001])",
+  };
+  for (const char* call : cases) {
+    SCOPED_TRACE(call);
+    Commanders c;
+    const std::string refusal = refusal_after_a_registry(c, call);
+    EXPECT_NE(refusal.find("Range check error"), std::string::npos) << refusal;
+    expect_no_commander_made(c);
+  }
+}
+
 TEST(VelmCommanders, RegistrySwitchesAreOptionNumbersWithASign) {
   Commanders c;
   ASSERT_TRUE(c.run("var reg; starting reg := McRegistry(1, [7, 9, -9, 8, -2147483647 - 1, 2147483647, -8]);"))
