@@ -241,8 +241,9 @@ namespace {
 // Each item a list [kind, x, y, direction]; missing values are -1.
 decltype(tmc::builds) builds_of(const tlist* list) {
   decltype(tmc::builds) out;
-  for (; list != nullptr; list = list->next) {
-    ZARN_ASSERT(list->value.typ == vk_list, kModule);
+  for (std::int32_t k = 1; list != nullptr; list = list->next, ++k) {
+    if (list->value.typ != vk_list)
+      throw foundation::Exception("McBase build list format error: item " + std::to_string(k) + " is not a list.");
     const std::vector<std::int32_t> e = elements(list->value);
     std::array<std::int16_t, 4> b{-1, -1, -1, -1};
     for (std::size_t i = 0; i < 4 && i < e.size(); ++i) b[i] = std::int16_t(checked(e[i], -32768, 32767));

@@ -184,8 +184,8 @@ void make_constructs(std::int32_t slot, const tlist* list);
 void make_waypoints(std::int32_t slot, const tlist* list);
 void make_options(std::int32_t slot, const tlist* list);
 // The checks of the helpers above, with nothing written, for a creator to
-// run before it takes a slot: a unit number outside 0..maxjednotek or a
-// value beyond its field raises here.
+// run before it takes a slot: a unit number outside 0..maxjednotek, a value
+// beyond its field or a build item that is not a list raises here.
 void check_unit_numbers(const tlist* units);
 void check_move_lists(const tlist* units, const tlist* waypoints, const tlist* options);
 void check_base_lists(const tlist* units, const tlist* builds, const tlist* researchs, const tlist* options);

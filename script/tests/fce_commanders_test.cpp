@@ -198,6 +198,25 @@ TEST(VelmCommanders, CreatorsRefusedForAValueOutOfRangeLeaveNoCommander) {
   }
 }
 
+// A build item that is not a list is a clear error, and the call takes
+// nothing.
+TEST(VelmCommanders, ABaseBuildItemThatIsNotAListIsRefusedBeforeAnythingIsTaken) {
+  struct Case {
+    const char* builds;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[7]", "VELM function \"McBase\" : McBase build list format error: item 1 is not a list."},
+      {"[[2, 10, 11, 3], 7]", "VELM function \"McBase\" : McBase build list format error: item 2 is not a list."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.builds);
+    Commanders c;
+    EXPECT_EQ(refusal_after_a_registry(c, std::string("McBase(5, [1], ") + k.builds + ", [], [], [])"), k.error);
+    expect_no_commander_made(c);
+  }
+}
+
 TEST(VelmCommanders, RegistrySwitchesAreOptionNumbersWithASign) {
   Commanders c;
   ASSERT_TRUE(c.run("var reg; starting reg := McRegistry(1, [7, 9, -9, 8, -2147483647 - 1, 2147483647, -8]);"))
