@@ -447,8 +447,7 @@ const char* const kSandbox[] = {
     "if type(piece) ~= 'string' then return nil, 'reader function must return a string' end; "
     "parts[#parts + 1] = piece end; return loadstring(table.concat(parts), name) end; end;",
     "os.setlocale(\"en\")",
-    "temp = {clock = os.clock, date = os.date, difftime = os.difftime, time = os.time, locale = "
-    "os.setlocale(nil)};",
+    "temp = {clock = os.clock, date = os.date, difftime = os.difftime, time = os.time, locale = os.setlocale(nil)};",
     "os = temp;",
     "io = {};",
     "temp = {traceback = debug.traceback};",
@@ -456,8 +455,8 @@ const char* const kSandbox[] = {
 };
 
 const char* const kHelpers[] = {
-    "function PANX_SORTTABLE(DATA,SORTFUNC) table.sort(DATA,SORTFUNC); local r = {}; for i = 1, "
-    "table.getn(DATA) do r[i] = DATA[i].SORTINDEX; end; PANX_sortcallback(r); end;",
+    ("function PANX_SORTTABLE(DATA,SORTFUNC) table.sort(DATA,SORTFUNC); local r = {}; for i = 1, "
+     "table.getn(DATA) do r[i] = DATA[i].SORTINDEX; end; PANX_sortcallback(r); end;"),
     "function FROMPANX_KEYUP(KEY)  end;",
     "function FROMPANX_KEYDOWN(KEY)  end;",
 };

@@ -49,6 +49,8 @@ class TOGL_Video {
   const std::string& Filename() const { return FFilename; }
   const std::vector<std::string>& Subtitles() const { return FSubtitles; }
   bool DoubleSize() const { return FDouble; }
+  // Whether the video starts again at its end.
+  bool Loop() const { return FLoop; }
 
   std::int32_t ID = -1;                // manager slot
   std::uint32_t FTextureID = 0;        // none while no picture was made

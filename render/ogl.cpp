@@ -89,7 +89,7 @@ bool has_vao() { return OGL && OGL->VersionAtLeast30() && gl::GenVertexArrays &&
 }  // namespace
 
 TOGL_VBO::TOGL_VBO(TVAATypes types, std::int32_t size, const void* data, GLenum usage)
-    : FVAATypes(types), FSize(size), FUsage(usage) {
+    : FVAATypes(types), FSize(size) {
   if (has_vao()) {
     gl::GenVertexArrays(1, &FVA);
     gl::BindVertexArray(FVA);

@@ -98,7 +98,6 @@ class TOGL_VBO {
   GLuint FVBO = 0;
   TVAATypes FVAATypes = 0;
   std::int32_t FSize = 0;
-  GLenum FUsage = 0;
 };
 
 TOGL_VBO* CreateVBO(TVAATypes types, std::int32_t size, const void* data, GLenum usage);
