@@ -7,6 +7,7 @@
 #include "foundation/urandom.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/usight.h"
 #include "world/detmath.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -55,12 +56,27 @@ TKQHuman* as_person(TKQUnit* unit) {
 // The container whose sight is off the map (SightOffMap); nullptr when none.
 TKQUnit* sight_off_map = nullptr;
 
+// A person on the map outside everything whose range changed from `before`
+// sees with the new range: the sight of the new range is given first and
+// that of the old one taken back after, so that what both ranges see never
+// drops out of sight in between.  His body stays where it is.
+void follow_own_range(TKQHuman& human, std::int32_t before) {
+  const std::int32_t after = human.dohled;
+  if (after == before || !human.placed || human.jeuvnitr != nullptr || human.activity == act_unplaced) return;
+  simulation::rozhledni_se_correctly(&human, 1);
+  human.dohled = before;
+  simulation::rozhledni_se_correctly(&human, 0);
+  human.dohled = after;
+}
+
 // The person's parameters, and those of the vehicle or building holding it.
-// When the refresh changes the range of a placed container, the container
-// goes off the map with the sight of its old range and comes back with the
-// new one.
+// The sight on the map follows a range the refresh changes: the person's
+// own outside everything, and that of a placed container, which goes off
+// the map with the sight of its old range and comes back with the new one.
 void refresh_after_level(TKQHuman& human) {
+  const std::int32_t range = human.dohled;
   update_human_parameters(human);
+  follow_own_range(human, range);
   TKQUnit* c = human.jeuvnitr;
   if (c == nullptr || (c->FTyp != typ_vehicle && c->FTyp != typ_building)) return;
   const std::int32_t before = c->dohled;

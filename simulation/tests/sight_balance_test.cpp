@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "simulation/uboarding.h"
+#include "simulation/umikroactions_place.h"
 #include "simulation/usight.h"
+#include "testing/recording_view.h"
 #include "testing/scenario_book.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -189,18 +191,21 @@ TEST(SightBalanceAt, BoardingAVehicleMidStep) {
   EXPECT_EQ(drift(), 0);
 }
 
-// A person inside a vehicle or building gains a level while the container's
-// range is stale: damage to 250 or less leaves it until the container starts
-// dying, and the level's refresh changes it.  The weights must follow.
+// A person gains a level while the range of the unit that sees for him is
+// stale: damage to 250 or less leaves it until the unit starts dying, and
+// the level's refresh changes it.  That unit is the vehicle or building he
+// sits in, or he himself on foot.  The weights must follow.
 struct LevelCase {
   const char* name;
   std::string units;
-  // The person (unit number) and the container he sits in or is sent into.
+  // The person (unit number) and the container he sits in or is sent into
+  // (0: he walks).
   std::int32_t person, container;
-  // The container's health before the award (0: as it is).
+  // The health of the container, or of the person on foot, before the
+  // award (0: as it is).
   std::int32_t health;
-  // Gives the award that raises skill 3 (vehicles) or 1 (buildings).
-  void (*award)(TKQHuman& person, TKQUnit& container, TKQUnit& enemy);
+  // Gives the award that raises skill 3 (vehicles) or 1 (buildings, on foot).
+  void (*award)(TKQHuman& person, TKQUnit& holder, TKQUnit& enemy);
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
@@ -236,36 +241,47 @@ const std::vector<LevelCase>& level_cases() {
          near_level(h, 1);
          give_training_experience(&h, 10);
        }},
+      // A walking soldier at 200 health is rewarded for a hit he made.
+      {"on_foot_wrecked",
+       "human 1 at 20,20 class 1\n"
+       "human 2 at 44,30 class 1\n",
+       1, 0, 200,
+       [](TKQHuman& h, TKQUnit&, TKQUnit& enemy) {
+         near_level(h, 1);
+         give_attack_experience(&h, &enemy, 100);
+       }},
   };
   return all;
 }
 
 class SightBalanceOnLevel : public testing::TestWithParam<LevelCase> {};
 
-TEST_P(SightBalanceOnLevel, ContainerSightFollowsTheRefresh) {
+TEST_P(SightBalanceOnLevel, SightFollowsTheRefresh) {
   const LevelCase& c = GetParam();
   Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
   const auto u = game.add(c.units);
   auto* person = as_human(u[std::size_t(c.person - 1)]);
-  TKQUnit* container = u[std::size_t(c.container - 1)];
+  TKQUnit* container = c.container > 0 ? u[std::size_t(c.container - 1)] : nullptr;
+  // The unit whose range the level refreshes.
+  TKQUnit* holder = container != nullptr ? container : person;
   TKQUnit* enemy = u.back();
   ASSERT_NE(person, nullptr);
-  if (container->FTyp == typ_vehicle) {
+  if (holder->FTyp != typ_building) {
     // Mid-step, so that its sight counts from both hexes.
-    game.order(2, '>', 'M', {c.container}, TestWorld::to_hex(40, 20));
-    ASSERT_TRUE(game.run_until([&] { return container->nadvou; }, 100));
+    game.order(2, '>', 'M', {holder->cislo}, TestWorld::to_hex(40, 20));
+    ASSERT_TRUE(game.run_until([&] { return holder->nadvou; }, 100));
   } else {
     game.order(2, '>', 'D', {c.person}, TestWorld::on_unit(c.container));
     ASSERT_TRUE(game.run_until([&] { return person->jeuvnitr == container; }, 300));
   }
   ASSERT_EQ(person->jeuvnitr, container);
   ASSERT_EQ(drift(), 0);
-  if (c.health > 0) container->health = c.health;
+  if (c.health > 0) holder->health = c.health;
   const auto skills = person->skills;
-  const std::int32_t range = container->dohled;
-  c.award(*person, *container, *enemy);
+  const std::int32_t range = holder->dohled;
+  c.award(*person, *holder, *enemy);
   ASSERT_NE(person->skills, skills) << "no level gained";
-  EXPECT_EQ(container->dohled != range, c.health > 0) << "range " << range << " -> " << container->dohled;
+  EXPECT_EQ(holder->dohled != range, c.health > 0) << "range " << range << " -> " << holder->dohled;
   EXPECT_EQ(drift(), 0) << "after the level";
   // Dying, leaving and the rest of the play take back what was given.
   for (std::int32_t t = 1; t <= 200; ++t) {
@@ -295,6 +311,43 @@ TEST(SightBalanceAt, LevelGainedByCapturingAVehicle) {
     EXPECT_GT(car->dohled, 0);
     EXPECT_EQ(drift(), 0);
   }
+}
+
+// A person on foot whose sight on the map is that of a wider range than his
+// parameters give gains a level: he sees with the range of the refresh,
+// and what both ranges reach stays in sight throughout: no hex of it is
+// shown falling into fog, and nobody calls out on seeing the enemy again.
+TEST(SightBalanceAt, LevelOnFootKeepsInSightWhatBothRangesSee) {
+  Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  struct ShownFog {
+    std::uint8_t kept = druh_fogu;
+    ShownFog() { druh_fogu = 0; }
+    ~ShownFog() { druh_fogu = kept; }
+  } shown;
+  zarn_testing::RecordingView view;
+  const auto u = game.add(
+      "human 1 at 20,20 class 1\n"
+      "human 2 at 24,20 class 1\n");
+  auto* man = as_human(u[0]);
+  TKQUnit* enemy = u[1];
+  ASSERT_EQ(side_fog[man->strana], ktery_fog);
+  const std::int32_t range = man->dohled;
+  ASSERT_GT(range, 4);
+  simulation::remove_unit_correctly(man, 1);
+  man->dohled = range + 3;
+  simulation::place_unit_correctly(man, 1);
+  ASSERT_GT(enemy->kdokolikvidi[ktery_fog], 0);
+  view.clear();
+  near_level(*man, 1);
+  const auto level = man->skills[1];
+  give_attack_experience(man, enemy, 100);
+  ASSERT_GT(man->skills[1], level) << "no level gained";
+  EXPECT_EQ(man->dohled, range);
+  EXPECT_GT(enemy->kdokolikvidi[ktery_fog], 0);
+  // Kind 6: a discovery.
+  EXPECT_EQ(view.count("ProcessExclamation 6"), 0u) << testing::PrintToString(view.calls);
+  EXPECT_FALSE(view.has("sectors_set_zobrfog 20 20 130")) << "his own hex left sight";
+  EXPECT_EQ(drift(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SightBalanceOnLevel, testing::ValuesIn(level_cases()),
