@@ -250,6 +250,9 @@ bool can_create_building(tbuildingcreate& cr, bool allocateshape, std::int32_t& 
   if (!loading)
     if (const char* r = snap_to_site(cr, def.kind, error_code)) return refuse(r);
   if (cr.unitcr.sm > 5) return refuse("Building shape error!");
+  // Beyond the 50th base a store building would stand without a base of its
+  // own, which raises as soon as a base goes.
+  if (sepbases && cr.nbase < 0 && is_store_kind(def.kind) && nbases >= maxbases) return refuse("Too many bases!");
 
   const TKQUnit* ignore = allocateshape ? nullptr : ActiveUnit;
   const std::uint8_t side = cr.unitcr.side >= 0 && cr.unitcr.side <= 8 ? std::uint8_t(cr.unitcr.side) : 0;

@@ -53,6 +53,8 @@ bool can_create_vehicle(tvehiclecreate& cr);
 // without it the check is a preview: the active unit and units that could
 // step aside are accepted and the footprint is freed again.  `fulltest`
 // adds the fog test.  `error_code` is 0, or kExtensionExistsCode.
+// With separate bases a placed store building that would found a base
+// (`nbase` negative) is refused while the base list is full.
 // Units that could step aside make the answer false with `LzeUhnout` true
 // and the footprint kept.
 bool can_create_building(tbuildingcreate& cr, bool allocateshape, std::int32_t& error_code,

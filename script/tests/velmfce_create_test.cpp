@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/urandom.h"
@@ -17,6 +18,7 @@
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
+#include "world/uchecks.h"
 #include "world/ubases.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -362,6 +364,44 @@ TEST_F(VelmCreate, DestroyingADepotPutBackRemovesEveryBaseItHeads) {
             "[1,1,1]");
   for (std::int32_t k = 1; k <= world::nbases; ++k)
     if (world::bases[k] != nullptr) { EXPECT_NE(world::bases[k]->depot, depot) << k; }
+}
+
+// With separate bases and the base list full a script's next depot is
+// refused, so no depot stands without a base of its own when a base goes
+// (its depot destroyed in play, every depot at the game's close).
+TEST(VelmCreateBases, ADepotBeyondTheFiftiethBaseIsRefused) {
+  VelmRig rig({.world = {.width = 120, .height = 90, .seed = 5, .relief = 0}, .units = ""});
+  reset_contexts();
+  script::VELMuc.side = 1;
+  script::VELMbc.ntyp = 0;  // b_depot
+  ASSERT_TRUE(world::sepbases);
+  std::vector<std::pair<std::int32_t, std::int32_t>> free_sites;
+  std::int32_t last = 0;  // the depot nearest to the free sites
+  for (std::int32_t x = 8; x < 110; x += 11)
+    for (std::int32_t y = 6; y < 84; y += 9) {
+      if (world::nbases == world::maxbases) {
+        free_sites.emplace_back(x, y);
+        continue;
+      }
+      if (const std::int32_t n = script::CreateAndPlaceBuildingXYD(x, y, 0); n > 0) last = n;
+    }
+  ASSERT_EQ(world::nbases, world::maxbases);
+  ASSERT_FALSE(free_sites.empty());
+  const auto [x, y] = free_sites[0];
+  EXPECT_FALSE(script::CanCreateBuildingXYD(x, y, 0));
+  EXPECT_EQ(script::CreateAndPlaceBuildingXYD(x, y, 0), 0);
+  EXPECT_EQ(world::errormesg, "Too many bases!");
+  EXPECT_EQ(world::nbases, world::maxbases);
+
+  ASSERT_GT(last, 0);
+  EXPECT_NO_THROW(script::DestroyUnit(last));
+  EXPECT_EQ(world::nbases, world::maxbases - 1);
+  // With room again a depot founds its own base.
+  const std::int32_t n = script::CreateAndPlaceBuildingXYD(x, y, 0);
+  ASSERT_GT(n, 0);
+  const world::TKQBuilding* depot = world::as_building(world::unit_by_number(n));
+  EXPECT_EQ(depot->base, world::maxbases);
+  EXPECT_EQ(world::bases[world::maxbases]->depot, depot);
 }
 
 // People seated in a building taken off the map stay off the map when it is

@@ -368,6 +368,43 @@ TEST_F(Checks, DefinitionsAndPlacesOfSpecialBuildings) {
   EXPECT_EQ(code, 0);
 }
 
+// With separate bases a placed store building that would found a base is
+// refused once the base list is full; what founds none is not.
+TEST_F(Checks, StoreBuildingsNeedRoomInTheBaseList) {
+  for (std::int32_t i = 0; i < maxbases; ++i) {
+    tbuildingcreate r = building(3 + 3 * (i % 10), 3 + 4 * (i / 10), kDepot);
+    r.nbase = -1;
+    ASSERT_NE(create_building(r), nullptr) << i;
+  }
+  ASSERT_EQ(nbases, maxbases);
+  struct Case {
+    const char* what;
+    std::int32_t type;
+    std::int16_t base;
+    bool placed, separate;
+    const char* text;
+  } cases[] = {
+      {"depot", kDepot, -1, true, true, "Too many bases!"},
+      {"warehouse", kBigDepot, -1, true, true, "Too many bases!"},
+      {"fort", kNoEntrance, -1, true, true, "Too many bases!"},
+      {"depot given a base", kDepot, 0, true, true, ""},
+      {"unplaced depot", kDepot, -1, false, true, ""},
+      {"depot without separate bases", kDepot, -1, true, false, ""},
+      {"laboratory", kBasicLab, -1, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    sepbases = c.separate;
+    tbuildingcreate r = building(34, 24, c.type, c.placed);
+    r.nbase = c.base;
+    std::int32_t code = 0;
+    const bool allowed = *c.text == '\0';
+    expect_check([&] { return can_create_building(r, true, code, false); }, allowed, c.text, c.what);
+    if (!allowed) { EXPECT_EQ(r.nbudetvar, nullptr) << c.what; }
+    destroy_shape(r.nbudetvar);
+  }
+  sepbases = true;
+}
+
 TEST_F(Checks, MinesSnapToAVisibleSource) {
   std::int32_t code = 0;
   tbuildingcreate oil = building(10, 10, kOilMine);
