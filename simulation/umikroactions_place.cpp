@@ -12,6 +12,7 @@
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/u_unitgrid.h"
+#include "world/ubases.h"
 #include "world/ulasers.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
@@ -279,6 +280,19 @@ void remove_unit_with(TKQUnit* unit, std::uint8_t sight, HeldSight* held) {
     rozhledni_se(unit, 0);
 }
 
+// A store building off the map without a base founds one when it is placed.
+// With separate bases and the base list full it would stand without a base
+// of its own, which raises as soon as a base goes.  A depot taken off the
+// map still heads its base and comes back to it.
+bool no_room_for_its_base(const TKQUnit& u) {
+  if (u.placed || !world::sepbases || world::nbases < world::maxbases) return false;
+  const world::TKQBuilding* b = world::as_building(&u);
+  if (b == nullptr || b->base > 0 || !world::is_store_kind(world::building_kind(*b))) return false;
+  for (std::int32_t k = 1; k <= world::nbases; ++k)
+    if (world::bases[k] != nullptr && world::bases[k]->depot == b) return false;
+  return true;
+}
+
 }  // namespace
 
 void place_unit(TKQUnit* unit, std::uint8_t sight) { place_unit_with(unit, sight, nullptr); }
@@ -341,6 +355,7 @@ bool HexIsFree(std::int32_t x, std::int32_t y) {
 bool can_place_unit(TKQUnit* unit) {
   if (unit == nullptr) return false;
   TKQUnit& u = *unit;
+  if (no_room_for_its_base(u)) return false;
   const Hex a{u.xs, u.ys};
   const Hex b = add(a, u.smer + 3);
   switch (u.velikost) {

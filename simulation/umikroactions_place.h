@@ -68,7 +68,9 @@ void remove_unit_extra_correctly(world::TKQUnit* unit, std::uint8_t sight);
 // the refresh gives it (occupants change the range).
 void replace_building(world::TKQBuilding& b);
 
-// Whether the unit could stand at its xs, ys and smer.
+// Whether the unit could stand at its xs, ys and smer.  With separate bases
+// a store building off the map that would found a base stands nowhere while
+// the base list is full.
 bool can_place_unit(world::TKQUnit* unit);
 // On the map, not a border hex, and neither a unit nor an object on it.
 bool HexIsFree(std::int32_t x, std::int32_t y);

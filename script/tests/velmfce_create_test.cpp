@@ -366,25 +366,37 @@ TEST_F(VelmCreate, DestroyingADepotPutBackRemovesEveryBaseItHeads) {
     if (world::bases[k] != nullptr) { EXPECT_NE(world::bases[k]->depot, depot) << k; }
 }
 
+// Side 1's depots on a grid of sites until the base list is full (the
+// contexts reset, bc_type left at b_depot): the sites left over and the depot
+// nearest to them.
+struct FullBaseList {
+  std::vector<std::pair<std::int32_t, std::int32_t>> free_sites;
+  std::int32_t last = 0;
+};
+
+FullBaseList fill_the_base_list() {
+  reset_contexts();
+  script::VELMuc.side = 1;
+  script::VELMbc.ntyp = 0;  // b_depot
+  FullBaseList r;
+  for (std::int32_t x = 8; x < 110; x += 11)
+    for (std::int32_t y = 6; y < 84; y += 9) {
+      if (world::nbases == world::maxbases) {
+        r.free_sites.emplace_back(x, y);
+        continue;
+      }
+      if (const std::int32_t n = script::CreateAndPlaceBuildingXYD(x, y, 0); n > 0) r.last = n;
+    }
+  return r;
+}
+
 // With separate bases and the base list full a script's next depot is
 // refused, so no depot stands without a base of its own when a base goes
 // (its depot destroyed in play, every depot at the game's close).
 TEST(VelmCreateBases, ADepotBeyondTheFiftiethBaseIsRefused) {
   VelmRig rig({.world = {.width = 120, .height = 90, .seed = 5, .relief = 0}, .units = ""});
-  reset_contexts();
-  script::VELMuc.side = 1;
-  script::VELMbc.ntyp = 0;  // b_depot
   ASSERT_TRUE(world::sepbases);
-  std::vector<std::pair<std::int32_t, std::int32_t>> free_sites;
-  std::int32_t last = 0;  // the depot nearest to the free sites
-  for (std::int32_t x = 8; x < 110; x += 11)
-    for (std::int32_t y = 6; y < 84; y += 9) {
-      if (world::nbases == world::maxbases) {
-        free_sites.emplace_back(x, y);
-        continue;
-      }
-      if (const std::int32_t n = script::CreateAndPlaceBuildingXYD(x, y, 0); n > 0) last = n;
-    }
+  const auto [free_sites, last] = fill_the_base_list();
   ASSERT_EQ(world::nbases, world::maxbases);
   ASSERT_FALSE(free_sites.empty());
   const auto [x, y] = free_sites[0];
@@ -402,6 +414,90 @@ TEST(VelmCreateBases, ADepotBeyondTheFiftiethBaseIsRefused) {
   const world::TKQBuilding* depot = world::as_building(world::unit_by_number(n));
   EXPECT_EQ(depot->base, world::maxbases);
   EXPECT_EQ(world::bases[world::maxbases]->depot, depot);
+}
+
+// The placement built-ins as a test calls them: the unit, a free site and an
+// area holding just that site.
+struct Placement {
+  const char* what;
+  bool (*place)(std::int32_t unit, std::int32_t x, std::int32_t y, std::int32_t area);
+};
+
+void place_a_depot_beyond_the_fiftieth_base(const Placement& row) {
+  VelmRig rig({.world = {.width = 120, .height = 90, .seed = 5, .relief = 0}, .units = ""});
+  ASSERT_TRUE(world::sepbases);
+  const FullBaseList full = fill_the_base_list();
+  ASSERT_EQ(world::nbases, world::maxbases);
+  ASSERT_FALSE(full.free_sites.empty());
+  const auto [x, y] = full.free_sites[0];
+  struct AreasGo {
+    ~AreasGo() { world::delete_areas(); }
+  } areas_go;
+  world::tselection* sel = world::create_selection(x, y, 1, 1);
+  std::fill(sel->data.begin(), sel->data.end(), std::uint8_t(1));
+  const std::int32_t area = world::add_area("Site", sel);
+
+  const std::int32_t n = script::CreateBuilding();  // uc_placed is false
+  ASSERT_GT(n, 0);
+  const world::TKQBuilding* depot = world::as_building(world::unit_by_number(n));
+  EXPECT_FALSE(row.place(n, x, y, area));
+  EXPECT_FALSE(depot->placed);
+  EXPECT_EQ(world::nbases, world::maxbases);
+
+  // The base it joins from where it was put (any base when none is in reach).
+  const std::int32_t near = std::max(world::get_base(1, depot->xs, depot->ys), 1);
+  EXPECT_NO_THROW(script::DestroyUnit(world::bases[near]->depot->cislo));
+  EXPECT_EQ(world::nbases, world::maxbases - 1);
+  EXPECT_TRUE(row.place(n, x, y, area));
+  ASSERT_EQ(world::nbases, world::maxbases);
+  EXPECT_EQ(depot->base, world::maxbases);
+  EXPECT_EQ(world::bases[world::maxbases]->depot, depot);
+}
+
+// A depot made off the map would found a base when placed: with the base
+// list full every placement built-in leaves it off the map, so the depot of
+// the base it would have joined goes without a raise.  With room again it
+// founds its own base.
+TEST(VelmCreateBases, AnUnplacedDepotBeyondTheFiftiethBaseStaysOffTheMap) {
+  const Placement rows[] = {
+      {"PlaceUnitXY", [](std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t) {
+         return script::PlaceUnitXY(n, x, y, false);
+       }},
+      {"PlaceUnitXYR", [](std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t) {
+         return script::PlaceUnitXYR(n, x, y, 0, false);
+       }},
+      {"PlaceUnitArea", [](std::int32_t n, std::int32_t, std::int32_t, std::int32_t area) {
+         return script::PlaceUnitArea(n, area, false);
+       }},
+      {"PlaceUnitAnywhere", [](std::int32_t n, std::int32_t, std::int32_t, std::int32_t) {
+         return script::PlaceUnitAnywhere(n, false);
+       }},
+  };
+  for (const Placement& row : rows) {
+    SCOPED_TRACE(row.what);
+    place_a_depot_beyond_the_fiftieth_base(row);
+  }
+}
+
+// With the base list full a depot taken off the map still heads its base:
+// put back, it rejoins that base, and no base's going raises.
+TEST(VelmCreateBases, ADepotTakenOffAtTheFiftiethBaseComesBackToItsBase) {
+  VelmRig rig({.world = {.width = 120, .height = 90, .seed = 5, .relief = 0}, .units = ""});
+  ASSERT_TRUE(world::sepbases);
+  const FullBaseList full = fill_the_base_list();
+  ASSERT_EQ(world::nbases, world::maxbases);
+  world::TKQBuilding* depot = world::as_building(world::unit_by_number(full.last));
+  const std::int32_t base = depot->base;
+  ASSERT_EQ(world::bases[base]->depot, depot);
+  const std::int32_t x = depot->xs, y = depot->ys;
+  ASSERT_TRUE(script::RemoveUnit(full.last));
+  ASSERT_FALSE(depot->placed);
+  EXPECT_TRUE(script::PlaceUnitXY(full.last, x, y, false));
+  EXPECT_TRUE(depot->placed);
+  EXPECT_EQ(depot->base, base);
+  EXPECT_EQ(world::nbases, world::maxbases);
+  const std::int32_t other = base == 1 ? 2 : 1;
+  EXPECT_NO_THROW(script::DestroyUnit(world::bases[other]->depot->cislo));
 }
 
 // People seated in a building taken off the map stay off the map when it is

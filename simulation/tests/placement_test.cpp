@@ -10,6 +10,7 @@
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "world/hexgeom.h"
+#include "world/ubases.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
 #include "world/ugameinit.h"
@@ -130,6 +131,46 @@ TEST_F(Placement, BuildingOverTheMapEdgeIsPlacedWithoutItsOffMapHexes) {
   b->tvar = &none;
   EXPECT_TRUE(can_place_unit(b));  // an empty shape fits anywhere
   b->tvar = nullptr;
+}
+
+// With separate bases a store building off the map would found a base when
+// placed: while the base list is full it fits nowhere.  Other buildings, a
+// store that keeps its base, one on the map and one without separate bases
+// fit as before.
+TEST_F(Placement, StoreBuildingsFoundingABaseNeedRoomInTheBaseList) {
+  defbuildings.buildings.resize(10);
+  defbuildings.buildings[1].kind = bud_depot;
+  defbuildings.buildings[2].kind = bud_warehouse;
+  defbuildings.buildings[3].kind = bud_fort;
+  defbuildings.buildings[4].kind = 6;  // a laboratory
+  struct Case {
+    const char* what;
+    std::uint8_t druh;
+    std::int16_t base;
+    bool placed, separate, full, fits;
+  } cases[] = {
+      {"depot", 1, 0, false, true, true, false},
+      {"warehouse", 2, 0, false, true, true, false},
+      {"fort", 3, 0, false, true, true, false},
+      {"depot with room", 1, 0, false, true, false, true},
+      {"depot keeping its base", 1, 4, false, true, true, true},
+      {"depot on the map", 1, 0, true, true, true, true},
+      {"depot without separate bases", 1, 0, false, false, true, true},
+      {"laboratory", 4, 0, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    TKQBuilding* b = make<TKQBuilding>(15, 12, 0, 0);
+    b->tvar = &building_shape_;
+    b->druh = c.druh;
+    b->base = c.base;
+    b->placed = c.placed;
+    sepbases = c.separate;
+    nbases = std::int16_t(c.full ? maxbases : maxbases - 1);
+    EXPECT_EQ(can_place_unit(b), c.fits) << c.what;
+    b->tvar = nullptr;
+  }
+  sepbases = true;
+  nbases = 0;
 }
 
 TEST_F(Placement, UnitsAtTheArrayEdgeWriteNothingOutsideIt) {
