@@ -7,7 +7,6 @@
 #include "foundation/urandom.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "world/detmath.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -55,19 +54,6 @@ TKQHuman* as_person(TKQUnit* unit) {
 
 // The container whose sight is off the map (SightOffMap); nullptr when none.
 TKQUnit* sight_off_map = nullptr;
-
-// A person on the map outside everything whose range changed from `before`
-// sees with the new range: the sight of the new range is given first and
-// that of the old one taken back after, so that what both ranges see never
-// drops out of sight in between.  His body stays where it is.
-void follow_own_range(TKQHuman& human, std::int32_t before) {
-  const std::int32_t after = human.dohled;
-  if (after == before || !human.placed || human.jeuvnitr != nullptr || human.activity == act_unplaced) return;
-  simulation::rozhledni_se_correctly(&human, 1);
-  human.dohled = before;
-  simulation::rozhledni_se_correctly(&human, 0);
-  human.dohled = after;
-}
 
 // The person's parameters, and those of the vehicle or building holding it.
 // The sight on the map follows a range the refresh changes: the person's

@@ -324,6 +324,21 @@ void update_unit_parameters(TKQUnit& unit) {
   update_unit_parameters_simple(*host);
 }
 
+void follow_own_range(TKQUnit& unit, std::int32_t before) {
+  const std::int32_t after = unit.dohled;
+  if (after == before || !unit.placed || unit.activity == act_unplaced) return;
+  if (const TKQHuman* h = as_human(&unit); h != nullptr && h->jeuvnitr != nullptr) return;
+  // A building's body blocks its own line of sight, so its sight is counted
+  // with the body off the map, as placing it does.
+  const bool lift = unit.FTyp == typ_building;
+  if (lift) simulation::remove_unit_correctly(&unit, 0);
+  simulation::rozhledni_se_correctly(&unit, 1);
+  unit.dohled = before;
+  simulation::rozhledni_se_correctly(&unit, 0);
+  unit.dohled = after;
+  if (lift) simulation::place_unit_correctly(&unit, 0);
+}
+
 void Update_units_parameters(bool Humans, bool Vehicles, bool Buildings, std::int32_t Side) {
   const bool outer = !batch_refresh;
   batch_refresh = true;
@@ -333,7 +348,10 @@ void Update_units_parameters(bool Humans, bool Vehicles, bool Buildings, std::in
     const bool selected = (unit->FTyp == typ_human && Humans) ||
                           (unit->FTyp == typ_vehicle && Vehicles) ||
                           (unit->FTyp == typ_building && Buildings);
-    if (selected && (Side == -1 || Side == unit->strana)) update_unit_parameters_simple(*unit);
+    if (!selected || (Side != -1 && Side != unit->strana)) continue;
+    const std::int32_t range = unit->dohled;
+    update_unit_parameters_simple(*unit);
+    follow_own_range(*unit, range);
   }
   if (outer) end_batch();
 }

@@ -21,8 +21,19 @@ void update_building_parameters(TKQBuilding& building);
 void update_unit_parameters_simple(TKQUnit& unit);
 // As the simple form; a person inside a vehicle or building refreshes it too.
 void update_unit_parameters(TKQUnit& unit);
-// Every unit of the selected kinds of one side (-1: all sides).
+// Every unit of the selected kinds of one side (-1: all sides), in place:
+// the sight on the map follows each range the refresh changes.
 void Update_units_parameters(bool Humans, bool Vehicles, bool Buildings, std::int32_t Side);
+
+// A unit that gives sight on the map (placed, and for a person outside
+// everything) and whose range `dohled` changed from `before` sees with the
+// new range: the sight of the new range is given first and that of the
+// old one taken back after, so that what both ranges see never drops out
+// of sight in between.  A person or vehicle stays where it is; a building
+// is lifted off the map without sight meanwhile, its body blocking its
+// own line of sight.  Nothing for any other unit, or when the range is
+// the same.
+void follow_own_range(TKQUnit& unit, std::int32_t before);
 
 // jeuvnitrvidet of every placed human: 0 outside a rampart, 1 inside a
 // breastwork, 2 inside an armoury, barracks or fort.  Nothing while loading.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/gameengine.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/usight.h"
@@ -23,6 +24,7 @@
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uexp.h"
+#include "world/ugameinit_tech.h"
 
 namespace {
 
@@ -350,8 +352,94 @@ TEST(SightBalanceAt, LevelOnFootKeepsInSightWhatBothRangesSee) {
   EXPECT_EQ(drift(), 0);
 }
 
+// Stimulant drugs are researched while a unit's range is off what its
+// parameters give: a wounded person lying on the map sees nothing until the
+// drugs get him going, and a vehicle or a manned building just hit to 250
+// or less keeps its range until it starts dying.  The research refreshes
+// every unit of the side where it stands; the weights must follow.
+struct StimCase {
+  const char* name;
+  // The units after the laboratory (1) and its scientist (2).
+  std::string units;
+  // The unit whose range the research changes, and a person sent into it
+  // first (0: none).
+  std::int32_t holder, enters;
+  // Its health: given long before the research ends and played until its
+  // range is gone (settled), or in the last tick of the research.
+  std::int32_t health;
+  bool settled;
+  // Whether it is driving when the research ends.
+  bool moves;
+};
+
+void PrintTo(const StimCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<StimCase>& stim_cases() {
+  static const std::vector<StimCase> all = {
+      {"wounded_on_foot", "human 1 at 20,20 class 1 nation 2\n", 3, 0, 200, true, false},
+      {"driven_vehicle_hit",
+       "human 1 at 20,20 class 1 nation 2\n"
+       "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 3 nation 2\n",
+       4, 0, 200, false, true},
+      {"manned_guardhouse_hit",
+       "building 1 at 24,10 type 5\n"
+       "human 1 at 24,14 class 1 nation 2\n",
+       3, 4, 200, false, false},
+  };
+  return all;
+}
+
+class SightBalanceOnStimulants : public testing::TestWithParam<StimCase> {};
+
+TEST_P(SightBalanceOnStimulants, SightFollowsTheRefresh) {
+  const StimCase& c = GetParam();
+  Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  // Researched in the study hall itself, with no extension.
+  struct BasicLab {
+    std::uint8_t kept = deftechs[tech_StimDrugs].lab;
+    BasicLab() { deftechs[tech_StimDrugs].lab = 9; }
+    ~BasicLab() { deftechs[tech_StimDrugs].lab = kept; }
+  } basic;
+  const auto u = game.add(
+      "building 1 at 40,10 type 7\n"
+      "human 1 at 40,13 class 4 skill 10 nation 2\n" +
+      c.units);
+  TKQUnit* lab = u[0];
+  TKQUnit* holder = u[std::size_t(c.holder - 1)];
+  game.order(2, '>', 'D', {2}, TestWorld::on_unit(1));
+  if (c.enters > 0) game.order(2, '>', 'D', {c.enters}, TestWorld::on_unit(c.holder));
+  const auto inside = [&](std::int32_t person, std::int32_t unit) {
+    return person == 0 || as_human(u[std::size_t(person - 1)])->jeuvnitr == u[std::size_t(unit - 1)];
+  };
+  ASSERT_TRUE(game.run_until([&] { return inside(2, 1) && inside(c.enters, c.holder); }, 300));
+  if (c.moves) {
+    game.order(simulation::tick + 1, '>', 'M', {c.holder}, TestWorld::to_hex(44, 20));
+    ASSERT_TRUE(game.run_until([&] { return holder->nadvou; }, 100));
+  }
+  if (c.settled) {
+    holder->health = c.health;
+    ASSERT_TRUE(game.run_until([&] { return holder->dohled == -1; }, 20));
+  }
+  ASSERT_EQ(drift(), 0);
+  techs[tech_StimDrugs][1].progress = deftechs[tech_StimDrugs].time * 50 - 1;
+  game.order(simulation::tick + 1, '>', 'i', {1}, " tech:0005");
+  ASSERT_TRUE(game.run_until([&] { return lab->faze >= lab->nfazi && lab->nfazi > 1; }, 100));
+  if (!c.settled) holder->health = c.health;
+  const std::int32_t range = holder->dohled;
+  ASSERT_TRUE(game.run_until([&] { return techs[tech_StimDrugs][1].res; }, 5));
+  EXPECT_NE(holder->dohled, range);
+  EXPECT_EQ(drift(), 0) << "after the research";
+  for (std::int32_t t = 1; t <= 200; ++t) {
+    game.run(1);
+    ASSERT_EQ(drift(), 0) << "hexes off the recount after tick " << t;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, SightBalanceOnLevel, testing::ValuesIn(level_cases()),
                          [](const testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Research, SightBalanceOnStimulants, testing::ValuesIn(stim_cases()),
+                         [](const testing::TestParamInfo<StimCase>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Plays, SightBalance, testing::ValuesIn(plays()),
                          [](const testing::TestParamInfo<Play>& i) { return std::string(i.param.name); });
