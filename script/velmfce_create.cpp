@@ -24,6 +24,7 @@
 #include "world/umikrodata_grass.h"
 #include "world/uareasel.h"
 #include "world/upower.h"
+#include "world/u_map.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
 #include "world/ushapes.h"
@@ -81,6 +82,10 @@ void derive_attached_parts(TKQUnit& u) {
   b->ys2 = two_steps(b->ys, world::dyh[step(s + 4)], world::dyh[step(s + 5)]);
 }
 
+// A unit stands only where its own hex is on the map: a shape wholly off
+// the map would fit anywhere, even at the ends of the integer range.
+bool fits_on_map(TKQUnit* u) { return world::valid_hex(u->xs, u->ys) && simulation::can_place_unit(u); }
+
 TKQUnit* unplaced_unit(std::int32_t number) {
   TKQUnit* u = world::unit_by_number(number);
   return u != nullptr && !u->placed ? u : nullptr;
@@ -94,7 +99,7 @@ bool place_at_random(std::int32_t number, bool materialisation, Pick pick) {
   for (std::int32_t round = 1; round <= kPlacementRounds; ++round) {
     pick(u->xs, u->ys);
     derive_attached_parts(*u);
-    if (round < kPlacementRounds && simulation::can_place_unit(u)) {
+    if (round < kPlacementRounds && fits_on_map(u)) {
       place_unplaced_unit(number, materialisation);
       return true;
     }
@@ -348,7 +353,7 @@ bool PlaceUnitXY(std::int32_t unit, std::int32_t x, std::int32_t y, bool materia
   u->xs = x;
   u->ys = y;
   derive_attached_parts(*u);
-  if (!simulation::can_place_unit(u)) return false;
+  if (!fits_on_map(u)) return false;
   place_unplaced_unit(unit, materialisation);
   return true;
 }

@@ -273,7 +273,7 @@ TEST_F(VelmCreate, CreateVehicleMakesNoVehicleOfAnEmptyChassisEntry) {
   }
 }
 
-TEST_F(VelmCreate, PlacementsAtTheEndsOfTheIntegerRangeFitOnlyAShapeOffTheMap) {
+TEST_F(VelmCreate, PlacementsAtTheEndsOfTheIntegerRangeFitNoUnit) {
   ASSERT_EQ(run("r := RemoveUnit(2);"), "1");  // the depot, a building with a shape
   std::vector<std::int32_t> units = {unplaced_human(), 2};
   for (std::int32_t chassis : {4, 15}) {  // sizes 2 and 3
@@ -291,15 +291,52 @@ TEST_F(VelmCreate, PlacementsAtTheEndsOfTheIntegerRangeFitOnlyAShapeOffTheMap) {
       for (std::uint8_t s = 0; s < 6; ++s) {
         TKQUnit* u = world::unit_by_number(n);
         u->smer = s;
-        // A shape wholly off the map stands in no one's way: the depot fits there.
-        const bool fits = n == 2;
-        EXPECT_EQ(script::PlaceUnitXYR(n, row.x, row.y, row.radius, false), fits) << n << " " << row.x << "," << row.y;
-        EXPECT_EQ(u->placed, fits);
-        if (fits) { EXPECT_TRUE(script::RemoveUnit(n)); }
+        // Not even the depot, whose shape wholly off the map stands in no one's way.
+        EXPECT_FALSE(script::PlaceUnitXYR(n, row.x, row.y, row.radius, false)) << n << " " << row.x << "," << row.y;
+        EXPECT_FALSE(u->placed);
       }
   for (std::int32_t n : units) world::unit_by_number(n)->smer = 0;
   EXPECT_TRUE(script::PlaceUnitXYR(units[0], 12, 8, 0, false));
   EXPECT_TRUE(script::PlaceUnitXYR(2, 20, 10, 0, false));
+}
+
+// A building's shape wholly off the map blocks nothing, yet the building
+// is placed only where its own hex is on the map; a refused PlaceUnitXY
+// keeps the position it was given.
+TEST_F(VelmCreate, ABuildingIsNeverPlacedOffTheMap) {
+  ASSERT_EQ(run("r := RemoveUnit(2);"), "1");  // the depot
+  world::tselection* sel = world::create_selection(0, 0, 3, 3);
+  std::fill(sel->data.begin(), sel->data.end(), std::uint8_t(1));
+  const std::int32_t area = world::add_area("Far", sel);
+  struct Row {
+    const char* call;  // %a names the area, moved far off the map first
+    bool keeps_given;  // the unit keeps (x, y) as its position
+    std::int32_t x, y;
+  };
+  const Row rows[] = {
+      {"PlaceUnitXY(2, 2147483647, 2147483647, false)", true, INT32_MAX, INT32_MAX},
+      {"PlaceUnitXY(2, -2147483647, -2147483647, false)", true, -INT32_MAX, -INT32_MAX},
+      {"PlaceUnitXY(2, -1000, 10, false)", true, -1000, 10},
+      {"PlaceUnitXY(2, 20, 100000, false)", true, 20, 100000},
+      {"PlaceUnitXYR(2, 1000, 1000, 0, false)", true, 1000, 1000},
+      {"PlaceUnitXYR(2, -2147483647, 10, 2, false)", false, 0, 0},
+      {"PlaceUnitArea(2, %a, false)", false, 0, 0},
+  };
+  for (const Row& row : rows) {
+    std::string call = row.call;
+    if (const auto at = call.find("%a"); at != std::string::npos) {
+      call.replace(at, 2, std::to_string(area));
+      run("MoveAreaXY(" + std::to_string(area) + ", 2147483647, -2147483647);");
+    }
+    EXPECT_EQ(run("r := " + call + ";"), "0") << call;
+    const TKQUnit* u = world::unit_by_number(2);
+    EXPECT_FALSE(u->placed) << call;
+    if (row.keeps_given) {
+      EXPECT_EQ(u->xs, row.x) << call;
+      EXPECT_EQ(u->ys, row.y) << call;
+    }
+  }
+  EXPECT_EQ(run("r := PlaceUnitXY(2, 20, 10, false);"), "1");
 }
 
 TEST_F(VelmCreate, SeatingPeopleInVehiclesAndBuildings) {
