@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/text.h"
+#include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
@@ -99,7 +100,8 @@ bool can_create_vehicle(tvehiclecreate& cr) {
     return true;
   }
   for (int i = 0; i <= 6; ++i) {
-    const std::int32_t x = c.x + dxh[i], y = c.y + dyh[i];
+    // A hex next to one at an end of the integer range is off the map, not wrapped.
+    const std::int32_t x = clamp32(std::int64_t{c.x} + dxh[i]), y = clamp32(std::int64_t{c.y} + dyh[i]);
     // A loaded vehicle may stand next to the border, where play takes it.
     if (loading && i != 6 ? invalid_hex(x, y) : invalid_or_bordering_hex(x, y)) return refuse("Vehicle out of map!");
   }
@@ -268,8 +270,10 @@ bool can_create_building(tbuildingcreate& cr, bool allocateshape, std::int32_t& 
   std::int32_t slope = 0;
   const thexshape& site = *cr.nbudetvar;
   for (std::int32_t i = 0; i < shape_points(site); ++i) {
-    const char* r = test_site_hex(cr.unitcr.x + site.points[i].x, cr.unitcr.y + site.points[i].y, ignore,
-                                  side, allocateshape, fulltest, blocked, slope);
+    // Summed in 64 bits: a site at an end of the integer range lies off the map.
+    const char* r = test_site_hex(clamp32(std::int64_t{cr.unitcr.x} + site.points[i].x),
+                                  clamp32(std::int64_t{cr.unitcr.y} + site.points[i].y), ignore, side,
+                                  allocateshape, fulltest, blocked, slope);
     if (r != nullptr) return refuse_site(r);
   }
   if (slope > 2 && !loading) return refuse_site("Cannot build on this terrain");

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <functional>
+#include <utility>
 
 #include "world/tests/create_fixture.h"
 #include "world/ubases.h"
@@ -222,6 +224,23 @@ TEST_F(Checks, BuildingSiteRefusals) {
     EXPECT_EQ(r.nbudetvar, nullptr) << c.what;  // freed again
     EXPECT_FALSE(r.LzeUhnout) << c.what;
     EXPECT_EQ(code, 0) << c.what;
+  }
+}
+
+// A site next to an end of the integer range lies off the map: its
+// neighbours and shape points are counted without wrapping.
+TEST_F(Checks, SitesAtTheEndsOfTheIntegerRangeAreOffTheMap) {
+  constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+  const std::pair<std::int32_t, std::int32_t> sites[] = {{hi, 10}, {10, hi}, {hi, hi}, {lo, 10}, {10, lo}, {lo, lo}};
+  for (const auto& [x, y] : sites) {
+    const std::string where = std::to_string(x) + "," + std::to_string(y);
+    tvehiclecreate v = vehicle(x, y);
+    expect_check([&] { return can_create_vehicle(v); }, false, "Vehicle out of map!", where);
+    tbuildingcreate b = building(x, y, kDepot);
+    std::int32_t code = 5;
+    expect_check([&] { return can_create_building(b, true, code, false); }, false, "Cannot build on map border",
+                 where);
+    EXPECT_EQ(b.nbudetvar, nullptr) << where;
   }
 }
 
