@@ -155,10 +155,15 @@ void SetAreaMapShow(std::int32_t area, std::int32_t index) {
   world::actualize_area_mmap(area, true);
 }
 
+// An origin beyond this is held at it: the area lies wholly off the map
+// either way, and the area's columns and rows and their offsets from any
+// hex of the map stay in the integer range.
+constexpr std::int32_t kFarAreaOrigin = 1 << 30;
+
 void MoveAreaXY(std::int32_t area, std::int32_t x, std::int32_t y) {
   if (area < 1 || area > world::nareas || world::areas[area] == nullptr || world::areas[area]->sel == nullptr) return;
-  world::areas[area]->sel->x0 = x;
-  world::areas[area]->sel->y0 = y;
+  world::areas[area]->sel->x0 = std::clamp(x, -kFarAreaOrigin, kFarAreaOrigin);
+  world::areas[area]->sel->y0 = std::clamp(y, -kFarAreaOrigin, kFarAreaOrigin);
   world::update_area_rect(area);
 }
 

@@ -408,6 +408,23 @@ TEST(VelmPlaces, AreasShownMovedAndSearched) {
   EXPECT_EQ(hexes[10][10].area_mmap, 4);
 }
 
+// An area moved to the ends of the integer range holds no hex of the map
+// for any built-in that reads it, and moves back onto the map.
+TEST(VelmPlaces, AnAreaMovedFarOffTheMapHoldsNoHex) {
+  VelmRig rig(kWorld);
+  const std::string a = area("Box", 3, 3, 4, 2);  // the soldier 2 stands at 4,4
+  rig.game().add("crate at 5,3 amount 30\n");
+  const std::string checks = "[IsInArea(2, " + a + "), InArea(4, 4, " + a + "), SeeArea(1, " + a +
+                             "), GetDistUnitArea(2, " + a + "), GetListOfCratesInArea(" + a + ")]";
+  for (const char* to : {"2147483647, 3", "3, 2147483647", "2147483647, 2147483647", "-2147483647, 3",
+                         "3, -2147483647", "-2147483647, -2147483647", "2147483647, -2147483647"}) {
+    SCOPED_TRACE(to);
+    expect_values(rig, {{checks, "[0,0,0,9999,[]]"}}, "MoveAreaXY(" + a + ", " + to + "); ");
+    EXPECT_TRUE(areas[std::stoi(a)]->drawrect == blankrect);
+  }
+  expect_values(rig, {{checks, "[1,1,8,0,[5,3]]"}}, "MoveAreaXY(" + a + ", 3, 3); ");
+}
+
 TEST(VelmPlaces, SeeGreyAreaCountsTheSeenHexesUnderGreyFog) {
   VelmRig rig(kWorld);
   const std::string a = area("Box", 40, 10, 4, 2);
