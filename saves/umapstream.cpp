@@ -64,6 +64,8 @@ void expect_kw(int k) {
 
 // ---- Random seeds as read --------------------------------------------------------------------
 
+std::vector<std::int32_t> base_depots;
+
 bool seeds_read = false;
 std::array<std::int32_t, foundation::kRandomStreams + 1> seeds_loaded{};
 
@@ -617,6 +619,7 @@ void rebuild_world() {
 
 void begin_load() {
   seeds_read = false;
+  base_depots.clear();
   loading = true;
   nbases = 0;
   nspecs = 0;

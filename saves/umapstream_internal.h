@@ -62,6 +62,10 @@ std::int32_t rdi_in(const char* what, std::int32_t lo, std::int32_t hi);
 // Reads keyword k or raises "Keyword '<k>' expected".
 void expect_kw(int k);
 
+// The depot's unit number of each base of the BASES section (0 for none),
+// entries 1..nbases; empty when the stream has no BASES section.
+extern std::vector<std::int32_t> base_depots;
+
 // The seeds of the RANDOMS section, put back after the units were made.
 extern bool seeds_read;
 extern std::array<std::int32_t, 23> seeds_loaded;

@@ -367,6 +367,8 @@ void load_bases() {
   bool had_pool = false;
   tpool* pool = nullptr;
   tbase* base = nullptr;
+  std::int32_t base_no = 0;
+  base_depots.assign(std::size_t(maxbases) + 1, 0);
   section(kw::END_OF_BASES, [&](int k) {
     switch (k) {
       case kw::PARAMS: seppools = rdl(); sepbases = rdl(); return true;
@@ -382,6 +384,7 @@ void load_bases() {
         const std::int32_t j = rdi_in("Base", 1, maxbases);
         if (bases[j] == nullptr) bases[j] = new tbase;
         base = bases[j];
+        base_no = j;
         nbases = std::int16_t(std::max<std::int32_t>(nbases, j));
         if (!had_pool) {
           if (pools[j] == nullptr) pools[j] = new tpool;
@@ -407,6 +410,7 @@ void load_bases() {
         const std::int32_t n = rdi();
         if (base == nullptr) bad("Base UNIT before a BASE");
         add_ref(n, &base->depot);
+        base_depots[std::size_t(base_no)] = n;
         return true;
       }
       case kw::CANS: case kw::OIL: case kw::DODIREZA: {

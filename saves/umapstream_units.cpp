@@ -16,6 +16,7 @@
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "world/u_map.h"
+#include "world/ubases.h"
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/udatstr_globals.h"
@@ -417,7 +418,7 @@ void read_definition(Definition& d, std::int32_t number) {
       case kw::HUMAN: case kw::VEHICLE: case kw::BUILDING: case kw::CRATE: break;
       case kw::NAME: d.h.njmeno = rds(); break;
       case kw::SEX: d.h.npoh = std::uint8_t(rdi_in("Sex", 0, 255)); break;
-      case kw::CLASS: d.h.npov = std::uint8_t(rdi_in("Class", 0, 99)); break;
+      case kw::CLASS: d.h.npov = std::uint8_t(rdi_in("Class", 1, 99)); break;
       case kw::IMPORTANCE: d.h.nimp = std::uint8_t(rdi_in("Importance", 0, 255)); break;
       case kw::ATTR: d.h.nattr[1] = rdi(); d.h.nattr[2] = rdi(); break;
       case kw::BSKILLS:
@@ -452,7 +453,7 @@ void read_definition(Definition& d, std::int32_t number) {
       case kw::COMBINATION:
         d.v.eng = rdi_in("Engine", 0, 255);
         d.v.con = rdi_in("Control", 0, 255);
-        d.v.weap = rdi_in("Weapon", 0, 255);
+        d.v.weap = rdi_in("Weapon", 0, 200);
         break;
       case kw::TYPE: {
         std::int32_t t = rdi_in("Building type", 0, 255);
@@ -929,10 +930,21 @@ void discard(TKQUnit& u) {
   }
 }
 
+// With separate bases every placed store building heads a base of its own:
+// one joined to another base would be left with none when that base goes.
+void check_store_base(const Definition& d, std::int32_t number) {
+  const tbuildingcreate& b = d.b;
+  if (!sepbases || base_depots.empty() || !b.unitcr.nplaced || b.ntyp < 1 || b.ntyp > nbuildings) return;
+  if (!is_store_kind(get_kind(b.ntyp))) return;
+  if (b.nbase < 1 || b.nbase > maxbases || base_depots[std::size_t(b.nbase)] != number)
+    bad("Store building " + std::to_string(number) + " heads no base of its own");
+}
+
 void load_unit(std::int32_t number, int kind) {
   Definition d;
   d.kind = kind;
   read_definition(d, number);
+  if (kind == 3) check_store_base(d, number);
   TKQUnit* u = create_from(d);
   if (u != nullptr) {
     StateReader r{*u, true};

@@ -117,6 +117,10 @@ TEST(MapStream, RefusesDamagedStreams) {
       {"unit side", replaced("SIDE 1", "SIDE 40"), "map.txt", "Unit side 40 outside"},
       {"unit number", replaced("UNIT 1 HUMAN", "UNIT 20001 HUMAN"), "map.txt", "Unit number 20001 outside"},
       {"random stream", replaced("RANDOM_SEED 1 ", "RANDOM_SEED 23 "), "map.txt", "Random stream 23 outside"},
+      // The game looks the class and the weapon up in tables of 1..99 and 1..200.
+      {"person of no class", replaced("CLASS 1\r\n", "CLASS 0\r\n"), "map.txt", "Class 0 outside 1..99"},
+      {"weapon beyond the weapons", replaced("COMBINATION 2 1 3", "COMBINATION 2 1 201"), "map.txt",
+       "Weapon 201 outside 0..200"},
       {"unknown word", replaced("END_OF_HEXES", "END_OF_HEXEZ"), "map.txt", "Unknown keyword found"},
       {"nodes of another size", short_nodes, "map.bin2", "Nodes.bin has a different size to map"},
   };
@@ -127,6 +131,48 @@ TEST(MapStream, RefusesDamagedStreams) {
     EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
     EXPECT_FALSE(world::loading) << c.what;
   }
+}
+
+// The ends of the class and weapon ranges load: a script may make a person
+// of a class the rules leave empty, and a vehicle may carry no weapon.
+TEST(MapStream, LoadsTheEndsOfTheClassAndWeaponRanges) {
+  zarn_testing::Scenario game({.width = 30, .height = 20, .seed = 3});
+  game.add("human 1 at 10,10 class 99\nvehicle 1 at 15,12 chassis 1 engine 2 control 1 weapon 200\n"
+           "vehicle 1 at 20,12 chassis 1 engine 2 control 1 weapon 3");
+  MapBytes text = saves::save_map_bytes("map.txt");
+  const std::size_t armed = text.stream.find("COMBINATION 2 1 3");
+  ASSERT_NE(armed, std::string::npos);
+  text.stream.replace(armed, 17, "COMBINATION 2 1 0");
+  fresh_world();
+  ASSERT_EQ(load_error("map.txt", text), "");
+  EXPECT_EQ(world::as_human(world::jednotky[1])->povolani, 99);
+  EXPECT_EQ(world::as_vehicle(world::jednotky[2])->zbran, 200);
+  EXPECT_EQ(world::as_vehicle(world::jednotky[3])->zbran, 0);
+}
+
+// With separate bases a store building joined to the base of another store
+// is refused: it would stand with no base of its own once that base goes.
+TEST(MapStream, RefusesAStoreBuildingJoinedToAnotherBase) {
+  zarn_testing::Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  const bool was = world::sepbases;
+  world::sepbases = true;
+  game.add("building 1 at 12,10 type 1\nbuilding 1 at 30,10 type 1\n");
+  ASSERT_EQ(world::nbases, 2);
+  const MapBytes text = saves::save_map_bytes("map.txt");
+  fresh_world();
+  ASSERT_EQ(load_error("map.txt", text), "") << "a store heading its base loads";
+
+  MapBytes joined = text;
+  const std::size_t second = joined.stream.find("BASE 2\r\n", joined.stream.find("NEW_UNITS"));
+  ASSERT_NE(second, std::string::npos);
+  joined.stream.replace(second, 6, "BASE 1");
+  fresh_world();
+  const std::string error = load_error("map.txt", joined);
+  EXPECT_NE(error.find("map.txt"), std::string::npos) << error;
+  EXPECT_NE(error.find("Store building 2 heads no base of its own"), std::string::npos) << error;
+  EXPECT_FALSE(world::loading);
+  fresh_world();
+  world::sepbases = was;
 }
 
 // A crate of the crate list has no number in the unit table: a person
