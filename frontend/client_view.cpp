@@ -9,6 +9,7 @@
 #include "frontend/selection_seam.h"
 #include "foundation/global.h"
 #include "foundation/pdebug.h"
+#include "foundation/serrorhelper.h"
 #include "foundation/u_exceptions.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
@@ -273,7 +274,16 @@ void ClientView::LeaveGameHook() {
   if (void (*hook)() = foundation::LeaveGameHook) hook();
 }
 
-void ClientView::CampGo() { frontend::CampGo(saves::current_camp_save); }
+// A won mission goes on inside the game tick: a next mission that cannot
+// start is reported here, as the interface's calls report theirs, and the
+// tick ends as usual.
+void ClientView::CampGo() {
+  try {
+    frontend::CampGo(saves::current_camp_save);
+  } catch (const std::exception& ex) {
+    foundation::SError("CampGo", ex.what());
+  }
+}
 
 void ClientView::cursor_back_to_normal() {
   SetCursorState(CursorState_Normal);

@@ -26,11 +26,11 @@ void TGameScreen::Done() {
 }
 
 void TGameScreen::StartSavedCampaign(const std::string& file_name, bool force_answer) {
-  simulation::LoadSavedCampaign(file_name, foundation::VideoCurrentAnswer, force_answer);
   // The loaded mission plays the waiting replay or starts its recording.  A
-  // replay that cannot be played closes the mission again, so no half-started
-  // game is left behind the error.
+  // mission that cannot be loaded or a replay that cannot be played closes
+  // the mission again, so no half-started game is left behind the error.
   try {
+    simulation::LoadSavedCampaign(file_name, foundation::VideoCurrentAnswer, force_answer);
     simulation::ReplayStartMission(world::mission_name);
   } catch (...) {
     simulation::CloseGame();

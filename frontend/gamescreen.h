@@ -39,8 +39,9 @@ class TGameScreen : public TDXForm {
 
   // Starts the mission that follows the campaign save file (a save name +
   // ".txt") with VideoCurrentAnswer as the answer, then plays the waiting
-  // replay or starts the recording.  A replay that cannot be played raises
-  // its error with the mission closed again.
+  // replay or starts the recording.  A mission that cannot be loaded or a
+  // replay that cannot be played raises its error with the mission closed
+  // again.
   void StartSavedCampaign(const std::string& file_name, bool force_answer);
 
   TGameWindow* GameWindow = nullptr;

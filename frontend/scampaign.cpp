@@ -373,7 +373,9 @@ void RunCampSave() {
     try {
       GameScreen->StartSavedCampaign(node->fname + ".txt", false);
     } catch (...) {
-      // The menu was hidden for the run: the player goes back to it.
+      // The game screen goes (a won mission that goes on left it shown), and
+      // the menu, hidden for the run, comes back.
+      GameScreen->Hide();
       BackToMenu();
       throw;
     }

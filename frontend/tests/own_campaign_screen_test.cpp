@@ -6,12 +6,16 @@
 #include "frontend/tests/seqcamp_fixture.h"
 
 #include "frontend/dxcontrols.h"
+#include "frontend/client_view.h"
 #include "frontend/gamescreen.h"
 #include "script/velmglobaldata.h"
+#include "script/velmvariables.h"
 #include "script/velmtags.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame_result.h"
+#include "testing/archives.h"
 #include "testing/own_campaign.h"
+#include "world/u_map.h"
 
 namespace frontend::testing {
 namespace {
@@ -31,6 +35,19 @@ class CampaignRunView : public AnsweringView {
     frontend::CampGo(saves::current_camp_save);
   }
   std::vector<std::string> continued_from;
+};
+
+// The debriefing goes on, and going on is the client's own step.
+class ClientCampGoView : public AnsweringView {
+ public:
+  std::int32_t ShowMissionDebriefing() override {
+    AnsweringView::ShowMissionDebriefing();
+    return simulation::kFormNextCampaignMission;
+  }
+  void CampGo() override {
+    AnsweringView::CampGo();
+    frontend::client_view().CampGo();
+  }
 };
 
 class OwnCampaignScreen : public GameScreenTest {
@@ -183,6 +200,98 @@ TEST_F(OwnCampaignScreen, RunsTheCampaignFromTheScreenThroughItsSequences) {
                          "FROMKQ_SET_CAMP_RUN_BUTTON 505",
                      }));
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+}
+
+// The mission that follows a won one cannot start: its start is reported
+// once with its file and fault, the mission is closed again, the game
+// screen goes and the menu comes back, the campaign save the win wrote
+// stays, and the next run starts that mission.  Without an intro the start
+// runs inside the game tick that won; with one, at the intro's end.
+TEST_F(OwnCampaignScreen, NextMissionThatCannotStartReturnsToTheMenuAndTheNextRunPlays) {
+  ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
+  zarn_testing::OwnCampaignGame camp;
+  zarn_testing::Scenario& game = camp.game();
+  ClientCampGoView view;
+  const std::string folder = "Missions\\__Am\\02\\";
+  const std::string good_description =
+      "MISSION\r\n  MAP map.txt\r\n  SOURCES sources.txt\r\n  CAMPAIGN 1 2\r\nEND_OF_MISSION\r\n";
+  const struct {
+    const char* name;
+    const char* map;                                 // mission 2's map code, nullptr: its own
+    std::vector<zarn_testing::ArchiveEntry> files;  // over mission 2's own
+    bool intro;
+    const char* file;
+    const char* fault;
+  } cases[] = {
+      {"missing mission", "03", {}, false, "Missions\\__Am\\03\\description.txt", "doesn`t exist"},
+      {"damaged description", nullptr,
+       {{folder + "description.txt", "MISSION\r\n  MAP map.txt\r\n  CAMPAING 1 2\r\nEND_OF_MISSION\r\n"}}, false,
+       "description.txt", "END_OF_MISSION expected but 'CAMPAING'"},
+      {"script error", nullptr,
+       {{folder + "description.txt", good_description}, {folder + "main.src", "starting begin x := ; end;"}}, false,
+       "main line 1", "Compiling error"},
+      {"script error after the intro", nullptr,
+       {{folder + "description.txt", good_description}, {folder + "main.src", "starting begin x := ; end;"}}, true,
+       "main line 1", "Compiling error"},
+  };
+  const fs::path over = root_ / "over";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(camp_saves());
+    fs::create_directories(camp_saves());
+    fs::remove_all(over);
+    const std::string archive = foundation::PakGamePath((over / "mission2").string());
+    if (!c.files.empty()) {
+      zarn_testing::write_test_kqp(over, "mission2.kqp", c.files);
+      ASSERT_TRUE(foundation::GamePak->AddPakFile(archive, false, -1));
+    }
+
+    // Mission 1 runs from the screen; a tick later its script ends it won.
+    Lua("KQ_loadcampaign(" + std::to_string(screen_->FID) + ", 'Am')");
+    if (c.map != nullptr) saves::campaign.missions[2].map = c.map;
+    if (!c.intro) saves::campaign.missions[2].seqname.clear();
+    Lua("KQ_camprun()");
+    play_sequence(27);
+    ASSERT_EQ(world::mission_name, "__Am\\01") << ::testing::PrintToString(g_reports);
+    ASSERT_TRUE(GameScreen->Visible());
+    game.run(1);
+    Calls();
+    g_reports.clear();
+    script::set_mission_result(1, u"");
+    EXPECT_NO_THROW(game.run(1));
+    if (c.intro) {
+      EXPECT_EQ(Calls(), (std::vector<std::string>{"FROMKQ_PLAYSEQ 0 Campaigns\\Am\\Intro02.seq"}));
+      EXPECT_GT(play_sequence(27).frames, 0);
+    }
+
+    ASSERT_EQ(g_reports.size(), 1u) << ::testing::PrintToString(g_reports);
+    EXPECT_NE(g_reports[0].find(c.file), std::string::npos) << g_reports[0];
+    EXPECT_NE(g_reports[0].find(c.fault), std::string::npos) << g_reports[0];
+    EXPECT_EQ(world::map, nullptr) << "the mission stayed loaded";
+    EXPECT_FALSE(simulation::GameRunning);
+    EXPECT_FALSE(GameScreen->Visible());
+    const std::vector<std::string> calls = Calls();
+    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "FROMKQ_BACKTOMENU") != calls.end())
+        << ::testing::PrintToString(calls);
+    EXPECT_TRUE(fs::is_regular_file(camp_saves() / "Am01-0$N.kqp"));
+
+    // Back on the screen the won mission's save is selected; with mission 2
+    // whole again the next run starts it from that save.
+    if (!c.files.empty()) foundation::GamePak->RemovePakFile(archive);
+    g_reports.clear();
+    Lua("KQ_loadcampaign(" + std::to_string(screen_->FID) + ", 'Am')");
+    ASSERT_NE(akt_save, nullptr);
+    EXPECT_EQ(akt_save->fname, "Am01-0$N");
+    Lua("KQ_camprun()");
+    play_sequence(27);
+    EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+    EXPECT_EQ(world::mission_name, "__Am\\02");
+    EXPECT_NE(world::map, nullptr);
+    EXPECT_EQ(saves::current_input, saves::camp_save_folder() + "Am01-0$N.txt");
+    EXPECT_TRUE(GameScreen->Visible());
+    simulation::CloseGame();
+    GameScreen->Hide();
+  }
 }
 
 }  // namespace
