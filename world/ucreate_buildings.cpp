@@ -4,6 +4,7 @@
 
 #include "foundation/exception.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/usight.h"
 #include "world/detmath.h"
 #include "world/u_map.h"
 #include "world/ucreate.h"
@@ -191,6 +192,28 @@ void getWallDirs(TKQBuilding* wall) {
   }
 }
 
+namespace {
+
+// A new kind may block lines of sight that the old one left open, or open
+// what it blocked: the units that see the building take their sight back
+// while it has its old kind and give it again once it has the new one.
+class SightOfNeighbours {
+ public:
+  explicit SightOfNeighbours(TKQBuilding* b) : b_(b->placed ? b : nullptr) {
+    if (b_ != nullptr) simulation::Look_units_in_sight(b_, 0, 0, 0, 4);
+  }
+  ~SightOfNeighbours() {
+    if (b_ != nullptr) simulation::Look_units_in_sight(b_, 0, 0, 1, 4);
+  }
+  SightOfNeighbours(const SightOfNeighbours&) = delete;
+  SightOfNeighbours& operator=(const SightOfNeighbours&) = delete;
+
+ private:
+  TKQBuilding* b_;
+};
+
+}  // namespace
+
 void upgrade_building(TKQBuilding* b, std::int32_t lab_kind) {
   if (b == nullptr) return;
   const tdefbuilding& old_def = checked_building_def(b->druh);
@@ -199,6 +222,7 @@ void upgrade_building(TKQBuilding* b, std::int32_t lab_kind) {
   if (t <= 0) return;
   const tdefbuilding& def = checked_building_def(t);
 
+  SightOfNeighbours neighbours(b);
   b->druh = static_cast<std::uint8_t>(t);
   hex_obstacles_changed();  // lines of sight and fire read the kind's obstacle
   b->obrana = level_defence(b->level, def.defend);
@@ -227,6 +251,7 @@ void upgrade_building(TKQBuilding* b, std::int32_t lab_kind) {
 void Rebuild_building(TKQBuilding* b, std::int32_t new_type) {
   if (b == nullptr) return;
   const tdefbuilding& def = checked_building_def(new_type);
+  SightOfNeighbours neighbours(b);
   take_off_map(b);
   b->druh = static_cast<std::uint8_t>(new_type);
   hex_obstacles_changed();  // lines of sight and fire read the kind's obstacle

@@ -2,9 +2,11 @@
 // factory, a guardhouse, an earthwork and a pillbox, a factory sends a made
 // vehicle out with one of its workers as the driver, a driven vehicle is
 // recycled, its driver kept inside the factory, a soldier lies down and gets
-// up, and a vehicle is made with its driver in it.  After every tick the
-// weights of every hex must be what reset_LOS counts from nothing; the game
-// goes on from the recount, so each tick's drift is its own.
+// up, a vehicle is made with its driver in it, and an earthwork is rebuilt
+// into a bunker and into a turret, which block lines of sight that it left
+// open.  After every tick the weights of every hex must be what reset_LOS
+// counts from nothing; the game goes on from the recount, so each tick's
+// drift is its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +140,27 @@ const std::vector<Play>& plays() {
        "human 1 at 30,20 class 1\n",
        {{5, '>', 'C', {1}, ""}, {40, '>', 'M', {1}, TestWorld::to_hex(34, 22)}, {200, '>', 'W', {1}, ""}},
        300,
+       {},
+       0},
+      // An earthwork, which blocks no line of sight, is rebuilt into a
+      // bunker and into a turret, which block it, while a soldier sees past
+      // it.
+      {"rebuilt_into_bunker",
+       "building 1 at 12,10 type 1\n"
+       "stock 1 cans 5000 oil 5000 veverovo 500\n"
+       "building 1 at 24,10 type 30\n"  // 2 earthwork
+       "human 1 at 28,14 class 1\n",
+       {{5, '>', '2', {2}, ""}},
+       100,
+       {},
+       0},
+      {"rebuilt_into_turret",
+       "building 1 at 12,10 type 1\n"
+       "stock 1 cans 5000 oil 5000 veverovo 500\n"
+       "building 1 at 24,10 type 30\n"
+       "human 1 at 28,14 class 1\n",
+       {{5, '>', '3', {2}, ""}},
+       100,
        {},
        0},
       // A vehicle made where a person stands takes him in as its driver;
