@@ -684,20 +684,12 @@ void StartMcRepair(std::int32_t slot, const tlist* units, const tlist* others) {
   copy_plist(others, c.rep->others);
 }
 
-std::int32_t builtin_McRepair(std::int32_t priority, const tlist* units, const tlist* options,
-                              const tlist* others) {
-  if (priority < -128 || priority > 127) world::range_check_failed(priority, -128, 127);
-  const std::int32_t id = get_new_mc_id();
-  if (id < 0) throw foundation::Exception("Mc error!");
-  const std::int32_t slot = id & 255;
-  tmc& c = mc[std::size_t(slot)];
-  c.id = id;
-  c.typ = mc_repair;
-  c.prior = std::int8_t(priority);
-  mc_un_new(c.units);
-  c.nunits = 0;
-  StartMcRepair(slot, units, others);
-  TMcRepair& r = *c.rep;
+namespace {
+
+// Sets the record's fields from the creator's options in order; a
+// malformed option raises the format error, a value beyond its field a
+// range error.
+void read_repair_options(TMcRepair& r, const tlist* options) {
   const char* format_error = "McRepair options list format error.";
   for (const tlist* p = options; p != nullptr; p = p->next) {
     if (p->value.typ != vk_list) {
@@ -728,6 +720,33 @@ std::int32_t builtin_McRepair(std::int32_t priority, const tlist* units, const t
       default: throw foundation::Exception(format_error);
     }
   }
+}
+
+// The checks of read_repair_options with no commander's record written.
+void check_repair_options(const tlist* options) {
+  TMcRepair scratch;
+  read_repair_options(scratch, options);
+}
+
+}  // namespace
+
+std::int32_t builtin_McRepair(std::int32_t priority, const tlist* units, const tlist* options,
+                              const tlist* others) {
+  if (priority < -128 || priority > 127) world::range_check_failed(priority, -128, 127);
+  // A malformed option or a value out of range stops the call before a slot
+  // is taken.
+  check_repair_options(options);
+  const std::int32_t id = get_new_mc_id();
+  if (id < 0) throw foundation::Exception("Mc error!");
+  const std::int32_t slot = id & 255;
+  tmc& c = mc[std::size_t(slot)];
+  c.id = id;
+  c.typ = mc_repair;
+  c.prior = std::int8_t(priority);
+  mc_un_new(c.units);
+  c.nunits = 0;
+  StartMcRepair(slot, units, others);
+  read_repair_options(*c.rep, options);
   return id;
 }
 

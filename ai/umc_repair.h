@@ -91,7 +91,8 @@ void StartMcRepair(std::int32_t slot, const tlist* units, const tlist* others);
 // Options: the plain value mcr_area_only (3) sets place_only, -3 clears it;
 // a list [constant, value] sets the area, limit or flag of the constant.
 // No free slot: "Mc error!"; another option: "McRepair options list
-// format error." (the commander is created before the options are read).
+// format error.".  The options are checked before a slot is taken, so a
+// refused call leaves nothing.
 std::int32_t builtin_McRepair(std::int32_t priority, const tlist* units, const tlist* options,
                               const tlist* others);
 

@@ -1967,8 +1967,42 @@ TMcSkirmish* Load_McSkirmish(std::int32_t slot) {
 
 // ---- Script built-ins ----------------------------------------------------------------------------
 
+namespace {
+
+// Reads the creator's options in order, passing each to `take` (key,
+// value); one that is not [mcs_PosList, list], [mcs_Strategy, list] or
+// [mcs_Parking, area] raises the format error.
+template <class Take>
+void read_skirmish_options(const tlist* options, Take take) {
+  const char* format_error = "McSkirmish options list format error.";
+  for (const tlist* p = options; p != nullptr; p = p->next) {
+    if (p->value.typ != vk_list || p->value.listval == nullptr || p->value.listval->next == nullptr)
+      throw foundation::Exception(format_error);
+    const tlist* e = p->value.listval;
+    const tvalue& value = e->next->value;
+    const std::int32_t key = to_int(e->value);
+    switch (key) {
+      case mcs_PosList:
+      case mcs_Strategy:
+        if (value.typ != vk_list) throw foundation::Exception(format_error);
+        break;
+      case mcs_Parking: break;
+      default: throw foundation::Exception(format_error);
+    }
+    take(key, value);
+  }
+}
+
+}  // namespace
+
 std::int32_t builtin_McSkirmish(std::int32_t priority, const tlist* units, const tlist* options) {
   if (priority < -128 || priority > 127) world::range_check_failed(priority, -128, 127);
+  // A value out of range or a malformed option stops the call before a slot
+  // or a unit is taken.
+  check_unit_numbers(units);
+  read_skirmish_options(options, [](std::int32_t key, const tvalue& value) {
+    if (key == mcs_PosList) check_skirmish_positions(value.listval);
+  });
   const std::int32_t id = get_new_mc_id();
   if (id < 0) throw foundation::Exception("Mc error!");
   const std::int32_t slot = id & 255;
@@ -1978,25 +2012,13 @@ std::int32_t builtin_McSkirmish(std::int32_t priority, const tlist* units, const
   c.prior = std::int8_t(priority);
   make_units(slot, units, false);
   StartMcSkirmish(slot);
-  const char* format_error = "McSkirmish options list format error.";
-  for (const tlist* p = options; p != nullptr; p = p->next) {
-    if (p->value.typ != vk_list || p->value.listval == nullptr || p->value.listval->next == nullptr)
-      throw foundation::Exception(format_error);
-    const tlist* e = p->value.listval;
-    const tvalue& value = e->next->value;
-    switch (to_int(e->value)) {
-      case mcs_PosList:
-        if (value.typ != vk_list) throw foundation::Exception(format_error);
-        McSkirmishPosList(slot, value.listval);
-        break;
-      case mcs_Strategy:
-        if (value.typ != vk_list) throw foundation::Exception(format_error);
-        McSkirmishStrategy(slot, value.listval);
-        break;
+  read_skirmish_options(options, [slot](std::int32_t key, const tvalue& value) {
+    switch (key) {
+      case mcs_PosList: McSkirmishPosList(slot, value.listval); break;
+      case mcs_Strategy: McSkirmishStrategy(slot, value.listval); break;
       case mcs_Parking: McSkirmishMainParking(slot, to_int(value)); break;
-      default: throw foundation::Exception(format_error);
     }
-  }
+  });
   return id;
 }
 

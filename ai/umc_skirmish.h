@@ -263,7 +263,9 @@ void McSkirmish_expire(std::int32_t slot, world::TKQUnit& unit);
 // McSkirmish (priority, units, options): a skirmish commander; its id.
 // Options are lists [mcs_PosList, positions], [mcs_Strategy, lines] or
 // [mcs_Parking, area]; another is "McSkirmish options list format error.".
-// No free slot: "Mc error!".
+// The unit numbers, the options and their positions are checked before a
+// slot is taken, so a refused call leaves nothing.  No free slot:
+// "Mc error!".
 std::int32_t builtin_McSkirmish(std::int32_t priority, const tlist* units, const tlist* options);
 // The configuration built-ins raise "McSkirmish config: macro not found."
 // for an id that is not a live skirmish commander.

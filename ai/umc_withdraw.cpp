@@ -160,20 +160,12 @@ void StartMcWithdraw(std::int32_t slot, const tlist* units, std::int32_t repairi
   }
 }
 
-std::int32_t builtin_McWithdraw(std::int32_t priority, std::int32_t repairid, const tlist* options,
-                                const tlist* units) {
-  if (priority < -128 || priority > 127) world::range_check_failed(priority, -128, 127);
-  const std::int32_t id = get_new_mc_id();
-  if (id < 0) throw foundation::Exception("Mc error!");
-  const std::int32_t slot = id & 255;
-  tmc& c = mc[std::size_t(slot)];
-  c.id = id;
-  c.typ = mc_withdraw;
-  c.prior = std::int8_t(priority);
-  mc_un_new(c.units);
-  c.nunits = 0;
-  StartMcWithdraw(slot, units, repairid);
-  TMcWithdraw& w = *c.wit;
+namespace {
+
+// Sets the record's marks and areas from the creator's options in order;
+// a malformed option raises the format error, a mark beyond 16 bits a
+// range error.
+void read_withdraw_options(TMcWithdraw& w, const tlist* options) {
   const char* format_error = "McWithdraw options list format error.";
   for (const tlist* p = options; p != nullptr; p = p->next) {
     if (p->value.typ != vk_list || p->value.listval == nullptr || p->value.listval->next == nullptr)
@@ -190,6 +182,33 @@ std::int32_t builtin_McWithdraw(std::int32_t priority, std::int32_t repairid, co
       default: throw foundation::Exception(format_error);
     }
   }
+}
+
+// The checks of read_withdraw_options with no commander's record written.
+void check_withdraw_options(const tlist* options) {
+  TMcWithdraw scratch;
+  read_withdraw_options(scratch, options);
+}
+
+}  // namespace
+
+std::int32_t builtin_McWithdraw(std::int32_t priority, std::int32_t repairid, const tlist* options,
+                                const tlist* units) {
+  if (priority < -128 || priority > 127) world::range_check_failed(priority, -128, 127);
+  // A malformed option or a mark out of range stops the call before a slot
+  // is taken.
+  check_withdraw_options(options);
+  const std::int32_t id = get_new_mc_id();
+  if (id < 0) throw foundation::Exception("Mc error!");
+  const std::int32_t slot = id & 255;
+  tmc& c = mc[std::size_t(slot)];
+  c.id = id;
+  c.typ = mc_withdraw;
+  c.prior = std::int8_t(priority);
+  mc_un_new(c.units);
+  c.nunits = 0;
+  StartMcWithdraw(slot, units, repairid);
+  read_withdraw_options(*c.wit, options);
   return id;
 }
 

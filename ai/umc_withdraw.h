@@ -57,8 +57,8 @@ void StartMcWithdraw(std::int32_t slot, const tlist* units, std::int32_t repairi
 // McWithdraw (priority, repair id, options, units): a withdraw commander;
 // its id.  Options are lists [constant, value]: the marks, or an area value
 // (an area number or [x, y, r]) for the areas.  No free slot: "Mc error!";
-// another option: "McWithdraw options list format error." (the commander
-// is created before the options are read).
+// another option: "McWithdraw options list format error.".  The options
+// are checked before a slot is taken, so a refused call leaves nothing.
 std::int32_t builtin_McWithdraw(std::int32_t priority, std::int32_t repairid, const tlist* options,
                                 const tlist* units);
 

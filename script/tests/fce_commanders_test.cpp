@@ -3,6 +3,9 @@
 // the two list utilities.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,66 @@ void expect_no_commander_made(Commanders& c) {
   EXPECT_EQ(world::unit_by_number(2)->macro, 0);
 }
 
+// A script list written as text, "[1, [2, -3]]"; the caller frees it.
+script::tlist* list_of_text(const char*& s) {
+  script::tlist* head = nullptr;
+  script::tlist** at = &head;
+  for (++s;; at = &(*at)->next) {
+    while (*s == ' ' || *s == ',') ++s;
+    if (*s == ']') {
+      ++s;
+      return head;
+    }
+    *at = new script::tlist;
+    script::tvalue& v = (*at)->value;
+    if (*s == '[') {
+      v.typ = script::vk_list;
+      v.listval = list_of_text(s);
+      v.listcount = script::plist_length(v.listval);
+      continue;
+    }
+    char* after = nullptr;
+    v.typ = script::vk_int;
+    v.intval = std::int32_t(std::strtol(s, &after, 10));
+    if (after == s) throw std::invalid_argument(std::string("not a list: ") + s);
+    s = after;
+  }
+}
+
+struct OwnedList {
+  explicit OwnedList(const char* text) : list(list_of_text(text)) {}
+  ~OwnedList() { script::plist_destroy(list); }
+  script::tlist* list;
+};
+
+// A call of an ai-level creator: McSkirmish, McRepair or McWithdraw, with
+// priority 5, no others and no repair commander.
+struct AiCall {
+  const char* creator;
+  const char* units;
+  const char* options;
+  std::string trace() const { return std::string(creator) + " units " + units + " options " + options; }
+  std::int32_t make(const script::tlist* u, const script::tlist* o) const {
+    const std::string name = creator;
+    if (name == "McSkirmish") return ai::builtin_McSkirmish(5, u, o);
+    if (name == "McRepair") return ai::builtin_McRepair(5, u, o, nullptr);
+    return ai::builtin_McWithdraw(5, 0, o, u);
+  }
+};
+
+// Makes a registry through a script, then the ai-level call, which is
+// refused; the refusal's text.
+std::string ai_refusal_after_a_registry(Commanders& c, const AiCall& call) {
+  if (!c.run("var reg; starting reg := McRegistry(1, []);")) return c.rig.error();
+  const OwnedList units(call.units), options(call.options);
+  try {
+    call.make(units.list, options.list);
+  } catch (const foundation::Exception& e) {
+    return e.message();
+  }
+  return "";
+}
+
 // The other creators, refused for a value out of its range, leave no
 // commander either.
 TEST(VelmCommanders, CreatorsRefusedForAValueOutOfRangeLeaveNoCommander) {
@@ -194,6 +257,44 @@ TEST(VelmCommanders, CreatorsRefusedForAValueOutOfRangeLeaveNoCommander) {
     Commanders c;
     const std::string refusal = refusal_after_a_registry(c, call);
     EXPECT_NE(refusal.find("Range check error"), std::string::npos) << refusal;
+    expect_no_commander_made(c);
+  }
+  // The ai-level creators the scenario book calls, given the same lists.
+  const AiCall ai_cases[] = {
+      {"McSkirmish", "[1, 20001]", "[]"},                                        // a unit number past the table
+      {"McSkirmish", "[1]", "[[3, 2], [1, [[1, [10, 8, 0], [40000, 8, 0]]]]]"},  // a position beyond 16 bits
+      {"McRepair", "[1]", "[[4, 700], [5, 40000]]"},                             // a limit beyond 16 bits
+      {"McRepair", "[1]", "[3, [7, 200]]"},                                      // a safety beyond 8 bits
+      {"McWithdraw", "[1]", "[[4, 300], [7, 40000]]"},                           // a mark beyond 16 bits
+  };
+  for (const AiCall& call : ai_cases) {
+    SCOPED_TRACE(call.trace());
+    Commanders c;
+    const std::string refusal = ai_refusal_after_a_registry(c, call);
+    EXPECT_NE(refusal.find("Range check error"), std::string::npos) << refusal;
+    expect_no_commander_made(c);
+  }
+}
+
+// The ai-level creators refuse a malformed option before they take a slot
+// or a unit.
+TEST(VelmCommanders, AiLevelCreatorsRefusedForAMalformedOptionLeaveNoCommander) {
+  struct Case {
+    AiCall call;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"McSkirmish", "[1]", "[[3, 2], [9, 1]]"}, "McSkirmish options list format error."},  // a key of no option
+      {{"McSkirmish", "[1]", "[[2, 5]]"}, "McSkirmish options list format error."},  // a strategy not a list
+      {{"McRepair", "[1]", "[3, 5]"}, "McRepair options list format error."},        // a plain value of no option
+      {{"McRepair", "[1]", "[[1]]"}, "McRepair options list format error."},         // a key without its value
+      {{"McWithdraw", "[1]", "[[4, 300], [3, 1]]"}, "McWithdraw options list format error."},  // a key of no option
+      {{"McWithdraw", "[1]", "[4]"}, "McWithdraw options list format error."},                 // a plain value
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.call.trace());
+    Commanders c;
+    EXPECT_EQ(ai_refusal_after_a_registry(c, k.call), k.error);
     expect_no_commander_made(c);
   }
 }
