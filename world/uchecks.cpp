@@ -52,7 +52,16 @@ bool can_create_human(thumancreate& cr) {
   if (invalid_or_bordering_hex(c.x, c.y)) return refuse("Coordinates out of map!");
   cr.njeuvnitr = nullptr;
   TKQUnit* u = hexes[c.y][c.x].jedn;
-  if (u == nullptr) return true;
+  if (u == nullptr) {
+    // A person two hexes long covers the hex behind him too; a saved game
+    // loads as it was.
+    if (loading || !two_hexes_long(cr.npov, cr.nplizi)) return true;
+    const std::int32_t d = (std::int32_t(c.sm) + 3) % 6;
+    const std::int32_t bx = c.x + dxh[d], by = c.y + dyh[d];
+    if (invalid_or_bordering_hex(bx, by)) return refuse("Coordinates out of map!");
+    if (hexes[by][bx].jedn != nullptr) return refuse("Cannot create on another object!");
+    return true;
+  }
   auto* v = as_vehicle(u);
   if (v == nullptr) return refuse("Cannot create on another object!");
   if (!vehicle_can_be_entered(*v)) return refuse("Cannot enter this vehicle!");

@@ -261,7 +261,7 @@ TKQHuman* create_human(thumancreate& cr, bool dead) {
   h->anim_telo_smer = h->anim_telo_rychlost = h->anim_telo_doba = 0;
   h->leva_noha = true;
   h->telopal = h->hlavapal = h->padpal = h->dummypal = nullptr;
-  h->velikost = h->plizi || h->povolani == 14 || h->povolani == 21 ? 2 : 1;
+  h->velikost = two_hexes_long(h->povolani, h->plizi) ? 2 : 1;
   h->tvar = nullptr;
   h->je_cilem = nullptr;
   h->maxhealth = full_health;

@@ -55,6 +55,12 @@ inline constexpr std::uint8_t class_frog = 19;
 inline constexpr std::uint8_t class_fish = 20;
 inline constexpr std::uint8_t class_prakun = 21;
 
+// A person of these classes, or crawling, lies over two hexes: his own and
+// the one behind him.
+inline constexpr bool two_hexes_long(std::uint8_t klass, bool crawling) {
+  return crawling || klass == class_tiger || klass == class_prakun;
+}
+
 inline constexpr std::uint8_t classtype_soldier = 1;
 inline constexpr std::uint8_t classtype_engineer = 2;
 inline constexpr std::uint8_t classtype_mechanic = 3;

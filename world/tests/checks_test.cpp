@@ -111,6 +111,57 @@ TEST_F(Checks, PersonNeedsAFreeHexOrAVehicleToDrive) {
   EXPECT_TRUE(away.nplizi);
 }
 
+// A tiger, a prakun and a crawling person lie over their hex and the one
+// behind them (facing + 3): that hex must be on the map and free too, or
+// the body would be written over another unit's.
+TEST_F(Checks, PersonTwoHexesLongNeedsTheHexBehindHimFree) {
+  make_building(10, 10, kBasicLab);
+  make_human(30, 10);
+  border(20, 5);
+  const auto behind = [](std::int32_t x, std::int32_t y, std::uint8_t sm) {
+    const std::int32_t d = (sm + 3) % 6;
+    return std::pair{x + dxh[d], y + dyh[d]};
+  };
+  // The person stands where the hex behind him is the given one.
+  const auto standing_before = [](std::int32_t bx, std::int32_t by, std::uint8_t sm) {
+    return std::pair{bx + dxh[sm], by + dyh[sm]};
+  };
+  struct Case {
+    const char* what;
+    std::uint8_t cls;
+    bool crawling;
+    std::int32_t bx, by;  // the hex behind him
+    bool allowed;
+    const char* text;
+  } cases[] = {
+      {"tiger, behind him free", kTiger, false, 30, 20, true, ""},
+      {"tiger, a building behind him", kTiger, false, 10, 10, false, "Cannot create on another object!"},
+      {"tiger, a person behind him", kTiger, false, 30, 10, false, "Cannot create on another object!"},
+      {"tiger, a border hex behind him", kTiger, false, 20, 5, false, "Coordinates out of map!"},
+      {"prakun, a building behind him", 21, false, 10, 10, false, "Cannot create on another object!"},
+      {"crawling soldier, a building behind him", kSoldier, true, 10, 10, false, "Cannot create on another object!"},
+      {"soldier on his feet, a building behind him", kSoldier, false, 10, 10, true, ""},
+  };
+  for (std::uint8_t sm = 0; sm < 6; ++sm)
+    for (const Case& c : cases) {
+      const auto [x, y] = standing_before(c.bx, c.by, sm);
+      ASSERT_EQ(behind(x, y, sm), std::pair(c.bx, c.by));
+      thumancreate r = human(x, y);
+      r.unitcr.sm = sm;
+      r.npov = c.cls;
+      r.nplizi = c.crawling;
+      expect_check([&] { return can_create_human(r); }, c.allowed, c.text,
+                   std::string(c.what) + ", facing " + std::to_string(sm));
+    }
+
+  // A saved game loads as it was written.
+  const auto [x, y] = standing_before(10, 10, 0);
+  thumancreate r = human(x, y);
+  r.npov = kTiger;
+  loading = true;
+  expect_check([&] { return can_create_human(r); }, true, "", "loading");
+}
+
 TEST_F(Checks, VehicleFootprintFollowsTheChassisSize) {
   // At facing 0 the walk of ring 2 starts (x+1, y+2), (x, y+2), (x-1, y+1),
   // (x-2, y); a size-4 chassis stops before (x-2, y).
