@@ -6,7 +6,6 @@
 #include "foundation/plang.h"
 #include "foundation/urandom.h"
 #include "simulation/udebrief.h"
-#include "simulation/umikroactions_place.h"
 #include "world/detmath.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -56,9 +55,9 @@ TKQHuman* as_person(TKQUnit* unit) {
 TKQUnit* sight_off_map = nullptr;
 
 // The person's parameters, and those of the vehicle or building holding it.
-// The sight on the map follows a range the refresh changes: the person's
-// own outside everything, and that of a placed container, which goes off
-// the map with the sight of its old range and comes back with the new one.
+// The sight on the map follows a range the refresh changes, in place: the
+// person's own outside everything, and that of a placed container unless
+// its sight is off the map.
 void refresh_after_level(TKQHuman& human) {
   const std::int32_t range = human.dohled;
   update_human_parameters(human);
@@ -67,12 +66,7 @@ void refresh_after_level(TKQHuman& human) {
   if (c == nullptr || (c->FTyp != typ_vehicle && c->FTyp != typ_building)) return;
   const std::int32_t before = c->dohled;
   update_unit_parameters_simple(*c);
-  const std::int32_t after = c->dohled;
-  if (after == before || c == sight_off_map || !c->placed) return;
-  c->dohled = before;
-  simulation::remove_unit_correctly(c, 1);
-  c->dohled = after;
-  simulation::place_unit_correctly(c, 1);
+  if (c != sight_off_map) follow_own_range(*c, before);
 }
 
 void reward_step(TKQHuman& human, std::int32_t et, std::int32_t c) {

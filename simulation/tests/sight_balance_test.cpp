@@ -219,16 +219,22 @@ TEST(SightBalanceAt, BoardingAVehicleMidStep) {
 // A person gains a level while the range of the unit that sees for him is
 // stale: damage to 250 or less leaves it until the unit starts dying, and
 // the level's refresh changes it.  That unit is the vehicle or building he
-// sits in, or he himself on foot.  The weights must follow.
+// sits in, or he himself on foot.  The weights must follow.  A unit whose
+// sight on the map is that of a wider range than its parameters give sees
+// with the range of the refresh, and what both ranges reach stays in sight
+// throughout.
 struct LevelCase {
   const char* name;
   std::string units;
   // The person (unit number) and the container he sits in or is sent into
   // (0: he walks).
   std::int32_t person, container;
-  // The health of the container, or of the person on foot, before the
+  // The health of the unit whose range the level refreshes before the
   // award (0: as it is).
   std::int32_t health;
+  // Its sight on the map is first widened by 3 hexes, the last unit (the
+  // enemy) seen by it alone.
+  bool widened;
   // Gives the award that raises skill 3 (vehicles) or 1 (buildings, on foot).
   void (*award)(TKQHuman& person, TKQUnit& holder, TKQUnit& enemy);
 };
@@ -249,28 +255,41 @@ void kill_reward(TKQHuman& h, TKQUnit& vehicle, TKQUnit& enemy) {
   near_level(h, 3);
   give_attack_experience(&vehicle, &enemy, 100);
 }
+void training(TKQHuman& h, TKQUnit&, TKQUnit&) {
+  near_level(h, 1);
+  give_training_experience(&h, 10);
+}
 
 const std::vector<LevelCase>& level_cases() {
   static const std::vector<LevelCase> all = {
       // The driver of a moving vehicle is rewarded for a hit it made.
-      {"kill_reward_wrecked", kDrivenVehicle, 1, 2, 200, kill_reward},
+      {"kill_reward_wrecked", kDrivenVehicle, 1, 2, 200, false, kill_reward},
       // The same at full health: the range stays as it is.
-      {"kill_reward_sound", kDrivenVehicle, 1, 2, 0, kill_reward},
+      {"kill_reward_sound", kDrivenVehicle, 1, 2, 0, false, kill_reward},
+      // The same with a wider sight on the map and the enemy near.
+      {"kill_reward_widened",
+       "human 1 at 20,20 class 1\n"
+       "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 3\n"
+       "human 2 at 22,24 class 1\n",
+       1, 2, 0, true, kill_reward},
       // A soldier in a guardhouse at 200 health is trained.
       {"guardhouse_wrecked",
        "building 1 at 24,10 type 5\n"
        "human 1 at 24,14 class 1\n"
        "human 2 at 44,30 class 1\n",
-       2, 1, 200,
-       [](TKQHuman& h, TKQUnit&, TKQUnit&) {
-         near_level(h, 1);
-         give_training_experience(&h, 10);
-       }},
+       2, 1, 200, false, training},
+      // The same at full health with a wider sight on the map, an enemy
+      // near.
+      {"guardhouse_widened",
+       "building 1 at 24,10 type 5\n"
+       "human 1 at 24,14 class 1\n"
+       "human 2 at 26,4 class 1\n",
+       2, 1, 0, true, training},
       // A walking soldier at 200 health is rewarded for a hit he made.
       {"on_foot_wrecked",
        "human 1 at 20,20 class 1\n"
        "human 2 at 44,30 class 1\n",
-       1, 0, 200,
+       1, 0, 200, false,
        [](TKQHuman& h, TKQUnit&, TKQUnit& enemy) {
          near_level(h, 1);
          give_attack_experience(&h, &enemy, 100);
@@ -284,6 +303,12 @@ class SightBalanceOnLevel : public testing::TestWithParam<LevelCase> {};
 TEST_P(SightBalanceOnLevel, SightFollowsTheRefresh) {
   const LevelCase& c = GetParam();
   Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  struct ShownFog {
+    std::uint8_t kept = druh_fogu;
+    ShownFog() { druh_fogu = 0; }
+    ~ShownFog() { druh_fogu = kept; }
+  } shown;
+  zarn_testing::RecordingView view;
   const auto u = game.add(c.units);
   auto* person = as_human(u[std::size_t(c.person - 1)]);
   TKQUnit* container = c.container > 0 ? u[std::size_t(c.container - 1)] : nullptr;
@@ -291,22 +316,39 @@ TEST_P(SightBalanceOnLevel, SightFollowsTheRefresh) {
   TKQUnit* holder = container != nullptr ? container : person;
   TKQUnit* enemy = u.back();
   ASSERT_NE(person, nullptr);
-  if (holder->FTyp != typ_building) {
-    // Mid-step, so that its sight counts from both hexes.
-    game.order(2, '>', 'M', {holder->cislo}, TestWorld::to_hex(40, 20));
-    ASSERT_TRUE(game.run_until([&] { return holder->nadvou; }, 100));
-  } else {
+  if (container != nullptr && container->FTyp == typ_building) {
     game.order(2, '>', 'D', {c.person}, TestWorld::on_unit(c.container));
     ASSERT_TRUE(game.run_until([&] { return person->jeuvnitr == container; }, 300));
+  }
+  if (holder->FTyp != typ_building) {
+    // Mid-step, so that its sight counts from both hexes.
+    game.order(std::max<std::int32_t>(2, simulation::tick + 1), '>', 'M', {holder->cislo}, TestWorld::to_hex(40, 20));
+    ASSERT_TRUE(game.run_until([&] { return holder->nadvou; }, 100));
   }
   ASSERT_EQ(person->jeuvnitr, container);
   ASSERT_EQ(drift(), 0);
   if (c.health > 0) holder->health = c.health;
+  if (c.widened) {
+    ASSERT_EQ(side_fog[holder->strana], ktery_fog);
+    simulation::remove_unit_correctly(holder, 1);
+    holder->dohled += 3;
+    simulation::place_unit_correctly(holder, 1);
+    ASSERT_GT(enemy->kdokolikvidi[ktery_fog], 0);
+    view.clear();
+  }
   const auto skills = person->skills;
   const std::int32_t range = holder->dohled;
+  const std::int32_t x = holder->xs, y = holder->ys;
   c.award(*person, *holder, *enemy);
   ASSERT_NE(person->skills, skills) << "no level gained";
-  EXPECT_EQ(holder->dohled != range, c.health > 0) << "range " << range << " -> " << holder->dohled;
+  EXPECT_EQ(holder->dohled != range, c.health > 0 || c.widened) << "range " << range << " -> " << holder->dohled;
+  if (c.widened) {
+    EXPECT_GT(enemy->kdokolikvidi[ktery_fog], 0);
+    // Kind 6: a discovery.
+    EXPECT_EQ(view.count("ProcessExclamation 6"), 0u) << testing::PrintToString(view.calls);
+    EXPECT_FALSE(view.has("sectors_set_zobrfog " + std::to_string(x) + " " + std::to_string(y) + " 130"))
+        << "its own hex left sight";
+  }
   EXPECT_EQ(drift(), 0) << "after the level";
   // Dying, leaving and the rest of the play take back what was given.
   for (std::int32_t t = 1; t <= 200; ++t) {
