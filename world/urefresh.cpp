@@ -429,9 +429,9 @@ bool UpdateRemoteCount(TKQHuman& h) {
 
 void UpdateRemoteVehicles(TKQHuman& h) {
   for_each_remote_vehicle(h, [](TKQVehicle& v) {
-    simulation::remove_unit_correctly(&v, kSight);
+    const std::int32_t range = v.dohled;
     update_vehicle_parameters(v);
-    simulation::place_unit_correctly(&v, kSight);
+    follow_own_range(v, range);
   });
 }
 

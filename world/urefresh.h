@@ -43,8 +43,8 @@ void update_jeuvnitrvidet();
 // the person cannot) and puts them back on the map with their new
 // parameters; false when the person cannot drive any.
 bool UpdateRemoteCount(TKQHuman& human);
-// Every vehicle the person drives by remote control taken off the map,
-// refreshed and put back.
+// Every vehicle the person drives by remote control refreshed in place, its
+// sight following the range it gets (follow_own_range).
 void UpdateRemoteVehicles(TKQHuman& human);
 
 // After a map or save has loaded: free buildings joined to bases, extension

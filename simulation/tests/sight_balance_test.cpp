@@ -23,6 +23,7 @@
 #include "testing/recording_view.h"
 #include "testing/scenario_book.h"
 #include "world/u_map.h"
+#include "world/ucreate.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uexp.h"
@@ -219,16 +220,19 @@ TEST(SightBalanceAt, BoardingAVehicleMidStep) {
 // A person gains a level while the range of the unit that sees for him is
 // stale: damage to 250 or less leaves it until the unit starts dying, and
 // the level's refresh changes it.  That unit is the vehicle or building he
-// sits in, or he himself on foot.  The weights must follow.  A unit whose
-// sight on the map is that of a wider range than its parameters give sees
-// with the range of the refresh, and what both ranges reach stays in sight
-// throughout.
+// sits in, he himself on foot, or a vehicle he drives by remote control.
+// The weights must follow.  A unit whose sight on the map is that of a
+// wider range than its parameters give sees with the range of the refresh,
+// and what both ranges reach stays in sight throughout.
 struct LevelCase {
   const char* name;
   std::string units;
   // The person (unit number) and the container he sits in or is sent into
   // (0: he walks).
   std::int32_t person, container;
+  // A vehicle linked to him for remote control, whose range the level
+  // refreshes (0: none).
+  std::int32_t remote;
   // The health of the unit whose range the level refreshes before the
   // award (0: as it is).
   std::int32_t health;
@@ -263,37 +267,46 @@ void training(TKQHuman& h, TKQUnit&, TKQUnit&) {
 const std::vector<LevelCase>& level_cases() {
   static const std::vector<LevelCase> all = {
       // The driver of a moving vehicle is rewarded for a hit it made.
-      {"kill_reward_wrecked", kDrivenVehicle, 1, 2, 200, false, kill_reward},
+      {"kill_reward_wrecked", kDrivenVehicle, 1, 2, 0, 200, false, kill_reward},
       // The same at full health: the range stays as it is.
-      {"kill_reward_sound", kDrivenVehicle, 1, 2, 0, false, kill_reward},
+      {"kill_reward_sound", kDrivenVehicle, 1, 2, 0, 0, false, kill_reward},
       // The same with a wider sight on the map and the enemy near.
       {"kill_reward_widened",
        "human 1 at 20,20 class 1\n"
        "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 3\n"
        "human 2 at 22,24 class 1\n",
-       1, 2, 0, true, kill_reward},
+       1, 2, 0, 0, true, kill_reward},
       // A soldier in a guardhouse at 200 health is trained.
       {"guardhouse_wrecked",
        "building 1 at 24,10 type 5\n"
        "human 1 at 24,14 class 1\n"
        "human 2 at 44,30 class 1\n",
-       2, 1, 200, false, training},
+       2, 1, 0, 200, false, training},
       // The same at full health with a wider sight on the map, an enemy
       // near.
       {"guardhouse_widened",
        "building 1 at 24,10 type 5\n"
        "human 1 at 24,14 class 1\n"
        "human 2 at 26,4 class 1\n",
-       2, 1, 0, true, training},
+       2, 1, 0, 0, true, training},
       // A walking soldier at 200 health is rewarded for a hit he made.
       {"on_foot_wrecked",
        "human 1 at 20,20 class 1\n"
        "human 2 at 44,30 class 1\n",
-       1, 0, 200, false,
+       1, 0, 0, 200, false,
        [](TKQHuman& h, TKQUnit&, TKQUnit& enemy) {
          near_level(h, 1);
          give_attack_experience(&h, &enemy, 100);
        }},
+      // A mechanic in a vehicle carrying a control tower is trained while
+      // a vehicle he drives by remote control sees wider than it should,
+      // an enemy near it.
+      {"remote_widened",
+       "human 1 at 20,20 class 3\n"
+       "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 31\n"
+       "vehicle 1 at 44,30 chassis 1 engine 2 control 2 weapon 3\n"
+       "human 2 at 48,30 class 1\n",
+       1, 2, 3, 0, true, training},
   };
   return all;
 }
@@ -312,13 +325,18 @@ TEST_P(SightBalanceOnLevel, SightFollowsTheRefresh) {
   const auto u = game.add(c.units);
   auto* person = as_human(u[std::size_t(c.person - 1)]);
   TKQUnit* container = c.container > 0 ? u[std::size_t(c.container - 1)] : nullptr;
+  TKQVehicle* remote = c.remote > 0 ? as_vehicle(u[std::size_t(c.remote - 1)]) : nullptr;
   // The unit whose range the level refreshes.
-  TKQUnit* holder = container != nullptr ? container : person;
+  TKQUnit* holder = remote != nullptr ? remote : container != nullptr ? container : person;
   TKQUnit* enemy = u.back();
   ASSERT_NE(person, nullptr);
   if (container != nullptr && container->FTyp == typ_building) {
     game.order(2, '>', 'D', {c.person}, TestWorld::on_unit(c.container));
     ASSERT_TRUE(game.run_until([&] { return person->jeuvnitr == container; }, 300));
+  }
+  if (remote != nullptr) {
+    ASSERT_TRUE(LinkVehicleToHuman(remote, person));
+    ASSERT_GT(remote->dohled, 0);
   }
   if (holder->FTyp != typ_building) {
     // Mid-step, so that its sight counts from both hexes.
