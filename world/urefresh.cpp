@@ -418,11 +418,12 @@ bool UpdateRemoteCount(TKQHuman& h) {
     h.RemoteCount = 0;
   }
   if (h.RemoteCount == 0 && old_count == 0) return result;
+  // Each vehicle stays on the map; its sight follows the range it gets.
   for_each_remote_vehicle(h, [&](TKQVehicle& v) {
-    simulation::remove_unit(&v, kSight);
+    const std::int32_t range = v.dohled;
     if (h.RemoteCount == 0) v.Remote_driver = nullptr;
     update_vehicle_parameters(v);
-    simulation::place_unit(&v, kSight);
+    follow_own_range(v, range);
   });
   return result;
 }

@@ -40,8 +40,8 @@ void follow_own_range(TKQUnit& unit, std::int32_t before);
 void update_jeuvnitrvidet();
 
 // Recounts the placed vehicles the person drives by remote control (0 when
-// the person cannot) and puts them back on the map with their new
-// parameters; false when the person cannot drive any.
+// the person cannot, and they are let go) and refreshes them in place
+// (follow_own_range); false when the person cannot drive any.
 bool UpdateRemoteCount(TKQHuman& human);
 // Every vehicle the person drives by remote control refreshed in place, its
 // sight following the range it gets (follow_own_range).

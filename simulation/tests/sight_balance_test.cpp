@@ -435,6 +435,42 @@ TEST(SightBalanceAt, LevelOnFootKeepsInSightWhatBothRangesSee) {
   EXPECT_EQ(drift(), 0);
 }
 
+// A mechanic in a vehicle carrying a control tower drives another vehicle
+// by remote control, an enemy near it; a second vehicle is linked to him,
+// which renews his count of such vehicles.  The first stays on the map with
+// its range as it is: what it sees stays in sight.
+TEST(SightBalanceAt, RemoteRecountKeepsInSightWhatTheVehiclesSee) {
+  Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
+  struct ShownFog {
+    std::uint8_t kept = druh_fogu;
+    ShownFog() { druh_fogu = 0; }
+    ~ShownFog() { druh_fogu = kept; }
+  } shown;
+  zarn_testing::RecordingView view;
+  const auto u = game.add(
+      "human 1 at 20,20 class 3\n"
+      "vehicle 1 at 20,20 chassis 1 engine 2 control 1 weapon 31\n"
+      "vehicle 1 at 44,30 chassis 1 engine 2 control 2 weapon 3\n"
+      "vehicle 1 at 30,20 chassis 1 engine 2 control 2 weapon 3\n"
+      "human 2 at 48,30 class 1\n");
+  auto* man = as_human(u[0]);
+  auto* remote = as_vehicle(u[2]);
+  TKQUnit* enemy = u[4];
+  ASSERT_TRUE(LinkVehicleToHuman(remote, man));
+  ASSERT_EQ(drift(), 0);
+  ASSERT_GT(enemy->kdokolikvidi[ktery_fog], 0);
+  const std::int32_t range = remote->dohled;
+  view.clear();
+  ASSERT_TRUE(LinkVehicleToHuman(as_vehicle(u[3]), man));
+  EXPECT_EQ(man->RemoteCount, 2);
+  EXPECT_EQ(remote->dohled, range);
+  EXPECT_GT(enemy->kdokolikvidi[ktery_fog], 0);
+  // Kind 6: a discovery.
+  EXPECT_EQ(view.count("ProcessExclamation 6"), 0u) << testing::PrintToString(view.calls);
+  EXPECT_FALSE(view.has("sectors_set_zobrfog 44 30 130")) << "its own hex left sight";
+  EXPECT_EQ(drift(), 0);
+}
+
 // Stimulant drugs are researched while a unit's range is off what its
 // parameters give: a wounded person lying on the map sees nothing until the
 // drugs get him going, and a vehicle or a manned building just hit to 250
