@@ -20,14 +20,18 @@
 namespace frontend::testing {
 namespace {
 
-// The debriefing goes on to the next campaign mission, and going on is
-// the campaign screen's, as in the client.
-class CampaignRunView : public AnsweringView {
+// The debriefing goes on to the next campaign mission.
+class GoingOnView : public AnsweringView {
  public:
   std::int32_t ShowMissionDebriefing() override {
     AnsweringView::ShowMissionDebriefing();
     return simulation::kFormNextCampaignMission;
   }
+};
+
+// Going on is the campaign screen's, as in the client.
+class CampaignRunView : public GoingOnView {
+ public:
   void CampGo() override {
     AnsweringView::CampGo();
     ASSERT_NE(saves::current_camp_save, nullptr);
@@ -37,13 +41,9 @@ class CampaignRunView : public AnsweringView {
   std::vector<std::string> continued_from;
 };
 
-// The debriefing goes on, and going on is the client's own step.
-class ClientCampGoView : public AnsweringView {
+// Going on is the client's own step.
+class ClientCampGoView : public GoingOnView {
  public:
-  std::int32_t ShowMissionDebriefing() override {
-    AnsweringView::ShowMissionDebriefing();
-    return simulation::kFormNextCampaignMission;
-  }
   void CampGo() override {
     AnsweringView::CampGo();
     frontend::client_view().CampGo();

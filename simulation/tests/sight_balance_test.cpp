@@ -42,6 +42,16 @@ std::vector<std::array<std::int32_t, 9>> weights() {
   return w;
 }
 
+// The fog shown for the test (druh_fogu 0): hexes are drawn coming into
+// sight and falling into fog.
+struct ShownFog {
+  std::uint8_t kept = druh_fogu;
+  ShownFog() { druh_fogu = 0; }
+  ~ShownFog() { druh_fogu = kept; }
+  ShownFog(const ShownFog&) = delete;
+  ShownFog& operator=(const ShownFog&) = delete;
+};
+
 // Hexes whose weights a recount changes.
 std::int32_t drift() {
   const auto before = weights();
@@ -316,11 +326,7 @@ class SightBalanceOnLevel : public testing::TestWithParam<LevelCase> {};
 TEST_P(SightBalanceOnLevel, SightFollowsTheRefresh) {
   const LevelCase& c = GetParam();
   Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
-  struct ShownFog {
-    std::uint8_t kept = druh_fogu;
-    ShownFog() { druh_fogu = 0; }
-    ~ShownFog() { druh_fogu = kept; }
-  } shown;
+  const ShownFog shown;
   zarn_testing::RecordingView view;
   const auto u = game.add(c.units);
   auto* person = as_human(u[std::size_t(c.person - 1)]);
@@ -404,11 +410,7 @@ TEST(SightBalanceAt, LevelGainedByCapturingAVehicle) {
 // shown falling into fog, and nobody calls out on seeing the enemy again.
 TEST(SightBalanceAt, LevelOnFootKeepsInSightWhatBothRangesSee) {
   Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
-  struct ShownFog {
-    std::uint8_t kept = druh_fogu;
-    ShownFog() { druh_fogu = 0; }
-    ~ShownFog() { druh_fogu = kept; }
-  } shown;
+  const ShownFog shown;
   zarn_testing::RecordingView view;
   const auto u = game.add(
       "human 1 at 20,20 class 1\n"
@@ -441,11 +443,7 @@ TEST(SightBalanceAt, LevelOnFootKeepsInSightWhatBothRangesSee) {
 // its range as it is: what it sees stays in sight.
 TEST(SightBalanceAt, RemoteRecountKeepsInSightWhatTheVehiclesSee) {
   Scenario game({.width = 60, .height = 40, .seed = 37, .relief = 0});
-  struct ShownFog {
-    std::uint8_t kept = druh_fogu;
-    ShownFog() { druh_fogu = 0; }
-    ~ShownFog() { druh_fogu = kept; }
-  } shown;
+  const ShownFog shown;
   zarn_testing::RecordingView view;
   const auto u = game.add(
       "human 1 at 20,20 class 3\n"
