@@ -769,7 +769,7 @@ struct StateReader {
       case kw::TREE: if (v) v->Full_search = true; return true;
       case kw::IS_MASON: { const std::int32_t n = rdi(); if (b) ref(n, &b->zednik); return true; }
       case kw::TURRET_WEAPON: {
-        const std::int32_t n = rdi_in("Turret weapon", 0, 255);
+        const std::int32_t n = rdi_in("Turret weapon", 0, 200);
         if (b) {
           b->zbran = std::uint8_t(n);
           view().priprav_obrazky_budovy(b);

@@ -13,6 +13,8 @@
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
+#include "world/ulookups.h"
+#include "world/upredicates.h"
 
 namespace {
 
@@ -87,7 +89,10 @@ TEST(MapStream, TextAndBinaryFormsLoadTheSameWorld) {
 // Damaged streams are refused with the file's name and the fault.
 TEST(MapStream, RefusesDamagedStreams) {
   zarn_testing::Scenario game({.width = 30, .height = 20, .seed = 3});
-  game.add("human 1 at 10,10 class 1\nhuman 1 at 12,10 class 2\nvehicle 1 at 15,12 chassis 1 engine 2 control 1 weapon 3");
+  const auto units = game.add("human 1 at 10,10 class 1\nhuman 1 at 12,10 class 2\n"
+                              "vehicle 1 at 15,12 chassis 1 engine 2 control 1 weapon 3\n"
+                              "building 1 at 22,6 type " + std::to_string(world::try_find_building(world::b_turret, 1)));
+  world::as_building(units[3])->zbran = 3;
   const MapBytes text = saves::save_map_bytes("map.txt");
   const MapBytes bin2 = saves::save_map_bytes("map.bin2");
 
@@ -121,6 +126,8 @@ TEST(MapStream, RefusesDamagedStreams) {
       {"person of no class", replaced("CLASS 1\r\n", "CLASS 0\r\n"), "map.txt", "Class 0 outside 1..99"},
       {"weapon beyond the weapons", replaced("COMBINATION 2 1 3", "COMBINATION 2 1 201"), "map.txt",
        "Weapon 201 outside 0..200"},
+      {"turret weapon beyond the weapons", replaced("TURRET_WEAPON 3", "TURRET_WEAPON 201"), "map.txt",
+       "Turret weapon 201 outside 0..200"},
       {"unknown word", replaced("END_OF_HEXES", "END_OF_HEXEZ"), "map.txt", "Unknown keyword found"},
       {"nodes of another size", short_nodes, "map.bin2", "Nodes.bin has a different size to map"},
   };
@@ -613,3 +620,4 @@ TEST(MapStream, CarriesFoggedCopiesOfBuildingsAndCrates) {
 }
 
 }  // namespace
+
