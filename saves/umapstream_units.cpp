@@ -679,7 +679,7 @@ struct StateReader {
         if (h == nullptr) bad("Load \"other\" type error.");
         const std::int32_t n = rdi();
         if (n < 0 || n > 4) bad("Load \"other\" error.");
-        if (n >= 1) h->cimbude = rdi();
+        if (n >= 1) h->cimbude = rdi_in("New class", 0, 99);  // 0: none
         if (n >= 2) h->cil_lezi = rdl();
         if (n >= 3) h->cislo_stavby = rdi();
         if (n >= 4) h->Slept = rdi();

@@ -12,6 +12,7 @@
 #include "testing/scenario_book.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/udatstr_activities.h"
 #include "world/udestroy.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
@@ -93,6 +94,10 @@ TEST(MapStream, RefusesDamagedStreams) {
                               "vehicle 1 at 15,12 chassis 1 engine 2 control 1 weapon 3\n"
                               "building 1 at 22,6 type " + std::to_string(world::try_find_building(world::b_turret, 1)));
   world::as_building(units[3])->zbran = 3;
+  world::TKQHuman* changing = world::as_human(units[1]);  // becoming a mechanic
+  changing->activity = world::act_change_class;
+  changing->nfazi = 100;
+  changing->cimbude = 3;
   const MapBytes text = saves::save_map_bytes("map.txt");
   const MapBytes bin2 = saves::save_map_bytes("map.bin2");
 
@@ -128,6 +133,8 @@ TEST(MapStream, RefusesDamagedStreams) {
        "Weapon 201 outside 0..200"},
       {"turret weapon beyond the weapons", replaced("TURRET_WEAPON 3", "TURRET_WEAPON 201"), "map.txt",
        "Turret weapon 201 outside 0..200"},
+      {"change to a class beyond the classes", replaced("OTHER 1 3", "OTHER 1 100"), "map.txt",
+       "New class 100 outside 0..99"},
       {"unknown word", replaced("END_OF_HEXES", "END_OF_HEXEZ"), "map.txt", "Unknown keyword found"},
       {"nodes of another size", short_nodes, "map.bin2", "Nodes.bin has a different size to map"},
   };
