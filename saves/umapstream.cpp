@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/exception.h"
+#include "foundation/pakhelpers.h"
 #include "foundation/text.h"
 #include "foundation/ubinfiles.h"
 #include "foundation/urandom.h"
@@ -666,6 +667,8 @@ void load_map(const std::string& folder, const std::string& name) {
     begin_load();
     stream_folder = folder;
     memory_nodes = nullptr;
+    // The reader gives a missing file as an empty stream, which would load as no map.
+    if (!foundation::DoesGamePakFileExist(folder + name)) throw foundation::Exception("cannot be opened");
     foundation::openrd(folder + name);
     read_sections();
     rebuild_world();

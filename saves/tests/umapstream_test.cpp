@@ -147,6 +147,20 @@ TEST(MapStream, RefusesDamagedStreams) {
   }
 }
 
+// A map file that is not there is an error naming it, not an empty map.
+TEST(MapStream, RefusesAMissingMapFile) {
+  zarn_testing::Scenario game({.width = 30, .height = 20, .seed = 3});
+  fresh_world();
+  std::string error;
+  try {
+    saves::load_map("/tmp/no-such-mission/", "map.txt");
+  } catch (const foundation::Exception& e) {
+    error = e.what();
+  }
+  EXPECT_NE(error.find("/tmp/no-such-mission/map.txt: cannot be opened"), std::string::npos) << error;
+  EXPECT_FALSE(world::loading);
+}
+
 // The ends of the class and weapon ranges load: a script may make a person
 // of a class the rules leave empty, and a vehicle may carry no weapon.
 TEST(MapStream, LoadsTheEndsOfTheClassAndWeaponRanges) {
