@@ -284,6 +284,22 @@ bool zkus_lehnout(TKQHuman& human, std::int32_t& direction) {
   return false;
 }
 
+namespace {
+
+// A person two hexes long (crawling, a tiger, a prakun) falling in direction
+// d and facing d - v lies over the hex behind him as well, which must be free
+// and passable as for placing him.
+bool falls_towards(TKQHuman& human, std::int32_t d, std::int32_t v) {
+  if (!free_towards(human, d)) return false;
+  if (human.velikost != 2) return true;
+  const std::int32_t back = dir6(d - v + 3);
+  const std::int32_t x = human.xs + world::dxh[std::size_t(d)] + world::dxh[std::size_t(back)];
+  const std::int32_t y = human.ys + world::dyh[std::size_t(d)] + world::dyh[std::size_t(back)];
+  return HexIsFree(x, y) && world::call_zkus_jet1(&human, x, y, 6) > 0;
+}
+
+}  // namespace
+
 void zvol_smer_padu(TKQHuman& human) {
   std::int32_t v = 6;
   using Classes = decltype(world::defhumans.classes);
@@ -299,12 +315,12 @@ void zvol_smer_padu(TKQHuman& human) {
   const std::int32_t e = foundation::rand_cinnosti(2) == 1 ? 1 : -1;
   std::int32_t taken = -1;
   for (std::int32_t o : {0, -e, e, -2 * e, 2 * e}) {
-    if (free_towards(human, dir6(s + o))) {
+    if (falls_towards(human, dir6(s + o), v)) {
       taken = dir6(s + o);
       break;
     }
   }
-  if (taken < 0 && free_towards(human, dir6(s + 3))) taken = dir6(s + 3);
+  if (taken < 0 && falls_towards(human, dir6(s + 3), v)) taken = dir6(s + 3);
   if (taken >= 0) {
     human.smer = std::uint8_t(taken);
     human.smerpoh = std::uint8_t(taken);
