@@ -133,12 +133,15 @@ void CostOfWeapon(tvalue& r, std::int32_t weapon) {
   set_cost(r, cost);
 }
 
-// The weapon is stored in 8 bits as the unit record holds it.
+// The weapon is stored in 8 bits as the unit record holds it; a number
+// outside the weapon table (0 is none) changes nothing, as the game looks
+// the turret's weapon up there.
 std::int32_t PlaceWeaponTurret(std::int32_t n, std::int32_t weapon) {
   TKQBuilding* b = world::as_building(unit_by_number(n));
   if (b == nullptr) return 0;
   const std::int32_t k = kind_of(*b);
   if (k != world::b_bunker && k != world::b_turret) return 0;
+  if (weapon != 0 && !decltype(world::defvehicles.weapons)::in_range(weapon)) return 0;
   const bool placed = b->placed;
   if (placed) simulation::remove_unit(b, 1);
   b->zbran = std::uint8_t(weapon);

@@ -307,7 +307,10 @@ TEST(VelmBuildings, TurretWeaponChange) {
   auto* depot = as_building(jednotky[1]);
   const std::uint8_t depot_weapon = depot->zbran;
   expect_values(rig, {{"[PlaceWeaponTurret(1, 3), PlaceWeaponTurret(5, 3), PlaceWeaponTurret(99, 3)]", "[0,0,0]"},
-                      {"[PlaceWeaponTurret(4, 3), GetBWeapon(4)]", "[1,3]"}});
+                      {"[PlaceWeaponTurret(4, 3), GetBWeapon(4)]", "[1,3]"},
+                      // Beyond the weapon table: nothing changes.
+                      {"[PlaceWeaponTurret(4, 201), PlaceWeaponTurret(4, 259), PlaceWeaponTurret(4, -1), GetBWeapon(4)]",
+                       "[0,0,0,3]"}});
   EXPECT_EQ(turret->zbran, 3);
   EXPECT_TRUE(turret->placed);
   EXPECT_EQ(depot->zbran, depot_weapon);
