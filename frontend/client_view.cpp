@@ -5,6 +5,7 @@
 #include "foundation/sgettickcount64.h"
 #include "frontend/artefacticon.h"
 #include "frontend/game_scroll.h"
+#include "frontend/gamescreen.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
 #include "foundation/global.h"
@@ -267,6 +268,10 @@ void ClientView::desktop_ClearMouseDown() {
 }
 
 std::int32_t ClientView::GameDialog(const std::u16string&, const std::vector<std::u16string>&) { return -1; }
+
+void ClientView::hide_game_screen() {
+  if (GameScreen != nullptr) GameScreen->Hide();
+}
 
 void ClientView::play_special_video() { frontend::play_special_video = true; }
 

@@ -11,13 +11,18 @@
 #include "foundation/ucolutils.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
+#include "frontend/dxcontrols.h"
 #include "frontend/game_scroll.h"
+#include "frontend/gamescreen.h"
+#include "frontend/scampaign.h"
 #include "pictures/regpic.h"
 #include "pictures/upalreg.h"
 #include "saves/uloadmission.h"
+#include "simulation/ugame_result.h"
 #include "testing/files.h"
 #include "testing/test_world.h"
 #include "world/u_map.h"
+#include "world/udatstr_globals.h"
 
 namespace {
 
@@ -152,6 +157,31 @@ TEST(ClientView, ColourProfilesRecolourTheRegisteredPalettes) {
   saves::Lastcoldef.clear();
   foundation::PixForm565 = saved565;
   foundation::GamePak = std::move(old_game);
+}
+
+// A mission that ends in a result that leaves it (won, video, victory
+// screen, left) takes the game screen away in the client.
+TEST(ClientView, LeavingAMissionHidesTheGameScreen) {
+  using namespace frontend;
+  Desktop = DXCreate<TDXDesktop>(600, 800);
+  GameScreen = DXCreate<TGameScreen>(Desktop, 600, 800, 0, 0);
+  world::GameView& previous = world::view();
+  world::set_view(&client_view());
+  for (const std::int32_t code : {simulation::kResultWon, simulation::kResultVideo, simulation::kResultVictoryScreen,
+                                  simulation::kResultLeave}) {
+    GameScreen->Show();
+    world::end_of_mission = code;
+    simulation::HandleEndOfMission();
+    EXPECT_FALSE(GameScreen->Visible()) << "result " << code;
+  }
+  world::end_of_mission = 0;
+  play_special_video = false;
+  world::set_view(&previous);
+  GameScreen->Free();
+  GameScreen = nullptr;
+  Desktop->Free();
+  Desktop = nullptr;
+  ActiveForm = nullptr;
 }
 
 }  // namespace
