@@ -522,6 +522,8 @@ TKQUnit* create_from(Definition& d) {
       if (c == nullptr) return nullptr;
       // The offset is the stream's: none unless its state names one.
       c->CrateDX = c->CrateDY = 0;
+      // The hits the top crate has taken stay with it (creation makes it whole).
+      c->health = std::clamp<std::int32_t>(cr.nhp, 0, c->maxhealth);
       if (d.crate_left >= 0)
         c->stav2 = simulation::TickWillBeCleared ? d.crate_left : simulation::tick + d.crate_left;
       else

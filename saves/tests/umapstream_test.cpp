@@ -268,7 +268,8 @@ TEST(MapStream, StatusMarkersAreRebuiltNotWritten) {
 
 // A person who contaminated a deposit carries the mark 127 in CrateDX and
 // loses a hit point every tick; crates carry their offsets, a landed one
-// none.  All come back from the stream as they were.
+// none, and the hits their top crate has taken.  All come back from the
+// stream as they were.
 TEST(MapStream, CarriesContaminationMarksAndCrateOffsets) {
   zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3, .relief = 0});
   const auto units = game.add("human 1 at 10,10 class 1\n"
@@ -283,6 +284,8 @@ TEST(MapStream, CarriesContaminationMarksAndCrateOffsets) {
     m.unit->CrateDX = m.dx;
     m.unit->CrateDY = m.dy;
   }
+  const std::int32_t crate_health[] = {0, 200, 68};
+  units[2]->health = crate_health[2];
   game.run(3);
   ASSERT_EQ(units[0]->health, 997);
   std::vector<std::pair<std::int32_t, std::int32_t>> at;
@@ -303,6 +306,7 @@ TEST(MapStream, CarriesContaminationMarksAndCrateOffsets) {
     ASSERT_NE(u, nullptr) << i;
     EXPECT_EQ(u->CrateDX, marks[i].dx) << i;
     EXPECT_EQ(u->CrateDY, marks[i].dy) << i;
+    if (i > 0) EXPECT_EQ(u->health, crate_health[i]) << i;
   }
   game.run(5);
   EXPECT_EQ(world::jednotky[1]->health, 992);
