@@ -15,6 +15,7 @@
 #include "world/bldanim.h"
 #include "world/namelists.h"
 #include "world/udatstr_globals.h"
+#include "world/ulookups.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_env.h"
@@ -435,6 +436,14 @@ TEST_F(CoherentGame, EveryBuildingCanBeResearchedAndHasItsAnimation) {
       for (const tshortpoint& s : d.shape.points) EXPECT_FALSE(e == s) << "an entrance inside the footprint";
     if (d.upgraded_to >= 0) {
       EXPECT_TRUE(kinds_of(d.nation).count(d.upgraded_to));
+      // An upgrade keeps the building's footprint and entrances; a saved game
+      // gives the building those of its type.
+      const std::int32_t up = try_find_building(d.upgraded_to, d.nation);
+      if (up > 0) {
+        const tdefbuilding& u = defbuildings.buildings[size_t(up)];
+        EXPECT_TRUE(u.shape == d.shape) << "the footprint of " << u.NAME;
+        EXPECT_TRUE(u.entrances == d.entrances) << "the entrances of " << u.NAME;
+      }
     }
     EXPECT_EQ(d.anim_cfg_done != 0, d.nphases > 0);
     for (std::int32_t p = 0; p < d.nphases; ++p)
