@@ -645,4 +645,3 @@ TEST(MapStream, CarriesFoggedCopiesOfBuildingsAndCrates) {
 }
 
 }  // namespace
-
