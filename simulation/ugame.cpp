@@ -209,8 +209,13 @@ void InitGame(bool from_save) {
 }
 
 void CloseGame() {
-  if (world::map == nullptr) return;
   GameLinks& L = game_links;
+  if (world::map == nullptr) {
+    // A mission whose description failed before its map still holds the
+    // archives it linked.
+    L.unmount_mission_paks();
+    return;
+  }
   world::GameView& view = world::view();
   view.ToLua("FROMKQ_MAP_END();");
   view.ToLua("FROMKQ_WEATHER_SET(0,0,true);");

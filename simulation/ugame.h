@@ -93,7 +93,8 @@ void TickClearedAfterLoad();
 // game (`from_save`) the path credit, the first unit of the activity pass
 // and the debriefing records stay as the save restored them.
 void InitGame(bool from_save = false);
-// Ends the running mission; nothing without a loaded map.
+// Ends the running mission; without a loaded map it only gives back the
+// archives a mission that failed before its map had linked.
 void CloseGame();
 // All floating-point exceptions masked, rounding to nearest.
 void SetGameFloatingPointMode();

@@ -8,6 +8,7 @@
 #include "frontend/dxcontrols.h"
 #include "frontend/client_view.h"
 #include "frontend/gamescreen.h"
+#include "saves/uloadmission.h"
 #include "script/velmglobaldata.h"
 #include "script/velmvariables.h"
 #include "script/velmtags.h"
@@ -203,10 +204,11 @@ TEST_F(OwnCampaignScreen, RunsTheCampaignFromTheScreenThroughItsSequences) {
 }
 
 // The mission that follows a won one cannot start: its start is reported
-// once with its file and fault, the mission is closed again, the game
-// screen goes and the menu comes back, the campaign save the win wrote
-// stays, and the next run starts that mission.  Without an intro the start
-// runs inside the game tick that won; with one, at the intro's end.
+// once with its file and fault, the mission is closed again and its
+// archive given back, the game screen goes and the menu comes back, the
+// campaign save the win wrote stays, and the next run starts that mission.
+// Without an intro the start runs inside the game tick that won; with one,
+// at the intro's end.
 TEST_F(OwnCampaignScreen, NextMissionThatCannotStartReturnsToTheMenuAndTheNextRunPlays) {
   ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
   zarn_testing::OwnCampaignGame camp;
@@ -226,6 +228,9 @@ TEST_F(OwnCampaignScreen, NextMissionThatCannotStartReturnsToTheMenuAndTheNextRu
       {"missing mission", "03", {}, false, "Missions\\__Am\\03\\description.txt", "doesn`t exist"},
       {"damaged description", nullptr,
        {{folder + "description.txt", "MISSION\r\n  MAP map.txt\r\n  CAMPAING 1 2\r\nEND_OF_MISSION\r\n"}}, false,
+       "description.txt", "END_OF_MISSION expected but 'CAMPAING'"},
+      {"description damaged before its map", nullptr,
+       {{folder + "description.txt", "MISSION\r\n  CAMPAING 1 2\r\n  MAP map.txt\r\nEND_OF_MISSION\r\n"}}, false,
        "description.txt", "END_OF_MISSION expected but 'CAMPAING'"},
       {"script error", nullptr,
        {{folder + "description.txt", good_description}, {folder + "main.src", "starting begin x := ; end;"}}, false,
@@ -268,6 +273,8 @@ TEST_F(OwnCampaignScreen, NextMissionThatCannotStartReturnsToTheMenuAndTheNextRu
     EXPECT_NE(g_reports[0].find(c.file), std::string::npos) << g_reports[0];
     EXPECT_NE(g_reports[0].find(c.fault), std::string::npos) << g_reports[0];
     EXPECT_EQ(world::map, nullptr) << "the mission stayed loaded";
+    EXPECT_FALSE(foundation::GamePak->IsSubPakFile("am02")) << "mission 2's archive stayed linked";
+    EXPECT_TRUE(saves::ReqPak1.empty());
     EXPECT_FALSE(simulation::GameRunning);
     EXPECT_FALSE(GameScreen->Visible());
     const std::vector<std::string> calls = Calls();
