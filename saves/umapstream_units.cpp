@@ -635,7 +635,13 @@ struct StateReader {
     TKQVehicle* v = as_vehicle(&u);
     TKQBuilding* b = as_building(&u);
     switch (k) {
-      case kw::HUMAN: case kw::VEHICLE: case kw::BUILDING: return true;
+      case kw::HUMAN:
+        // The writer leaves LIMITS out for a person without limits (a unit
+        // of a campaign map, made before its mission number was read).
+        if (h != nullptr)
+          for (int i = 1; i <= 4; ++i) h->limits[i] = -1;
+        return true;
+      case kw::VEHICLE: case kw::BUILDING: return true;
       case kw::LIMITS: {
         std::int32_t l[4];
         for (std::int32_t& x : l) x = rdi();

@@ -13,6 +13,7 @@
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_activities.h"
+#include "world/udatstr_units.h"
 #include "world/udestroy.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
@@ -310,6 +311,37 @@ TEST(MapStream, CarriesContaminationMarksAndCrateOffsets) {
   }
   game.run(5);
   EXPECT_EQ(world::jednotky[1]->health, 992);
+}
+
+// In a campaign mission a person from its map has no experience limits
+// (the map is read before the mission number); one made later has them.
+// Both come back as they were.
+TEST(MapStream, CarriesExperienceLimitsInACampaignMission) {
+  struct Mission {
+    std::int32_t number = world::mission_number;
+    bool skirmish = world::skirmish;
+    ~Mission() {
+      world::mission_number = number;
+      world::skirmish = skirmish;
+    }
+  } restore;
+  zarn_testing::Scenario game({.width = 40, .height = 30, .seed = 3, .relief = 0});
+  const auto units = game.add("human 1 at 10,10 class 1\nhuman 1 at 14,10 class 1\n");
+  world::mission_number = 1;
+  world::skirmish = false;
+  const std::int32_t limits[2][4] = {{-1, -1, -1, -1}, {100, 0, 300, 36000}};
+  for (int n = 0; n < 2; ++n)
+    for (int s = 1; s <= 4; ++s) world::as_human(units[std::size_t(n)])->limits[s] = limits[n][s - 1];
+  const MapBytes saved = saves::save_map_bytes("map.bin2");
+
+  fresh_world();
+  saves::load_map_bytes("map.bin2", saved);
+  ASSERT_EQ(units_now(), 2);
+  for (int n = 0; n < 2; ++n) {
+    const world::TKQHuman* h = world::as_human(world::jednotky[n + 1]);
+    ASSERT_NE(h, nullptr) << n;
+    for (int s = 1; s <= 4; ++s) EXPECT_EQ(h->limits[s], limits[n][s - 1]) << "person " << n << " skill " << s;
+  }
 }
 
 // Another writer gives a crate of the crate list its number -1: a reference
