@@ -79,6 +79,7 @@ void take_over_selection(TKQHuman& human, TKQVehicle& vehicle, std::uint8_t huma
 // Steps 1 and 2 of boarding, less the map removal.
 void board(TKQHuman& human, TKQVehicle& vehicle) {
   human.jeuvnitr = &vehicle;
+  hide_inside(human);
   vehicle.driver = &human;
   vehicle.nastup_vystup = 0;
 }

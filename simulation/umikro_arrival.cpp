@@ -499,6 +499,7 @@ void enter_building(TKQHuman& h, TKQBuilding& b) {
     reassign_tasks(&u, &b, "");
     if (u.placed) {
       h.jeuvnitr = &b;
+      hide_inside(h);
       world::update_human_parameters(h);
       u.smer = static_cast<std::uint8_t>((b.smer + 3) % 6);
     }

@@ -679,7 +679,10 @@ void construction_closing(TKQBuilding& b) {
   if (TKQUnit* z = b.zednik; z != nullptr) {
     if (b.nuvnitr < b.uvnitr.size()) {
       b.uvnitr[++b.nuvnitr] = z;
-      if (TKQHuman* h = world::as_human(z)) h->jeuvnitr = &b;
+      if (TKQHuman* h = world::as_human(z)) {
+        h->jeuvnitr = &b;
+        hide_inside(*h);
+      }
     }
     pridej_okamzity_ukol(z, z->odhrace)->druh = 'u';
     b.zednik = nullptr;
@@ -725,6 +728,7 @@ void driver_out(TKQVehicle& v, TKQBuilding& r) {
     v.driver = nullptr;
     r.uvnitr[++r.nuvnitr] = d;
     d->jeuvnitr = &r;
+    hide_inside(*d);
     d->xs = r.xs;
     d->ys = r.ys;
     world::update_human_parameters(*d);
@@ -755,6 +759,7 @@ void drive_in_step(TKQUnit& u) {  // 51
   start(*r, world::act_recycle, 0, world::RecycleDelay);
   r->cilcinnosti = v;
   if (u.placed) remove_unit(&u, 1);
+  hide_inside(u);
   start(u, world::act_unplaced, 1, 20);
   u.xs = u.e_hx;
   u.ys = u.e_hy;

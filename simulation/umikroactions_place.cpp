@@ -299,6 +299,10 @@ void place_unit(TKQUnit* unit, std::uint8_t sight) { place_unit_with(unit, sight
 
 void remove_unit(TKQUnit* unit, std::uint8_t sight) { remove_unit_with(unit, sight, nullptr); }
 
+void hide_inside(world::TKQUnit& unit) {
+  if (unit.placed) unit.kdokolikvidi.fill(0);
+}
+
 void remove_unit_correctly_held(TKQUnit* unit, HeldSight& held) {
   if (unit == nullptr) return;
   remove_unit(unit, 1);

@@ -48,6 +48,10 @@ void remove_unit(world::TKQUnit* unit, std::uint8_t sight);
 // hex and facing.
 void place_unit_correctly(world::TKQUnit* unit, std::uint8_t sight);
 void remove_unit_correctly(world::TKQUnit* unit, std::uint8_t sight);
+// A person gone inside a building or a vehicle, or a vehicle driven in to
+// be recycled, stands on no hex: while it stays placed no side sees it,
+// until it is placed again.
+void hide_inside(world::TKQUnit& unit);
 // A unit across two hexes moving onto its second one alone:
 // remove_unit_correctly(unit, 1), then only the trampling of the ground
 // (nothing that reads or changes sight), then place_unit(unit, 1) at the

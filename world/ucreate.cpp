@@ -459,6 +459,7 @@ TKQVehicle* create_vehicle(const tvehiclecreate& cr) {
         d->activity = 0;
       }
       d->jeuvnitr = v;
+      simulation::hide_inside(*d);
     }
   }
 

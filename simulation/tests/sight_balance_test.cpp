@@ -4,9 +4,10 @@
 // recycled, its driver kept inside the factory, a soldier lies down and gets
 // up, a vehicle is made with its driver in it, and an earthwork is rebuilt
 // into a bunker and into a turret, which block lines of sight that it left
-// open.  After every tick the weights of every hex must be what reset_LOS
-// counts from nothing; the game goes on from the recount, so each tick's
-// drift is its own.
+// open.  After every tick the weights of every hex and the counts of the
+// sides that see each unit inside must be what reset_LOS counts from
+// nothing; the game goes on from the recount, so each tick's drift is its
+// own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "testing/scenario_book.h"
 #include "world/u_map.h"
 #include "world/ucreate.h"
+#include "world/udatstr_activities.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uexp.h"
@@ -52,13 +54,32 @@ struct ShownFog {
   ShownFog& operator=(const ShownFog&) = delete;
 };
 
-// Hexes whose weights a recount changes.
+// The seen counts of the people inside buildings and vehicles and of the
+// vehicles driven in to be recycled.
+std::vector<std::array<std::uint8_t, 9>> seen_inside() {
+  std::vector<std::array<std::uint8_t, 9>> c;
+  for (std::int32_t i = 1; i <= njednotek; ++i) {
+    std::array<std::uint8_t, 9> k{};
+    const TKQUnit* u = jednotky[i];
+    const TKQHuman* h = as_human(u);
+    if ((h != nullptr && h->jeuvnitr != nullptr) || (u != nullptr && u->activity == act_unplaced))
+      std::copy(u->kdokolikvidi.begin(), u->kdokolikvidi.end(), k.begin());
+    c.push_back(k);
+  }
+  return c;
+}
+
+// Hexes whose weights and units inside whose seen counts a recount
+// changes.
 std::int32_t drift() {
   const auto before = weights();
+  const auto inside = seen_inside();
   simulation::reset_LOS();
   const auto after = weights();
+  const auto recounted = seen_inside();
   std::int32_t n = 0;
   for (std::size_t i = 0; i < before.size(); ++i) n += before[i] != after[i] ? 1 : 0;
+  for (std::size_t i = 0; i < inside.size(); ++i) n += inside[i] != recounted[i] ? 1 : 0;
   return n;
 }
 
@@ -200,7 +221,7 @@ TEST_P(SightBalance, WeightsEqualARecountAfterEveryTick) {
     game.run(1);
     for (std::size_t i = 0; i < p.emptied.size(); ++i) most[i] = std::max(most[i], occupants(p.emptied[i]));
     const std::int32_t n = drift();
-    ASSERT_EQ(n, 0) << "hexes off the recount after tick " << t;
+    ASSERT_EQ(n, 0) << "hexes or units inside off the recount after tick " << t;
   }
   for (std::size_t i = 0; i < p.emptied.size(); ++i) {
     EXPECT_GT(most[i], 0) << "unit " << p.emptied[i] << " was never entered";
