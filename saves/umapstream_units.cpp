@@ -638,8 +638,7 @@ struct StateReader {
       case kw::HUMAN:
         // The writer leaves LIMITS out for a person without limits (a unit
         // of a campaign map, made before its mission number was read).
-        if (h != nullptr)
-          for (int i = 1; i <= 4; ++i) h->limits[i] = -1;
+        if (h != nullptr) h->limits.fill(-1);
         return true;
       case kw::VEHICLE: case kw::BUILDING: return true;
       case kw::LIMITS: {

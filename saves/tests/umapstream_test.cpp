@@ -307,7 +307,9 @@ TEST(MapStream, CarriesContaminationMarksAndCrateOffsets) {
     ASSERT_NE(u, nullptr) << i;
     EXPECT_EQ(u->CrateDX, marks[i].dx) << i;
     EXPECT_EQ(u->CrateDY, marks[i].dy) << i;
-    if (i > 0) EXPECT_EQ(u->health, crate_health[i]) << i;
+    if (i > 0) {
+      EXPECT_EQ(u->health, crate_health[i]) << i;
+    }
   }
   game.run(5);
   EXPECT_EQ(world::jednotky[1]->health, 992);
