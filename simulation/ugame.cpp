@@ -14,6 +14,7 @@
 #include "world/ugameinit_game.h"
 #include "world/umikrodata.h"
 #include "world/umikrodata_grass.h"
+#include "world/urefresh.h"
 #include "world/utxtmap.h"
 #include "world/uview.h"
 
@@ -96,6 +97,7 @@ void DoGameTick() {
     view.do_env_sounds();
     L.OdstranMrtvoly();
   }
+  world::renew_stale_inside_flags();
 
   L.ProcessDebugStrings();
   L.DoMultiplayerLog();

@@ -436,7 +436,7 @@ void remove_unit_from_map(TKQUnit& u) {
   }
 
   u.dohled = 0;
-  update_jeuvnitrvidet();
+  renew_inside_flags();
   if (building != nullptr) view().Update_selection(ActiveUnit, true, false);
 }
 

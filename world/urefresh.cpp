@@ -92,20 +92,13 @@ void process_special_weapons(TKQUnit& u) {
   if (Unit_is_TimeLapser(&u)) Process_TimeLapser(u);
 }
 
-// Inside Update_units_parameters the rampart flags and the power of the
-// bases touched are renewed once at the end instead of after every unit,
-// which would make refreshing the whole table quadratic.  No refresh reads
-// either, and the end state is the one of renewing them last.
+// Inside Update_units_parameters the power of the bases touched is renewed
+// once at the end instead of after every unit, which would make refreshing
+// the whole table quadratic.  No refresh reads it, and the end state is the
+// one of renewing it last.
 bool batch_refresh = false;
-bool batch_inside_dirty = false;
 std::array<bool, maxbases + 1> batch_bases{};  // 0: every pool
 
-void renew_inside_flags() {
-  if (batch_refresh)
-    batch_inside_dirty = !loading;
-  else
-    update_jeuvnitrvidet();
-}
 
 void renew_power(std::int32_t base) {
   if (!batch_refresh)
@@ -116,10 +109,7 @@ void renew_power(std::int32_t base) {
 
 void end_batch() {
   batch_refresh = false;
-  if (batch_inside_dirty) {
-    batch_inside_dirty = false;
-    update_jeuvnitrvidet();
-  }
+  renew_stale_inside_flags();
   const bool all = batch_bases[0];
   for (std::int32_t b = 0; b <= maxbases; ++b) {
     if (batch_bases[b] && (b == 0 || !all)) resolve_power(b);
@@ -376,8 +366,20 @@ void renew_inside_flag(TKQUnit* unit) {
 
 }  // namespace
 
+// Set by renew_inside_flags: a renewal of the rampart flags is due.
+bool inside_flags_stale = false;
+
+void renew_inside_flags() {
+  if (!loading) inside_flags_stale = true;
+}
+
+void renew_stale_inside_flags() {
+  if (inside_flags_stale) update_jeuvnitrvidet();
+}
+
 void update_jeuvnitrvidet() {
   if (loading) return;
+  inside_flags_stale = false;
   // No refresh adds or removes a unit.
   const std::int32_t last = njednotek;
   if (last < 1) return;

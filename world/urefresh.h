@@ -38,6 +38,14 @@ void follow_own_range(TKQUnit& unit, std::int32_t before);
 // jeuvnitrvidet of every placed human: 0 outside a rampart, 1 inside a
 // breastwork, 2 inside an armoury, barracks or fort.  Nothing while loading.
 void update_jeuvnitrvidet();
+// No game rule reads these flags, only the drawing of people inside does.
+// So a refresh of a unit's parameters or a unit's destruction only marks
+// them stale (nothing while loading), and they are renewed once, at the
+// end of the tick or of a refresh of the whole table, instead of by a walk
+// over the table at every such event.  Before reading them at any other
+// time, renew_stale_inside_flags.
+void renew_inside_flags();
+void renew_stale_inside_flags();
 
 // Recounts the placed vehicles the person drives by remote control (0 when
 // the person cannot, and they are let go) and refreshes them in place

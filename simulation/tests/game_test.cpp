@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/exception.h"
@@ -33,6 +34,7 @@
 #include "world/uinfo.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
+#include "world/urefresh.h"
 
 namespace {
 
@@ -253,6 +255,38 @@ TEST_F(GameTest, GrassRegrowsOnEveryFifthTick) {
     if (foundation::randomseeds[1] != before) regrown.push_back(tick);
   }
   EXPECT_EQ(regrown, (std::vector<std::int32_t>{5, 10, 15, 20}));
+}
+
+// A person inside a breastwork whose flag a refresh marked stale: the tick
+// renews it at its end, also when the action stands still.
+TEST_F(GameTest, StaleRampartFlagsAreRenewedAtTheEndOfTheTick) {
+  record_tick_steps();
+  auto kept = std::move(world::defbuildings.buildings);
+  world::defbuildings.buildings.clear();
+  world::defbuildings.buildings.resize(40);
+  world::defbuildings.buildings[1].kind = world::b_breastwork;
+  world::init_unit_table();
+  world::TKQBuilding rampart;
+  rampart.druh = 1;
+  world::TKQHuman person;
+  person.placed = true;
+  person.jeuvnitr = &rampart;
+  world::jednotky[1] = &person;
+  world::njednotek = 1;
+  for (const bool still : {false, true}) {
+    world::stop_action = still;
+    person.jeuvnitrvidet = 0;
+    world::renew_inside_flags();
+    EXPECT_EQ(person.jeuvnitrvidet, 0) << "renewed before the end of the tick";
+    DoGameTick();
+    EXPECT_EQ(person.jeuvnitrvidet, 1) << still;
+    person.jeuvnitrvidet = 0;
+    DoGameTick();
+    EXPECT_EQ(person.jeuvnitrvidet, 0) << "renewed without a refresh";
+  }
+  world::jednotky[1] = nullptr;
+  world::njednotek = 0;
+  world::defbuildings.buildings = std::move(kept);
 }
 
 // ---- Start and close ------------------------------------------------------------------------

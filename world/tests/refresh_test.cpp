@@ -158,6 +158,7 @@ TEST_F(RefreshTest, RampartsGiveTheirBonusesAndTheFortTakesTheBarracksOnes) {
     update_unit_parameters(*h);  // the person, then the building
     EXPECT_EQ(h->max_dosah_utoku, c.want_range) << c.kind << " " << c.multi;
     EXPECT_EQ(b->dohled, c.want_sight) << c.kind << " " << c.multi;
+    renew_stale_inside_flags();  // as the end of the tick does
     EXPECT_EQ(h->jeuvnitrvidet, c.inside) << c.kind;
   }
 }
