@@ -430,11 +430,14 @@ void collect_mikro_params() {
   if (njednotek >= 1) (void)jednotky[njednotek];  // the bounds checked once for the pass
   TKQUnit* const* const slot = jednotky.v;
   for (std::int32_t n = 1; n <= njednotek; ++n) {
-    // The lines of the record two numbers ahead that this loop reads.
+    // The lines of the record two numbers ahead that this loop reads: the
+    // base's and the first four of its class's data.
     if (n + 2 <= njednotek)
       if (const TKQUnit* ahead = slot[n + 2]) {
         const char* p = reinterpret_cast<const char*>(ahead);
-        for (const std::ptrdiff_t line : {0x0, 0xc0, 0x1c0, 0x240, 0x280, 0x300}) __builtin_prefetch(p + line);
+        __builtin_prefetch(p);
+        __builtin_prefetch(&ahead->selected);
+        for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(p + sizeof(TKQUnit) + 64 * line);
       }
     TKQUnit* u = slot[n];
     if (u == nullptr || !u->placed || u->strana > 8) continue;

@@ -187,10 +187,9 @@ void reassign_all(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kind
   std::int32_t n = 1;
   for (; n <= prefetched; ++n) {
     if (const TKQUnit* ahead = slot[n + kScanAhead]) {
+      // The kind and the references, and a person's tamer or a vehicle's type.
       __builtin_prefetch(ahead);
-      __builtin_prefetch(&ahead->AttackTarget);
-      __builtin_prefetch(&ahead->cilcinnosti);
-      __builtin_prefetch(&ahead->transport);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(TKQUnit));
     }
     if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
   }

@@ -189,38 +189,53 @@ struct TLaserPath {
 // ---- Fields ----------------------------------------------------------------------
 
 struct TKQUnitData {
+  // The first two lines of a record hold what the walks over the whole
+  // unit table and the step prices read.  The first: kind, side, and the
+  // references to other units that a destruction clears.
   std::uint8_t FTyp = 0;
+  bool placed = false;
   std::int16_t cislo = 0;
-  tunitident ident;
   std::uint8_t strana = 0;
   std::uint8_t narod = 0;
-  bool placed = false;
   std::uint8_t smer = 0;
+  std::uint8_t velikost = 0;
+  simulation::tukol* ukol = nullptr;
+  TKQUnit* AttackTarget = nullptr;
+  TKQUnit* cilcinnosti = nullptr;
+  TKQUnit* je_cilem = nullptr;
+  TKQUnit* transport = nullptr;
+  std::int32_t domovx = 0, domovy = 0;
+  // The second: place, health, the dying and activity state, the target
+  // ratings, what a unit on a hex adds to a step's price, the sight counts.
   std::int32_t xs = 0, ys = 0;
   std::int32_t health = 0;
-  std::int32_t dluh = 0;
-  std::uint8_t velikost = 0;
-  thexshape* tvar = nullptr;
+  std::int32_t stav1 = 0;
+  std::int32_t umira = 0;
+  std::int32_t activity = 0;
+  parray<std::int16_t, 0, 8> Nevhodnost_cile;
   std::int16_t maxhealth = 0;
+  std::uint8_t zavazeni = 0;
+  std::uint8_t viditelnost = 0;
+  bool nadvou = false;
+  bool Sleep = false;
+  parray<std::uint8_t, 0, 8> kdokolikvidi;
+  tunitident ident;
+  std::int32_t dluh = 0;
+  thexshape* tvar = nullptr;
   std::int32_t rychlost = 0;
   std::int32_t obrana = 0;
   std::int32_t dohled = 0;
-  std::uint8_t viditelnost = 0;
   tdamage utok;
   std::uint8_t typ_utoku = 0;
   std::uint8_t min_dosah_utoku = 0, max_dosah_utoku = 0;
-  simulation::tukol* ukol = nullptr;
-  TKQUnit* AttackTarget = nullptr;
   std::int32_t AttackTargetID = 0;
   std::int32_t MistoUtokuX = 0, MistoUtokuY = 0;
   std::uint8_t UseAttack = 0;
-  TKQUnit* cilcinnosti = nullptr;
   bool odhrace = false;
   std::int32_t trvaninapadu = 0;
   std::int32_t plan = 0;
   std::int32_t Expire = 0;
   bool freemode = false;
-  std::int32_t domovx = 0, domovy = 0;
   std::int32_t remx = 0, remy = 0;
   std::uint16_t remunit = 0;
   std::int32_t lastnahrx = 0, lastnahry = 0;
@@ -228,21 +243,17 @@ struct TKQUnitData {
   std::int32_t freeindex = 0, freedalka = 0;
   char freeukol = 0;
   std::int32_t macro = 0;
-  std::int32_t activity = 0;
   std::int32_t cincilx = 0, cincily = 0, cinparam = 0;
   bool novacinnost = false;
   std::int32_t nfazi = 0, faze = 0;
   ai::tzadost* zadosti = nullptr;
   ai::tzadost* plnena_zadost = nullptr;
   std::int32_t typanim = 0;
-  std::int32_t umira = 0;
-  std::int32_t stav1 = 0, stav2 = 0, stav3 = 0;
+  std::int32_t stav2 = 0, stav3 = 0;
   std::int8_t ma_vlajecku = 0;
   std::int32_t dalsix = 0, dalsiy = 0;
   std::uint8_t smerpoh = 0;
   std::uint8_t dalsismer = 0;
-  bool nadvou = false;
-  std::uint8_t zavazeni = 0;
   std::int32_t nervozita = 0;
   std::uint8_t strileni = 0, nabijeni = 0;
   std::int8_t faze_strelby = 0;
@@ -252,14 +263,9 @@ struct TKQUnitData {
   std::int32_t kdo_postrelil = 0;
   std::int32_t kdy_postrelil = 0;
   std::int8_t strana_postrelila = 0;
-  parray<std::int16_t, 0, 8> Nevhodnost_cile;
-  parray<std::uint8_t, 0, 8> kdokolikvidi;
-  TKQUnit* je_cilem = nullptr;
-  TKQUnit* transport = nullptr;
   parray<TLaserPath, 1, 4> LaserPath;
   TPoint LapserPlaced;
   float Time = 0;
-  bool Sleep = false;
   std::uint8_t UnitDetected = 0;
   std::uint8_t CrateType = 0;
   std::int8_t CrateDX = 0, CrateDY = 0;
@@ -295,6 +301,9 @@ struct TKQUnitData {
 };
 
 struct TKQHumanData {
+  // Read by the walks over the unit table, as the first fields above.
+  TKQUnit* jeuvnitr = nullptr;
+  TKQUnit* Tamer = nullptr;
   ShortString<30> jmeno;
   std::uint8_t pohlavi = 0;   // 1 male, 2 female
   std::uint8_t povolani = 0;  // class 1 to 99
@@ -314,7 +323,6 @@ struct TKQHumanData {
   pictures::TXichtPortret* portret = nullptr;
   std::int32_t randomseed = 0;
   std::int32_t specrate = 0;
-  TKQUnit* jeuvnitr = nullptr;
   bool plizi = false;
   std::int32_t conese = 0;
   std::int32_t koliknese = 0;
@@ -334,7 +342,6 @@ struct TKQHumanData {
   std::uint8_t jeuvnitrvidet = 0;
   std::int32_t TrvaniUkolu = 0;
   std::uint8_t RemoteCount = 0;
-  TKQUnit* Tamer = nullptr;
   std::int32_t Bezi = 0;
   char Herec = 0;
   std::uint8_t Voice = 0;
@@ -420,7 +427,10 @@ struct TKQBuildingData {
 
 // ---- Classes ---------------------------------------------------------------------
 
-class TKQUnit : public TKQUnitData {
+// A record starts on a cache line, and so does the data of its class
+// after the base, at sizeof(TKQUnit): the walks over the unit table read
+// the first lines of both.
+class alignas(64) TKQUnit : public TKQUnitData {
  public:
   // Create: a cleared object.
   TKQUnit();

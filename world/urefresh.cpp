@@ -388,7 +388,11 @@ void update_jeuvnitrvidet() {
   constexpr std::int32_t kAhead = 8;  // records fetched while this one is read
   std::int32_t n = 1;
   for (; n <= last - kAhead; ++n) {
-    __builtin_prefetch(slot[n + kAhead]);  // a fetch of nullptr is a no-op
+    // The kind and a person's link (a fetch of nullptr is a no-op).
+    if (const TKQUnit* ahead = slot[n + kAhead]) {
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(TKQUnit));
+    }
     renew_inside_flag(slot[n]);
   }
   for (; n <= last; ++n) renew_inside_flag(slot[n]);
