@@ -22,6 +22,7 @@
 // Units, the table and its counters belong to the main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "world/udatstr_activities.h"
@@ -299,6 +300,11 @@ struct TKQUnitData {
 
   bool operator==(const TKQUnitData&) const = default;
 };
+
+// The record's table pointer takes the first 8 bytes of its first line.
+static_assert(offsetof(TKQUnitData, domovy) + sizeof(std::int32_t) <= 64 - 8, "the first line overflows");
+static_assert(offsetof(TKQUnitData, kdokolikvidi) + sizeof(TKQUnitData::kdokolikvidi) <= 128 - 8,
+              "the second line overflows");
 
 struct TKQHumanData {
   // Read by the walks over the unit table, as the first fields above.

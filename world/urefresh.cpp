@@ -99,7 +99,6 @@ void process_special_weapons(TKQUnit& u) {
 bool batch_refresh = false;
 std::array<bool, maxbases + 1> batch_bases{};  // 0: every pool
 
-
 void renew_power(std::int32_t base) {
   if (!batch_refresh)
     resolve_power(base);
@@ -366,8 +365,12 @@ void renew_inside_flag(TKQUnit* unit) {
 
 }  // namespace
 
+namespace {
+
 // Set by renew_inside_flags: a renewal of the rampart flags is due.
 bool inside_flags_stale = false;
+
+}  // namespace
 
 void renew_inside_flags() {
   if (!loading) inside_flags_stale = true;
