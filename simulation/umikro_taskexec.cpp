@@ -430,7 +430,7 @@ bool zkontroluj_aktualnost_ukolu(TKQUnit* unit) {
   TKQUnit& u = *unit;
   tukol& t = *u.ukol;
   const bool building = is_building(u);
-  const std::uint8_t cls = u.GetType();
+  const std::uint8_t cls = u.FTyp;
   const TKQHuman* human = cls == world::typ_human ? static_cast<const TKQHuman*>(&u) : nullptr;
   const TKQVehicle* vehicle = cls == world::typ_vehicle ? static_cast<const TKQVehicle*>(&u) : nullptr;
   switch (kind_of(t)) {

@@ -362,10 +362,10 @@ bool misto_v_dostrelu(TKQUnit* obj, std::int32_t cilx, std::int32_t cily) {
 bool jednotka_v_dostrelu(TKQUnit* obj, TKQUnit* cil) {
   if (obj == nullptr || cil == nullptr) return false;
   if (world::druh_fogu == 0 && (world::Multiplayer || obj->strana == world::ktery_hrac) &&
-      cil->GetType() != world::typ_building && !seen_by_fog_of(*obj, *cil))
+      cil->FTyp != world::typ_building && !seen_by_fog_of(*obj, *cil))
     return false;
   // The shooter's class asked once (the casts below would each ask it).
-  const std::uint8_t type = obj->GetType();
+  const std::uint8_t type = obj->FTyp;
   const TKQVehicle* v = type == world::typ_vehicle ? static_cast<const TKQVehicle*>(obj) : nullptr;
   const bool component = is_behemoth_component(v);
   const bool fixed = fixed_gun(v);

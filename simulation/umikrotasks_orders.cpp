@@ -76,7 +76,7 @@ TKQUnit* on_hex(std::int32_t x, std::int32_t y) {
   return world::valid_hex(x, y) ? world::hexes[y][x].jedn.get() : nullptr;
 }
 
-bool is_crate(const TKQUnit* u) { return u != nullptr && u->GetType() == world::typ_unit; }
+bool is_crate(const TKQUnit* u) { return u != nullptr && u->FTyp == world::typ_unit; }
 
 // A human sitting in a building or a vehicle: that unit.
 TKQUnit* container_of(const TKQUnit* u) {

@@ -33,6 +33,13 @@ namespace {
 // The local player may give the unit orders (the unit-predicate rule).
 bool local_player_controls(const TKQUnit& u) { return ktery_hrac == 0 || ktery_hrac == u.strana; }
 
+// The source of a copy as a T when its object is one (GetType), whatever
+// FTyp it carries: a copy does not take FTyp over.
+template <class T>
+const T* source_as(const TKQUnit& source, std::uint8_t typ) {
+  return source.GetType() == typ ? static_cast<const T*>(&source) : nullptr;
+}
+
 }  // namespace
 
 // ---- TKQUnit ---------------------------------------------------------------------
@@ -124,7 +131,7 @@ void TKQHuman::Clear() {
 
 void TKQHuman::CopyFrom(const TKQUnit& source, bool DoClear) {
   TKQUnit::CopyFrom(source, DoClear);
-  const auto* src = as_human(&source);
+  const auto* src = source_as<TKQHuman>(source, typ_human);
   if (!src) return;
   pictures::TXichtPortret* const face = portret;
   tpal* const body = telopal;
@@ -155,7 +162,7 @@ void TKQVehicle::Clear() {
 
 void TKQVehicle::CopyFrom(const TKQUnit& source, bool DoClear) {
   TKQUnit::CopyFrom(source, DoClear);
-  const auto* src = as_vehicle(&source);
+  const auto* src = source_as<TKQVehicle>(source, typ_vehicle);
   if (!src) return;
   tpal* const chassis = podvpal;
   tpal* const weapon = zbranpal;
@@ -184,7 +191,7 @@ void TKQBuilding::Clear() {
 
 void TKQBuilding::CopyFrom(const TKQUnit& source, bool DoClear) {
   TKQUnit::CopyFrom(source, DoClear);
-  const auto* src = as_building(&source);
+  const auto* src = source_as<TKQBuilding>(source, typ_building);
   if (!src) return;
   thexshape* const entrances = vchody;
   thexshape* const around = okoli;

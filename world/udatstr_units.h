@@ -517,25 +517,27 @@ class TKQBuilding : public TKQUnit, public TKQBuildingData {
   const TKQBuildingData& building_data() const { return *this; }
 };
 
-// Checked downcasts by the object's class (GetType); nullptr for nullptr or a unit
-// of another class.  Cheaper than dynamic_cast in the loops over the table.
+// Checked downcasts by the object's class, read from FTyp (which holds
+// GetType from construction on); nullptr for nullptr or a unit of another
+// class.  Cheaper than dynamic_cast or a virtual call in the loops over the
+// table.
 inline TKQHuman* as_human(TKQUnit* u) {
-  return u != nullptr && u->GetType() == typ_human ? static_cast<TKQHuman*>(u) : nullptr;
+  return u != nullptr && u->FTyp == typ_human ? static_cast<TKQHuman*>(u) : nullptr;
 }
 inline const TKQHuman* as_human(const TKQUnit* u) {
-  return u != nullptr && u->GetType() == typ_human ? static_cast<const TKQHuman*>(u) : nullptr;
+  return u != nullptr && u->FTyp == typ_human ? static_cast<const TKQHuman*>(u) : nullptr;
 }
 inline TKQVehicle* as_vehicle(TKQUnit* u) {
-  return u != nullptr && u->GetType() == typ_vehicle ? static_cast<TKQVehicle*>(u) : nullptr;
+  return u != nullptr && u->FTyp == typ_vehicle ? static_cast<TKQVehicle*>(u) : nullptr;
 }
 inline const TKQVehicle* as_vehicle(const TKQUnit* u) {
-  return u != nullptr && u->GetType() == typ_vehicle ? static_cast<const TKQVehicle*>(u) : nullptr;
+  return u != nullptr && u->FTyp == typ_vehicle ? static_cast<const TKQVehicle*>(u) : nullptr;
 }
 inline TKQBuilding* as_building(TKQUnit* u) {
-  return u != nullptr && u->GetType() == typ_building ? static_cast<TKQBuilding*>(u) : nullptr;
+  return u != nullptr && u->FTyp == typ_building ? static_cast<TKQBuilding*>(u) : nullptr;
 }
 inline const TKQBuilding* as_building(const TKQUnit* u) {
-  return u != nullptr && u->GetType() == typ_building ? static_cast<const TKQBuilding*>(u) : nullptr;
+  return u != nullptr && u->FTyp == typ_building ? static_cast<const TKQBuilding*>(u) : nullptr;
 }
 
 // ---- The unit table --------------------------------------------------------------

@@ -34,8 +34,8 @@ namespace {
 constexpr const char* kModule = "UMikroUtils";
 
 
-// The class of the unit object (one virtual call), for a switch.
-inline std::uint8_t class_of(const TKQUnit& u) { return u.GetType(); }
+// The class of the unit object, for a switch.
+inline std::uint8_t class_of(const TKQUnit& u) { return u.FTyp; }
 
 inline bool is_nonfiring(std::int32_t bw) {
   switch (bw) {
