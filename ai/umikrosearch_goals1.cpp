@@ -19,6 +19,7 @@
 #include "ai/umikrosearch_jobs.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/usight.h"
+#include "simulation/usight_rings.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -188,49 +189,89 @@ bool target_unseen(const TKQUnit& unit, const TKQUnit* target) {
 
 namespace {
 
-// view_step of every direction step an ind1 entry can hold.
-struct tviewsteps {
-  std::uint8_t of[256];
-  constexpr tviewsteps() : of{} {
-    for (int a = -128; a < 128; ++a) of[a + 128] = std::uint8_t(((a % simulation::kViewSteps) + simulation::kViewSteps) % simulation::kViewSteps);
+// The line-of-fire steps of a ring hex over n steps from `from` (within the
+// turn): each step blocked where cover was met three rings before (sp holds
+// the ring of the last cover per step), then raised to at least g; cover
+// marks the steps with this ring.  Whether one of the steps, once blocked,
+// lay below e.  up holds biased elevations (simulation::biased).
+inline bool fire_steps(simulation::ViewSteps& up, simulation::ViewSteps& sp, int from, int n, std::int32_t r,
+                       std::uint8_t g, std::uint8_t e, bool cover) {
+  if (from < 0 || n < 0 || from + n > simulation::kViewSteps) __builtin_unreachable();
+#if defined(__SSE2__)
+  const __m128i gv = _mm_set1_epi8(char(g)), ev = _mm_set1_epi8(char(e));
+  const __m128i cover_ring = _mm_set1_epi8(char(r));
+  // A step is blocked when its cover ring is r - 3, which is never 0 then.
+  const __m128i blocked_ring = _mm_set1_epi8(char(r > 3 ? r - 3 : 0));
+  const bool may_block = r > 3;
+  unsigned below = 0;
+  while (n > 0) {
+    const int k = n < 16 ? n : 16;
+    __m128i* const u = reinterpret_cast<__m128i*>(up.data() + from);
+    __m128i* const c = reinterpret_cast<__m128i*>(sp.data() + from);
+    const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(simulation::lane_masks.m[std::size_t(k)].data()));
+    __m128i v = _mm_loadu_si128(u);
+    const __m128i cv = _mm_loadu_si128(c);
+    if (may_block) v = _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(cv, blocked_ring), m));
+    // Lanes below e: max(v, e) != v.
+    below |= unsigned(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, ev), v), m)));
+    _mm_storeu_si128(u, _mm_max_epu8(v, _mm_and_si128(m, gv)));
+    if (cover) _mm_storeu_si128(c, _mm_or_si128(_mm_andnot_si128(m, cv), _mm_and_si128(m, cover_ring)));
+    from += k;
+    n -= k;
   }
-};
-constexpr tviewsteps kViewStepOf{};
+  return below != 0;
+#else
+  constexpr std::uint8_t kBlockedBiased = 0xFF;  // biased(kBlocked)
+  bool below = false;
+  for (int a = from; a < from + n; ++a) {
+    std::uint8_t& v = up[std::size_t(a)];
+    std::uint8_t& cv = sp[std::size_t(a)];
+    if (cv > 0 && cv + 3 == r) v = kBlockedBiased;
+    below = below || v < e;
+    v = std::max(v, g);
+    if (cover) cv = std::uint8_t(r);
+  }
+  return below;
+#endif
+}
 
 // The sweep of rings round (x, y); place(hx, hy, last_hex) as firing_sweep
 // describes.
 template <class F>
 void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* target, bool direct,
                  std::int32_t mindostr, std::int32_t maxdostr, bool target_building, F&& place) {
-  using simulation::ind1;
-  using simulation::ind2;
-  using simulation::schovky;
-  using simulation::uhly;
+  using simulation::biased;
+  using simulation::hex_elevation;
+  const simulation::RingTable& table = simulation::ring_table();
   const world::thex& th = hexes[y][x];
   const std::int32_t target_ground = th.vyska2;
   const std::int32_t te = std::max(th.vyska2, th.hladina) + 8;
-  uhly.fill(-128);
-  schovky.fill(0);
-
-  // The map stays while the rings are swept: its bounds and rows are read
-  // once (invalid_hex and hexes would be read again after every call).
-  const world::tmap& m = *world::map;
-  world::thex* const* const rows = hexes;
+  // Per direction step the highest obstacle elevation met so far, and the
+  // ring of the last cover met.
+  alignas(16) simulation::ViewSteps up, sp;
+  up.fill(biased(-128));
+  sp.fill(0);
+  simulation::RingBounds bounds(x, y);
+  // The map's rows lie one after another in its store: hex (x, y) is
+  // store[y * 521 + x], the target's at `centre`.
+  const world::thex* const store = world::map->hex_store.data();
+  const std::int64_t centre = std::int64_t(y) * world::kHexRowWidth + x;
+  const simulation::RingHex* const base = table.hexes.data();
   for (std::int32_t r = 1; r <= simulation::kSightRings; ++r) {
     bool found = false;
-    world::for_each_ring_hex(x, y, r, [&](int n, std::int32_t i, std::int32_t hx, std::int32_t hy) {
-      if (hy < m.hminy || hy > m.hmaxy || hx < m.hminx[std::size_t(hy)] || hx > m.hmaxx[std::size_t(hy)]) return;
-      const world::thex& h = rows[hy][hx];
-      // Rings reach 100 hexes at most: the offsets stay in the tables.
-      const std::size_t ox = std::size_t(hx - x + 100), oy = std::size_t(hy - y + 100);
-      const std::int32_t rv = simulation::rvzd.v[ox].v[oy];
+    const bool inside = bounds.grow();
+    const simulation::RingHex* const end = base + table.start[std::size_t(r) + 1];
+    for (const simulation::RingHex* e = base + table.start[std::size_t(r)]; e != end; ++e) {
+      const std::int32_t hx = x + e->dx, hy = y + e->dy;
+      if (!inside && !world::valid_hex(hx, hy)) continue;
+      const world::thex& h = store[centre + e->off];
+      const std::int32_t rv = std::int32_t(e->rv);
       bool can_fire = true;
       if (direct) {
-        const std::uint64_t recip = simulation::rvzd_recip.v[ox].v[oy];
-        const std::int8_t e = simulation::elevation(h.vyska2 + 8 - te, std::uint32_t(rv), recip);
+        const std::int8_t el = hex_elevation(h.vyska2 + 8 - te, e->recip1000);
         const world::tdefenviroment* ed = env_def(h.prek);
         bool cover = ed != nullptr && ed->obstacle;
-        std::int8_t g = simulation::elevation(h.vyska2 - te, std::uint32_t(rv), recip);
+        std::int8_t g = hex_elevation(h.vyska2 - te, e->recip1000);
         if (h.jedn != nullptr && h.jedn != &unit && h.jedn != target) {
           if (const world::TKQBuilding* b = world::as_building(h.jedn)) {
             const world::tdefbuilding* d = world::building_def(b->druh);
@@ -238,30 +279,19 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
             if (d != nullptr && d->kind == kCoverKind) cover = true;
           }
         }
-        std::int8_t lowest = kBlocked;
-        // Steps come as 0..kViewSteps-1: inside the arrays.
-        std::int8_t* const up = uhly.v;
-        std::int8_t* const sp = schovky.v;
-        const int a1 = ind1[r][n][i], a2 = ind2[r][n][i];
-        int am = kViewStepOf.of[a1 + 128];
-        for (int a = a1; a <= a2; ++a) {
-          if (sp[am] > 0 && sp[am] + 3 == r) up[am] = kBlocked;
-          lowest = std::min(lowest, up[am]);
-          if (up[am] < g) up[am] = g;
-          if (cover) sp[am] = static_cast<std::int8_t>(r);
-          am = am + 1 == simulation::kViewSteps ? 0 : am + 1;
-        }
-        can_fire = lowest < e;
+        const std::uint8_t gb = biased(g), eb = biased(el);
+        const bool seen = fire_steps(up, sp, e->a0, e->n1, r, gb, eb, cover);
+        can_fire = (e->n2 != 0 && fire_steps(up, sp, 0, e->n2, r, gb, eb, cover)) || seen;
       }
       if (rv < mindostr) found = true;
-      if (!can_fire) return;
+      if (!can_fire) continue;
       const std::int32_t reach =
           kHeightBonus * std::max(0, std::int32_t(h.vyska2) - target_ground) + maxdostr + kRangeSlack;
       if (rv >= mindostr && reach - rv >= 0) {
         found = true;
         place(hx, hy, reach - rv < kRangeUnit && !target_building);
       }
-    });
+    }
     if (!found) return;
   }
 }

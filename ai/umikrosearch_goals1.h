@@ -35,10 +35,9 @@
 //
 // The routines write only goal marks, cilexists, cilx, cily and bestmvpts
 // of the record; priprav_cil_tounit1 borrows the cost grid as its visited
-// flags and restores it.  The sight work arrays uhly and schovky are
-// overwritten by the firing-position sweep.  Goal routines of the building
-// sites, crates, flight, contamination, taming, job search and stepping
-// aside live in ai/umikrosearch_goals7.h, ai/umikrosearch_crates.h and ai/umikrosearch_jobs.h.
+// flags and restores it.  Goal routines of the building sites, crates,
+// flight, contamination, taming, job search and stepping aside live in
+// ai/umikrosearch_goals7.h, ai/umikrosearch_crates.h and ai/umikrosearch_jobs.h.
 #pragma once
 
 #include <cstdint>

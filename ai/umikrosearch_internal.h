@@ -234,8 +234,7 @@ inline std::int32_t obstruction_price(std::int32_t z, std::int32_t n) {
 // ring by ring outwards until a ring yields nothing: place(hx, hy,
 // last_hex) for each valid hex within reach (24 more per height step above
 // the target), for direct-fire weapons only with a free line; last_hex
-// for the last 86 units of the reach when the target is no building.  The
-// sight work arrays uhly and schovky are overwritten.
+// for the last 86 units of the reach when the target is no building.
 void firing_sweep(world::TKQUnit& unit, std::int32_t x, std::int32_t y, const world::TKQUnit* target,
                   const std::function<void(std::int32_t, std::int32_t, bool)>& place);
 // A kept sweep: the hexes that firing_sweep places, in its order, and the

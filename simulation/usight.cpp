@@ -19,6 +19,7 @@
 #include "simulation/u_fogobj.h"
 #include "simulation/udebrief.h"
 #include "simulation/umikroactions_place.h"
+#include "simulation/usight_rings.h"
 #include "simulation/uupgrades.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
@@ -43,7 +44,6 @@ world::parray<world::parray<std::uint16_t, -100, 100>, -100, 100> rvzd;
 world::parray<world::parray<std::uint64_t, -100, 100>, -100, 100> rvzd_recip;
 tindring ind1, ind2;
 world::parray<world::parray<std::int8_t, 0, 119>, 1, 100> xind, yind;
-world::parray<std::int8_t, 0, 119> uhly, schovky;
 
 tsee* seeing = nullptr;
 std::int64_t see_ticks = 0;
@@ -493,6 +493,35 @@ void rozhledni_se_correctly(TKQUnit* obj, std::uint8_t vid) {
   obj->smer = s;
 }
 
+const RingTable& ring_table() {
+  static const RingTable t = [] {
+    RingTable r;
+    r.hexes.reserve(std::size_t(3 * kSightRings * (kSightRings + 1)) + kRingPad);
+    for (std::int32_t vzd = 1; vzd <= kSightRings; ++vzd) {
+      r.start[std::size_t(vzd)] = std::uint32_t(r.hexes.size());
+      r.nearest[std::size_t(vzd)] = UINT32_MAX;
+      world::for_each_ring_hex(0, 0, vzd, [&](int sm, std::int32_t i, std::int32_t dx, std::int32_t dy) {
+        r.nearest[std::size_t(vzd)] = std::min<std::uint32_t>(r.nearest[std::size_t(vzd)], rvzd[dx][dy]);
+        const int a1 = ind1[vzd][sm][i], a2 = ind2[vzd][sm][i];
+        const int n = a2 >= a1 ? a2 - a1 + 1 : 0;  // below kViewSteps
+        const int a0 = view_step(a1);
+        const int n1 = std::min(n, kViewSteps - a0);
+        r.hexes.push_back(RingHex{std::int8_t(dx), std::int8_t(dy), std::uint8_t(a0), std::uint8_t(n1),
+                                  std::uint8_t(n - n1), dy * world::kHexRowWidth + dx, rvzd[dx][dy],
+                                  rvzd_recip[dx][dy] * 1000});
+      });
+    }
+    r.start[kSightRings + 1] = std::uint32_t(r.hexes.size());
+    r.hexes.resize(r.hexes.size() + kRingPad, RingHex{0, 0, 0, 0, 0, 0, 0, 0});
+    return r;
+  }();
+  return t;
+}
+
+#if defined(__SSE2__)
+const LaneMasks lane_masks;
+#endif
+
 namespace {
 
 // zmen_fog on hex hx of the map, store place at = y * 521 + x, for a valid
@@ -550,78 +579,6 @@ void change_weight_any(thex& hx, std::int32_t x, std::int32_t y, std::int32_t cf
     change_weight<false>(hx, store_at(x, y), cfogu, h, world::bitf[cfogu]);
 }
 
-// The hexes of the rings 1..kSightRings in the order of for_each_ring_hex,
-// ring after ring, with what the line-of-sight pass needs of each: the
-// offset (also as a store distance dy * 521 + dx), its real distance and
-// 1000 times its reciprocal, and the direction steps it covers: from a0
-// (modulo 120), n1 of them up to the end of the turn and n2 from 0 on.
-struct RingHex {
-  std::int8_t dx, dy;
-  std::uint8_t a0, n1, n2;
-  std::int32_t off;
-  std::uint32_t rv;
-  std::uint64_t recip1000;
-};
-// Entries past the last ring, read only by the prefetch that runs ahead.
-constexpr std::size_t kRingPad = 16;
-struct RingTable {
-  std::vector<RingHex> hexes;
-  std::array<std::uint32_t, kSightRings + 2> start{};  // ring vzd: start[vzd] .. start[vzd + 1]
-  std::array<std::uint32_t, kSightRings + 2> nearest{};  // the least real distance of ring vzd
-};
-
-const RingTable& ring_table() {
-  static const RingTable t = [] {
-    RingTable r;
-    r.hexes.reserve(std::size_t(3 * kSightRings * (kSightRings + 1)) + kRingPad);
-    for (std::int32_t vzd = 1; vzd <= kSightRings; ++vzd) {
-      r.start[std::size_t(vzd)] = std::uint32_t(r.hexes.size());
-      r.nearest[std::size_t(vzd)] = UINT32_MAX;
-      world::for_each_ring_hex(0, 0, vzd, [&](int sm, std::int32_t i, std::int32_t dx, std::int32_t dy) {
-        r.nearest[std::size_t(vzd)] = std::min<std::uint32_t>(r.nearest[std::size_t(vzd)], rvzd[dx][dy]);
-        const int a1 = ind1[vzd][sm][i], a2 = ind2[vzd][sm][i];
-        const int n = a2 >= a1 ? a2 - a1 + 1 : 0;  // below kViewSteps
-        const int a0 = view_step(a1);
-        const int n1 = std::min(n, kViewSteps - a0);
-        r.hexes.push_back(RingHex{std::int8_t(dx), std::int8_t(dy), std::uint8_t(a0), std::uint8_t(n1),
-                                  std::uint8_t(n - n1), dy * world::kHexRowWidth + dx, rvzd[dx][dy],
-                                  rvzd_recip[dx][dy] * 1000});
-      });
-    }
-    r.start[kSightRings + 1] = std::uint32_t(r.hexes.size());
-    r.hexes.resize(r.hexes.size() + kRingPad, RingHex{0, 0, 0, 0, 0, 0, 0, 0});
-    return r;
-  }();
-  return t;
-}
-
-// elevation(a, rv, recip) for a height difference of two hexes (|a| at
-// most 263, so |a| * 1000 < 2^20 and the quotient is the multiplication),
-// recip1000 = 1000 * recip.
-inline std::int8_t hex_elevation(std::int32_t a, std::uint64_t recip1000) {
-  const std::uint64_t q = (std::uint64_t(a < 0 ? -a : a) * recip1000) >> 40;
-  if (a >= 0) return static_cast<std::int8_t>(q > 127 ? 127 : q);
-  return static_cast<std::int8_t>(q > 128 ? -128 : -std::int32_t(q));
-}
-
-// Per direction step an elevation, held biased as its bits ^ 0x80 so that
-// unsigned order is the signed order; 16 steps more than a turn, never
-// used, let a 16-byte block start at any step of the turn.
-using ViewSteps = std::array<std::uint8_t, kViewSteps + 16>;
-inline std::uint8_t biased(std::int8_t v) { return std::uint8_t(std::uint8_t(v) ^ 0x80); }
-
-#if defined(__SSE2__)
-// Lane masks: the first n of 16 lanes set.
-struct LaneMasks {
-  alignas(16) std::array<std::array<std::uint8_t, 16>, 17> m{};
-  LaneMasks() {
-    for (int n = 0; n <= 16; ++n)
-      for (int i = 0; i < n; ++i) m[std::size_t(n)][std::size_t(i)] = 0xFF;
-  }
-};
-const LaneMasks lane_masks;
-#endif
-
 // Whether some (biased) step of from..from + n - 1 (within the turn) lies
 // below the biased elevation ub, each step then raised to at least the
 // biased obstacle ob.
@@ -672,35 +629,6 @@ inline bool shade_hex(ViewSteps& u, const RingHex& e, std::uint8_t ob, std::uint
   const bool seen = shade_steps(u, e.a0, e.n1, ob, ub);
   return (e.n2 != 0 && shade_steps(u, 0, e.n2, ob, ub)) || seen;
 }
-
-// Whether every hex within r rings of (x0, y0) lies on the map, for r
-// growing by one from 1: the rows' bounds are gathered as the rings grow.
-struct RingBounds {
-  std::int32_t x0, y0, r = 0;
-  std::int32_t lo = INT32_MIN, hi = INT32_MAX;  // greatest hminx, least hmaxx of the rows so far
-  bool inside = true;
-  RingBounds(std::int32_t x, std::int32_t y) : x0(x), y0(y) {
-    add_row(y0);
-  }
-  void add_row(std::int32_t y) {
-    if (y < world::map->hminy || y > world::map->hmaxy) {
-      inside = false;
-      return;
-    }
-    lo = std::max<std::int32_t>(lo, world::map->hminx[y]);
-    hi = std::min<std::int32_t>(hi, world::map->hmaxx[y]);
-  }
-  // Grows to ring r + 1; true when it lies wholly on the map.
-  bool grow() {
-    ++r;
-    if (inside) {
-      add_row(y0 - r);
-      if (inside) add_row(y0 + r);
-      if (inside && (x0 - r < lo || x0 + r > hi)) inside = false;
-    }
-    return inside;
-  }
-};
 
 // The line-of-sight pass proper: the rings round (xx, yy) until one in
 // which nothing changed.

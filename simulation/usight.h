@@ -54,9 +54,6 @@ using tindring = world::parray<world::parray<world::parray<std::int8_t, 1, 100>,
 extern tindring ind1, ind2;
 // Offset of the hex of ring vzd that covers direction step a: [vzd][a].
 extern world::parray<world::parray<std::int8_t, 0, 119>, 1, 100> xind, yind;
-// Work arrays of one sweep of the line of fire (the sight pass keeps its
-// own); nothing is kept between sweeps.
-extern world::parray<std::int8_t, 0, 119> uhly, schovky;
 
 // Per offset, floor(2^40 / rvzd) + 1: dividing by the real distance as a
 // multiplication (elevation).

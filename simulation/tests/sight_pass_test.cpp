@@ -66,6 +66,7 @@ void reference_pass(std::int32_t xx, std::int32_t yy, std::int32_t dohl1, std::i
   r2 *= 86;
   const std::int32_t G = hexes[yy][xx].vyska2, E = G + 8;
   zmen_fog(xx, yy, f, h2);
+  world::parray<std::int8_t, 0, 119> uhly;
   uhly.fill(-128);
   for (std::int32_t vzd = 1; vzd <= kSightRings; ++vzd) {
     bool changed = false;
