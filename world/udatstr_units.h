@@ -207,7 +207,8 @@ struct TKQUnitData {
   TKQUnit* transport = nullptr;
   std::int32_t domovx = 0, domovy = 0;
   // The second: place, health, the dying and activity state, the target
-  // ratings, what a unit on a hex adds to a step's price, the sight counts.
+  // ratings, what a unit on a hex adds to a step's price, the sight counts,
+  // and the selection and the flash of a hit that every tick reads.
   std::int32_t xs = 0, ys = 0;
   std::int32_t health = 0;
   std::int32_t stav1 = 0;
@@ -220,6 +221,8 @@ struct TKQUnitData {
   bool nadvou = false;
   bool Sleep = false;
   parray<std::uint8_t, 0, 8> kdokolikvidi;
+  std::uint8_t selected = 0;
+  std::int32_t Flash = 0;
   tunitident ident;
   std::int32_t dluh = 0;
   thexshape* tvar = nullptr;
@@ -273,9 +276,7 @@ struct TKQUnitData {
   std::int32_t IdleTime = 0;
   std::int32_t Testovaci = 0;
   TPortraitFlashState FlashState;
-  std::int32_t Flash = 0;
   std::int32_t activatetime = 0;
-  std::uint8_t selected = 0;
   std::uint8_t SelectedCount = 0;
   std::int16_t formdx = 0, formdy = 0;
   bool changed = false;
@@ -303,8 +304,7 @@ struct TKQUnitData {
 
 // The record's table pointer takes the first 8 bytes of its first line.
 static_assert(offsetof(TKQUnitData, domovy) + sizeof(std::int32_t) <= 64 - 8, "the first line overflows");
-static_assert(offsetof(TKQUnitData, kdokolikvidi) + sizeof(TKQUnitData::kdokolikvidi) <= 128 - 8,
-              "the second line overflows");
+static_assert(offsetof(TKQUnitData, Flash) + sizeof(std::int32_t) <= 128 - 8, "the second line overflows");
 
 struct TKQHumanData {
   // Read by the walks over the unit table, as the first fields above.
