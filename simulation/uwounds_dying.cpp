@@ -111,7 +111,6 @@ void lying_wounded(TKQHuman& h, std::int32_t I) {
 }
 
 void human_step(TKQHuman& h) {
-  const std::int32_t I = bleed_period(h);
   if (h.health > 500 && h.health < 1000 && tick % 20 == 0) ++h.health;
   if (h.umira < 0) {
     // Dead: counts on down until the removal pass takes him.
@@ -124,7 +123,7 @@ void human_step(TKQHuman& h) {
     return;
   }
   if (h.umira > 0) {
-    lying_wounded(h, I);
+    lying_wounded(h, bleed_period(h));
     return;
   }
   if (h.activity != 0 || (h.health > hranice_umirani && h.Slept <= 0)) return;
@@ -134,6 +133,7 @@ void human_step(TKQHuman& h) {
     nahrad_ukoly_novym(&h, false)->druh = in->FTyp == 2 ? 'U' : 'u';
     if (in->health == 0) h.health = 1;
   } else if (stimulated) {
+    const std::int32_t I = bleed_period(h);
     if (!stop_action && tick % I == 0 && bleeds_at(h, tick / I)) h.health -= 2;
     h.health = std::max(h.health, 0);
   } else {
@@ -317,6 +317,13 @@ void upadni_s_mastodontem(TKQVehicle& v) {
 
 void zpracuj_umirani() {
   for (std::int32_t i = 1; i <= njednotek; ++i) {
+    // The first two lines of the record two numbers ahead, which this walk
+    // reads, are fetched while this one is handled.
+    if (i + 2 <= njednotek)
+      if (const TKQUnit* ahead = jednotky[i + 2]) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+      }
     TKQUnit* u = jednotky[i];
     if (u == nullptr || !u->placed) continue;
     if (u->stav1 > 0) --u->stav1;
