@@ -12,6 +12,7 @@
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
+#include "world/u_unitgrid.h"
 #include "world/ubases.h"
 #include "world/ucargo.h"
 #include "world/ucorpses.h"
@@ -317,13 +318,8 @@ void upadni_s_mastodontem(TKQVehicle& v) {
 
 void zpracuj_umirani() {
   for (std::int32_t i = 1; i <= njednotek; ++i) {
-    // The first two lines of the record two numbers ahead, which this walk
-    // reads, are fetched while this one is handled.
-    if (i + 2 <= njednotek)
-      if (const TKQUnit* ahead = jednotky[i + 2]) {
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-      }
+    // The record two numbers ahead is fetched while this one is handled.
+    if (i + 2 <= njednotek) unitgrid_prefetch(jednotky[i + 2]);
     TKQUnit* u = jednotky[i];
     if (u == nullptr || !u->placed) continue;
     if (u->stav1 > 0) --u->stav1;

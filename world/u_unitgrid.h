@@ -93,16 +93,15 @@ bool unitgrid_rated(const TKQUnit& u);
 // current notes the unit (unitgrid_note) after the change.
 void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out);
 
-// Asks the processor to fetch the parts of a unit record that the
-// searches over offered units test first (placement, side, position,
-// health, activity, sight counts); changes nothing.  The searches call it
-// a few units ahead of the one they test, so the fetches overlap.
+// Asks the processor to fetch the first two lines of a unit record, which
+// hold what the searches over offered units and the walks over the table
+// test first (placement, side, position, health, activity, sight counts);
+// changes nothing.  They call it a few units ahead of the one they test,
+// so the fetches overlap.
 inline void unitgrid_prefetch(const TKQUnit* u) {
   if (u == nullptr) return;
-  __builtin_prefetch(&u->placed);
-  __builtin_prefetch(&u->maxhealth);
-  __builtin_prefetch(&u->activity);
-  __builtin_prefetch(&u->kdokolikvidi);
+  __builtin_prefetch(u);
+  __builtin_prefetch(reinterpret_cast<const char*>(u) + 64);
 }
 // The distance ahead at which the searches prefetch.
 inline constexpr std::size_t kUnitPrefetchAhead = 6;

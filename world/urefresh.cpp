@@ -363,10 +363,6 @@ void renew_inside_flag(TKQUnit* unit) {
   if (human->jeuvnitrvidet != seen) human->jeuvnitrvidet = seen;
 }
 
-}  // namespace
-
-namespace {
-
 // Set by renew_inside_flags: a renewal of the rampart flags is due.
 bool inside_flags_stale = false;
 
