@@ -232,7 +232,7 @@ void register_tasks_builtins() {
   enter("AddCopyTasks", [](tvalue& r, tvelm_args& a) { CopyTasks(r, a.i[0], a.i[1], false); });
   enter("GetUnitActivity", [](tvalue& r, tvelm_args& a) {
     const TKQUnit* u = unit_by_number(a.i[0]);
-    set_int(r, u != nullptr && u->placed ? u->activity : 0);
+    set_int(r, u != nullptr && u->placed ? std::int32_t(u->activity) : 0);
   });
   enter("HexInfo", [](tvalue& r, tvelm_args& a) { set_int(r, HexInfo(a.i[0], a.i[1])); });
   enter("GetUnitNumber", [](tvalue& r, tvelm_args& a) { set_int(r, GetUnitNumber(a.i[0], a.i[1])); });

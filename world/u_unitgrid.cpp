@@ -61,6 +61,15 @@ struct Grid {
   std::vector<std::uint64_t> note_rows = std::vector<std::uint64_t>(std::size_t(kRows) * kRowWords, 0);
   // Bit r: row r of squares lists noted units.
   std::uint64_t note_row_any[(kRows + 63) / 64] = {};
+  // The numbers of the units of the table under construction (activity
+  // act_build), in increasing order, as it stood when activity_build_sets
+  // was builders_sets (at the build, or read again since), and of those
+  // noted since under construction.  While the count stays, no unit has
+  // come under construction: the list holds every unit under construction
+  // now (and perhaps some that no longer are, or whose number now names
+  // another unit).
+  std::vector<std::int32_t> builders;
+  std::uint64_t builders_sets = 0;
 };
 
 Grid& grid() {
@@ -124,9 +133,12 @@ void build(Grid& g) {
   // One walk over the table: each unit's record, counted by its square.
   g.filing.resize(std::size_t(n_max));
   std::int32_t filed = 0;
+  g.builders.clear();
+  g.builders_sets = activity_build_sets;
   for (std::int32_t n = 1; n <= n_max; ++n) {
     const TKQUnit* u = jednotky[n];
     if (u == nullptr) continue;
+    if (u->activity == act_build) g.builders.push_back(n);
     const int sq = square(u->xs, u->ys);
     g.filing[std::size_t(filed++)] = {Filed{n, u->xs, u->ys, side_bit_of(u->strana), rated_of(*u)}, sq};
     if (g.slice[std::size_t(sq)].end++ == 0) g.occupied[std::size_t(sq) / 64] |= std::uint64_t(1) << (sq % 64);
@@ -177,6 +189,11 @@ void unitgrid_note(const TKQUnit& u) {
   if (!g.current) return;
   const std::int32_t n = u.cislo;
   if (n < 1 || n > maxjednotek || jednotky[n] != &u) return;
+  // It may have come under construction before it entered the table.
+  if (u.activity == act_build) {
+    const auto it = std::lower_bound(g.builders.begin(), g.builders.end(), n);
+    if (it == g.builders.end() || *it != n) g.builders.insert(it, n);
+  }
   if (g.note_square.empty()) {
     for (auto* v : {&g.note_next, &g.note_prev, &g.note_square}) v->assign(std::size_t(maxjednotek) + 1, -1);
   }
@@ -445,6 +462,36 @@ template <bool kByActivity>
   near_units<true>(g, x, y, filter, r, out);
 }
 
+// near_acting for the units under construction: the units the rest of the
+// filter wants, merged with those under construction that stand within
+// `acting` now.  Units under construction are few, so their list is read
+// in place of every record within `acting`.
+void near_builders(Grid& g, std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
+                   std::vector<std::int32_t>& out) {
+  UnitGridFilter rest = filter;
+  rest.acting = -1;
+  const std::size_t from = out.size();
+  const std::int32_t r = std::max(rest.any, rest.sided);
+  if (r >= 0) near_units<false>(g, x, y, rest, r, out);
+  if (g.builders_sets != activity_build_sets) {
+    g.builders.clear();
+    for (std::int32_t n = 1; n <= std::min(njednotek, maxjednotek); ++n)
+      if (const TKQUnit* u = jednotky[n]; u != nullptr && u->activity == act_build) g.builders.push_back(n);
+    g.builders_sets = activity_build_sets;
+  }
+  auto within = [&](std::int32_t n) {
+    const TKQUnit* u = n <= std::min(njednotek, maxjednotek) ? jednotky[n] : nullptr;
+    return u != nullptr && u->activity == act_build &&
+           distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys) <= filter.acting;
+  };
+  const std::size_t mid = out.size();
+  for (const std::int32_t n : g.builders)
+    if (within(n)) out.push_back(n);
+  if (mid == out.size() || mid == from) return;
+  std::inplace_merge(out.begin() + std::ptrdiff_t(from), out.begin() + std::ptrdiff_t(mid), out.end());
+  out.erase(std::unique(out.begin() + std::ptrdiff_t(from), out.end()), out.end());
+}
+
 }  // namespace
 
 void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter, std::vector<std::int32_t>& out) {
@@ -452,7 +499,9 @@ void unitgrid_near(std::int32_t x, std::int32_t y, const UnitGridFilter& filter,
   const std::int32_t r = std::max(std::max(filter.any, filter.sided), filter.acting);
   if (!g.current || r < 0) return;
   if (g.stale) build(g);
-  if (filter.acting >= 0)
+  if (filter.acting >= 0 && filter.activity == act_build)
+    near_builders(g, x, y, filter, out);
+  else if (filter.acting >= 0)
     near_acting(g, x, y, filter, r, out);
   else
     near_units<false>(g, x, y, filter, r, out);

@@ -73,8 +73,10 @@ void unitgrid_near(std::int32_t x, std::int32_t y, std::int32_t r, std::vector<s
 // side s) or, with `rated`, those with a target rating of their own for a
 // side (unitgrid_rated).  Within `acting` it also wants the units whose
 // activity is `activity` at the time of the search (read from the unit
-// records, so no note is needed when an activity changes).  A negative
-// distance wants none.
+// records, so no note is needed when an activity changes; for act_build,
+// the units under construction, from the few records of the grid's list of
+// them, which world::activity_build_sets tells it to read again).  A
+// negative distance wants none.
 struct UnitGridFilter {
   std::int32_t any = -1;
   std::int32_t sided = -1;

@@ -76,4 +76,31 @@ inline constexpr std::int32_t act_wait_material = 60;             // a factory w
 
 inline constexpr std::int32_t max_activity = 60;  // a higher `activity` is reset to act_none
 
+// How many times a unit has been set to act_build from another activity
+// (or made with it): while it stays, no unit has come under construction,
+// and the unit grid's list of units under construction holds.
+inline std::uint64_t activity_build_sets = 0;
+
+// A unit's activity: a number that counts its settings to act_build.
+class tactivity {
+ public:
+  constexpr tactivity() = default;
+  tactivity(std::int32_t v) : v_(v) { count(0, v); }  // NOLINT: the number it holds
+  tactivity(const tactivity& o) : v_(o.v_) { count(0, v_); }
+  tactivity& operator=(std::int32_t v) {
+    count(v_, v);
+    v_ = v;
+    return *this;
+  }
+  tactivity& operator=(const tactivity& o) { return *this = o.v_; }
+  operator std::int32_t() const { return v_; }  // NOLINT: read as the number
+
+ private:
+  static void count(std::int32_t was, std::int32_t v) {
+    if (v == act_build && was != act_build) ++activity_build_sets;
+  }
+  std::int32_t v_ = 0;
+};
+static_assert(sizeof(tactivity) == sizeof(std::int32_t));
+
 }  // namespace world

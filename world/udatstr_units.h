@@ -213,7 +213,7 @@ struct TKQUnitData {
   std::int32_t health = 0;
   std::int32_t stav1 = 0;
   std::int32_t umira = 0;
-  std::int32_t activity = 0;
+  tactivity activity;
   parray<std::int16_t, 0, 8> Nevhodnost_cile;
   std::int16_t maxhealth = 0;
   std::uint8_t zavazeni = 0;

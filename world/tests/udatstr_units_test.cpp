@@ -15,10 +15,11 @@ namespace world {
 namespace {
 
 // Every byte 1: every field holds a valid value other than its cleared one
-// (true, 1, a length of 1, a pointer that is never followed).
+// (true, 1, a length of 1, a pointer that is never followed).  The records
+// hold plain values (the activity only counts its settings as it copies).
 template <class D>
 D scrambled() {
-  static_assert(std::is_trivially_copyable_v<D>);
+  static_assert(std::is_standard_layout_v<D> && std::is_trivially_destructible_v<D>);
   D d;
   std::memset(static_cast<void*>(&d), 1, sizeof d);
   return d;

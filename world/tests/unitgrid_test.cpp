@@ -78,12 +78,18 @@ TEST_F(UnitGrid, AFilterOffersTheUnitsOfItsSidesRatingsAndActivitiesAsTheyAreNow
   std::mt19937 rng(11);
   std::uniform_int_distribution<std::int32_t> xd(-20, kHexRowWidth + 20), yd(-20, kHexRows + 20), sd(0, 8);
   std::uniform_int_distribution<std::int32_t> rd(-1, 40), pick(1, 2000), ad(0, 3);
+  // Activities 0..2 and that of a unit under construction, which the grid
+  // keeps a list of.
+  auto activity = [&](std::mt19937& g) {
+    const std::int32_t a = ad(g);
+    return a == 3 ? act_build : a;
+  };
   constexpr std::int32_t kUnits = 2000;
   for (std::int32_t n = 1; n <= kUnits; ++n) {
     TKQHuman* h = at(n, xd(rng), yd(rng));
     h->strana = std::uint8_t(sd(rng));
     if (n % 7 == 0) h->Nevhodnost_cile[sd(rng)] = 3;
-    h->activity = ad(rng);
+    h->activity = activity(rng);
   }
   auto random_filter = [&] {
     UnitGridFilter f{.any = rd(rng),
@@ -91,7 +97,7 @@ TEST_F(UnitGrid, AFilterOffersTheUnitsOfItsSidesRatingsAndActivitiesAsTheyAreNow
                      .sides = std::uint32_t(rng()) & 0x1ff,
                      .rated = rng() % 2 == 0,
                      .acting = rng() % 2 == 0 ? rd(rng) : -1,
-                     .activity = ad(rng)};
+                     .activity = activity(rng)};
     return f;
   };
   auto check = [&](bool exact) {
@@ -116,7 +122,7 @@ TEST_F(UnitGrid, AFilterOffersTheUnitsOfItsSidesRatingsAndActivitiesAsTheyAreNow
   unitgrid_build();
   check(true);
   // Activities changed without a note: they are read as they are now.
-  for (int k = 0; k < 300; ++k) jednotky[pick(rng)]->activity = ad(rng);
+  for (int k = 0; k < 300; ++k) jednotky[pick(rng)]->activity = activity(rng);
   check(true);
   // Sides and ratings changed and noted, some units moved too: every unit
   // the filter wants now is still offered.
@@ -130,6 +136,38 @@ TEST_F(UnitGrid, AFilterOffersTheUnitsOfItsSidesRatingsAndActivitiesAsTheyAreNow
     unitgrid_note(*u);
   }
   check(false);
+}
+
+TEST_F(UnitGrid, UnitsUnderConstructionAreOfferedWithinTheDistanceAsTheyAreNow) {
+  TKQHuman* a = at(1, 100, 100);
+  TKQHuman* b = at(2, 103, 100);
+  at(3, 200, 200)->activity = act_build;
+  TKQHuman* c = at(4, 102, 100);
+  a->activity = act_build;
+  unitgrid_build();
+  auto near_f = [](const UnitGridFilter& f) {
+    std::vector<std::int32_t> out;
+    unitgrid_near(101, 100, f, out);
+    return out;
+  };
+  const UnitGridFilter f{.acting = 5, .activity = act_build};
+  EXPECT_EQ(near_f(f), std::vector<std::int32_t>{1});
+  b->activity = act_build;  // since the build, without a note
+  EXPECT_EQ(near_f(f), (std::vector<std::int32_t>{1, 2}));
+  a->activity = act_none;
+  EXPECT_EQ(near_f(f), std::vector<std::int32_t>{2});
+  // Under construction before it entered the table, entered after the build.
+  jednotky[4] = nullptr;
+  c->activity = act_build;
+  EXPECT_EQ(near_f(f), std::vector<std::int32_t>{2});
+  jednotky[4] = c;
+  unitgrid_note(*c);
+  EXPECT_EQ(near_f(f), (std::vector<std::int32_t>{2, 4}));
+  // The units the rest of the filter wants, merged in number order, each once.
+  EXPECT_EQ(near_f({.any = 1, .acting = 5, .activity = act_build}), (std::vector<std::int32_t>{1, 2, 4}));
+  EXPECT_EQ(near_f({.acting = 150, .activity = act_build}), (std::vector<std::int32_t>{2, 3, 4}));
+  unitgrid_build();
+  EXPECT_EQ(near_f(f), (std::vector<std::int32_t>{2, 4}));
 }
 
 TEST_F(UnitGrid, AFarUnitIsNotOfferedAndNoDistanceOffersNothing) {
