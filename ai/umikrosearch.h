@@ -130,6 +130,7 @@ struct tsearch {
   std::int32_t testkroky = 0;        // expansion steps of this search
   std::int32_t testpokusy = 0, testmem = 0, testmax = 0;  // statistics
   std::int32_t maxstep = maxstep_normal;
+  bool spec_free_apart = false;      // the last Spec pass was of a full form
 
   // Grid index of a hex: x major, then y.
   static std::size_t at(std::int32_t x, std::int32_t y) {
@@ -145,14 +146,17 @@ struct tsearch {
   // of both chassis states) in one 32-byte block, chassis p at entries
   // 8 (p - 1) .. 8 (p - 1) + 5, so that a detailed expansion reads one
   // line per hex; the direction-free states (facing 6) follow as two
-  // planes, one per chassis state.
+  // planes, one per chassis state.  The normal forms cost the
+  // direction-free states of both chassis states alike and read them from
+  // the first plane only (spec_free_apart false); the full forms keep them
+  // apart.
   static constexpr std::size_t spec_block = 16;        // entries per hex
   static constexpr std::size_t spec_chassis = 8;       // chassis 2's first entry
   static constexpr std::size_t spec_free = spec_block * cells;  // first free plane
   static constexpr std::size_t spec_size = spec_free + 2 * cells;
-  static std::size_t atSpec(std::int32_t x, std::int32_t y, int f, int p) {
+  static std::size_t atSpec(std::int32_t x, std::int32_t y, int f, int p, bool apart) {
     return f < 6 ? at(x, y) * spec_block + std::size_t(p - 1) * spec_chassis + std::size_t(f)
-                 : spec_free + std::size_t(p - 1) * cells + at(x, y);
+                 : spec_free + (apart ? std::size_t(p - 1) * cells : 0) + at(x, y);
   }
   static bool in_grid(std::int32_t x, std::int32_t y) {
     return x >= 0 && x <= 520 && y >= 0 && y <= 399;
@@ -178,7 +182,9 @@ struct tsearch {
   // Cost grids: the cheapest cost known for a state, 32767 none.
   std::int16_t cost1(std::int32_t x, std::int32_t y) const { return m1_[at(x, y)]; }
   std::int16_t cost7(std::int32_t x, std::int32_t y, int f) const { return m7_[at7(x, y, f)]; }
-  std::int16_t costSpec(std::int32_t x, std::int32_t y, int f, int p) const { return ms_[atSpec(x, y, f, p)]; }
+  std::int16_t costSpec(std::int32_t x, std::int32_t y, int f, int p) const {
+    return ms_[atSpec(x, y, f, p, spec_free_apart)];
+  }
 
   // Takes the arrays (once) and points at them.
   void ensure_allocated() {

@@ -26,8 +26,8 @@ namespace {
 constexpr const char* kModule = "UMikroSearch";
 
 std::size_t idx7(std::int32_t x, std::int32_t y, std::int32_t f) { return tsearch::at7(x, y, f); }
-std::size_t idxSpec(std::int32_t x, std::int32_t y, std::int32_t f, std::int32_t p) {
-  return tsearch::atSpec(x, y, f, p);
+std::size_t idxSpec(std::int32_t x, std::int32_t y, std::int32_t f, std::int32_t p, bool full) {
+  return tsearch::atSpec(x, y, f, p, full);
 }
 
 // The goal check of a stored state; true when the state is a goal and is
@@ -67,18 +67,28 @@ class MovementOverride {
   std::uint8_t saved_ = 0;
 };
 
+// The direction-free plane of chassis state p (7: any), from the grid's
+// start: the normal Spec form reads both chassis states from the first.
+template <bool Spec, bool Full>
+[[gnu::always_inline]] inline std::size_t free_plane_of(std::int32_t p) {
+  if constexpr (Spec) return tsearch::spec_free + (Full ? std::size_t(p - 1) * tsearch::cells : 0);
+  return 6 * tsearch::cells;
+}
+
 // The cost grid's slot of state (at, chassis, facing); at: tsearch::at(x, y).
-template <bool Spec>
+template <bool Spec, bool Full>
 [[gnu::always_inline]] inline std::size_t state_slot(std::size_t at, std::int32_t chassis, std::int32_t facing) {
-  constexpr std::size_t cells = tsearch::cells;
   if constexpr (Spec)
-    return facing < 6 ? at * tsearch::spec_block + std::size_t(chassis - 1) * tsearch::spec_chassis + std::size_t(facing)
-                      : tsearch::spec_free + std::size_t(chassis - 1) * cells + at;
-  return std::size_t(facing) * cells + at;
+    if (facing < 6)
+      return at * tsearch::spec_block + std::size_t(chassis - 1) * tsearch::spec_chassis + std::size_t(facing);
+  return Spec ? free_plane_of<Spec, Full>(chassis) + at : std::size_t(facing) * tsearch::cells + at;
 }
 
 // Writes a stored state's cost at slot i; without facings the
-// direction-free slots of the hex take it too.
+// direction-free slots of the hex take it too.  The normal Spec form
+// writes the second plane here as well: a search whose setup stores in
+// the normal form and whose passes run the full form then finds both
+// chassis states' entries.
 template <bool Spec, bool Full>
 [[gnu::always_inline]] inline void keep_cost(std::int16_t* grid, std::size_t i, std::size_t at, std::int32_t cost) {
   grid[i] = static_cast<std::int16_t>(cost);
@@ -100,7 +110,7 @@ template <bool Spec, bool Full>
 inline bool store_packed(tsearch& s, detail::tpass& L, std::size_t at, std::int32_t x, std::int32_t y, bool now,
                          std::int32_t cost, std::int32_t plan, std::int32_t chassis, std::int32_t facing,
                          bool goals = true) {
-  const std::size_t i = state_slot<Spec>(at, chassis, facing);
+  const std::size_t i = state_slot<Spec, Full>(at, chassis, facing);
   std::int16_t* grid = Spec ? s.ms_ : s.m7_;
   if (cost >= grid[i]) return false;
   if (goals && goal_check(s, s.g7_[std::size_t(facing) * tsearch::cells + at], cost, plan)) return false;
@@ -145,19 +155,22 @@ inline void put_packed(tsearch& s, std::int32_t x, std::int32_t y, bool now, std
 template <bool Spec, bool Full>
 inline void put(tsearch& s, std::int32_t x, std::int32_t y, bool now, std::int32_t cost, std::int32_t move,
                 std::int32_t plan, std::int32_t chassis, std::int32_t facing) {
-  if constexpr (Spec)
+  if constexpr (Spec) {
     if (!chassis_ok(chassis)) return;
+    s.spec_free_apart = Full;
+  }
   plan = Full ? detail::pack4(plan, move, world::defml.search_min_plan) : detail::pack7(plan, move);
   put_packed<Spec, Full>(s, x, y, now, cost, plan, chassis, facing);
 }
 
-// Taking the next state: vyber7, vyberSpec.
+// Taking the next state: vyber7, vyberSpec; apart: the Spec chassis
+// states' free entries are kept apart (full forms).
 template <bool Spec>
-inline bool take_state(const tsearch& s, detail::tpass& L, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
-                       std::int32_t& plan, std::int32_t& facing, std::int32_t& chassis) {
+inline bool take_state(const tsearch& s, detail::tpass& L, bool apart, std::int32_t& x, std::int32_t& y,
+                       std::int32_t& cost, std::int32_t& plan, std::int32_t& facing, std::int32_t& chassis) {
   tsearchpoz e;
   while (L.take(e)) {
-    const std::size_t i = Spec ? idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz) : idx7(e.xpoz, e.ypoz, e.smpoz);
+    const std::size_t i = Spec ? idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz, apart) : idx7(e.xpoz, e.ypoz, e.smpoz);
     if (e.hodnpoz != (Spec ? s.ms_ : s.m7_)[i]) continue;
     x = e.xpoz;
     y = e.ypoz;
@@ -512,9 +525,8 @@ template <bool Spec, bool Full>
     if (!l.append(g + e(nx, ny) <= max, nx, ny, mo.facing, p, packed, g)) continue;
     *cell = static_cast<std::int16_t>(g);
     if constexpr (!Full) {
-      std::int16_t* const free = (Spec ? s.ms_ + tsearch::spec_free : s.m7_ + 6 * cells) + base + off;
-      free[0] = static_cast<std::int16_t>(g);
-      if constexpr (Spec) free[cells] = static_cast<std::int16_t>(g);
+      (Spec ? s.ms_ : s.m7_)[free_plane_of<Spec, Full>(1) + std::size_t(std::ptrdiff_t(base) + off)] =
+          static_cast<std::int16_t>(g);
     }
     stored = true;
   }
@@ -548,12 +560,12 @@ template <bool Spec, bool Full>
   }
   L.mem = std::max(L.mem, L.front - L.back + maxsearch - 1);
   std::int32_t x, y, cost, plan, sm, p;
-  if (!take_state<Spec>(s, L, x, y, cost, plan, sm, p)) return false;
+  if (!take_state<Spec>(s, L, Full, x, y, cost, plan, sm, p)) return false;
   if constexpr (!Spec) p = 0;
   // The entry taken next is known now: ask for its cost entry and the
   // cells its leave price reads while this state is expanded.
   if (const tsearchpoz* n = L.next()) {
-    __builtin_prefetch((Spec ? s.ms_ : s.m7_) + (Spec ? idxSpec(n->xpoz, n->ypoz, n->smpoz, n->podvpoz)
+    __builtin_prefetch((Spec ? s.ms_ : s.m7_) + (Spec ? idxSpec(n->xpoz, n->ypoz, n->smpoz, n->podvpoz, Full)
                                                        : idx7(n->xpoz, n->ypoz, n->smpoz)));
     const std::size_t cell = std::size_t(n->ypoz) * world::kMapGridRowWidth + std::size_t(n->xpoz);
     __builtin_prefetch(mv.cells + cell);
@@ -564,7 +576,7 @@ template <bool Spec, bool Full>
   MovementOverride chassis_kind(Spec && mv.general ? mv.veh : nullptr, t);
 
   // The direction-free plane of this state.
-  const std::size_t plane = Spec ? tsearch::spec_free + std::size_t(p - 1) * tsearch::cells : 6 * tsearch::cells;
+  const std::size_t plane = free_plane_of<Spec, Full>(p);
   // Packing is linear in the move: plan + move x step.
   const std::int32_t step =
       (Full ? detail::pack4(plan, 1, world::defml.search_min_plan) : detail::pack7(plan, 1)) - plan;
@@ -577,9 +589,6 @@ template <bool Spec, bool Full>
     // one comparison.
     std::int16_t* const free_plane = (Spec ? s.ms_ : s.m7_) + plane;
     const std::uint8_t* const free_goals = s.g7_ + std::size_t(6) * tsearch::cells;
-    // Spec: the facing-6 plane of the other chassis state, kept equal.
-    std::int16_t* const other_chassis =
-        free_plane + (p == 1 ? std::ptrdiff_t(tsearch::cells) : -std::ptrdiff_t(tsearch::cells));
     const std::size_t base = tsearch::at(x, y);
     const bool inner = detail::grid_inner(x, y);
     // The neighbours' entries, read once for both thresholds; those outside
@@ -629,7 +638,6 @@ template <bool Spec, bool Full>
             *e = tsearchpoz{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny), 6,
                             static_cast<std::uint8_t>(p), packed, g};
             free_plane[at] = static_cast<std::int16_t>(g);
-            if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
             stored = true;
             // The newest entries are taken soon: ask for the cells their
             // leave price reads.
@@ -841,7 +849,7 @@ struct tpasslarge {
   [[gnu::always_inline]] bool store_state(std::size_t at, std::int32_t x, std::int32_t y, bool now,
                                           std::int32_t cost, std::int32_t plan, std::int32_t chassis,
                                           std::int32_t facing, bool goals) {
-    const std::size_t i = state_slot<Spec>(at, chassis, facing);
+    const std::size_t i = state_slot<Spec, Full>(at, chassis, facing);
     if (cost >= grid[i]) return false;
     if (goals && goal_check(s, marks[std::size_t(facing) * tsearch::cells + at], cost, plan)) return false;
     if (!append(now, x, y, facing, chassis, plan, cost)) return false;
@@ -931,7 +939,6 @@ struct tpasslarge {
     *cell = static_cast<std::int16_t>(g);
     if constexpr (!Full) {
       d.free[off] = static_cast<std::int16_t>(g);
-      if constexpr (Spec) d.free[off + std::ptrdiff_t(cells_)] = static_cast<std::int16_t>(g);
     }
     d.stored = true;
   }
@@ -954,7 +961,7 @@ struct tpasslarge {
     d.cls = classes + home;
     d.planes = Spec ? grid + d.base * tsearch::spec_block + std::size_t(p - 1) * tsearch::spec_chassis
                     : grid + d.base;
-    d.free = grid + (Spec ? tsearch::spec_free : 6 * tsearch::cells) + d.base;
+    d.free = grid + free_plane_of<Spec, Full>(1) + d.base;
     d.marks = marks + d.base;
     d.tab = tab[p];
     d.t = kind[p];
@@ -1025,7 +1032,7 @@ struct tpasslarge {
         e = buf[maxsearch - 1];
         buf[maxsearch - 1] = buf[back - 1];
       }
-      const std::size_t i = Spec ? idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz) : idx7(e.xpoz, e.ypoz, e.smpoz);
+      const std::size_t i = Spec ? idxSpec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz, Full) : idx7(e.xpoz, e.ypoz, e.smpoz);
       if (e.hodnpoz != grid[i]) continue;
       x = e.xpoz;
       y = e.ypoz;
@@ -1077,10 +1084,7 @@ struct tpasslarge {
   template <bool Inner>
   [[gnu::always_inline]] void expand_free_at(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
                                              std::int32_t sm, std::int32_t p, std::int32_t step) {
-    std::int16_t* const free_plane =
-        grid + (Spec ? tsearch::spec_free + std::size_t(p - 1) * tsearch::cells : 6 * tsearch::cells);
-    std::int16_t* const other_chassis =
-        free_plane + (p == 1 ? std::ptrdiff_t(tsearch::cells) : -std::ptrdiff_t(tsearch::cells));
+    std::int16_t* const free_plane = grid + free_plane_of<Spec, Full>(p);
     const std::size_t base = tsearch::at(x, y);
     // The neighbours' entries, read once for both thresholds; those outside
     // the grid below every threshold.
@@ -1139,7 +1143,6 @@ struct tpasslarge {
             back -= 1 - to_front;
             put_entry(e, pos + static_cast<std::uint64_t>(kFreePosOff[i]), packed, g);
             free_plane[at] = static_cast<std::int16_t>(g);
-            if constexpr (Spec && !Full) other_chassis[at] = static_cast<std::int16_t>(g);
             stored = true;
           } while (better != 0);
           if (stored) box = box_widen_round(box, x, y);
@@ -1173,6 +1176,7 @@ template <bool Spec, bool Full>
 void pass_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
   ++s.testpokusy;
   s.testmax = max;
+  if constexpr (Spec) s.spec_free_apart = Full;
   const tmover mv(unit);
   const detail::testimate est(s, cilene);
   // The movement kind of the direction-free states (Spec: 6, as the
@@ -1198,6 +1202,7 @@ void pass_large(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
 // One step as krok7 and friends take it.
 template <bool Spec, bool Full>
 bool one_step(tsearch& s, TKQUnit& unit, std::int32_t max, bool cilene) {
+  if constexpr (Spec) s.spec_free_apart = Full;
   detail::tpass L(s);
   const bool more = krok_large<Spec, Full>(s, L, tmover(unit), detail::testimate(s, cilene), max);
   L.store(s);
@@ -1235,7 +1240,7 @@ bool vyber7(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, st
             std::int32_t& facing) {
   std::int32_t chassis = 0;
   detail::tpass L(s);
-  const bool taken = take_state<false>(s, L, x, y, cost, plan, facing, chassis);
+  const bool taken = take_state<false>(s, L, false, x, y, cost, plan, facing, chassis);
   L.store(s);
   return taken;
 }
@@ -1243,7 +1248,7 @@ bool vyber7(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost, st
 bool vyberSpec(tsearch& s, std::int32_t& x, std::int32_t& y, std::int32_t& cost,
                std::int32_t& plan, std::int32_t& facing, std::int32_t& chassis) {
   detail::tpass L(s);
-  const bool taken = take_state<true>(s, L, x, y, cost, plan, facing, chassis);
+  const bool taken = take_state<true>(s, L, s.spec_free_apart, x, y, cost, plan, facing, chassis);
   L.store(s);
   return taken;
 }
