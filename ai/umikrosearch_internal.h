@@ -139,7 +139,9 @@ bool expands_as_inner1(std::int32_t x, std::int32_t y);
 void settled_passes_enable(bool on);
 
 // The hexes of which every neighbour lies in the grid.
-inline bool grid_inner(std::int32_t x, std::int32_t y) { return x >= 1 && x <= 519 && y >= 1 && y <= 398; }
+inline bool grid_inner(std::int32_t x, std::int32_t y) {
+  return (static_cast<std::uint32_t>(x - 1) <= 518u) & (static_cast<std::uint32_t>(y - 1) <= 397u);
+}
 
 // The neighbours of (x, y) in the grid, bit i for the neighbour i of the
 // step order; inner: all of them (grid_inner).

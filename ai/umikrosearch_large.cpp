@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "ai/umikrosearch.h"
 #include "ai/umikrosearch_internal.h"
@@ -1088,17 +1089,16 @@ struct tpasslarge {
     const std::size_t base = tsearch::at(x, y);
     // The neighbours' entries, read once for both thresholds; those outside
     // the grid below every threshold.
-    __m128i round = _mm_setzero_si128();
-    std::int32_t near[6] = {};
+    std::conditional_t<Inner, __m128i, std::int32_t[6]> round;
     if constexpr (Inner)
       round = load_round(free_plane + base);
     else
-      load_neighbours(free_plane, base, x, y, false, near);
+      load_neighbours(free_plane, base, x, y, false, round);
     const auto above_of = [&](std::int32_t limit) {
       if constexpr (Inner)
         return round_above(round, limit);
       else
-        return neighbours_above(near, limit);
+        return neighbours_above(round, limit);
     };
     if (Full ? detail::grid_neighbours(x, y, Inner) != 0 : above_of(cost + 24) != 0) {
       const std::int32_t leave = free_price(x, y);
