@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 #include "ai/umikrosearch.h"
 #include "ai/umikrosearch_internal.h"
@@ -1089,16 +1088,18 @@ struct tpasslarge {
     const std::size_t base = tsearch::at(x, y);
     // The neighbours' entries, read once for both thresholds; those outside
     // the grid below every threshold.
-    std::conditional_t<Inner, __m128i, std::int32_t[6]> round;
+    // Inner: the vector alone; at the edge: the six entries alone.
+    __m128i round;
+    std::int32_t near[6];
     if constexpr (Inner)
       round = load_round(free_plane + base);
     else
-      load_neighbours(free_plane, base, x, y, false, round);
+      load_neighbours(free_plane, base, x, y, false, near);
     const auto above_of = [&](std::int32_t limit) {
       if constexpr (Inner)
         return round_above(round, limit);
       else
-        return neighbours_above(round, limit);
+        return neighbours_above(near, limit);
     };
     if (Full ? detail::grid_neighbours(x, y, Inner) != 0 : above_of(cost + 24) != 0) {
       const std::int32_t leave = free_price(x, y);

@@ -119,9 +119,12 @@ int column(std::int32_t x) { return x < 0 ? 0 : std::min(x >> kShift, kColumns -
 int row(std::int32_t y) { return y < 0 ? 0 : std::min(y >> kShift, kRows - 1); }
 int square(std::int32_t x, std::int32_t y) { return row(y) * kColumns + column(x); }
 
+// The highest unit number of the table.
+std::int32_t table_end() { return std::clamp<std::int32_t>(njednotek, 0, maxjednotek); }
+
 void build(Grid& g) {
   forget_notes(g);
-  const std::int32_t n_max = std::clamp<std::int32_t>(njednotek, 0, maxjednotek);
+  const std::int32_t n_max = table_end();
   // Only the squares that held units need resetting.
   for (std::size_t w = 0; w < g.occupied.size(); ++w)
     for (std::uint64_t word = g.occupied[w]; word != 0; word &= word - 1) {
@@ -473,14 +476,15 @@ void near_builders(Grid& g, std::int32_t x, std::int32_t y, const UnitGridFilter
   const std::size_t from = out.size();
   const std::int32_t r = std::max(rest.any, rest.sided);
   if (r >= 0) near_units<false>(g, x, y, rest, r, out);
+  const std::int32_t n_max = table_end();
   if (g.builders_sets != activity_build_sets) {
     g.builders.clear();
-    for (std::int32_t n = 1; n <= std::min(njednotek, maxjednotek); ++n)
+    for (std::int32_t n = 1; n <= n_max; ++n)
       if (const TKQUnit* u = jednotky[n]; u != nullptr && u->activity == act_build) g.builders.push_back(n);
     g.builders_sets = activity_build_sets;
   }
   auto within = [&](std::int32_t n) {
-    const TKQUnit* u = n <= std::min(njednotek, maxjednotek) ? jednotky[n] : nullptr;
+    const TKQUnit* u = n <= n_max ? jednotky[n] : nullptr;
     return u != nullptr && u->activity == act_build &&
            distance(std::int64_t(x) - u->xs, std::int64_t(y) - u->ys) <= filter.acting;
   };
