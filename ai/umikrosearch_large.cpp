@@ -704,15 +704,17 @@ inline std::uint64_t entry_position(std::int32_t x, std::int32_t y, std::int32_t
          (static_cast<std::uint64_t>(static_cast<std::uint8_t>(facing)) << 32) |
          (static_cast<std::uint64_t>(static_cast<std::uint8_t>(chassis)) << 40);
 }
-inline void put_entry(tsearchpoz* e, std::uint64_t position, std::int32_t plan, std::int32_t cost) {
+inline __m128i entry_vector(std::uint64_t position, std::int32_t plan, std::int32_t cost) {
   const std::uint64_t rest =
       static_cast<std::uint64_t>(static_cast<std::uint32_t>(plan)) |
       static_cast<std::uint64_t>(static_cast<std::uint32_t>(cost)) << 32;
+  return _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<std::int64_t>(position)),
+                            _mm_cvtsi64_si128(static_cast<std::int64_t>(rest)));
+}
+inline void put_entry(tsearchpoz* e, std::uint64_t position, std::int32_t plan, std::int32_t cost) {
   // One 16-byte store: the take that soon reads the entry whole then gets
   // it forwarded from the store, which two 8-byte halves would not allow.
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(e),
-                   _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<std::int64_t>(position)),
-                                      _mm_cvtsi64_si128(static_cast<std::int64_t>(rest))));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(e), entry_vector(position, plan, cost));
 }
 // The position word's change to the neighbour i of the step order (which
 // lies in the grid, so that no lane borrows from the next).
@@ -720,6 +722,13 @@ constexpr std::int64_t kFreePosOff[6] = {
     detail::kFreeDx[0] + detail::kFreeDy[0] * 65536, detail::kFreeDx[1] + detail::kFreeDy[1] * 65536,
     detail::kFreeDx[2] + detail::kFreeDy[2] * 65536, detail::kFreeDx[3] + detail::kFreeDy[3] * 65536,
     detail::kFreeDx[4] + detail::kFreeDy[4] * 65536, detail::kFreeDx[5] + detail::kFreeDy[5] * 65536};
+// The same as an entry's change: the position word's, the other word's none.
+struct alignas(16) tposvec {
+  std::int64_t at[6][2];
+  __m128i operator[](int i) const { return _mm_load_si128(reinterpret_cast<const __m128i*>(at[i])); }
+};
+inline constexpr tposvec kFreePosVec = {{{kFreePosOff[0], 0}, {kFreePosOff[1], 0}, {kFreePosOff[2], 0},
+                                         {kFreePosOff[3], 0}, {kFreePosOff[4], 0}, {kFreePosOff[5], 0}}};
 
 // The estimate max(dx, dy, 0) - min(dx, dy, 0) times w of the hexes
 // (dx0, dy0) + (kdx, kdy) lane by lane, relative to the target; exact
@@ -1124,6 +1133,27 @@ struct tpasslarge {
             front_bits = Akt1 ? now : ~now & 63u;
           }
           const std::uint64_t pos = entry_position(x, y, 6, p);
+          // Mostly no neighbour may carry a goal mark, the plan is past its
+          // packed moves (so every neighbour's plan is the state's own) and
+          // the list has room for six: then each bettered neighbour is
+          // stored, as one entry that differs from the next only in its
+          // position.
+          if (!goals && step == 0 && front - back + 6 <= 1) [[likely]] {
+            const __m128i t = entry_vector(pos, plan, g);
+            std::int16_t* const plane = free_plane + base;
+            do {
+              const int i = __builtin_ctz(better);
+              better &= better - 1;
+              const std::int32_t to_front = std::int32_t(front_bits >> i & 1u);
+              tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
+              front += to_front;
+              back -= 1 - to_front;
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(e), _mm_add_epi64(t, kFreePosVec[i]));
+              plane[detail::kFreeOff[i]] = static_cast<std::int16_t>(g);
+            } while (better != 0);
+            box = box_widen_round(box, x, y);
+            return free_switch(x, y, cost, plan, sm, p, step);
+          }
           bool stored = false;
           do {
             const int i = __builtin_ctz(better);
@@ -1150,6 +1180,13 @@ struct tpasslarge {
         }
       }
     }
+    free_switch(x, y, cost, plan, sm, p, step);
+  }
+
+  // The chassis switch that closes a direction-free expansion of the full
+  // special-wheels form.
+  [[gnu::always_inline]] void free_switch(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
+                                          std::int32_t sm, std::int32_t p, std::int32_t step) {
     if constexpr (Spec && Full) {
       const bool now = cost + 30 + estimate(x, y) <= max;
       if (store_state(tsearch::at(x, y), x, y, now, cost + 30, plan + world::act_change_tracks * step, 3 - p, sm,
