@@ -1064,8 +1064,8 @@ struct tpasslarge {
     // The entry taken next is mostly the newest, whose cells were asked for
     // when it was stored and whose cost entry was just written: no fetch
     // ahead here.
-    const std::int32_t step = (Full ? detail::pack4(plan, 1, min_plan) : detail::pack7(plan, 1)) - plan;
     if (plan < maxstep) [[unlikely]] {
+      const std::int32_t step = plan_step(plan);
       switch (sm) {
         case 0: expand_detailed_at<0>(x, y, cost, plan, p, step); break;
         case 1: expand_detailed_at<1>(x, y, cost, plan, p, step); break;
@@ -1077,22 +1077,32 @@ struct tpasslarge {
       }
       return true;
     }
-    expand_free(x, y, cost, plan, sm, p, step);
+    expand_free(x, y, cost, plan, sm, p);
     return true;
   }
 
+  // What a move adds to the packed plan: the plan packed with move 1, less
+  // the plan.
+  [[gnu::always_inline]] std::int32_t plan_step(std::int32_t plan) const {
+    return (Full ? detail::pack4(plan, 1, min_plan) : detail::pack7(plan, 1)) - plan;
+  }
+  // plan_step(plan) == 0: the plan packs no more moves.
+  [[gnu::always_inline]] bool plan_full(std::int32_t plan) const {
+    return Full ? plan >= 4096 || plan >= min_plan : plan >= maxstep_normal;
+  }
+
   [[gnu::always_inline]] void expand_free(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
-                                          std::int32_t sm, std::int32_t p, std::int32_t step) {
+                                          std::int32_t sm, std::int32_t p) {
     if (detail::grid_inner(x, y)) [[likely]]
-      expand_free_at<true>(x, y, cost, plan, sm, p, step);
+      expand_free_at<true>(x, y, cost, plan, sm, p);
     else
-      expand_free_at<false>(x, y, cost, plan, sm, p, step);
+      expand_free_at<false>(x, y, cost, plan, sm, p);
   }
 
   // Inner: every neighbour of (x, y) lies in the grid (detail::grid_inner).
   template <bool Inner>
   [[gnu::always_inline]] void expand_free_at(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
-                                             std::int32_t sm, std::int32_t p, std::int32_t step) {
+                                             std::int32_t sm, std::int32_t p) {
     std::int16_t* const free_plane = grid + free_plane_of<Spec, Full>(p);
     const std::size_t base = tsearch::at(x, y);
     // The neighbours' entries, read once for both thresholds; those outside
@@ -1133,12 +1143,12 @@ struct tpasslarge {
             front_bits = Akt1 ? now : ~now & 63u;
           }
           const std::uint64_t pos = entry_position(x, y, 6, p);
-          // Mostly no neighbour may carry a goal mark, the plan is past its
-          // packed moves (so every neighbour's plan is the state's own) and
+          // Mostly no neighbour may carry a goal mark, the plan packs no more
+          // moves (so every neighbour's plan is the state's own) and
           // the list has room for six: then each bettered neighbour is
           // stored, as one entry that differs from the next only in its
           // position.
-          if (!goals && step == 0 && front - back + 6 <= 1) [[likely]] {
+          if (!goals && plan_full(plan) && front - back + 6 <= 1) [[likely]] {
             const __m128i t = entry_vector(pos, plan, g);
             std::int16_t* const plane = free_plane + base;
             do {
@@ -1152,8 +1162,9 @@ struct tpasslarge {
               plane[detail::kFreeOff[i]] = static_cast<std::int16_t>(g);
             } while (better != 0);
             box = box_widen_round(box, x, y);
-            return free_switch(x, y, cost, plan, sm, p, step);
+            return free_switch(x, y, cost, plan, sm, p);
           }
+          const std::int32_t step = plan_step(plan);
           bool stored = false;
           do {
             const int i = __builtin_ctz(better);
@@ -1180,17 +1191,17 @@ struct tpasslarge {
         }
       }
     }
-    free_switch(x, y, cost, plan, sm, p, step);
+    free_switch(x, y, cost, plan, sm, p);
   }
 
   // The chassis switch that closes a direction-free expansion of the full
   // special-wheels form.
   [[gnu::always_inline]] void free_switch(std::int32_t x, std::int32_t y, std::int32_t cost, std::int32_t plan,
-                                          std::int32_t sm, std::int32_t p, std::int32_t step) {
+                                          std::int32_t sm, std::int32_t p) {
     if constexpr (Spec && Full) {
       const bool now = cost + 30 + estimate(x, y) <= max;
-      if (store_state(tsearch::at(x, y), x, y, now, cost + 30, plan + world::act_change_tracks * step, 3 - p, sm,
-                      true)) {
+      if (store_state(tsearch::at(x, y), x, y, now, cost + 30, plan + world::act_change_tracks * plan_step(plan), 3 - p,
+                      sm, true)) {
         // widen_boxes by the one hex.
         const __m128i q = _mm_setr_epi16(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                                          static_cast<std::int16_t>(-x), static_cast<std::int16_t>(-y), 0, 0, 0, 0);
