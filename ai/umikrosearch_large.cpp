@@ -839,6 +839,15 @@ struct tpasslarge {
     (Spec ? s.box_ms_ : s.box_m7_) = box_of(fbox);
   }
 
+  // The next free slot of the front end (to_front 1) or of the back end
+  // (0), taken; the ends are moved by arithmetic, not by a branch.
+  [[gnu::always_inline]] tsearchpoz* claim(std::int32_t to_front) {
+    tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
+    front += to_front;
+    back -= 1 - to_front;
+    return e;
+  }
+
   // detail::tpass::append on the pass's ends.
   [[gnu::always_inline]] bool append(bool now, std::int32_t x, std::int32_t y, std::int32_t facing,
                                      std::int32_t chassis, std::int32_t plan, std::int32_t cost) {
@@ -846,11 +855,7 @@ struct tpasslarge {
       ZARN_ASSERT(false, kModule);
       return false;
     }
-    const std::int32_t to_front = now == Akt1;
-    tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
-    front += to_front;
-    back -= 1 - to_front;
-    put_entry(e, entry_position(x, y, facing, chassis), plan, cost);
+    put_entry(claim(now == Akt1), entry_position(x, y, facing, chassis), plan, cost);
     return true;
   }
 
@@ -1154,10 +1159,7 @@ struct tpasslarge {
             do {
               const int i = __builtin_ctz(better);
               better &= better - 1;
-              const std::int32_t to_front = std::int32_t(front_bits >> i & 1u);
-              tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
-              front += to_front;
-              back -= 1 - to_front;
+              tsearchpoz* const e = claim(std::int32_t(front_bits >> i & 1u));
               _mm_storeu_si128(reinterpret_cast<__m128i*>(e), _mm_add_epi64(t, kFreePosVec[i]));
               plane[detail::kFreeOff[i]] = static_cast<std::int16_t>(g);
             } while (better != 0);
@@ -1179,11 +1181,8 @@ struct tpasslarge {
               ZARN_ASSERT(false, kModule);
               continue;
             }
-            const std::int32_t to_front = std::int32_t(front_bits >> i & 1u);
-            tsearchpoz* const e = buf + (back - 1 + (front - back) * to_front);
-            front += to_front;
-            back -= 1 - to_front;
-            put_entry(e, pos + static_cast<std::uint64_t>(kFreePosOff[i]), packed, g);
+            put_entry(claim(std::int32_t(front_bits >> i & 1u)), pos + static_cast<std::uint64_t>(kFreePosOff[i]), packed,
+                      g);
             free_plane[at] = static_cast<std::int16_t>(g);
             stored = true;
           } while (better != 0);
