@@ -490,11 +490,7 @@ void save_attacks() {
 }
 
 void load_attacks() {
-  while (simulation::utoky != nullptr) {
-    simulation::tutok* next = simulation::utoky->next;
-    delete simulation::utoky;
-    simulation::utoky = next;
-  }
+  simulation::clear_attacks();
   simulation::tutok* last = nullptr;
   section(kw::END_OF_ATTACKS, [&](int k) {
     if (k == kw::ATTACK) {

@@ -84,13 +84,6 @@ constexpr std::string_view kinds_without_readiness = "DKUdmu";
 
 bool in_window(std::int32_t when) { return when >= tick && when <= tick + Prediction_Duration; }
 
-// An attack of this type waits in the attack list.
-bool attack_pending(std::uint8_t typ) {
-  for (const tutok* r = utoky; r != nullptr; r = r->next)
-    if (r->typ == typ && !r->deleted) return true;
-  return false;
-}
-
 void trample(TKQUnit* u) {
   slapni_na_travu(u, u->xs, u->ys, u->smer);
 }

@@ -33,6 +33,10 @@ std::array<std::uint8_t, 10> plamenomet = {6, 0, 1, 2, 3, 4, 5, 6, 6, 6};
 
 namespace {
 
+// The records in the list by kind: everything that adds or frees one keeps
+// these, so a question by kind needs no walk of the list.
+std::array<std::int32_t, 256> listed_by_kind{};
+
 // The live watched lists, innermost last.
 std::vector<WatchedUnits*>& watched_lists() {
   static std::vector<WatchedUnits*> lists;
@@ -340,6 +344,7 @@ tutok* AddAttack(std::int32_t time, std::uint8_t typ, TKQUnit* attacker, const w
   r->payloadoverride = attacker ? world::GetPayloadOverride(*attacker) : 0;
   r->next = utoky;
   utoky = r;
+  ++listed_by_kind[typ];
   return r;
 }
 
@@ -412,12 +417,17 @@ void zpracuj_utoky() {
     tutok* r = *link;
     if (r->deleted) {
       *link = r->next;
+      --listed_by_kind[r->typ];
       delete r;
     } else {
       link = &r->next;
     }
   }
 }
+
+// Records are marked deleted only inside zpracuj_utoky, which frees them
+// before it returns.
+bool attack_pending(std::uint8_t typ) { return listed_by_kind[typ] > 0; }
 
 void zpracuj_utok(tutok& r) {
   attacker_still_there(r);
@@ -546,6 +556,7 @@ void clear_attacks() {
     utoky = r->next;
     delete r;
   }
+  listed_by_kind.fill(0);
 }
 
 tutok_saved attack_saved_values(const tutok& r) {

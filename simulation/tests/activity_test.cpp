@@ -651,6 +651,17 @@ TEST_F(Activity, VeverovoExplosionPendingShowsItsEffect) {
   clear_attacks();
   zpracuj_cinnosti();
   EXPECT_FALSE(MikroParams[ktery_hrac].VeverovoExplosionEffect);
+  // A lasting record that has run out is freed by the pass, and its effect
+  // goes with it; another kind in the list shows none.
+  Register_SpecAttack(tick + 5, typutoku_delo, nullptr, none, 5, 5, 6);
+  Register_SpecAttack(0, typutoku_VeverovoExplosion, nullptr, none, 5, 5, 6);
+  zpracuj_cinnosti();
+  EXPECT_TRUE(MikroParams[ktery_hrac].VeverovoExplosionEffect);
+  zpracuj_utoky();
+  ASSERT_NE(utoky, nullptr);
+  zpracuj_cinnosti();
+  EXPECT_FALSE(MikroParams[ktery_hrac].VeverovoExplosionEffect);
+  clear_attacks();
 }
 
 }  // namespace
