@@ -125,7 +125,7 @@ struct WriteRow {
 
 class VelmVariableWrites : public VelmVariables, public ::testing::WithParamInterface<WriteRow> {};
 
-TEST_P(VelmVariableWrites, ReadBackAsThePartSays) {
+TEST_P(VelmVariableWrites, ReadBackAfterConversion) {
   write(GetParam().name, GetParam().written);
   EXPECT_EQ(read_text(GetParam().name), GetParam().reads);
 }
