@@ -107,12 +107,11 @@ tutok* Register_SpecAttack(std::int32_t time, std::uint8_t typ, world::TKQUnit* 
 
 // Lasting kinds 20, 21, 24 and 25.
 bool attack_is_lasting(std::uint8_t typ);
+// Whether an attack of this kind waits in the list.
+bool attack_pending(std::uint8_t typ);
 
 // Once per tick: resolves the due records and frees the finished ones.
 void zpracuj_utoky();
-
-// Whether an attack of this kind waits in the list.
-bool attack_pending(std::uint8_t typ);
 // Resolves one record by its kind.
 void zpracuj_utok(tutok& record);
 // Applies a payload override at a hex: 15 space shifting, 16 time shifting,
