@@ -69,12 +69,14 @@ std::int32_t armed_base_weapon(const Typed& t) {
 }
 
 // Starts fetching the part of the unit numbered n that the loops over the
-// table read (the common fields, the first 512 bytes of the record).
+// table read: the common fields (the first 448 bytes of the record; the
+// next line holds drawing state) and the first fields of its class.
 void prefetch_unit(std::int32_t n) {
   if (n < 1 || n > njednotek) return;
   if (const TKQUnit* u = jednotky[n]) {
     const char* p = reinterpret_cast<const char*>(u);
-    for (int line = 0; line < 8; ++line) __builtin_prefetch(p + 64 * line);
+    for (int line = 0; line < 7; ++line) __builtin_prefetch(p + 64 * line);
+    __builtin_prefetch(p + kClassHeadLine);
   }
 }
 
@@ -430,7 +432,7 @@ void collect_mikro_params() {
         const char* p = reinterpret_cast<const char*>(ahead);
         __builtin_prefetch(p);
         __builtin_prefetch(&ahead->selected);
-        for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(p + sizeof(TKQUnit) + 64 * line);
+        for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(p + kClassHeadLine + 64 * line);
       }
     TKQUnit* u = slot[n];
     if (u == nullptr || !u->placed || u->strana > 8) continue;

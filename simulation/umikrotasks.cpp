@@ -189,7 +189,7 @@ void reassign_all(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kind
     if (const TKQUnit* ahead = slot[n + kScanAhead]) {
       // The kind and the references, and a person's tamer or a vehicle's type.
       __builtin_prefetch(ahead);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(TKQUnit));
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + world::kClassHeadLine);
     }
     if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
   }

@@ -310,6 +310,7 @@ struct TKQHumanData {
   // Read by the walks over the unit table, as the first fields above.
   TKQUnit* jeuvnitr = nullptr;
   TKQUnit* Tamer = nullptr;
+  std::int32_t Slept = 0;
   ShortString<30> jmeno;
   std::uint8_t pohlavi = 0;   // 1 male, 2 female
   std::uint8_t povolani = 0;  // class 1 to 99
@@ -352,7 +353,6 @@ struct TKQHumanData {
   char Herec = 0;
   std::uint8_t Voice = 0;
   std::int32_t AktivniUtok = 0;
-  std::int32_t Slept = 0;
   std::int32_t cislo_stavby = 0;
 
   bool operator==(const TKQHumanData&) const = default;
@@ -433,9 +433,10 @@ struct TKQBuildingData {
 
 // ---- Classes ---------------------------------------------------------------------
 
-// A record starts on a cache line, and so does the data of its class
-// after the base, at sizeof(TKQUnit): the walks over the unit table read
-// the first lines of both.
+// A record starts on a cache line.  The data of its class follows the
+// base's own data in the base's tail padding, on the base's last line
+// (kClassHeadLine): the walks over the unit table read the record's first
+// line and that one.
 class alignas(64) TKQUnit : public TKQUnitData {
  public:
   // Create: a cleared object.
@@ -480,6 +481,10 @@ class alignas(64) TKQUnit : public TKQUnitData {
   // cleared with the fields.
   std::int32_t hexes_held = 0;
 };
+
+// Where in a record the line holding the first fields of its class's data
+// begins.
+inline constexpr std::size_t kClassHeadLine = sizeof(TKQUnit) - 64;
 
 class TKQHuman : public TKQUnit, public TKQHumanData {
  public:

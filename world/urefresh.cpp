@@ -390,7 +390,7 @@ void update_jeuvnitrvidet() {
     // The kind and a person's link (a fetch of nullptr is a no-op).
     if (const TKQUnit* ahead = slot[n + kAhead]) {
       __builtin_prefetch(ahead);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(TKQUnit));
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + kClassHeadLine);
     }
     renew_inside_flag(slot[n]);
   }

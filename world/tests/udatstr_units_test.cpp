@@ -130,6 +130,24 @@ TEST_F(UnitTable, EachClassIsCreatedClearedWithItsKind) {
   }
 }
 
+// The walks over the unit table fetch one line for the first fields of a
+// class's data: a change of the layout must move that line with them.
+TEST(UnitLayout, FirstFieldsOfEachClassLieOnTheClassHeadLine) {
+  const auto line_of = [](const TKQUnit& u, const void* field) {
+    const auto at = std::size_t(static_cast<const char*>(field) - reinterpret_cast<const char*>(&u));
+    return at / 64 * 64;
+  };
+  const TKQHuman h;
+  const TKQVehicle v;
+  const TKQBuilding b;
+  EXPECT_EQ(line_of(h, &h.jeuvnitr), kClassHeadLine);
+  EXPECT_EQ(line_of(h, &h.Tamer), kClassHeadLine);
+  EXPECT_EQ(line_of(h, &h.Slept), kClassHeadLine);
+  EXPECT_EQ(line_of(v, &v.typ_vozidla), kClassHeadLine);
+  EXPECT_EQ(line_of(v, &v.controler), kClassHeadLine);
+  EXPECT_EQ(line_of(b, &b.druh), kClassHeadLine);
+}
+
 TEST_F(UnitTable, ClearResetsEveryFieldAndFreesNothing) {
   thexshape shape{2, {{1, 2}, {3, 4}}};
   tpal palette{};
