@@ -318,17 +318,30 @@ void regeneruj_travu() {
   const std::int32_t step_len = foundation::rand_trava(40) + 60;
   const std::int32_t skip = foundation::rand_trava(step_len);
   const std::int32_t hmaxy = map->hmaxy;
-  std::int32_t x = 0, y = 0;
   // Row y holds the cells 0 .. hmaxx[y] of the walk.
-  auto advance = [&](std::int32_t n) {
-    x += n;
-    while (y <= hmaxy && x > map->hmaxx[y]) {
-      x -= map->hmaxx[y] + 1;
-      ++y;
+  auto advance = [&](std::int32_t& cx, std::int32_t& cy, std::int32_t n) {
+    cx += n;
+    while (cy <= hmaxy && cx > map->hmaxx[cy]) {
+      cx -= map->hmaxx[cy] + 1;
+      ++cy;
     }
   };
-  advance(skip);
+  std::int32_t x = 0, y = 0;
+  advance(x, y, skip);
+  // The walk's hexes lie far apart: the nodes of the hex a few steps ahead
+  // (its centre's and, a row above, its corners') are fetched while this
+  // one is handled.
+  constexpr int kLead = 8;
+  std::int32_t xa = x, ya = y;
+  for (int k = 0; k < kLead; ++k) advance(xa, ya, step_len);
   while (y <= hmaxy) {
+    if (ya <= hmaxy) {
+      std::int32_t nx, ny;
+      hex_to_node(xa, ya, nx, ny);
+      if (!invalid_node(nx, ny)) __builtin_prefetch(&nodes[ny][nx]);
+      if (!invalid_node(nx - 1, ny - 1)) __builtin_prefetch(&nodes[ny - 1][nx - 1]);
+      advance(xa, ya, step_len);
+    }
     if (valid_hex(x, y)) {
       regeneruj_travu_hexu(x, y, 0);
       if (y > map->hminy && x > map->hminx[y]) {
@@ -336,26 +349,29 @@ void regeneruj_travu() {
         regeneruj_travu_hexu(x, y, 2);
       }
     }
-    advance(step_len);
+    advance(x, y, step_len);
   }
 }
 
 void regeneruj_travu_hexu(std::int32_t x, std::int32_t y, int j) {
-  if (invalid_hex(x, y) || hexes[y][x].jedn != nullptr) return;
+  if (invalid_hex(x, y)) return;
   std::int32_t nx, ny;
   hex_to_node(x, y, nx, ny);
-  const bool inside = y >= map->hminy && x >= map->hminx[y];
   if (j == 1) {
     nx += dxn[5];
     ny += dyn[5];
-    if (inside && (unit_on(x - 1, y - 1) || unit_on(x, y - 1))) return;
   } else if (j == 2) {
     nx += dxn[0];
     ny += dyn[0];
-    if (inside && (unit_on(x - 1, y - 1) || unit_on(x - 1, y))) return;
   }
+  // Most nodes have nothing to regrow: their test comes before the units',
+  // which read other records.
   tnode* n = node_at(nx, ny);
   if (n == nullptr || (n->trava1 & 15) == 0 || uprightness_of(*n) == 31) return;
+  if (hexes[y][x].jedn != nullptr) return;
+  const bool inside = y >= map->hminy && x >= map->hminx[y];
+  if (j == 1 && inside && (unit_on(x - 1, y - 1) || unit_on(x, y - 1))) return;
+  if (j == 2 && inside && (unit_on(x - 1, y - 1) || unit_on(x - 1, y))) return;
   const std::int32_t u = uprightness_of(*n) + 1;
   n->trava2 = static_cast<std::uint8_t>((n->trava2 & 7) | (u << 3));
   fog(nx, ny);
