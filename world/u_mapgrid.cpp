@@ -52,10 +52,14 @@ void mapgrid_touch(const void* field) noexcept {
   const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(field) - g_store_begin;
   if (offset >= g_store_bytes) return;  // also below the store: the difference wraps
   const std::size_t i = offset / sizeof(thex);
-  g_cells[i] = cell_of(g_store[i]);
-  g_classes[i] = class_of(g_store[i]);
-  g_stays[i] = g_store[i].terenproauta[6];
-  g_plain[i] = plain_stay_of(g_store[i]);
+  const thex& h = g_store[i];
+  g_cells[i] = cell_of(h);
+  // Written in place: a record built aside and copied would be read back
+  // whole before its parts were stored.
+  thexclass& c = g_classes[i];
+  for (std::size_t d = 0; d < c.terenproauta.size(); ++d) c.terenproauta[d] = h.terenproauta[d];
+  g_stays[i] = h.terenproauta[6];
+  g_plain[i] = plain_stay_of(h);
 }
 
 void mapgrid_shift_changed(const void* field, int delta) noexcept {
