@@ -328,7 +328,7 @@ void regeneruj_travu() {
   };
   std::int32_t x = 0, y = 0;
   advance(x, y, skip);
-  // The walk's hexes lie far apart: the nodes of the hex a few steps ahead
+  // The walk's hexes lie far apart: the nodes of the hex eight steps ahead
   // (its centre's and, a row above, its corners') are fetched while this
   // one is handled.
   constexpr int kLead = 8;
