@@ -369,6 +369,29 @@ TEST_F(GrassTest, RecoveryRenewsNineteenHexesOnlyWhenTheClassChanges) {
   EXPECT_EQ(upright(nodes[ny][nx]), 9);
 }
 
+// A hex's corner nodes 1 (direction 5) and 2 (direction 0) are shared with
+// the hexes above: a unit on the hex or on one of the two it shares the
+// corner with stops that corner's recovery, a unit elsewhere does not.
+TEST_F(GrassTest, RecoveryOfACornerStopsForTheUnitsSharingIt) {
+  struct Case {
+    int j, corner;
+    std::int32_t ux, uy;  // where the unit stands
+    bool recovers;
+  };
+  const Case cases[] = {
+      {1, 5, X, Y, false},     {1, 5, X - 1, Y - 1, false}, {1, 5, X, Y - 1, false}, {1, 5, X - 1, Y, true},
+      {2, 0, X, Y, false},     {2, 0, X - 1, Y - 1, false}, {2, 0, X - 1, Y, false}, {2, 0, X, Y - 1, true},
+  };
+  TKQHuman man;
+  for (const Case& c : cases) {
+    fill_all(15, 7 << 3);
+    hexes[c.uy][c.ux].jedn = &man;
+    regeneruj_travu_hexu(X, Y, c.j);
+    EXPECT_EQ(upright(node(X, Y, c.corner)), c.recovers ? 8 : 7) << c.j << " " << c.ux << "," << c.uy;
+    hexes[c.uy][c.ux].jedn = nullptr;
+  }
+}
+
 TEST_F(GrassTest, RecoveryStepVisitsCellsAtOneStride) {
   map_kill(map);
   map_create(100, 100);
