@@ -35,9 +35,15 @@ thexcell cell_of(const thex& h) {
   return c;
 }
 
+// Written in place in the grid: a record built aside and copied would be
+// read back whole before its parts were stored.
+void store_class(thexclass& c, const thex& h) {
+  for (std::size_t d = 0; d < c.terenproauta.size(); ++d) c.terenproauta[d] = h.terenproauta[d];
+}
+
 thexclass class_of(const thex& h) {
   thexclass c;
-  for (std::size_t d = 0; d < c.terenproauta.size(); ++d) c.terenproauta[d] = h.terenproauta[d];
+  store_class(c, h);
   return c;
 }
 
@@ -54,10 +60,7 @@ void mapgrid_touch(const void* field) noexcept {
   const std::size_t i = offset / sizeof(thex);
   const thex& h = g_store[i];
   g_cells[i] = cell_of(h);
-  // Written in place: a record built aside and copied would be read back
-  // whole before its parts were stored.
-  thexclass& c = g_classes[i];
-  for (std::size_t d = 0; d < c.terenproauta.size(); ++d) c.terenproauta[d] = h.terenproauta[d];
+  store_class(g_classes[i], h);
   g_stays[i] = h.terenproauta[6];
   g_plain[i] = plain_stay_of(h);
 }
