@@ -236,13 +236,9 @@ inline bool fire_steps(simulation::ViewSteps& up, simulation::ViewSteps& sp, int
 }
 
 // How far ahead of a sweep's walk the hex records are asked for (the ring
-// table holds simulation::kRingPad entries past its last ring), and the
-// last byte of what the walk reads of a record: `jedn` first, then the
-// heights and `prek`.
+// table holds simulation::kRingPad entries past its last ring).
 constexpr int kSweepLead = 16;
 static_assert(std::size_t(kSweepLead) <= simulation::kRingPad);
-static_assert(offsetof(world::thex, jedn) == 0 && offsetof(world::thex, vyska2) < offsetof(world::thex, prek));
-constexpr std::size_t kSweepLast = offsetof(world::thex, prek) + sizeof(world::thex::prek) - 1;
 
 // The sweep of rings round (x, y); place(hx, hy, last_hex) as firing_sweep
 // describes.
@@ -266,7 +262,6 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
   const world::thex* const store = world::map->hex_store.data();
   const std::int64_t centre = std::int64_t(y) * world::kHexRowWidth + x;
   const std::int64_t stored = std::int64_t(world::map->hex_store.size());
-  const std::uintptr_t store_bytes = reinterpret_cast<std::uintptr_t>(store);
   const simulation::RingHex* const base = table.hexes.data();
   for (std::int32_t r = 1; r <= simulation::kSightRings; ++r) {
     bool found = false;
@@ -276,11 +271,7 @@ void sweep_rings(TKQUnit& unit, std::int32_t x, std::int32_t y, const TKQUnit* t
       // Ask for the records of the hexes ahead, and for a line of fire the
       // units on those half as far ahead (a prefetch never faults: the
       // place is not checked).
-      {
-        const std::uintptr_t a = store_bytes + std::uintptr_t(centre + e[kSweepLead].off) * sizeof(world::thex);
-        __builtin_prefetch(reinterpret_cast<const char*>(a));
-        __builtin_prefetch(reinterpret_cast<const char*>(a + kSweepLast));
-      }
+      simulation::prefetch_ring_record(store, centre + e[kSweepLead].off);
       if (direct)
         if (const std::int64_t n = centre + e[kSweepLead / 2].off; n >= 0 && n < stored)
           if (const TKQUnit* u = store[n].jedn) __builtin_prefetch(u);

@@ -170,10 +170,8 @@ constexpr int kRingLead = 8;
 // `fog`, `bylovidet`, the heights and `jakvidet`, then `prek`.  The
 // line-of-sight pass reads up to the end of `prek`; a weight change of fog
 // index f only up to the end of jakvidet[f].
-static_assert(offsetof(thex, jedn) == 0 && offsetof(thex, fog) < offsetof(thex, jakvidet) &&
-              offsetof(thex, bylovidet) < offsetof(thex, jakvidet) && offsetof(thex, vyska2) < offsetof(thex, prek) &&
-              offsetof(thex, hladina) < offsetof(thex, prek) && offsetof(thex, jakvidet) < offsetof(thex, prek));
-constexpr std::size_t kSightLast = offsetof(thex, prek) + sizeof(thex::prek) - 1;
+static_assert(offsetof(thex, fog) < offsetof(thex, jakvidet) && offsetof(thex, bylovidet) < offsetof(thex, jakvidet) &&
+              offsetof(thex, jakvidet) < offsetof(thex, prek));
 inline std::size_t change_last(std::int32_t cfogu) {
   return offsetof(thex, jakvidet) + sizeof(std::int32_t) * std::size_t(cfogu + 1) - 1;
 }
@@ -199,10 +197,7 @@ struct RingCursor {
     return &hexes[cy][cx];
   }
   void prefetch() const {
-    if (const thex* h = record()) {
-      __builtin_prefetch(h);
-      __builtin_prefetch(reinterpret_cast<const char*>(h) + kSightLast);
-    }
+    if (const thex* h = record()) prefetch_ring_record(reinterpret_cast<std::uintptr_t>(h));
   }
   // The unit on the hex, whose record the sight change reads.
   void prefetch_unit() const {
@@ -649,7 +644,6 @@ template <bool Display, bool Finds>
   thex* const store = world::map->hex_store.data();
   const std::int64_t stored = std::int64_t(world::map->hex_store.size());
   const std::int64_t centre = std::int64_t(yy) * world::kHexRowWidth + xx;
-  const std::uintptr_t store_bytes = reinterpret_cast<std::uintptr_t>(store);
   const RingHex* const base = table.hexes.data();
   // The kept cells written through locals, stored back after the walk.
   SightCell* const kept_cells = kept != nullptr ? kept->cells : nullptr;
@@ -667,12 +661,7 @@ template <bool Display, bool Finds>
     for (const RingHex* e = base + table.start[std::size_t(vzd)]; e != end; ++e) {
       // Ask for the records of the hexes ahead, and of the units on those
       // half as far ahead, so the walk does not wait for each in turn.
-      {
-        // A prefetch never faults: the place is not checked.
-        const std::uintptr_t a = store_bytes + std::uintptr_t(centre + e[kRingLead].off) * sizeof(thex);
-        __builtin_prefetch(reinterpret_cast<const char*>(a));
-        __builtin_prefetch(reinterpret_cast<const char*>(a + kSightLast));
-      }
+      prefetch_ring_record(store, centre + e[kRingLead].off);
       if (const std::int64_t a = centre + e[kRingLead / 2].off; a >= 0 && a < stored)
         if (const TKQUnit* u = store[a].jedn) {
           __builtin_prefetch(u);

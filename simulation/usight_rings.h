@@ -30,6 +30,24 @@ struct RingHex {
 };
 // Entries past the last ring, read only by the prefetch that runs ahead.
 inline constexpr std::size_t kRingPad = 16;
+
+// Both walks read a hex record's front, `jedn` first, up to the end of
+// `prek` (the heights lie before it); their prefetch runs ahead of them
+// over the ring table.
+static_assert(offsetof(world::thex, jedn) == 0 && offsetof(world::thex, vyska2) < offsetof(world::thex, prek) &&
+              offsetof(world::thex, hladina) < offsetof(world::thex, prek));
+inline constexpr std::size_t kRingRecordLast = offsetof(world::thex, prek) + sizeof(world::thex::prek) - 1;
+// Asks for the front of the record at address a; a prefetch never faults,
+// so a need not hold one.
+inline void prefetch_ring_record(std::uintptr_t a) {
+  __builtin_prefetch(reinterpret_cast<const char*>(a));
+  __builtin_prefetch(reinterpret_cast<const char*>(a + kRingRecordLast));
+}
+// The same for store[at], at unchecked (no pointer outside the store is
+// formed).
+inline void prefetch_ring_record(const world::thex* store, std::int64_t at) {
+  prefetch_ring_record(reinterpret_cast<std::uintptr_t>(store) + std::uintptr_t(at) * sizeof(world::thex));
+}
 struct RingTable {
   std::vector<RingHex> hexes;
   std::array<std::uint32_t, kSightRings + 2> start{};  // ring vzd: start[vzd] .. start[vzd + 1]
