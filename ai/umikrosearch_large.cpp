@@ -1110,9 +1110,9 @@ struct tpasslarge {
                                              std::int32_t sm, std::int32_t p) {
     std::int16_t* const free_plane = grid + free_plane_of<Spec, Full>(p);
     const std::size_t base = tsearch::at(x, y);
-    // The neighbours' entries, read once for both thresholds; those outside
-    // the grid below every threshold.
-    // Inner: the vector alone; at the edge: the six entries alone.
+    // The neighbours' entries; those outside the grid lie below every
+    // threshold.  Inner: the vector alone; at the edge: the six entries
+    // alone.
     __m128i round;
     std::int32_t near[6];
     if constexpr (Inner)
@@ -1125,7 +1125,10 @@ struct tpasslarge {
       else
         return neighbours_above(near, limit);
     };
-    if (Full ? detail::grid_neighbours(x, y, Inner) != 0 : above_of(cost + 24) != 0) {
+    // The neighbours are tested once, against the price of leaving: in the
+    // normal form a test against cost + 24 before the price would only add
+    // a branch that follows the data.
+    if (!Full || detail::grid_neighbours(x, y, Inner) != 0) {
       const std::int32_t leave = free_price(x, y);
       if (leave > 0) {
         const std::int32_t g = cost + leave;
