@@ -287,7 +287,12 @@ TEST(KqpPakProgram, TwoRunsAtOnceLeaveOneOfTheirArchivesWhole) {
 }
 
 // Runs the packer as a child; its exit code and its peak memory in KiB.
+// The child starts on this process's memory until it runs the packer, and
+// the kernel counts that memory's peak as the child's too; so the peak is
+// first brought down to what this process holds now, and what earlier
+// tests held does not count.
 std::pair<int, long> run_measured(const std::vector<std::string>& args) {
+  std::ofstream("/proc/self/clear_refs") << "5";
   std::vector<std::string> argv_text = {ZARN_KQPPAK};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -315,6 +320,12 @@ TEST(KqpPakProgram, PacksAFileFarLargerThanItsMemory) {
   { std::ofstream(tmp / "src" / "huge.bin"); }
   fs::resize_file(tmp / "src" / "huge.bin", uintmax_t(384) << 20);
   write_text(tmp / "src" / "small.txt", "small");
+  {
+    // An earlier peak of this process, larger than the bound.
+    std::vector<char> held(std::size_t(128) << 20);
+    volatile char* const page = held.data();
+    for (std::size_t i = 0; i < held.size(); i += 4096) page[i] = 1;
+  }
   auto [code, kib] = run_measured({"-filename", (tmp / "out.kqp").string(), "-make", (tmp / "src").string(), "-nowait"});
   ASSERT_EQ(code, 0);
   EXPECT_LT(kib, 96 * 1024) << "peak memory in KiB";
