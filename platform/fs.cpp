@@ -134,6 +134,14 @@ bool make_dirs(std::string_view game_path) {
   return ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool make_unique_dir(const std::string& prefix, std::string& made) {
+  std::vector<char> buf(prefix.begin(), prefix.end());
+  buf.insert(buf.end(), {'X', 'X', 'X', 'X', 'X', 'X', '\0'});
+  if (::mkdtemp(buf.data()) == nullptr) return false;
+  made.assign(buf.data());
+  return true;
+}
+
 // ---- Files written whole ------------------------------------------------------
 
 namespace {

@@ -37,6 +37,12 @@ bool dir_exists(std::string_view game_path);
 // Creates the folder with missing parents; false when that fails.
 bool make_dirs(std::string_view game_path);
 
+// Creates a new folder of its own: the host path `prefix` followed by six
+// random characters, made exclusively, so that no other writer shares it;
+// its host path goes to `made`.  False, with errno set, when none could be
+// made.
+bool make_unique_dir(const std::string& prefix, std::string& made);
+
 // Why $ZARN_HOME cannot be the game folder ("ZARN_HOME names no folder: ..."
 // with the system's reason), or empty when it is unset or names a folder.
 // A game folder is never created on the strength of the variable alone.

@@ -579,9 +579,13 @@ std::int32_t GetNextMissionNum(const tcampsave* save, std::int32_t answer) {
   return campaign.missions[std::size_t(save->mission)].nextm[std::size_t(answer)];
 }
 
+bool campaign_is_read(const std::string& short_name) {
+  return savetree != nullptr && foundation::equals_nocase(short_name, world::akt_camp);
+}
+
 void read_campaign_of(const std::string& fname) {
   const std::string short_name = fname.substr(0, 2);
-  if (!foundation::equals_nocase(short_name, world::akt_camp) || savetree == nullptr) read_campaign(short_name);
+  if (!campaign_is_read(short_name)) read_campaign(short_name);
 }
 
 std::int32_t open_camp_save(const std::string& fname) {

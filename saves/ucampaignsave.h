@@ -149,6 +149,9 @@ void Save_SNM(const std::string& path, std::int32_t mission);
 std::int32_t GetNextMissionNum(const tcampsave* save, std::int32_t answer);
 
 // ---- Steps of a campaign start -------------------------------------------------------
+// Whether read_campaign has made that campaign current: it is akt_camp and
+// its save tree exists (akt_camp alone names "Am" before any reading).
+bool campaign_is_read(const std::string& short_name);
 // Reads the campaign of a campaign-save file name when it is not the loaded
 // one (akt_camp = its first two characters).
 void read_campaign_of(const std::string& fname);

@@ -530,6 +530,9 @@ void write_sections(const std::string& folder, std::string* nodes_out) {
 
 void read_sections() {
   for (;;) {
+    // A binary stream closes with its end byte: running out before it is a cut file.
+    if (foundation::SaveLoadUtils.bin && foundation::bin_input_at_end())
+      throw foundation::Exception("the file ends before its end marker");
     const int k = rdk();
     switch (k) {
       case kw::END: return;

@@ -1,6 +1,8 @@
 #include "saves/usavegame.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "foundation/ufiles.h"
 #include "foundation/usaveloadutils.h"
 #include "platform/config.h"
+#include "platform/fs.h"
 #include "saves/ucampaignsave.h"
 #include "saves/uloadmission.h"
 #include "saves/umapstream.h"
@@ -146,14 +149,63 @@ void copy_quick_restart(const std::string& folder, const std::string& work) {
   }
 }
 
-std::string folder_of(const std::string& name, std::string& bare) {
-  if (!name.empty() && name[0] == '@') {
-    bare = name.substr(1);
-    return temp_save_folder();
+// A name as a message shows it: control characters as \xNN.
+std::string shown(const std::string& name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F)
+      out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+    else
+      out += c;
   }
-  bare = name;
-  return save_folder();
+  return out;
 }
+
+// Refuses a bare save name (`name` as given, for the message) that is no
+// plain file name.
+void check_save_name(const std::string& bare, const std::string& name) {
+  if (const std::string fault = save_name_fault(bare); !fault.empty())
+    throw foundation::Exception("Save name \"" + shown(name) + "\" " + fault);
+}
+
+// The folder of a save name and the name without its at-sign; a name that
+// could leave the folder is refused.
+std::string folder_of(const std::string& name, std::string& bare) {
+  const bool temporary = !name.empty() && name[0] == '@';
+  bare = temporary ? name.substr(1) : name;
+  const std::string folder = temporary ? temp_save_folder() : save_folder();
+  check_save_name(bare, name);
+  // The archive, resolved on the disk (links and all), lies in the folder.
+  std::error_code ec, ec2;
+  fs::path dir = fs::weakly_canonical(host(folder), ec);
+  if (!dir.has_filename()) dir = dir.parent_path();
+  const fs::path file = fs::weakly_canonical(host(folder + bare + ".kqp"), ec2);
+  if (ec || ec2 || file.parent_path() != dir)
+    throw foundation::Exception("Save name \"" + shown(name) + "\" leads out of " + folder);
+  return folder;
+}
+
+// A work folder of this save alone in `folder`, removed with what it holds
+// when the save ends, whichever way.
+class WorkFolder {
+ public:
+  explicit WorkFolder(const std::string& folder) {
+    if (!foundation::ForceDirectories(folder)) throw foundation::Exception("Cannot create " + folder);
+    std::string made;
+    if (!platform::make_unique_dir(host(folder) + "/temp.", made))
+      throw foundation::Exception("Cannot create a work folder in " + folder + ": " + std::strerror(errno));
+    path_ = folder + made.substr(made.rfind('/') + 1) + "\\";
+  }
+  ~WorkFolder() { foundation::Promaz_Pod_Adresare(path_); }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // Rebuilds the quick-restart point ___tmp from the save's QuickSave\ copy.
 void restore_quick_restart(const std::string& path, bool from_archive) {
@@ -198,23 +250,36 @@ void restore_quick_restart(const std::string& path, bool from_archive) {
 std::string save_folder() { return profile_folder() + "GameSaves\\"; }
 std::string temp_save_folder() { return profile_folder() + "TempSaves\\"; }
 
-void DeleteSave(const std::string& name) { foundation::Promaz_Pod_Adresare(save_folder() + name); }
+void DeleteSave(const std::string& name) {
+  check_save_name(name, name);
+  foundation::Promaz_Pod_Adresare(save_folder() + name);
+}
+
+std::string save_name_fault(const std::string& name) {
+  if (name.empty()) return "is empty";
+  if (name.find_first_of("\\/") != std::string::npos) return "holds a path separator";
+  if (name.find(':') != std::string::npos) return "holds a colon";
+  // Without separators a name is one path component: only these two move.
+  if (name == "." || name == "..") return "is \"" + name + "\"";
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "holds a control character";
+  return {};
+}
 
 bool save_game(const std::string& name, const std::string& preview) {
-  std::string work;
   try {
-    if (name == "AutoSave") DeleteSave(name);
     std::string bare;
     const std::string folder = folder_of(name, bare);
+    if (name == "AutoSave") DeleteSave(name);
     bool quick_copy = was_quicksaved;
     if (name[0] == '@') {
       was_quicksaved = true;
       quick_copy = false;
     }
-    work = folder + "temp\\";
-    // What a failed save left in the work folder must not reach this one.
-    foundation::Promaz_Pod_Adresare(work);
-    if (!foundation::ForceDirectories(work)) throw foundation::Exception("Cannot create " + work);
+    // Each save builds in a folder of its own, so that saves of other
+    // processes into this profile never mix with it.
+    const WorkFolder work_folder(folder);
+    const std::string& work = work_folder.path();
     write_save(work);
     if (!preview.empty()) {
       remove_file(work + "Preview.tga");
@@ -224,11 +289,9 @@ bool save_game(const std::string& name, const std::string& preview) {
     }
     if (quick_copy && bare != kQuickName) copy_quick_restart(folder, work);
     foundation::PackFolder(work, folder + bare, false);
-    foundation::Promaz_Pod_Adresare(work);
     return true;
   } catch (const std::exception& e) {
-    foundation::DebugLog(foundation::LOG_ENGINE, "save_game " + name + ": " + e.what());
-    if (!work.empty()) foundation::Promaz_Pod_Adresare(work);
+    foundation::DebugLog(foundation::LOG_ENGINE, "save_game " + shown(name) + ": " + e.what());
     return false;
   }
 }
@@ -266,7 +329,7 @@ void load_game(const std::string& name, bool from_archive) {
     } else if (key == "CAMPAIGN") {
       const std::string camp = foundation::cti_slovo(f);
       const std::string fname = foundation::cti_slovo(f);
-      if (!foundation::equals_nocase(camp, world::akt_camp)) read_campaign(camp);
+      if (!campaign_is_read(camp)) read_campaign(camp);
       current_camp_save = get_camp_save_by_fname(fname + ".txt");
     } else if (key == "MISSION") {
       load_mission_description(foundation::cti_slovo(f), false);

@@ -41,9 +41,11 @@
 // order and skips unknown words; "MAP" reads map.bin, else map.bin2, else
 // the named text stream.
 //
-// A save is built in a work folder (<folder>temp\), emptied before each
-// save, and packed through a temporary archive file that replaces the old
-// save only once it is whole: a failed save leaves the old one as it was.
+// A save is built in a work folder of its own (<folder>temp.XXXXXX\, made
+// exclusively and removed afterwards, also after a failure), so that saves
+// of several processes into one profile never share one, and packed
+// through a temporary archive file that replaces the old save only once it
+// is whole: a failed save leaves the old one as it was.
 #pragma once
 
 #include <string>
@@ -56,6 +58,12 @@ extern bool was_quicksaved;
 // <profiles folder><profile>\GameSaves\ and ...\TempSaves\ (game paths).
 std::string save_folder();
 std::string temp_save_folder();
+
+// Why a save name (without its at-sign) cannot name a save, or empty: a
+// name is a plain file name, not empty, not "." or "..", and without '\',
+// '/', ':' or control characters.  save_game, load_game and DeleteSave refuse such
+// names, and names whose archive would resolve outside the save folder.
+std::string save_name_fault(const std::string& name);
 
 // Saves the running game under the name; the preview picture file (a game
 // path, or empty) is moved into the save.  False when anything failed; the

@@ -265,9 +265,13 @@ class Reader {
       ++line_;
       fail("the file ends early");
     }
-    std::size_t end = text_.find('\n', pos_);
-    std::size_t next = end == std::string_view::npos ? text_.size() : end + 1;
-    if (end == std::string_view::npos) end = text_.size();
+    // Every line the writer makes ends in CR LF: one without its end is cut.
+    const std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) {
+      ++line_;
+      fail("the file ends early");
+    }
+    const std::size_t next = end + 1;
     std::string_view l = text_.substr(pos_, end - pos_);
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
     pos_ = next;
@@ -431,7 +435,7 @@ class Reader {
     bool reg = false;
     for (;;) {
       const std::string_view l = peek();
-      if (at_end()) fail("the file ends inside a thread");
+      if (at_end()) fail("the file ends early, inside a thread");
       if (l == "THREAD" || l == "END_OF_THREADS") break;
       line();
       if (l == "BREAKED") {
@@ -511,13 +515,13 @@ class Reader {
     if (!s.inst_match) {
       s.threads_dropped = true;
       for (;;) {
-        if (at_end()) fail("the file ends before END_OF_THREADS");
+        if (at_end()) fail("the file ends early, before END_OF_THREADS");
         if (line() == "END_OF_THREADS") return;
       }
     }
     s.threads.clear();
     for (;;) {
-      if (at_end()) fail("the file ends before END_OF_THREADS");
+      if (at_end()) fail("the file ends early, before END_OF_THREADS");
       const std::string_view l = line();
       if (l == "END_OF_THREADS") return;
       if (l != "THREAD") fail("'" + std::string(l.substr(0, 40)) + "' where THREAD or END_OF_THREADS belongs");
@@ -575,6 +579,11 @@ class Reader {
         tag_lines(s);
       }
       // Any other line is skipped.
+    }
+    // The tags close every file the writer makes; a file without them is cut.
+    if (!s.tags) {
+      ++line_;
+      fail("the file ends early");
     }
     return s;
   }

@@ -41,6 +41,9 @@
 // the code position against the program, every trigger number against the
 // trigger list, every wait kind and value line.  A damaged file is refused
 // with "<file>: line <n>: <fault>" and the script state stays as it was.
+// Every line must end in its line end and a compiled state must reach the
+// TAGS section's closing line: a file cut anywhere is refused with "the
+// file ends early".
 // A BREAKED line (the mission editor's debugger held that thread) counts
 // only in the mission editor.  Saved threads are restored only when the
 // instruction checksum matches the program's (a file without INST before

@@ -98,6 +98,24 @@ TEST(FsTempFiles, EachWriterGetsItsOwnShortNameBesideTheTarget) {
   fs::remove_all(root);
 }
 
+TEST(FsTempFiles, EachCallGetsAFolderOfItsOwn) {
+  const fs::path root = fresh_folder("dirs");
+  std::set<std::string> made;
+  for (int i = 0; i < 20; ++i) {
+    std::string dir;
+    ASSERT_TRUE(platform::make_unique_dir((root / "temp.").string(), dir)) << std::strerror(errno);
+    EXPECT_TRUE(fs::is_directory(dir)) << dir;
+    EXPECT_EQ(fs::path(dir).parent_path(), root);
+    EXPECT_EQ(fs::path(dir).filename().string().rfind("temp.", 0), 0u) << dir;
+    made.insert(dir);
+  }
+  EXPECT_EQ(made.size(), 20u);
+  std::string dir;
+  EXPECT_FALSE(platform::make_unique_dir((root / "missing" / "temp.").string(), dir));
+  EXPECT_EQ(errno, ENOENT);
+  fs::remove_all(root);
+}
+
 TEST(FsTempFiles, OnlyTheWritersNamesAreTemporary) {
   struct Case {
     const char* leaf;

@@ -13,10 +13,14 @@
 #include "ai/umcdata.h"
 #include "foundation/exception.h"
 #include "foundation/pak.h"
+#include "foundation/text.h"
 #include "saves/tests/savefixture.h"
 #include "saves/ucampaignsave.h"
 #include "saves/uloadmission.h"
+#include "saves/umapstream.h"
 #include "script/velmlex.h"
+#include "script/velmsave.h"
+#include "script/velmtags.h"
 #include "simulation/ucrc.h"
 #include "simulation/udebrief.h"
 #include "simulation/ugame.h"
@@ -85,7 +89,8 @@ TEST(SavedGame, ArchiveHoldsTheListedFiles) {
             "  VELM velm.txt\r\n"
             "  DIALOGS dialogs.bin\r\n"
             "END_OF_SAVE\r\n");
-  EXPECT_FALSE(fs::exists(s.folders.saves() / "temp")) << "the work folder stays behind";
+  for (const fs::directory_entry& e : fs::directory_iterator(s.folders.saves()))
+    EXPECT_FALSE(e.is_directory()) << e.path() << ": the work folder stays behind";
 }
 
 // The description's lines for the states a save carries.
@@ -326,17 +331,28 @@ TEST(SavedGameChild, PlaysOnFromTheSave) {
   for (std::uint32_t v : game.sums()) f << v << '\n';
 }
 
-std::vector<std::uint32_t> run_child(const std::string& arg) {
-  const std::string out = arg.substr(arg.rfind(' ') + 1);
+// This test program started again as a child running the one test
+// `filter`, with `arg` in the environment variable `env`.
+pid_t start_child(const char* env, const std::string& arg, const char* filter) {
+  const std::string filter_arg = std::string("--gtest_filter=") + filter;
   const pid_t pid = fork();
   if (pid == 0) {
-    setenv(kChildEnv, arg.c_str(), 1);
-    execl("/proc/self/exe", "saves_tests", "--gtest_filter=SavedGameChild.PlaysOnFromTheSave", nullptr);
+    setenv(env, arg.c_str(), 1);
+    execl("/proc/self/exe", "saves_tests", filter_arg.c_str(), nullptr);
     _exit(127);
   }
+  return pid;
+}
+
+bool child_succeeded(pid_t pid) {
   int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::uint32_t> run_child(const std::string& arg) {
+  const std::string out = arg.substr(arg.rfind(' ') + 1);
+  const pid_t pid = start_child(kChildEnv, arg, "SavedGameChild.PlaysOnFromTheSave");
+  EXPECT_TRUE(child_succeeded(pid)) << "the child failed";
   std::vector<std::uint32_t> sums;
   std::ifstream f(out);
   for (std::uint32_t v; f >> v;) sums.push_back(v);
@@ -449,6 +465,244 @@ TEST(SavedGame, KeepsTheAttitudesOfSideZero) {
   EXPECT_EQ(world::attitudes[0][1], world::attitude_enemy);
   EXPECT_EQ(world::attitudes[0][2], world::attitude_friend);
   for (std::int32_t side = 0; side <= 8; ++side) EXPECT_EQ(ai::regenemies[side], nullptr) << side;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Damaged and cut saves ---------------------------------------------------------------
+
+// The demo mission of the game's data, saved part way: its script state
+// cut at every byte is refused, naming the file, and leaves the script as
+// it was; through the whole load, a cut script state and an empty map
+// stream are refused and the whole save loads.
+TEST(SavedGame, RefusesACutScriptStateAndAnEmptyMapStream) {
+  const fs::path data5 = fs::path(zarn_testing::scenario_data_archive()).parent_path() / "data5";
+  ASSERT_TRUE(fs::is_regular_file(data5.string() + ".kqp")) << "data5.kqp was not built";
+  SaveFolders folders;
+  zarn_testing::Scenario game({.width = 20, .height = 20, .seed = 3, .archives = {foundation::PakGamePath(data5.string())}});
+  world::RealProfile = u"Tester";
+  zarn_testing::RecordingView view;
+  simulation::CloseGame();
+  simulation::LoadGame("Demo");
+  game.run(150);
+  ASSERT_GT(script::GetTag(3), 0) << "the demo's counting trigger never ran";
+  ASSERT_TRUE(saves::save_game("demo", ""));
+  const std::map<std::string, std::string> entries = archive_entries(folders.saves() / "demo.kqp");
+  const std::string velm = entries.at("velm.txt");
+  ASSERT_NE(velm.find("\r\nTAGS\r\n1\r\n1\r\n"), std::string::npos) << "the demo's tags were not saved";
+
+  const std::string state = script::VELM_state_text();
+  std::size_t refused = 0;
+  for (std::size_t cut = 0; cut < velm.size(); ++cut) {
+    std::string error;
+    try {
+      script::VELM_load_state_text("demo\\velm.txt", std::string_view(velm).substr(0, cut));
+    } catch (const foundation::Exception& e) {
+      error = e.what();
+    }
+    const bool ok = error.rfind("demo\\velm.txt: line ", 0) == 0 && error.find("the file ends early") != std::string::npos;
+    refused += ok;
+    EXPECT_TRUE(ok) << "cut at " << cut << " of " << velm.size() << ": " << (error.empty() ? "loaded" : error);
+    if (!ok) break;
+  }
+  EXPECT_EQ(refused, velm.size());
+  EXPECT_EQ(script::VELM_state_text(), state) << "a refused file changed the script state";
+
+  // The save unpacked, with one file damaged.
+  const std::int32_t crc = simulation::DebugCRC();
+  struct Case {
+    const char* file;
+    std::size_t keep;  // bytes kept of the file
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"velm.txt", 86, "GameSaves\\cut\\velm.txt: line "},
+      {"map.bin2", 0, "GameSaves\\cut\\map.bin2: the file ends before its end marker"},
+      {"map.bin2", entries.at("map.bin2").size() - 1, "GameSaves\\cut\\map.bin2: the file ends before its end marker"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folders.saves() / "cut");
+    for (const auto& [name, bytes] : entries)
+      zarn_testing::write_file(folders.saves() / "cut" / name, name == c.file ? bytes.substr(0, c.keep) : bytes);
+    std::string error;
+    try {
+      simulation::CloseGame();
+      saves::load_game("cut", false);
+    } catch (const foundation::Exception& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.fault), std::string::npos) << c.file << " cut at " << c.keep << ": " << error;
+  }
+  fs::remove_all(folders.saves() / "cut");
+  for (const auto& [name, bytes] : entries) zarn_testing::write_file(folders.saves() / "cut" / name, bytes);
+  simulation::CloseGame();
+  simulation::LoadSavedGame("cut");
+  EXPECT_EQ(simulation::DebugCRC(), crc);
+  EXPECT_EQ(script::VELM_state_text(), velm);
+}
+
+// ---- Save names ----------------------------------------------------------------------------
+
+// A name that is no plain file name is refused by saving, loading and
+// deleting, and nothing outside the save folder changes.
+TEST(SavedGame, RefusesNamesThatAreNoPlainFileName) {
+  SavedScene s("walk", 5);
+  const fs::path victim = s.folders.root() / "profiles" / "victim.kqp";
+  zarn_testing::write_file(victim, "keep");
+  ASSERT_TRUE(saves::save_game("kept", ""));
+  struct Case {
+    std::string name;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"", "is empty"},
+      {"@", "is empty"},
+      {"..\\..\\..\\victim", "holds a path separator"},
+      {"../../victim", "holds a path separator"},
+      {"@..\\..\\victim", "holds a path separator"},
+      {"a/b", "holds a path separator"},
+      {"..", "is \"..\""},
+      {".", "is \".\""},
+      {"c:victim", "holds a colon"},
+      {std::string("line\nbreak"), "holds a control character"},
+      {std::string("tab\tname"), "holds a control character"},
+      {std::string("del\x7F"), "holds a control character"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(saves::save_game(c.name, "")) << c.name;
+    std::string error;
+    try {
+      saves::load_game(c.name);
+    } catch (const foundation::Exception& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find("Save name \""), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << c.name << ": " << error;
+    if (c.name != "@") {  // DeleteSave knows no at-sign: "@" is a plain name there
+      EXPECT_THROW(saves::DeleteSave(c.name), foundation::Exception) << c.name;
+    }
+  }
+  EXPECT_EQ(zarn_testing::read_file(victim), "keep");
+  EXPECT_FALSE(fs::exists(s.folders.saves() / ".kqp"));
+  EXPECT_TRUE(fs::is_regular_file(s.folders.saves() / "kept.kqp")) << "a refused delete removed saves";
+
+  // The archive reached through a link in the save folder lies outside it.
+  fs::create_symlink(victim, s.folders.saves() / "link.kqp");
+  EXPECT_FALSE(saves::save_game("link", ""));
+  EXPECT_EQ(zarn_testing::read_file(victim), "keep");
+  EXPECT_THROW(saves::load_game("link"), foundation::Exception);
+
+  // Dots and blanks inside a name are a name like any other.
+  for (const char* name : {"Almost there...", "Am01 slot 2", "x..y"}) {
+    EXPECT_TRUE(saves::save_game(name, "")) << name;
+    EXPECT_TRUE(fs::is_regular_file(s.folders.saves() / (std::string(name) + ".kqp"))) << name;
+  }
+}
+
+// ---- The campaign of a campaign save -------------------------------------------------------
+
+// missions.dat text as UTF-16LE with its byte-order mark.
+std::string utf16_file(const std::string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : foundation::cp1252_to_utf16(text)) {
+    bytes.push_back(char(c & 0xFF));
+    bytes.push_back(char(c >> 8));
+  }
+  return bytes;
+}
+
+// A program just started names the campaign "Am" without having read it:
+// loading a save of that campaign reads it.
+TEST(SavedGame, LoadingReadsTheCampaignNotReadYet) {
+  SavedScene s("walk", 5);
+  s.folders.put("Campaigns/Am/missions.dat",
+                utf16_file("CAMPAIGN Frontier\r\nMISSION 1 MAP 01 NEXT 2\r\nMISSION 2 MAP 02\r\nEND_OF_CAMPAIGN\r\n"));
+  s.folders.link_data();
+  saves::read_campaign("Am");
+  ASSERT_EQ(saves::campaign.name, "Frontier");
+  saves::current_camp_save = saves::savetree;
+  ASSERT_TRUE(saves::save_game("slot", ""));
+
+  saves::Close_save_tree(saves::savetree);
+  saves::clear_campaign_position();
+  saves::campaign = saves::tcampaign{};
+  world::akt_camp = "Am";
+  simulation::CloseGame();
+  simulation::LoadSavedGame("slot");
+  EXPECT_EQ(saves::campaign.name, "Frontier");
+  EXPECT_EQ(saves::campaign.missions[1].map, "01");
+  ASSERT_NE(saves::savetree, nullptr);
+  EXPECT_EQ(saves::current_camp_save, saves::savetree);
+  saves::Close_save_tree(saves::savetree);
+  saves::clear_campaign_position();
+  saves::campaign = saves::tcampaign{};
+}
+
+// ---- Two processes saving into one profile -------------------------------------------------
+
+constexpr const char* kRaceEnv = "ZARN_SAVE_RACE_CHILD";
+constexpr std::int32_t kRaceRounds = 100;
+
+// One process's half: its own game saved again and again into its own
+// slot and into the slot both share, while the other process does the
+// same; after each save its own slot holds this game's map stream.  The
+// last checksum and tick go to a file.
+TEST(SavedGameChild, SavesBesideAnotherProcess) {
+  const char* env = std::getenv(kRaceEnv);
+  if (env == nullptr) GTEST_SKIP() << "run by TwoProcessesSavingIntoOneProfileKeepTheirOwnGames";
+  std::istringstream in(env);
+  std::int32_t k = 0;
+  std::string root;
+  in >> k >> root;
+  SavedScene s("battle", 10 * k);
+  foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath(root + "/profiles"));
+  const fs::path saves = fs::path(root) / "profiles" / "Tester" / "GameSaves";
+  // Both start saving together.
+  zarn_testing::write_file(fs::path(root) / ("ready" + std::to_string(k)), "");
+  for (int i = 0; i < 6000 && !fs::exists(fs::path(root) / ("ready" + std::to_string(3 - k))); ++i) usleep(1000);
+  const std::string own = "slot" + std::to_string(k);
+  for (std::int32_t round = 0; round < kRaceRounds; ++round) {
+    s.game.run(k + 1);
+    const std::string map = saves::save_map_bytes("map.bin2").stream;
+    ASSERT_TRUE(saves::save_game(own, "")) << "round " << round;
+    ASSERT_EQ(archive_entries(saves / (own + ".kqp")).at("map.bin2"), map)
+        << "round " << round << ": the save holds another game";
+    ASSERT_TRUE(saves::save_game("shared", "")) << "round " << round;
+  }
+  std::ofstream(fs::path(root) / ("game" + std::to_string(k))) << simulation::DebugCRC() << ' ' << simulation::tick;
+}
+
+// Two processes saving into one profile at once: each slot loads and holds
+// its own process's last game, the shared slot one of the two, and no work
+// folder stays behind.
+TEST(SavedGameConcurrency, TwoProcessesSavingIntoOneProfileKeepTheirOwnGames) {
+  SavedScene s("battle");
+  const std::string root = s.folders.root().string();
+  const pid_t first = start_child(kRaceEnv, "1 " + root, "SavedGameChild.SavesBesideAnotherProcess");
+  const pid_t second = start_child(kRaceEnv, "2 " + root, "SavedGameChild.SavesBesideAnotherProcess");
+  EXPECT_TRUE(child_succeeded(first)) << "the first process failed";
+  EXPECT_TRUE(child_succeeded(second)) << "the second process failed";
+  std::map<std::string, std::pair<std::int32_t, std::int32_t>> games;  // slot: checksum, tick
+  for (int k : {1, 2}) {
+    std::ifstream f(s.folders.root() / ("game" + std::to_string(k)));
+    std::int32_t crc = 0, tick = 0;
+    ASSERT_TRUE(f >> crc >> tick) << "process " << k << " wrote no game";
+    games["slot" + std::to_string(k)] = {crc, tick};
+  }
+  ASSERT_NE(games["slot1"], games["slot2"]);
+  for (const auto& [slot, game] : games) {
+    simulation::CloseGame();
+    simulation::LoadSavedGame(slot);
+    EXPECT_EQ(std::make_pair(simulation::DebugCRC(), simulation::tick), game) << slot;
+  }
+  simulation::CloseGame();
+  simulation::LoadSavedGame("shared");
+  const auto shared = std::make_pair(simulation::DebugCRC(), simulation::tick);
+  EXPECT_TRUE(shared == games["slot1"] || shared == games["slot2"]) << "the shared slot holds neither game";
+  for (const fs::directory_entry& e : fs::directory_iterator(s.folders.saves()))
+    EXPECT_FALSE(e.is_directory()) << e.path() << " stays behind";
 }
 
 }  // namespace

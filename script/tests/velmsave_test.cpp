@@ -99,9 +99,9 @@ TEST_F(VelmState, WritesEachValueKindAsItsLines) {
   for (tvalue* v : {&list, &big, &broken}) finalize_var(*v);
 }
 
-// Everything written, the machine made anew, read back: the second text is
-// the first, and the values, threads and tags are what they were.
-TEST_F(VelmState, ReadsBackWhatItWrote) {
+// Values of every kind, disabled triggers, tags, and three threads with
+// their stacks and waits, one of them the exclusive one.
+void fill_state() {
   set_int(globvars[0], 42);
   set_string(globvars[1], strtomystr("line one\r\nline two"));
   set_real(expvars[0], 0.1 + 0.2);
@@ -140,6 +140,12 @@ TEST_F(VelmState, ReadsBackWhatItWrote) {
   tmythread* w = start_thread(nullptr);
   w->waiting = {wait_mc, 0, 17};
   exclusive_thread = u;
+}
+
+// Everything written, the machine made anew, read back: the second text is
+// the first, and the values, threads and tags are what they were.
+TEST_F(VelmState, ReadsBackWhatItWrote) {
+  fill_state();
 
   const std::string saved = VELM_state_text();
   EXPECT_NE(saved.find("CSTACK\r\n 40 0 1\r\nASYNC\r\n"), std::string::npos);
@@ -172,7 +178,8 @@ TEST_F(VelmState, ReadsBackWhatItWrote) {
 TEST_F(VelmState, MatchesVariablesByNameInAnyOrder) {
   const std::string file =
       "LOCAL\r\n1\r\n$MISSION:MINE\r\ni5\r\n"
-      "GLOBAL\r\n3\r\nname\r\n\"x\r\nOld\r\ni1\r\ncount\r\ni2\r\n";
+      "GLOBAL\r\n3\r\nname\r\n\"x\r\nOld\r\ni1\r\ncount\r\ni2\r\n"
+      "TAGS\r\n0\r\n";
   set_int(expvars[0], 8);
   VELM_load_state_text("velm.txt", file);
   EXPECT_EQ(to_int(globvars[0]), 2);
@@ -216,7 +223,7 @@ TEST_F(VelmState, ANotCompiledSaveStopsTheScript) {
 // A trigger line of another length enables every trigger.
 TEST_F(VelmState, ATriggerLineOfAnotherLengthEnablesAll) {
   triggers->enabled = triggers->next->enabled = false;
-  VELM_load_state_text("velm.txt", "TRIGGERS\r\n-\r\n");
+  VELM_load_state_text("velm.txt", "TRIGGERS\r\n-\r\nTAGS\r\n0\r\n");
   EXPECT_TRUE(triggers->enabled);
   EXPECT_TRUE(triggers->next->enabled);
 }
@@ -289,6 +296,30 @@ TEST_F(VelmState, RefusesDamagedFiles) {
     EXPECT_EQ(threads->next, nullptr) << c.fault;
     EXPECT_EQ(to_int(globvars[0]), 1) << c.fault;
   }
+}
+
+// A file cut at any byte is refused, naming the file and the line, before
+// anything changes; whole, it loads.
+TEST_F(VelmState, RefusesTheFileCutAnywhere) {
+  fill_state();
+  const std::string saved = VELM_state_text();
+  install(image());
+  const std::string fresh = VELM_state_text();
+  for (std::size_t cut = 0; cut < saved.size(); ++cut) {
+    std::string error;
+    try {
+      VELM_load_state_text("save\\velm.txt", std::string_view(saved).substr(0, cut));
+    } catch (const foundation::Exception& e) {
+      error = e.what();
+    }
+    const bool refused = error.rfind("save\\velm.txt: line ", 0) == 0 && error.find("the file ends early") != std::string::npos;
+    EXPECT_TRUE(refused) << "cut at " << cut << " of " << saved.size() << ": " << (error.empty() ? "loaded" : error);
+    if (!refused) break;
+  }
+  EXPECT_EQ(VELM_state_text(), fresh) << "a refused file changed the script state";
+  VELM_load_state_text("save\\velm.txt", saved);
+  startingblock->enabled = true;  // as written
+  EXPECT_EQ(VELM_state_text(), saved);
 }
 
 // A thread waiting inside a function that was called with the address of
