@@ -69,6 +69,14 @@ std::map<std::string, std::string> archive_entries(const fs::path& kqp) {
 
 std::string description_of(const fs::path& kqp) { return archive_entries(kqp)["description.txt"]; }
 
+// The folders inside a folder (work folders left behind).
+std::vector<fs::path> folders_in(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    if (e.is_directory()) out.push_back(e.path());
+  return out;
+}
+
 std::int32_t units_now() {
   std::int32_t n = 0;
   for (std::int32_t i = 1; i <= world::njednotek; ++i) n += world::jednotky[i] != nullptr;
@@ -89,8 +97,7 @@ TEST(SavedGame, ArchiveHoldsTheListedFiles) {
             "  VELM velm.txt\r\n"
             "  DIALOGS dialogs.bin\r\n"
             "END_OF_SAVE\r\n");
-  for (const fs::directory_entry& e : fs::directory_iterator(s.folders.saves()))
-    EXPECT_FALSE(e.is_directory()) << e.path() << ": the work folder stays behind";
+  EXPECT_EQ(folders_in(s.folders.saves()), std::vector<fs::path>{}) << "the work folder stays behind";
 }
 
 // The description's lines for the states a save carries.
@@ -271,6 +278,7 @@ TEST(SavedGame, FailedSaveKeepsTheOldOne) {
     EXPECT_FALSE(saves::save_game("slot", ""));
   }
   EXPECT_EQ(zarn_testing::read_file(s.folders.saves() / "slot.kqp"), old);
+  EXPECT_EQ(folders_in(s.folders.saves()), std::vector<fs::path>{}) << "a failed save left its work folder";
   zarn_testing::write_file(s.folders.root() / "shot.tga", "picture");
   ASSERT_TRUE(saves::save_game("slot", foundation::PakGamePath((s.folders.root() / "shot.tga").string())));
   EXPECT_FALSE(fs::exists(s.folders.root() / "shot.tga"));
@@ -701,8 +709,7 @@ TEST(SavedGameConcurrency, TwoProcessesSavingIntoOneProfileKeepTheirOwnGames) {
   simulation::LoadSavedGame("shared");
   const auto shared = std::make_pair(simulation::DebugCRC(), simulation::tick);
   EXPECT_TRUE(shared == games["slot1"] || shared == games["slot2"]) << "the shared slot holds neither game";
-  for (const fs::directory_entry& e : fs::directory_iterator(s.folders.saves()))
-    EXPECT_FALSE(e.is_directory()) << e.path() << " stays behind";
+  EXPECT_EQ(folders_in(s.folders.saves()), std::vector<fs::path>{}) << "a work folder stays behind";
 }
 
 }  // namespace
