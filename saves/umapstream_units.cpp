@@ -491,6 +491,10 @@ TKQUnit* create_from(Definition& d) {
       if (h != nullptr) {
         h->placed = placed;
         h->Voice = d.h.Voice;
+        // A skill at 10 gains points still; the creation would cut them
+        // back to the level's threshold.
+        if (d.h.setexp)
+          for (int i = 1; i <= 4; ++i) h->experiences[i] = d.h.nzad[i];
       }
       return h;
     }
