@@ -579,6 +579,7 @@ void read_sections() {
 // What load_map does after the last section.
 void rebuild_world() {
   finish_ref();
+  check_containers();
   finish_serving();
   finish_numbered_groups();
   if (ktery_hrac != 0) ktery_fog = std::uint8_t(side_fog[ktery_hrac]);
