@@ -163,6 +163,8 @@ std::vector<std::string> check(const Kind& kind) {
     const std::size_t same = first_difference(straight, sums, std::size_t(p));
     const EndState end = end_state();
     const EndState& want = ends[p];
+    // With ZARN_SAVE_DIFF naming a folder, the two streams of a point that
+    // parted are written there to compare.
     if (std::getenv("ZARN_SAVE_DIFF") != nullptr && end.map.stream != want.map.stream) {
       std::ofstream(std::string(std::getenv("ZARN_SAVE_DIFF")) + "/" + kind.name + "_" + std::to_string(p) + "_straight.txt") << want.map.stream;
       std::ofstream(std::string(std::getenv("ZARN_SAVE_DIFF")) + "/" + kind.name + "_" + std::to_string(p) + "_loaded.txt") << end.map.stream;
