@@ -7,6 +7,7 @@
 #include "foundation/text.h"
 #include "foundation/ubinfiles.h"
 #include "foundation/urandom.h"
+#include "saves/umapextra.h"
 #include "saves/umaplooks.h"
 #include "saves/umapstream_internal.h"
 #include "saves/unodesfile.h"
@@ -192,11 +193,9 @@ void save_main_definitions() {
     wrcln(kw::END_OF_ANIMGROUND);
   }
   if (L.mouse_texts) wrcln(kw::MOUSE_TEXTS);
-  if (!L.map_gbi.empty()) {
-    wrc(kw::MAP_GBI);
-    wrs(L.map_gbi);
-    ln();
-  }
+  wrc(kw::MAP_GBI);
+  wrs(L.map_gbi);
+  ln();
   wrc(kw::MUCHY_RECT);
   for (std::int32_t v : L.flies) wri(L.flies_on ? v : 0);
   ln();
@@ -524,8 +523,6 @@ void write_sections(const std::string& folder, std::string* nodes_out) {
   save_macros();
   save_debriefing();
   save_areas();
-  save_contacts();
-  save_side_options();
 }
 
 void read_sections() {
@@ -573,6 +570,7 @@ void read_sections() {
       case kw::USER_INTERFACE: load_user_interface(); break;
       case kw::MC_COMMANDS: load_macros(); break;
       case kw::AREAS: need_map(); load_areas(); break;
+      // Written by earlier versions; now in the companion (saves/umapextra.h).
       case kw::CONTACTS: load_contacts(); break;
       case kw::SIDE_OPTIONS: load_side_options(); break;
       case kw::UNITS: foundation::UnknownKeyword();
@@ -584,6 +582,7 @@ void read_sections() {
 // What load_map does after the last section.
 void rebuild_world() {
   finish_ref();
+  check_containers();
   finish_serving();
   finish_numbered_groups();
   if (ktery_hrac != 0) ktery_fog = std::uint8_t(side_fog[ktery_hrac]);
@@ -662,6 +661,7 @@ MapBytes save_map_bytes(const std::string& name) {
   foundation::closewr();
   out.stream = foundation::stream_output();
   foundation::SaveLoadUtils.bin = was_bin;
+  out.extra = map_extra_text();
   return out;
 }
 
@@ -692,6 +692,7 @@ void load_map_bytes(const std::string& name, const MapBytes& bytes) {
       rebuild_world();
       foundation::closerd();
     });
+    if (!bytes.extra.empty()) load_map_extra_text(kMapExtraName, bytes.extra);
   } catch (...) {
     memory_nodes = nullptr;
     foundation::SaveLoadUtils.bin = was_bin;

@@ -17,8 +17,7 @@
 //   15 NEW_UNITS          one UNIT record per unit (umapstream_units.cpp)
 //   16 COLDMEAT  17 FOGOBJ  18 MISSILES  19 EXPLOSIONS  20 CRATERS_NEW
 //   21 LAPSER_EFECTS  22 LASER_EFECTS  23 USER_INTERFACE  24 MC_COMMANDS
-//   25 DEBRIEFING  26 AREAS  27 CONTACTS (battle contact, below)
-//   28 SIDE_OPTIONS (the side switches, below)
+//   25 DEBRIEFING  26 AREAS
 //
 // The effects in flight (18..22), the wind and the numbered groups are
 // what the view's stores hand out and take back (world/uview.h).
@@ -42,16 +41,14 @@
 // fault ("<file>: <fault>").  Nothing of a load is rolled back: the caller
 // starts a fresh mission after a failed load.
 //
-// Battle contact ("CONTACTS" ... "END_OF_CONTACTS", keywords 246/247):
-// per pair of sides a < b with a contact tick or a battle, "SIDE" a, b,
-// contact tick, the two intensities and the battle flag.  Streams of older
-// maps have none and start with no contact.
-//
-// Side switches ("SIDE_OPTIONS" ... "END_OF_SIDE_OPTIONS", keywords
-// 248/249): per side 0..8, "SIDE" side and four flags, the hold/free mode
-// and the run-away modes for the wounded, the non-combat classes and the
-// vehicles (world::HoldFreeMode ...).  A stream without it leaves the
-// switches as they are.
+// The stream uses keywords 1..245 only.  What a running game holds beyond
+// it (battle contact, the side switches, kept targets, sight counts) goes
+// into the companion of a saved game (saves/umapextra.h).  The reader
+// still takes the two sections that earlier versions wrote with keywords
+// 246..249: "CONTACTS" ... "END_OF_CONTACTS" (per pair of sides a < b,
+// "SIDE" a, b, contact tick, the two intensities and the battle flag) and
+// "SIDE_OPTIONS" ... "END_OF_SIDE_OPTIONS" (per side, "SIDE" side and the
+// four switches as flags).
 #pragma once
 
 #include <string>
@@ -72,6 +69,7 @@ void load_map(const std::string& folder, const std::string& name);
 struct MapBytes {
   std::string stream;
   std::string nodes;  // the nodes.bin beside it
+  std::string extra;  // the companion (saves/umapextra.h); empty for none
 };
 MapBytes save_map_bytes(const std::string& name);
 void load_map_bytes(const std::string& name, const MapBytes& bytes);

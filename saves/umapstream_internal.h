@@ -100,6 +100,11 @@ inline void kv(int k, std::initializer_list<std::int32_t> values) {
 
 void save_units_new();
 void load_units_new();
+// After the references are resolved: every driver and occupant is inside
+// the unit that holds it, and every person inside is held by his
+// container, else the load is refused naming the units.  Occupants that
+// could not be made again leave their lists.
+void check_containers();
 void save_fogobj();
 void load_fogobj();
 // One fogged copy of a building: "FOG_BUILDING" ... "END_OF_FOG_BUILDING"

@@ -6,7 +6,10 @@
 // drops the unit: its state is read into a scratch unit and thrown away.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/exception.h"
 #include "saves/umapstream_internal.h"
@@ -491,6 +494,10 @@ TKQUnit* create_from(Definition& d) {
       if (h != nullptr) {
         h->placed = placed;
         h->Voice = d.h.Voice;
+        // A skill at 10 gains points still; the creation would cut them
+        // back to the level's threshold.
+        if (d.h.setexp)
+          for (int i = 1; i <= 4; ++i) h->experiences[i] = d.h.nzad[i];
       }
       return h;
     }
@@ -1163,6 +1170,112 @@ void load_units_new() {
     load_unit(n, unit_kind);
   }
   place_second_hexes();
+}
+
+}  // namespace saves
+
+namespace saves {
+
+namespace {
+
+std::string unit_name(const TKQUnit* u) {
+  const char* kind = as_human(u) ? "person " : as_vehicle(u) ? "vehicle " : as_building(u) ? "building " : "unit ";
+  return kind + std::to_string(u->cislo);
+}
+
+bool lists(const parray<TKQUnit*, 1, 16>& list, std::uint8_t n, const TKQUnit* u) {
+  for (std::int32_t i = 1; i <= n; ++i)
+    if (list[i] == u) return true;
+  return false;
+}
+
+// Who holds whom, checked once the references are resolved.  Every link
+// found wrong is noted and cut, so that the world closes safely after the
+// refusal.
+class Containers {
+ public:
+  void check_vehicle(TKQVehicle& v) {
+    if (v.driver != nullptr) {
+      const TKQHuman* d = as_human(v.driver);
+      if (d == nullptr || d->jeuvnitr != &v) {
+        fault(unit_name(&v) + " has the driver " + unit_name(v.driver) + ", who is not inside it");
+        v.driver = nullptr;
+      } else if (!hold(v.driver, v)) {
+        v.driver = nullptr;
+      }
+    }
+    keep(v, v.uvnitr, v.nuvnitr, [&](const TKQUnit* o) {
+      const TKQHuman* h = as_human(o);
+      if (h != nullptr && h->jeuvnitr == &v) return true;
+      fault(unit_name(&v) + " lists " + unit_name(o) + ", who is not inside it");
+      return false;
+    });
+  }
+  void check_building(TKQBuilding& b) {
+    keep(b, b.uvnitr, b.nuvnitr, [&](const TKQUnit* o) {
+      const TKQHuman* h = as_human(o);
+      // A vehicle in a building waits off the map.
+      if (h != nullptr ? h->jeuvnitr == &b : as_vehicle(o) != nullptr && !o->placed) return true;
+      fault(unit_name(&b) + " lists " + unit_name(o) + ", which it does not hold");
+      return false;
+    });
+  }
+  void check_person(TKQHuman& h) {
+    const TKQUnit* c = h.jeuvnitr;
+    if (c == nullptr) return;
+    const TKQVehicle* v = as_vehicle(c);
+    const TKQBuilding* b = as_building(c);
+    const bool held = v != nullptr   ? v->driver == &h || lists(v->uvnitr, v->nuvnitr, &h)
+                      : b != nullptr ? b->zednik == &h || lists(b->uvnitr, b->nuvnitr, &h)
+                                     : false;
+    if (held) return;
+    fault(unit_name(&h) + " is inside " + unit_name(c) + ", which does not hold him");
+    h.jeuvnitr = nullptr;
+  }
+  void raise_if_any() const {
+    if (faults_.empty()) return;
+    std::string text = "units disagree about who is inside what: " + faults_[0];
+    for (std::size_t i = 1; i < faults_.size() && i < 4; ++i) text += "; " + faults_[i];
+    if (faults_.size() > 4) text += " (and " + std::to_string(faults_.size() - 4) + " more)";
+    bad(text);
+  }
+
+ private:
+  void fault(std::string text) { faults_.push_back(std::move(text)); }
+  // Whether `by` is the unit's only container so far.
+  bool hold(const TKQUnit* u, const TKQUnit& by) {
+    const auto [at, fresh] = holder_.emplace(u, &by);
+    if (fresh || at->second == &by) return true;
+    fault(unit_name(u) + " is held by both " + unit_name(at->second) + " and " + unit_name(&by));
+    return false;
+  }
+  // The list without the units that could not be made again (silently)
+  // and without those it cannot hold.
+  template <class Ok>
+  void keep(const TKQUnit& by, parray<TKQUnit*, 1, 16>& list, std::uint8_t& n, Ok&& ok) {
+    std::uint8_t kept = 0;
+    for (std::int32_t i = 1; i <= std::min<std::int32_t>(n, 16); ++i)
+      if (TKQUnit* o = list[i]; o != nullptr && ok(o) && hold(o, by)) list[++kept] = o;
+    for (std::int32_t i = kept + 1; i <= 16; ++i) list[i] = nullptr;
+    n = kept;
+  }
+
+  std::vector<std::string> faults_;
+  std::map<const TKQUnit*, const TKQUnit*> holder_;
+};
+
+}  // namespace
+
+void check_containers() {
+  Containers c;
+  const std::int32_t last = std::min(njednotek, maxjednotek);
+  for (std::int32_t n = 1; n <= last; ++n) {
+    if (TKQVehicle* v = as_vehicle(jednotky[n])) c.check_vehicle(*v);
+    if (TKQBuilding* b = as_building(jednotky[n])) c.check_building(*b);
+  }
+  for (std::int32_t n = 1; n <= last; ++n)
+    if (TKQHuman* h = as_human(jednotky[n])) c.check_person(*h);
+  c.raise_if_any();
 }
 
 }  // namespace saves

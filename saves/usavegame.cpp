@@ -20,6 +20,7 @@
 #include "platform/fs.h"
 #include "saves/ucampaignsave.h"
 #include "saves/uloadmission.h"
+#include "saves/umapextra.h"
 #include "saves/umapstream.h"
 #include "saves/usavecompanions.h"
 #include "script/velmdatstr.h"
@@ -123,6 +124,7 @@ void write_save(const std::string& work) {
     BinaryStream b;
     save_map(work, "map.bin2");
   }
+  save_map_extra(work + kMapExtraName);
   key_line(f, "VELM", "velm.txt");
   script::VELM_save_state(work + "velm.txt");
   if (simulation::sejvovano) foundation::zapis_slovo(f, "SAVED_AND_LOADED");
@@ -356,6 +358,7 @@ void load_game(const std::string& name, bool from_archive) {
         BinaryStream b(false);
         load_map(path, word);
       }
+      load_map_extra(path + kMapExtraName);
       if (!pngover.empty() && !foundation::equals_nocase(pngover, LastPNGOverride)) {
         LastPNGOverride = pngover;
         view.load_png_override(pngover);

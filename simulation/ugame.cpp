@@ -198,7 +198,8 @@ void InitGame(bool from_save) {
   view.draw_initmap();
   view.draw_repaint();
   view.init_map_sound();
-  if (!from_save) L.start_debriefing_log();
+  // Also after a load: it names the sides the checksum counts.
+  L.start_debriefing_log();
 
   L.clear_global_data(true);
   L.clear_global_data(false);

@@ -202,6 +202,9 @@ Scenario::Scenario(const Setup& setup) {
     simulation::reset_tick_and_context();
     map_create(setup.width, setup.height);
     generate_terrain({setup.map_seed != 0 ? setup.map_seed : setup.seed, setup.relief, setup.obstacles});
+    // Known before the start, as a map stream gives it: the debriefing's
+    // sides (and the checksum's) follow it.
+    ktery_hrac = setup.player;
     simulation::InitGame();
   } catch (...) {
     simulation::game_links.CloseVELM();
@@ -209,7 +212,6 @@ Scenario::Scenario(const Setup& setup) {
     foundation::GamePak = std::move(previous_pak_);
     throw;
   }
-  ktery_hrac = setup.player;
 }
 
 Scenario::~Scenario() {

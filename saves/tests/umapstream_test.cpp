@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/exception.h"
+#include "saves/umaplooks.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikroai_idle.h"
@@ -676,6 +677,73 @@ TEST(MapStream, CarriesFoggedCopiesOfBuildingsAndCrates) {
     const std::string error = load_error("map.txt", *bytes);
     EXPECT_NE(error.find(fault), std::string::npos) << fault << ": " << error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A base with people in its factory and a crewed vehicle, as text.
+std::string crewed_base_text() {
+  const zarn_testing::Scene& scene = zarn_testing::scene("base");
+  zarn_testing::Scenario game(scene.setup);
+  zarn_testing::stage(scene, game);
+  game.add("human 1 at 44,30 class 1\nvehicle 1 at 44,30 chassis 1 engine 2 control 1 weapon 3\n");
+  game.run(120);
+  return saves::save_map_bytes("map.txt").stream;
+}
+
+// The text with one line replaced; the line must be there.
+std::string with_line(std::string text, const std::string& line, const std::string& by) {
+  const std::size_t at = text.find("\n" + line + "\r\n");
+  EXPECT_NE(at, std::string::npos) << line;
+  if (at != std::string::npos) text.replace(at + 1, line.size(), by);
+  return text;
+}
+
+// Units that disagree about who is inside what are refused, naming the
+// stream and the units; the world left behind closes safely.
+TEST(MapStreamInside, DisagreeingContainersAreRefused) {
+  const std::string text = crewed_base_text();
+  struct Case {
+    const char* what;
+    std::string line, by;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"a driver standing on the map", "      INSIDE 14", "      ANIM_LEGS F",
+       "vehicle 14 has the driver person 13, who is not inside it"},
+      {"a building listing a vehicle on the map", "      IS_INSIDE 3 7 9 8", "      IS_INSIDE 4 7 9 8 12",
+       "building 2 lists vehicle 12, which it does not hold"},
+      {"a person inside a building that does not list him", "      IS_INSIDE 3 7 9 8", "      IS_INSIDE 2 7 9",
+       "person 8 is inside building 2, which does not hold him"},
+      {"a person listed by a second building", "      IS_INSIDE 2 10 11", "      IS_INSIDE 3 10 11 9",
+       "building 3 lists person 9, which it does not hold"},
+  };
+  const zarn_testing::Scene& scene = zarn_testing::scene("base");
+  for (const Case& c : cases) {
+    zarn_testing::Scenario game(scene.setup);
+    fresh_world();
+    MapBytes bytes;
+    bytes.stream = with_line(text, c.line, c.by);
+    const std::string error = load_error("map.txt", bytes);
+    EXPECT_TRUE(error.starts_with("map.txt: units disagree about who is inside what")) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+    simulation::CloseGame();
+  }
+  // The stream as written loads.
+  zarn_testing::Scenario game(scene.setup);
+  fresh_world();
+  EXPECT_EQ(load_error("map.txt", MapBytes{text, "", ""}), "");
+}
+
+// The stream holds only the keywords 1..245; an empty ground-section
+// picture is written too.
+TEST(MapStreamInside, WritesOnlyTheStreamsOwnKeywords) {
+  saves::map_looks.map_gbi.clear();  // an earlier test's map may have left one
+  const std::string text = crewed_base_text();
+  for (const char* word : {"CONTACTS", "SIDE_OPTIONS"}) EXPECT_EQ(text.find(word), std::string::npos) << word;
+  EXPECT_NE(text.find("\n  MAP_GBI \"\"\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST(SavedGame, ArchiveHoldsTheListedFiles) {
   const auto entries = archive_entries(s.folders.saves() / "slot.kqp");
   std::vector<std::string> names;
   for (const auto& [name, bytes] : entries) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"description.txt", "dialogs.bin", "map.bin2", "nodes.bin", "velm.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"description.txt", "dialogs.bin", "map.bin2", "map_extra.txt", "nodes.bin",
+                                             "velm.txt"}));
   EXPECT_EQ(entries.at("description.txt"),
             "SAVE\r\n"
             "  MISSION savetest\r\n"
