@@ -192,10 +192,9 @@ TEST_F(DebugLogTest, UnwritableChannelStaysSilent) {
 }
 
 TEST_F(DebugLogTest, AFullDiskIsToldOnceOnStderr) {
-  fs::create_directories(Debug());
+  Start();
   fs::create_symlink("/dev/full", Channel("Crash.txt"));
   fs::create_symlink("/dev/full", Channel("DX.txt"));
-  Start();
   UseLogsInFinal = true;
   testing::internal::CaptureStderr();
   DebugLog(LOG_CRASH, "a");
