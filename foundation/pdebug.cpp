@@ -1,6 +1,8 @@
 #include "foundation/pdebug.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/shown_text.h"
 #include "platform/sysinfo.h"
 
 namespace foundation {
@@ -31,6 +34,7 @@ struct Channel {
   HandleState state = HandleState::Unopened;
   std::FILE* file = nullptr;
   std::string name;    // host path built at start
+  std::string opened;  // host path of the file written
   std::string buffer;  // pending text
 };
 
@@ -85,9 +89,39 @@ std::string open_name(std::uint8_t id) {
   return g_channels[id].name;
 }
 
-void write_buffer(Channel& c) {
+// The first log that fails in a run is named on stderr; its lines, and
+// those of any log that fails after it, are lost.
+bool g_failure_told = false;
+
+void fail_channel(Channel& c, const std::string& file, int error) {
+  if (!g_failure_told) {
+    g_failure_told = true;
+    std::fprintf(stderr, "Warning: cannot write the log %s (%s); its lines are lost\n",
+                 platform::shown_text(file, 4096).c_str(), std::strerror(error));
+  }
+  if (c.file) std::fclose(c.file);
+  c.file = nullptr;
+  c.buffer.clear();
+  c.state = HandleState::Failed;
+}
+
+// A log another process holds (a second client in the same game folder)
+// is left to it: this process writes "<name>_<process id>.txt" instead.
+std::FILE* open_channel(std::string& file) {
+  std::FILE* f = platform::create_held_file(file);
+  if (f || errno != EWOULDBLOCK) return f;
+  const size_t dot = file.size() >= 4 && equals_nocase(std::string_view(file).substr(file.size() - 4), ".txt")
+                         ? file.size() - 4
+                         : file.size();
+  file = file.substr(0, dot) + "_" + std::to_string(platform::process_id()) + file.substr(dot);
+  return platform::create_held_file(file);
+}
+
+void write_buffer(Channel& c, const std::string& file) {
   if (c.buffer.empty()) return;
-  std::fwrite(c.buffer.data(), 1, c.buffer.size(), c.file);
+  errno = 0;
+  if (std::fwrite(c.buffer.data(), 1, c.buffer.size(), c.file) != c.buffer.size())
+    return fail_channel(c, file, errno ? errno : EIO);
   c.buffer.clear();
 }
 
@@ -111,6 +145,7 @@ void SetKQSGameIDSource(KQSGameIDSource source) { g_kqs_game_id.store(source); }
 void PDebugInit(std::span<const std::string> params) {
   std::lock_guard lock(DLMutex);
   close_channels();
+  g_failure_told = false;
   g_computer_name = platform::computer_name().substr(0, 250);
   LogsEnabled = !HasNoLogsWord(params);
   g_exe_dir = platform::host_path("debug") + "/";
@@ -144,12 +179,13 @@ void DebugLog(std::uint8_t log_id, std::string_view s, bool do_flush) {
     Channel& c = g_channels[log_id];
     if (c.state == HandleState::Failed) return;
     if (c.state == HandleState::Unopened) {
-      std::string name = c.name.empty() ? std::string() : open_name(log_id);
-      c.file = name.empty() ? nullptr : std::fopen(name.c_str(), "wb");
-      if (!c.file) {
+      if (c.name.empty()) {
         c.state = HandleState::Failed;
         return;
       }
+      c.opened = open_name(log_id);
+      c.file = open_channel(c.opened);
+      if (!c.file) return fail_channel(c, c.opened, errno);
       std::setvbuf(c.file, nullptr, _IONBF, 0);  // one write per flush
       c.state = HandleState::Open;
     }
@@ -157,7 +193,7 @@ void DebugLog(std::uint8_t log_id, std::string_view s, bool do_flush) {
     c.buffer.append("\r\n");
     if (log_id == LOG_UsedFiles || log_id == LOG_DX || log_id == LOG_CRASH || c.buffer.size() > kFlushThreshold ||
         do_flush || ForceFlush.load(std::memory_order_relaxed))
-      write_buffer(c);
+      write_buffer(c, c.opened);
   } catch (...) {
   }
 }

@@ -8,6 +8,11 @@
 // when the buffer passes 3900 characters, when the caller asks, or while
 // ForceFlush is raised.  One mutex guards all channels; any thread may write.
 //
+// A process holds the files of its channels: a second process in the same
+// game folder leaves them to the first and writes "<name>_<process id>.txt"
+// instead.  The first channel file of a run that cannot be opened or
+// written (a full disk) is named once on stderr; its lines are dropped.
+//
 // Channels 11 (VELM) and 16 (CRASH) write whenever logging is enabled; the
 // others only with full logging (UseLogsInFinal: the LOG switch or the Log
 // setting).  The word "nologs" on the command line silences all of them.

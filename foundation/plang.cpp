@@ -15,6 +15,7 @@
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -330,11 +331,13 @@ namespace {
 
 // A language code becomes part of folder and file names ("Texts\#<code>\",
 // "Videos.<code>\", "LangBinTxt<code>.txt"): only a plain name is taken, as
-// for mod folders; any other is refused with a warning and dropped.
+// for mod folders, and a short one; any other is refused with a warning and
+// dropped.
 void keep_plain_lang_code(std::string& code, std::string_view source) {
-  if (code.empty() || IsPlainModDir(code)) return;
-  const std::string text = "Language code \"" + code + "\" of " + std::string(source) +
-                           " refused: only a plain language code is accepted";
+  constexpr std::size_t kLongestCode = 32;
+  if (code.empty() || (IsPlainModDir(code) && code.size() <= kLongestCode)) return;
+  const std::string text = "Language code \"" + platform::shown_text(code, kLongestCode) + "\" of " +
+                           std::string(source) + " refused: only a plain language code is accepted";
   DebugLog(LOG_UsedFiles, text);
   DebugWarning(true, text);
   code.clear();

@@ -66,7 +66,7 @@ void ProcessTgaImage(std::span<const std::uint8_t> Source, std::span<std::uint8_
   const std::int32_t n = h.Width;
   for (std::size_t j = 0; j < lines; ++j) {
     std::uint8_t* line = Dest.data() + j * std::size_t(DestPitch);
-    std::memset(line, 0, std::size_t(DestPitch));
+    if (DestPitch > 0) std::memset(line, 0, std::size_t(DestPitch));  // a width of 0 may give no buffer
     const std::size_t src_line = lines - 1 - j;
     switch (h.Bits) {
       case 8: {
@@ -78,7 +78,7 @@ void ProcessTgaImage(std::span<const std::uint8_t> Source, std::span<std::uint8_
       case 16: {
         const std::uint8_t* src = pixels + src_line * w * 2;
         if (PixForm565) Convert15To16(src, line, n * 2);
-        else std::memcpy(line, src, w * 2);
+        else if (w > 0) std::memcpy(line, src, w * 2);
         break;
       }
       case 24: {

@@ -379,9 +379,27 @@ std::string cti_slovo(tsoubor& f) {
   return w;
 }
 
-int32_t cti_integer(tsoubor& f) { return text_to_integer(cti_slovo(f)); }
+namespace {
 
-double cti_real(tsoubor& f) { return text_to_real(cti_slovo(f)); }
+// The next word converted by `convert`; a word it refuses is named with the
+// file and the line it stands on.
+template <class Convert>
+auto convert_word(tsoubor& f, Convert convert) {
+  while (f.znak == ' ') cti_znak(f, true);
+  const int32_t line = f.line;
+  const std::string word = cti_slovo(f);
+  try {
+    return convert(word);
+  } catch (const Exception& e) {
+    throw Exception(f.txt.name + " line " + std::to_string(line) + ": " + e.message());
+  }
+}
+
+}  // namespace
+
+int32_t cti_integer(tsoubor& f) { return convert_word(f, text_to_integer); }
+
+double cti_real(tsoubor& f) { return convert_word(f, text_to_real); }
 
 int32_t cti_hexa(tsoubor& f) {
   uint32_t v = 0;

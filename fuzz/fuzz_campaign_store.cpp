@@ -1,8 +1,6 @@
 // Reads arbitrary bytes as a campaign store (variables and characters).
 // Checks that a damaged file leaves the slot empty, and that a store read
 // whole is written and read back to the same names and values.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
+#include "fuzz/temp_folder.h"
 #include "platform/fs.h"
 #include "script/velmglobaldata.h"
 #include "script/velmvalue.h"
@@ -27,15 +26,15 @@ void check(bool ok) {
 }
 
 const fs::path& folder() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("zarn_fuzz_store_" + std::to_string(::getpid()));
-    fs::create_directories(d);
+  static const fuzz::TempFolder dir("zarn_fuzz_store_");
+  static const bool ready = [] {
     // The store is read through the game's file layers: a folder layer there.
-    platform::set_game_dir(d.string() + "/");
-    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", d.string(), "");
-    return d;
+    platform::set_game_dir(dir.path().string() + "/");
+    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", dir.path().string(), "");
+    return true;
   }();
-  return dir;
+  (void)ready;
+  return dir.path();
 }
 
 std::vector<std::string> values_of(const std::vector<std::string>& names) {

@@ -7,8 +7,6 @@
 // 3 definition file (the second byte picks dro, dep, cmp, col or ani; the
 // other four stay valid).  A small valid face type "male" lies in a
 // temporary face folder.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -21,6 +19,7 @@
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/ufiles.h"
+#include "fuzz/temp_folder.h"
 #include "pictures/pe_xichtdata.h"
 #include "pictures/u_layer.h"
 #include "pictures/xichtportret.h"
@@ -113,8 +112,8 @@ void forget(pictures::TXichtPortret& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const fs::path root = fs::temp_directory_path() / ("zarn_fuzz_faces_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  static const fuzz::TempFolder folder("zarn_fuzz_faces_");
+  const fs::path& root = folder.path();
   g_faces = root / "Faces";
   platform::set_game_dir(root.string());
   write_type("male");

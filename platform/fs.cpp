@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -193,6 +194,26 @@ std::FILE* create_temp_beside(const std::string& target, std::string& temp) {
 bool sync_file(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
   return ::fsync(::fileno(file)) == 0;
+}
+
+std::FILE* create_held_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 ||
+      (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    const int e = errno == EAGAIN ? EWOULDBLOCK : errno;
+    ::close(fd);
+    errno = e;
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+  }
+  return file;
 }
 
 bool truncate_file(std::FILE* file, std::int64_t size) {

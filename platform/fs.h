@@ -83,4 +83,11 @@ bool publish_temp_new(const std::string& temp, const std::string& target);
 // Whether a file name (without folder) is one that create_temp_beside makes.
 bool is_temp_name(std::string_view leaf);
 
+// ---- Files one process writes -------------------------------------------------
+
+// Opens the host file `path` for writing, emptied, and holds it until it
+// is closed; nullptr with errno EWOULDBLOCK when another writer holds it
+// (it is then left as it is), another errno when it cannot be opened.
+std::FILE* create_held_file(const std::string& path);
+
 }  // namespace platform

@@ -77,24 +77,54 @@ class Reader {
   }
 
   // A 4-byte size C and C bytes of zlib data inflating to exactly expected
-  // bytes.
+  // bytes.  The output grows with what the data really inflates to, so a
+  // size the data cannot fill is never allocated.
   std::vector<std::uint8_t> compressed(std::size_t expected, const std::string& what) {
     const std::uint32_t size = u32(what + " size");
     need(size, what);
     std::vector<std::uint8_t> packed(size);
     bytes(packed.data(), size, what);
-    std::vector<std::uint8_t> out(expected);
-    uLongf out_len = static_cast<uLongf>(expected);
-    const int rc = ::uncompress(out.data(), &out_len, packed.data(), static_cast<uLong>(size));
-    if (rc == Z_BUF_ERROR && out_len == expected)
-      fail(what + " inflates to more than its " + std::to_string(expected) + " bytes");
-    if (rc != Z_OK) fail(what + " does not inflate (zlib error " + std::to_string(rc) + ")");
-    if (out_len != expected)
-      fail(what + " inflates to " + std::to_string(out_len) + " bytes, not " + std::to_string(expected));
+    std::vector<std::uint8_t> out;
+    const std::size_t made = inflate_into(packed, expected, out, what);
+    if (made != expected)
+      fail(what + " inflates to " + std::to_string(made) + " bytes, not " + std::to_string(expected));
     return out;
   }
 
  private:
+  std::size_t inflate_into(std::vector<std::uint8_t>& packed, std::size_t expected, std::vector<std::uint8_t>& out,
+                           const std::string& what) const {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) fail(what + " does not inflate (zlib error " + std::to_string(Z_MEM_ERROR) + ")");
+    z.next_in = packed.data();
+    z.avail_in = static_cast<uInt>(packed.size());
+    int rc = Z_OK;
+    std::uint8_t spare = 0;  // a byte past `expected` shows that the data go on
+    while (rc == Z_OK) {
+      if (out.size() == z.total_out && out.size() < expected)
+        out.resize(std::min(expected, std::max<std::size_t>(out.size() * 2, std::size_t(64) << 10)));
+      if (z.total_out < out.size()) {
+        z.next_out = out.data() + z.total_out;
+        z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - z.total_out, 1u << 30));
+      } else {
+        z.next_out = &spare;
+        z.avail_out = 1;
+      }
+      rc = ::inflate(&z, Z_NO_FLUSH);
+      if (z.total_out > expected) {
+        inflateEnd(&z);
+        fail(what + " inflates to more than its " + std::to_string(expected) + " bytes");
+      }
+      if (rc == Z_BUF_ERROR) rc = Z_DATA_ERROR;  // the data end before the stream
+    }
+    const std::size_t made = z.total_out;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END)
+      fail(what + " does not inflate (zlib error " + std::to_string(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc) + ")");
+    out.resize(made);
+    return made;
+  }
+
   std::istream& s_;
   const char* format_;
   std::uint64_t start_ = 0, end_ = 0, pos_ = 0;
@@ -114,6 +144,7 @@ void read_kq_pixels(Reader& in, TKQFontChar& c, std::uint16_t id, bool compresse
       in.skip(size, what);
     }
   } else if (load) {
+    in.need(bytes, what);
     c.Data.resize(bytes);
     in.bytes(c.Data.data(), bytes, what);
   } else {
@@ -210,7 +241,7 @@ void TDistanceFieldFont::LoadFromStream(std::istream& stream) {
   const std::uint16_t pages = in.u16("the page count");
   if (padding < 0 || padding > DFFPageSize / 2)
     in.fail("a padding of " + std::to_string(padding) + " texels is not in 0..256");
-  if (static_cast<std::int32_t>(row) * max_w > DFFPageSize || static_cast<std::int32_t>(col) * max_h > DFFPageSize)
+  if (std::uint64_t(row) * max_w > std::uint64_t(DFFPageSize) || std::uint64_t(col) * max_h > std::uint64_t(DFFPageSize))
     in.fail(std::to_string(row) + " x " + std::to_string(col) + " cells of " + std::to_string(max_w) + " x " +
             std::to_string(max_h) + " texels do not fit a 512 x 512 page");
   if (static_cast<std::uint64_t>(pages) * 4 > in.left())

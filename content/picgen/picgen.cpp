@@ -21,6 +21,7 @@
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
+#include "platform/shown_text.h"
 #include "world/ugameinit.h"
 
 namespace picgen {
@@ -207,10 +208,10 @@ int main(int argc, char** argv) {
     std::printf("picgen: %zu files (%zu bytes) and %zu face files in %.1f s\n", sets.count(), sets.bytes(),
                 faces.count(), secs);
   } catch (const foundation::Exception& e) {
-    std::fprintf(stderr, "picgen: %s\n", e.message().c_str());
+    std::fprintf(stderr, "picgen: %s\n", platform::shown_text(e.message(), 4096).c_str());
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "picgen: %s\n", e.what());
+    std::fprintf(stderr, "picgen: %s\n", platform::shown_text(e.what(), 4096).c_str());
     return 1;
   }
   return 0;

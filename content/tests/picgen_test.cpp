@@ -213,6 +213,23 @@ TEST_F(Generated, TheGeneratorDrawsListedNamesAndStopsOnAnUnknownOne) {
   }
 }
 
+// A binary description is named in a message of printable text.
+TEST(PicgenRun, AMessageShowsBinaryBytesEscaped) {
+  std::random_device rd;
+  const fs::path tmp = fs::temp_directory_path() / ("zarn_picgen_" + std::to_string(rd()));
+  fs::create_directories(tmp);
+  std::ofstream(tmp / "kinds.txt", std::ios::binary) << "\x1B[2J\xFF\x01\n";
+  const std::string cmd = std::string(ZARN_PICGEN) + " " + (kGame / "Data1.kqp").string() + " " +
+                          (tmp / "kinds.txt").string() + " " + (tmp / "sets").string() + " " +
+                          (tmp / "faces").string() + " > /dev/null 2>" + (tmp / "err.txt").string();
+  EXPECT_NE(std::system(cmd.c_str()), 0);
+  const std::vector<std::uint8_t> raw = slurp(tmp / "err.txt");
+  const std::string errors(raw.begin(), raw.end());
+  EXPECT_THAT(errors, testing::HasSubstr("kinds.txt(1): \\x1B[2J\\xFF\\x01 has no value\n"));
+  EXPECT_EQ(errors.find_first_of("\x1B\xFF\x01"), std::string::npos) << errors;
+  fs::remove_all(tmp);
+}
+
 // Drawing again from the same sources gives the same bytes.
 TEST(PicgenRun, TheSameSourcesDrawTheSameBytes) {
   std::random_device rd;

@@ -671,11 +671,15 @@ TEST_F(Bldanimc, RefusesBadSourcesNamingTheLine) {
       {"ANIMATION a\nPHASE M 0 0 M N N\n", ":2: the source ends where END_OF_PHASE is expected"},
       {"{ open\n\nBUILDING 1 a 1\n", ":1: comment without its closing brace"},
       {hut, "no BUILDING lines"},
+      {"\x1B[2J\xFF\x01 ANIMATION\n", ":1: unexpected word '\\x1B[2J\\xFF\\x01'\n"},
+      {std::string(100000, 'w'), ":1: unexpected word '" + std::string(3000, 'w')},
   };
   for (const Case& c : cases) {
     std::string errors;
     EXPECT_NE(compile(c.source, errors), 0) << c.source;
     EXPECT_THAT(errors, testing::HasSubstr(c.message)) << c.source;
+    EXPECT_LT(errors.size(), 4200u) << "a long word is cut";
+    EXPECT_EQ(errors.find_first_of("\x1B\xFF\x01"), std::string::npos) << "binary bytes are escaped";
     EXPECT_FALSE(fs::exists(dir_ / "out.bin")) << "nothing is written";
   }
 }

@@ -38,6 +38,7 @@
 // Errors name the source, the line and what is wrong; nothing is written
 // then.
 #include "platform/config.h"
+#include "platform/shown_text.h"
 
 #include <array>
 #include <cerrno>
@@ -55,6 +56,7 @@ namespace {
 
 constexpr int kMaxPhases = 71;
 constexpr int kMaxPoints = 21;
+constexpr std::size_t kShownBytes = 4096;  // of a message: a binary source may hold a word of any length
 
 struct Point {
   std::array<std::int16_t, 6> head{};  // x y z efect efstyle mode
@@ -292,18 +294,20 @@ int main(int argc, char** argv) {
   std::string why;
   std::optional<std::string> text = platform::read_host_file(argv[1], &why);
   if (!text) {
-    std::fprintf(stderr, "bldanimc: %s: cannot read (%s)\n", argv[1], why.c_str());
+    std::fprintf(stderr, "bldanimc: %s: cannot read (%s)\n", platform::shown_text(argv[1], kShownBytes).c_str(),
+                 why.c_str());
     return 1;
   }
   std::string bytes;
   try {
     bytes = compile(argv[1], *text);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "bldanimc: %s\n", e.what());
+    std::fprintf(stderr, "bldanimc: %s\n", platform::shown_text(e.what(), kShownBytes).c_str());
     return 1;
   }
   if (!platform::write_host_file_atomic(argv[2], bytes)) {
-    std::fprintf(stderr, "bldanimc: %s: cannot write (%s)\n", argv[2], std::strerror(errno));
+    std::fprintf(stderr, "bldanimc: %s: cannot write (%s)\n", platform::shown_text(argv[2], kShownBytes).c_str(),
+                 std::strerror(errno));
     return 1;
   }
   return 0;

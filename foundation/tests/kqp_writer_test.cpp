@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -436,27 +435,45 @@ TEST_F(KqpWriterTest, StreamedEntriesAreTheOneCallForm) {
   }
 }
 
+// A line "<key>: <n> kB" of /proc/self/status, 0 when missing.
+long status_kib(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  return 0;
+}
+
 TEST_F(KqpWriterTest, PacksAFileFarLargerThanItsMemory) {
   // A sparse file of 160 MiB takes no disk space; the writer reads and
-  // codes it in pieces.  The build runs in a child whose peak is measured.
+  // codes it in pieces.  The build runs in a child that measures how far
+  // its peak rises above the memory it started with (this process's, and
+  // with a sanitizer what it keeps of freed blocks).
   { std::ofstream(root_ / "src" / "huge.bin"); }
   fs::resize_file(root_ / "src" / "huge.bin", uintmax_t(160) << 20);
+  int rise[2];
+  ASSERT_EQ(pipe(rise), 0);
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts at what is resident now
+    const long start = status_kib("VmRSS");
     KqpBuild b = build();
     try {
       RebuildKqp(b, false, false);
     } catch (...) {
       _exit(1);
     }
-    _exit(0);
+    const long kib = status_kib("VmHWM") - start;
+    _exit(::write(rise[1], &kib, sizeof kib) == sizeof kib ? 0 : 1);
   }
+  close(rise[1]);
+  long kib = -1;
+  const bool told = ::read(rise[0], &kib, sizeof kib) == sizeof kib;
+  close(rise[0]);
   int status = 0;
-  rusage use{};
-  wait4(pid, &status, 0, &use);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_LT(use.ru_maxrss, 96 * 1024) << "peak memory in KiB";
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && told);
+  EXPECT_LT(kib, 96 * 1024) << "peak memory in KiB";
   KqpDirectory d = ReadKqpDirectoryFile(archive().string());
   ASSERT_EQ(d.Files.size(), 1u);
   EXPECT_EQ(d.Files[0].OrigSize, 160 << 20);

@@ -576,9 +576,10 @@ TEST_F(LangTest, LanguageCodesThatAreNoPlainNameAreRefused) {
   } cases[] = {{Text, "GER", true},          {Text, "/../../x", false}, {Text, "..", false},
                {Text, "a\\b", false},        {Text, "c:x", false},      {Text, "x\ty", false},
                {Speech, "FRA", true},        {Speech, "../x", false},   {LanguageDat, "POL", true},
-               {LanguageDat, "../", false},  {LanguageDat, "..\\", false}};
+               {LanguageDat, "../", false},  {LanguageDat, "..\\", false}, {Text, std::string(10 << 20, 'A'), false},
+               {Text, std::string(33, 'A'), false}, {Text, std::string(32, 'A'), true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(c.code.substr(0, 40));
     ForceInstLang.clear();
     ForceDubbingLang.clear();
     DefaultInstLang.clear();
@@ -593,7 +594,11 @@ TEST_F(LangTest, LanguageCodesThatAreNoPlainNameAreRefused) {
     const std::string warning = testing::internal::GetCapturedStderr();
     fs::remove(root_ / "language.dat");
     EXPECT_EQ(warning.find("refused: only a plain language code is accepted") == std::string::npos, c.taken)
-        << warning;
+        << warning.substr(0, 300);
+    EXPECT_LT(warning.size(), 400u) << "the code is shown cut";
+    if (c.code == "x\ty") {
+      EXPECT_NE(warning.find("\"x\\x09y\""), std::string::npos) << warning;
+    }
     std::string upper_code = c.code;
     for (char& ch : upper_code) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     const bool in_names = LangSignature.find(upper_code) != std::string::npos ||

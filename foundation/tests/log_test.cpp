@@ -1,6 +1,11 @@
 #include "foundation/pdebug.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -184,6 +189,53 @@ TEST_F(DebugLogTest, UnwritableChannelStaysSilent) {
   fs::remove(Channel("Crash.txt"));
   DebugLog(LOG_CRASH, "b");
   EXPECT_FALSE(fs::exists(Channel("Crash.txt")));
+}
+
+TEST_F(DebugLogTest, AFullDiskIsToldOnceOnStderr) {
+  Start();
+  fs::create_symlink("/dev/full", Channel("Crash.txt"));
+  fs::create_symlink("/dev/full", Channel("DX.txt"));
+  UseLogsInFinal = true;
+  testing::internal::CaptureStderr();
+  DebugLog(LOG_CRASH, "a");
+  DebugLog(LOG_CRASH, "b");
+  DebugLog(LOG_DX, "c");
+  DebugLog(LOG_UsedFiles, "d");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: cannot write the log " + Channel("Crash.txt").string() +
+                                                        " (" + std::strerror(ENOSPC) + "); its lines are lost\n");
+  EXPECT_EQ(read_file(Channel("UsedFiles.txt")), "d\r\n");
+}
+
+// Two runs in one game folder: the second leaves the first run's log to it
+// and writes its own beside it.
+TEST_F(DebugLogTest, ALogHeldByAnotherProcessIsLeftToIt) {
+  int go[2], ready[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(ready), 0);
+  char byte = 0;
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    Start();
+    DebugLog(LOG_CRASH, "first run");
+    (void)!write(ready[1], "r", 1);
+    (void)!read(go[0], &byte, 1);
+    DebugLog(LOG_CRASH, "first run again");
+    _exit(0);
+  }
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  Start();
+  DebugLog(LOG_CRASH, "second run");
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  int status = 0;
+  waitpid(first, &status, 0);
+  for (int fd : {go[0], go[1], ready[0], ready[1]}) close(fd);
+  EXPECT_EQ(read_file(Channel("Crash.txt")), "first run\r\nfirst run again\r\n");
+  EXPECT_EQ(read_file(Channel("Crash_" + std::to_string(platform::process_id()) + ".txt")), "second run\r\n");
+  PDebugDone();
+  Start();  // the name is free again
+  DebugLog(LOG_CRASH, "third run");
+  EXPECT_EQ(read_file(Channel("Crash.txt")), "third run\r\n");
 }
 
 TEST_F(DebugLogTest, ConcurrentWritersKeepLinesWhole) {

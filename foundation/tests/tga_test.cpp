@@ -114,6 +114,17 @@ TEST_F(TgaConversion, TheImageIdIsSkipped) {
   EXPECT_EQ(word(dest, 0), 0x001F);
 }
 
+TEST_F(TgaConversion, AnImageWithoutWidthTouchesNoBuffer) {
+  for (const bool layout565 : {true, false})
+    for (const int bits : {8, 16, 24, 32}) {
+      PixForm565 = layout565;
+      const auto file = tga(0, 3, bits, {}, 0, bits == 8 ? std::vector<std::uint8_t>(768, 0) : std::vector<std::uint8_t>{},
+                            bits == 8 ? 1 : 2);
+      std::vector<std::uint8_t> mask;
+      EXPECT_NO_THROW(ProcessTgaImage(file, {}, 0, mask)) << bits;
+    }
+}
+
 struct DamagedCase {
   const char* what;
   std::vector<std::uint8_t> file;

@@ -195,9 +195,23 @@ TEST(Tokenizer, RejectsWordsThatAreNoNumbers) {
       EXPECT_EQ(e.message(), "'" + w + "' is not a valid floating point value");
     }
   }
+  // The readers name the file and the line of the word.
   tsoubor f;
-  open_text_buffer(f, "n.txt", "seven");
-  EXPECT_THROW(cti_integer(f), Exception);
+  open_text_buffer(f, "Missions\\m\\description.txt", "MISSION\r\n\r\nCAMPAIGN 99999999999\r\n 1.5x\r\n");
+  cti_slovo(f);
+  cti_slovo(f);
+  try {
+    cti_integer(f);
+    ADD_FAILURE() << "read";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), "Missions\\m\\description.txt line 3: '99999999999' is not a valid integer value");
+  }
+  try {
+    cti_real(f);
+    ADD_FAILURE() << "read";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), "Missions\\m\\description.txt line 4: '1.5x' is not a valid floating point value");
+  }
 }
 
 TEST(Tokenizer, WritesWordsQuotedWhenNeeded) {

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -40,6 +43,16 @@ struct FontHolder {
 void put16(Bytes& b, size_t at, std::uint16_t v) {
   b[at] = static_cast<std::uint8_t>(v);
   b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// Lets this process map only `more` bytes beyond what it maps now.
+void limit_address_space(std::uint64_t more) {
+  std::ifstream status("/proc/self/status");
+  std::uint64_t kib = 0;
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) kib = std::stoull(line.substr(7));
+  const rlimit limit{kib * 1024 + more, RLIM_INFINITY};
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
 }
 
 // ---- DFF ------------------------------------------------------------------------------------
@@ -208,6 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "glyph 67 has a width of 9 and a height of 0"},
         RefuseCase{"cells_larger_than_page", set16(sample3(), kRowAt, 17), "do not fit a 512 x 512 page"},
         RefuseCase{"cells_wider_than_page", set16(sample3(), kMaxWAt, 200), "do not fit a 512 x 512 page"},
+        // 65535 x 65535 texels overflow 32 bits: a header alone once passed.
+        RefuseCase{"cells_past_32_bits", [] {
+                     Bytes b = {'D', 'F', 'F', 1};
+                     b.resize(20, 0);
+                     for (size_t at : {kMaxWAt, kMaxWAt + 2, kRowAt, kRowAt + 2}) put16(b, at, 0xFFFF);
+                     return b;
+                   }(), "do not fit a 512 x 512 page"},
         RefuseCase{"negative_padding", [] {
                      Bytes b = sample3();
                      b[kPaddingAt] = b[kPaddingAt + 1] = b[kPaddingAt + 2] = b[kPaddingAt + 3] = 0xFF;
@@ -325,6 +345,50 @@ INSTANTIATE_TEST_SUITE_P(
                    kqf_with(false, [](KQFFileData& d) { d.Records.push_back({'q', 0x8000, 2, 'q', {}}); }),
                    "glyph 113 has a width of -32768 and a height of 2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file of one 32767 x 32767 glyph and a few bytes of pixel data.
+Bytes huge_glyph(bool compressed) {
+  Bytes b(70, 0);
+  if (compressed) std::copy_n("KQFONT2", 7, b.begin());
+  put16(b, 64, 1);
+  for (std::uint16_t v : {std::uint16_t('q'), std::uint16_t(0x7FFF), std::uint16_t(0x7FFF), std::uint16_t('q')}) {
+    b.resize(b.size() + 2);
+    put16(b, b.size() - 2, v);
+  }
+  Bytes zeros(4096, 0);
+  uLongf len = compressBound(static_cast<uLong>(zeros.size()));
+  Bytes packed(len);
+  compress(packed.data(), &len, zeros.data(), static_cast<uLong>(zeros.size()));
+  packed.resize(len);
+  if (compressed)
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(len >> (8 * i)));
+  b.insert(b.end(), packed.begin(), packed.end());
+  return b;
+}
+
+// Refused before the 1 GiB the glyph claims is asked for: the reader runs
+// in a child whose address space has room for 256 MiB more.
+TEST(KQFReader, AGlyphLargerThanItsDataIsRefusedBeforeItsBufferIsMade) {
+  for (const bool compressed : {true, false}) {
+    SCOPED_TRACE(compressed ? "compressed" : "plain");
+    const Bytes file = huge_glyph(compressed);
+    const std::string want = compressed ? "the pixels of glyph 113 inflates to 4096 bytes, not 1073676289"
+                                        : "the pixels of glyph 113 runs past the end";
+    EXPECT_EXIT(
+        {
+          limit_address_space(std::uint64_t(256) << 20);
+          TKQFont font;
+          auto s = Stream(file);
+          try {
+            font.LoadFromStream(s, true);
+          } catch (const EFontError& ex) {
+            std::exit(std::string(ex.what()).find(want) != std::string::npos ? 0 : 2);
+          }
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
 
 TEST(KQFReader, OlderLayoutReadsFromTheSameOffsets) {
   Bytes b = WriteKQFont(SampleKQF(false));

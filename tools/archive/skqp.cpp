@@ -344,6 +344,11 @@ void TKQP::AddFile(const fs::path& path, const std::string& name) {
   if (ec) throw Exception("Cannot read file " + shown(path) + " (" + ec.message() + ")");
   if (size > static_cast<uintmax_t>(kMaxArchive))
     throw Exception("Cannot pack " + shown(path) + ": the file is larger than 2 GiB");
+  // Lookups ignore letter case: one of two such names could never be read.
+  const auto [taken, fresh] = names_.emplace(foundation::upper(name), path);
+  if (!fresh)
+    throw Exception("Cannot pack " + shown(path) + ": " + shown(taken->second) +
+                    " has the same name in the archive, " + name + " (letter case ignored)");
   TPakItem item;
   item.Sign = foundation::kPakItemSign;
   item.Time = dos_time_of(path);
@@ -575,6 +580,7 @@ void TKQP::Make(const std::string& file, const std::string& folder) {
   sources_.clear();
   error_.clear();
   walked_.clear();
+  names_.clear();
   stream_owner_ = nullptr;
   Collect(fs::path(root), "");
   Header = foundation::TDirHeader{};

@@ -26,8 +26,9 @@
 // The archive is written to a temporary file of its own beside it and
 // renamed over the old archive only after the directory, header and
 // trailer were written and synced: a failure (an unreadable source file, a
-// full disk, a name too long for an entry) is raised with a text naming the
-// file and the reason and leaves the old archive as it was.  Two packers of
+// full disk, a name too long for an entry, two files of one name in the
+// archive, as lookups ignore letter case) is raised with a text naming the
+// files and the reason and leaves the old archive as it was.  Two packers of
 // one archive leave one of their two archives, whole.
 #pragma once
 
@@ -41,6 +42,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -177,6 +179,7 @@ class TKQP {
   int64_t out_pos_ = 0;
 
   std::set<std::pair<uint64_t, uint64_t>> walked_;  // (device, inode) of the folders entered
+  std::map<std::string, std::filesystem::path> names_;  // upper-case entry name -> its file
   TKQPWriteThread* stream_owner_ = nullptr;         // main thread only
   std::deque<Request*> deferred_;                    // blocks waiting for the stream's end
 

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -286,30 +286,60 @@ TEST(KqpPakProgram, TwoRunsAtOnceLeaveOneOfTheirArchivesWhole) {
   }
 }
 
-// Runs the packer as a child; its exit code and its peak memory in KiB.
-// The child starts on this process's memory until it runs the packer, and
-// the kernel counts that memory's peak as the child's too; so the peak is
-// first brought down to what this process holds now, and what earlier
-// tests held does not count.
+// The peak resident memory of a process in KiB (VmHWM), 0 when unknown.
+long peak_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// Runs the packer as a child; its exit code and its own peak memory in KiB.
+// A child's resource usage would count the memory it started on, a copy of
+// this process's (with what a sanitizer keeps of freed blocks), so the
+// child is traced and its peak read just before it ends, from the memory of
+// the program it runs and nothing else.
 std::pair<int, long> run_measured(const std::vector<std::string>& args) {
-  std::ofstream("/proc/self/clear_refs") << "5";
   std::vector<std::string> argv_text = {ZARN_KQPPAK};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {-1, 0};
+  // A sanitizer's leak check traces the process itself, which a traced
+  // process cannot allow.
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env_text.emplace_back(*e);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env_text.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+  std::vector<char*> env;
+  for (std::string& e : env_text) env.push_back(e.data());
+  env.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return {-1, 0};
+  if (pid == 0) {
+    const int null_in = open("/dev/null", O_RDONLY), null_out = open("/dev/null", O_WRONLY);
+    dup2(null_in, 0);
+    dup2(null_out, 1);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execve(argv[0], argv.data(), env.data());
+    _exit(127);
+  }
+  long kib = 0;
   int status = 0;
-  rusage use{};
-  wait4(pid, &status, 0, &use);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, use.ru_maxrss};
+  // First stop: the new program is loaded.
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return {-1, 0};
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+    int pass = 0;
+    if (status >> 8 == (SIGTRAP | PTRACE_EVENT_EXIT << 8))
+      kib = peak_kib(pid);  // still holding its memory
+    else if (WSTOPSIG(status) != SIGTRAP)
+      pass = WSTOPSIG(status);
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
+  }
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, kib};
 }
 
 TEST(KqpPakProgram, PacksAFileFarLargerThanItsMemory) {
@@ -321,7 +351,8 @@ TEST(KqpPakProgram, PacksAFileFarLargerThanItsMemory) {
   fs::resize_file(tmp / "src" / "huge.bin", uintmax_t(384) << 20);
   write_text(tmp / "src" / "small.txt", "small");
   {
-    // An earlier peak of this process, larger than the bound.
+    // Memory this process held before, more than the bound: it is not the
+    // packer's.
     std::vector<char> held(std::size_t(128) << 20);
     volatile char* const page = held.data();
     for (std::size_t i = 0; i < held.size(); i += 4096) page[i] = 1;

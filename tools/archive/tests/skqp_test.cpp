@@ -291,6 +291,36 @@ TEST(KqpPacker, FailuresNameTheFileAndKeepTheOldArchive) {
   }
 }
 
+TEST(KqpPacker, RefusesTwoFilesOfOneNameInTheArchive) {
+  struct Case {
+    const char* what;
+    std::string first, second;  // host paths under the source folder; the walk meets first before second
+    std::string name;
+  } cases[] = {
+      {"letter case", "A.txt", "a.txt", "a.txt"},
+      {"a backslash in a file name", "back/slash.txt", "back\\slash.txt", "back\\slash.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    const fs::path kqp = tmp / "out.kqp", src = tmp / "src";
+    write_text(src / "ok.txt", "fine");
+    TKQP().Make(kqp.string(), src.string());
+    const std::vector<uint8_t> old = read_file(kqp);
+    write_text(src / c.first, "one");
+    write_text(src / c.second, "two");
+    try {
+      TKQP().Make(kqp.string(), src.string());
+      ADD_FAILURE() << "no error";
+    } catch (const foundation::Exception& e) {
+      EXPECT_EQ(e.message(), "Cannot pack " + (src / c.second).string() + ": " + (src / c.first).string() +
+                                 " has the same name in the archive, " + c.name + " (letter case ignored)");
+    }
+    EXPECT_EQ(read_file(kqp), old);
+    EXPECT_TRUE(temp_files(tmp.path()).empty());
+  }
+}
+
 TEST(KqpPacker, AnUnreadableFileStopsTheWorkersAndKeepsTheOldArchive) {
   TempDir tmp;
   for (int i = 0; i < 30; ++i) write_text(tmp / "src" / ("f" + std::to_string(10 + i)), "data");
