@@ -40,9 +40,11 @@ bool was_quicksaved = false;
 namespace {
 
 constexpr const char* kQuickName = "___tmp";
-// The seven files of a quick-restart copy.
-constexpr std::array<const char*, 7> kQuickFiles = {"description.txt", "input.txt",       "velm.txt", "map.bin2",
-                                                    "nodes.bin",       "unit_idents.txt", "dialogs.bin"};
+// The files of a quick-restart copy, with the companion state of the map
+// stream beside them.
+constexpr std::array<const char*, 8> kQuickFiles = {"description.txt", "input.txt",   "velm.txt",
+                                                    "map.bin2",        "nodes.bin",   "unit_idents.txt",
+                                                    "dialogs.bin",     kMapExtraName};
 
 std::string mounted_save;  // the archive load_game mounted, empty for none
 
@@ -147,7 +149,11 @@ void copy_quick_restart(const std::string& folder, const std::string& work) {
       if (pak.VFS.FileExists(file) && !pak.SaveFileTo(file, dest + file))
         throw foundation::Exception("Cannot extract " + std::string(file) + " of " + archive + ".kqp");
   } else {
-    for (const char* file : kQuickFiles) copy_disk_file(folder + kQuickName + "\\" + file, dest + file);
+    for (const char* file : kQuickFiles) {
+      const std::string from = folder + kQuickName + "\\" + file;
+      // Points made before the companion state was written lack it.
+      if (file != std::string(kMapExtraName) || host_exists(from)) copy_disk_file(from, dest + file);
+    }
   }
 }
 
@@ -230,13 +236,13 @@ void restore_quick_restart(const std::string& path, bool from_archive) {
   foundation::Promaz_Pod_Adresare(folder);
   if (!from_archive) remove_file(save_folder() + kQuickName + ".kqp");
   if (!foundation::ForceDirectories(folder)) throw foundation::Exception("Cannot create " + folder);
-  const std::array<std::string, 7> files = {"description.txt", "input.txt", "velm.txt", map_file,
-                                            "nodes.bin", "dialogs.bin", "unit_idents.txt"};
+  const std::array<std::string, 8> files = {"description.txt", "input.txt",       "velm.txt",    map_file,
+                                            "nodes.bin",       "unit_idents.txt", "dialogs.bin", kMapExtraName};
   for (const std::string& file : files) {
     if (from_archive) {
       if (exists(file) && !foundation::GamePak->SaveFileTo(quick + file, folder + file))
         throw foundation::Exception("Cannot extract " + quick + file);
-    } else {
+    } else if (file != kMapExtraName || exists(file)) {
       copy_disk_file(quick + file, folder + file);
     }
   }

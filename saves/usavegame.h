@@ -14,13 +14,15 @@
 //
 //   description.txt   the listing below                          always
 //   map.bin2          the map state stream, binary (umapstream)  always
+//   map_extra.txt     the state the map stream leaves out        always
+//                     (umapextra.h)
 //   nodes.bin         the node grid (unodesfile.h)               always
 //   velm.txt          the script state (script/velmsave.h)       always
 //   dialogs.bin       the dialogue log (usavecompanions.h)       always
 //   unit_idents.txt   the script's unit identifiers              with a list
 //   input.txt         the campaign globals                       with an input
 //   Preview.tga       the caller's preview picture               when given
-//   QuickSave\...     the seven files of the quick-restart save  with one
+//   QuickSave\...     the files of the quick-restart save        with one
 //
 // description.txt, a word file with its inner lines indented by two:
 //

@@ -47,7 +47,8 @@ run_fuzzers() {
     work=build/fuzz/work/"$name"
     mkdir -p "$work"
     fuzz_targets=$((fuzz_targets + 1))
-    if "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+    # The map stream target makes units over the debug build's rules.
+    if ZARN_FUZZ_DATA="$root/build/debug/game/Data1.kqp" "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 \
          -artifact_prefix="$work"- "$work" $( [ -d "$corpus" ] && echo "$corpus" ) \
          2>"$work".log; then
       echo "fuzz: $name ran $fuzz_seconds s, nothing found"

@@ -223,7 +223,7 @@ TEST(SavedGame, TemporarySaveGoesToTempSavesWithoutQuickCopy) {
 // rebuilds ___tmp, and quick restart goes back to the point, not the save.
 TEST(SavedGame, SavesCarryTheQuickRestartPoint) {
   SavedScene s("walk", 20);
-  script::prepare_unit_identifiers();  // the seven files, unit_idents.txt among them
+  script::prepare_unit_identifiers();  // every file of the point, unit_idents.txt among them
   saves::was_quicksaved = false;
   ASSERT_TRUE(saves::save_for_quick_restart());
   saves::was_quicksaved = true;
@@ -233,8 +233,8 @@ TEST(SavedGame, SavesCarryTheQuickRestartPoint) {
   std::vector<std::string> quick;
   for (const auto& [name, bytes] : archive_entries(s.folders.saves() / "slot.kqp"))
     if (name.starts_with("QuickSave\\")) quick.push_back(name.substr(10));
-  EXPECT_EQ(quick, (std::vector<std::string>{"description.txt", "dialogs.bin", "map.bin2", "nodes.bin",
-                                             "unit_idents.txt", "velm.txt"}))
+  EXPECT_EQ(quick, (std::vector<std::string>{"description.txt", "dialogs.bin", "map.bin2", "map_extra.txt",
+                                             "nodes.bin", "unit_idents.txt", "velm.txt"}))
       << "no input.txt without a campaign input";
   const std::int32_t at_slot = simulation::DebugCRC();
 
