@@ -117,6 +117,18 @@ TEST(VelmCompileRun, EventHandlerGetsItsParameters) {
   (void)params;
 }
 
+TEST(VelmCompileRun, AnEventThatRaisesItselfStopsAtTheNestingBound) {
+  VelmRig rig;
+  ASSERT_TRUE(rig.compile("var deepest, after; on VelmEvent(id) do begin deepest := id; RaiseVelmEvent(id + 1) end;"
+                          " starting begin RaiseVelmEvent(1); after := deepest end;"))
+      << rig.error();
+  rig.run(2);
+  EXPECT_EQ(rig.local("deepest"), std::to_string(script::kMaxEventNesting));
+  EXPECT_EQ(rig.local("after"), std::to_string(script::kMaxEventNesting));
+  ASSERT_EQ(rig.reports().size(), 1u);
+  EXPECT_TRUE(rig.reports()[0].ends_with(": event nesting overflow, event VelmEvent not raised!")) << rig.reports()[0];
+}
+
 TEST(VelmCompileRun, ModulesKeepTheirOwnNamesAndShareExports) {
   VelmRig rig;
   ASSERT_TRUE(rig.compile({{"A", "var x; export shared; starting begin x := 1; shared := twice(21) end;"},
