@@ -12,6 +12,7 @@
 #include "foundation/pdebug.h"
 #include "platform/fs.h"
 #include "script/velm_events.h"
+#include "testing/deep_stack.h"
 #include "testing/files.h"
 #include "testing/velm_rig.h"
 
@@ -119,12 +120,13 @@ TEST(VelmCompileRun, EventHandlerGetsItsParameters) {
 
 TEST(VelmCompileRun, AnEventThatRaisesItselfStopsAtTheNestingBound) {
   VelmRig rig;
-  ASSERT_TRUE(rig.compile("var deepest, after; on VelmEvent(id) do begin deepest := id; RaiseVelmEvent(id + 1) end;"
-                          " starting begin RaiseVelmEvent(1); after := deepest end;"))
+  ASSERT_TRUE(rig.compile("var deepest, after; on VelmEvent(id) do begin deepest := id; RaiseVelmEvent(id + 1);"
+                          " after := after + 1 end;"))
       << rig.error();
-  rig.run(2);
+  rig.run(1);
+  zarn_testing::run_on_deep_stack([] { script::VELM_event1(script::SE_VelmEvent, 1); });
   EXPECT_EQ(rig.local("deepest"), std::to_string(script::kMaxEventNesting));
-  EXPECT_EQ(rig.local("after"), std::to_string(script::kMaxEventNesting));
+  EXPECT_EQ(rig.local("after"), std::to_string(script::kMaxEventNesting));  // every handler finished
   ASSERT_EQ(rig.reports().size(), 1u);
   EXPECT_TRUE(rig.reports()[0].ends_with(": event nesting overflow, event VelmEvent not raised!")) << rig.reports()[0];
 }

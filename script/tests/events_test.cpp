@@ -7,6 +7,7 @@
 #include "foundation/text.h"
 #include "script/tests/velm_asm.h"
 #include "script/velm_events.h"
+#include "testing/deep_stack.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST_F(Events, ARaiseNestedTooDeeplyIsReportedAndTheHandlersFinish) {
            "CALL_KQ 1", "END"});
   for (std::int32_t round = 1; round <= 2; ++round) {
     builtins.trace.clear();
-    VELM_event1(SE_VelmEvent, 1);
+    zarn_testing::run_on_deep_stack([] { VELM_event1(SE_VelmEvent, 1); });
     // Every raise is seen; the one past the deepest handler starts nothing.
     ASSERT_EQ(builtins.trace.size(), std::size_t(2 * kMaxEventNesting + 1));
     EXPECT_EQ(builtins.trace[kMaxEventNesting], "raised 23 " + std::to_string(kMaxEventNesting + 1));
