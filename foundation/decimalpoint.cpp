@@ -130,9 +130,8 @@ bool TryTextToFloat(std::string_view text, char separator, double& value) {
 std::string FloatToStr_DOT(double value) {
   if (DecimalSeparator.load() != '.') DecimalSeparator = '.';
   std::string s = FloatToStr(value);
-  // A plain integer text gets ".0"; a scientific or non-finite text would not
-  // read back with it appended.
-  if (s.find_first_not_of("-0123456789") == std::string::npos) s += ".0";
+  // Every text without a point gets ".0": 2.0, 1E20.0, INF.0.
+  if (s.find('.') == std::string::npos) s += ".0";
   return s;
 }
 

@@ -30,7 +30,8 @@ std::string FloatToStr(double value);
 bool TryTextToFloat(std::string_view text, char separator, double& value);
 
 // The general format with '.' (set when it is not), with ".0" appended to a
-// plain integer text: 2 gives "2.0".
+// text without a point: 2 gives "2.0", 1e20 "1E20.0".  The one text of a real
+// that scripts see (values as text, the debug log, code listings).
 std::string FloatToStr_DOT(double value);
 
 // Reads "1.5" and also "1,5"; raises "'<text>' is not a valid floating point

@@ -1,6 +1,7 @@
 #include "script/velm_events.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "foundation/text.h"
@@ -171,6 +172,17 @@ std::array<tvelm_event_name, velm_event_count> sorted_names() {
 
 std::vector<EventWatcher*> watchers;
 
+// Handler runs of raised events in progress, one inside the other.
+std::int32_t nesting = 0;
+
+class NestingGuard {
+ public:
+  NestingGuard() { ++nesting; }
+  ~NestingGuard() { --nesting; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
 // The running thread of the raising code, put back when the handler's run
 // ends (a nested run changes them).
 class RunningThreadGuard {
@@ -218,12 +230,17 @@ void VELM_raise(std::int32_t event, const std::int32_t* values, std::size_t coun
   if (!compiled || event < 1 || event > velm_event_count) return;
   ttrigger* handler = event_triggers[event];
   if (handler == nullptr || !handler->enabled) return;
+  if (nesting >= kMaxEventNesting) {
+    runtime_error(this_thread, std::string("event nesting overflow, event ") + sevent_names[event] + " not raised");
+    return;
+  }
   tmythread* t = start_thread(handler);
   const std::int32_t declared = sevent_params[event];
   for (std::int32_t k = 0; k < declared; ++k)
     set_int(t->pstack[std::size_t(k)], std::size_t(k) < count ? values[k] : 0);
   t->psp = declared;
   RunningThreadGuard guard;
+  NestingGuard nested;
   VELM_continue(t);
 }
 

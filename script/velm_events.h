@@ -8,9 +8,12 @@
 // parameter count: missing values are 0, values beyond p are dropped), and
 // the thread runs, with every runnable thread after it, until it waits or
 // ends, before the raising code goes on.  A built-in that the handler calls
-// may raise further events, which run the same way inside it, to any
-// depth.  While another thread has the machine to itself the new thread
-// only waits its turn.  An error inside a handler reaches the raising code.
+// may raise further events, which run the same way inside it, up to
+// kMaxEventNesting handler runs inside one another; a raise deeper than that
+// is reported as a run-time error of the raising thread ("event nesting
+// overflow, event <name> not raised") and starts no thread.  While another
+// thread has the machine to itself the new thread only waits its turn.  An
+// error inside a handler reaches the raising code.
 #pragma once
 
 #include <array>
@@ -24,6 +27,10 @@
 namespace script {
 
 inline constexpr std::int32_t velm_event_count = 69;  // events are numbered 1 to 69
+// Handler runs that may be nested by raising from inside a handler: deeper
+// than functions nest (a call takes at least three of the call stack's 2048
+// words, so at most 682), and well inside the native stack.
+inline constexpr std::int32_t kMaxEventNesting = 1024;
 
 inline constexpr std::int32_t SE_UnitGoesToRed = 1;               // unit
 inline constexpr std::int32_t SE_UnitDestroyed = 2;               // unit

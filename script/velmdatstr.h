@@ -28,10 +28,9 @@ namespace script {
 inline constexpr std::int32_t kCodeSize = 262144;   // words of the code area
 inline constexpr std::int32_t kMaxStrings = 65536;  // strings of the pool
 inline constexpr std::int32_t kStackSize = 2048;    // entries of each thread stack
-// Instructions one thread may execute in one run (its turn in a script
-// tick, or an event handler's run) without waiting; a thread that exceeds
-// it is reported and ended.
-inline constexpr std::int32_t kThreadStepLimit = 10000000;
+// Instructions after which a thread that has not waited writes one warning
+// to the script log; it goes on running.
+inline constexpr std::int32_t kLongRunSteps = 100000000;
 
 // ---- Instruction set ----------------------------------------------------------------
 

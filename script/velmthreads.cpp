@@ -1,8 +1,10 @@
 #include "script/velmthreads.h"
 
+#include <limits>
 #include <string>
 
 #include "ai/umc.h"
+#include "foundation/pdebug.h"
 #include "script/velmcompile.h"
 #include "script/velminterpret.h"
 #include "script/velmobjectives.h"
@@ -53,12 +55,13 @@ void advance_wait(tmythread& t) {
 }  // namespace
 
 void VELM_run(tmythread& thread) {
-  run_steps(thread, kThreadStepLimit);
-  if (thread.running && thread.waiting.typ == wait_none) {
-    runtime_error(&thread, "thread exceeded the instruction limit of " + std::to_string(kThreadStepLimit) +
-                               " without waiting, thread ended");
-    thread.running = false;
-  }
+  auto runnable = [&] { return thread.running && thread.waiting.typ == wait_none; };
+  run_steps(thread, kLongRunSteps);
+  if (!runnable()) return;
+  foundation::DebugLog(foundation::LOG_VELM, "Warning at " + std::to_string(thread.counter) +
+                                                 ": a thread has run " + std::to_string(kLongRunSteps) +
+                                                 " instructions without waiting");
+  while (runnable()) run_steps(thread, std::numeric_limits<std::int32_t>::max());
 }
 
 void VELM_triggers() {

@@ -2,10 +2,10 @@
 // their threads, the waits advance, and every runnable thread runs until it
 // waits or ends.
 //
-// A thread that runs kThreadStepLimit instructions without waiting is
-// reported ("thread exceeded the instruction limit of <n> without waiting,
-// thread ended") and ends, so no script can hold the game in one tick.  The
-// count is of instructions, never of time, so every peer ends it alike.
+// A thread runs until it waits or ends, however long that takes.  One that
+// has run kLongRunSteps instructions in one run writes a warning line to the
+// script log (channel 11) and goes on; the count is of instructions, never
+// of time, so every peer writes it at the same point.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,8 @@ void VELM_triggers();
 void VELM_waiting_threads();
 // Runs that thread and every thread after it in the list.
 void VELM_continue(tmythread* thread);
-// Runs one thread until it waits or ends (the instruction limit applies);
-// used by the scheduler and by the raising of events.
+// Runs one thread until it waits or ends; used by the scheduler and by the
+// raising of events.
 void VELM_run(tmythread& thread);
 // The mission editor's script debugger holds a stopped script thread.
 bool VELM_thread_stopped();

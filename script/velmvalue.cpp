@@ -40,19 +40,7 @@ std::string mystrtostr(const tmystring* s) { return std::string(view(s)); }
 
 tmystring* inttomystr(std::int32_t n) { return strtomystr(std::to_string(n)); }
 
-namespace {
-
-// The general text of a real with '.'; ".0" is appended to a text without
-// a point, the scientific form included (1E20.0).
-std::string real_text(double r) {
-  std::string s = foundation::FloatToStr_DOT(r);
-  if (s.find('.') == std::string::npos) s += ".0";
-  return s;
-}
-
-}  // namespace
-
-tmystring* floattomystr(double r) { return strtomystr(real_text(r)); }
+tmystring* floattomystr(double r) { return strtomystr(foundation::FloatToStr_DOT(r)); }
 
 void copy_string(tmystring*& dest, const tmystring* source, const char*) {
   const std::string_view v = view(source);
@@ -310,7 +298,7 @@ namespace {
 void append_text(const tvalue& v, std::string& out) {
   switch (v.typ) {
     case vk_int: out += std::to_string(v.intval); break;
-    case vk_real: out += real_text(v.realval); break;
+    case vk_real: out += foundation::FloatToStr_DOT(v.realval); break;
     case vk_addr:
       switch (v.addrtype) {
         case as_kqvar: out += "KQ"; break;

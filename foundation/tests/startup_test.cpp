@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -91,27 +92,50 @@ TEST(SingleCore, PinsTheWholeProcess) {
 // ---- Decimal point ---------------------------------------------------------------------
 
 TEST(DecimalPoint, FloatsAreWrittenWithADot) {
+  // Fixed form below an exponent of 15 and from 0.00001 up, 15 significant
+  // digits; ".0" goes to every text without a point, scientific ones too.
+  const double inf = std::numeric_limits<double>::infinity();
   const std::vector<std::pair<double, std::string>> cases = {
       {2, "2.0"},
       {-3, "-3.0"},
       {0, "0.0"},
       {1.5, "1.5"},
       {0.1, "0.1"},
+      {0.1 + 0.2, "0.3"},
       {1.0 / 3, "0.333333333333333"},
+      {-2.0 / 3, "-0.666666666666667"},
       {123.456, "123.456"},
       {0.00001, "0.00001"},
-      {0.000001, "1E-6"},
+      {-0.00001, "-0.00001"},
+      {0.0000099, "9.9E-6"},
+      {0.000001, "1E-6.0"},
       {1.5e-7, "1.5E-7"},
-      {1e15, "1E15"},
+      {-2.5e-10, "-2.5E-10"},
+      {1e-300, "1E-300.0"},
+      {1e15, "1E15.0"},
+      {1e20, "1E20.0"},
+      {-1e20, "-1E20.0"},
+      {1.5e300, "1.5E300"},
+      {999999999999999.0, "999999999999999.0"},
+      {999999999999999.9, "1E15.0"},  // rounds up to 16 digits
       {123456789012345.0, "123456789012345.0"},
+      {123456789012345.6, "123456789012346.0"},
       {1.23456789012345678e17, "1.23456789012346E17"},
+      {inf, "INF.0"},
+      {-inf, "-INF.0"},
+      {std::nan(""), "NAN.0"},
   };
   DecimalSeparator = ',';
   for (const auto& [value, text] : cases) EXPECT_EQ(FloatToStr_DOT(value), text) << value;
   EXPECT_EQ(DecimalSeparator.load(), '.');
-  // Whatever FloatToStr_DOT writes reads back, to its 15 digits.
-  for (const auto& [value, text] : cases)
-    EXPECT_NEAR(StrToFloat_DOT(text), value, std::abs(value) * 1e-14) << text;
+  // The finite texts read back to their 15 digits (a scientific one without
+  // its ".0").
+  for (const auto& [value, text] : cases) {
+    if (!std::isfinite(value)) continue;
+    std::string digits = text;
+    if (digits.find('E') != std::string::npos && digits.ends_with(".0")) digits.resize(digits.size() - 2);
+    EXPECT_NEAR(StrToFloat_DOT(digits), value, std::abs(value) * 1e-14) << text;
+  }
 }
 
 TEST(DecimalPoint, ReadsDotAndCommaAndReportsOtherTexts) {

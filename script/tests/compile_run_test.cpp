@@ -2,15 +2,24 @@
 // rig: what each construct computes, with the game tick driving the script.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/pdebug.h"
+#include "platform/fs.h"
 #include "script/velm_events.h"
+#include "testing/deep_stack.h"
+#include "testing/files.h"
 #include "testing/velm_rig.h"
 
 namespace {
 
 using zarn_testing::VelmRig;
+namespace fs = std::filesystem;
 
 struct RunCase {
   const char* what;
@@ -109,6 +118,19 @@ TEST(VelmCompileRun, EventHandlerGetsItsParameters) {
   (void)params;
 }
 
+TEST(VelmCompileRun, AnEventThatRaisesItselfStopsAtTheNestingBound) {
+  VelmRig rig;
+  ASSERT_TRUE(rig.compile("var deepest, after; on VelmEvent(id) do begin deepest := id; RaiseVelmEvent(id + 1);"
+                          " after := after + 1 end;"))
+      << rig.error();
+  rig.run(1);
+  zarn_testing::run_on_deep_stack([] { script::VELM_event1(script::SE_VelmEvent, 1); });
+  EXPECT_EQ(rig.local("deepest"), std::to_string(script::kMaxEventNesting));
+  EXPECT_EQ(rig.local("after"), std::to_string(script::kMaxEventNesting));  // every handler finished
+  ASSERT_EQ(rig.reports().size(), 1u);
+  EXPECT_TRUE(rig.reports()[0].ends_with(": event nesting overflow, event VelmEvent not raised!")) << rig.reports()[0];
+}
+
 TEST(VelmCompileRun, ModulesKeepTheirOwnNamesAndShareExports) {
   VelmRig rig;
   ASSERT_TRUE(rig.compile({{"A", "var x; export shared; starting begin x := 1; shared := twice(21) end;"},
@@ -135,14 +157,84 @@ TEST(VelmCompileRun, ErrorsNameTheRightSource) {
   EXPECT_EQ(rig.local("r"), "5");
 }
 
-TEST(VelmCompileRun, RuntimeReportsAndEndlessLoopsStayInsideTheTick) {
+TEST(VelmCompileRun, RuntimeReportsLeaveTheThreadRunning) {
   VelmRig rig;
-  ASSERT_TRUE(rig.compile("var r; starting begin r := 5 div 0; while true do ; end;")) << rig.error();
+  ASSERT_TRUE(rig.compile("var r, s; starting begin r := 5 div 0; s := 1 end;")) << rig.error();
   rig.run(2);
   EXPECT_EQ(rig.local("r"), "0");
-  ASSERT_EQ(rig.reports().size(), 2u);
+  EXPECT_EQ(rig.local("s"), "1");
+  ASSERT_EQ(rig.reports().size(), 1u);
   EXPECT_NE(rig.reports()[0].find("division by zero (div), result counts as 0!"), std::string::npos);
-  EXPECT_NE(rig.reports()[1].find("instruction limit"), std::string::npos);
+}
+
+// The script log (channel 11) of a run, written into a game folder of its own.
+class ScriptLog {
+ public:
+  ScriptLog() : dir_(fs::temp_directory_path() / ("velm_log_" + std::to_string(::getpid()))), old_dir_(platform::game_dir()) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    platform::set_game_dir(dir_.string());
+    foundation::PDebugInit({});
+  }
+  ~ScriptLog() {
+    foundation::PDebugDone();
+    platform::set_game_dir(old_dir_);
+    fs::remove_all(dir_);
+  }
+  ScriptLog(const ScriptLog&) = delete;
+  ScriptLog& operator=(const ScriptLog&) = delete;
+
+  // Its lines so far, the empty ones left out.
+  std::vector<std::string> lines() const {
+    foundation::FlushLog();
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_ / "debug")) {
+      if (e.path().filename().string().find("SyncLog") == std::string::npos) continue;
+      std::istringstream text(zarn_testing::read_file(e.path()));
+      for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) out.push_back(line);
+      }
+    }
+    return out;
+  }
+
+ private:
+  fs::path dir_;
+  std::string old_dir_;
+};
+
+TEST(VelmCompileRun, LongRunsFinishAndWarnOnceInTheScriptLog) {
+  ScriptLog log;
+  VelmRig rig;
+  // fib(27) makes some 12 million instructions, the loop over 500 million.
+  ASSERT_TRUE(rig.compile("var r, i;"
+                          " function SumTo(n); var k; begin result := 0; for k := 1 to n do result := result + k end;"
+                          " function fib(n); begin if n < 2 then result := n else result := fib(n - 1) + fib(n - 2) end;"
+                          " starting begin DebugLog(SumTo(1000000)); DebugLog(fib(27));"
+                          "   r := 0; i := 0; while i < 30000000 do begin i := i + 1; r := r + 2 end; DebugLog(r) end;"))
+      << rig.error();
+  rig.run(1);
+  const std::vector<std::string> lines = log.lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "1784293664");  // 500000500000 kept to 32 bits
+  EXPECT_EQ(lines[1], "196418");
+  EXPECT_TRUE(lines[2].starts_with("Warning at ")) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with(": a thread has run 100000000 instructions without waiting")) << lines[2];
+  EXPECT_EQ(lines[3], "60000000");
+  EXPECT_EQ(rig.reports(), std::vector<std::string>{});
+}
+
+TEST(VelmCompileRun, AThreadThatWaitsCountsAfresh) {
+  ScriptLog log;
+  VelmRig rig;
+  // Some 78 million instructions between waits, 234 million in all.
+  ASSERT_TRUE(rig.compile("var r, i, k; starting for k := 1 to 3 do begin"
+                          "   i := 0; while i < 6000000 do i := i + 1; r := r + 1; Wait(1) end;"))
+      << rig.error();
+  rig.run(6);
+  EXPECT_EQ(rig.local("r"), "3");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 
 TEST(VelmCompileRun, TwoRunsAgree) {

@@ -7,6 +7,7 @@
 #include "foundation/text.h"
 #include "script/tests/velm_asm.h"
 #include "script/velm_events.h"
+#include "testing/deep_stack.h"
 
 namespace {
 
@@ -234,6 +235,29 @@ TEST_F(Events, AnErrorInsideAHandlerReachesTheRaisingCode) {
     EXPECT_STREQ(e.what(), "VELM function \"Fail\" : failed at 9");
   }
   EXPECT_EQ(this_thread, nullptr);
+}
+
+TEST_F(Events, ARaiseNestedTooDeeplyIsReportedAndTheHandlersFinish) {
+  // The handler of VelmEvent(id) raises VelmEvent(id + 1), then traces id.
+  program({"on23:", "LD_INT 23", "PPUSH", "LD_VAR 0 1", "INC", "PPUSH", "CALL_KQ 2", "back:", "LD_VAR 0 1", "PPUSH",
+           "CALL_KQ 1", "END"});
+  for (std::int32_t round = 1; round <= 2; ++round) {
+    builtins.trace.clear();
+    zarn_testing::run_on_deep_stack([] { VELM_event1(SE_VelmEvent, 1); });
+    // Every raise is seen; the one past the deepest handler starts nothing.
+    ASSERT_EQ(builtins.trace.size(), std::size_t(2 * kMaxEventNesting + 1));
+    EXPECT_EQ(builtins.trace[kMaxEventNesting], "raised 23 " + std::to_string(kMaxEventNesting + 1));
+    const std::string deepest = std::to_string(kMaxEventNesting);
+    EXPECT_EQ(builtins.trace[kMaxEventNesting + 1], "t" + deepest + " " + deepest);
+    EXPECT_EQ(builtins.trace.back(), "t1 1");
+    EXPECT_EQ(thread_count(), kMaxEventNesting);
+    EXPECT_EQ(runtime_error_count(), round);  // the depth was unwound after the first round
+    EXPECT_EQ(last_runtime_error(), "Runtime error at " + std::to_string(p.labels.at("back")) +
+                                        ": event nesting overflow, event VelmEvent not raised!");
+    EXPECT_EQ(this_thread, nullptr);
+    VELM_tick();
+    EXPECT_EQ(thread_count(), 0);
+  }
 }
 
 TEST(EventTable, CountsAndNamesFollowTheEventNumbers) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -383,6 +384,24 @@ TEST(VelmDebugLog, ValuesInDebugTextForm) {
   finalize_var(v);
   finalize_var(inner);
   finalize_var(item);
+}
+
+// A real reads the same as a value's text, a new string and a debug line.
+TEST(VelmDebugLog, RealsAreWrittenAsTheirValueText) {
+  using namespace script;
+  const std::pair<double, const char*> cases[] = {
+      {1e20, "1E20.0"}, {-1e15, "-1E15.0"}, {1.5e-7, "1.5E-7"}, {0.000001, "1E-6.0"}, {0.00001, "0.00001"},
+      {2, "2.0"},       {-0.5, "-0.5"},     {std::numeric_limits<double>::infinity(), "INF.0"},
+  };
+  for (const auto& [r, text] : cases) {
+    tvalue v;
+    set_real(v, r);
+    EXPECT_EQ(debug_text(v), text);
+    EXPECT_EQ(to_string(v), text);
+    tmystring* s = floattomystr(r);
+    EXPECT_EQ(mystrtostr(s), text);
+    destroy_string(s);
+  }
 }
 
 }  // namespace

@@ -391,13 +391,4 @@ TEST_F(Interpreter, BuiltinErrorsAreWrappedWithTheBuiltinsName) {
   EXPECT_EQ(t->psp, 1);      // the argument stays
 }
 
-TEST_F(Interpreter, AThreadThatNeverWaitsMeetsTheInstructionLimit) {
-  tmythread* t = run({"a:", "GO @a"});
-  EXPECT_FALSE(t->running);
-  EXPECT_EQ(runtime_error_count(), 1);
-  EXPECT_EQ(last_runtime_error(),
-            "Runtime error at 0: thread exceeded the instruction limit of " + std::to_string(kThreadStepLimit) +
-                " without waiting, thread ended!");
-}
-
 }  // namespace

@@ -317,15 +317,6 @@ TEST_F(ScriptTick, ThreadsRunInCreationOrder) {
   EXPECT_EQ(builtins.trace, (std::vector<std::string>{"0:0", "1:10", "1:1", "1:2"}));
 }
 
-TEST_F(ScriptTick, AThreadThatNeverWaitsIsEndedAndTheOthersRun) {
-  program(seq({{"start:", "a:", "GO @a", "t1:"}, call(1, 1), {"END"}}));
-  trigger("t1", 0, 1);
-  ticks_until(1);
-  EXPECT_EQ(runtime_error_count(), 1);
-  EXPECT_EQ(builtins.trace, (std::vector<std::string>{"1:1"}));
-  EXPECT_EQ(thread_count(), 0);
-}
-
 TEST_F(ScriptTick, ABuiltinErrorLeavesTheTickUnfinished) {
   class Failing : public TraceBuiltins {
    public:
