@@ -7,6 +7,7 @@
 #include "render/panx_desktop.h"
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
 }
 
@@ -27,47 +28,43 @@ extern "C" {
 namespace frontend {
 namespace {
 
-// The content of the first long-bracket string of a Lua text, read as the
-// Lua 5.1 lexer reads it: the level from the opening bracket, the string
-// ending at the first closing bracket of that level.  Empty optional when the
-// text is not one string.
-std::pair<bool, std::string> lua_long_string(const std::string& lua) {
-  if (lua.size() < 2 || lua[0] != '[') return {false, {}};
-  size_t level = 0;
-  while (1 + level < lua.size() && lua[1 + level] == '=') ++level;
-  if (1 + level >= lua.size() || lua[1 + level] != '[') return {false, {}};
-  const std::string close = "]" + std::string(level, '=') + "]";
-  const size_t start = level + 2;
-  const size_t end = lua.find(close, start);
-  if (end == std::string::npos || end + close.size() != lua.size()) return {false, {}};
-  const std::string body = lua.substr(start, end - start);
-  if (level == 0 && body.find("[[") != std::string::npos) return {false, {}};  // nesting is refused
-  return {true, body};
+// The string a Lua literal reads back as in a real Lua 5.1 state.
+std::pair<bool, std::string> read_back(const std::string& literal) {
+  lua_State* L = luaL_newstate();
+  const std::string chunk = "return " + literal;
+  bool ok = luaL_loadbuffer(L, chunk.data(), chunk.size(), "literal") == 0 && lua_pcall(L, 0, 1, 0) == 0 &&
+            lua_type(L, -1) == LUA_TSTRING;
+  std::string value;
+  if (ok) {
+    std::size_t n = 0;
+    const char* p = lua_tolstring(L, -1, &n);
+    value.assign(p, n);
+  }
+  lua_close(L);
+  return {ok, value};
 }
 
-TEST(LuaStrings, LongBracketsHoldEveryText) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
+TEST(LuaStrings, SafeLiteralsArriveExact) {
+  const std::vector<std::pair<std::string, std::string>> forms = {
       {"abc", "[[abc]]"},
       {"", "[[]]"},
-      {"a[[b]]c", "[[a((b))c]]"},
-      {"[[[", "[[(([]]"},
       {"pass]", "[=[pass]]=]"},
-      {"]", "[=[]]=]"},
+      {"a[[b]]c", "[=[a[[b]]c]=]"},
       {"x]=", "[[x]=]]"},
       {"a]=]", "[==[a]=]]==]"},
-      {"]]]", "[=[))]]=]"},
   };
-  for (const auto& [text, lua] : cases) {
-    const std::string got = TLUA::SafeAnsiString(text);
-    EXPECT_EQ(got, lua) << text;
-    const auto [ok, body] = lua_long_string(got);
-    EXPECT_TRUE(ok) << got;
-  }
-  // Texts without brackets read back unchanged.
-  for (const std::string text : {"pass]", "]", "x]=", "a]=]", "MPJOIN 1-2", "C:\\path\\"}) {
-    const auto [ok, body] = lua_long_string(TLUA::SafeAnsiString(text));
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(body, text);
+  for (const auto& [text, lua] : forms) EXPECT_EQ(TLUA::SafeAnsiString(text), lua) << text;
+  // Peer names and chat lines ending in "]", brackets, quotes, line breaks of
+  // every kind, Windows paths and error texts with backslashes, table text.
+  const std::vector<std::string> texts = {
+      "pass]", "]", "]]", "]]]", "[[[", "[[", "a]=]", "x[=[y]=]z", "\nleading", "\r\nleading",
+      "cr\r", "a\r\nb\n\rc", "it's \"q\"", "C:\\Games\\save\\", "Access denied: C:\\x\\", "{x=os.exit()}",
+      std::string("zero\0byte", 9), "\xC3\xA9t\xC3\xA9]",
+  };
+  for (const std::string& text : texts) {
+    const auto [ok, back] = read_back(TLUA::SafeAnsiString(text));
+    EXPECT_TRUE(ok) << TLUA::SafeAnsiString(text);
+    EXPECT_EQ(back, text) << TLUA::SafeAnsiString(text);
   }
   EXPECT_EQ(TLUA::SafeString_UTF8(u"\u00e9t\u00e9]"), "[=[\xC3\xA9t\xC3\xA9]]=]");
 }
