@@ -26,6 +26,7 @@ extern "C" {
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace frontend {
 
@@ -321,8 +322,9 @@ void do_include(lua_State* L) noexcept {
   try {
     TArgs a;
     if (!read_args(L, a, true)) return;
+    TLUA* owner = owner_of(L);
     for (std::size_t i = 0; i < a.text.size(); ++i)
-      if (a.usable[i]) LUA_Include(a.text[i]);
+      if (a.usable[i]) LUA_IncludeInto(owner, a.text[i]);
   } catch (const std::exception& e) {
     foundation::SError("include", e.what());
   } catch (...) {
@@ -789,7 +791,9 @@ std::int32_t LUA_ToInt(lua_State* L, int index) {
   return std::int32_t(std::uint32_t(std::int64_t(std::fmod(d, 4294967296.0))));
 }
 
-void LUA_Include(std::string name) {
+void LUA_Include(std::string name) { LUA_IncludeInto(LUAScript, std::move(name)); }
+
+void LUA_IncludeInto(TLUA* host, std::string name) {
   std::replace(name.begin(), name.end(), '/', '\\');
   if (name.find('.') != std::string::npos) {
     foundation::SError("LUA_Include", "dots are not allowed");
@@ -798,8 +802,8 @@ void LUA_Include(std::string name) {
   }
   if (CustomInclude)
     CustomInclude(name);
-  else if (LUAScript)
-    LUAScript->LoadScript(name + ".lua");
+  else if (host)
+    host->LoadScript(name + ".lua");
 }
 
 const std::vector<std::int32_t>& LUASortList() { return g_sort_list; }

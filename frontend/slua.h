@@ -132,6 +132,8 @@ std::int32_t LUA_ToInt(lua_State* L, int index);
 // dot is refused ("dots are not allowed"), CustomInclude or
 // lua\<name>.lua of the game folder.
 void LUA_Include(std::string name);
+// The same into a given host (the include function of its own state).
+void LUA_IncludeInto(TLUA* host, std::string name);
 
 // The order that PANX_SORTTABLE handed to PANX_sortcallback last.
 const std::vector<std::int32_t>& LUASortList();
