@@ -323,6 +323,29 @@ TEST_F(LuaHost, TextsQueuedByWorkersRunInOrderOnTheNextTick) {
   g_queue_host = nullptr;
 }
 
+// A modal window opened by a handler runs frames, and with them the Lua
+// tick, until it closes.
+int modal(lua_State*) {
+  g_queue_host->ToLuaQueue("inner_queued = (inner_queued or 0) + 1", "modal");
+  g_queue_host->Tick(0.02);
+  g_queue_host->Tick(0.02);
+  return 0;
+}
+
+TEST_F(LuaHost, TheTickRunsAgainFromAModalWindowOfAHandler) {
+  g_queue_host = &lua_;
+  lua_.RegFunc("modal", modal);
+  lua_.ToLua("ticks = 0; PANX_register_tick_callback('ticks = ticks + 1; if ticks == 1 then modal() end')");
+  lua_.ToLuaQueue("outer_queued = (outer_queued or 0) + 1", "");
+  lua_.Tick(0.02);
+  EXPECT_EQ(Global("ticks"), "3");
+  EXPECT_EQ(Global("inner_queued") + Global("outer_queued"), "11");  // each queued text ran once
+  lua_.Tick(0.02);
+  EXPECT_EQ(Global("ticks") + Global("inner_queued") + Global("outer_queued"), "411");
+  EXPECT_THAT(g_errors, ::testing::IsEmpty());
+  g_queue_host = nullptr;
+}
+
 std::vector<std::string> g_included;
 
 TEST_F(LuaHost, IncludeTakesNamesWithoutDotsThroughTheHookOrFromDisk) {
