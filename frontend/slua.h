@@ -37,6 +37,8 @@
 // <message>", reported like any other.  While a text runs (Active), a PANX
 // restart request waits, so the state is never closed under a handler.
 // The tick takes the queue whole under the lock and runs it unlocked.
+// Lua reads and writes numbers through the C library: os.setlocale sends
+// LC_NUMERIC back to "C" after every change, and so does every Lua tick.
 //
 // While the state is closed a text is not run; the host leaves it on the
 // display log channel so that a call made before the start can be seen.
