@@ -69,6 +69,16 @@ void BM_ToLuaTableList(benchmark::State& state) {
 }
 BENCHMARK(BM_ToLuaTableList)->Arg(10)->Arg(100);
 
+// A thousand calls of a registered function (through its exception barrier)
+// in one text.
+void BM_RegisteredCalls(benchmark::State& state) {
+  Host host;
+  const std::string text = "local x = 0; for i = 1, 1000 do x = x + bwand(i, 7) end";
+  for (auto _ : state) host.lua().ToLua(text, "bench");
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_RegisteredCalls);
+
 // Building the text of one record (the engine's side of the call).
 void BM_BuildTableText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(record(7));
