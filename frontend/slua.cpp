@@ -24,6 +24,7 @@ extern "C" {
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -673,7 +674,13 @@ void TLUA::Open() {
   FOpen = true;
   ToLua(render::PANX_Constants());
   if (lua_cpcall(FLua, register_first, nullptr) != 0) lua_settop(FLua, 0);
-  if (LUA_CustomRegister) LUA_CustomRegister();
+  if (LUA_CustomRegister) {
+    try {
+      LUA_CustomRegister();
+    } catch (const std::exception& e) {
+      Report(std::string("LUAError (4): registration failed: ") + e.what());
+    }
+  }
   for (const char* text : kSandbox) ToLua(text);
   if (lua_cpcall(FLua, register_bits, nullptr) != 0) lua_settop(FLua, 0);
   for (const char* text : kHelpers) ToLua(text);

@@ -276,6 +276,15 @@ TEST_F(LuaHost, HandlersThatThrowRaiseLuaErrorsAndTheStateGoesOn) {
   EXPECT_NO_THROW(lua_.ToLua("thrower()"));
   lua_.ToLua("b = 3");
   EXPECT_EQ(Global("b"), "3");
+  // A game registration that throws is reported; the state still opens sandboxed.
+  lua_.ErrorCallback = [](const std::string& e) { g_errors.push_back(e); };
+  g_errors.clear();
+  LUA_CustomRegister = [] { throw std::runtime_error("no game API"); };
+  lua_.Open();
+  LUA_CustomRegister = nullptr;
+  EXPECT_THAT(g_errors, ::testing::ElementsAre("LUAError (4): registration failed: no game API"));
+  lua_.ToLua("c = tostring(io.open) .. tostring(os.exit) .. type(bwand)");
+  EXPECT_EQ(Global("c"), "nilnilfunction");
 }
 
 TLUA* g_queue_host = nullptr;
