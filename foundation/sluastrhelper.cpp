@@ -5,28 +5,37 @@
 namespace foundation {
 namespace {
 
-std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t pos = 0;
-  for (;;) {
-    std::size_t hit = s.find(from, pos);
-    if (hit == std::string_view::npos) break;
-    out.append(s.substr(pos, hit - pos));
-    out.append(to);
-    pos = hit + from.size();
-  }
-  out.append(s.substr(pos));
-  return out;
-}
-
 // Whether "]" + level '=' + "]" closes the string only at its real end.
 bool level_fits(std::string_view body, std::size_t level) {
   std::string close = "]" + std::string(level, '=') + "]";
   if (body.find(close) != std::string_view::npos) return false;
   // A body ending in "]" and level '=' would join the closing bracket early.
   std::string_view tail(close.data(), close.size() - 1);
-  return !(body.size() >= tail.size() && body.substr(body.size() - tail.size()) == tail);
+  if (body.size() >= tail.size() && body.substr(body.size() - tail.size()) == tail) return false;
+  // Lua 5.1 refuses a nested "[[" inside a level-0 string.
+  return level > 0 || body.find("[[") == std::string_view::npos;
+}
+
+// A double-quoted literal: quote, backslash and control bytes escaped as
+// three-digit decimal codes, the rest as it stands.
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  out += '"';
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == '"' || b == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b < 32 || b == 127) {
+      const char code[5] = {'\\', char('0' + b / 100), char('0' + b / 10 % 10), char('0' + b % 10), 0};
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
 }
 
 template <class T>
@@ -40,11 +49,14 @@ std::string int_array(std::span<const T> values) {
 }  // namespace
 
 std::string LuaLongString(std::string_view utf8) {
-  std::string body = replace_all(replace_all(utf8, "[[", "(("), "]]", "))");
+  // The lexer turns CR and CR LF into LF inside long brackets.
+  if (utf8.find('\r') != std::string_view::npos) return quoted(utf8);
   std::size_t level = 0;
-  while (!level_fits(body, level)) ++level;
-  std::string eq(level, '=');
-  return "[" + eq + "[" + body + "]" + eq + "]";
+  while (!level_fits(utf8, level)) ++level;
+  const std::string eq(level, '=');
+  // A line break right after the opening bracket is skipped: add one.
+  const char* lead = !utf8.empty() && utf8.front() == '\n' ? "\n" : "";
+  return "[" + eq + "[" + lead + std::string(utf8) + "]" + eq + "]";
 }
 
 void LUASTR_Add(std::string& S, std::string_view Name, std::u16string_view Value, bool Safe) {

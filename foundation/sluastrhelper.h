@@ -3,10 +3,12 @@
 // Engine data reaches the interface scripts as the text of Lua table
 // constructors: "name=value," pairs and "[i]=value," items counted from 1.
 // Each builder appends to S; the caller adds the outer braces where needed.
-// Texts marked safe become Lua long-bracket strings of their UTF-8 form:
-// "[[" inside the text is written "((" and "]]" is written "))", and the
-// brackets get a level ("[=[ ... ]=]") whenever the plain "[[ ... ]]" could
-// be closed early by the text, so the result is valid Lua for every text.
+// Texts marked safe become Lua string literals of their UTF-8 form that
+// read back exactly: long brackets of the lowest level that the text cannot
+// close early (level 0 only without "[[", which Lua 5.1 refuses nested), a
+// leading line break doubled as the lexer drops the first one, and a quoted
+// string with escapes for a text holding CR, which long brackets would turn
+// into LF.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@
 
 namespace foundation {
 
-// The UTF-8 text as a Lua long-bracket string, as described above.
+// The UTF-8 text as a Lua string literal, as described above.
 std::string LuaLongString(std::string_view utf8);
 
 // Name=Value,  -- with Safe a long-bracket string of the UTF-8 form of

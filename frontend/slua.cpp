@@ -2,6 +2,7 @@
 
 #include "foundation/pdebug.h"
 #include "foundation/serrorhelper.h"
+#include "foundation/sluastrhelper.h"
 #include "foundation/text.h"
 #include "platform/clipboard.h"
 #include "platform/fs.h"
@@ -20,9 +21,13 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace frontend {
 
@@ -173,6 +178,90 @@ void append_luadebug(const std::string& error, std::string_view task) {
   }
 }
 
+// ---- The barrier of every registered function ---------------------------------------------------
+//
+// A registered function runs inside a closure (upvalues: the function in a
+// userdata, its name) that catches every C++ exception and raises it as a
+// Lua error once the exception object is gone.  A Lua error raised by the
+// function itself passes through untouched: no C++ object of the barrier is
+// alive at that moment.
+
+char g_barrier_text[512];
+
+bool guarded_call(lua_State* L, lua_CFunction f, int& results) noexcept {
+  try {
+    results = f(L);
+    return true;
+  } catch (const std::exception& e) {
+    std::snprintf(g_barrier_text, sizeof g_barrier_text, "%s", e.what());
+  } catch (...) {
+    std::snprintf(g_barrier_text, sizeof g_barrier_text, "%s", "unknown exception");
+  }
+  return false;
+}
+
+int barrier(lua_State* L) {
+  lua_CFunction f = nullptr;
+  std::memcpy(&f, lua_touserdata(L, lua_upvalueindex(1)), sizeof f);
+  int results = 0;
+  if (guarded_call(L, f, results)) return results;
+  lua_pushfstring(L, "%s: %s", lua_tostring(L, lua_upvalueindex(2)), g_barrier_text);
+  return lua_error(L);
+}
+
+// Sets global `name` to `f` behind the barrier; may raise (memory).
+void push_guarded(lua_State* L, const char* name, lua_CFunction f) {
+  std::memcpy(lua_newuserdata(L, sizeof f), &f, sizeof f);
+  lua_pushstring(L, name);
+  lua_pushcclosure(L, barrier, 2);
+}
+
+void register_guarded(lua_State* L, const char* name, lua_CFunction f) {
+  push_guarded(L, name, f);
+  lua_setfield(L, LUA_GLOBALSINDEX, name);
+}
+
+struct TRegistration {
+  const char* name;
+  lua_CFunction func;
+};
+
+int register_one(lua_State* L) {
+  const TRegistration& r = *static_cast<const TRegistration*>(lua_touserdata(L, 1));
+  register_guarded(L, r.name, r.func);
+  return 0;
+}
+
+// ---- Numbers stay in the "C" form -------------------------------------------------------------------
+//
+// Lua reads and writes numbers through the C library, which follows
+// LC_NUMERIC: with a decimal comma, "0.5" would no longer read as a number.
+
+void keep_numeric_c() {
+  const char* now = std::setlocale(LC_NUMERIC, nullptr);
+  if (!now || std::strcmp(now, "C") != 0) std::setlocale(LC_NUMERIC, "C");
+}
+
+// os.setlocale(locale, category) as Lua's own, except that LC_NUMERIC goes
+// back to "C" after every change; the result is the locale then in force.
+int host_setlocale(lua_State* L) {
+  static const int categories[] = {LC_ALL, LC_COLLATE, LC_CTYPE, LC_MONETARY, LC_NUMERIC, LC_TIME};
+  static const char* const names[] = {"all", "collate", "ctype", "monetary", "numeric", "time", nullptr};
+  const char* wanted = luaL_optstring(L, 1, nullptr);
+  const int category = categories[luaL_checkoption(L, 2, "all", names)];
+  if (wanted && !std::setlocale(category, wanted)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  keep_numeric_c();
+  const char* now = std::setlocale(category, nullptr);
+  if (now)
+    lua_pushstring(L, now);
+  else
+    lua_pushnil(L);
+  return 1;
+}
+
 // ---- The host's Lua functions ----------------------------------------------------------------------
 //
 // Each reads its arguments with calls that cannot raise (numbers are
@@ -234,8 +323,9 @@ void do_include(lua_State* L) noexcept {
   try {
     TArgs a;
     if (!read_args(L, a, true)) return;
+    TLUA* owner = owner_of(L);
     for (std::size_t i = 0; i < a.text.size(); ++i)
-      if (a.usable[i]) LUA_Include(a.text[i]);
+      if (a.usable[i]) LUA_IncludeInto(owner, a.text[i]);
   } catch (const std::exception& e) {
     foundation::SError("include", e.what());
   } catch (...) {
@@ -402,28 +492,32 @@ int open_libs(lua_State* L) {
   lua_getfield(L, -1, "traceback");
   lua_setfield(L, LUA_GLOBALSINDEX, "_TRACEBACK");
   lua_pop(L, 1);
+  lua_getfield(L, LUA_GLOBALSINDEX, "os");
+  push_guarded(L, "setlocale", host_setlocale);
+  lua_setfield(L, -2, "setlocale");
+  lua_pop(L, 1);
   return 0;
 }
 
 int register_first(lua_State* L) {
-  lua_register(L, "include", host_include);
+  register_guarded(L, "include", host_include);
   render::PANX_RegisterLua(L);
-  lua_register(L, "runstring", host_runstring);
-  lua_register(L, "panx_debug", host_panx_debug);
-  lua_register(L, "splitstringfirst", host_splitstringfirst);
-  lua_register(L, "splitstringrest", host_splitstringrest);
-  lua_register(L, "PANX_register_tick_callback", host_register_tick_callback);
-  lua_register(L, "PANX_sortcallback", host_sortcallback);
+  register_guarded(L, "runstring", host_runstring);
+  register_guarded(L, "panx_debug", host_panx_debug);
+  register_guarded(L, "splitstringfirst", host_splitstringfirst);
+  register_guarded(L, "splitstringrest", host_splitstringrest);
+  register_guarded(L, "PANX_register_tick_callback", host_register_tick_callback);
+  register_guarded(L, "PANX_sortcallback", host_sortcallback);
   return 0;
 }
 
 int register_bits(lua_State* L) {
-  lua_register(L, "bwnot", bw_not);
-  lua_register(L, "bwand", bw_and);
-  lua_register(L, "bwor", bw_or);
-  lua_register(L, "bwxor", bw_xor);
-  lua_register(L, "bwshl", bw_shl);
-  lua_register(L, "bwshr", bw_shr);
+  register_guarded(L, "bwnot", bw_not);
+  register_guarded(L, "bwand", bw_and);
+  register_guarded(L, "bwor", bw_or);
+  register_guarded(L, "bwxor", bw_xor);
+  register_guarded(L, "bwshl", bw_shl);
+  register_guarded(L, "bwshr", bw_shr);
   return 0;
 }
 
@@ -507,6 +601,7 @@ class TPANXHost final : public render::TPANX_LuaHost, public render::TPANX_Start
   }
   void MakeLUADebug() override { frontend::MakeLUADebug(); }
   void Include(const std::string& name) override { LUA_Include(name); }
+  bool Busy() const override { return LUAScript && LUAScript->Active(); }
 };
 TPANXHost g_panx_host;
 
@@ -514,22 +609,7 @@ TPANXHost g_panx_host;
 
 // ---- Strings --------------------------------------------------------------------------------------------
 
-std::string LuaLongBracket(std::string_view text) {
-  for (size_t level = 0;; ++level) {
-    std::string close(level + 2, '=');
-    close.front() = ']';
-    close.back() = ']';
-    std::string out(close);
-    out.front() = out.back() = '[';
-    const size_t body_start = out.size();
-    out.append(text).append(close);
-    if (out.find(close, body_start) == body_start + text.size()) return out;
-  }
-}
-
-std::string TLUA::SafeAnsiString(std::string_view text) {
-  return LuaLongBracket(replace_all(replace_all(std::string(text), "[[", "(("), "]]", "))"));
-}
+std::string TLUA::SafeAnsiString(std::string_view text) { return foundation::LuaLongString(text); }
 
 std::string TLUA::SafeString_UTF8(std::u16string_view text) {
   return SafeAnsiString(foundation::utf16_to_utf8(text));
@@ -568,12 +648,16 @@ void TLUA::Close() {
   FQueue.clear();
 }
 
-void TLUA::Report(const std::string& formatted) {
-  for (const std::string& line : split_lines(formatted)) foundation::DebugLog(foundation::LOG_DX, line);
-  if (ErrorCallback)
-    ErrorCallback(formatted);
-  else
-    foundation::SError("CFE", formatted);
+void TLUA::Report(const std::string& formatted) noexcept {
+  try {
+    for (const std::string& line : split_lines(formatted)) foundation::DebugLog(foundation::LOG_DX, line);
+    if (ErrorCallback)
+      ErrorCallback(formatted);
+    else
+      foundation::SError("CFE", formatted);
+  } catch (...) {
+    // A receiver that fails loses this report; the caller still goes on.
+  }
 }
 
 void TLUA::Open() {
@@ -590,10 +674,28 @@ void TLUA::Open() {
   FOpen = true;
   ToLua(render::PANX_Constants());
   if (lua_cpcall(FLua, register_first, nullptr) != 0) lua_settop(FLua, 0);
-  if (LUA_CustomRegister) LUA_CustomRegister();
+  if (LUA_CustomRegister) {
+    try {
+      LUA_CustomRegister();
+    } catch (const std::exception& e) {
+      Report(std::string("LUAError (4): registration failed: ") + e.what());
+    }
+  }
   for (const char* text : kSandbox) ToLua(text);
   if (lua_cpcall(FLua, register_bits, nullptr) != 0) lua_settop(FLua, 0);
   for (const char* text : kHelpers) ToLua(text);
+}
+
+void TLUA::Run(void* run) {
+  TRun& r = *static_cast<TRun*>(run);
+  ++FActive;
+  const int status = lua_cpcall(FLua, run_protected, &r);
+  --FActive;
+  if (status != 0) {
+    r.failed = true;
+    *r.error = "LUAError: out of memory";
+    lua_settop(FLua, 0);
+  }
 }
 
 void TLUA::ToLua(std::string_view text, std::string_view task_name) {
@@ -605,11 +707,7 @@ void TLUA::ToLua(std::string_view text, std::string_view task_name) {
   std::string error;
   const std::string chunk_text(text);
   TRun r{chunk_text.data(), chunk_text.size(), "DoString", false, 0, false, &error};
-  if (lua_cpcall(FLua, run_protected, &r) != 0) {
-    r.failed = true;
-    error = "LUAError: out of memory";
-    lua_settop(FLua, 0);
-  }
+  Run(&r);
   if (!r.failed) return;
   const std::string_view task = task_name.empty() ? text : task_name;
   const std::string formatted = format_error(r.load_status, error, task);
@@ -637,22 +735,24 @@ void TLUA::LoadScript(const std::string& file_name) {
     }
   }
   TRun r{nullptr, 0, path.c_str(), true, 0, false, &error};
-  if (lua_cpcall(FLua, run_protected, &r) != 0) {
-    r.failed = true;
-    error = "LUAError: out of memory";
-    lua_settop(FLua, 0);
-  }
+  Run(&r);
   if (r.failed) Report(format_error(r.load_status, error, path));
 }
 
 void TLUA::RegFunc(const char* name, lua_CFunction func) {
-  if (FLua) lua_register(FLua, name, func);
+  if (!FLua) return;
+  TRegistration r{name, func};
+  if (lua_cpcall(FLua, register_one, &r) != 0) {
+    lua_settop(FLua, 0);
+    Report(std::string("LUAError (4): unable to register ") + name);
+  }
 }
 
 void TLUA::Tick(double frame_time) {
   if (!FOpen) return;
   FAccumulator += frame_time;
   if (FAccumulator < 1.0 / 120) return;
+  keep_numeric_c();
   ToLua("collectgarbage()");
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.12g", FAccumulator);
@@ -671,13 +771,14 @@ void TLUA::Tick(double frame_time) {
     if (!FOpen) return;
   }
   FAccumulator = 0;
-  std::lock_guard<std::recursive_mutex> lock(FMutex);
-  if (FQueue.empty()) return;
-  for (std::size_t k = 0; k + 1 < FQueue.size(); k += 2) {
-    const std::string text = FQueue[k], task = FQueue[k + 1];
-    ToLua(text, task);
+  // Taken whole under the lock and run without it: a worker never waits for
+  // Lua, and a text queued meanwhile (also by a queued text) runs next tick.
+  std::vector<std::string> queued;
+  {
+    std::lock_guard<std::recursive_mutex> lock(FMutex);
+    queued.swap(FQueue);
   }
-  FQueue.clear();
+  for (std::size_t k = 0; k + 1 < queued.size() && FOpen; k += 2) ToLua(queued[k], queued[k + 1]);
 }
 
 // ---- Module routines --------------------------------------------------------------------------------------
@@ -697,7 +798,9 @@ std::int32_t LUA_ToInt(lua_State* L, int index) {
   return std::int32_t(std::uint32_t(std::int64_t(std::fmod(d, 4294967296.0))));
 }
 
-void LUA_Include(std::string name) {
+void LUA_Include(std::string name) { LUA_IncludeInto(LUAScript, std::move(name)); }
+
+void LUA_IncludeInto(TLUA* host, std::string name) {
   std::replace(name.begin(), name.end(), '/', '\\');
   if (name.find('.') != std::string::npos) {
     foundation::SError("LUA_Include", "dots are not allowed");
@@ -706,8 +809,8 @@ void LUA_Include(std::string name) {
   }
   if (CustomInclude)
     CustomInclude(name);
-  else if (LUAScript)
-    LUAScript->LoadScript(name + ".lua");
+  else if (host)
+    host->LoadScript(name + ".lua");
 }
 
 const std::vector<std::int32_t>& LUASortList() { return g_sort_list; }

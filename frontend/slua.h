@@ -26,12 +26,19 @@
 // functions read their arguments without raising calls, keep no C++ object
 // alive across a call that may raise, and catch every C++ exception.
 //
-// Texts handed to Lua as string literals are written as long-bracket strings
-// ("[[...]]"): every "[[" of the text becomes "((" and every "]]" becomes
-// "))".  A text whose end would still close the brackets early (it ends in
-// ']', as "pass]" would give "[[pass]]]") is enclosed with the lowest bracket
-// level that the text cannot close ("[=[pass]]=]"), so every text gives
-// valid Lua.
+// Texts handed to Lua as string literals (SafeAnsiString) read back exactly:
+// long brackets of the lowest level that the text cannot close ("pass]"
+// gives "[=[pass]]=]"), or a quoted string with escapes for a text holding
+// CR (foundation::LuaLongString).  Engine data spliced into Lua source goes
+// through it, so a name or chat line never runs as code.
+//
+// Every registered function (the host's and RegFunc's) runs behind a
+// barrier: a C++ exception it lets out becomes a Lua error "<name>:
+// <message>", reported like any other.  While a text runs (Active), a PANX
+// restart request waits, so the state is never closed under a handler.
+// The tick takes the queue whole under the lock and runs it unlocked.
+// Lua reads and writes numbers through the C library: os.setlocale sends
+// LC_NUMERIC back to "C" after every change, and so does every Lua tick.
 //
 // While the state is closed a text is not run; the host leaves it on the
 // display log channel so that a call made before the start can be seen.
@@ -73,7 +80,10 @@ class TLUA {
   void ToLuaQueue(std::string_view text, std::string_view task_name = {});
   // Runs lua\<file name> of the game folder as a file chunk.
   void LoadScript(const std::string& file_name);
+  // Sets global Name to Func behind the barrier; again replaces it.
   void RegFunc(const char* name, lua_CFunction func);
+  // Whether a text or script of this state is running (nested runs count).
+  bool Active() const { return FActive > 0; }
 
   // Once a frame with the frame's duration in seconds: at most 120 times a
   // second a full collection, the tick texts (%frametime replaced, in any
@@ -83,9 +93,9 @@ class TLUA {
   TErrorCallback ErrorCallback = nullptr;
   std::vector<std::string> TickCallbackList;
 
-  // The 8-bit text as a Lua long-bracket string.
+  // The 8-bit text as a Lua string literal that reads back exactly.
   static std::string SafeAnsiString(std::string_view text);
-  // The wide text, converted to UTF-8, as a Lua long-bracket string.
+  // The wide text, converted to UTF-8, as such a literal.
   static std::string SafeString_UTF8(std::u16string_view text);
   // 8-bit, every "'" turned into "`", every LF removed (no brackets).
   static std::u16string SafeString_WIDE(std::u16string_view text);
@@ -95,17 +105,15 @@ class TLUA {
   static std::string FixFilename(std::string_view text);
 
  private:
-  void Report(const std::string& formatted);
+  void Report(const std::string& formatted) noexcept;
+  void Run(void* run);  // a prepared protected run
+  int FActive = 0;
   bool FOpen = false;
   lua_State* FLua = nullptr;
   double FAccumulator = 0;
   std::recursive_mutex FMutex;
   std::vector<std::string> FQueue;  // text, task, text, task, ...
 };
-
-// Encloses a text that holds no "[[" or "]]" in the lowest-level long
-// brackets that it cannot close early.
-std::string LuaLongBracket(std::string_view text);
 
 // The Lua state of the menus, made (closed) at module start.
 extern TLUA* LUAScript;
@@ -126,6 +134,8 @@ std::int32_t LUA_ToInt(lua_State* L, int index);
 // dot is refused ("dots are not allowed"), CustomInclude or
 // lua\<name>.lua of the game folder.
 void LUA_Include(std::string name);
+// The same into a given host (the include function of its own state).
+void LUA_IncludeInto(TLUA* host, std::string name);
 
 // The order that PANX_SORTTABLE handed to PANX_sortcallback last.
 const std::vector<std::int32_t>& LUASortList();

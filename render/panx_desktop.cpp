@@ -310,7 +310,8 @@ void PANX_Restart() { g_restart = true; }
 bool PANX_RestartRequested() { return g_restart; }
 
 bool PANX_Restart_Check() {
-  if (!g_restart) return false;
+  // Closing the Lua state under a running handler would pull the ground from under it.
+  if (!g_restart || (PANXLua && PANXLua->Busy())) return false;
   PANXClose();
   return true;
 }

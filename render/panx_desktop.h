@@ -119,7 +119,9 @@ extern TPANX_StartHost* PANXStartHost;  // nullptr: no Lua state is opened
 
 TPANX_Element* PANX_Create_Element(std::int32_t type, TPANX_Element* parent);
 
-// Restart requests (main loop: PANX_Restart_Check once a frame before drawing).
+// Restart requests (main loop: PANX_Restart_Check once a frame before drawing;
+// while the Lua host is busy, as under a modal run from a handler, the
+// request waits).
 void PANX_Restart();
 bool PANX_Restart_Check();
 bool PANX_RestartRequested();

@@ -2,6 +2,7 @@
 
 #include "foundation/hirestimer.h"
 #include "foundation/serrorhelper.h"
+#include "foundation/sluastrhelper.h"
 #include "foundation/text.h"
 #include "platform/gl.h"
 #include "platform/time.h"
@@ -29,11 +30,7 @@ namespace render {
 TPANX_LuaHost* PANXLua = nullptr;
 
 std::string TPANX_LuaHost::SafeString_UTF8(std::u16string_view text) {
-  const std::string utf8 = foundation::utf16_to_utf8(text);
-  // The lowest long-bracket level the text cannot close early.
-  std::string eq;
-  while ((utf8 + "]" + eq + "]").find("]" + eq + "]") < utf8.size()) eq += '=';
-  return "[" + eq + "[" + utf8 + "]" + eq + "]";
+  return foundation::LuaLongString(foundation::utf16_to_utf8(text));
 }
 
 void PANX_ToLua(const std::string& text) {

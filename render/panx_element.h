@@ -55,8 +55,10 @@ class TPANX_LuaHost {
  public:
   virtual ~TPANX_LuaHost() = default;
   virtual void ToLua(const std::string& text) = 0;
-  // The wide text as a UTF-8 Lua long-bracket string literal.
+  // The wide text as a UTF-8 Lua string literal that reads back exactly.
   virtual std::string SafeString_UTF8(std::u16string_view text);
+  // Whether a Lua call is running: a restart waits until none is.
+  virtual bool Busy() const { return false; }
 };
 // The host in use; nullptr drops the texts.
 extern TPANX_LuaHost* PANXLua;

@@ -289,12 +289,15 @@ TEST(LuaTableText, LongStringsChooseALevelTheTextCannotClose) {
   };
   const Case cases[] = {
       {"plain", "[[plain]]"},
-      {"a[[b]]c", "[[a((b))c]]"},
+      {"a[[b]]c", "[=[a[[b]]c]=]"},
+      {"a[[b", "[=[a[[b]=]"},
       {"ends]", "[=[ends]]=]"},
       {"]", "[=[]]=]"},
       {"x]=]y]", "[==[x]=]y]]==]"},
       {"x]=", "[[x]=]]"},
-      {"a]]]", "[=[a))]]=]"},
+      {"a]]]", "[=[a]]]]=]"},
+      {"\nfirst", "[[\n\nfirst]]"},
+      {"cr\rlf\r\n\"q\"\\", "\"cr\\013lf\\013\\010\\\"q\\\"\\\\\""},
   };
   for (const Case& c : cases) EXPECT_EQ(LuaLongString(c.text), c.literal) << c.text;
 }
@@ -323,6 +326,7 @@ TEST(LuaTableText, EveryTextGivesValidLua) {
       u"",          u"]",         u"]]",        u"a]",         u"a]=",       u"a]==",       u"]=]",
       u"]==]]=]",   u"[[",        u"[=[",       u"[",          u"x[[y]]z",   u"\"quoted\"", u"line\nbreak",
       u"back\\slash", u"]=]=]=]", u"]=========]", u"\u017elu\u0165ou\u010dk\u00fd k\u016f\u0148]",
+      u"\nleading",   u"\n\r",       u"a\r\nb\rc\n", u"C:\\dir\\", u"{x=os.exit()}", u"it's \"q\" \u0001]",
   };
   for (const std::u16string& t : texts) {
     std::string s;
@@ -331,11 +335,7 @@ TEST(LuaTableText, EveryTextGivesValidLua) {
     bool ok = false;
     std::string got = LuaField(s, "v", ok);
     ASSERT_TRUE(ok) << s;
-    std::string expected = utf16_to_utf8(t);
-    for (auto [from, to] : {std::pair<const char*, const char*>{"[[", "(("}, {"]]", "))"}}) {
-      for (std::size_t p = 0; (p = expected.find(from, p)) != std::string::npos; p += 2) expected.replace(p, 2, to);
-    }
-    EXPECT_EQ(got, expected) << s;
+    EXPECT_EQ(got, utf16_to_utf8(t)) << s;
     EXPECT_EQ(LuaField(s, "after", ok), "1");
   }
 

@@ -190,7 +190,7 @@ TEST_F(CampaignScreen, SequenceSideFollowsTheSaveName) {
     node.fname = c.name;
     akt_save = &node;
     CampGo_PlaySeq("a\"]].seq");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"FROMKQ_PLAYSEQ " + std::to_string(c.side) + " a\")).seq"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"FROMKQ_PLAYSEQ " + std::to_string(c.side) + " a\"]].seq"}));
   }
   akt_save = nullptr;
 }

@@ -7,12 +7,18 @@
 #include "render/panx_desktop.h"
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
 }
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
+#include <clocale>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
@@ -27,47 +33,43 @@ extern "C" {
 namespace frontend {
 namespace {
 
-// The content of the first long-bracket string of a Lua text, read as the
-// Lua 5.1 lexer reads it: the level from the opening bracket, the string
-// ending at the first closing bracket of that level.  Empty optional when the
-// text is not one string.
-std::pair<bool, std::string> lua_long_string(const std::string& lua) {
-  if (lua.size() < 2 || lua[0] != '[') return {false, {}};
-  size_t level = 0;
-  while (1 + level < lua.size() && lua[1 + level] == '=') ++level;
-  if (1 + level >= lua.size() || lua[1 + level] != '[') return {false, {}};
-  const std::string close = "]" + std::string(level, '=') + "]";
-  const size_t start = level + 2;
-  const size_t end = lua.find(close, start);
-  if (end == std::string::npos || end + close.size() != lua.size()) return {false, {}};
-  const std::string body = lua.substr(start, end - start);
-  if (level == 0 && body.find("[[") != std::string::npos) return {false, {}};  // nesting is refused
-  return {true, body};
+// The string a Lua literal reads back as in a real Lua 5.1 state.
+std::pair<bool, std::string> read_back(const std::string& literal) {
+  lua_State* L = luaL_newstate();
+  const std::string chunk = "return " + literal;
+  bool ok = luaL_loadbuffer(L, chunk.data(), chunk.size(), "literal") == 0 && lua_pcall(L, 0, 1, 0) == 0 &&
+            lua_type(L, -1) == LUA_TSTRING;
+  std::string value;
+  if (ok) {
+    std::size_t n = 0;
+    const char* p = lua_tolstring(L, -1, &n);
+    value.assign(p, n);
+  }
+  lua_close(L);
+  return {ok, value};
 }
 
-TEST(LuaStrings, LongBracketsHoldEveryText) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
+TEST(LuaStrings, SafeLiteralsArriveExact) {
+  const std::vector<std::pair<std::string, std::string>> forms = {
       {"abc", "[[abc]]"},
       {"", "[[]]"},
-      {"a[[b]]c", "[[a((b))c]]"},
-      {"[[[", "[[(([]]"},
       {"pass]", "[=[pass]]=]"},
-      {"]", "[=[]]=]"},
+      {"a[[b]]c", "[=[a[[b]]c]=]"},
       {"x]=", "[[x]=]]"},
       {"a]=]", "[==[a]=]]==]"},
-      {"]]]", "[=[))]]=]"},
   };
-  for (const auto& [text, lua] : cases) {
-    const std::string got = TLUA::SafeAnsiString(text);
-    EXPECT_EQ(got, lua) << text;
-    const auto [ok, body] = lua_long_string(got);
-    EXPECT_TRUE(ok) << got;
-  }
-  // Texts without brackets read back unchanged.
-  for (const std::string text : {"pass]", "]", "x]=", "a]=]", "MPJOIN 1-2", "C:\\path\\"}) {
-    const auto [ok, body] = lua_long_string(TLUA::SafeAnsiString(text));
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(body, text);
+  for (const auto& [text, lua] : forms) EXPECT_EQ(TLUA::SafeAnsiString(text), lua) << text;
+  // Peer names and chat lines ending in "]", brackets, quotes, line breaks of
+  // every kind, Windows paths and error texts with backslashes, table text.
+  const std::vector<std::string> texts = {
+      "pass]", "]", "]]", "]]]", "[[[", "[[", "a]=]", "x[=[y]=]z", "\nleading", "\r\nleading",
+      "cr\r", "a\r\nb\n\rc", "it's \"q\"", "C:\\Games\\save\\", "Access denied: C:\\x\\", "{x=os.exit()}",
+      std::string("zero\0byte", 9), "\xC3\xA9t\xC3\xA9]",
+  };
+  for (const std::string& text : texts) {
+    const auto [ok, back] = read_back(TLUA::SafeAnsiString(text));
+    EXPECT_TRUE(ok) << TLUA::SafeAnsiString(text);
+    EXPECT_EQ(back, text) << TLUA::SafeAnsiString(text);
   }
   EXPECT_EQ(TLUA::SafeString_UTF8(u"\u00e9t\u00e9]"), "[=[\xC3\xA9t\xC3\xA9]]=]");
 }
@@ -236,6 +238,183 @@ TEST_F(LuaHost, SortErrorsGoToLuadebugTxt) {
   EXPECT_EQ(g_errors.size(), 2u);
 }
 
+// Handlers that fail in every way a C++ function can.
+int throws_std(lua_State*) { throw std::runtime_error("disk on fire"); }
+int throws_other(lua_State*) { throw 42; }
+int raises(lua_State* L) { return luaL_error(L, "raised %d", 7); }
+int answer_one(lua_State* L) {
+  lua_pushnumber(L, 1);
+  return 1;
+}
+int answer_two(lua_State* L) {
+  lua_pushnumber(L, 2);
+  return 1;
+}
+
+TEST_F(LuaHost, HandlersThatThrowRaiseLuaErrorsAndTheStateGoesOn) {
+  lua_.RegFunc("thrower", throws_std);
+  lua_.RegFunc("thrower2", throws_other);
+  lua_.RegFunc("raiser", raises);
+  lua_.RegFunc("answer", answer_one);
+  lua_.RegFunc("answer", answer_two);  // registering again replaces
+  lua_.ToLua("ok, e = pcall(thrower); ok2, e2 = pcall(raiser); a = answer()");
+  EXPECT_THAT(g_errors, ::testing::IsEmpty());
+  EXPECT_EQ(Global("ok") + "|" + Global("e"), "false|thrower: disk on fire");
+  EXPECT_EQ(Global("ok2") + "|" + Global("e2"), "false|raised 7");
+  EXPECT_EQ(Global("a"), "2");
+  lua_.ToLua("thrower2()", "task");
+  lua_.ToLua("runstring('thrower()'); after = 1");  // a nested run fails, the outer goes on
+  ASSERT_EQ(g_errors.size(), 2u);
+  EXPECT_EQ(g_errors[0].rfind("LUAError (0): thrower2: unknown exception\rstack traceback:", 0), 0u) << g_errors[0];
+  EXPECT_THAT(g_errors[0], ::testing::HasSubstr("[APP]: in function 'thrower2'"));
+  EXPECT_EQ(g_errors[0].find("[C]"), std::string::npos);
+  EXPECT_THAT(g_errors[0], ::testing::EndsWith("\rTask: <task>"));
+  EXPECT_EQ(g_errors[1].rfind("LUAError (0): thrower: disk on fire", 0), 0u) << g_errors[1];
+  EXPECT_EQ(Global("after"), "1");
+  // An error receiver that throws loses its report; the caller never sees it.
+  lua_.ErrorCallback = [](const std::string&) { throw std::runtime_error("receiver down"); };
+  EXPECT_NO_THROW(lua_.ToLua("thrower()"));
+  lua_.ToLua("b = 3");
+  EXPECT_EQ(Global("b"), "3");
+  // A game registration that throws is reported; the state still opens sandboxed.
+  lua_.ErrorCallback = [](const std::string& e) { g_errors.push_back(e); };
+  g_errors.clear();
+  LUA_CustomRegister = [] { throw std::runtime_error("no game API"); };
+  lua_.Open();
+  LUA_CustomRegister = nullptr;
+  EXPECT_THAT(g_errors, ::testing::ElementsAre("LUAError (4): registration failed: no game API"));
+  lua_.ToLua("c = tostring(io.open) .. tostring(os.exit) .. type(bwand)");
+  EXPECT_EQ(Global("c"), "nilnilfunction");
+}
+
+TLUA* g_queue_host = nullptr;
+int queue_text(lua_State* L) {
+  g_queue_host->ToLuaQueue(LUA_ToANSIString(L, 1), "again");
+  return 0;
+}
+
+TEST_F(LuaHost, TextsQueuedByWorkersRunInOrderOnTheNextTick) {
+  g_queue_host = &lua_;
+  lua_.RegFunc("queue_text", queue_text);
+  lua_.ToLua("count = 0; last = {}");
+  constexpr int kWorkers = 4, kTexts = 300;
+  std::atomic<int> running{kWorkers};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w)
+    workers.emplace_back([this, w, &running] {
+      for (int i = 0; i < kTexts; ++i)
+        lua_.ToLuaQueue("count = count + 1; if (last[" + std::to_string(w) + "] or -1) ~= " + std::to_string(i - 1) +
+                            " then out_of_order = true end; last[" + std::to_string(w) + "] = " + std::to_string(i),
+                        "worker");
+      --running;
+    });
+  while (running > 0) lua_.Tick(0.01);  // ticks race the workers
+  for (std::thread& t : workers) t.join();
+  lua_.Tick(0.01);
+  EXPECT_EQ(Global("count"), std::to_string(kWorkers * kTexts));
+  EXPECT_EQ(Global("out_of_order"), "nil");
+  EXPECT_THAT(g_errors, ::testing::IsEmpty());
+  // A queued text that queues again does not block; its text runs a tick later.
+  lua_.ToLuaQueue("first = 1; queue_text('second = 1')", "");
+  lua_.ToLuaQueue("error('queued fault')", "the worker's task");
+  lua_.Tick(0.01);
+  EXPECT_EQ(Global("first") + Global("second"), "1nil");
+  ASSERT_EQ(g_errors.size(), 1u);
+  EXPECT_THAT(g_errors[0], ::testing::EndsWith("\rTask: <the worker's task>"));
+  lua_.Tick(0.01);
+  EXPECT_EQ(Global("second"), "1");
+  // Close drops what is queued.
+  lua_.ToLuaQueue("dropped = 1", "");
+  lua_.Close();
+  lua_.Open();
+  lua_.Tick(0.01);
+  EXPECT_EQ(Global("dropped"), "nil");
+  g_queue_host = nullptr;
+}
+
+// A modal window opened by a handler runs frames, and with them the Lua
+// tick, until it closes.
+int modal(lua_State*) {
+  g_queue_host->ToLuaQueue("inner_queued = (inner_queued or 0) + 1", "modal");
+  g_queue_host->Tick(0.02);
+  g_queue_host->Tick(0.02);
+  return 0;
+}
+
+TEST_F(LuaHost, TheTickRunsAgainFromAModalWindowOfAHandler) {
+  g_queue_host = &lua_;
+  lua_.RegFunc("modal", modal);
+  lua_.ToLua("ticks = 0; PANX_register_tick_callback('ticks = ticks + 1; if ticks == 1 then modal() end')");
+  lua_.ToLuaQueue("outer_queued = (outer_queued or 0) + 1", "");
+  lua_.Tick(0.02);
+  EXPECT_EQ(Global("ticks"), "3");
+  EXPECT_EQ(Global("inner_queued") + Global("outer_queued"), "11");  // each queued text ran once
+  lua_.Tick(0.02);
+  EXPECT_EQ(Global("ticks") + Global("inner_queued") + Global("outer_queued"), "411");
+  EXPECT_THAT(g_errors, ::testing::IsEmpty());
+  g_queue_host = nullptr;
+}
+
+std::vector<std::string> g_included;
+
+TEST_F(LuaHost, IncludeTakesNamesWithoutDotsThroughTheHookOrFromDisk) {
+  CustomInclude = [](const std::string& name) { g_included.push_back(name); };
+  g_included.clear();
+  lua_.ToLua("include('menu/options', 5, {}, nil, 'a/b\\\\c'); include('menu.lua'); include('../x')");
+  CustomInclude = nullptr;
+  EXPECT_THAT(g_included, ::testing::ElementsAre("menu\\options", "5", "a\\b\\c"));
+  EXPECT_THAT(g_serrors, ::testing::ElementsAre("LUA_Include: dots are not allowed", "LUA_Include: dots are not allowed"));
+  // Without the hook: lua\<name>.lua of the game folder.
+  const std::string old_dir = platform::game_dir();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slua_inc_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "lua" / "menu");
+  std::ofstream(dir / "lua" / "menu" / "options.lua", std::ios::binary) << "opt = (opt or 0) + 1\n";
+  platform::set_game_dir(dir.string());
+  lua_.ToLua("include('menu/options'); include('menu\\\\options'); include('menu/missing')");
+  platform::set_game_dir(old_dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(Global("opt"), "2");
+  ASSERT_EQ(g_errors.size(), 1u);
+  EXPECT_THAT(g_errors[0], ::testing::HasSubstr("missing.lua"));
+}
+
+// The registration hook runs before the sandbox narrows os, so it still
+// reaches os.setlocale.
+TLUA* g_locale_host = nullptr;
+
+TEST(LuaHostLocale, NumbersStayInTheCFormWhateverTheScriptsAskFor) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  std::setlocale(LC_ALL, "C");
+  TLUA lua;
+  g_locale_host = &lua;
+  LUA_CustomRegister = [] {
+    g_locale_host->ToLua(
+        "a = os.setlocale('C.UTF-8'); b = os.setlocale('C.UTF-8', 'numeric'); c = os.setlocale(nil, 'numeric');"
+        "d = tostring(os.setlocale('xx_NOWHERE')); e = os.setlocale(nil, 'ctype'); n = tonumber('0.5') * 2 .. ''");
+  };
+  lua.Open();
+  LUA_CustomRegister = nullptr;
+  const auto global = [&lua](const char* name) {
+    lua_getglobal(lua.State(), name);
+    const char* p = lua_tostring(lua.State(), -1);
+    std::string r = p ? p : "nil";
+    lua_pop(lua.State(), 1);
+    return r;
+  };
+  EXPECT_THAT(global("a"), ::testing::HasSubstr("LC_NUMERIC=C;"));
+  EXPECT_EQ(global("b") + "|" + global("c") + "|" + global("d") + "|" + global("e") + "|" + global("n"),
+            "C|C|nil|C.UTF-8|1");
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  lua.ToLua("f = tostring(os.setlocale) .. type(os.locale)");
+  EXPECT_EQ(global("f"), "nilstring");
+  // A change from elsewhere is undone by the next Lua tick.
+  std::setlocale(LC_NUMERIC, "C.UTF-8");
+  lua.Tick(0.02);
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  std::setlocale(LC_ALL, "C");
+  lua.Close();
+}
+
 TEST(LuaHostPanx, StartShowsErrorsInTheErrorWindow) {
   SLuaInit();
   render::PANXStart(640, 480, false);  // no lua\menu.lua here: the first error
@@ -247,8 +426,17 @@ TEST(LuaHostPanx, StartShowsErrorsInTheErrorWindow) {
   const std::u16string clip = foundation::utf8_to_utf16(platform::clipboard_text());
   EXPECT_NE(clip.find(u"\r\n"), std::u16string::npos);
   EXPECT_EQ(clip.size(), LUAErrorText().size() + std::size_t(std::count(LUAErrorText().begin(), LUAErrorText().end(), u'\r')));
-  LUAScript->ToLua("panx_debug(0)");
+  LUAScript->RegFunc("restart_check", [](lua_State* L) {
+    lua_pushboolean(L, render::PANX_Restart_Check());  // as a frame run from a handler would
+    return 1;
+  });
+  LUAScript->ToLua("panx_debug(0); inside = restart_check()");
   EXPECT_TRUE(render::PANX_RestartRequested());
+  lua_getglobal(LUAScript->State(), "inside");
+  EXPECT_FALSE(lua_toboolean(LUAScript->State(), -1));  // the restart waited for the handler
+  lua_pop(LUAScript->State(), 1);
+  EXPECT_TRUE(render::PANXDesktop != nullptr);
+  EXPECT_TRUE(render::PANX_Restart_Check());
   render::PANXClose();
   SLuaDone();
 }

@@ -140,7 +140,7 @@ TEST(VelmMultiplayer, AchievementNamesReachLuaAsLiterals) {
   };
   const Row rows[] = {
       {"SetAchievement('FIRST_BLOOD')", "FROMKQ_SETACHIEVEMENT([[FIRST_BLOOD]])", true},
-      {"SetAchievement('a]]b[[c')", "FROMKQ_SETACHIEVEMENT([[a))b((c]])", true},
+      {"SetAchievement('a]]b[[c')", "FROMKQ_SETACHIEVEMENT([=[a]]b[[c]=])", true},
       {"SetAchievement('x])..os.exit()--')", "FROMKQ_SETACHIEVEMENT([[x])..os.exit()--]])", true},
       {"SetAchievement('end]')", "FROMKQ_SETACHIEVEMENT([=[end]]=])", true},
       {"SetAchievementEX('MILES', 40)", "FROMKQ_SETACHIEVEMENTEX([[MILES]],40)", false},

@@ -509,7 +509,7 @@ TEST_F(GlobalOrders, LuaTextAndLuaCustomCommands) {
   zpracuj_novy_prikaz("000100>\x9f" "0000 s:0005 c:H(%u,%x); ");
   const std::vector<std::string> ran = lua();
   ASSERT_EQ(ran.size(), 4u);
-  EXPECT_EQ(ran[0], "FROMKQ_LUATEXT_COMMAND({SIDE=4,TEXT=[[hello ((x))]]});");
+  EXPECT_EQ(ran[0], "FROMKQ_LUATEXT_COMMAND({SIDE=4,TEXT=[=[hello [[x]]]=]});");
   EXPECT_EQ(ran[1], "F(2,{COUNT=3,LIST={12,13,0}},2)");
   EXPECT_EQ(ran[2], "");  // no ';': the chunk is empty
   EXPECT_EQ(ran[3], "H({COUNT=0,LIST={}},%x)");
