@@ -1,5 +1,6 @@
 #include "frontend/kqlua_api.h"
 
+#include "foundation/globaldec.h"
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
@@ -8,6 +9,9 @@
 #include "frontend/slua.h"
 #include "render/panx.h"
 #include "render/panx_desktop.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/udatstr.h"
 
 extern "C" {
 #include <lua.h>
@@ -34,12 +38,9 @@ enum class TFail : std::uint8_t {
   MinusOne,      // -1
   Text,          // ""
   TextZero,      // "0"
-  TextMinusOne,  // "-1"
   Nil,           // nil
   XY,            // {X=0,Y=0}
-  XYInvalid,     // {X=-1,Y=-1}
   Hex,           // {FOUND=false,X=0,Y=0}
-  Rect,          // {X=0,Y=0,W=0,H=0}
 };
 
 enum class TCheck : std::uint8_t {
@@ -87,6 +88,51 @@ int kq_gamewindow_set(lua_State* L) {
   render::PANX_GameWindow = e;
   if (GameScreen && GameScreen->GameWindow) BindGameWindowElement(*e, *GameScreen->GameWindow);
   return 0;
+}
+
+void set_number(lua_State* L, const char* key, double v) {
+  lua_pushnumber(L, v);
+  lua_setfield(L, -2, key);
+}
+
+int push_xy(lua_State* L, double x, double y) {
+  lua_createtable(L, 0, 2);
+  set_number(L, "X", x);
+  set_number(L, "Y", y);
+  return 1;
+}
+
+int kq_hidemouse(lua_State* L) {
+  foundation::PANX_HideMouse = lua_toboolean(L, 1) != 0;
+  return 0;
+}
+
+int kq_mapparams_clear(lua_State*) {
+  for (std::int32_t i = 0; i <= 59; ++i) world::MultiDef.MapParams[i] = 0;
+  return 0;
+}
+
+// KQ_HEXTOSCREEN(hex x, hex y): the hex's position in map pixels, -1, -1 off
+// the map.
+int kq_hextoscreen(lua_State* L) {
+  const std::int32_t hx = LUA_ToInt(L, 1), hy = LUA_ToInt(L, 2);
+  std::int32_t px = -1, py = -1;
+  if (!world::invalid_hex(hx, hy)) world::hex_coordinates(hx, hy, px, py);
+  return push_xy(L, px, py);
+}
+
+int kq_getmvrxy(lua_State* L) { return push_xy(L, world::mvr.x, world::mvr.y); }
+
+// KQ_MAP_RECT(): the map's rectangle as X, Y, W, H; zeros without a map.
+int kq_map_rect(lua_State* L) {
+  world::TRect r;
+  if (world::map) r = world::map->maprect;
+  lua_createtable(L, 0, 4);
+  set_number(L, "X", r.Left);
+  set_number(L, "Y", r.Top);
+  set_number(L, "W", r.Right - r.Left);
+  set_number(L, "H", r.Bottom - r.Top);
+  return 1;
 }
 
 // The mask of KQ_BINARY_ADD and KQ_BINARY_GETBIT: 2^(width-1), 0 below 1.
@@ -166,8 +212,8 @@ const TGameName kGameNames[] = {
     U("KQ_SEL_UNDOREDO"), U("KQ_FORM_CLOSE"), U("KQ_FORM_CLOSE_TOP", F::False), U("KQ_ERROR"),
     U("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
     U("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
-    U("KQ_HEXTOSCREEN", F::XYInvalid), U("KQ_GETMVRXY", F::XY), U("KQ_SETMVRXY"), U("KQ_MAPTOMINIMAPXY", F::XY),
-    U("KQ_MINIMAPTOMAPXY", F::XY), U("KQ_MAP_RECT", F::Rect),
+    B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), U("KQ_MAPTOMINIMAPXY", F::XY),
+    U("KQ_MINIMAPTOMAPXY", F::XY), B("KQ_MAP_RECT", kq_map_rect),
     // Saves, profiles, mods, settings and program values.
     U("KQ_SAVEGAME_GET"), E("KQ_SAVEGAME_PREVIEW_GET", F::None, "KQ_SAVEGAME_PREVIEW_GET", "ELEMENT"),
     U("KQ_SAVEGAME_PREVIEW_INIT_LOAD"), U("KQ_SAVEGAME_SAVE", F::False), U("KQ_SAVEGAME_PREFIX", F::Text),
@@ -185,9 +231,9 @@ const TGameName kGameNames[] = {
     U("KQ_ASCII_EXPORT", F::False), E("KQ_loadcredits", F::None, "KQ_LoadCredits"), M("KQ_loadcampaign"),
     M("KQ_campclick"), M("KQ_camprun"), M("KQ_campdiff"), M("KQ_CAMPDELETE"), U("KQ_VIDEO_PLAY"),
     U("KQ_VIDEO_PAUSE"), U("KQ_VIDEO_STOP"), E("KQ_VIDEO_LOAD", F::MinusOne, "KQ_VIDEO_LOAD"), U("KQ_menumusic"),
-    U("KQ_hidemouse"), E("KQ_skirmishlist", F::Zero, "KQ_SkirmishList", "ListBox"),
-    U("KQ_skirmishcount", F::Zero), U("KQ_MAPCOUNT", F::Zero), U("KQ_runmap_single"), U("KQ_mapparams_clear"),
-    P("KQ_SKIRMISH_SET_MAPPARAM"), U("KQ_OAL_LOAD", F::TextMinusOne), U("KQ_OAL_PLAY"), U("KQ_OAL_PAUSE"),
+    B("KQ_hidemouse", kq_hidemouse), E("KQ_skirmishlist", F::Zero, "KQ_SkirmishList", "ListBox"),
+    U("KQ_skirmishcount", F::Zero), U("KQ_MAPCOUNT", F::Zero), U("KQ_runmap_single"), B("KQ_mapparams_clear", kq_mapparams_clear),
+    P("KQ_SKIRMISH_SET_MAPPARAM"), U("KQ_OAL_LOAD", F::MinusOne), U("KQ_OAL_PLAY"), U("KQ_OAL_PAUSE"),
     U("KQ_OAL_STOP"), U("KQ_OAL_FREE"), M("KQ_SEQ_RUN"), M("KQ_SEQ_FINISH"), M("KQ_ENABLE_REPLAY"),
     M("KQ_SET_REPLAY_FN"),
     // Multiplayer room, lobby, chat and portraits.
@@ -251,11 +297,6 @@ bool check_and_report(lua_State* L, const TGameName& g) {
   return true;
 }
 
-void set_number(lua_State* L, const char* key, double v) {
-  lua_pushnumber(L, v);
-  lua_setfield(L, -2, key);
-}
-
 int push_fail(lua_State* L, TFail fail) {
   switch (fail) {
     case TFail::None: return 0;
@@ -264,7 +305,6 @@ int push_fail(lua_State* L, TFail fail) {
     case TFail::MinusOne: lua_pushnumber(L, -1); return 1;
     case TFail::Text: lua_pushstring(L, ""); return 1;
     case TFail::TextZero: lua_pushstring(L, "0"); return 1;
-    case TFail::TextMinusOne: lua_pushstring(L, "-1"); return 1;
     case TFail::Nil: lua_pushnil(L); return 1;
     case TFail::Hex:
       lua_createtable(L, 0, 3);
@@ -273,16 +313,7 @@ int push_fail(lua_State* L, TFail fail) {
       set_number(L, "X", 0);
       set_number(L, "Y", 0);
       return 1;
-    case TFail::XY:
-    case TFail::XYInvalid:
-      lua_createtable(L, 0, 2);
-      set_number(L, "X", fail == TFail::XY ? 0 : -1);
-      set_number(L, "Y", fail == TFail::XY ? 0 : -1);
-      return 1;
-    case TFail::Rect:
-      lua_createtable(L, 0, 4);
-      for (const char* key : {"X", "Y", "W", "H"}) set_number(L, key, 0);
-      return 1;
+    case TFail::XY: return push_xy(L, 0, 0);
   }
   return 0;
 }

@@ -11,6 +11,9 @@
 #include "foundation/serrorhelper.h"
 #include "frontend/slua.h"
 #include "testing/archives.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/udatstr.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -229,6 +232,7 @@ TEST_F(GameApi, ArgumentChecksReportTheirTextsAndGiveTheFailValue) {
       {"KQ_PAUSE()", "0", "KQ_PAUSE: not available yet"},
       {"KQ_ROOM_CREATE('room', 'secret')", "1 false", "KQ_ROOM_CREATE: not available yet"},
       {"KQ_OAL_LOAD('a.ogg', 1)", "1 -1", "KQ_OAL_LOAD: not available yet"},
+      {"KQ_MAPTOMINIMAPXY(5, 6).X", "1 0", "KQ_MAPTOMINIMAPXY: not available yet"},
       {"KQ_GETFONT('f', 1)", "1 0", "KQ_GETFONT: not available yet"},
       {"KQ_SAVENEXIT_CHECK()", "1 -1", "KQ_SAVENEXIT_CHECK: not available yet"},
       {"KQ_CTEXAPI_NEWTEXTURE(8, 8)", "1 0", "KQ_CTEXAPI_NEWTEXTURE: not available yet"},
@@ -243,8 +247,6 @@ TEST_F(GameApi, ArgumentChecksReportTheirTextsAndGiveTheFailValue) {
   }
   // Tables of the fail value keep the shape the scripts index.
   EXPECT_EQ(Eval("(function(t) return tostring(t.FOUND) .. t.X .. t.Y end)(KQ_FINDHEX(1, 2))"), "'false00'");
-  EXPECT_EQ(Eval("(function(t) return t.X .. t.Y end)(KQ_HEXTOSCREEN(1, 2))"), "'-1-1'");
-  EXPECT_EQ(Eval("(function(t) return t.X + t.Y + t.W + t.H end)(KQ_MAP_RECT())"), "0");
   EXPECT_THAT(g_errors, ::testing::IsEmpty());
 }
 
@@ -291,8 +293,44 @@ TEST_F(GameApi, BuiltHandlersOfPlainArithmeticAndSettings) {
       {"KQ_SETTING_READ_BOOLEAN('a', 'b', false)", "false"},
       {"KQ_SETTING_WRITE('a', 'b', true)", "nil"},
       {"KQ_SETINGAMELOADSAVEEDTEXT()", "nil"},
+      // Without a map.
+      {"(function(t) return t.X .. t.Y end)(KQ_HEXTOSCREEN(1, 2))", "'-1-1'"},
+      {"(function(t) return t.X .. ',' .. t.Y .. ',' .. t.W .. ',' .. t.H end)(KQ_MAP_RECT())", "'0,0,0,0'"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(c.expression), c.value) << c.expression;
+  EXPECT_THAT(g_errors, ::testing::IsEmpty());
+  EXPECT_THAT(g_serrors, ::testing::IsEmpty());
+}
+
+TEST_F(GameApi, BuiltHandlersReachTheMapTheViewAndTheGlobals) {
+  world::tmap* m = world::map_create(20, 20);
+  ASSERT_NE(m, nullptr);
+  std::int32_t px = 0, py = 0;
+  world::hex_coordinates(3, 4, px, py);
+  EXPECT_EQ(Eval("(function(t) return t.X .. ',' .. t.Y end)(KQ_HEXTOSCREEN(3, 4))"),
+            "'" + std::to_string(px) + "," + std::to_string(py) + "'");
+  EXPECT_EQ(Eval("(function(t) return t.X .. t.Y end)(KQ_HEXTOSCREEN(-5, 4))"), "'-1-1'");
+  const world::TRect r = m->maprect;
+  EXPECT_EQ(Eval("(function(t) return t.X .. ',' .. t.Y .. ',' .. t.W .. ',' .. t.H end)(KQ_MAP_RECT())"),
+            "'" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right - r.Left) +
+                "," + std::to_string(r.Bottom - r.Top) + "'");
+  world::map_kill(m);
+  const world::tmapviewrect saved_view = world::mvr;
+  world::mvr.x = 10;
+  world::mvr.y = 12;
+  EXPECT_EQ(Eval("(function(t) return t.X .. ',' .. t.Y end)(KQ_GETMVRXY())"), "'10,12'");
+  world::mvr = saved_view;
+  const bool saved_hide = foundation::PANX_HideMouse;
+  lua_.ToLua("KQ_hidemouse(1)");
+  EXPECT_TRUE(foundation::PANX_HideMouse);
+  lua_.ToLua("KQ_hidemouse(false)");
+  EXPECT_FALSE(foundation::PANX_HideMouse);
+  foundation::PANX_HideMouse = saved_hide;
+  world::MultiDef.MapParams[0] = 4;
+  world::MultiDef.MapParams[59] = 9;
+  lua_.ToLua("KQ_mapparams_clear()");
+  EXPECT_EQ(world::MultiDef.MapParams[0], 0);
+  EXPECT_EQ(world::MultiDef.MapParams[59], 0);
   EXPECT_THAT(g_errors, ::testing::IsEmpty());
   EXPECT_THAT(g_serrors, ::testing::IsEmpty());
 }
