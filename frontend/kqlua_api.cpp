@@ -12,6 +12,7 @@
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"
+#include "world/udatstr_globals.h"
 
 extern "C" {
 #include <lua.h>
@@ -167,20 +168,31 @@ int kq_is_version_newer(lua_State* L) {
   return 1;
 }
 
-// localization(n): language text n in UTF-8 without a leading "|".  The
-// text is kept outside the frame, as the push may unwind.
-std::string g_localized;
+// A text result is kept outside the handler's frame, as the push may unwind.
+std::string g_text;
 
+int push_text(lua_State* L) {
+  lua_pushlstring(L, g_text.data(), g_text.size());
+  return 1;
+}
+
+// localization(n): language text n in UTF-8 without a leading "|".
 int kq_localization(lua_State* L) {
   const std::int32_t n = LUA_ToInt(L, 1);
   try {
-    g_localized = foundation::utf16_to_utf8(foundation::LangGetString(n));
-    if (!g_localized.empty() && g_localized[0] == '|') g_localized.erase(0, 1);
+    g_text = foundation::utf16_to_utf8(foundation::LangGetString(n));
+    if (!g_text.empty() && g_text[0] == '|') g_text.erase(0, 1);
   } catch (const std::exception&) {
-    g_localized.clear();
+    g_text.clear();
   }
-  lua_pushlstring(L, g_localized.data(), g_localized.size());
-  return 1;
+  return push_text(L);
+}
+
+// gettext(n): 0 the program version, 1 the profile's name, else empty.
+int kq_gettext(lua_State* L) {
+  const std::int32_t n = LUA_ToInt(L, 1);
+  g_text = n == 0 ? foundation::KQ_VER : n == 1 ? foundation::utf16_to_utf8(world::RealProfile) : std::string();
+  return push_text(L);
 }
 
 // ---- The table --------------------------------------------------------------------------------------------
@@ -222,7 +234,7 @@ const TGameName kGameNames[] = {
     U("KQ_profile_rename", F::False), U("KQ_profile_delete", F::False), U("KQ_profile_exists", F::False),
     E("KQ_mods_init", F::Zero, "Mods_Init", "ListBox", false), U("KQ_mods_switch"), U("KQ_mods_initex", F::Zero),
     U("KQ_mods_switchex"), U("KQ_get", F::Nil), U("KQ_set"), U("KQ_settings_save"), U("KQ_loadgameoptions"),
-    U("KQ_settings_setvolume"), U("KQ_settings_getvolume", F::Zero), U("gettext", F::Text),
+    U("KQ_settings_setvolume"), U("KQ_settings_getvolume", F::Zero), B("gettext", kq_gettext),
     U("getvalue", F::Nil), B("localization", kq_localization), U("KQ_LOCAL_LANG", F::Text),
     U("KQ_HAS_ACHIEVEMENT", F::False), U("KQ_FILELIST", F::Nil), B("KQ_BINARY_ADD", kq_binary_add),
     B("KQ_BINARY_GETBIT", kq_binary_getbit), U("KQ_SET_VSYNC_VIDEOMODE"), U("LocTest"),

@@ -14,6 +14,7 @@
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"
+#include "world/udatstr_globals.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ extern "C" {
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -326,6 +328,11 @@ TEST_F(GameApi, BuiltHandlersReachTheMapTheViewAndTheGlobals) {
   lua_.ToLua("KQ_hidemouse(false)");
   EXPECT_FALSE(foundation::PANX_HideMouse);
   foundation::PANX_HideMouse = saved_hide;
+  const std::u16string saved_profile = world::RealProfile;
+  world::RealProfile = u"Hana\u00e9";
+  EXPECT_EQ(Eval("gettext(0) .. '|' .. gettext(1) .. '|' .. gettext(2)"),
+            "'" + foundation::KQ_VER + "|Hana\xC3\xA9|'");
+  world::RealProfile = saved_profile;
   world::MultiDef.MapParams[0] = 4;
   world::MultiDef.MapParams[59] = 9;
   lua_.ToLua("KQ_mapparams_clear()");
@@ -348,13 +355,19 @@ class ScriptLookup : public GameApi {
     zarn_testing::write_test_kqp(paks, "scripts.kqp",
                                  {{"lua\\menu.lua", "src = 'archive'\nline2 = 2\r\n"},
                                   {"lua\\bad.lua", "this is not lua"},
-                                  {"Missions\\m1\\map.lua", "map = 'm1'"}});
+                                  {"Missions\\m1\\map.lua", "map = 'm1'"},
+                                  {"interface\\arch.tga", "archive tga"}});
     ASSERT_TRUE(foundation::GamePak->AddPakFile(foundation::PakGamePath((paks / "scripts").string()), false, -1));
     put("lua/menu.lua", "src = 'disk'");
     put("lua/other.lua", "src = 'disk other'");
+    put("interface/arch.tga", "disk tga");
+    put("interface/loose.tga", "loose tga");
+    saved_exe_dir_ = foundation::PakExeDir;
+    foundation::PakExeDir = foundation::PakGamePath(dir_.path().string()) + "\\";
   }
   void TearDown() override {
     foundation::GamePak = std::move(saved_pak_);
+    foundation::PakExeDir = saved_exe_dir_;
     GameApi::TearDown();
   }
   void put(const std::string& rel, const std::string& body) {
@@ -365,6 +378,7 @@ class ScriptLookup : public GameApi {
 
   zarn_testing::ScopedGameDir dir_{"zarn_kqinclude_"};
   std::unique_ptr<foundation::TPak> saved_pak_;
+  std::string saved_exe_dir_;
 };
 
 TEST_F(ScriptLookup, ArchivesWinOverLooseFilesAndMapScriptsComeOnlyFromThem) {
@@ -378,6 +392,25 @@ TEST_F(ScriptLookup, ArchivesWinOverLooseFilesAndMapScriptsComeOnlyFromThem) {
   lua_.ToLua("include('bad')");
   ASSERT_EQ(g_errors.size(), 1u);
   EXPECT_THAT(g_errors[0], ::testing::HasSubstr("Task: <lua\\bad.lua>"));
+}
+
+TEST_F(ScriptLookup, TexturesComeFromTheArchivesFirstAndFallBackFromPngToTga) {
+  const struct {
+    const char* name;
+    const char* body;
+    const char* name_after;
+  } cases[] = {
+      {"arch.png", "archive tga", "arch.tga"},
+      {"arch", "archive tga", "arch.tga"},
+      {"loose.png", "loose tga", "loose.tga"},
+  };
+  for (const auto& c : cases) {
+    std::string name = c.name;
+    foundation::TKQStream s = KQ_TextureLoader(name);
+    ASSERT_TRUE(s) << c.name;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*s), {}), c.body) << c.name;
+    EXPECT_EQ(name, c.name_after) << c.name;
+  }
 }
 
 }  // namespace
