@@ -125,12 +125,15 @@ class Scenario {
   world::TKQUnit* add_one(std::string_view line);
 
   // ---- Orders ---------------------------------------------------------------------------
-  // An order message (TestWorld::order) due at `tick`; it enters the order
-  // queue just before the tick that runs it, so orders may be given in any
-  // order and between runs.
+  // An order due at `tick`, paged into messages as the interface pages it
+  // (TestWorld::orders: at most 40 units a message); they enter the order
+  // queue just before the tick that runs them, so orders may be given in
+  // any order and between runs.
   void order(std::int32_t tick, char type, unsigned char code, const std::vector<std::int32_t>& units,
              std::string_view tail = {});
-  // A message already written, due at its leading tick.
+  // A message already written, due at its leading tick.  One longer than
+  // the queue takes (255 characters) raises an exception instead of being
+  // cut.
   void message(std::string text);
 
   // ---- Ticks ------------------------------------------------------------------------------
