@@ -201,6 +201,43 @@ TEST(ScenarioKit, OrdersReachTheQueueForTheirTickWhateverTheOrderGiven) {
   EXPECT_EQ(s.sums().size(), 13u);
 }
 
+// A vehicle line takes the driver the creation check finds: the first
+// person on its six neighbours (directions 0..5) before its own hex.
+TEST(ScenarioKit, AVehicleTakesTheFirstPersonOfItsNeighboursBeforeItsOwnHex) {
+  struct Case {
+    const char* people;  // made before the vehicle at 20,12
+    std::int32_t driver;  // the line of the person who drives, 0 none
+    std::uint8_t side;    // the vehicle's side then
+  };
+  const Case cases[] = {
+      {"human 1 at 20,12 class 1\n", 1, 1},
+      {"human 1 at 20,12 class 1\nhuman 1 at 19,12 class 1\n", 2, 1},  // direction 4 before the own hex
+      {"human 1 at 21,13 class 1\nhuman 1 at 19,11 class 1\n", 1, 1},  // direction 2 before 5
+      {"human 1 at 19,11 class 1\nhuman 1 at 21,13 class 1\n", 2, 1},
+      {"human 2 at 20,11 class 1\nhuman 1 at 20,12 class 1\n", 1, 2},  // any side; the vehicle takes his
+      {"human 1 at 22,12 class 1\n", 0, 1},                               // two hexes off
+  };
+  for (const Case& c : cases) {
+    Scenario s({.width = 40, .height = 30, .seed = 5, .relief = 0});
+    std::vector<TKQUnit*> made = s.add(c.people);
+    const TKQVehicle* v = as_vehicle(s.add_one("vehicle 1 at 20,12 chassis 1 engine 2 control 1 weapon 3"));
+    ASSERT_NE(v, nullptr) << c.people;
+    EXPECT_EQ(v->driver, c.driver == 0 ? nullptr : made[std::size_t(c.driver - 1)]) << c.people;
+    EXPECT_EQ(v->strana, c.side) << c.people;
+    if (c.driver != 0) {
+      EXPECT_EQ(as_human(v->driver)->jeuvnitr, v) << c.people;
+    }
+  }
+  // A person made later on the hex of a vehicle without a driver gets in.
+  Scenario s({.width = 40, .height = 30, .seed = 5, .relief = 0});
+  const TKQVehicle* v = as_vehicle(s.add_one("vehicle 1 at 20,12 chassis 1 engine 2 control 1 weapon 3"));
+  const TKQUnit* later = s.add_one("human 1 at 20,12 class 1");
+  EXPECT_EQ(v->driver, later);
+  // With a control that takes no driver, a person beside it refuses the vehicle.
+  s.add_one("human 1 at 30,12 class 1");
+  EXPECT_THROW(s.add_one("vehicle 1 at 31,12 chassis 1 engine 2 control 3 weapon 3"), foundation::Exception);
+}
+
 TEST(ScenarioKit, PagesAnOrderForManyUnitsAsTheInterfaceDoes) {
   using zarn_testing::TestWorld;
   struct Case {
