@@ -313,6 +313,27 @@ TEST_F(Sight, TheLastSightOfAHexIsKeptWhenItFallsIntoFog) {
   remove_unit(a, 1);
 }
 
+// A unit stepping between two hexes is seen by the hex it steps to: the
+// one it leaves does not count.
+TEST_F(Sight, AUnitBetweenTwoHexesCountsOnlyTheOneItStepsTo) {
+  TKQHuman* walker = make(15, 15, 1, -1);
+  walker->nadvou = true;
+  walker->dalsix = 16;
+  walker->dalsiy = 15;
+  walker->dalsismer = 1;
+  walker->smerpoh = 1;
+  place_unit_correctly(walker, 0);
+  ASSERT_EQ(hexes[15][16].jedn, walker);
+  TKQHuman* a = make(12, 15, 2, 6);
+  place_unit(a, 1);
+  ASSERT_GT(w(15, 15, 2), 0);
+  ASSERT_GT(w(16, 15, 2), 0);
+  EXPECT_EQ(walker->kdokolikvidi[2], 1);
+  remove_unit(a, 1);
+  EXPECT_EQ(walker->kdokolikvidi[2], 0);
+  remove_unit_correctly(walker, 0);
+}
+
 TEST_F(Sight, StealthNeedsMoreThanItsLevelOfWeight) {
   TKQHuman* target = make(15, 15, 1, -1);
   target->viditelnost = 1;
@@ -526,6 +547,38 @@ TEST_F(Sight, ScientistsDiscoverDepositsOncePerFogIndex) {
   place_unit(soldier, 1);
   EXPECT_FALSE(specs[1].videt[2]) << "only scientists detect";
   remove_unit(soldier, 1);
+  EXPECT_TRUE(all_weights_zero());
+}
+
+// A deposit under a building is found when the building stands in the
+// finder's fog, unless it is a mine, which stands on it.
+TEST_F(Sight, ADepositUnderABuildingIsFoundUnlessAMineStandsOnIt) {
+  defbuildings.buildings.resize(4);
+  const std::uint8_t kinds[] = {0, 29, 30, 1};
+  for (std::size_t t = 1; t <= 3; ++t) defbuildings.buildings[t].kind = kinds[t];
+  struct Case {
+    std::uint8_t type, side;
+    bool found;
+  } cases[] = {{1, 1, false}, {2, 1, false}, {3, 1, true}, {3, 2, false}};
+  thexshape one_hex{1, {{0, 0}}};
+  for (const Case& c : cases) {
+    nspecs = 1;
+    specs[1] = {};
+    specs[1].hx = 14, specs[1].hy = 15, specs[1].typ = 1;
+    hexes[15][14].spec = 1;
+    TKQBuilding* b = make<TKQBuilding>(14, 15, c.side, -1);
+    b->druh = c.type;
+    b->tvar = &one_hex;
+    place_unit(b, 0);
+    TKQHuman* sci = make(12, 15, 1, 6);
+    sci->povolani = 4;
+    place_unit(sci, 1);
+    EXPECT_EQ(specs[1].videt[1], c.found) << "building type " << int(c.type) << " of side " << int(c.side);
+    remove_unit(sci, 1);
+    remove_unit(b, 0);
+    b->tvar = nullptr;
+  }
+  hexes[15][14].spec = 0;
   EXPECT_TRUE(all_weights_zero());
 }
 
