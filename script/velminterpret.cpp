@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -454,6 +455,23 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_STR: {
       Popped left;
       pop(t, left.v);
+      if (left.v.typ == vk_string && left.v.stringval != nullptr) {
+        // The popped string is the left operand's own copy: it grows in place.
+        std::string r;
+        std::string_view right;
+        if (A.typ != vk_string) {
+          to_string(A, r);
+          right = r;
+        } else if (A.stringval != nullptr && A.stringval->length > 0) {
+          right = {A.stringval->chars, std::size_t(A.stringval->length)};
+        }
+        if (append_bytes(*left.v.stringval, right)) {
+          release(A);
+          put_raw(A, raw(left.v));
+          put_raw(left.v, Raw{});
+          break;
+        }
+      }
       std::string s = to_string(left.v);
       std::string r;
       to_string(A, r);
@@ -713,6 +731,8 @@ enum : std::uint8_t {
   k_prepend,     // address; PUSH; x; PUSH; EMPTY; LIST; PUSH; y; ADD; ST_TO_ADDR: dest := [x] ^ y
   k_cmp_branch,  // k_expr: x op y, then IFFALSE or IFTRUE
   k_expr_call,   // k_expr: [PUSH or address PUSH] x op y, then PPUSH and CALL
+  k_concat,      // address; PUSH; dest; PUSH; x; STR; ST_TO_ADDR: dest := dest & x
+  k_append,      // address; PUSH; dest; PUSH; x; PUSH; EMPTY; LIST; ADD; ST_TO_ADDR: dest := dest ^ [x]
   // The forms with an operator, one kind per opcode PLUS..XOR (kOpSpan of
   // them, from the family's first kind): the operator is fixed when the entry
   // is decoded.
@@ -765,6 +785,9 @@ struct alignas(128) Dec {
   std::int32_t on_true = 0, on_false = 0, cont = 0;
   std::int32_t next = 0;    // counter when it falls through
   std::int32_t last = 0;    // lastVELM after it
+  // k_concat, k_append: whether the accumulator is overwritten, unread, where
+  // the entry goes on, so that it need not hold the result.
+  bool a_dead = false;
   // A fused call (k_call, k_expr with branch 4) whose callee starts by making
   // its locals: the constant pushed `pro` times, the body after it.
   std::uint8_t pro = 0;
@@ -944,6 +967,51 @@ bool prepend_at(std::int32_t q, std::int32_t end, Dec& d) {
   return true;
 }
 
+// "dest; PUSH; x; STR; ST_TO_ADDR" (k_concat) or "dest; PUSH; x; PUSH;
+// EMPTY; LIST; ADD; ST_TO_ADDR" (k_append) at q, dest the variable `a`;
+// fills d but for the address.
+bool grow_at(std::int32_t q, std::int32_t end, const Opnd& a, Dec& d) {
+  Opnd src, x;
+  const std::int32_t sl = load_at(q, end, src);
+  if (sl == 0 || src.constant || src.scope != a.scope || src.k != a.k) return false;
+  std::int32_t r = q + sl;
+  if (r >= end || word(r) != op_PUSH) return false;
+  const std::int32_t xl = load_at(++r, end, x);
+  if (xl == 0) return false;
+  r += xl;
+  std::uint8_t kind = 0;
+  if (r + 2 <= end && word(r) == op_STR && word(r + 1) == op_ST_TO_ADDR) {
+    kind = k_concat;
+    r += 2;
+  } else if (r + 5 <= end && word(r) == op_PUSH && word(r + 1) == op_EMPTY && word(r + 2) == op_LIST &&
+             word(r + 3) == op_ADD && word(r + 4) == op_ST_TO_ADDR) {
+    kind = k_append;
+    r += 5;
+  } else {
+    return false;
+  }
+  d = Dec{};
+  d.kind = kind;
+  d.x = x;
+  d.steps = std::uint8_t(kind == k_concat ? 5 : 8);
+  d.last = r;
+  d.next = r;
+  return true;
+}
+
+// Whether the instruction at p sets the accumulator without reading it.
+bool overwrites_accumulator(std::int32_t p, std::int32_t end) {
+  if (p < 0 || p >= end) return false;
+  switch (word(p)) {
+    case op_LD_INT: case op_LD_REAL: case op_LD_STRING:
+    case op_LD_GLOB: case op_LD_EXP: case op_LD_LOC: case op_LD_VAR: case op_LD_KQVAR:
+    case op_LD_ADDR_GLOB: case op_LD_ADDR_EXP: case op_LD_ADDR_LOC: case op_LD_ADDR_VAR: case op_LD_ADDR_KQVAR:
+    case op_FOR_TO: case op_FOR_DOWNTO: case op_FOR_IN: case op_EMPTY:
+      return true;
+    default: return false;
+  }
+}
+
 Dec decode_at(std::int32_t p, std::int32_t end) {
   Dec d;
   const std::int32_t op = word(p);
@@ -960,6 +1028,21 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
     std::int32_t q = p + al;
     if (q < end && word(q) == op_PUSH) {
       ++q;
+      if (grow_at(q, end, a, d)) {
+        d.dest = a;
+        d.steps += 2;  // the address and its PUSH
+        std::int32_t n = d.next - p;
+        if (p + n + 2 <= end && word(p + n) == op_GO) {
+          d.branch = 3;
+          d.target = word(p + n + 1);
+          d.last = p + n + 1;
+          d.steps++;
+          n += 2;
+        }
+        d.next = p + n;
+        d.a_dead = overwrites_accumulator(d.branch == 3 ? d.target : d.next, end);
+        return d;
+      }
       if (prepend_at(q, end, d)) {
         d.dest = a;
         d.steps += 2;  // the address and its PUSH
@@ -1302,6 +1385,15 @@ template <std::int32_t Op>
   return true;
 }
 
+// The decimal text of n in buf.
+inline std::string_view int_text(char (&buf)[16], std::int32_t n) {
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  return {buf, std::size_t(r.ptr - buf)};
+}
+
+// The text of an operand of k_concat that is neither integer nor string.
+std::string concat_scratch;
+
 inline void set_raw_int(tvalue& v, std::int32_t n) { put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}); }
 
 // Makes the decoded table fit the code area as it is now.
@@ -1578,6 +1670,7 @@ LoopEnd run_turns(const LoopCells l, std::int32_t& steps) {
         copy_into(*l.var, first->value);
         tlist* rest = first->next;
         if (first->refs > 1) {  // as drop_first: the node stays with its other holders
+          chains_changed();
           l.list->listval = rest;
           --l.list->listcount;
           --first->refs;
@@ -1681,7 +1774,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop,
       &&L_slow, &&L_slow, &&L_slow, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty,
       &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int, &&L_k_prepend,
-      &&L_slow, &&L_slow,
+      &&L_slow, &&L_slow, &&L_k_concat, &&L_k_append,
       VELM_OP_FORMS(VELM_FORM_LABELS) VELM_OP_FORMS(VELM_EXPR_LABELS) VELM_OP_FORMS(VELM_CALL_LABELS)
       VELM_OP_FORMS(VELM_ACC_LABELS) VELM_OP_FORMS(VELM_BINOP_LABELS) VELM_OP_FORMS(VELM_ASSIGN_LABELS)};
   static_assert(sizeof handlers / sizeof handlers[0] == k_kind_count);
@@ -2038,6 +2131,51 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     A.listcount = yc->listcount + 1;
     A.listval = node;
     copy_into(*dest, A);
+    VELM_NEXT(d->branch == 3 ? d->target : d->next);
+  }
+  L_k_concat: {
+    // In place: strings are never shared, so dest is the only owner.  The
+    // accumulator gets its copy of the result only where it is read.
+    if (esp + 2 > kStackSize) goto slow;
+    tvalue* dest = frame_cell(t, csp, fb, d->dest);
+    if (dest == nullptr || dest->typ != vk_string || dest->stringval == nullptr) goto slow;
+    char digits[16];
+    std::string_view text;
+    if (d->x.constant) {
+      text = int_text(digits, d->x.k);
+    } else {
+      const tvalue* xc = frame_cell(t, csp, fb, d->x);
+      if (xc == nullptr) goto slow;
+      if (xc->typ == vk_int) {
+        text = int_text(digits, xc->intval);
+      } else if (xc->typ == vk_string) {
+        if (xc->stringval != nullptr && xc->stringval->length > 0)
+          text = std::string_view(xc->stringval->chars, std::size_t(xc->stringval->length));
+      } else {
+        to_string(*xc, concat_scratch);
+        text = concat_scratch;
+      }
+    }
+    if (!append_bytes(*dest->stringval, text)) goto slow;
+    if (d->a_dead) release(A);
+    else copy_into(A, *dest);
+    VELM_NEXT(d->branch == 3 ? d->target : d->next);
+  }
+  L_k_append: {
+    if (esp + 2 > kStackSize) goto slow;
+    tvalue* dest = frame_cell(t, csp, fb, d->dest);
+    if (dest == nullptr || dest->typ != vk_list) goto slow;
+    tvalue x;
+    if (d->x.constant) {
+      put_raw(x, {vk_int | (std::uint64_t(std::uint32_t(d->x.k)) << 32), 0});
+    } else {
+      const tvalue* xc = frame_cell(t, csp, fb, d->x);
+      if (xc == nullptr) goto slow;
+      share_value_without_finalizing(x, *xc);  // as its load does
+    }
+    release(A);
+    append_element(*dest, x);
+    if (!d->a_dead) copy_into(A, *dest);
     VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
   L_k_add: {
