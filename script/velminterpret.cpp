@@ -58,23 +58,51 @@ inline void release(tvalue& v) {
     put_raw(v, Raw{});
 }
 
-inline void put_int(tvalue& v, std::int32_t n) {
-  if (v.typ >= vk_string) [[unlikely]] finalize_var(v);
-  put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0});
+// The writes below release what a cell owns out of line, value and all, so
+// that nothing the caller holds lives across that call in the hot path.
+[[gnu::noinline, gnu::cold]] void put_raw_released(tvalue& v, Raw r) {
+  finalize_var(v);
+  put_raw(v, r);
+}
+
+[[gnu::noinline, gnu::cold]] void put_raw_released2(tvalue& a, tvalue& b, Raw r) {
+  put_raw_released(a, r);
+  if (b.typ >= vk_string) finalize_var(b);
+  put_raw(b, r);
+}
+
+inline void put_owned(tvalue& v, Raw r) {
+  if (v.typ >= vk_string) [[unlikely]] {
+    put_raw_released(v, r);
+    return;
+  }
+  put_raw(v, r);
+}
+
+inline Raw int_raw(std::int32_t n) { return {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}; }
+
+inline void put_int(tvalue& v, std::int32_t n) { put_owned(v, int_raw(n)); }
+
+// Both cells set to the integer n.
+inline void put_int2(tvalue& a, tvalue& b, std::int32_t n) {
+  if (a.typ >= vk_string || b.typ >= vk_string) [[unlikely]] {
+    put_raw_released2(a, b, int_raw(n));
+    return;
+  }
+  put_raw(a, int_raw(n));
+  put_raw(b, int_raw(n));
 }
 
 inline void put_bool(tvalue& v, bool b) { put_int(v, b ? 1 : 0); }
 
 inline void put_real(tvalue& v, double r) {
-  if (v.typ >= vk_string) [[unlikely]] finalize_var(v);
   Raw w{vk_real, 0};
   std::memcpy(&w.slot, &r, 8);
-  put_raw(v, w);
+  put_owned(v, w);
 }
 
 inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
-  if (v.typ >= vk_string) [[unlikely]] finalize_var(v);
-  put_raw(v, {vk_addr | (std::uint64_t(std::uint8_t(scope)) << 8) | (std::uint64_t(std::uint32_t(k)) << 32), 0});
+  put_owned(v, {vk_addr | (std::uint64_t(std::uint8_t(scope)) << 8) | (std::uint64_t(std::uint32_t(k)) << 32), 0});
 }
 
 // The machine's copy of a value: lists share their nodes (copy-on-write).
@@ -1083,14 +1111,19 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
         fold_store_tail(end, d);
         return d;
       }
-      if (el != 0 && form == 1 && q + el + 5 <= end && word(q + el) == op_PPUSH && word(q + el + 1) == op_CALL) {
+      if (el != 0 && q + el + 5 <= end && word(q + el) == op_PPUSH && word(q + el + 1) == op_CALL) {
         // The address of the variable that takes a call's value, then the
-        // call's last argument and the call.
+        // call's last argument and the call.  A plain operand runs as x + 0,
+        // which is x itself for the integers the fast form takes.
         d = e;
+        if (form == 0) {
+          d.y = Opnd{0, true, 0};
+          d.op = op_PLUS;
+        }
         d.kind = k_expr;
         d.pre = 2;
         d.dest = a;
-        d.steps = 2 + 4;
+        d.steps = std::uint8_t(form == 1 ? 2 + 4 : 2 + 1);
         std::int32_t n = q + el - p;
         fold_call(p + n, end, d, n);
         if (d.branch == 4) fold_prologue(d.target, end, d);
@@ -1992,8 +2025,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_INT(d->x, a);                                                                           \
     VELM_INT(d->y, b);                                                                           \
     if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
-    put_int(A, r);                                                                               \
-    put_int(*dest, r);                                                                           \
+    put_int2(A, *dest, r);                                                                       \
     if (rv != nullptr) {                                                                         \
       copy_into(A, *rv);                                                                         \
       VELM_FUSED_RETURN();                                                                         \

@@ -73,6 +73,8 @@ TEST(VelmCompileRun, EachConstructComputesItsResult) {
        "var r, l, m, i, x; starting begin l := []; for i := 1 to 3 do begin l := l ^ [i]; if i = 2 then m := l end;"
        " l := l ^ [l]; for x in m do l := l ^ [x]; r := [l, m] end;",
        "[[1,2,3,[1,2,3],1,2],[1,2]]"},
+      {"a call's plain argument of every kind", "var r, i; function id(x); begin result := x end;"
+       " starting begin i := 3; i := id(i); r := 'a'; r := id(r); r := [r, id(2.5), i] end;", "[a,2.5,3]"},
       {"appending to the list being walked", "var r, x; starting begin r := [1, 2, 3]; for x in r do r := r ^ [x] end;",
        "[1,2,3,1,2,3]"},
   };
