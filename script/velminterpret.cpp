@@ -2025,11 +2025,12 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_INT(d->x, a);                                                                           \
     VELM_INT(d->y, b);                                                                           \
     if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
-    put_int2(A, *dest, r);                                                                       \
-    if (rv != nullptr) {                                                                         \
+    if (rv != nullptr) { /* the accumulator's r is overwritten at once */                      \
+      put_int(*dest, r);                                                                         \
       copy_into(A, *rv);                                                                         \
-      VELM_FUSED_RETURN();                                                                         \
+      VELM_FUSED_RETURN();                                                                       \
     }                                                                                            \
+    put_int2(A, *dest, r);                                                                       \
     VELM_NEXT(d->cont);                                                                          \
   }
 
