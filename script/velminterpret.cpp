@@ -829,6 +829,11 @@ struct alignas(128) Dec {
   bool ret = false;
   Opnd rv;
   std::int32_t ret_last = 0;
+  // A fused call (k_expr_call, plain) whose callee's body is one entry
+  // "result := u op v" with the return fused, u and v constants, the
+  // parameter or variables outside the frame: that entry's position (0
+  // none), so that the call runs as the expression.
+  std::int32_t inl = 0;
   // The address of its handler in run_fast (of the decoding one until it is
   // decoded).
   const void* handler = nullptr;
@@ -1342,6 +1347,27 @@ Dec decode_entry(std::int32_t p, std::int32_t end) {
   return d;
 }
 
+// Whether an entry of that kind is an assignment of x op y.
+inline bool assigns_expression(std::uint8_t kind) { return kind >= k_f_assign && kind < k_kind_count; }
+
+// An operand that a callee of one parameter may read when its call runs as
+// an expression: a constant, the parameter, or a variable outside frames.
+bool inlinable_operand(const Opnd& o) { return o.constant || (o.scope == 0 && o.k == 1) || o.scope < 0; }
+
+// Sets d.inl when the plain call d's callee body is one assignment that
+// can run in place of the call (see Dec::inl).
+void find_inline_callee(Dec& d, std::int32_t end) {
+  if (d.kind < k_f_call || d.kind >= k_f_call + kOpSpan || !d.plain || d.pro == 0) return;
+  const std::int32_t body = d.target + 2 + d.pro;
+  if (body <= 0 || body >= end) return;
+  const Dec e = decode_entry(body, end);
+  if (!assigns_expression(e.kind) || !e.ret || e.branch != 0 || d.steps + e.steps > kMaxFusedSteps) return;
+  const bool result_local = e.dest.scope == 0 && e.dest.k >= 2 && e.dest.k <= 1 + d.pro;
+  if (!result_local || e.rv.constant || e.rv.scope != 0 || e.rv.k != e.dest.k) return;
+  if (!inlinable_operand(e.x) || !inlinable_operand(e.y)) return;
+  d.inl = body;
+}
+
 // decode_entry into `out`, with the handler of its kind from `handlers`
 // (kept out of run_fast, whose frame holds no entry).
 // An entry that could continue outside the decoded table runs as single
@@ -1352,11 +1378,10 @@ Dec decode_entry(std::int32_t p, std::int32_t end) {
   if (!inside(out.next) || !inside(out.target) || !inside(out.on_true) || !inside(out.on_false) ||
       !inside(out.cont) || (out.pro != 0 && !inside(out.target + 2 + out.pro)))
     out.kind = k_slow;
+  else
+    find_inline_callee(out, end);
   out.handler = handlers[out.kind];
 }
-
-// Whether an entry of that kind is an assignment of x op y.
-inline bool assigns_expression(std::uint8_t kind) { return kind >= k_f_assign && kind < k_kind_count; }
 
 // The cell of a variable operand; nullptr when it names none.
 inline tvalue* cell_of(tmythread& t, std::int32_t csp, const Opnd& o) {
@@ -1417,6 +1442,10 @@ template <std::int32_t Op>
   else return false;
   return true;
 }
+
+// Whether the accumulator is overwritten, unread, right after the entry:
+// where it goes on sets it, and the budget lets that run at once.
+inline bool a_unread(const Dec& d, std::int32_t budget) { return d.a_dead && budget - d.steps >= 0; }
 
 // The decimal text of n in buf.
 inline std::string_view int_text(char (&buf)[16], std::int32_t n) {
@@ -1535,6 +1564,27 @@ namespace {
   const std::int32_t depth = t.cstack[std::size_t(csp - 1)];
   if (depth < 0 || depth > csp - 3) return nullptr;
   return frame_cell(t, csp, fb, d.rv);
+}
+
+// The value of a callee entry e (see Dec::inl) for the argument `arg`, when
+// it computes without a report; false otherwise (e not decoded yet, say).
+[[gnu::always_inline]] inline bool inline_call(tmythread& t, std::int32_t csp, const Dec& e, std::int32_t arg,
+                                               std::int32_t& r) {
+  if (!assigns_expression(e.kind)) return false;
+  std::int32_t v[2];
+  const Opnd* o[2] = {&e.x, &e.y};
+  for (int i = 0; i < 2; ++i) {
+    if (o[i]->constant) {
+      v[i] = o[i]->k;
+    } else if (o[i]->scope == 0) {
+      v[i] = arg;
+    } else {
+      const tvalue* c = cell_of(t, csp, *o[i]);
+      if (c == nullptr || c->typ != vk_int) return false;
+      v[i] = c->intval;
+    }
+  }
+  return int_op(e.op, v[0], v[1], r);
 }
 
 // The cells from `from` up to `to` made void, what they hold released.
@@ -1943,11 +1993,20 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_INT(d->x, a);                                                                           \
     VELM_INT(d->y, b);                                                                           \
     if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
+    std::int32_t inl_r;                                                                          \
+    const bool inl_ = d->inl != 0 && inline_call(t, csp, code[d->inl], r, inl_r);                \
     if (d->pre == 1) {                                                                           \
       put_raw(t.estack[esp++], raw(A)); /* moved */                                              \
     } else {                                                                                     \
       release(A);                                                                                \
       if (d->pre == 2) put_address(t.estack[esp++], d->dest.scope, d->dest.k);                   \
+    }                                                                                            \
+    if (inl_) { /* the callee's frame would be gone again: only its value stays */              \
+      set_raw_int(A, inl_r);                                                                     \
+      pc = d->next;                                                                              \
+      lastVELM.store(code[d->inl].ret_last, std::memory_order_relaxed);                          \
+      budget -= d->steps + code[d->inl].steps;                                                   \
+      VELM_DISPATCH_HELD();                                                                      \
     }                                                                                            \
     put_int(t.pstack[psp++], r);                                                                 \
     if (d->plain) {                                                                              \
@@ -2190,7 +2249,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       }
     }
     if (!append_bytes(*dest->stringval, text)) goto slow;
-    if (d->a_dead) release(A);
+    if (a_unread(*d, budget)) release(A);
     else copy_into(A, *dest);
     VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
@@ -2203,12 +2262,12 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       put_raw(x, {vk_int | (std::uint64_t(std::uint32_t(d->x.k)) << 32), 0});
     } else {
       const tvalue* xc = frame_cell(t, csp, fb, d->x);
-      if (xc == nullptr) goto slow;
-      share_value_without_finalizing(x, *xc);  // as its load does
+      if (xc == nullptr || xc->typ == vk_list) goto slow;  // a list element: the general rules share it
+      copy_value_without_finalizing(x, *xc);
     }
     release(A);
     append_element(*dest, x);
-    if (!d->a_dead) copy_into(A, *dest);
+    if (!a_unread(*d, budget)) copy_into(A, *dest);
     VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
   L_k_add: {
