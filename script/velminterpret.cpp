@@ -1909,6 +1909,14 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     goto* d->handler;        \
   } while (0)
 
+// The entry at d is done, its steps counted, and continues at n.
+#define VELM_NEXT_COUNTED(n)                            \
+  do {                                                  \
+    pc = (n);                                           \
+    lastVELM.store(d->last, std::memory_order_relaxed); \
+    VELM_DISPATCH_HELD();                               \
+  } while (0)
+
 // The entry at d is done and continues at n.
 #define VELM_NEXT(n)                                    \
   do {                                                  \
@@ -1995,6 +2003,17 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
     std::int32_t inl_r;                                                                          \
     const bool inl_ = d->inl != 0 && inline_call(t, csp, code[d->inl], r, inl_r);                \
+    if (inl_ && d->pre == 2 && budget >= d->steps + code[d->inl].steps) {                        \
+      /* the store that follows runs at once too: its address need not be pushed */              \
+      Dec& st_ = code[d->next];                                                                  \
+      tvalue* cell_ = st_.kind == k_store && !st_.ret ? frame_cell(t, csp, fb, d->dest) : nullptr; \
+      if (cell_ != nullptr) {                                                                    \
+        put_int2(A, *cell_, inl_r);                                                              \
+        budget -= d->steps + code[d->inl].steps + st_.steps;                                     \
+        d = &st_;                                                                                \
+        VELM_NEXT_COUNTED(d->cont);                                                              \
+      }                                                                                          \
+    }                                                                                            \
     if (d->pre == 1) {                                                                           \
       put_raw(t.estack[esp++], raw(A)); /* moved */                                              \
     } else {                                                                                     \
@@ -2400,6 +2419,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 #undef VELM_PRE
 #undef VELM_INT
 #undef VELM_NEXT
+#undef VELM_NEXT_COUNTED
 #undef VELM_ENTER
 #undef VELM_DISPATCH
 #undef VELM_DISPATCH_HELD
