@@ -4,6 +4,7 @@
 
 #include "foundation/exception.h"
 #include "simulation/destroy_seam.h"
+#include "simulation/uwounds_attacks.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/upredicates.h"
 #include "world/uview.h"
@@ -216,7 +217,11 @@ void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_ki
 
 void reassign_tasks_of_destroyed(TKQUnit* unit) { reassign_all(unit, nullptr, {}, true); }
 
-void rebuild_unit_links() { world::rebuild_unit_links(register_tasks); }
+void rebuild_unit_links() {
+  world::rebuild_unit_links(register_tasks);
+  for (const tutok* r = utoky; r != nullptr; r = r->next)
+    world::register_link(&r->odkoho, world::LinkKind::attacker, r->odkoho);
+}
 
 bool units_referring_to(const TKQUnit& target, std::vector<TKQUnit*>& out) {
   return world::units_linked_to(target, owner_of_task_link, out);

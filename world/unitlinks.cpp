@@ -46,7 +46,8 @@ const char* record_of(const void* slot, LinkKind kind) {
     case LinkKind::patient: return at - offsetof(TKQUnitData, je_cilem);
     case LinkKind::tamer: return at - offsetof(TKQHumanData, Tamer);
     case LinkKind::inside: return at - offsetof(TKQHumanData, jeuvnitr);
-    case LinkKind::task: return nullptr;
+    case LinkKind::task:
+    case LinkKind::attacker: return nullptr;
   }
   return nullptr;
 }
@@ -141,6 +142,7 @@ bool units_linked_to(const TKQUnit& target, TaskLinkOwner task_owner, std::vecto
   out.clear();
   if (const auto it = ix().by_target.find(&target); it != ix().by_target.end())
     for (const Link& l : it->second) {
+      if (l.kind == LinkKind::attacker) continue;
       TKQUnit* owner = nullptr;
       if (l.kind == LinkKind::task) {
         owner = task_owner(l.slot);
@@ -161,6 +163,17 @@ bool units_linked_to(const TKQUnit& target, TaskLinkOwner task_owner, std::vecto
       if (TKQUnit* owner = unit_of_record(record); in_table(owner)) out.push_back(owner);
   by_number(out);
   return true;
+}
+
+void forget_attacker_links(const TKQUnit& unit) {
+  const auto it = ix().by_target.find(&unit);
+  if (it == ix().by_target.end()) return;
+  std::vector<const void*> slots;
+  for (const Link& l : it->second)
+    if (l.kind == LinkKind::attacker) slots.push_back(l.slot);
+  // Each clear takes its link off the list.
+  for (const void* slot : slots)
+    *static_cast<UnitLink<LinkKind::attacker>*>(const_cast<void*>(slot)) = nullptr;
 }
 
 std::vector<const TKQUnit*> linked_targets() {

@@ -30,6 +30,7 @@ enum class LinkKind : std::uint8_t {
   tamer,      // TKQHumanData::Tamer
   inside,     // TKQHumanData::jeuvnitr
   task,       // simulation::tukol::cilobj
+  attacker,   // simulation::tutok::odkoho, no unit's own reference
 };
 
 // A link at `slot` changed from `from` to `to` (nullptr for none); a link
@@ -114,6 +115,8 @@ using TaskLinkOwner = TKQUnit* (*)(const void* slot);
 // each once, by increasing number.  False when a task naming it lies in no
 // list: then only a walk over the table finds every reference.
 bool units_linked_to(const TKQUnit& target, TaskLinkOwner task_owner, std::vector<TKQUnit*>& out);
+// Clears the attacker of every pending attack record of `unit`.
+void forget_attacker_links(const TKQUnit& unit);
 // Every unit some link names (for checks).
 std::vector<const TKQUnit*> linked_targets();
 // Unit numbers some home names (for checks).
@@ -129,7 +132,8 @@ std::vector<TKQUnit*> people_inside();
 void prune_people_inside();
 
 // Forgets every link and registers those of the units of the table again;
-// `tasks` registers the task links of one unit (the simulation's part).
+// `tasks` registers the task links of one unit (the simulation's part, which
+// registers the attack records' links after it).
 void rebuild_unit_links(void (*tasks)(TKQUnit& unit));
 // Registers a link already set (rebuilds).
 void register_link(const void* slot, LinkKind kind, const TKQUnit* to);
