@@ -192,7 +192,7 @@ void reassign_all(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kind
   const std::int32_t last = world::njednotek;
   if (last < 1) return ai_reassign_enemies(fromunit, tounit);
   // The units that refer to fromunit, in the order of the table.
-  static std::vector<TKQUnit*> referring;
+  std::vector<TKQUnit*> referring;
   if (world::units_linked_to(*fromunit, owner_of_task_link, referring)) {
     for (TKQUnit* u : referring) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
     return ai_reassign_enemies(fromunit, tounit);
