@@ -176,13 +176,6 @@ void forget_attacker_links(const TKQUnit& unit) {
     *static_cast<UnitLink<LinkKind::attacker>*>(const_cast<void*>(slot)) = nullptr;
 }
 
-std::vector<const TKQUnit*> linked_targets() {
-  std::vector<const TKQUnit*> targets;
-  for (const auto& [target, links] : ix().by_target) targets.push_back(target);
-  std::sort(targets.begin(), targets.end());
-  return targets;
-}
-
 std::vector<std::int32_t> home_targets() {
   std::vector<std::int32_t> numbers;
   for (const auto& [n, records] : ix().homed_in) numbers.push_back(n);

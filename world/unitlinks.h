@@ -117,8 +117,6 @@ using TaskLinkOwner = TKQUnit* (*)(const void* slot);
 bool units_linked_to(const TKQUnit& target, TaskLinkOwner task_owner, std::vector<TKQUnit*>& out);
 // Clears the attacker of every pending attack record of `unit`.
 void forget_attacker_links(const TKQUnit& unit);
-// Every unit some link names (for checks).
-std::vector<const TKQUnit*> linked_targets();
 // Unit numbers some home names (for checks).
 std::vector<std::int32_t> home_targets();
 // The units of the table homed inside unit number `n`, by number.
