@@ -1,7 +1,8 @@
 #include "frontend/kqlua_hooks.h"
 
-#include "foundation/pakhelpers.h"
 #include "foundation/globaldec.h"
+#include "foundation/pakhelpers.h"
+#include "foundation/pglobal.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "frontend/scampaign.h"
@@ -48,6 +49,15 @@ bool remove_macro(const std::string& name, std::string_view macro, std::string& 
   if (at == std::string::npos) return false;
   rest = name.substr(0, at) + name.substr(at + macro.size());
   return true;
+}
+
+// exit(): the program begins to leave (the main window gets a close message).
+int kq_exit(lua_State*) {
+  try {
+    foundation::SignalAppExit();
+  } catch (...) {
+  }
+  return 0;
 }
 
 int kq_enable_clicktest(lua_State* L) {
@@ -138,6 +148,7 @@ void KQLUA_Register() {
   KQLUA_InstallLoadingHooks();
   CustomInclude = &KQ_Include;
   if (!LUAScript) return;
+  LUAScript->RegFunc("exit", kq_exit);
   LUAScript->RegFunc("PANX_ENABLE_CLICKTEST", kq_enable_clicktest);
   LUAScript->RegFunc("localization", kq_localization);
   SSeqRegister();
