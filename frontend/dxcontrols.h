@@ -154,9 +154,9 @@ class TDXForm : public TDXControl {
   virtual void FormCreate() {}
   virtual void FormShow() {}
   virtual void FormHide() {}
-  virtual void FormKeyDown(std::uint16_t key, TShiftState shift) {}
-  virtual void FormKeyUp(std::uint16_t key, TShiftState shift) {}
-  virtual void FormCommand(std::int32_t command) {}
+  virtual void FormKeyDown(std::uint16_t /*key*/, TShiftState /*shift*/) {}
+  virtual void FormKeyUp(std::uint16_t /*key*/, TShiftState /*shift*/) {}
+  virtual void FormCommand(std::int32_t /*command*/) {}
   // Shows the form and runs a nested message loop until ModalResult is set;
   // the game is paused meanwhile in single player.  Returns ModalResult.
   virtual std::int32_t ShowModal();

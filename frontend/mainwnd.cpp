@@ -53,6 +53,7 @@ TScreenRect g_rcScreen;
 TScreenRect g_rcWindow;
 TFrameHooks FrameHooks;
 void (*FrameStepObserver)(const char* step) = nullptr;
+void (*ChangeScreenModeProc)(foundation::TWindowHandle window) = nullptr;
 
 namespace {
 
@@ -452,6 +453,23 @@ void InitMouses() {}
 
 // ---- The frame routine ---------------------------------------------------------------------
 
+void KQ_SetCursorPos() {
+  std::int32_t mx = 0, my = 0;
+  if (GetCursorScreenPos(mx, my) && ScreenToClient(foundation::HlavniOknoHW, mx, my)) LastMousePos = {mx, my};
+  render::TPANX_Desktop* d = render::PANXDesktop;
+  if (!d || !d->FCursor) return;
+  // Until the cursor pictures exist the system's cursor stands in for the
+  // interface's, which would be a bare white square.
+  if (!g_mouse_surf) {
+    d->FCursor->SetVisible(false);
+    if (!g_system_cursor_shown) ShowSystemCursor(true);
+    g_system_cursor_shown = true;
+    return;
+  }
+  d->FCursor->SetVisible(!foundation::PANX_HideMouse);
+  d->FCursor->SetXYWH(LastMousePos.x - 17, LastMousePos.y - 17, d->FCursor->FW, d->FCursor->FH);
+}
+
 std::string AddZeros(std::int64_t n) {
   std::string s = std::to_string(n);
   return s.size() < 4 ? std::string(4 - s.size(), '0') + s : s;
@@ -538,19 +556,7 @@ bool UIDrawTick() {
   if (Desktop) Desktop->InternalOGLPaint();
   if (foundation::LimitMouse2) DoLimitMouse2();
   step("cursor");
-  std::int32_t mx = 0, my = 0;
-  if (GetCursorScreenPos(mx, my) && ScreenToClient(foundation::HlavniOknoHW, mx, my)) LastMousePos = {mx, my};
-  // Until the cursor pictures exist the system's cursor stands in for the
-  // interface's, which would be a bare white square.
-  if (!g_mouse_surf && render::PANXDesktop && render::PANXDesktop->FCursor) {
-    render::PANXDesktop->FCursor->SetVisible(false);
-    if (!g_system_cursor_shown) ShowSystemCursor(true);
-    g_system_cursor_shown = true;
-  } else if (render::PANXDesktop && render::PANXDesktop->FCursor) {
-    render::PANXDesktop->FCursor->SetVisible(!foundation::PANX_HideMouse);
-    render::PANXDesktop->FCursor->SetXYWH(LastMousePos.x - 17, LastMousePos.y - 17, render::PANXDesktop->FCursor->FW,
-                                          render::PANXDesktop->FCursor->FH);
-  }
+  KQ_SetCursorPos();
   step("panx draw");
   if (render::PANXDesktop) render::PANXDesktop->Draw();
   const double frame_time = FPSTimer ? double(FPSTimer->FrameTime()) : 0.0;
@@ -607,11 +613,15 @@ std::int32_t TTickTimerSystem::RefreshTick(bool no_update) {
 
 void MainWndInit() {
   foundation::UIDrawTickProc = &UIDrawTick;
+  ChangeScreenModeProc = &ChangeCoopLevel;
+  render::PANX_SetCursorPos = &KQ_SetCursorPos;
   FPSTimer = std::make_unique<TTickTimerSystem>();
 }
 
 void MainWndDone() {
   if (foundation::UIDrawTickProc == &UIDrawTick) foundation::UIDrawTickProc = nullptr;
+  if (render::PANX_SetCursorPos == &KQ_SetCursorPos) render::PANX_SetCursorPos = nullptr;
+  ChangeScreenModeProc = nullptr;
   g_queue.clear();
   ConnLostForm.reset();
   if (Desktop) Desktop->Free();

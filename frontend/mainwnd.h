@@ -99,6 +99,9 @@ void SetDisplayMode(std::int32_t width, std::int32_t height);
 // Style, size, position and display mode applied again after a change of
 // the settings (ChangeScreenModeProc).
 void ChangeCoopLevel(foundation::TWindowHandle window);
+// The mode-change routine for later changes: ChangeCoopLevel once the
+// module started.
+extern void (*ChangeScreenModeProc)(foundation::TWindowHandle window);
 
 // Keeps the cursor on the window's monitor: a cursor on another monitor
 // goes 2 pixels inside the window monitor's nearer edge.
@@ -152,6 +155,11 @@ struct TFrameHooks {
 extern TFrameHooks FrameHooks;
 // Told the name of each step as the frame routine reaches it (tests).
 extern void (*FrameStepObserver)(const char* step);
+
+// The PANX cursor element placed 17 pixels up and left of the system
+// cursor (PANX_SetCursorPos); hidden, with the system cursor shown, while
+// no cursor picture is loaded.
+void KQ_SetCursorPos();
 
 // The FPS text: "FPS: " frames per second, " AFPS: " the average, " TPS: "
 // game ticks per second, " CPU: " the usage, " tck: " the game tick, each
