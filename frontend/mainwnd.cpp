@@ -85,7 +85,7 @@ bool CreateOGLWindow() {
   render::TPixelFormatDescriptor pfd;
   render::SetPFD(37, 32, 16, pfd, 0);
   TWindowHandle handle = 0;
-  if (!render::OGL->CreateWindow(0, 0, ScrWidth, ScrHeight, style, AppTitle, handle, &pfd, KQ_MultiSample)) {
+  if (!render::OGL->CreateWindow(0, 0, ScrWidth, ScrHeight, style, "Zarn (OpenGL)", handle, &pfd, KQ_MultiSample)) {
     platform::show_message("Error", "The game window with an OpenGL context could not be created.",
                            platform::MessageIcon::Error);
     return false;

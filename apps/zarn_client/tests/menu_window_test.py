@@ -41,7 +41,7 @@ REFS = os.path.join(HERE, "menu_window")
 WIDTH, HEIGHT = 1024, 768
 FUZZ = "12%"
 MAX_DIFFERENT = WIDTH * HEIGHT // 100
-TITLE = "Zarnfall"
+TITLE = r"^Zarn \(OpenGL\)$"  # xdotool takes a regular expression
 # The menu's buttons (menu.lua: 240 x 40, the first at half the height).
 CAMPAIGN_BUTTON = (WIDTH // 2, HEIGHT // 2 + 20)
 # The pointer rests here for screenshots, away from every button.
