@@ -101,6 +101,15 @@ bool CreateOGLWindow() {
   return true;
 }
 
+// The window, viewport and screen rectangles read again from the window.
+void read_window_rects() {
+  platform::ScreenRect r;
+  if (!platform::window_client_rect(main_window(), r)) return;
+  g_rcWindow = {r.x, r.y, r.x + r.w, r.y + r.h};
+  g_rcViewport = {0, 0, r.w, r.h};
+  g_rcScreen = g_rcWindow;
+}
+
 void pump_platform_events() {
   platform::WindowEvent e;
   TMsg msg;
@@ -195,6 +204,9 @@ std::intptr_t window_proc(std::uint32_t message, std::uintptr_t wparam, std::int
       DebugLog(LOG_DX, "wm_destroy");
       g_queue.push_back({WM_QUIT, 0, 0});
       ExitFromGame = true;
+      return 0;
+    case WM_MOVE:
+      if (g_bActive && g_bReady && BeziVOkne) read_window_rects();
       return 0;
     case WM_SIZE:
       g_bActive = wparam != SIZE_MINIMIZED;
@@ -413,8 +425,7 @@ void InitDirectDraw() {
       render::OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       render::OGL->EndFrame();
       g_first_frame = true;
-      platform::ScreenRect r;
-      if (platform::window_client_rect(main_window(), r)) g_rcWindow = {r.x, r.y, r.x + r.w, r.y + r.h};
+      read_window_rects();
     } else {
       // No drawing is possible: the client goes on windowless and ends.
       render::FreeOpenGL();

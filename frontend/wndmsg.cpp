@@ -91,6 +91,10 @@ bool TranslateWindowEvent(const platform::WindowEvent& e, TMsg& msg) {
       msg.wparam = e.kind == K::FocusGained ? 1 : 0;
       return true;
     case K::MouseLeave: msg.message = WM_MOUSELEAVE; return true;
+    case K::Moved:
+      msg.message = WM_MOVE;
+      msg.lparam = MakeLParam(e.x, e.y);
+      return true;
     default: return false;
   }
 }

@@ -13,7 +13,8 @@
 //               wparam the MK_ flags of the buttons and of Shift and Ctrl;
 //               the wheel's signed step (120 a notch) in wparam's high word
 //   window      WM_CLOSE, WM_SIZE (wparam SIZE_MINIMIZED or 0, lparam the
-//               size), WM_ACTIVATEAPP (wparam 1 or 0), WM_MOUSELEAVE
+//               size), WM_MOVE (lparam the position), WM_ACTIVATEAPP
+//               (wparam 1 or 0), WM_MOUSELEAVE
 //
 // The keyboard state that the system keeps for GetKeyState is the
 // modifier state of the last translated event (KeyboardShiftState).

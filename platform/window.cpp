@@ -122,6 +122,11 @@ bool translate(const SDL_Event& in, WindowEvent& out) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = WindowEventKind::FocusGained; return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = WindowEventKind::FocusLost; return true;
         case SDL_WINDOWEVENT_LEAVE: out.kind = WindowEventKind::MouseLeave; return true;
+        case SDL_WINDOWEVENT_MOVED:
+          out.kind = WindowEventKind::Moved;
+          out.x = in.window.data1;
+          out.y = in.window.data2;
+          return true;
         default: return false;
       }
     case SDL_KEYDOWN:

@@ -95,6 +95,7 @@ enum class WindowEventKind {
   FocusGained,  // the window got the keyboard focus
   FocusLost,
   MouseLeave,   // the pointer left the window
+  Moved,        // x, y: the window's new position on the desktop
 };
 
 // Modifier bits of WindowEvent::mods, and button bits of ::buttons.

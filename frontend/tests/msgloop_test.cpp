@@ -248,6 +248,38 @@ TEST_F(Input, AnErrorInTheWindowProcedureIsStoredForTheLoopButOneAboutASocketIsD
   }
 }
 
+TEST(WindowRecords, BecomeTheWindowMessagesOfTheMainWindow) {
+  using K = platform::WindowEventKind;
+  struct Case {
+    K kind;
+    int x, y;
+    TMsg want;
+  } cases[] = {
+      {K::Close, 0, 0, {WM_CLOSE, 0, 0}},
+      {K::Quit, 0, 0, {WM_CLOSE, 0, 0}},  // a signal to end: closed like the window
+      {K::Resized, 640, 480, {WM_SIZE, 0, MakeLParam(640, 480)}},
+      {K::Minimized, 0, 0, {WM_SIZE, SIZE_MINIMIZED, 0}},
+      {K::FocusGained, 0, 0, {WM_ACTIVATEAPP, 1, 0}},
+      {K::FocusLost, 0, 0, {WM_ACTIVATEAPP, 0, 0}},
+      {K::MouseLeave, 0, 0, {WM_MOUSELEAVE, 0, 0}},
+      {K::Moved, 30, 40, {WM_MOVE, 0, MakeLParam(30, 40)}},
+  };
+  for (const Case& c : cases) {
+    platform::WindowEvent e;
+    e.kind = c.kind;
+    e.x = c.x;
+    e.y = c.y;
+    TMsg m;
+    ASSERT_TRUE(TranslateWindowEvent(e, m));
+    EXPECT_EQ(m.message, c.want.message);
+    EXPECT_EQ(m.wparam, c.want.wparam);
+    EXPECT_EQ(m.lparam, c.want.lparam);
+  }
+  platform::WindowEvent none;
+  TMsg m;
+  EXPECT_FALSE(TranslateWindowEvent(none, m));
+}
+
 // ---- The loop with a frame routine of the test -------------------------------------------
 
 struct Frames {
