@@ -214,7 +214,9 @@ std::intptr_t window_proc(std::uint32_t message, std::uintptr_t wparam, std::int
         render::OGL->Resize(LowWord(lparam), HighWord(lparam));
       return 0;
     case WM_CLOSE:
-      if (modal_active()) return 0;
+      // The video system reports a closed window twice (the window, then
+      // the application); the first one closes.
+      if (modal_active() || AppShutDown) return 0;
       AppShutDown = true;
       DebugLog(LOG_DX, "wm_close");
       LastShutdownThread.set("MSThread");

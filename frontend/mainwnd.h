@@ -3,9 +3,16 @@
 // The client has one window: an OpenGL window that covers the screen or sits
 // on the desktop.  InitDirectDraw creates it with its renderer, the desktop
 // form of the form framework and the mouse cursors (the client's start-up
-// then starts the master-server thread); its window procedure turns input into PANX and form events, and
-// UIDrawTick, run by the message loop whenever no message waits, draws one
-// frame.  The game posts window messages to it (a close request, keys).
+// then starts the master-server thread).
+//
+// Messages.  The window's input arrives from the platform layer as window
+// records, which become window messages (frontend/wndmsg.h) in the main
+// window's queue; the game posts its own messages to the same queue (a
+// close request, keys).  The main loop takes them one by one through the
+// accelerators (Alt+Enter, Alt+X) to the window procedure MainWndProc,
+// which hands keys, characters and mouse events to PANX and to the form
+// framework's desktop, and closes the window on a close message.  UIDrawTick,
+// run by the main loop whenever no message waits, draws one frame.
 //
 // With a display, InitDirectDraw makes the renderer and its window
 // (HlavniOknoHW) and UIDrawTick draws a frame whenever the message loop is
