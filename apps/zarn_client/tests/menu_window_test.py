@@ -6,7 +6,8 @@
 Starts a virtual X server (Xvfb, Mesa's software GL), runs ZARN_CLIENT with
 a fresh game folder made from the built one (its archives linked, its
 settings copied) as ZARN_HOME, waits for the main menu and drives it with
-synthetic X input from xdotool:
+synthetic X input from xdotool (pointer moves, clicks and keys through the
+XTEST extension, as a mouse and a keyboard give them):
 
   1. the menu matches menu.png;
   2. a click on "Campaign" opens the campaign page, which matches
@@ -64,10 +65,12 @@ XVFB, XDOTOOL, IMPORT, COMPARE = tool("Xvfb"), tool("xdotool"), tool("import"), 
 
 
 def start_xvfb():
-    """A virtual screen on a free display number; (process, display)."""
+    """A virtual screen on a free display number; (process, display).  It
+    never resets: a reset between the two clients would refuse the second
+    one's connection."""
     read_end, write_end = os.pipe()
     proc = subprocess.Popen(
-        [XVFB, "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+        [XVFB, "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -113,7 +116,9 @@ class Session:
         r = subprocess.run([XDOTOOL, *args], env=dict(os.environ, DISPLAY=self.display),
                            capture_output=True, text=True, timeout=20)
         if check and r.returncode != 0:
-            raise Failure(f"xdotool {' '.join(args)}: {r.stderr.strip()}")
+            state = "running" if self.proc.poll() is None else f"ended with {self.proc.returncode}"
+            raise Failure(f"xdotool {' '.join(args)}: {r.stderr.strip()} (the client {state}; "
+                          f"its output: {self.output()})")
         return r.stdout
 
     def wait_for_window(self):
@@ -125,7 +130,9 @@ class Session:
             if ids:
                 return int(ids[0])
             time.sleep(0.2)
-        raise Failure("no client window within 30 s")
+        names = self.xdotool("search", "--name", ".", "getwindowname", "%@", check=False).split("\n")
+        raise Failure(f"no client window within 30 s; windows: {[n for n in names if n]}; "
+                      f"client output: {self.output()}")
 
     def screenshot(self, path):
         subprocess.run([IMPORT, "-display", self.display, "-window", "root", path], check=True, timeout=20,
@@ -170,7 +177,10 @@ class Session:
         self.xdotool("click", "1")
 
     def key(self, name):
-        self.xdotool("key", "--window", str(self.window), name)
+        # Through the XTEST extension, as a keyboard types: the pointer rests
+        # over the window, which has the focus without a window manager.
+        self.xdotool("mousemove", str(REST[0]), str(REST[1]))
+        self.xdotool("key", name)
 
     def close_window(self):
         """What a window manager's close button does: WM_DELETE_WINDOW."""
