@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 
 namespace platform {
@@ -25,8 +27,25 @@ std::uint32_t mods_of(Uint16 mod) {
 
 std::uint32_t button_bit(int button) { return button == 1 ? kButtonRight : button == 2 ? kButtonMiddle : kButtonLeft; }
 
+// Without a request for it, SDL falls back to a driver without a screen
+// when the display cannot be reached: that counts as no video here, so that
+// a window never opens unseen.
+bool fell_back_to_no_screen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || std::strstr(asked, driver) == nullptr;
+}
+
 bool video_start() {
-  if (g_video_users == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (g_video_users == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (fell_back_to_no_screen()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetError("the display cannot be reached");
+      return false;
+    }
+  }
   ++g_video_users;
   return true;
 }
