@@ -98,9 +98,13 @@ void request_window_close() {
 
 constexpr ModSwitchHooks kModSwitchHooks{&ModSwitchRelease, &ModSwitchRestart};
 
+// The close message stops the master-server thread before the window goes.
+void stop_window_threads() { net::MSThread.reset(); }
+
 }  // namespace
 
 void RegisterClientHooks() {
+  frontend::FrameHooks.MainWindowClose = &stop_window_threads;
   AddLanguageChangeHook(&pictures::textout_loadfnt);
   AddDisplayRestoreHook(&render::SetBPPEnd);
   AddAppExitHook(&request_window_close);
@@ -108,6 +112,7 @@ void RegisterClientHooks() {
 }
 
 void UnregisterClientHooks() {
+  frontend::FrameHooks = {};
   RemoveModSwitchHooks(kModSwitchHooks);
   RemoveAppExitHook(&request_window_close);
   RemoveDisplayRestoreHook(&render::SetBPPEnd);

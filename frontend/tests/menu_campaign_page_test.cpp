@@ -3,14 +3,15 @@
 // tree of the own campaign "Am", the difficulty switches, the back and
 // delete buttons, the run button with the intro sequence played on the
 // menu's sequence player, and the way back when the player leaves.  Clicks
-// and keys go through the interface's window events, as in the client.
+// and keys go through the main window's procedure, as in the client.
 #include "frontend/tests/seqcamp_fixture.h"
 
 #include "foundation/plang.h"
 #include "frontend/dxcontrols.h"
 #include "frontend/gamescreen.h"
+#include "frontend/mainwnd.h"
+#include "frontend/wndmsg.h"
 #include "platform/window.h"
-#include "render/panx_input.h"
 #include "render/panx_label.h"
 #include "testing/own_campaign.h"
 
@@ -65,7 +66,7 @@ class MenuCampaignPage : public GameScreenTest {
       ev.kind = kind;
       ev.x = x;
       ev.y = y;
-      render::PANX_WindowEvent(ev);
+      Send(ev);
     }
   }
   static void Key(std::uint32_t key) {
@@ -73,8 +74,15 @@ class MenuCampaignPage : public GameScreenTest {
       platform::WindowEvent ev;
       ev.kind = kind;
       ev.key = key;
-      render::PANX_WindowEvent(ev);
+      Send(ev);
     }
+  }
+  // A window record through the main window's procedure, as the client's
+  // main loop hands it on.
+  static void Send(const platform::WindowEvent& ev) {
+    TMsg m;
+    ASSERT_TRUE(TranslateWindowEvent(ev, m));
+    MainWndProc(m.message, m.wparam, m.lparam);
   }
   // Frames of the main loop's interface part.
   static void Frame() {

@@ -84,7 +84,7 @@ local function build_main_page(root)
   local y = Int(ScrHeight / 2)
   MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();")
   MainMenu.restart = make_button(page, x, y + 60, "Reload interface", "PANX_Restart_Menu();")
-  MainMenu.quit = make_button(page, x, y + 120, "Quit", "panx_debug(1);")
+  MainMenu.quit = make_button(page, x, y + 120, "Quit", "exit();")
 end
 
 -- ---- The campaign page -----------------------------------------------------------------------
@@ -283,4 +283,40 @@ function FROMKQ_DOLOGOS()
 end
 
 function FROMKQ_PANX_RESTART()
+end
+
+-- Keys that no element with the keyboard focus took.  Escape goes back a
+-- page, and on the main page leaves the game.
+KEY_ESCAPE = 27
+
+function FROMPANX_KEYDOWN(key)
+  if key ~= KEY_ESCAPE or not panx_get(MainMenu.root, PROP_VISIBLE) then return end
+  if MainMenu.page == "campaign" then
+    CampaignPage_Back()
+  else
+    exit()
+  end
+end
+
+function FROMPANX_KEYUP(key)
+end
+
+-- The frame counter's text, shown when the counter is switched on.
+function FROMKQ_FPSCOUNTER(text)
+  if not MainMenu.fps then
+    local l = panx_create(TYPE_LABEL, -1)
+    MainMenu.fps = l
+    panx_set(l, PROP_X, 4)
+    panx_set(l, PROP_Y, 4)
+    panx_set(l, PROP_W, 600)
+    panx_set(l, PROP_H, 20)
+    panx_set(l, PROP_FONT_NAME, default_font)
+    panx_set(l, PROP_FONT_COL, 255, 255, 0, 255)
+    panx_set(l, PROP_COL1, 0, 0, 0, 0)
+    panx_set(l, PROP_NOMOUSEEVT, true)
+  end
+  panx_set(MainMenu.fps, PROP_TEXT, text)
+end
+
+function FROMKQ_STEAM_FIRSTFRAME()
 end
