@@ -1045,6 +1045,19 @@ bool overwrites_accumulator(std::int32_t p, std::int32_t end) {
   }
 }
 
+// Ends a fused form whose last word is before `next`: a GO there becomes the
+// form's branch.
+void take_following_go(std::int32_t next, std::int32_t end, Dec& d) {
+  if (next + 2 <= end && word(next) == op_GO) {
+    d.branch = 3;
+    d.target = word(next + 1);
+    d.last = next + 1;
+    d.steps++;
+    next += 2;
+  }
+  d.next = next;
+}
+
 Dec decode_at(std::int32_t p, std::int32_t end) {
   Dec d;
   const std::int32_t op = word(p);
@@ -1064,30 +1077,14 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       if (grow_at(q, end, a, d)) {
         d.dest = a;
         d.steps += 2;  // the address and its PUSH
-        std::int32_t n = d.next - p;
-        if (p + n + 2 <= end && word(p + n) == op_GO) {
-          d.branch = 3;
-          d.target = word(p + n + 1);
-          d.last = p + n + 1;
-          d.steps++;
-          n += 2;
-        }
-        d.next = p + n;
+        take_following_go(d.next, end, d);
         d.a_dead = overwrites_accumulator(d.branch == 3 ? d.target : d.next, end);
         return d;
       }
       if (prepend_at(q, end, d)) {
         d.dest = a;
         d.steps += 2;  // the address and its PUSH
-        std::int32_t n = d.next - p;
-        if (p + n + 2 <= end && word(p + n) == op_GO) {
-          d.branch = 3;
-          d.target = word(p + n + 1);
-          d.last = p + n + 1;
-          d.steps++;
-          n += 2;
-        }
-        d.next = p + n;
+        take_following_go(d.next, end, d);
         return d;
       }
       Dec e;
@@ -1104,15 +1101,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
         d.dest = a;
         d.steps = std::uint8_t(form == 1 ? 7 : 4);
         d.last = q + el + 1;
-        std::int32_t n = q + el + 1 - p;
-        if (p + n + 2 <= end && word(p + n) == op_GO) {
-          d.branch = 3;
-          d.target = word(p + n + 1);
-          d.last = p + n + 1;
-          d.steps++;
-          n += 2;
-        }
-        d.next = p + n;
+        take_following_go(q + el + 1, end, d);
         fold_store_tail(end, d);
         return d;
       }
