@@ -152,6 +152,7 @@ function KQ_loadcredits(id, name)
   calls[#calls + 1] = 'KQ_loadcredits ' .. name
   panx_deletechildren(id)
   ClearCredits(); AddCreditCustom([[Zarn]]); AddCreditSpace(); AddCredit([[The Zarn team]])
+  AddCreditImageOffset('pics/logo.png', 10, 0, true, 5, 40)
 end
 function KQ_profile_init()
   FROMKQ_PROFILES({COUNT=2,PROFILE={[1]={NAME=[[Tester]],SELECTED=True},[2]={NAME=[[Second]],SELECTED=False},}})
@@ -268,6 +269,8 @@ TEST_F(MenuScripts, PagesCallTheGame) {
   Click("MainMenu.credits");
   EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_loadcredits credits"});
   EXPECT_EQ(Captions("CreditsPage.roll"), (std::vector<std::string>{"Zarn", "The Zarn team"}));
+  EXPECT_EQ(Element("CreditsPage.roll")->FChildren.size(), 3u) << "with the picture";
+  EXPECT_EQ(Id("Credits.y"), 20 + 36 + 24 + 30 + 40) << "each line moves the roll on";
   Click("CreditsPage.back");
 
   // Profiles: the list with the active one, a switch and a new profile.

@@ -274,25 +274,34 @@ function AddCreditCustom(text)
   Credits.y = Credits.y + 36
 end
 
+-- A picture at x from the left (from the right when `right`), `offset`
+-- below the roll's current line; the roll goes on `height` further down.
 function AddCreditImageOffset(file, x, y, right, offset, height)
   if not Credits.element then return end
   local p = panx_create(TYPE_ELEMENT, Credits.element)
+  panx_set(p, PROP_AUTOSIZE, true)
   panx_set(p, PROP_TEXTURE, file)
-  panx_set(p, PROP_W, x)
-  panx_set(p, PROP_H, y)
-  panx_set(p, PROP_Y, Credits.y + offset)
+  panx_set(p, PROP_NOMOUSEEVT, true)
   if right then
-    panx_set(p, PROP_X, ScrWidth - 80 - x)
+    panx_set(p, PROP_X, panx_get(Credits.element, PROP_W) - x - panx_get(p, PROP_W))
   else
-    panx_set(p, PROP_X, Int((ScrWidth - 80 - x) / 2))
+    panx_set(p, PROP_X, x)
   end
+  panx_set(p, PROP_Y, Credits.y + offset)
   Credits.lines[#Credits.lines + 1] = p
-  Credits.y = Credits.y + offset + (height > 0 and height or y)
+  Credits.y = Credits.y + height
 end
 
--- A picture of x by y pixels, centred on its own rows.
+-- A picture at x, y of the roll.
 function AddCreditImage(file, x, y)
-  AddCreditImageOffset(file, x, y, false, 0, 0)
+  if not Credits.element then return end
+  local p = panx_create(TYPE_ELEMENT, Credits.element)
+  panx_set(p, PROP_AUTOSIZE, true)
+  panx_set(p, PROP_TEXTURE, file)
+  panx_set(p, PROP_NOMOUSEEVT, true)
+  panx_set(p, PROP_X, x)
+  panx_set(p, PROP_Y, y)
+  Credits.lines[#Credits.lines + 1] = p
 end
 
 -- ---- Face comparators -----------------------------------------------------------------------

@@ -97,13 +97,14 @@ function FROMKQ_SAVEGAME_LIST(list)
   local saves = {}
   for _, s in pairs(list) do saves[#saves + 1] = s end
   table.sort(saves, function(a, b)
-    if a.TIMESORT ~= b.TIMESORT then return a.TIMESORT > b.TIMESORT end
-    return a.SAVENAME < b.SAVENAME
+    local ta, tb = tostring(a.TIMESORT or ""), tostring(b.TIMESORT or "")
+    if ta ~= tb then return ta > tb end
+    return tostring(a.SAVENAME) < tostring(b.SAVENAME)
   end)
   SaveLoad.saves, SaveLoad.rows, SaveLoad.chosen = saves, {}, nil
   for i, s in ipairs(saves) do
-    local caption = s.NAME
-    if s.CAMP ~= "" then caption = s.CAMP .. s.MAP .. " " .. s.NAME end
+    local caption = tostring(s.NAME or s.SAVENAME)
+    if (s.CAMP or "") ~= "" then caption = s.CAMP .. (s.MAP or "") .. " " .. caption end
     SaveLoad.rows[i] = Ui_Button(SaveLoad.list, 4, 4 + (i - 1) * 44, caption, "SaveLoad_Choose(" .. i .. ");",
                                  panx_get(SaveLoad.list, PROP_W) - 8)
   end
