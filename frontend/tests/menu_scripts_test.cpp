@@ -231,6 +231,11 @@ TEST_F(MenuScripts, MainMenuPagesOpenAndGoBack) {
     Click(p.back);
     EXPECT_TRUE(Shown("MainMenu.main"));
     EXPECT_FALSE(Shown(p.root));
+    // Escape goes back as well.
+    Click(p.button);
+    Key(27);
+    EXPECT_TRUE(Shown("MainMenu.main"));
+    EXPECT_FALSE(Shown(p.root));
   }
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
 }
@@ -308,6 +313,13 @@ TEST_F(MenuScripts, IngameMenuClosesWithTheCommand) {
   Click(Child("FormWindows[4]", "Quit the mission"));
   EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_FORM_CLOSE 4 592"});
   EXPECT_EQ(Id("FormWindows[4]"), -1);
+  // Escape goes back to the game.
+  Lua("FROMKQ_SHOW_INGAME_MENU({BUTTONS={[1]=590,[2]=591,[3]=594,[4]=596,[5]=595,[6]=592,[7]=593,[8]=597,},"
+      "COUNT=8,FORMID=5})");
+  EXPECT_EQ(Captions("FormWindows[5]").size(), 10u) << "eight commands, the title and the options";
+  Key(27);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_FORM_CLOSE 5 597"});
+  EXPECT_EQ(Id("FormWindows[5]"), -1);
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
 }
 

@@ -239,6 +239,25 @@ function Init()
   panx_set(root, PROP_VISIBLE, false)
 end
 
+-- Escape closes the error window, leaves the in-game menu for the game
+-- and goes back from a page of the menu; on the main page it is the
+-- client's (which ends the program in order).
+function FROMPANX_KEYDOWN(key)
+  if key ~= 27 then return end
+  if ErrWindow then
+    Err_Close()
+  elseif IngameMenu.window and FormWindows[IngameMenu.formid] == IngameMenu.window
+      and panx_get(IngameMenu.window, PROP_VISIBLE) then
+    FormWindow_Close(IngameMenu.formid, 597)
+  elseif panx_get(MainMenu.root, PROP_VISIBLE) then
+    if MainMenu.page == "options" then
+      OptionsPage_Close()
+    elseif MainMenu.page ~= "main" then
+      MainMenu_Back()
+    end
+  end
+end
+
 function PANX_Restart_Menu()
   panx_debug(0)
 end
