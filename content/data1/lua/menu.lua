@@ -41,15 +41,15 @@ local function build_main_page(root)
   local page = make_page(root)
   MainMenu.main = page
   MainMenu.title = make_title(page, ScrHeight / 6, localization(2000))
-  local x = Int((ScrWidth - 240) / 2)
+  local x = Int((ScrWidth - 300) / 2)
   local y = Int(ScrHeight / 3)
-  MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();")
-  MainMenu.single = make_button(page, x, y + 50, localization(2001), "SinglePage_Open();")
-  MainMenu.options = make_button(page, x, y + 100, localization(2002), "OptionsPage_Open();")
-  MainMenu.profiles = make_button(page, x, y + 150, localization(2004), "ProfilesPage_Open();")
-  MainMenu.credits = make_button(page, x, y + 200, localization(2003), "CreditsPage_Open();")
-  MainMenu.restart = make_button(page, x, y + 250, localization(2006), "PANX_Restart_Menu();")
-  MainMenu.quit = make_button(page, x, y + 300, localization(2005), "panx_debug(1);")
+  MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();", 300)
+  MainMenu.single = make_button(page, x, y + 50, localization(2001), "SinglePage_Open();", 300)
+  MainMenu.options = make_button(page, x, y + 100, localization(2002), "OptionsPage_Open();", 300)
+  MainMenu.profiles = make_button(page, x, y + 150, localization(2004), "ProfilesPage_Open();", 300)
+  MainMenu.credits = make_button(page, x, y + 200, localization(2003), "CreditsPage_Open();", 300)
+  MainMenu.restart = make_button(page, x, y + 250, localization(2006), "PANX_Restart_Menu();", 300)
+  MainMenu.quit = make_button(page, x, y + 300, localization(2005), "panx_debug(1);", 300)
 end
 
 -- ---- The campaign page -----------------------------------------------------------------------
