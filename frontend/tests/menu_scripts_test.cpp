@@ -137,7 +137,7 @@ rec('KQ_SAVEGAME_SAVE', true)
 function KQ_SAVEGAME_PREFIX() return 'Am01 ' end
 function KQ_get(n) if n == SETTING_SPEED then return 3 end return true end
 function KQ_settings_getvolume(kind) return 50 end
-function gettext(n) return 'Tester' end
+
 function KQ_FORM_CLOSE(form, result)
   calls[#calls + 1] = 'KQ_FORM_CLOSE ' .. form .. ' ' .. result
   FROMKQ_CLOSEFORM_NORMAL(form)

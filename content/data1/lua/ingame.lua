@@ -38,7 +38,7 @@ function FROMKQ_SHOW_INGAME_MENU(t)
   local y = 60 + 50 * #answers
   panx_set(win, PROP_H, y + 50)
   panx_set(win, PROP_Y, Int((ScrHeight - y - 50) / 2))
-  IngameMenu.options = Ui_Button(win, 100, y, localization(2002), "IngameMenu_Options();")
+  IngameMenu.options = Ui_Button(win, 80, y, localization(2002), "IngameMenu_Options();", 320)
 end
 
 -- The options page over the game; Back comes to the in-game menu again.
