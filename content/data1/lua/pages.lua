@@ -47,8 +47,8 @@ end
 local function build_single_page(root)
   local page = new_page(root, "single", localization(2001))
   SinglePage.root = page
-  SinglePage.list = make_list(page, 40, 110, Int(ScrWidth / 2) - 60, ScrHeight - 230)
-  local info = Ui_Label(page, Int(ScrWidth / 2), 110, Int(ScrWidth / 2) - 40, 30, "")
+  SinglePage.list = make_list(page, 40, 130, Int(ScrWidth / 2) - 60, ScrHeight - 250)
+  local info = Ui_Label(page, Int(ScrWidth / 2), 130, Int(ScrWidth / 2) - 40, 30, "")
   SinglePage.info = info
   SinglePage.empty = Ui_Label(SinglePage.list, 10, 10, 300, 30, localization(2018))
   local right = ScrWidth - 40
@@ -106,11 +106,11 @@ end
 local function build_options_page(root)
   local page = new_page(root, "options", localization(2002))
   OptionsPage.root = page
-  option_row(page, 120, localization(2007), "speed")
-  option_row(page, 170, localization(2008), "subtitles")
-  option_row(page, 220, localization(2009), "music")
-  option_row(page, 270, localization(2010), "effects")
-  option_row(page, 320, localization(2011), "speech")
+  option_row(page, 140, localization(2007), "speed")
+  option_row(page, 190, localization(2008), "subtitles")
+  option_row(page, 240, localization(2009), "music")
+  option_row(page, 290, localization(2010), "effects")
+  option_row(page, 340, localization(2011), "speech")
   OptionsPage.values = option_rows
   local right = ScrWidth - 40
   local y = ScrHeight - 80
@@ -174,9 +174,9 @@ local function build_credits_page(root)
   local roll = panx_create(TYPE_ELEMENT, page)
   CreditsPage.roll = roll
   panx_set(roll, PROP_X, 40)
-  panx_set(roll, PROP_Y, 110)
+  panx_set(roll, PROP_Y, 130)
   panx_set(roll, PROP_W, ScrWidth - 80)
-  panx_set(roll, PROP_H, ScrHeight - 210)
+  panx_set(roll, PROP_H, ScrHeight - 230)
   panx_set(roll, PROP_COL1, 0, 0, 0, 0)
   panx_set(roll, PROP_SCISSOR, true)
   CreditsPage.back = Ui_Button(page, ScrWidth - 200, ScrHeight - 80, localization(504), "MainMenu_Back();", 160)
@@ -193,13 +193,13 @@ end
 local function build_profiles_page(root)
   local page = new_page(root, "profiles", localization(2004))
   ProfilesPage.root = page
-  ProfilesPage.list = make_list(page, 40, 110, 360, ScrHeight - 230)
-  ProfilesPage.active = Ui_Label(page, 440, 110, ScrWidth - 480, 30, "")
-  Ui_Label(page, 440, 160, 300, 30, localization(2030))
-  ProfilesPage.name = Ui_Edit(page, 440, 194, 300, "")
-  ProfilesPage.new = Ui_Button(page, 440, 240, localization(2014), "ProfilesPage_New();", 300)
-  ProfilesPage.switch = Ui_Button(page, 440, 290, localization(2015), "ProfilesPage_Switch();", 300)
-  ProfilesPage.delete = Ui_Button(page, 440, 340, localization(616), "ProfilesPage_Delete();", 300)
+  ProfilesPage.list = make_list(page, 40, 130, 360, ScrHeight - 250)
+  ProfilesPage.active = Ui_Label(page, 440, 130, ScrWidth - 480, 30, "")
+  Ui_Label(page, 440, 180, 300, 30, localization(2030))
+  ProfilesPage.name = Ui_Edit(page, 440, 214, 300, "")
+  ProfilesPage.new = Ui_Button(page, 440, 260, localization(2014), "ProfilesPage_New();", 300)
+  ProfilesPage.switch = Ui_Button(page, 440, 310, localization(2015), "ProfilesPage_Switch();", 300)
+  ProfilesPage.delete = Ui_Button(page, 440, 360, localization(616), "ProfilesPage_Delete();", 300)
   ProfilesPage.back = Ui_Button(page, ScrWidth - 200, ScrHeight - 80, localization(504), "MainMenu_Back();", 160)
 end
 
