@@ -90,7 +90,7 @@ constexpr int sk_combat = 1, sk_engineering = 2, sk_mechanical = 3, sk_scientifi
 
 TKQUnit* inside_of(const TKQUnit& u) {
   const TKQHuman* h = world::as_human(&u);
-  return h != nullptr ? h->jeuvnitr : nullptr;
+  return h != nullptr ? h->jeuvnitr.get() : nullptr;
 }
 
 // The hex a unit stands on: a person inside stands on its container's hex.

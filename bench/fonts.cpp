@@ -1,6 +1,8 @@
 // Glyphs per second of text measuring (TextWidth, TextIndex) and drawing
 // (DrawText) with the fonts fontgen writes, on the software driver: a line
-// of 64 characters drawn into a hidden 512x128 window and finished.
+// of 64 characters drawn into a hidden 512x128 window and finished.  The
+// drawing benchmarks time real elapsed time up to glFinish: the software
+// driver draws on threads of its own.
 #include "bench/gl_window.h"
 #include "render/font_system.h"
 
@@ -59,8 +61,8 @@ void BM_Draw(benchmark::State& state, const char* file, double scale) {
 
 BENCHMARK_CAPTURE(BM_Measure, distance_field, "\\fonts\\Trebuchet MS_70_Fixed_16_2.DFF", 0.52);
 BENCHMARK_CAPTURE(BM_Measure, bitmap, "\\fonts\\ADMUI3Lg10x10", 1.0);
-BENCHMARK_CAPTURE(BM_Draw, distance_field, "\\fonts\\Trebuchet MS_70_Fixed_16_2.DFF", 0.52);
-BENCHMARK_CAPTURE(BM_Draw, distance_field_small, "\\fonts\\trebuchet ms H20Wdefault.kqf", 1.0);
-BENCHMARK_CAPTURE(BM_Draw, bitmap, "\\fonts\\ADMUI3Lg10x10", 1.0);
+BENCHMARK_CAPTURE(BM_Draw, distance_field, "\\fonts\\Trebuchet MS_70_Fixed_16_2.DFF", 0.52)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Draw, distance_field_small, "\\fonts\\trebuchet ms H20Wdefault.kqf", 1.0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Draw, bitmap, "\\fonts\\ADMUI3Lg10x10", 1.0)->UseRealTime();
 
 }  // namespace

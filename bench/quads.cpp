@@ -1,6 +1,8 @@
 // Quads per second of the quad renderer on the software driver: tinted
 // quads with the white texture, textured quads, and rotated quads, each
-// batch of 1000 drawn into a hidden 256x256 window and finished.
+// batch of 1000 drawn into a hidden 256x256 window and finished.  The
+// software driver draws on threads of its own, so the clock is real time
+// and stops only after glFinish.
 #include "bench/gl_window.h"
 
 #include <benchmark/benchmark.h>
@@ -50,8 +52,8 @@ void BM_TintedQuads(benchmark::State& state) { run(state, Kind::Tinted); }
 void BM_TexturedQuads(benchmark::State& state) { run(state, Kind::Textured); }
 void BM_RotatedQuads(benchmark::State& state) { run(state, Kind::Rotated); }
 
-BENCHMARK(BM_TintedQuads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TexturedQuads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RotatedQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TintedQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TexturedQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RotatedQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,8 +5,9 @@
 //
 //   idle      each side spread over its own third of the map, out of reach
 //             of the other;
-//   walking   the same, every unit ordered across the map to the other
-//             side's third;
+//   walking   the same, every unit ordered on its own 60 hexes towards the
+//             other side; the timing starts once nine in ten units have
+//             left the hex they stood on (their paths found);
 //   fighting  the two sides in facing bands a few hexes apart, in reach,
 //             a third of the hexes of the bands taken.
 //
@@ -14,13 +15,20 @@
 // cost to the number of units (the BigO and RMS lines), the growth from
 // 1,000 to 5,000.  The _FullScan variants run the same ticks with the unit
 // grid switched off, so every target search scans the whole unit table.
+// BM_TickFighting_Onlooker fights with 1,000, 5,000 and 20,000 units (the
+// unit table's size) while the local player watches from a side without
+// units, so no dead-person record needs a number: the 20,000 fight stands
+// as four 5,000 fights side by side.  Its BigO line and the unit_tick_time
+// counter (the time of a tick over the units) give the cost a unit.
 // Counters give the path searches charged to the shared search credit a
 // tick and the steps they were charged (the credit grants 20,000 a tick),
-// and the units alive at the end.
+// the hex steps (units that changed their hex in a tick, walking), the
+// shots and deaths a tick, and the units alive at the end.
 //
 //   build/bench/bench_tick --benchmark_filter=Fighting
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +39,7 @@
 #include "ai/umikrosearch.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
+#include "simulation/uwounds_shots.h"
 #include "testing/scenario.h"
 #include "testing/test_world.h"
 #include "world/u_map.h"
@@ -70,20 +79,29 @@ bool free_hex(std::mt19937& rng, std::int32_t x0, std::int32_t x1, std::int32_t 
 // 1 then side 2 alternately by number, three in ten computer-driven cannon
 // vehicles (chassis 3, weapon 5) first, then riflemen (class 1).
 // Fighting sides stand in bands 20 hexes wide and 4 hexes apart, a unit on
-// one hex in three of a band: the more units, the longer the front.
+// one hex in three of a band: the more units, the longer the front.  Above
+// 5,000 units the fight is split into fronts of at most 5,000 each, side by
+// side across the map, their units taken in turn.
 // False when the map had no room for them all.
+constexpr std::int32_t kFrontUnits = 5000;
+// The hexes a walking unit is sent.
+constexpr std::int32_t kWalk = 60;
+
 bool populate(Scenario& s, Scene scene, std::int32_t units) {
   std::mt19937 rng(std::uint32_t(units) * 7 + std::uint32_t(scene));
   const std::int32_t band = scene == Scene::fighting ? 20 : kWidth / 3;
-  const std::int32_t mid = kWidth / 2;
+  const std::int32_t fronts = scene == Scene::fighting ? (units + kFrontUnits - 1) / kFrontUnits : 1;
+  const std::int32_t front_units = units / fronts;
   const std::int32_t rows =
-      scene == Scene::fighting ? std::min<std::int32_t>(kHeight - kMargin - 1, kMargin + 3 * units / (2 * band) + 1)
-                               : kHeight - kMargin - 1;
+      scene == Scene::fighting
+          ? std::min<std::int32_t>(kHeight - kMargin - 1, kMargin + 3 * front_units / (2 * band) + 1)
+          : kHeight - kMargin - 1;
   // Vehicles first: their bodies may cover more than one hex.
   for (std::int32_t k = 0; k < units; ++k) {
     const std::int32_t vehicles = units - units * 7 / 10;
     const bool vehicle = k < vehicles;
     const int side = 1 + k % 2;
+    const std::int32_t mid = kWidth * (2 * (k / 2 % fronts) + 1) / (2 * fronts);
     std::int32_t x0 = 0, x1 = band;
     if (scene == Scene::fighting) {
       x0 = side == 1 ? mid - 2 - band : mid + 2;
@@ -111,31 +129,60 @@ bool populate(Scenario& s, Scene scene, std::int32_t units) {
     if (!made) return false;
   }
   if (scene != Scene::walking) return true;
-  // Each side walks to the other's third, in groups of 40 an order.
-  for (std::uint8_t side = 1; side <= 2; ++side) {
-    std::vector<std::int32_t> group;
-    auto send = [&] {
-      if (group.empty()) return;
-      const TKQUnit* first = jednotky[group.front()];
-      const std::int32_t tx = side == 1 ? first->xs + 2 * kWidth / 3 : first->xs - 2 * kWidth / 3;
-      s.order(1, '>', 'M', group, TestWorld::to_hex(tx, first->ys));
-      group.clear();
-    };
-    for (std::int32_t n = 1; n <= njednotek; ++n) {
-      if (jednotky[n] == nullptr || jednotky[n]->strana != side) continue;
-      group.push_back(n);
-      if (group.size() == 40) send();
-    }
-    send();
+  // Each unit walks on its own order to a hex of its row 60 hexes towards
+  // the other side.  (Orders for groups send a group to one hex, where it
+  // crowds and waits for searches most of the time.)
+  for (std::int32_t n = 1; n <= njednotek; ++n) {
+    const TKQUnit* u = jednotky[n];
+    if (u == nullptr) continue;
+    const std::int32_t tx = u->strana == 1 ? u->xs + kWalk : u->xs - kWalk;
+    s.order(1, '>', 'M', {n}, TestWorld::to_hex(tx, u->ys));
   }
   return true;
 }
 
-void run_scene(benchmark::State& state, Scene scene, bool grid) {
+// Units alive: every unit but the dead-person records.
+std::int32_t units_alive() {
+  std::int32_t alive = 0;
+  for (std::int32_t n = 1; n <= njednotek; ++n) alive += jednotky[n] != nullptr && !jednotky[n]->DeadUnit;
+  return alive;
+}
+
+// The hex of each unit by number, -1 for none.
+std::vector<std::int64_t> unit_hexes() {
+  std::vector<std::int64_t> at(std::size_t(njednotek) + 1, -1);
+  for (std::int32_t n = 1; n <= njednotek; ++n)
+    if (const TKQUnit* u = jednotky[n]; u != nullptr && u->placed) at[std::size_t(n)] = std::int64_t(u->ys) << 32 | u->xs;
+  return at;
+}
+
+// Units of `before` found on another hex now, or gone.
+std::int64_t units_moved(const std::vector<std::int64_t>& before) {
+  const std::vector<std::int64_t> now = unit_hexes();
+  std::int64_t moved = 0;
+  for (std::size_t n = 1; n < before.size(); ++n)
+    moved += before[n] != -1 && (n >= now.size() || now[n] != before[n]);
+  return moved;
+}
+
+// Walking: ticks until nine in ten units have left their hex, at most
+// `limit`; the ticks taken.
+std::int32_t wait_for_paths(Scenario& s, std::int32_t limit) {
+  const std::vector<std::int64_t> start = unit_hexes();
+  const std::int64_t placed = std::count_if(start.begin() + 1, start.end(), [](std::int64_t h) { return h != -1; });
+  std::int32_t ticks = 0;
+  while (ticks < limit && units_moved(start) * 10 < placed * 9) {
+    s.run(10);
+    ticks += 10;
+  }
+  return ticks;
+}
+
+void run_scene(benchmark::State& state, Scene scene, bool grid, std::uint8_t player = 1) {
   const std::int32_t units = std::int32_t(state.range(0));
   unitgrid_enable(grid);
   {
-    Scenario s({.width = kWidth, .height = kHeight, .seed = 11, .relief = 3});
+    Scenario s({.width = kWidth, .height = kHeight, .seed = 11, .relief = 3, .player = player});
     if (!populate(s, scene, units)) {
       unitgrid_enable(true);
       state.SkipWithError("no room on the map for the units");
@@ -144,13 +191,35 @@ void run_scene(benchmark::State& state, Scene scene, bool grid) {
     // The first eight ticks, which take the orders: every unit's first
     // target search is behind.
     s.run(8);
+    if (scene == Scene::walking) state.counters["warmup_ticks"] = double(wait_for_paths(s, 4000));
     const std::int64_t s0 = ai::searches_charged, k0 = ai::search_steps_charged;
-    for (auto _ : state) simulation::DoGameTick();
-    state.counters["searches_per_tick"] = double(ai::searches_charged - s0) / double(state.iterations());
-    state.counters["steps_per_tick"] = double(ai::search_steps_charged - k0) / double(state.iterations());
-    std::int32_t left = 0;
-    for (std::int32_t n = 1; n <= njednotek; ++n) left += jednotky[n] != nullptr && !jednotky[n]->DeadUnit;
+    const std::int64_t shots0 = simulation::shots_fired;
+    const std::int32_t alive0 = units_alive();
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+      if (scene != Scene::walking) {
+        simulation::DoGameTick();
+        continue;
+      }
+      state.PauseTiming();
+      const std::vector<std::int64_t> before = unit_hexes();
+      state.ResumeTiming();
+      simulation::DoGameTick();
+      state.PauseTiming();
+      steps += units_moved(before);
+      state.ResumeTiming();
+    }
+    const double ticks = double(state.iterations());
+    state.counters["searches_per_tick"] = double(ai::searches_charged - s0) / ticks;
+    state.counters["steps_per_tick"] = double(ai::search_steps_charged - k0) / ticks;
+    if (scene == Scene::walking) state.counters["hex_steps_per_tick"] = double(steps) / ticks;
+    state.counters["shots_per_tick"] = double(simulation::shots_fired - shots0) / ticks;
+    const std::int32_t left = units_alive();
+    state.counters["deaths_per_tick"] = double(alive0 - left) / ticks;
     state.counters["units_left"] = double(left);
+    // The time of a tick a unit.
+    state.counters["unit_tick_time"] =
+        benchmark::Counter(double(units) * ticks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   }
   unitgrid_enable(true);
   state.SetItemsProcessed(state.iterations());  // ticks
@@ -162,6 +231,8 @@ void BM_TickWalking(benchmark::State& s) { run_scene(s, Scene::walking, true); }
 void BM_TickFighting(benchmark::State& s) { run_scene(s, Scene::fighting, true); }
 void BM_TickIdle_FullScan(benchmark::State& s) { run_scene(s, Scene::idle, false); }
 void BM_TickFighting_FullScan(benchmark::State& s) { run_scene(s, Scene::fighting, false); }
+// The local player on side 3, which has no units.
+void BM_TickFighting_Onlooker(benchmark::State& s) { run_scene(s, Scene::fighting, true, 3); }
 
 // A run of a few hundred ticks each: the scenes change as they play.
 void sizes(benchmark::internal::Benchmark* b) {
@@ -172,5 +243,6 @@ BENCHMARK(BM_TickWalking)->Apply(sizes);
 BENCHMARK(BM_TickFighting)->Apply(sizes);
 BENCHMARK(BM_TickIdle_FullScan)->Apply(sizes);
 BENCHMARK(BM_TickFighting_FullScan)->Apply(sizes);
+BENCHMARK(BM_TickFighting_Onlooker)->Apply(sizes)->Arg(20000);
 
 }  // namespace

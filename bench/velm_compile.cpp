@@ -1,6 +1,8 @@
 // Compile speed of a large generated mission (lines per second), against
 // parsing a Lua file of the same size with Debian's Lua 5.1 in the same run
-// (luaL_loadbuffer, which is what `luac -p` does).
+// (luaL_loadbuffer, which is what `luac -p` does); and of a module of many
+// variables, each declared and then used, against Lua source of the same
+// lines, to show that the rate does not fall with the number of names.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -79,6 +81,28 @@ std::string lua_chunk(std::size_t bytes) {
   return s;
 }
 
+// `count` module variables, one declaration a line, then a starting block
+// that assigns every fourth from an earlier one (all of them would not fit
+// the code area).
+std::string velm_declarations(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "var v" + std::to_string(i) + ";\n";
+  s += "starting begin\n";
+  for (int i = 0; i < count; i += 4) s += "  v" + std::to_string(i) + " := v" + std::to_string(i / 2) + ";\n";
+  s += "end;\n";
+  return s;
+}
+
+// The same as Lua: globals set, then a function that assigns each.
+std::string lua_declarations(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "v" + std::to_string(i) + " = 0\n";
+  s += "function starting()\n";
+  for (int i = 0; i < count; i += 4) s += "  v" + std::to_string(i) + " = v" + std::to_string(i / 2) + "\n";
+  s += "end\n";
+  return s;
+}
+
 void compile_once(const std::string& text) {
   InitCompiler();
   set_source_names({"+Bench"}, {});
@@ -89,8 +113,7 @@ void compile_once(const std::string& text) {
   CloseLinker();
 }
 
-void BM_VelmCompileMission(benchmark::State& state) {
-  const std::string text = velm_mission(int(state.range(0)));
+void velm_compile(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     compile_once(text);
     benchmark::DoNotOptimize(addrp);
@@ -103,10 +126,8 @@ void BM_VelmCompileMission(benchmark::State& state) {
   destroy_pool();
   destroy_ranges();
 }
-BENCHMARK(BM_VelmCompileMission)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 
-void BM_LuaParseSameSize(benchmark::State& state) {
-  const std::string text = lua_chunk(velm_mission(int(state.range(0))).size());
+void lua_parse(benchmark::State& state, const std::string& text) {
   lua_State* L = luaL_newstate();
   for (auto _ : state) {
     if (luaL_loadbuffer(L, text.data(), text.size(), "bench") != 0) state.SkipWithError(lua_tostring(L, -1));
@@ -118,6 +139,19 @@ void BM_LuaParseSameSize(benchmark::State& state) {
   state.counters["bytes"] = double(text.size());
   state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_VelmCompileMission(benchmark::State& state) { velm_compile(state, velm_mission(int(state.range(0)))); }
+void BM_LuaParseSameSize(benchmark::State& state) {
+  lua_parse(state, lua_chunk(velm_mission(int(state.range(0))).size()));
+}
+void BM_VelmCompileDeclarations(benchmark::State& state) {
+  velm_compile(state, velm_declarations(int(state.range(0))));
+}
+void BM_LuaParseDeclarations(benchmark::State& state) { lua_parse(state, lua_declarations(int(state.range(0)))); }
+
+BENCHMARK(BM_VelmCompileMission)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaParseSameSize)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelmCompileDeclarations)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaParseDeclarations)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The script machine against Lua 5.1 on the same algorithms, in the same
-// run: a counting loop, recursive Fibonacci, and building a list of
-// integers and summing it.  The machine runs what the script compiler makes
+// run: a counting loop, recursive Fibonacci, building a list of integers by
+// appending and summing it, building a string by appending numbers, and
+// calling a small function.  The machine runs what the script compiler makes
 // of the VELM source of each case (a function called from the starting
 // block); Lua runs the same algorithm as plain source.  Each benchmark
 // reports its result as a counter, so both sides are seen to compute the
@@ -9,8 +10,11 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "script/velmcompile.h"
 #include "script/velmdatstr.h"
@@ -79,35 +83,56 @@ struct Lua {
     lua_getglobal(L, fn);
     lua_pushinteger(L, n);
     if (lua_pcall(L, 1, 1, 0) != 0) throw std::runtime_error(lua_tostring(L, -1));
-    const auto r = std::int64_t(lua_tonumber(L, -1));
+    // As the machine's 32-bit integers wrap.
+    const auto r = std::int64_t(std::int32_t(std::uint32_t(std::uint64_t(std::int64_t(lua_tonumber(L, -1))))));
     lua_pop(L, 1);
     return r;
   }
 };
 
-constexpr std::int32_t kLoop = 60000;  // the sum stays inside 32 bits
-constexpr std::int32_t kFib = 24;
-constexpr std::int32_t kList = 1000;
+constexpr std::int32_t kLoop = 10000000;
+constexpr std::int32_t kFib = 27;
+constexpr std::int32_t kList = 100000;
+constexpr std::int32_t kString = 100000;
+constexpr std::int32_t kCalls = 1000000;
 
-const std::string kLoopSource =
-    "var r;\n"
+// Each source defines the function of its case; the starting block calls it
+// with the case's size.
+std::string program(const std::string& functions, const char* fn, std::int32_t n) {
+  return "var r;\n" + functions + "starting r := " + fn + "(" + std::to_string(n) + ");\n";
+}
+
+// The sum wraps at 32 bits in the machine; the counter shows both sides so.
+const std::string kLoopSource = program(
     "function count(n); var s, i;\n"
-    "begin s := 0; for i := 1 to n do s := s + i; result := s end;\n"
-    "starting r := count(" + std::to_string(kLoop) + ");\n";
+    "begin s := 0; for i := 1 to n do s := s + i; result := s end;\n",
+    "count", kLoop);
 
-const std::string kFibSource =
-    "var r;\n"
+const std::string kFibSource = program(
     "function fib(n);\n"
-    "begin if n < 2 then result := n else result := fib(n - 1) + fib(n - 2) end;\n"
-    "starting r := fib(" + std::to_string(kFib) + ");\n";
+    "begin if n < 2 then result := n else result := fib(n - 1) + fib(n - 2) end;\n",
+    "fib", kFib);
 
-// Prepending keeps each step short, as appending does in Lua.
-const std::string kListSource =
-    "var r;\n"
+// Appends each element, then sums the list.
+const std::string kListSource = program(
     "function list(n); var l, i, s, x;\n"
-    "begin l := []; for i := 1 to n do l := [i] ^ l;\n"
-    "  s := 0; for x in l do s := s + x; result := s end;\n"
-    "starting r := list(" + std::to_string(kList) + ");\n";
+    "begin l := []; for i := 1 to n do l := l ^ [i];\n"
+    "  s := 0; for x in l do s := s + x; result := s end;\n",
+    "list", kList);
+
+// Appends the decimal text of each number; the result is the length (a
+// string's integer value).
+const std::string kStringSource = program(
+    "function text(n); var s, i;\n"
+    "begin s := ''; for i := 1 to n do s := s & i; result := s + 0 end;\n",
+    "text", kString);
+
+const std::string kCallsSource = program(
+    "function inc(x);\n"
+    "begin result := x + 1 end;\n"
+    "function calls(n); var s, i;\n"
+    "begin s := 0; for i := 1 to n do s := inc(s); result := s end;\n",
+    "calls", kCalls);
 
 const char* kLuaSource = R"(
 function count(n) local s = 0 for i = 1, n do s = s + i end return s end
@@ -119,6 +144,9 @@ function list(n)
   for _, x in ipairs(l) do s = s + x end
   return s
 end
+function text(n) local s = '' for i = 1, n do s = s .. i end return #s end
+function inc(x) return x + 1 end
+function calls(n) local s = 0 for i = 1, n do s = inc(s) end return s end
 )";
 
 void vm(benchmark::State& state, const std::string& source) {
@@ -142,12 +170,54 @@ void BM_Fib_VM(benchmark::State& s) { vm(s, kFibSource); }
 void BM_Fib_Lua(benchmark::State& s) { lua(s, "fib", kFib); }
 void BM_List_VM(benchmark::State& s) { vm(s, kListSource); }
 void BM_List_Lua(benchmark::State& s) { lua(s, "list", kList); }
+void BM_String_VM(benchmark::State& s) { vm(s, kStringSource); }
+void BM_String_Lua(benchmark::State& s) { lua(s, "text", kString); }
+void BM_Calls_VM(benchmark::State& s) { vm(s, kCallsSource); }
+void BM_Calls_Lua(benchmark::State& s) { lua(s, "calls", kCalls); }
 
-BENCHMARK(BM_Loop_VM)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Loop_Lua)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Loop_VM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Loop_Lua)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fib_VM)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fib_Lua)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_List_VM)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_List_Lua)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_List_VM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_Lua)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_String_VM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_String_Lua)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calls_VM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calls_Lua)->Unit(benchmark::kMillisecond);
+
+// Prints the runs as the console does, then per case how many times faster
+// the machine is than Lua (Lua's time over the machine's).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.iterations == 0) continue;
+      std::string name = r.benchmark_name();
+      const double t = r.real_accumulated_time / double(r.iterations);
+      if (name.ends_with("_VM")) vm_[name.substr(3, name.size() - 6)] = t;
+      else if (name.ends_with("_Lua")) lua_[name.substr(3, name.size() - 7)] = t;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [name, t] : vm_)
+      if (const auto l = lua_.find(name); l != lua_.end() && t > 0)
+        std::printf("%-8s Lua time / VM time = %.2f\n", name.c_str(), l->second / t);
+  }
+
+ private:
+  std::map<std::string, double> vm_, lua_;
+};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,7 @@
 #include "foundation/text.h"
 
+#include <array>
+
 namespace foundation {
 namespace {
 
@@ -125,18 +127,27 @@ std::vector<std::string_view> utf8_lines(std::string_view text) {
   return lines;
 }
 
-char to_upper_1252(char ch) {
-  unsigned char c = static_cast<unsigned char>(ch);
-  if (c >= 'a' && c <= 'z') return char(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char(c - 32);
-  switch (c) {
-    case 0x9A: return char(0x8A);
-    case 0x9C: return char(0x8C);
-    case 0x9E: return char(0x8E);
-    case 0xFF: return char(0x9F);
+namespace {
+
+// to_upper_1252 of every byte.
+constexpr std::array<unsigned char, 256> upper_table() {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    int u = c;
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) u = c - 32;
+    else if (c == 0x9A || c == 0x9C || c == 0x9E) u = c - 0x10;
+    else if (c == 0xFF) u = 0x9F;
+    t[std::size_t(c)] = static_cast<unsigned char>(u);
   }
-  return ch;
+  return t;
 }
+constexpr std::array<unsigned char, 256> kUpper = upper_table();
+
+inline unsigned char up(char c) { return kUpper[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
+char to_upper_1252(char ch) { return char(kUpper[static_cast<unsigned char>(ch)]); }
 
 char to_lower_1252(char ch) {
   unsigned char c = static_cast<unsigned char>(ch);
@@ -166,15 +177,23 @@ std::string lower(std::string_view s) {
 int compare_nocase(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(to_upper_1252(a[i]));
-    unsigned char y = static_cast<unsigned char>(to_upper_1252(b[i]));
+    const unsigned char x = up(a[i]), y = up(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 bool equals_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && compare_nocase(a, b) == 0;
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && up(a[i]) != up(b[i])) return false;
+  return true;
+}
+
+std::size_t hash_nocase(std::string_view s) {
+  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a over the folded bytes
+  for (char c : s) h = (h ^ up(c)) * 0x100000001b3ull;
+  return std::size_t(h);
 }
 
 bool starts_with_nocase(std::string_view s, std::string_view prefix) {

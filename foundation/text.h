@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace foundation {
@@ -26,6 +27,18 @@ std::string lower(std::string_view s);
 int compare_nocase(std::string_view a, std::string_view b);
 bool equals_nocase(std::string_view a, std::string_view b);
 bool starts_with_nocase(std::string_view s, std::string_view prefix);
+// A hash of the upper-case fold: texts equal ignoring case hash alike.
+std::size_t hash_nocase(std::string_view s);
+// Hash and equality of an unordered index keyed by texts ignoring case.
+struct NocaseHash {
+  std::size_t operator()(std::string_view s) const { return hash_nocase(s); }
+};
+struct NocaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return equals_nocase(a, b); }
+};
+// An index by texts ignoring case; the texts it views must outlive it.
+template <class V>
+using NocaseMap = std::unordered_map<std::string_view, V, NocaseHash, NocaseEqual>;
 
 char16_t to_upper_wide(char16_t c);
 std::u16string upper(std::u16string_view s);

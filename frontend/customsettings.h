@@ -12,4 +12,12 @@ void LoadCustomSettings(bool notify_lua);
 // Whether custom settings are loaded.
 bool CustomSettingsLoaded();
 
+// Registers KQ_SETTING_READ_STRING, KQ_SETTING_READ_NUMBER,
+// KQ_SETTING_READ_BOOLEAN (section, key, default: the stored value, or the
+// default read as a string, number or truth value) and KQ_SETTING_WRITE
+// (section, key, value), and defines the empty
+// FROMKQ_CUSTOMSETTINGSLOADED().  Without loaded settings every read gives
+// its default and a write does nothing.
+void CustomSettingsRegister();
+
 }  // namespace frontend

@@ -28,6 +28,7 @@
 //
 //   frontend/mainwnd.h           the main window, its start-up and the frame routine
 //   frontend/msgloop.h           the main message loop
+//   frontend/wndmsg.h            the window messages made of the platform's window records
 //   frontend/dxcontrols.h        the in-game form framework (controls, forms, desktop)
 //   frontend/gamescreen.h        the game screen and its map view
 //   frontend/client_view.h       the client's view of the game core

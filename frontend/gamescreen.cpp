@@ -9,6 +9,8 @@
 namespace frontend {
 
 TGameScreen* GameScreen = nullptr;
+bool DoGameScreenCommand = false;
+std::int32_t GameScreenCommand = 0;
 
 // The map view draws no map: its mouse events have nothing to act on.
 void TGameWindow::PANX_MOUSEEVENT(render::TPANX_Element*, bool, bool, std::uint8_t, std::int32_t,
@@ -18,7 +20,7 @@ void TGameWindow::PANX_MOUSEMOVEANYEVENT(render::TPANX_Element*, bool, bool, std
 void TGameWindow::PANX_MOUSEUPANYEVENT(render::TPANX_Element*, bool, bool, std::uint8_t, std::int32_t,
                                        std::int32_t, std::int32_t) {}
 
-void TGameScreen::Init() { GameWindow = DXCreate<TGameWindow>(this, Height, Width, 0, 0); }
+void TGameScreen::FormCreate() { GameWindow = DXCreate<TGameWindow>(this, Height, Width, 0, 0); }
 
 void TGameScreen::Done() {
   if (GameWindow) GameWindow->Free();

@@ -34,7 +34,7 @@ class TGameWindow : public TDXControl {
 class TGameScreen : public TDXForm {
  public:
   using TDXForm::TDXForm;
-  void Init() override;
+  void FormCreate() override;
   void Done() override;
 
   // Starts the mission that follows the campaign save file (a save name +
@@ -49,6 +49,10 @@ class TGameScreen : public TDXForm {
 
 // The game screen; none before start-up creates it and after shutdown.
 extern TGameScreen* GameScreen;
+
+// A game-screen command asked for by the Lua API, run by the next frame.
+extern bool DoGameScreenCommand;
+extern std::int32_t GameScreenCommand;
 
 // Binds the three mouse callbacks of a PANX element to the game screen's map
 // view.

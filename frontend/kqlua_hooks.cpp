@@ -2,8 +2,10 @@
 
 #include "foundation/pakhelpers.h"
 #include "foundation/globaldec.h"
-#include "foundation/plang.h"
 #include "foundation/text.h"
+#include "frontend/customsettings.h"
+#include "frontend/customtextures.h"
+#include "frontend/kqlua_api.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "frontend/sseq.h"
@@ -48,27 +50,6 @@ bool remove_macro(const std::string& name, std::string_view macro, std::string& 
   if (at == std::string::npos) return false;
   rest = name.substr(0, at) + name.substr(at + macro.size());
   return true;
-}
-
-int kq_enable_clicktest(lua_State* L) {
-  render::PANX_ClickTest = lua_toboolean(L, 1) != 0;
-  return 0;
-}
-
-// localization(n): language text n in UTF-8 without a leading "|".  The
-// text is kept outside the frame, as the push may unwind.
-std::string g_localized;
-
-int kq_localization(lua_State* L) {
-  const std::int32_t n = LUA_ToInt(L, 1);
-  try {
-    g_localized = foundation::utf16_to_utf8(foundation::LangGetString(n));
-    if (!g_localized.empty() && g_localized[0] == '|') g_localized.erase(0, 1);
-  } catch (const std::exception&) {
-    g_localized.clear();
-  }
-  lua_pushlstring(L, g_localized.data(), g_localized.size());
-  return 1;
 }
 
 const char* const kRegisterTexts[] = {
@@ -138,10 +119,11 @@ void KQLUA_Register() {
   KQLUA_InstallLoadingHooks();
   CustomInclude = &KQ_Include;
   if (!LUAScript) return;
-  LUAScript->RegFunc("PANX_ENABLE_CLICKTEST", kq_enable_clicktest);
-  LUAScript->RegFunc("localization", kq_localization);
+  KQLUA_RegisterGameNames();
   SSeqRegister();
   SCampaignRegister();
+  CustomTexturesRegister();
+  CustomSettingsRegister();
   for (const char* text : kRegisterTexts)
     LUAScript->ToLua(text ? std::string(text)
                           : std::string("DeveloperMode=") + (foundation::DeveloperMode ? "true" : "false") + ";");

@@ -43,10 +43,9 @@ void GPInclude(const std::string& file_name);
 
 // The game's registration into a freshly opened Lua state (the host's
 // LUA_CustomRegister): the loading hooks and KQ_Include, the game's names
-// that are built (PANX_ENABLE_CLICKTEST, localization: a language text in
-// UTF-8 without a leading "|"), the constant tables and the empty
-// FROMKQ_ callbacks that an engine call may reach before the scripts
-// define their own.
+// (kqlua_api.h), the custom-texture and custom-settings names, the constant
+// tables and the empty FROMKQ_ callbacks that an engine call may reach
+// before the scripts define their own.
 void KQLUA_Register();
 
 }  // namespace frontend

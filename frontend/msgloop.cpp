@@ -1,51 +1,60 @@
 #include "frontend/msgloop.h"
 
+#include "foundation/exception.h"
+#include "foundation/globaldec.h"
 #include "foundation/pdebug.h"
 #include "foundation/pglobal.h"
+#include "foundation/serrorhelper.h"
+#include "foundation/serrorlog.h"
+#include "frontend/dxcontrols.h"
 #include "frontend/mainwnd.h"
-#include "platform/window.h"
-#include "render/ogl.h"
+#include "frontend/wndmsg.h"
+#include "platform/time.h"
 
 namespace frontend {
 
-namespace {
-
-// Hands one window event on; false when it ends the loop.
-bool dispatch(const platform::WindowEvent& e) {
-  using K = platform::WindowEventKind;
-  switch (e.kind) {
-    case K::Close:
-    case K::Quit:
-      return false;
-    case K::Resized:
-      if (render::OGL) render::OGL->Resize(e.x, e.y);
-      return true;
-    default:
-      return true;
+void RaiseStoredThreadErrors() {
+  struct Cell {
+    const foundation::TSharedText* text;
+    const char* prefix;
+  };
+  const Cell cells[] = {{&foundation::WndProcException, "WndProc: "},
+                        {&foundation::ExtrnExceptionSound, "Sound thread error:  "},
+                        {&foundation::ExtrnExceptionMasterServer, "MasterServer thread error:  "},
+                        {&foundation::PSockException, "Multiplayer fatal error:  "}};
+  for (const Cell& c : cells) {
+    if (c.text->empty()) continue;
+    foundation::IgnoreNextErrorStack = true;
+    throw foundation::Exception(c.prefix + c.text->get());
   }
 }
 
-}  // namespace
-
-void MsgLoop(TDXForm*) {
+void MsgLoop(TDXForm* form) {
   if (foundation::HlavniOknoHW == 0) {
     foundation::DebugLog(foundation::LOG_DX, "MsgLoop: no window");
     return;
   }
-  for (;;) {
-    std::uint32_t message = 0;
-    std::uintptr_t wparam = 0;
-    std::intptr_t lparam = 0;
-    bool end = false;
-    while (!end && TakePostedMessage(message, wparam, lparam)) end = message == WM_CLOSE;
-    platform::WindowEvent e;
-    while (!end && platform::poll_window_event(e)) end = !dispatch(e);
-    if (end) break;
-    bool drew = false;
-    if (foundation::TUIDrawTickProc proc = foundation::UIDrawTickProc) drew = proc();
-    if (!drew && platform::wait_window_event(e, 50) && !dispatch(e)) break;
+  while (form == nullptr || form->ModalResult == 0) {
+    RaiseStoredThreadErrors();
+    foundation::IgnoreNextErrorStack = false;
+    TMsg msg;
+    if (!PeekWindowMessage(msg)) {
+      bool drew = false;
+      if (foundation::TUIDrawTickProc proc = foundation::UIDrawTickProc) drew = proc();
+      if (drew) {
+        IdleProc();
+        if (form && form->InternalShowModalHook) form->InternalShowModalHook(form);
+        if (UseAdditionalSleep && !TitlesRunning) platform::sleep_ms(1);
+      } else {
+        WaitWindowMessage(50);
+      }
+      continue;
+    }
+    TakeWindowMessage(msg);
+    if (msg.message == WM_QUIT) break;
+    if (!TranslateAccelerator(msg)) MainWndProc(msg.message, msg.wparam, msg.lparam);
   }
-  foundation::DebugLog(foundation::LOG_DX, "MsgLoop: window closed");
+  foundation::DebugLog(foundation::LOG_DX, form ? "MsgLoop: modal form closed" : "MsgLoop: window closed");
 }
 
 }  // namespace frontend

@@ -24,6 +24,7 @@ extern "C" {
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -499,9 +500,41 @@ int open_libs(lua_State* L) {
   return 0;
 }
 
+// The toolkit registers its functions itself: each global C function of its
+// names ("panx_", any case) is put behind the barrier as well.
+void guard_toolkit_functions(lua_State* L) {
+  lua_newtable(L);
+  const int names = lua_gettop(L);
+  int count = 0;
+  lua_pushnil(L);
+  while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
+    bool plain = lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1);
+    if (plain && lua_getupvalue(L, -1, 1)) {
+      lua_pop(L, 1);
+      plain = false;
+    }
+    if (plain && strncasecmp(lua_tostring(L, -2), "panx_", 5) == 0) {
+      lua_pushvalue(L, -2);
+      lua_rawseti(L, names, ++count);
+    }
+    lua_pop(L, 1);
+  }
+  for (int i = 1; i <= count; ++i) {
+    lua_rawgeti(L, names, i);
+    const char* name = lua_tostring(L, -1);
+    lua_getfield(L, LUA_GLOBALSINDEX, name);
+    const lua_CFunction f = lua_tocfunction(L, -1);
+    lua_pop(L, 1);
+    register_guarded(L, name, f);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
 int register_first(lua_State* L) {
   register_guarded(L, "include", host_include);
   render::PANX_RegisterLua(L);
+  guard_toolkit_functions(L);
   register_guarded(L, "runstring", host_runstring);
   register_guarded(L, "panx_debug", host_panx_debug);
   register_guarded(L, "splitstringfirst", host_splitstringfirst);
@@ -789,6 +822,10 @@ std::string LUA_ToANSIString(lua_State* L, int index) {
     case LUA_TNUMBER: return number_text(lua_tonumber(L, index));
     default: return {};
   }
+}
+
+const char* LUA_CalledName(lua_State* L) {
+  return lua_type(L, lua_upvalueindex(2)) == LUA_TSTRING ? lua_tostring(L, lua_upvalueindex(2)) : nullptr;
 }
 
 std::int32_t LUA_ToInt(lua_State* L, int index) {

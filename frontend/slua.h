@@ -126,6 +126,9 @@ extern void (*CustomInclude)(const std::string& name);
 // The value at a stack slot as an 8-bit string up to its first zero byte
 // (a number in Lua's text form; anything else empty).  Raises no Lua error.
 std::string LUA_ToANSIString(lua_State* L, int index);
+// The name under which the running registered function (behind the
+// barrier) was registered; nullptr outside one.
+const char* LUA_CalledName(lua_State* L);
 // The number at a stack slot with its fraction dropped (0 for a non-number),
 // keeping the low 32 bits.
 std::int32_t LUA_ToInt(lua_State* L, int index);

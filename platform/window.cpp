@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 
 namespace platform {
@@ -17,9 +19,33 @@ namespace {
 
 int g_video_users = 0;
 std::deque<WindowEvent> g_pending;  // code units of typed text beyond the first
+std::uint32_t g_buttons = 0;        // mouse buttons held, by the button events seen
+
+std::uint32_t mods_of(Uint16 mod) {
+  return ((mod & KMOD_SHIFT) ? kModShift : 0) | ((mod & KMOD_ALT) ? kModAlt : 0) | ((mod & KMOD_CTRL) ? kModCtrl : 0);
+}
+
+std::uint32_t button_bit(int button) { return button == 1 ? kButtonRight : button == 2 ? kButtonMiddle : kButtonLeft; }
+
+// Without a request for it, SDL falls back to a driver without a screen
+// when the display cannot be reached: that counts as no video here, so that
+// a window never opens unseen.
+bool fell_back_to_no_screen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || std::strstr(asked, driver) == nullptr;
+}
 
 bool video_start() {
-  if (g_video_users == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (g_video_users == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (fell_back_to_no_screen()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetError("the display cannot be reached");
+      return false;
+    }
+  }
   ++g_video_users;
   return true;
 }
@@ -102,13 +128,26 @@ bool translate(const SDL_Event& in, WindowEvent& out) {
         out.kind = WindowEventKind::Close;
         return true;
       }
-      if (in.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        out.kind = WindowEventKind::Resized;
-        out.x = in.window.data1;
-        out.y = in.window.data2;
-        return true;
+      switch (in.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          out.kind = WindowEventKind::Resized;
+          out.x = in.window.data1;
+          out.y = in.window.data2;
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: out.kind = WindowEventKind::Minimized; return true;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: out.kind = WindowEventKind::Restored; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = WindowEventKind::FocusGained; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = WindowEventKind::FocusLost; return true;
+        case SDL_WINDOWEVENT_LEAVE: out.kind = WindowEventKind::MouseLeave; return true;
+        case SDL_WINDOWEVENT_MOVED:
+          out.kind = WindowEventKind::Moved;
+          out.x = in.window.data1;
+          out.y = in.window.data2;
+          return true;
+        default: return false;
       }
-      return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       out.kind = in.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
@@ -116,6 +155,7 @@ bool translate(const SDL_Event& in, WindowEvent& out) {
       out.key = virtual_key_of_sdl_key(in.key.keysym.sym);
       if (out.key == 0) out.key = virtual_key_of_sdl_scancode(in.key.keysym.scancode);
       if (out.key == 0) return false;
+      out.mods = mods_of(in.key.keysym.mod);
       if (in.type == SDL_KEYDOWN) {
         const Uint16 mod = in.key.keysym.mod;
         const std::uint32_t c = control_char_of_key(out.key, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0);
@@ -124,6 +164,7 @@ bool translate(const SDL_Event& in, WindowEvent& out) {
           ch.kind = WindowEventKind::Char;
           ch.window = out.window;
           ch.code = c;
+          ch.mods = out.mods;
           g_pending.push_back(ch);  // after the key, as the window system orders them
         }
       }
@@ -139,6 +180,8 @@ bool translate(const SDL_Event& in, WindowEvent& out) {
       out.window = in.motion.windowID;
       out.x = in.motion.x;
       out.y = in.motion.y;
+      out.mods = mods_of(Uint16(SDL_GetModState()));
+      out.buttons = g_buttons;
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -148,6 +191,10 @@ bool translate(const SDL_Event& in, WindowEvent& out) {
       out.clicks = in.button.clicks;
       out.x = in.button.x;
       out.y = in.button.y;
+      if (in.type == SDL_MOUSEBUTTONDOWN) g_buttons |= button_bit(out.button);
+      else g_buttons &= ~button_bit(out.button);
+      out.mods = mods_of(Uint16(SDL_GetModState()));
+      out.buttons = g_buttons;
       return true;
     case SDL_MOUSEWHEEL: {
       out.kind = WindowEventKind::MouseWheel;
@@ -155,6 +202,8 @@ bool translate(const SDL_Event& in, WindowEvent& out) {
       out.delta = in.wheel.y * 120;
       if (in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) out.delta = -out.delta;
       SDL_GetMouseState(&out.x, &out.y);
+      out.mods = mods_of(Uint16(SDL_GetModState()));
+      out.buttons = g_buttons;
       return out.delta != 0;
     }
     default:
@@ -294,6 +343,128 @@ bool window_mouse_position(const Window* window, int& x, int& y) {
 
 void show_system_cursor(bool show) {
   if (g_video_users > 0) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::vector<ScreenRect> display_bounds() {
+  std::vector<ScreenRect> rects;
+  if (g_video_users == 0) return rects;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) rects.push_back({r.x, r.y, r.w, r.h});
+  }
+  return rects;
+}
+
+int window_display(const Window* window) { return window ? SDL_GetWindowDisplayIndex(window->sdl) : -1; }
+
+bool global_mouse_position(int& x, int& y) {
+  x = y = 0;
+  if (g_video_users == 0) return false;
+  SDL_GetGlobalMouseState(&x, &y);
+  return true;
+}
+
+void warp_mouse_global(int x, int y) {
+  if (g_video_users > 0) SDL_WarpMouseGlobal(x, y);
+}
+
+bool window_has_input_focus(const Window* window) {
+  return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool window_client_rect(const Window* window, ScreenRect& rect) {
+  if (!window) return false;
+  SDL_GetWindowPosition(window->sdl, &rect.x, &rect.y);
+  SDL_GetWindowSize(window->sdl, &rect.w, &rect.h);
+  return true;
+}
+
+bool confine_mouse(Window* window, const ScreenRect* rect) {
+  if (!window) return false;
+  if (!rect) return SDL_SetWindowMouseRect(window->sdl, nullptr) == 0;
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window->sdl, &wx, &wy);
+  const SDL_Rect r{rect->x - wx, rect->y - wy, rect->w, rect->h};
+  return SDL_SetWindowMouseRect(window->sdl, &r) == 0;
+}
+
+void place_window(Window* window, int x, int y, int width, int height, bool bordered, bool fullscreen, bool centre) {
+  if (!window) return;
+  SDL_SetWindowFullscreen(window->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+  SDL_SetWindowBordered(window->sdl, bordered ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowSize(window->sdl, std::max(1, width), std::max(1, height));
+  if (centre) SDL_SetWindowPosition(window->sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  else SDL_SetWindowPosition(window->sdl, x, y);
+}
+
+namespace {
+
+std::uint32_t focused_window_id() {
+  SDL_Window* w = SDL_GetKeyboardFocus();
+  if (!w) w = SDL_GetMouseFocus();
+  return w ? SDL_GetWindowID(w) : 0;
+}
+
+}  // namespace
+
+bool inject_key(const char* key, const char* scancode, std::uint32_t mods, bool down) {
+  if (g_video_users == 0) return false;
+  const SDL_Keycode sym = SDL_GetKeyFromName(key);
+  const SDL_Scancode sc = SDL_GetScancodeFromName(scancode);
+  if (sym == SDLK_UNKNOWN || sc == SDL_SCANCODE_UNKNOWN) return false;
+  const Uint16 mod = Uint16(((mods & kModShift) ? KMOD_LSHIFT : 0) | ((mods & kModAlt) ? KMOD_LALT : 0) |
+                            ((mods & kModCtrl) ? KMOD_LCTRL : 0));
+  SDL_SetModState(SDL_Keymod(mod));
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = focused_window_id();
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.mod = mod;
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool inject_mouse(WindowEventKind kind, int button, int clicks, int x, int y, int delta) {
+  if (g_video_users == 0) return false;
+  SDL_Event e{};
+  const Uint8 sdl_button = button == 1 ? SDL_BUTTON_RIGHT : button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
+  switch (kind) {
+    case WindowEventKind::MouseMove:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = focused_window_id();
+      e.motion.x = x;
+      e.motion.y = y;
+      break;
+    case WindowEventKind::MouseDown:
+    case WindowEventKind::MouseUp:
+      e.type = kind == WindowEventKind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = focused_window_id();
+      e.button.button = sdl_button;
+      e.button.state = kind == WindowEventKind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = Uint8(clicks);
+      e.button.x = x;
+      e.button.y = y;
+      break;
+    case WindowEventKind::MouseWheel:
+      e.type = SDL_MOUSEWHEEL;
+      e.wheel.windowID = focused_window_id();
+      e.wheel.y = delta / 120;
+      e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      break;
+    default: return false;
+  }
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool inject_text(const char* utf8) {
+  if (g_video_users == 0 || !utf8) return false;
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = focused_window_id();
+  SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+  return SDL_PushEvent(&e) == 1;
 }
 
 namespace {

@@ -90,7 +90,17 @@ enum class WindowEventKind {
   MouseUp,
   MouseWheel,   // delta: 120 per notch, up positive
   Resized,      // x, y: the new drawable size
+  Minimized,    // the window was minimised or hidden
+  Restored,     // the window is shown again
+  FocusGained,  // the window got the keyboard focus
+  FocusLost,
+  MouseLeave,   // the pointer left the window
+  Moved,        // x, y: the window's new position on the desktop
 };
+
+// Modifier bits of WindowEvent::mods, and button bits of ::buttons.
+inline constexpr std::uint32_t kModShift = 1, kModAlt = 2, kModCtrl = 4;
+inline constexpr std::uint32_t kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4;
 
 struct WindowEvent {
   WindowEventKind kind = WindowEventKind::None;
@@ -101,6 +111,8 @@ struct WindowEvent {
   int clicks = 1;
   int x = 0, y = 0;
   int delta = 0;
+  std::uint32_t mods = 0;     // kMod* held at the event (keys: of the key event)
+  std::uint32_t buttons = 0;  // kButton* held after the event (mouse events)
 };
 
 // The next pending event; false when none waits.
@@ -111,6 +123,40 @@ bool wait_window_event(WindowEvent& event, int timeout_ms);
 // The pointer position in the window's client pixels; false without focus.
 bool window_mouse_position(const Window* window, int& x, int& y);
 void show_system_cursor(bool show);
+
+// Screens and the pointer in desktop coordinates.
+struct ScreenRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+// The bounds of every display, in the order of the video system.
+std::vector<ScreenRect> display_bounds();
+// The display the window lies on (the one holding its centre), -1 without.
+int window_display(const Window* window);
+bool global_mouse_position(int& x, int& y);
+void warp_mouse_global(int x, int y);
+// The window has the keyboard focus (is the active window).
+bool window_has_input_focus(const Window* window);
+// Keeps the pointer inside rect (desktop coordinates) while the window has
+// the focus; nullptr frees it.  False when the video system refuses.
+bool confine_mouse(Window* window, const ScreenRect* rect);
+// The window's client area in desktop coordinates.
+bool window_client_rect(const Window* window, ScreenRect& rect);
+// Places the window: position (centred on its display when centre is set),
+// client size, border and full screen.
+void place_window(Window* window, int x, int y, int width, int height, bool bordered, bool fullscreen, bool centre);
+
+// Synthetic input for tests: the event is queued as the video system would
+// queue it, and comes back from poll_window_event translated.  key and
+// scancode are the video system's key and scancode names ("F1", ";", "a",
+// "Semicolon"; a single UTF-8 character names its key).  The modifiers also
+// become the keyboard's modifier state that later mouse events carry.
+// False without video or for an unknown name.
+bool inject_key(const char* key, const char* scancode, std::uint32_t mods, bool down);
+// MouseMove, MouseDown, MouseUp (button 0 left, 1 right, 2 middle; clicks 2
+// for a double click) or MouseWheel (delta in notches of 120).
+bool inject_mouse(WindowEventKind kind, int button, int clicks, int x, int y, int delta = 0);
+bool inject_text(const char* utf8);
 
 // Keys.  A key event carries the Windows virtual-key code of its SDL key
 // code, or, for a character key of the layout that the table does not

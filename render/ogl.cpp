@@ -2,6 +2,7 @@
 
 #include "foundation/globaldec.h"
 #include "foundation/hirestimer.h"
+#include "foundation/pdebug.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "render/shader.h"
@@ -147,12 +148,22 @@ std::string QuadShaderName(const TOGLVersion& version) {
 
 GLenum GLR8ForVersion(const TOGLVersion& version) { return version[0] >= 3 ? GL_R8 : GL_RGB; }
 
-std::string DriverWarning(std::string_view renderer, const TOGLVersion& version) {
+namespace {
+std::string lower_text(std::string_view text) {
   std::string lower;
-  for (char c : renderer) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  // The software rasterisers of Mesa count as the system's fallback driver.
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+}  // namespace
+
+bool IsSoftwareRenderer(std::string_view renderer) {
+  const std::string lower = lower_text(renderer);
   const std::string first = lower.substr(0, lower.find(' '));
-  if (lower == "gdi generic" || first == "llvmpipe" || first == "softpipe" || first == "swrast")
+  return first == "llvmpipe" || first == "softpipe" || first == "swrast";
+}
+
+std::string DriverWarning(std::string_view renderer, const TOGLVersion& version) {
+  if (lower_text(renderer) == "gdi generic")
     return "Error: GDI Generic Fallback Driver detected. OpenGL driver not installed!. App May Crash.";
   if (version[0] < 2)
     return "Error: OpenGL Version is v" + std::to_string(version[0]) + "." + std::to_string(version[1]) + "." +
@@ -295,10 +306,11 @@ void TOGL::Init(foundation::TWindowHandle handle, const TPixelFormatDescriptor&,
   FMultiSample = multi_samples > 0 && platform::window_multisamples(w) > 0;
 
   GetOGLVersion();
-  const std::string warning =
-      DriverWarning(reinterpret_cast<const char*>(gl::GetString(GL_RENDERER) ? gl::GetString(GL_RENDERER)
-                                                                               : reinterpret_cast<const GLubyte*>("")),
-                    FVersion);
+  const GLubyte* renderer_name = gl::GetString(GL_RENDERER);
+  const std::string renderer = renderer_name ? reinterpret_cast<const char*>(renderer_name) : "";
+  if (IsSoftwareRenderer(renderer))
+    foundation::DebugLog(foundation::LOG_DX, "OpenGL renderer " + renderer + " is a software rasteriser");
+  const std::string warning = DriverWarning(renderer, FVersion);
   if (!warning.empty()) RenderMessageBox("Error", warning);
 
   gl::Enable(GL_TEXTURE_2D);

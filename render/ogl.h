@@ -119,9 +119,12 @@ std::string QuadShaderName(const TOGLVersion& version);
 GLenum GLR8ForVersion(const TOGLVersion& version);
 
 // The driver message box text for a renderer and version, or empty: the
-// software fallback message when the GL_RENDERER text is a software
-// rasteriser, else the version message below 2.
+// fallback message for the system's generic driver ("GDI Generic", any
+// case), else the version message below 2.
 std::string DriverWarning(std::string_view renderer, const TOGLVersion& version);
+// True for Mesa's software rasterisers (llvmpipe, softpipe, swrast): they
+// draw correctly, only slowly, so Init names them on the display log.
+bool IsSoftwareRenderer(std::string_view renderer);
 
 // ---- Pixel format descriptor ----------------------------------------------------------
 

@@ -17,4 +17,14 @@ namespace render {
 // means nothing to it (close, quit, resize).
 bool PANX_WindowEvent(const platform::WindowEvent& event);
 
+// The same per kind, for a window procedure that holds the parts; each does
+// nothing while PANX is closed.  Buttons: 0 left, 1 right, 2 middle.
+void PANX_KeyDown(std::uint32_t key);
+void PANX_KeyUp(std::uint32_t key);
+void PANX_Char(std::uint16_t code);
+void PANX_MouseMove(std::int32_t x, std::int32_t y);
+void PANX_MouseDown(std::uint8_t button, std::int32_t x, std::int32_t y);
+void PANX_MouseUp(std::uint8_t button, std::int32_t x, std::int32_t y);
+void PANX_MouseWheel(std::int32_t x, std::int32_t y, std::int32_t delta);
+
 }  // namespace render

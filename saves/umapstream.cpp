@@ -585,6 +585,8 @@ void rebuild_world() {
   check_containers();
   finish_serving();
   finish_numbered_groups();
+  // The references are all set: the index of who refers to whom starts anew.
+  simulation::rebuild_unit_links();
   if (ktery_hrac != 0) ktery_fog = std::uint8_t(side_fog[ktery_hrac]);
   loading = false;
   DisableExclamations = true;

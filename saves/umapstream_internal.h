@@ -80,6 +80,10 @@ void add_ref(std::int32_t number, world::TKQUnit** field);
 void add_ref(std::int32_t number, world::TKQHuman** field);
 void add_ref(std::int32_t number, world::TKQVehicle** field);
 void add_ref(std::int32_t number, world::TKQBuilding** field);
+template <world::LinkKind K>
+void add_ref(std::int32_t number, world::UnitLink<K>* field) {
+  add_ref(number, [field](world::TKQUnit* u) { *field = u; });
+}
 void finish_ref();
 // The serving-request fields read ("SERVE_FOR"): the unit and the number of
 // the requester (0 for none), resolved after finish_ref.

@@ -562,8 +562,18 @@ struct StateReader {
       *field = nullptr;
   }
 
+  template <world::LinkKind K>
+  void ref(std::int32_t n, world::UnitLink<K>* field) {
+    if (n > maxjednotek) bad("Unit reference " + std::to_string(n) + " above 20000");
+    if (live)
+      add_ref(n, [field](TKQUnit* unit) { *field = unit; });
+    else
+      *field = nullptr;
+  }
+
   void append_task() {
     auto* t = new simulation::tukol;
+    t->owner = &u;
     const std::string kind = rds();
     t->druh = kind.empty() ? ' ' : kind[0];
     t->cilxs = rdi();

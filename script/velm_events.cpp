@@ -207,12 +207,14 @@ class RunningThreadGuard {
 const std::array<tvelm_event_name, velm_event_count> velm_event_list = sorted_names();
 
 bool is_velm_event(std::string_view name, std::int32_t& number) {
-  const auto it = std::lower_bound(velm_event_list.begin(), velm_event_list.end(), name,
-                                   [](const tvelm_event_name& e, std::string_view n) {
-                                     return foundation::compare_nocase(e.name, n) < 0;
-                                   });
-  if (it == velm_event_list.end() || foundation::compare_nocase(it->name, name) != 0) return false;
-  number = it->number;
+  static const foundation::NocaseMap<std::int32_t> index = [] {
+    foundation::NocaseMap<std::int32_t> m;
+    for (const tvelm_event_name& e : velm_event_list) m.emplace(e.name, e.number);  // the first in sorted order
+    return m;
+  }();
+  const auto it = index.find(name);
+  if (it == index.end()) return false;
+  number = it->second;
   return true;
 }
 

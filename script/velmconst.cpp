@@ -181,13 +181,15 @@ const std::vector<std::int32_t>& sorted_positions() {
 }  // namespace
 
 bool is_velm_const(std::string_view word, std::int32_t& value) {
-  const std::vector<std::int32_t>& list = sorted_positions();
-  const auto it = std::lower_bound(list.begin(), list.end(), word, [](std::int32_t k, std::string_view w) {
-    return foundation::compare_nocase(velm_const_table[std::size_t(k)].name, w) < 0;
-  });
-  if (it == list.end() || foundation::compare_nocase(velm_const_table[std::size_t(*it)].name, word) != 0)
-    return false;
-  value = velm_const_table[std::size_t(*it)].value;
+  static const foundation::NocaseMap<std::int32_t> index = [] {
+    foundation::NocaseMap<std::int32_t> m;
+    for (std::int32_t k : sorted_positions())  // the first in sorted order
+      m.emplace(velm_const_table[std::size_t(k)].name, velm_const_table[std::size_t(k)].value);
+    return m;
+  }();
+  const auto it = index.find(word);
+  if (it == index.end()) return false;
+  value = it->second;
   return true;
 }
 

@@ -319,7 +319,7 @@ void remove_placed_unit(std::int32_t number) {
   if (u == nullptr || !u->placed) return;
   simulation::destroy_unit_tasks(u);
   TKQHuman* h = world::as_human(u);
-  TKQUnit* container = h != nullptr ? h->jeuvnitr : nullptr;
+  TKQUnit* container = h != nullptr ? h->jeuvnitr.get() : nullptr;
   if (TKQVehicle* cv = world::as_vehicle(container)) {
     if (cv->driver == u) cv->driver = nullptr;
     h->jeuvnitr = nullptr;

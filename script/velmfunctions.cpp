@@ -51,8 +51,6 @@ namespace {
 
 std::vector<tvelm_fce_entry> fce_list;
 
-bool name_less(const tvelm_fce_entry& a, std::string_view b) { return foundation::compare_nocase(a.name, b) < 0; }
-
 void build_fce_list() {
   fce_list.clear();
   fce_list.reserve(kVelmFunctionCount);
@@ -168,10 +166,14 @@ const std::vector<tvelm_fce_entry>& velm_fce_list() {
 }
 
 bool is_velm_fce(std::string_view name, std::int32_t& number) {
-  const std::vector<tvelm_fce_entry>& list = velm_fce_list();
-  const auto it = std::lower_bound(list.begin(), list.end(), name, name_less);
-  if (it == list.end() || foundation::compare_nocase(it->name, name) != 0) return false;
-  number = it->number;
+  static const foundation::NocaseMap<std::int32_t> index = [] {
+    foundation::NocaseMap<std::int32_t> m;
+    for (const tvelm_fce_entry& e : velm_fce_list()) m.emplace(e.name, e.number);  // the first in sorted order
+    return m;
+  }();
+  const auto it = index.find(name);
+  if (it == index.end()) return false;
+  number = it->second;
   return true;
 }
 

@@ -11,6 +11,13 @@
 
 namespace script {
 
+namespace {
+
+// Scopes with more identifiers than this are searched through an index.
+constexpr std::int32_t kIndexAfter = 8;
+
+}  // namespace
+
 trange* global_range = nullptr;
 trange* export_range = nullptr;
 trange* local_range = nullptr;
@@ -33,9 +40,20 @@ tident* add_ident(trange* range, std::string_view name, std::int32_t typ) {
   i->typ = typ;
   i->range = range;
   if (typ == ident_variable || typ == ident_reference) i->addr = ++range->nvars;
-  tident** at = &range->idents;
-  while (*at != nullptr) at = &(*at)->next;
-  *at = i;
+  if (range->last_ident == nullptr) {  // lists built elsewhere: find the end once
+    tident* last = range->idents;
+    for (; last != nullptr && last->next != nullptr; last = last->next) {}
+    range->last_ident = last;
+  }
+  (range->last_ident != nullptr ? range->last_ident->next : range->idents) = i;
+  range->last_ident = i;
+  ++range->count;
+  if (range->index != nullptr) {
+    range->index->emplace(i->name, i);  // an earlier identifier of the name stays first
+  } else if (range->count > kIndexAfter) {
+    range->index = std::make_unique<tident_index>();
+    for (tident* j = range->idents; j != nullptr; j = j->next) range->index->emplace(j->name, j);
+  }
   return i;
 }
 
@@ -43,6 +61,12 @@ tident* find_ident(tident* first, std::string_view name) {
   for (tident* i = first; i != nullptr; i = i->next)
     if (foundation::equals_nocase(i->name, name)) return i;
   return nullptr;
+}
+
+tident* find_in_range(const trange* range, std::string_view name) {
+  if (range->index == nullptr) return find_ident(range->idents, name);
+  const auto it = range->index->find(name);
+  return it != range->index->end() ? it->second : nullptr;
 }
 
 namespace {
@@ -85,7 +109,8 @@ void set_module_prefix(std::string_view module_name) { akt_module_prefix = "$" +
 
 tident* define_ident(std::string_view name, std::int32_t typ, trange* range) {
   const std::string full = range->typ == range_local ? akt_module_prefix + std::string(name) : std::string(name);
-  if (find_ident(range->idents, stored_name(full)) != nullptr) error("identifier redefined '" + full + "'");
+  if (find_in_range(range, std::string_view(full).substr(0, kIdentNameLength)) != nullptr)
+    error("identifier redefined '" + full + "'");
   tident* i = add_ident(range, full, typ);
   if (typ == ident_function) i->addr = addrp;
   return i;
@@ -124,9 +149,14 @@ void set_use_argument(tuse* call, std::int32_t position, bool plain_variable) {
 }
 
 tident* find_definition(const tuse& use) {
+  std::string prefixed;
   for (trange* r = use.range; r != nullptr; r = r->overrange) {
-    const std::string key = r->typ == range_local ? stored_name(use.prefix + use.name) : use.name;
-    if (tident* i = find_ident(r->idents, key)) return i;
+    std::string_view key = use.name;
+    if (r->typ == range_local) {
+      if (prefixed.empty()) prefixed = stored_name(use.prefix + use.name);
+      key = prefixed;
+    }
+    if (tident* i = find_in_range(r, key)) return i;
   }
   return nullptr;
 }

@@ -29,8 +29,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "foundation/text.h"
 
 namespace script {
 
@@ -58,6 +61,9 @@ struct tident {
   tident* next = nullptr;
 };
 
+// A scope's identifiers by name, ignoring case: the first of each name.
+using tident_index = foundation::NocaseMap<tident*>;
+
 struct trange {
   std::int32_t typ = 0;
   std::int32_t nvars = 0;  // variable slots defined so far
@@ -66,6 +72,10 @@ struct trange {
   trange* subranges = nullptr;  // newest first
   tident* idents = nullptr;     // in definition order
   trange* next = nullptr;       // next sibling
+  tident* last_ident = nullptr;  // the end of `idents`
+  std::int32_t count = 0;        // identifiers in `idents`
+  // Made once the scope holds more than a few identifiers.
+  std::unique_ptr<tident_index> index;
 };
 
 // The three top scopes of the current program; nullptr while there is none.
@@ -82,6 +92,8 @@ tident* add_ident(trange* range, std::string_view name, std::int32_t typ);
 // The first identifier of the list whose name equals the name, ignoring
 // letter case; nullptr when none.
 tident* find_ident(tident* first, std::string_view name);
+// The same for the scope's list, through its index.
+tident* find_in_range(const trange* range, std::string_view name);
 // The variable identifiers (kinds 2 and 3) of the scope in slot order.
 template <class F>
 void for_each_variable(const trange* range, F&& f) {

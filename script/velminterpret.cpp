@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -57,23 +58,51 @@ inline void release(tvalue& v) {
     put_raw(v, Raw{});
 }
 
-inline void put_int(tvalue& v, std::int32_t n) {
-  if (v.typ >= vk_string) [[unlikely]] finalize_var(v);
-  put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0});
+// The writes below release what a cell owns out of line, value and all, so
+// that nothing the caller holds lives across that call in the hot path.
+[[gnu::noinline, gnu::cold]] void put_raw_released(tvalue& v, Raw r) {
+  finalize_var(v);
+  put_raw(v, r);
+}
+
+[[gnu::noinline, gnu::cold]] void put_raw_released2(tvalue& a, tvalue& b, Raw r) {
+  put_raw_released(a, r);
+  if (b.typ >= vk_string) finalize_var(b);
+  put_raw(b, r);
+}
+
+inline void put_owned(tvalue& v, Raw r) {
+  if (v.typ >= vk_string) [[unlikely]] {
+    put_raw_released(v, r);
+    return;
+  }
+  put_raw(v, r);
+}
+
+inline Raw int_raw(std::int32_t n) { return {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}; }
+
+inline void put_int(tvalue& v, std::int32_t n) { put_owned(v, int_raw(n)); }
+
+// Both cells set to the integer n.
+inline void put_int2(tvalue& a, tvalue& b, std::int32_t n) {
+  if (a.typ >= vk_string || b.typ >= vk_string) [[unlikely]] {
+    put_raw_released2(a, b, int_raw(n));
+    return;
+  }
+  put_raw(a, int_raw(n));
+  put_raw(b, int_raw(n));
 }
 
 inline void put_bool(tvalue& v, bool b) { put_int(v, b ? 1 : 0); }
 
 inline void put_real(tvalue& v, double r) {
-  if (v.typ >= vk_string) [[unlikely]] finalize_var(v);
   Raw w{vk_real, 0};
   std::memcpy(&w.slot, &r, 8);
-  put_raw(v, w);
+  put_owned(v, w);
 }
 
 inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
-  if (v.typ >= vk_string) [[unlikely]] finalize_var(v);
-  put_raw(v, {vk_addr | (std::uint64_t(std::uint8_t(scope)) << 8) | (std::uint64_t(std::uint32_t(k)) << 32), 0});
+  put_owned(v, {vk_addr | (std::uint64_t(std::uint8_t(scope)) << 8) | (std::uint64_t(std::uint32_t(k)) << 32), 0});
 }
 
 // The machine's copy of a value: lists share their nodes (copy-on-write).
@@ -454,6 +483,23 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_STR: {
       Popped left;
       pop(t, left.v);
+      if (left.v.typ == vk_string && left.v.stringval != nullptr) {
+        // The popped string is the left operand's own copy: it grows in place.
+        std::string r;
+        std::string_view right;
+        if (A.typ != vk_string) {
+          to_string(A, r);
+          right = r;
+        } else if (A.stringval != nullptr && A.stringval->length > 0) {
+          right = {A.stringval->chars, std::size_t(A.stringval->length)};
+        }
+        if (append_bytes(*left.v.stringval, right)) {
+          release(A);
+          put_raw(A, raw(left.v));
+          put_raw(left.v, Raw{});
+          break;
+        }
+      }
       std::string s = to_string(left.v);
       std::string r;
       to_string(A, r);
@@ -713,6 +759,8 @@ enum : std::uint8_t {
   k_prepend,     // address; PUSH; x; PUSH; EMPTY; LIST; PUSH; y; ADD; ST_TO_ADDR: dest := [x] ^ y
   k_cmp_branch,  // k_expr: x op y, then IFFALSE or IFTRUE
   k_expr_call,   // k_expr: [PUSH or address PUSH] x op y, then PPUSH and CALL
+  k_concat,      // address; PUSH; dest; PUSH; x; STR; ST_TO_ADDR: dest := dest & x
+  k_append,      // address; PUSH; dest; PUSH; x; PUSH; EMPTY; LIST; ADD; ST_TO_ADDR: dest := dest ^ [x]
   // The forms with an operator, one kind per opcode PLUS..XOR (kOpSpan of
   // them, from the family's first kind): the operator is fixed when the entry
   // is decoded.
@@ -765,6 +813,9 @@ struct alignas(128) Dec {
   std::int32_t on_true = 0, on_false = 0, cont = 0;
   std::int32_t next = 0;    // counter when it falls through
   std::int32_t last = 0;    // lastVELM after it
+  // k_concat, k_append: whether the accumulator is overwritten, unread, where
+  // the entry goes on, so that it need not hold the result.
+  bool a_dead = false;
   // A fused call (k_call, k_expr with branch 4) whose callee starts by making
   // its locals: the constant pushed `pro` times, the body after it.
   std::uint8_t pro = 0;
@@ -778,6 +829,11 @@ struct alignas(128) Dec {
   bool ret = false;
   Opnd rv;
   std::int32_t ret_last = 0;
+  // A fused call (k_expr_call, plain) whose callee's body is one entry
+  // "result := u op v" with the return fused, u and v constants, the
+  // parameter or variables outside the frame: that entry's position (0
+  // none), so that the call runs as the expression.
+  std::int32_t inl = 0;
   // The address of its handler in run_fast (of the decoding one until it is
   // decoded).
   const void* handler = nullptr;
@@ -944,6 +1000,51 @@ bool prepend_at(std::int32_t q, std::int32_t end, Dec& d) {
   return true;
 }
 
+// "dest; PUSH; x; STR; ST_TO_ADDR" (k_concat) or "dest; PUSH; x; PUSH;
+// EMPTY; LIST; ADD; ST_TO_ADDR" (k_append) at q, dest the variable `a`;
+// fills d but for the address.
+bool grow_at(std::int32_t q, std::int32_t end, const Opnd& a, Dec& d) {
+  Opnd src, x;
+  const std::int32_t sl = load_at(q, end, src);
+  if (sl == 0 || src.constant || src.scope != a.scope || src.k != a.k) return false;
+  std::int32_t r = q + sl;
+  if (r >= end || word(r) != op_PUSH) return false;
+  const std::int32_t xl = load_at(++r, end, x);
+  if (xl == 0) return false;
+  r += xl;
+  std::uint8_t kind = 0;
+  if (r + 2 <= end && word(r) == op_STR && word(r + 1) == op_ST_TO_ADDR) {
+    kind = k_concat;
+    r += 2;
+  } else if (r + 5 <= end && word(r) == op_PUSH && word(r + 1) == op_EMPTY && word(r + 2) == op_LIST &&
+             word(r + 3) == op_ADD && word(r + 4) == op_ST_TO_ADDR) {
+    kind = k_append;
+    r += 5;
+  } else {
+    return false;
+  }
+  d = Dec{};
+  d.kind = kind;
+  d.x = x;
+  d.steps = std::uint8_t(kind == k_concat ? 5 : 8);
+  d.last = r;
+  d.next = r;
+  return true;
+}
+
+// Whether the instruction at p sets the accumulator without reading it.
+bool overwrites_accumulator(std::int32_t p, std::int32_t end) {
+  if (p < 0 || p >= end) return false;
+  switch (word(p)) {
+    case op_LD_INT: case op_LD_REAL: case op_LD_STRING:
+    case op_LD_GLOB: case op_LD_EXP: case op_LD_LOC: case op_LD_VAR: case op_LD_KQVAR:
+    case op_LD_ADDR_GLOB: case op_LD_ADDR_EXP: case op_LD_ADDR_LOC: case op_LD_ADDR_VAR: case op_LD_ADDR_KQVAR:
+    case op_FOR_TO: case op_FOR_DOWNTO: case op_FOR_IN: case op_EMPTY:
+      return true;
+    default: return false;
+  }
+}
+
 Dec decode_at(std::int32_t p, std::int32_t end) {
   Dec d;
   const std::int32_t op = word(p);
@@ -960,6 +1061,21 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
     std::int32_t q = p + al;
     if (q < end && word(q) == op_PUSH) {
       ++q;
+      if (grow_at(q, end, a, d)) {
+        d.dest = a;
+        d.steps += 2;  // the address and its PUSH
+        std::int32_t n = d.next - p;
+        if (p + n + 2 <= end && word(p + n) == op_GO) {
+          d.branch = 3;
+          d.target = word(p + n + 1);
+          d.last = p + n + 1;
+          d.steps++;
+          n += 2;
+        }
+        d.next = p + n;
+        d.a_dead = overwrites_accumulator(d.branch == 3 ? d.target : d.next, end);
+        return d;
+      }
       if (prepend_at(q, end, d)) {
         d.dest = a;
         d.steps += 2;  // the address and its PUSH
@@ -1000,14 +1116,19 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
         fold_store_tail(end, d);
         return d;
       }
-      if (el != 0 && form == 1 && q + el + 5 <= end && word(q + el) == op_PPUSH && word(q + el + 1) == op_CALL) {
+      if (el != 0 && q + el + 5 <= end && word(q + el) == op_PPUSH && word(q + el + 1) == op_CALL) {
         // The address of the variable that takes a call's value, then the
-        // call's last argument and the call.
+        // call's last argument and the call.  A plain operand runs as x + 0,
+        // which is x itself for the integers the fast form takes.
         d = e;
+        if (form == 0) {
+          d.y = Opnd{0, true, 0};
+          d.op = op_PLUS;
+        }
         d.kind = k_expr;
         d.pre = 2;
         d.dest = a;
-        d.steps = 2 + 4;
+        d.steps = std::uint8_t(form == 1 ? 2 + 4 : 2 + 1);
         std::int32_t n = q + el - p;
         fold_call(p + n, end, d, n);
         if (d.branch == 4) fold_prologue(d.target, end, d);
@@ -1226,6 +1347,27 @@ Dec decode_entry(std::int32_t p, std::int32_t end) {
   return d;
 }
 
+// Whether an entry of that kind is an assignment of x op y.
+inline bool assigns_expression(std::uint8_t kind) { return kind >= k_f_assign && kind < k_kind_count; }
+
+// An operand that a callee of one parameter may read when its call runs as
+// an expression: a constant, the parameter, or a variable outside frames.
+bool inlinable_operand(const Opnd& o) { return o.constant || (o.scope == 0 && o.k == 1) || o.scope < 0; }
+
+// Sets d.inl when the plain call d's callee body is one assignment that
+// can run in place of the call (see Dec::inl).
+void find_inline_callee(Dec& d, std::int32_t end) {
+  if (d.kind < k_f_call || d.kind >= k_f_call + kOpSpan || !d.plain || d.pro == 0) return;
+  const std::int32_t body = d.target + 2 + d.pro;
+  if (body <= 0 || body >= end) return;
+  const Dec e = decode_entry(body, end);
+  if (!assigns_expression(e.kind) || !e.ret || e.branch != 0 || d.steps + e.steps > kMaxFusedSteps) return;
+  const bool result_local = e.dest.scope == 0 && e.dest.k >= 2 && e.dest.k <= 1 + d.pro;
+  if (!result_local || e.rv.constant || e.rv.scope != 0 || e.rv.k != e.dest.k) return;
+  if (!inlinable_operand(e.x) || !inlinable_operand(e.y)) return;
+  d.inl = body;
+}
+
 // decode_entry into `out`, with the handler of its kind from `handlers`
 // (kept out of run_fast, whose frame holds no entry).
 // An entry that could continue outside the decoded table runs as single
@@ -1236,11 +1378,10 @@ Dec decode_entry(std::int32_t p, std::int32_t end) {
   if (!inside(out.next) || !inside(out.target) || !inside(out.on_true) || !inside(out.on_false) ||
       !inside(out.cont) || (out.pro != 0 && !inside(out.target + 2 + out.pro)))
     out.kind = k_slow;
+  else
+    find_inline_callee(out, end);
   out.handler = handlers[out.kind];
 }
-
-// Whether an entry of that kind is an assignment of x op y.
-inline bool assigns_expression(std::uint8_t kind) { return kind >= k_f_assign && kind < k_kind_count; }
 
 // The cell of a variable operand; nullptr when it names none.
 inline tvalue* cell_of(tmythread& t, std::int32_t csp, const Opnd& o) {
@@ -1301,6 +1442,19 @@ template <std::int32_t Op>
   else return false;
   return true;
 }
+
+// Whether the accumulator is overwritten, unread, right after the entry:
+// where it goes on sets it, and the budget lets that run at once.
+inline bool a_unread(const Dec& d, std::int32_t budget) { return d.a_dead && budget - d.steps >= 0; }
+
+// The decimal text of n in buf.
+inline std::string_view int_text(char (&buf)[16], std::int32_t n) {
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  return {buf, std::size_t(r.ptr - buf)};
+}
+
+// The text of an operand of k_concat that is neither integer nor string.
+std::string concat_scratch;
 
 inline void set_raw_int(tvalue& v, std::int32_t n) { put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}); }
 
@@ -1410,6 +1564,27 @@ namespace {
   const std::int32_t depth = t.cstack[std::size_t(csp - 1)];
   if (depth < 0 || depth > csp - 3) return nullptr;
   return frame_cell(t, csp, fb, d.rv);
+}
+
+// The value of a callee entry e (see Dec::inl) for the argument `arg`, when
+// it computes without a report; false otherwise (e not decoded yet, say).
+[[gnu::always_inline]] inline bool inline_call(tmythread& t, std::int32_t csp, const Dec& e, std::int32_t arg,
+                                               std::int32_t& r) {
+  if (!assigns_expression(e.kind)) return false;
+  std::int32_t v[2];
+  const Opnd* o[2] = {&e.x, &e.y};
+  for (int i = 0; i < 2; ++i) {
+    if (o[i]->constant) {
+      v[i] = o[i]->k;
+    } else if (o[i]->scope == 0) {
+      v[i] = arg;
+    } else {
+      const tvalue* c = cell_of(t, csp, *o[i]);
+      if (c == nullptr || c->typ != vk_int) return false;
+      v[i] = c->intval;
+    }
+  }
+  return int_op(e.op, v[0], v[1], r);
 }
 
 // The cells from `from` up to `to` made void, what they hold released.
@@ -1578,6 +1753,7 @@ LoopEnd run_turns(const LoopCells l, std::int32_t& steps) {
         copy_into(*l.var, first->value);
         tlist* rest = first->next;
         if (first->refs > 1) {  // as drop_first: the node stays with its other holders
+          chains_changed();
           l.list->listval = rest;
           --l.list->listcount;
           --first->refs;
@@ -1681,7 +1857,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
       &&L_k_push_load, &&L_k_push_int, &&L_k_push_addr, &&L_k_ppush, &&L_k_call, &&L_k_ret, &&L_k_end, &&L_k_nop,
       &&L_slow, &&L_slow, &&L_slow, &&L_k_assign, &&L_k_store, &&L_k_for, &&L_k_for_in, &&L_k_empty,
       &&L_k_list, &&L_k_add, &&L_k_pop, &&L_k_ppush_int, &&L_k_prepend,
-      &&L_slow, &&L_slow,
+      &&L_slow, &&L_slow, &&L_k_concat, &&L_k_append,
       VELM_OP_FORMS(VELM_FORM_LABELS) VELM_OP_FORMS(VELM_EXPR_LABELS) VELM_OP_FORMS(VELM_CALL_LABELS)
       VELM_OP_FORMS(VELM_ACC_LABELS) VELM_OP_FORMS(VELM_BINOP_LABELS) VELM_OP_FORMS(VELM_ASSIGN_LABELS)};
   static_assert(sizeof handlers / sizeof handlers[0] == k_kind_count);
@@ -1731,6 +1907,14 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     if (budget < 0) goto out; \
     d = &code[pc];           \
     goto* d->handler;        \
+  } while (0)
+
+// The entry at d is done, its steps counted, and continues at n.
+#define VELM_NEXT_COUNTED(n)                            \
+  do {                                                  \
+    pc = (n);                                           \
+    lastVELM.store(d->last, std::memory_order_relaxed); \
+    VELM_DISPATCH_HELD();                               \
   } while (0)
 
 // The entry at d is done and continues at n.
@@ -1817,11 +2001,31 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_INT(d->x, a);                                                                           \
     VELM_INT(d->y, b);                                                                           \
     if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
+    std::int32_t inl_r;                                                                          \
+    const bool inl_ = d->inl != 0 && inline_call(t, csp, code[d->inl], r, inl_r);                \
+    if (inl_ && d->pre == 2 && budget >= d->steps + code[d->inl].steps) {                        \
+      /* the store that follows runs at once too: its address need not be pushed */              \
+      Dec& st_ = code[d->next];                                                                  \
+      tvalue* cell_ = st_.kind == k_store && !st_.ret ? frame_cell(t, csp, fb, d->dest) : nullptr; \
+      if (cell_ != nullptr) {                                                                    \
+        put_int2(A, *cell_, inl_r);                                                              \
+        budget -= d->steps + code[d->inl].steps + st_.steps;                                     \
+        d = &st_;                                                                                \
+        VELM_NEXT_COUNTED(d->cont);                                                              \
+      }                                                                                          \
+    }                                                                                            \
     if (d->pre == 1) {                                                                           \
       put_raw(t.estack[esp++], raw(A)); /* moved */                                              \
     } else {                                                                                     \
       release(A);                                                                                \
       if (d->pre == 2) put_address(t.estack[esp++], d->dest.scope, d->dest.k);                   \
+    }                                                                                            \
+    if (inl_) { /* the callee's frame would be gone again: only its value stays */              \
+      set_raw_int(A, inl_r);                                                                     \
+      pc = d->next;                                                                              \
+      lastVELM.store(code[d->inl].ret_last, std::memory_order_relaxed);                          \
+      budget -= d->steps + code[d->inl].steps;                                                   \
+      VELM_DISPATCH_HELD();                                                                      \
     }                                                                                            \
     put_int(t.pstack[psp++], r);                                                                 \
     if (d->plain) {                                                                              \
@@ -1899,12 +2103,12 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     VELM_INT(d->x, a);                                                                           \
     VELM_INT(d->y, b);                                                                           \
     if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
-    put_int(A, r);                                                                               \
-    put_int(*dest, r);                                                                           \
-    if (rv != nullptr) {                                                                         \
+    if (rv != nullptr) { /* the accumulator's r is overwritten at once */                      \
+      put_int(*dest, r);                                                                         \
       copy_into(A, *rv);                                                                         \
-      VELM_FUSED_RETURN();                                                                         \
+      VELM_FUSED_RETURN();                                                                       \
     }                                                                                            \
+    put_int2(A, *dest, r);                                                                       \
     VELM_NEXT(d->cont);                                                                          \
   }
 
@@ -2040,6 +2244,51 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
     copy_into(*dest, A);
     VELM_NEXT(d->branch == 3 ? d->target : d->next);
   }
+  L_k_concat: {
+    // In place: strings are never shared, so dest is the only owner.  The
+    // accumulator gets its copy of the result only where it is read.
+    if (esp + 2 > kStackSize) goto slow;
+    tvalue* dest = frame_cell(t, csp, fb, d->dest);
+    if (dest == nullptr || dest->typ != vk_string || dest->stringval == nullptr) goto slow;
+    char digits[16];
+    std::string_view text;
+    if (d->x.constant) {
+      text = int_text(digits, d->x.k);
+    } else {
+      const tvalue* xc = frame_cell(t, csp, fb, d->x);
+      if (xc == nullptr) goto slow;
+      if (xc->typ == vk_int) {
+        text = int_text(digits, xc->intval);
+      } else if (xc->typ == vk_string) {
+        if (xc->stringval != nullptr && xc->stringval->length > 0)
+          text = std::string_view(xc->stringval->chars, std::size_t(xc->stringval->length));
+      } else {
+        to_string(*xc, concat_scratch);
+        text = concat_scratch;
+      }
+    }
+    if (!append_bytes(*dest->stringval, text)) goto slow;
+    if (a_unread(*d, budget)) release(A);
+    else copy_into(A, *dest);
+    VELM_NEXT(d->branch == 3 ? d->target : d->next);
+  }
+  L_k_append: {
+    if (esp + 2 > kStackSize) goto slow;
+    tvalue* dest = frame_cell(t, csp, fb, d->dest);
+    if (dest == nullptr || dest->typ != vk_list) goto slow;
+    tvalue x;
+    if (d->x.constant) {
+      put_raw(x, {vk_int | (std::uint64_t(std::uint32_t(d->x.k)) << 32), 0});
+    } else {
+      const tvalue* xc = frame_cell(t, csp, fb, d->x);
+      if (xc == nullptr || xc->typ == vk_list) goto slow;  // a list element: the general rules share it
+      copy_value_without_finalizing(x, *xc);
+    }
+    release(A);
+    append_element(*dest, x);
+    if (!a_unread(*d, budget)) copy_into(A, *dest);
+    VELM_NEXT(d->branch == 3 ? d->target : d->next);
+  }
   L_k_add: {
     if (esp < 1) goto slow;
     tvalue& left = t.estack[--esp];
@@ -2170,6 +2419,7 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 #undef VELM_PRE
 #undef VELM_INT
 #undef VELM_NEXT
+#undef VELM_NEXT_COUNTED
 #undef VELM_ENTER
 #undef VELM_DISPATCH
 #undef VELM_DISPATCH_HELD

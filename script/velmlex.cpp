@@ -48,20 +48,40 @@ std::vector<std::string> source_names;
 
 }  // namespace
 
+namespace {
+
+// Each keyword's number by its text (the first number of a text), and every
+// beginning of a keyword.
+struct KeywordIndex {
+  foundation::NocaseMap<std::int32_t> numbers;
+  foundation::NocaseMap<bool> prefixes;
+  KeywordIndex() {
+    for (std::int32_t k = 1; k <= kKeywordCount; ++k) {
+      const std::string_view kw = keystrings[k];
+      numbers.emplace(kw, k);
+      for (std::size_t n = 1; n <= kw.size(); ++n) prefixes.emplace(kw.substr(0, n), true);
+    }
+  }
+};
+
+const KeywordIndex& keyword_index() {
+  static const KeywordIndex index;
+  return index;
+}
+
+}  // namespace
+
 std::int32_t keyword(std::string_view text) {
   if (text.size() > kLongestKeyword) return 0;
-  for (std::int32_t k = 1; k <= kKeywordCount; ++k)
-    if (foundation::equals_nocase(keystrings[k], text)) return k;
-  return 0;
+  const foundation::NocaseMap<std::int32_t>& numbers = keyword_index().numbers;
+  const auto it = numbers.find(text);
+  return it != numbers.end() ? it->second : 0;
 }
 
 bool can_be_keyword(std::string_view text) {
+  if (text.empty()) return true;
   if (text.size() > kLongestKeyword) return false;
-  for (std::int32_t k = 1; k <= kKeywordCount; ++k) {
-    const std::string_view kw = keystrings[k];
-    if (kw.size() >= text.size() && foundation::equals_nocase(kw.substr(0, text.size()), text)) return true;
-  }
-  return false;
+  return keyword_index().prefixes.contains(text);
 }
 
 bool can_be_ident(std::string_view text) {

@@ -134,13 +134,21 @@ tmodule* new_module(trange* scope) {
   return m;
 }
 
+namespace {
+
+// The last trigger of `triggers` (nullptr: walk from the head).
+ttrigger* last_trigger = nullptr;
+
+}  // namespace
+
 ttrigger* new_trigger(tmodule* module, std::int32_t start) {
   auto* t = new ttrigger;
   t->module = module;
   t->start = start;
-  ttrigger** at = &triggers;
+  ttrigger** at = triggers != nullptr && last_trigger != nullptr ? &last_trigger->next : &triggers;
   while (*at != nullptr) at = &(*at)->next;
   *at = t;
+  last_trigger = t;
   return t;
 }
 
@@ -160,6 +168,7 @@ void destroy_triggers() {
     triggers = t->next;
     delete t;
   }
+  last_trigger = nullptr;
   for (ttrigger*& t : event_triggers) {
     delete t;
     t = nullptr;

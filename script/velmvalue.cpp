@@ -1,5 +1,6 @@
 #include "script/velmvalue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +19,7 @@ tmystring* new_string(const char* bytes, std::int32_t length) {
   s->length = length;
   if (length > 0) {
     s->chars = new char[std::size_t(length)];
+    s->capacity = length;
     std::memcpy(s->chars, bytes, std::size_t(length));
   }
   return s;
@@ -57,12 +59,34 @@ tmystring* join_strings(tmystring* s1, tmystring* s2) {
     delete[] s1->chars;
     s1->chars = buf;
     s1->length = l1 + l2;
+    s1->capacity = l1 + l2;
   }
   destroy_string(s2);
   return s1;
 }
 
 bool same_strings(const tmystring* s1, const tmystring* s2) { return view(s1) == view(s2); }
+
+bool append_bytes(tmystring& s, std::string_view bytes) {
+  constexpr std::int64_t kMax = 0x7fffffff;
+  const std::int64_t length = std::max(s.length, 0);
+  const std::int64_t need = length + std::int64_t(bytes.size());
+  if (need > kMax) return false;
+  if (bytes.empty()) return true;
+  if (need > s.capacity || s.chars == nullptr) {
+    const std::int64_t cap = std::min(std::max({need, 2 * std::int64_t(s.capacity), std::int64_t(16)}), kMax);
+    char* buf = new char[std::size_t(cap)];
+    if (length > 0) std::memcpy(buf, s.chars, std::size_t(length));
+    std::memcpy(buf + length, bytes.data(), bytes.size());  // before the old buffer goes: bytes may lie in it
+    delete[] s.chars;
+    s.chars = buf;
+    s.capacity = std::int32_t(cap);
+  } else {
+    std::memmove(s.chars + length, bytes.data(), bytes.size());
+  }
+  s.length = std::int32_t(need);
+  return true;
+}
 
 void destroy_string(tmystring*& s) {
   if (s == nullptr) return;
@@ -111,9 +135,26 @@ constexpr bool kPoolNodes = true;
 constexpr bool kPoolNodes = true;
 #endif
 
+// Changes whenever a node is made, freed or relinked on this thread: a
+// remembered last node is trusted only while it stays the same.
+thread_local std::uint64_t chain_epoch = 0;
+
+// The last node of the chain of the cell that was appended to last.
+struct TailMemo {
+  const tvalue* cell = nullptr;
+  const tlist* head = nullptr;
+  tlist* tail = nullptr;
+  std::int32_t count = 0;
+  std::uint64_t epoch = 0;
+};
+thread_local TailMemo tail_memo;
+
 }  // namespace
 
+void chains_changed() { ++chain_epoch; }
+
 void* tlist::operator new(std::size_t size) {
+  ++chain_epoch;
   if (kPoolNodes && size == sizeof(tlist) && pool_head != nullptr) {
     FreeNode* p = pool_head;
     pool_head = p->next;
@@ -124,6 +165,7 @@ void* tlist::operator new(std::size_t size) {
 
 void tlist::operator delete(void* p, std::size_t size) {
   if (p == nullptr) return;
+  ++chain_epoch;
   if (!kPoolNodes || size != sizeof(tlist) || pool_closed) {
     ::operator delete(p);
     return;
@@ -423,16 +465,19 @@ tlist* as_list(tvalue& v) {
 }
 
 tlist* to_list(tvalue& v) {
+  ++chain_epoch;  // the caller may relink the nodes
   as_list(v);
   unshare_deep(v);
   return v.listval;
 }
 
 void unshare_list(tvalue& v) {
+  ++chain_epoch;
   if (v.typ == vk_list) unshare_deep(v);
 }
 
 void drop_first(tvalue& v) {
+  ++chain_epoch;
   tlist* first = v.listval;
   if (v.typ != vk_list || first == nullptr) return;
   tlist* next = first->next;
@@ -528,7 +573,27 @@ tlist** chain_end(tlist** at) {
 
 }  // namespace
 
+void append_element(tvalue& v, tvalue& item) {
+  as_list(v);
+  TailMemo& m = tail_memo;
+  tlist* tail = nullptr;
+  if (m.cell == &v && m.epoch == chain_epoch && v.listval == m.head && v.listcount == m.count && m.head != nullptr &&
+      m.head->refs == 1 && m.tail->next == nullptr) {
+    tail = m.tail;  // nothing changed the chain since the last append but shares of the whole
+  } else {
+    unshare_list(v);
+    for (tail = v.listval; tail != nullptr && tail->next != nullptr; tail = tail->next) {}
+  }
+  auto* node = new tlist;
+  node->value = item;  // moved
+  item = tvalue{};
+  (tail != nullptr ? tail->next : v.listval) = node;
+  ++v.listcount;
+  m = TailMemo{&v, v.listval, node, v.listcount, chain_epoch};
+}
+
 void join_lists(tvalue& a, tvalue& b) {
+  ++chain_epoch;
   as_list(a);  // a's chain becomes the tail of b's: it is not changed
   to_list(b);
   if (&a == &b) return;
@@ -542,6 +607,7 @@ void join_lists(tvalue& a, tvalue& b) {
 }
 
 void join_lists_12(tvalue& a, tvalue& b) {
+  ++chain_epoch;
   to_list(a);
   as_list(b);
   if (&a == &b) return;

@@ -63,11 +63,12 @@ inline constexpr std::int8_t as_module = -1;
 inline constexpr std::int8_t as_stack = -5;
 // Scopes 0 and above: a variable of that static distance in the running frame.
 
-// The script string: exactly `length` bytes, not terminated; an empty
-// string may carry no buffer.
+// The script string: exactly `length` bytes, not terminated, in a buffer
+// of `capacity` bytes; an empty string may carry no buffer.
 struct tmystring {
   std::int32_t length = 0;
   char* chars = nullptr;
+  std::int32_t capacity = 0;
 };
 
 struct tvalue {
@@ -111,6 +112,10 @@ void copy_string(tmystring*& dest, const tmystring* source, const char* label);
 // Appends the bytes of s2 to s1 in a new buffer, frees s2 and returns s1.
 tmystring* join_strings(tmystring* s1, tmystring* s2);
 bool same_strings(const tmystring* s1, const tmystring* s2);
+// Appends the bytes to s in place, the buffer growing by doubling, so that a
+// run of appends costs the bytes appended; the bytes may lie in s's own
+// buffer.  False, with s unchanged, when the length would pass 2^31 - 1.
+bool append_bytes(tmystring& s, std::string_view bytes);
 // Frees the string and clears the reference; nullptr is ignored.
 void destroy_string(tmystring*& s);
 
@@ -175,6 +180,14 @@ void add_int_at_end(tvalue& v, tlist*& cursor, std::int32_t n);
 void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item);
 // Appends the two-element list [x, y].
 void add_pair_at_end(tvalue& v, tlist*& cursor, std::int32_t x, std::int32_t y);
+// Moves item (left void) to the end of the list cell v as a new element.
+// The chain is made exclusive to v; the last node is remembered, so that a
+// run of appends to one cell costs one step each while no other node is
+// made, freed or relinked in between.
+void append_element(tvalue& v, tvalue& item);
+// Code outside this module that links a node into a second chain (a shared
+// tail) calls this first, so that no remembered last node is trusted.
+void chains_changed();
 // a := elements of b, then those of a; b keeps its count, owns no node.
 void join_lists(tvalue& a, tvalue& b);
 // a := elements of a, then those of b; b keeps its count, owns no node.

@@ -324,12 +324,14 @@ std::int32_t solar_percent() { return std::int32_t(world::solarrechargepercent *
 }  // namespace
 
 bool is_velm_var(std::string_view name, std::int32_t& number) {
-  const std::vector<tvar_entry>& list = velm_var_list();
-  const auto it = std::lower_bound(list.begin(), list.end(), name, [](const tvar_entry& a, std::string_view b) {
-    return foundation::compare_nocase(a.name, b) < 0;
-  });
-  if (it == list.end() || foundation::compare_nocase(it->name, name) != 0) return false;
-  number = it->number;
+  static const foundation::NocaseMap<std::int32_t> index = [] {
+    foundation::NocaseMap<std::int32_t> m;
+    for (const tvar_entry& e : velm_var_list()) m.emplace(e.name, e.number);  // the first in sorted order
+    return m;
+  }();
+  const auto it = index.find(name);
+  if (it == index.end()) return false;
+  number = it->second;
   return true;
 }
 

@@ -57,10 +57,12 @@ void append_list(TKQUnit& unit, tukol* list) {
   tukol** link = &unit.ukol;
   while (*link != nullptr) link = &(*link)->dalsi;
   *link = list;
+  own_tasks(unit);
 }
 
 void set_vehicle_tasks(TKQVehicle& vehicle, tukol* list) {
   vehicle.ukol = list;
+  own_tasks(vehicle);
   vehicle.Full_search = false;
 }
 

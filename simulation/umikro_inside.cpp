@@ -105,7 +105,7 @@ void change_class(TKQHuman& h, TKQBuilding* b, tukol& t) {
 // ---- Attacks from inside -----------------------------------------------------------
 
 void attack_from_inside(TKQHuman& h, TKQBuilding* b, tukol& t, bool at_unit) {
-  TKQUnit* target = at_unit ? t.cilobj : nullptr;
+  TKQUnit* target = at_unit ? t.cilobj.get() : nullptr;
   if (at_unit) {
     if (target == nullptr) {
       remove_first_task(&h, false);

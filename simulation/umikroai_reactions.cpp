@@ -325,7 +325,7 @@ void Process_tiger_following_noble(TKQHuman& t) {
     t.domovx = -1;
     t.domovy = n->cislo;
   }
-  TKQUnit* target = n->ukol != nullptr && n->ukol->druh == 'A' ? n->ukol->cilobj : nullptr;
+  TKQUnit* target = n->ukol != nullptr && n->ukol->druh == 'A' ? n->ukol->cilobj.get() : nullptr;
   if (target == nullptr) target = n->AttackTarget;
   if (target != nullptr) {
     drop_own_task(t);

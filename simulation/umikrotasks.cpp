@@ -1,7 +1,10 @@
 #include "simulation/umikrotasks.h"
 
+#include <cstddef>
+
 #include "foundation/exception.h"
 #include "simulation/destroy_seam.h"
+#include "simulation/uwounds_attacks.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/upredicates.h"
 #include "world/uview.h"
@@ -172,30 +175,38 @@ void remove_tasks_of_kinds(TKQUnit& unit, char a, char b) {
 
 namespace {
 
+// The unit whose list holds the task with its target link at `slot`.
+TKQUnit* owner_of_task_link(const void* slot) {
+  const auto* task = reinterpret_cast<const tukol*>(static_cast<const char*>(slot) - offsetof(tukol, cilobj));
+  TKQUnit* owner = task->owner;
+  if (owner == nullptr) return nullptr;
+  for (const tukol* t = owner->ukol; t != nullptr; t = t->dalsi)
+    if (t == task) return owner;
+  return nullptr;  // linked elsewhere without telling: the walk over the table finds it
+}
+
 void reassign_all(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_kinds, bool leaving) {
   probe("reassign_tasks", fromunit);
   if (fromunit == nullptr || fromunit == tounit) return;
-  // Nothing the scan does adds or removes a unit.
+  // Nothing the reassignment does adds or removes a unit.
   const std::int32_t last = world::njednotek;
   if (last < 1) return ai_reassign_enemies(fromunit, tounit);
-  (void)world::jednotky[last];  // the bounds checked once for the whole scan
-  TKQUnit* const* const slot = world::jednotky.v;
-  // The lines of the record a few numbers ahead that the scan reads are
-  // fetched while this one is read.
-  constexpr std::int32_t kScanAhead = 8;
-  const std::int32_t prefetched = last - kScanAhead;
-  std::int32_t n = 1;
-  for (; n <= prefetched; ++n) {
-    if (const TKQUnit* ahead = slot[n + kScanAhead]) {
-      // The kind and the references, and a person's tamer or a vehicle's type.
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + world::kClassHeadLine);
-    }
-    if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
+  // The units that refer to fromunit, in the order of the table.
+  std::vector<TKQUnit*> referring;
+  if (world::units_linked_to(*fromunit, owner_of_task_link, referring)) {
+    for (TKQUnit* u : referring) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
+    return ai_reassign_enemies(fromunit, tounit);
   }
-  for (; n <= last; ++n)
-    if (TKQUnit* u = slot[n]) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
+  for (std::int32_t n = 1; n <= last; ++n)
+    if (TKQUnit* u = world::jednotky[n]) reassign_unit(*u, fromunit, tounit, kept_kinds, leaving);
   ai_reassign_enemies(fromunit, tounit);
+}
+
+void register_tasks(TKQUnit& unit) {
+  for (tukol* t = unit.ukol; t != nullptr; t = t->dalsi) {
+    t->owner = &unit;
+    world::register_link(&t->cilobj, world::LinkKind::task, t->cilobj);
+  }
 }
 
 }  // namespace
@@ -205,6 +216,20 @@ void reassign_tasks(TKQUnit* fromunit, TKQUnit* tounit, std::string_view kept_ki
 }
 
 void reassign_tasks_of_destroyed(TKQUnit* unit) { reassign_all(unit, nullptr, {}, true); }
+
+void rebuild_unit_links() {
+  world::rebuild_unit_links(register_tasks);
+  for (const tutok* r = utoky; r != nullptr; r = r->next)
+    world::register_link(&r->odkoho, world::LinkKind::attacker, r->odkoho);
+}
+
+bool units_referring_to(const TKQUnit& target, std::vector<TKQUnit*>& out) {
+  return world::units_linked_to(target, owner_of_task_link, out);
+}
+
+void own_tasks(TKQUnit& unit) {
+  for (tukol* t = unit.ukol; t != nullptr; t = t->dalsi) t->owner = &unit;
+}
 
 char task_link_kind(const tukol& task) { return task.druh; }
 std::int32_t task_link_param1(const tukol& task) { return task.param1; }

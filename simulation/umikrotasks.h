@@ -37,6 +37,8 @@
 #include "foundation/node_store.h"
 #include "simulation/uboarding.h"
 #include "world/udatstr_types.h"
+#include <vector>
+
 #include "world/udatstr_units.h"
 
 namespace simulation {
@@ -47,11 +49,12 @@ namespace simulation {
 struct tukol : foundation::NodeStored<tukol> {
   char druh = ' ';                    // kind; a new task has a space
   std::int32_t cilxs = 0, cilys = 0;  // target hex
-  world::TKQUnit* cilobj = nullptr;   // target unit
+  world::UnitLink<world::LinkKind::task> cilobj;  // target unit
   std::int32_t param1 = 0;
   std::int32_t param2 = 0;
   tukol* dalsi = nullptr;             // next task of the list
   bool patrol = false;                // part of a patrol cycle
+  world::TKQUnit* owner = nullptr;    // the unit whose list holds it
 };
 
 }  // namespace simulation
@@ -77,6 +80,9 @@ namespace simulation {
 
 // A fresh task: kind ' ', no target, zeros, not linked, no patrol.
 tukol* new_task();
+// Marks every task of the unit's list as the unit's (after a list was
+// linked to it): the reference index finds a task's unit through it.
+void own_tasks(world::TKQUnit& unit);
 // Frees the whole list; `ukol` nullptr, a vehicle's `Full_search` false.
 void destroy_unit_tasks(world::TKQUnit* unit);
 // Finishes the current task: drops it, or with a patrol task (not forced,
@@ -97,6 +103,12 @@ void reassign_tasks(world::TKQUnit* fromunit, world::TKQUnit* tounit, std::strin
 // reassign_tasks(unit, nullptr, {}) for a unit about to be freed: the animals
 // it tamed are let go even while it still has health.
 void reassign_tasks_of_destroyed(world::TKQUnit* unit);
+// Rebuilds the index of references between units from the unit table
+// (after a load), the task lists included.
+void rebuild_unit_links();
+// The units the index finds referring to `target` as reassign_tasks visits
+// them; false when it cannot tell (a task outside every unit's list).
+bool units_referring_to(const world::TKQUnit& target, std::vector<world::TKQUnit*>& out);
 
 // Readers of a task for the world model.
 char task_link_kind(const tukol& task);

@@ -75,6 +75,7 @@ void put_flee_first(TKQUnit* unit, bool by_player, std::int32_t x, std::int32_t 
 
 tukol* pridej_dalsi_ukol(TKQUnit* unit, bool by_player) {
   tukol* t = new_task();
+  t->owner = unit;
   if (unit->ukol == nullptr) {
     unit->ukol = t;
     if (!is_building(unit)) unit->zavazeni = 1;
@@ -88,6 +89,7 @@ tukol* pridej_dalsi_ukol(TKQUnit* unit, bool by_player) {
 
 tukol* pridej_okamzity_ukol(TKQUnit* unit, bool by_player) {
   tukol* t = new_task();
+  t->owner = unit;
   t->dalsi = unit->ukol;
   unit->ukol = t;
   unit->odhrace = by_player;
@@ -100,6 +102,7 @@ tukol* nahrad_ukoly_novym(TKQUnit* unit, bool by_player) {
   const char was = unit->ukol != nullptr ? unit->ukol->druh : ' ';
   destroy_unit_tasks(unit);
   tukol* t = new_task();
+  t->owner = unit;
   unit->ukol = t;
   unit->plan = 0;
   if (!is_building(unit)) unit->zavazeni = 1;

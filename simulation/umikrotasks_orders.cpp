@@ -82,7 +82,7 @@ bool is_crate(const TKQUnit* u) { return u != nullptr && u->FTyp == world::typ_u
 TKQUnit* container_of(const TKQUnit* u) {
   const TKQHuman* h = as_human(u);
   if (h == nullptr) return nullptr;
-  return as_building(h->jeuvnitr) != nullptr || as_vehicle(h->jeuvnitr) != nullptr ? h->jeuvnitr : nullptr;
+  return as_building(h->jeuvnitr) != nullptr || as_vehicle(h->jeuvnitr) != nullptr ? h->jeuvnitr.get() : nullptr;
 }
 
 enum class Voice : std::uint8_t {
@@ -507,7 +507,7 @@ Outcome unit_target(Order& o) {
         if (u == target) return;
         give(o, u, voiced, [&](tukol& t) {
           t.druh = 'A';
-          TKQUnit* in = as_human(target) != nullptr ? as_human(target)->jeuvnitr : nullptr;
+          TKQUnit* in = as_human(target) != nullptr ? as_human(target)->jeuvnitr.get() : nullptr;
           t.cilobj = in != nullptr && (as_building(in) != nullptr || as_vehicle(in) != nullptr) ? in : target;
         });
         return;

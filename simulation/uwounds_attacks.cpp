@@ -289,7 +289,11 @@ void kamikaze(tutok& r) {
     if (there) ExplosionEffect_on_hexes(r.odkoho, 0, 0);
     explosion(r.xh, r.yh, 6, 5);
   }
-  if (there) world::destroy_unit(r.odkoho, true, false);
+  if (there) {
+    TKQUnit* attacker = r.odkoho;
+    world::destroy_unit(attacker, true, false);
+    r.odkoho = attacker;  // nullptr unless the destruction was put off
+  }
 }
 
 void self_destruction(tutok& r) {
@@ -543,8 +547,7 @@ WatchedUnits::~WatchedUnits() {
 
 void forget_destroyed_unit(const TKQUnit* unit) {
   if (unit == nullptr) return;
-  for (tutok* r = utoky; r != nullptr; r = r->next)
-    if (r->odkoho == unit) r->odkoho = nullptr;
+  world::forget_attacker_links(*unit);
   for (WatchedUnits* list : watched_lists()) list->forget(unit);
 }
 

@@ -60,7 +60,7 @@ struct tutok : foundation::NodeStored<tutok> {
   // once environment was destroyed.
   std::uint8_t sm = 0;
   world::tdamage sila;
-  world::TKQUnit* odkoho = nullptr;    // the attacker, nullptr once gone
+  world::UnitLink<world::LinkKind::attacker> odkoho;  // the attacker, nullptr once gone
   std::int32_t odkoho_cislo = -1;      // its number, -1 for none
   std::int32_t odkoho_strana = -1;     // its side, -1 for none
   tutok* next = nullptr;

@@ -168,9 +168,12 @@ void mortar_landing(const TKQUnit& kdo, std::int32_t cilx, std::int32_t cily, st
 
 }  // namespace
 
+std::int64_t shots_fired = 0;
+
 void vystreli(TKQUnit* kdo, TKQUnit* nakoho, std::int32_t cilx, std::int32_t cily, bool prvni,
               std::int32_t TypUtoku) {
   if (kdo == nullptr) return;
+  ++shots_fired;
   TKQUnit& u = *kdo;
   if (prvni) opening_shot(u, nakoho, cilx, cily);
 

@@ -47,6 +47,9 @@ extern world::parray<tcil_balisty, 1, 5> cile_balisty;
 // Screen y is divided by this for the salvo's plane.
 inline constexpr double salvo_y_scale = 0.7414285714285714;
 
+// Shots fired through `vystreli` so far (a benchmark's count).
+extern std::int64_t shots_fired;
+
 // One shot of `kdo` at the unit `nakoho` (nullptr for a hex) standing at
 // (cilx, cily).  `prvni` marks the opening shot of a burst; TypUtoku 0
 // fires the shooter's own attack kind.

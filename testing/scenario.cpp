@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "simulation/gameengine.h"
+#include "simulation/u_msg.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
 #include "world/u_map.h"
@@ -280,7 +282,7 @@ TKQUnit* Scenario::add_one(std::string_view text) {
 
 void Scenario::order(std::int32_t tick, char type, unsigned char code, const std::vector<std::int32_t>& units,
                      std::string_view tail) {
-  message(TestWorld::order(tick, type, code, units, tail));
+  for (std::string& page : TestWorld::orders(tick, type, code, units, tail)) message(std::move(page));
 }
 
 void Scenario::message(std::string text) {
@@ -288,6 +290,9 @@ void Scenario::message(std::string text) {
   std::size_t i = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 9; ++i) due = due * 10 + (text[i] - '0');
   if (i == 0) throw foundation::Exception("Scenario: an order message begins with its tick: " + text);
+  if (text.size() > simulation::kMaxOrderMessage)
+    throw foundation::Exception("Scenario: the order queue would cut this message of " + std::to_string(text.size()) +
+                                " characters to " + std::to_string(simulation::kMaxOrderMessage) + ": " + text);
   pending_.push_back({due, given_++, std::move(text)});
 }
 

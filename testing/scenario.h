@@ -12,10 +12,11 @@
 //
 //   zarn_testing::Scenario s({.width = 60, .height = 40, .seed = 7});
 //   s.add("human 1 at 10,12 class 1\n"
+//         "human 1 at 12,14 class 1\n"      // gets in as the vehicle's driver
 //         "vehicle 1 at 12,14 chassis 1 engine 2 control 1 weapon 3\n"
 //         "building 2 at 40,20 type 33\n"
 //         "animal at 30,30 class 13");
-//   s.order(5, '>', 'M', {1, 2}, zarn_testing::TestWorld::to_hex(40, 12));
+//   s.order(5, '>', 'M', {1, 3}, zarn_testing::TestWorld::to_hex(40, 12));
 //   s.run(300);                        // s.sums(): the checksum after every tick
 //
 // With Setup::mission the start loads that mission as LoadGame does, so a
@@ -43,10 +44,20 @@
 // A person's skill S (5 unless given) sets the four base skills, stamina
 // and speed (10 unless given, as a script makes people) its attributes.  A
 // vehicle's fuel P is a percentage of its tank (100 unless given); its
-// driver is a person of the same side made by an earlier line on the same
-// hex (control 1 wants one); its nation defaults to its chassis's, a
-// building's to its type's.  A line the creation check refuses raises an exception
-// naming the line and the check's reason; so does a malformed line.
+// nation defaults to its chassis's, a building's to its type's.
+//
+// A vehicle takes its driver as the creation check finds him: the first
+// person, of any side, made by an earlier line on the hexes it covers,
+// walked as its six neighbours in the order of the directions 0..5 before
+// its own hex (then, for a chassis of unit size 4 or 5, the second ring);
+// it takes his side.  Only controls 1 (manual) and 4 (rider, a person of
+// class 11) take one: with any other control a person on those hexes makes
+// the check refuse the vehicle.  A person made by a later line on the hex
+// of a vehicle he may enter that has no driver gets in as its driver.  So a driver stands
+// on the vehicle's hex, with nobody on its neighbours.
+//
+// A line the creation check refuses raises an exception naming the line and
+// the check's reason; so does a malformed line.
 //
 // One scenario at a time (the game state is global); main thread only.
 #pragma once
@@ -125,12 +136,15 @@ class Scenario {
   world::TKQUnit* add_one(std::string_view line);
 
   // ---- Orders ---------------------------------------------------------------------------
-  // An order message (TestWorld::order) due at `tick`; it enters the order
-  // queue just before the tick that runs it, so orders may be given in any
-  // order and between runs.
+  // An order due at `tick`, paged into messages as the interface pages it
+  // (TestWorld::orders: at most 40 units a message); they enter the order
+  // queue just before the tick that runs them, so orders may be given in
+  // any order and between runs.
   void order(std::int32_t tick, char type, unsigned char code, const std::vector<std::int32_t>& units,
              std::string_view tail = {});
-  // A message already written, due at its leading tick.
+  // A message already written, due at its leading tick.  One longer than
+  // the queue takes (255 characters) raises an exception instead of being
+  // cut.
   void message(std::string text);
 
   // ---- Ticks ------------------------------------------------------------------------------

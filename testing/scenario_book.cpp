@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "ai/umc.h"
 #include "ai/umc_skirmish.h"
@@ -34,6 +36,28 @@ std::string vehicle_parts(std::int32_t chassis, std::int32_t engine, std::int32_
 // Tail of 'B': the site's hex, the building type and its facing.
 std::string site(std::int32_t x, std::int32_t y, std::int32_t type, std::int32_t facing) {
   return to_hex(x, y) + " build: " + f4(type) + "," + f4(facing);
+}
+
+// Each class of people (the nation it belongs to) shoots at a gunless
+// vehicle of side 2 five hexes ahead on its row, within every class's reach
+// (the mortar's shortest is four): shooters 1..14, their targets 15..28.
+Scene shooting_range() {
+  const std::pair<std::int32_t, std::int32_t> people[] = {{1, 1}, {2, 1}, {3, 1},  {4, 1},  {5, 1},
+                                                          {6, 1}, {7, 1}, {8, 1},  {9, 1},  {10, 1},
+                                                          {11, 2}, {22, 1}, {23, 3}, {24, 1}};
+  constexpr std::int32_t n = std::int32_t(std::size(people));
+  Scene scene{"shooting_range", {.width = 30, .height = 4 + 3 * n, .seed = 59, .relief = 0}, "", {}, 900};
+  // Row y starts at hex (y + 1) / 2.
+  auto hex = [](std::int32_t column, std::int32_t y) {
+    return std::to_string(column + (y + 1) / 2) + "," + std::to_string(y);
+  };
+  for (std::int32_t i = 0; i < n; ++i)
+    scene.units += "human 1 at " + hex(6, 3 + 3 * i) + " class " + std::to_string(people[i].first) + " nation " +
+                   std::to_string(people[i].second) + "\n";
+  for (std::int32_t i = 0; i < n; ++i)
+    scene.units += "vehicle 2 at " + hex(11, 3 + 3 * i) + " chassis 1 engine 2 control 3 weapon 12\n";
+  for (std::int32_t i = 0; i < n; ++i) scene.orders.push_back({5, '>', 'A', {i + 1}, on_unit(n + 1 + i)});
+  return scene;
 }
 
 std::vector<Scene> make_scenes() {
@@ -118,6 +142,8 @@ std::vector<Scene> make_scenes() {
                 {60, '>', 'S', {1}, ""},
                 {80, '>', 'M', {2}, to_hex(20, 24)}},
                800});
+
+  s.push_back(shooting_range());
   return s;
 }
 

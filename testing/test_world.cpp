@@ -171,6 +171,22 @@ std::string TestWorld::order(std::int32_t tick, char type, unsigned char code, c
   return m;
 }
 
+std::vector<std::string> TestWorld::orders(std::int32_t tick, char type, unsigned char code,
+                                           const std::vector<std::int32_t>& units, std::string_view tail) {
+  std::vector<std::string> pages;
+  std::size_t next = 0;
+  do {
+    std::vector<std::int32_t> page;
+    std::size_t text = 0;
+    while (next < units.size() && page.size() < kUnitsPerOrder && text < kOrderListText) {
+      text += (page.empty() ? 0 : 1) + f4(units[next]).size();
+      page.push_back(units[next++]);
+    }
+    pages.push_back(order(tick, type, code, page, tail));
+  } while (next < units.size());
+  return pages;
+}
+
 std::string TestWorld::to_hex(std::int32_t x, std::int32_t y) { return " to:" + f4(x) + "," + f4(y); }
 
 std::string TestWorld::on_unit(std::int32_t number) { return " unit:" + f4(number); }

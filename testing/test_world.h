@@ -18,6 +18,7 @@
 //   zarn_testing::TestWorld w({.width = 30, .height = 24, .seed = 5, .movement = false, .running = false});
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -121,6 +122,14 @@ class TestWorld {
   // unit count and list in 4-digit fields, then the command's tail.
   static std::string order(std::int32_t tick, char type, unsigned char code, const std::vector<std::int32_t>& units,
                            std::string_view tail = {});
+  // The same order paged as the interface pages an order for many units:
+  // each message takes at most 40 units, and its unit list stops growing
+  // once its text (numbers and commas) reaches 220 characters; every page
+  // carries the same tick, type, code and tail.  One message for no units.
+  static std::vector<std::string> orders(std::int32_t tick, char type, unsigned char code,
+                                         const std::vector<std::int32_t>& units, std::string_view tail = {});
+  static constexpr std::size_t kUnitsPerOrder = 40;
+  static constexpr std::size_t kOrderListText = 220;
   static std::string to_hex(std::int32_t x, std::int32_t y);  // " to:XXXX,YYYY"
   static std::string on_unit(std::int32_t number);            // " unit:NNNN"
   // Puts the message into the order queue, due at its own leading tick.

@@ -44,7 +44,12 @@ const T* source_as(const TKQUnit& source, std::uint8_t typ) {
 
 // ---- TKQUnit ---------------------------------------------------------------------
 
-TKQUnit::TKQUnit() { TKQUnit::Clear(); }
+TKQUnit::TKQUnit() {
+  unit_records_made(*this, data(), nullptr);
+  TKQUnit::Clear();
+}
+
+TKQUnit::~TKQUnit() { unit_records_gone(data(), nullptr); }
 
 void TKQUnit::Clear() {
   data() = TKQUnitData{};
@@ -122,7 +127,12 @@ double TKQUnit::GetBFlagDamageReduction() const {
 
 // ---- TKQHuman --------------------------------------------------------------------
 
-TKQHuman::TKQHuman() { TKQHuman::Clear(); }
+TKQHuman::TKQHuman() {
+  unit_records_made(*this, data(), &human_data());
+  TKQHuman::Clear();
+}
+
+TKQHuman::~TKQHuman() { unit_records_gone(data(), &human_data()); }
 
 void TKQHuman::Clear() {
   TKQUnit::Clear();

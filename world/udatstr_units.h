@@ -29,6 +29,7 @@
 #include "world/udatstr_pictures.h"
 #include "world/udatstr_types.h"
 #include "world/ugameinit.h"
+#include "world/unitlinks.h"
 
 namespace simulation {
 struct tukol;  // a node of a unit's task list
@@ -201,11 +202,12 @@ struct TKQUnitData {
   std::uint8_t smer = 0;
   std::uint8_t velikost = 0;
   simulation::tukol* ukol = nullptr;
-  TKQUnit* AttackTarget = nullptr;
-  TKQUnit* cilcinnosti = nullptr;
-  TKQUnit* je_cilem = nullptr;
-  TKQUnit* transport = nullptr;
-  std::int32_t domovx = 0, domovy = 0;
+  UnitLink<LinkKind::attack> AttackTarget;
+  UnitLink<LinkKind::activity> cilcinnosti;
+  UnitLink<LinkKind::patient> je_cilem;
+  UnitLink<LinkKind::transport> transport;
+  HomeCoord<false> domovx;
+  HomeCoord<true> domovy;
   // The second: place, health, the dying and activity state, the target
   // ratings, what a unit on a hex adds to a step's price, the sight counts,
   // and the selection and the flash of a hit that every tick reads.
@@ -308,8 +310,8 @@ static_assert(offsetof(TKQUnitData, Flash) + sizeof(std::int32_t) <= 128 - 8, "t
 
 struct TKQHumanData {
   // Read by the walks over the unit table, as the first fields above.
-  TKQUnit* jeuvnitr = nullptr;
-  TKQUnit* Tamer = nullptr;
+  UnitLink<LinkKind::inside> jeuvnitr;
+  UnitLink<LinkKind::tamer> Tamer;
   std::int32_t Slept = 0;
   ShortString<30> jmeno;
   std::uint8_t pohlavi = 0;   // 1 male, 2 female
@@ -441,7 +443,7 @@ class alignas(64) TKQUnit : public TKQUnitData {
  public:
   // Create: a cleared object.
   TKQUnit();
-  virtual ~TKQUnit() = default;
+  virtual ~TKQUnit();
   TKQUnit(const TKQUnit&) = delete;
   TKQUnit& operator=(const TKQUnit&) = delete;
 
@@ -489,6 +491,9 @@ inline constexpr std::size_t kClassHeadLine = sizeof(TKQUnit) - 64;
 class TKQHuman : public TKQUnit, public TKQHumanData {
  public:
   TKQHuman();
+  ~TKQHuman() override;
+  TKQHuman(const TKQHuman&) = delete;
+  TKQHuman& operator=(const TKQHuman&) = delete;
   void Clear() override;
   void CopyFrom(const TKQUnit& source, bool DoClear) override;
   std::int32_t GetPage() const override;

@@ -173,7 +173,7 @@ void update_human_parameters(TKQHuman& h) {
     }
     if (h.jeuvnitr != nullptr && h.jeuvnitr->FTyp == typ_building) {
       const std::int32_t i = bonus_index();
-      switch (kind_of(*static_cast<TKQBuilding*>(h.jeuvnitr))) {
+      switch (kind_of(*static_cast<TKQBuilding*>(h.jeuvnitr.get()))) {
         case b_armoury: max += armoury_range_bonus[i]; break;
         case b_barracks:
         case b_fort: max += barracks_range_bonus[i]; break;
@@ -379,22 +379,10 @@ void renew_stale_inside_flags() {
 void update_jeuvnitrvidet() {
   if (loading) return;
   inside_flags_stale = false;
-  // No refresh adds or removes a unit.
-  const std::int32_t last = njednotek;
-  if (last < 1) return;
-  (void)jednotky[last];  // the bounds checked once for the whole pass
-  TKQUnit* const* const slot = jednotky.v;
-  constexpr std::int32_t kAhead = 8;  // records fetched while this one is read
-  std::int32_t n = 1;
-  for (; n <= last - kAhead; ++n) {
-    // The kind and a person's link (a fetch of nullptr is a no-op).
-    if (const TKQUnit* ahead = slot[n + kAhead]) {
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + kClassHeadLine);
-    }
-    renew_inside_flag(slot[n]);
-  }
-  for (; n <= last; ++n) renew_inside_flag(slot[n]);
+  // Only people inside a unit, or just out of one, can have a flag to change;
+  // each renewal writes its own person's flag alone.
+  for (TKQUnit* h : people_inside()) renew_inside_flag(h);
+  prune_people_inside();
 }
 
 namespace {

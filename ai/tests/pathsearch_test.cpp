@@ -532,6 +532,40 @@ TEST_F(PathSearch, ChassisSwitchCosts30OnTheSameHexAndFacing) {
   }
 }
 
+// One detailed step: a unit that goes forward only (movement kind 4, a
+// behemoth) turns on the spot to either side at the price of staying on
+// its hex and steps straight ahead at the price of the step; a tracked
+// vehicle's turning steps cost 10 more than the step.
+TEST_F(PathSearch, TurnsOnTheSpotCostTheStayAndTurningStepsTenMore) {
+  struct Case {
+    int movement;
+    bool behemoth;
+  } cases[] = {{4, false}, {8, true}, {1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.movement);
+    TKQVehicle* v = vehicle(20, 15, 3, 1, c.movement);
+    if (c.behemoth) v->typ_vozidla = typvozidla_behemoth;
+    g_goals.clear();
+    ai::clrsearch7(search);
+    ai::store_start7(search, *v);
+    ASSERT_TRUE(ai::krok7(search, *v, 1000, false));
+    const std::int32_t ahead = ai::cena7(*v, 20, 15, 1);
+    ASSERT_GT(ahead, 0);
+    EXPECT_EQ(search.cost7(21, 15, 1), ahead);
+    if (c.movement == 1) {
+      const std::int32_t right = ai::cena7(*v, 20, 15, 2);  // forward right: to (21, 16), facing 2
+      ASSERT_GT(right, 0);
+      EXPECT_EQ(search.cost7(21, 16, 2), right + 10);
+      EXPECT_EQ(search.cost7(20, 15, 0), ai::no_cost) << "a tracked vehicle does not turn on the spot";
+      continue;
+    }
+    const std::int32_t stay = ai::cena7(*v, 20, 15, 6);
+    ASSERT_GT(stay, 0);
+    EXPECT_EQ(search.cost7(20, 15, 0), stay);
+    EXPECT_EQ(search.cost7(20, 15, 2), stay);
+  }
+}
+
 TEST_F(PathSearch, BehemothTurnsOnTheSpotBeforeGoingBack) {
   TKQVehicle* v = vehicle(20, 15, 3, 1, 8);
   v->typ_vozidla = typvozidla_behemoth;
@@ -678,6 +712,25 @@ TEST_F(PathSearch, TargetSearchRunsFiveBoundsOfItsLimit) {
     EXPECT_EQ(search.testmax, 750) << c.gx;
   }
   EXPECT_EQ(ai::MaxDistReach, 30);
+}
+
+// The attack distance of a target search: the unit's range and the reach of
+// its limit, and for a range above one a bonus of its hex's height.
+TEST_F(PathSearch, TargetSearchAttacksWithinRangeReachAndTheHeightBonus) {
+  struct Case {
+    std::uint8_t range, height;
+    std::int32_t want;
+  } cases[] = {{8, 0, 8 + 30 + 222 / 86}, {8, 5, 8 + 30 + (120 + 222) / 86}, {8, 20, 8 + 30 + (480 + 222) / 86},
+               {1, 20, 1 + 30}};
+  for (const Case& c : cases) {
+    g_goals.clear();
+    hexes[15][20].vyska2 = c.height;
+    TKQHuman* u = person(20, 15, '^');
+    u->max_dosah_utoku = c.range;
+    g_goals.push_back({25, 15, 0});
+    ai::hledej_cile(*u, 750, test_setup);
+    EXPECT_EQ(ai::MaxDistAttack, c.want) << int(c.range) << " " << int(c.height);
+  }
 }
 
 TEST_F(PathSearch, TargetSearchAnswersAtOnceWithoutJobOrAtTheJob) {

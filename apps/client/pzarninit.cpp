@@ -98,9 +98,13 @@ void request_window_close() {
 
 constexpr ModSwitchHooks kModSwitchHooks{&ModSwitchRelease, &ModSwitchRestart};
 
+// The close message stops the master-server thread before the window goes.
+void stop_window_threads() { net::MSThread.reset(); }
+
 }  // namespace
 
 void RegisterClientHooks() {
+  frontend::FrameHooks.MainWindowClose = &stop_window_threads;
   AddLanguageChangeHook(&pictures::textout_loadfnt);
   AddDisplayRestoreHook(&render::SetBPPEnd);
   AddAppExitHook(&request_window_close);
@@ -108,6 +112,7 @@ void RegisterClientHooks() {
 }
 
 void UnregisterClientHooks() {
+  frontend::FrameHooks = {};
   RemoveModSwitchHooks(kModSwitchHooks);
   RemoveAppExitHook(&request_window_close);
   RemoveDisplayRestoreHook(&render::SetBPPEnd);
@@ -173,14 +178,18 @@ std::string JoinRoomCall(const net::TWinsockAddr& server) {
          frontend::TLUA::SafeAnsiString(MyPassword) + ");";
 }
 
+namespace {
+const char kJoinRoomTask[] = "FROMKQ_MULTIPLAYER_DOJOINROOM";
+}  // namespace
+
 TFirstLuaCall ChooseFirstLuaCall(const TMasterServerLookup& lookup) {
   if (net::GameZoneDoHost) return {"FROMKQ_MULTIPLAYER_HOSTGAME();"};
   if (MSMPJOIN) {
-    if (MasterServerJoin(lookup)) return {JoinRoomCall(net::Multi_ServerToJoin)};
+    if (MasterServerJoin(lookup)) return {JoinRoomCall(net::Multi_ServerToJoin), false, kJoinRoomTask};
     return {};
   }
   if (GameMSDoJoin) return {"FROMKQ_MULTIPLAYER_OPEN();"};
-  if (net::GameZoneDoJoin) return {JoinRoomCall(net::GameZoneHostIP)};
+  if (net::GameZoneDoJoin) return {JoinRoomCall(net::GameZoneHostIP), false, kJoinRoomTask};
   return {SkipLogo ? std::string() : std::string("FROMKQ_DOLOGOS()"), true};
 }
 
@@ -241,7 +250,7 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
 
   const TFirstLuaCall call = ChooseFirstLuaCall(DefaultMasterServerLookup());
   if (call.logo_wait) CauseWait(1000);
-  if (!call.text.empty() && frontend::LUAScript) frontend::LUAScript->ToLua(call.text);
+  if (!call.text.empty() && frontend::LUAScript) frontend::LUAScript->ToLua(call.text, call.task);
 
   StrictErrorSystem = false;
   frontend::MsgLoop(nullptr);

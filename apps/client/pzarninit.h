@@ -129,6 +129,9 @@ std::string JoinRoomCall(const net::TWinsockAddr& server);
 struct TFirstLuaCall {
   std::string text;
   bool logo_wait = false;  // the wait of 1000 ms comes first
+  // Names the text in an error report; a join call carries the password, so
+  // its report shows this name instead of the text.
+  std::string task;
 };
 TFirstLuaCall ChooseFirstLuaCall(const TMasterServerLookup& lookup);
 

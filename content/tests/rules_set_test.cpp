@@ -12,8 +12,14 @@
 #include "foundation/ufiles.h"
 #include "foundation/urandom.h"
 #include "platform/fs.h"
+#include "simulation/gameengine.h"
+#include "simulation/uwounds_attacks.h"
+#include "simulation/uwounds_shots_cycles.h"
+#include "testing/test_world.h"
 #include "world/bldanim.h"
+#include "world/hexgeom.h"
 #include "world/namelists.h"
+#include "world/udatstr_activities.h"
 #include "world/udatstr_globals.h"
 #include "world/ulookups.h"
 #include "world/ugameinit.h"
@@ -230,6 +236,148 @@ TEST_F(ShippedRules, SampleModReplacesTheGroundsInEveryMode) {
     EXPECT_EQ(nbuildings, 96) << "the rest is the game's own";
     EXPECT_EQ(max_distance, m == Mode::campaign ? 26 : 24);
   }
+}
+
+// ---- Every attack fires ------------------------------------------------------------
+
+// The attacks of one rules set as it was read, kept over the test world's
+// reset of the rules records.
+struct ReadAttacks {
+  std::string label;
+  std::int32_t classes = 0, weapons = 0;
+  decltype(defhumans.classes) class_defs;
+  decltype(defvehicles.weapons) weapon_defs;
+  decltype(defupgrades) upgrade_defs;
+};
+
+ReadAttacks attacks_read(const std::string& label) {
+  return {label, nclasses, nweapons, defhumans.classes, defvehicles.weapons, defupgrades};
+}
+
+// Attack kinds that the firing cycle of their shooter never fires: they act
+// through their own tasks and activities (people: 0 no attack, the harmless
+// animals; 13 laying mines; 20 contamination; weapons: 14 crane, 17 linked
+// beam, 18 time lapser).
+const std::set<std::uint8_t> kPeopleOutsideTheCycle = {typutoku_hlavicka, typutoku_mina, typutoku_Contamination};
+const std::set<std::uint8_t> kWeaponsOutsideTheCycle = {typutoku_crane, typutoku_DoubleLaser, typutoku_TimeLapser};
+
+// Whether the shooter fires within two whole cycles of its attack from
+// rest, at a target in reach straight ahead: a hit on the target, an attack
+// queued or a rocket lit.
+template <class Cycle>
+bool fires(world::TKQUnit& shooter, world::TKQUnit& target, std::int32_t N, std::int32_t S, Cycle cycle) {
+  simulation::clear_attacks();
+  for (std::int32_t k = 1; k <= 2 * (N + S + 1); ++k) {
+    simulation::tick = k;
+    target.kdy_postrelil = -1;
+    shooter.AttackTarget = &target;
+    cycle();
+    if (target.kdy_postrelil == k || simulation::utoky != nullptr ||
+        shooter.activity == act_veverovo_rocket_ignition)
+      return true;
+  }
+  return false;
+}
+
+// Whether the cycle fires attack `a` of the shooter that `make` puts on
+// (10, 10) facing direction 1 (and whose live attack record `live` gives);
+// when it does not, whether a long burst would (the attack's timing is at
+// fault) or not (its kind has no shot in the cycle).
+enum class Fires { yes, not_with_its_timing, never };
+template <class Make, class Live, class Cycle>
+Fires attack_fires(const tdefattack& a, Make make, Live live, Cycle cycle) {
+  auto run = [&](std::int32_t N, std::int32_t S) {
+    zarn_testing::TestWorld w({.width = 40, .height = 30, .seed = 1, .movement = false, .running = true});
+    world::TKQUnit* u = make(w);
+    live().aiming_time = N;
+    live().firing_time = S;
+    u->typ_utoku = std::uint8_t(a.anim_type);
+    u->min_dosah_utoku = std::uint8_t(a.minrange);
+    u->max_dosah_utoku = std::uint8_t(a.maxrange);
+    u->utok = a.damage;
+    u->UseAttack = 1;
+    // A blade reaches the hexes beyond the one ahead.
+    const std::int32_t d = a.anim_type == typutoku_bulldozer ? 2 : std::max(1, a.minrange);
+    world::TKQHuman* t = w.human(2, 10 + d, 10, 1, 0, false);
+    EXPECT_EQ(urci_smer(10, 10, t->xs, t->ys), 1);
+    t->obrana = 1000;
+    return fires(*u, *t, N, S, [&] { cycle(*u); });
+  };
+  if (run(a.aiming_time, a.firing_time)) return Fires::yes;
+  return run(2, 100) ? Fires::not_with_its_timing : Fires::never;
+}
+
+// Every attack of every class and weapon fires in its shooter's cycle, at
+// every level of the upgrades that change a weapon's timing; an attack whose
+// kind the cycle never fires is one of the kinds that act outside it.
+void expect_every_attack_fires(const ReadAttacks& r) {
+  SCOPED_TRACE(r.label);
+  auto restore = [&] {
+    defhumans.classes = r.class_defs;
+    defvehicles.weapons = r.weapon_defs;
+    defupgrades = r.upgrade_defs;
+  };
+  for (std::int32_t c = 1; c <= r.classes; ++c) {
+    const tdefclass& d = r.class_defs[c];
+    for (std::int32_t n = 1; n <= d.attacks; ++n) {
+      const tdefattack& a = d.attack[n];
+      const Fires f = attack_fires(
+          a,
+          [&](zarn_testing::TestWorld& w) {
+            restore();
+            world::TKQHuman* h = w.human(1, 10, 10, std::uint8_t(c), 1, false);
+            h->AktivniUtok = n;
+            return h;
+          },
+          [&]() -> tdefattack& { return defhumans.classes[c].attack[n]; },
+          [](world::TKQUnit& u) { simulation::zpracuj_cinnost_pistole(static_cast<world::TKQHuman&>(u)); });
+      const std::string what = d.name + " attack " + std::to_string(n) + " (kind " + std::to_string(a.anim_type) +
+                               ", FREQUENCY " + std::to_string(a.firing_time) + " " + std::to_string(a.aiming_time) +
+                               ")";
+      EXPECT_NE(f, Fires::not_with_its_timing) << what << " never fires with its timing";
+      if (f == Fires::never) {
+        EXPECT_TRUE(kPeopleOutsideTheCycle.count(std::uint8_t(a.anim_type))) << what << ": people never fire it";
+      }
+    }
+  }
+  // The side's upgrade levels 0 to 3, taken as the values of a side without
+  // research.
+  for (int level = 0; level <= 3; ++level)
+    for (std::int32_t wpn = 1; wpn <= r.weapons; ++wpn) {
+      const tdefweapon& d = r.weapon_defs[wpn];
+      if (d.name.empty() || d.attack.maxrange == 0) continue;  // no attack
+      const Fires f = attack_fires(
+          d.attack,
+          [&](zarn_testing::TestWorld& w) {
+            restore();
+            for (std::int32_t u = 1; u <= maxupgrades; ++u) defupgrades[u].values[0] = r.upgrade_defs[u].values[level];
+            return w.vehicle(1, 10, 10, std::uint8_t(wpn), 1, false);
+          },
+          [&]() -> tdefattack& { return defvehicles.weapons[wpn].attack; },
+          [](world::TKQUnit& u) { simulation::zpracuj_cinnost_zbrane(static_cast<world::TKQVehicle&>(u)); });
+      const std::string what = "weapon " + std::to_string(wpn) + " " + d.name + " (kind " +
+                               std::to_string(d.attack.anim_type) + ", FREQUENCY " +
+                               std::to_string(d.attack.firing_time) + " " + std::to_string(d.attack.aiming_time) +
+                               ") at upgrade level " + std::to_string(level);
+      EXPECT_NE(f, Fires::not_with_its_timing) << what << " never fires with its timing";
+      if (f == Fires::never) {
+        EXPECT_TRUE(kWeaponsOutsideTheCycle.count(std::uint8_t(d.attack.anim_type))) << what << ": never fired";
+      }
+    }
+}
+
+TEST_F(ShippedRules, EveryAttackOfEveryClassAndWeaponFiresUnderTheFiringRules) {
+  std::vector<ReadAttacks> sets;
+  for (const bool mod : {false, true}) {
+    if (mod) use_sample_mod();
+    ASSERT_FALSE(HasFatalFailure());
+    for (Mode m : {Mode::campaign, Mode::multiplayer, Mode::skirmish}) {
+      read_in(m);
+      ASSERT_FALSE(HasFatalFailure());
+      sets.push_back(attacks_read(std::string(mode_name(m)) + (mod ? " with the sample mod" : "")));
+    }
+  }
+  for (const ReadAttacks& r : sets) expect_every_attack_fires(r);
 }
 
 // ---- Every section and keyword ---------------------------------------------------

@@ -23,6 +23,21 @@ TEST(Text, FoldIgnoresLocaleAndCoversAccentedLetters) {
   EXPECT_EQ(compare_nocase(u"\u0161kola", u"\u0160KOLA"), 0);
 }
 
+TEST(Text, NocaseIndexFindsEveryFoldOfAName) {
+  NocaseMap<int> index;
+  index.emplace("\xe9t\x9a", 1);  // é t š
+  index.emplace("Abc", 2);
+  EXPECT_FALSE(index.emplace("aBC", 3).second);  // the first of a name stays
+  EXPECT_EQ(index.at("\xc9T\x8a"), 1);
+  EXPECT_EQ(index.at("ABC"), 2);
+  EXPECT_FALSE(index.contains("\xf7" "bc"));  // ÷ is no letter
+  for (int c = 0; c < 256; ++c) {
+    const std::string one(1, char(c)), up(1, to_upper_1252(char(c)));
+    EXPECT_TRUE(equals_nocase(one, up));
+    EXPECT_EQ(hash_nocase(one), hash_nocase(up));
+  }
+}
+
 TEST(Text, ConversionsRoundTrip) {
   const std::string all = [] {
     std::string s;

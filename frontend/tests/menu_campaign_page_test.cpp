@@ -3,7 +3,7 @@
 // tree of the own campaign "Am", the difficulty switches, the back and
 // delete buttons, the run button with the intro sequence played on the
 // menu's sequence player, and the way back when the player leaves.  Clicks
-// and keys go through the interface's window events, as in the client.
+// and keys go through the main window's procedure, as in the client.
 #include "frontend/tests/menu_fixture.h"
 
 #include "frontend/dxcontrols.h"

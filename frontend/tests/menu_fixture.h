@@ -1,15 +1,16 @@
 // The game's own interface scripts started on the built game folder as the
 // client starts them, with the helpers that look at their elements and
-// drive them through the interface's window events.
+// drive them through the main window's procedure.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "foundation/plang.h"
+#include "frontend/mainwnd.h"
 #include "frontend/tests/seqcamp_fixture.h"
+#include "frontend/wndmsg.h"
 #include "platform/window.h"
-#include "render/panx_input.h"
 #include "render/panx_label.h"
 #include "testing/own_campaign.h"
 
@@ -77,7 +78,7 @@ class MenuTest : public GameScreenTest {
       ev.kind = kind;
       ev.x = x;
       ev.y = y;
-      render::PANX_WindowEvent(ev);
+      Send(ev);
     }
   }
   void Click(const std::string& expr) { Click(Element(expr)); }
@@ -86,8 +87,15 @@ class MenuTest : public GameScreenTest {
       platform::WindowEvent ev;
       ev.kind = kind;
       ev.key = key;
-      render::PANX_WindowEvent(ev);
+      Send(ev);
     }
+  }
+  // A window record through the main window's procedure, as the client's
+  // main loop hands it on.
+  static void Send(const platform::WindowEvent& ev) {
+    TMsg m;
+    ASSERT_TRUE(TranslateWindowEvent(ev, m));
+    MainWndProc(m.message, m.wparam, m.lparam);
   }
   // Frames of the main loop's interface part.
   static void Frame() {

@@ -1,7 +1,7 @@
 // The shipped interface scripts (lua\*.lua of the built Data1.kqp): every
 // callback the game calls is defined by them, and the main menu's pages,
 // the in-game menu and the windows the game waits for work when driven
-// through the interface's window events.  The game's side of each call is
+// through the main window's procedure.  The game's side of each call is
 // a recording stand-in, so that the scripts' calls are seen as they go out.
 #include <cctype>
 #include <fstream>

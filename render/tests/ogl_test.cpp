@@ -48,8 +48,9 @@ TEST(OGLVersion, SoftwareDriverAndOldVersionGiveTheirMessages) {
       {"GDI Generic", {1, 1, 0, 0}, fallback},
       {"gDi gEnErIc", {4, 6, 0, 0}, fallback},
       {"GDI Generic Plus", {4, 6, 0, 0}, ""},
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", {4, 5, 0, 0}, fallback},
-      {"softpipe", {3, 3, 0, 0}, fallback},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", {4, 5, 0, 0}, ""},
+      {"softpipe", {3, 3, 0, 0}, ""},
+      {"swrast", {1, 4, 0, 0}, "Error: OpenGL Version is v1.4.0 . App requires at least v2.1"},
       {"AMD Radeon RX 580", {4, 6, 0, 0}, ""},
       {"Some Card", {1, 1, 0, 0}, "Error: OpenGL Version is v1.1.0 . App requires at least v2.1"},
       {"Some Card", {2, 0, 0, 0}, ""},
@@ -58,6 +59,13 @@ TEST(OGLVersion, SoftwareDriverAndOldVersionGiveTheirMessages) {
     SCOPED_TRACE(c.renderer);
     EXPECT_EQ(DriverWarning(c.renderer, c.version), c.message);
   }
+}
+
+TEST(OGLVersion, MesaRasterisersCountAsSoftware) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"SWRAST", true},
+      {"GDI Generic", false}, {"Mesa Intel(R) UHD Graphics 620", false}, {"llvmpipeX", false}, {"", false}};
+  for (auto [renderer, software] : cases) EXPECT_EQ(IsSoftwareRenderer(renderer), software) << renderer;
 }
 
 TEST(OGLHelpers, PowerOfTwoIsTheNextPowerAtLeastTwo) {

@@ -59,9 +59,12 @@ TEST_F(QuadDraw, QuadProgramLinksFromTheContentShaders) {
   EXPECT_EQ(OGL->QuadShader()->TexCount(), 1);
 }
 
-TEST_F(QuadDraw, TheSoftwareDriverIsReportedAndStartUpGoesOn) {
+TEST_F(QuadDraw, OnlyTheGenericSystemDriverGetsAMessageBox) {
   const std::string renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
   const std::string warning = DriverWarning(renderer, OGL->Version());
+  if (IsSoftwareRenderer(renderer)) {
+    EXPECT_EQ(warning, "") << renderer;  // Mesa draws, only slowly
+  }
   if (warning.empty()) {
     EXPECT_TRUE(testing::InitMessages.empty());
   } else {

@@ -5,6 +5,7 @@
 #include "foundation/exception.h"
 #include "saves/umaplooks.h"
 #include "simulation/gameengine.h"
+#include "simulation/tests/unitlinks_check.h"
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikroai_idle.h"
 #include "simulation/ucrc.h"
@@ -68,6 +69,26 @@ TEST_P(MapStreamRoundTrip, GivesTheSameWorld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MapStreamRoundTrip, ::testing::Values("walk", "battle", "base", "building"));
+
+// A load builds the index of references between units anew: it agrees with
+// the loaded table, and stays so as the game plays on.
+TEST(MapStream, LoadRebuildsTheIndexOfReferences) {
+  for (const char* name : {"battle", "building"}) {
+    SCOPED_TRACE(name);
+    const zarn_testing::Scene& scene = zarn_testing::scene(name);
+    zarn_testing::Scenario game(scene.setup);
+    zarn_testing::stage(scene, game);
+    game.run(std::min(scene.ticks, 120));
+    const MapBytes saved = saves::save_map_bytes("map.bin2");
+    fresh_world();
+    saves::load_map_bytes("map.bin2", saved);
+    EXPECT_EQ(unitlinks_check::disagreement(), "") << "after the load";
+    for (int t = 1; t <= 60; ++t) {
+      simulation::DoGameTick();
+      ASSERT_EQ(unitlinks_check::disagreement(), "") << "tick " << t << " after the load";
+    }
+  }
+}
 
 TEST(MapStream, TextAndBinaryFormsLoadTheSameWorld) {
   const zarn_testing::Scene& scene = zarn_testing::scene("base");

@@ -74,6 +74,18 @@ TEST(VelmCompileRun, EachConstructComputesItsResult) {
        "   begin vb := 2; result := c end;"
        " begin va := x; result := b(3) end;"
        " starting r := a(4);", "423"},
+      {"strings grown in place stay values",
+       "var r, s, t, i; starting begin s := 'a'; t := s; for i := 1 to 3 do s := s & i;"
+       " s := s & s; s := s & 2.5; s := s & [1]; s := s & t; r := [s, t] end;",
+       "[a123a1232.5[1]a,a]"},
+      {"lists grown at the end stay values",
+       "var r, l, m, i, x; starting begin l := []; for i := 1 to 3 do begin l := l ^ [i]; if i = 2 then m := l end;"
+       " l := l ^ [l]; for x in m do l := l ^ [x]; r := [l, m] end;",
+       "[[1,2,3,[1,2,3],1,2],[1,2]]"},
+      {"a call's plain argument of every kind", "var r, i; function id(x); begin result := x end;"
+       " starting begin i := 3; i := id(i); r := 'a'; r := id(r); r := [r, id(2.5), i] end;", "[a,2.5,3]"},
+      {"appending to the list being walked", "var r, x; starting begin r := [1, 2, 3]; for x in r do r := r ^ [x] end;",
+       "[1,2,3,1,2,3]"},
   };
   for (const RunCase& c : cases) {
     VelmRig rig;

@@ -166,6 +166,15 @@ TEST_F(DecodedCode, CompiledFunctionsAndLoopsAgreeWithSingleSteps) {
         "g:", "LD_INT 0", "PPUSH", "LD_ADDR_VAR 0 2", "PUSH", "LD_VAR 0 1", "PUSH", "LD_INT 1", "PLUS",
         "ST_TO_ADDR", "LD_VAR 0 2", "RET"},
        80},
+      {"a one-assignment callee run in place, down to a division by zero",
+       {"LD_ADDR_GLOB 2", "PUSH", "LD_INT 12", "ST_TO_ADDR",
+        "LD_ADDR_GLOB 3", "PUSH", "LD_INT 3", "ST_TO_ADDR", "LD_ADDR_GLOB 3", "PUSH", "LD_INT 0", "PUSH",
+        "loop:", "FOR_DOWNTO", "IFFALSE @done",
+        "LD_ADDR_GLOB 1", "PUSH", "LD_GLOB 3", "PPUSH", "CALL @g 0 1", "ST_TO_ADDR", "GO @loop",
+        "done:", "POP", "POP", "LD_GLOB 1", "END",
+        "g:", "LD_INT 0", "PPUSH", "LD_ADDR_VAR 0 2", "PUSH", "LD_GLOB 2", "PUSH", "LD_VAR 0 1", "DIV",
+        "ST_TO_ADDR", "LD_VAR 0 2", "RET"},
+       120},
       {"for to with a one-assignment body",
        {"LD_INT 0", "PPUSH", "PPUSH", "PPUSH",
         "LD_ADDR_VAR 0 2", "PUSH", "DOUBLE", "LD_INT 1", "DEC", "ST_TO_ADDR", "LD_INT 9", "PUSH",
@@ -247,6 +256,53 @@ TEST_F(DecodedCode, PrependingToAListAgreesWithSingleSteps) {
                                       prepend("1", "LD_INT 4", "2")),
                                  {"END"})},
       {"into a variable outside its area", join(join(make_list, prepend("99", "LD_INT 4", "1")), {"END"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_same(c.code, 80);
+  }
+}
+
+// s := s & x and l := l ^ [x] as the compiler emits them, in a loop and
+// alone: the target grows in place, the accumulator holds the result
+// wherever it is read, and targets of other kinds leave the fused form.
+TEST_F(DecodedCode, GrowingATargetInPlaceAgreesWithSingleSteps) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> code;
+  };
+  const auto concat = [](const char* x) {
+    return std::vector<std::string>{"LD_ADDR_GLOB 1", "PUSH", "LD_GLOB 1", "PUSH", x, "STR", "ST_TO_ADDR"};
+  };
+  const auto append = [](const char* x) {
+    return std::vector<std::string>{"LD_ADDR_GLOB 1", "PUSH", "LD_GLOB 1", "PUSH", x, "PUSH", "EMPTY", "LIST",
+                                    "ADD", "ST_TO_ADDR"};
+  };
+  const auto loop = [](const std::vector<std::string>& body) {
+    std::vector<std::string> c = {"LD_ADDR_GLOB 3", "PUSH", "DOUBLE", "LD_INT 1", "DEC", "ST_TO_ADDR", "LD_INT 4",
+                                  "PUSH", "loop:", "FOR_TO", "IFFALSE @done"};
+    c.insert(c.end(), body.begin(), body.end());
+    c.insert(c.end(), {"GO @loop", "done:", "POP", "POP", "LD_GLOB 1", "END"});
+    return c;
+  };
+  const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<std::string> text = {"LD_ADDR_GLOB 1", "PUSH", "LD_STRING 'ab'", "ST_TO_ADDR"};
+  const std::vector<std::string> list = {"LD_ADDR_GLOB 1", "PUSH", "EMPTY", "ST_TO_ADDR"};
+  const std::vector<std::string> kept = {"LD_ADDR_GLOB 2", "PUSH", "LD_GLOB 1", "ST_TO_ADDR"};
+  const Case cases[] = {
+      {"a string growing by its counter", join(text, loop(concat("LD_GLOB 3")))},
+      {"a string growing by itself, a constant and a list",
+       join(join(join(join(text, concat("LD_GLOB 1")), concat("LD_INT -7")), list), {"END"})},
+      {"a string kept in another variable, then grown, the accumulator read",
+       join(join(text, kept), join(concat("LD_GLOB 2"), {"END"}))},
+      {"an integer target", join({"LD_ADDR_GLOB 1", "PUSH", "LD_INT 5", "ST_TO_ADDR"}, join(concat("LD_INT 6"), {"END"}))},
+      {"a list growing by its counter", join(list, loop(append("LD_GLOB 3")))},
+      {"a list kept in another variable while it grows", join(join(list, append("LD_INT 1")), join(kept, loop(append("LD_GLOB 2"))))},
+      {"a list growing by itself", join(join(list, append("LD_INT 1")), join(append("LD_GLOB 1"), {"END"}))},
+      {"a void target", join(append("LD_INT 2"), {"END"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

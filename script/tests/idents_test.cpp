@@ -130,6 +130,21 @@ TEST_F(Linker, RedefinitionNamesTheStoredName) {
   }
 }
 
+TEST_F(Linker, LargeScopesFindTheFirstOfANameIgnoringCase) {
+  trange* f = new_range(range_block, local_range);
+  for (int i = 0; i < 40; ++i) define_ident("v" + std::to_string(i), ident_variable, f);
+  EXPECT_EQ(find_in_range(f, "V17")->addr, 18);
+  EXPECT_EQ(find_in_range(f, "v40"), nullptr);
+  EXPECT_THROW(define_ident("V39", ident_variable, f), VelmCompileError);
+  // Lists read from a code file may hold a name twice: the first one counts.
+  add_ident(f, "V3", ident_variable);
+  EXPECT_EQ(find_in_range(f, "v3")->addr, 4);
+  EXPECT_EQ(f->last_ident->addr, 41);
+  const tuse* u = use(new_range(range_block, f), "V20", use_value);
+  link_usings();
+  EXPECT_EQ(at(u), (W{op_LD_VAR, 1, 21, 0}));
+}
+
 TEST_F(Linker, ALibraryFunctionDefinedAfterItsUseLinks) {
   trange* task = new_range(range_block, local_range);
   const std::vector<tuse*> c = call(task, "helper", {nullptr});

@@ -286,7 +286,7 @@ TEST_F(Arrival, LyingDownForwardMovesOneHex) {
   EXPECT_EQ(h->activity, act_lie_down);
   EXPECT_EQ(h->smerpoh, 1);
   EXPECT_EQ(std::make_pair(h->xs, h->ys), std::make_pair(nx(10, 1), ny(10, 1)));
-  EXPECT_EQ(std::make_pair(h->domovx, h->domovy), std::make_pair(h->xs, h->ys)) << "a player's home follows";
+  EXPECT_EQ(std::make_pair(std::int32_t(h->domovx), std::int32_t(h->domovy)), std::make_pair(h->xs, h->ys)) << "a player's home follows";
   EXPECT_EQ(hexes[10][10].jedn, h) << "his feet stay on the old hex";
 
   // Nowhere to lie: he waits.

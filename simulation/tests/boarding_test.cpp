@@ -228,15 +228,15 @@ TEST_F(Boarding, LeavingDriverKeepsHisHomeInTheVehicleWhileOthersFollowHim) {
     u->domovy = v->cislo;
   }
   leave_vehicle(*h, 7, 6);
-  EXPECT_EQ(std::make_pair(h->domovx, h->domovy), std::make_pair(-1, std::int32_t(v->cislo)));
-  EXPECT_EQ(std::make_pair(follower->domovx, follower->domovy), std::make_pair(-1, std::int32_t(h->cislo)));
+  EXPECT_EQ(std::make_pair(std::int32_t(h->domovx), std::int32_t(h->domovy)), std::make_pair(-1, std::int32_t(v->cislo)));
+  EXPECT_EQ(std::make_pair(std::int32_t(follower->domovx), std::int32_t(follower->domovy)), std::make_pair(-1, std::int32_t(h->cislo)));
 
   // A home on a hex is his own business.
   enter_vehicle(*h, *v);
   h->domovx = 3;
   h->domovy = 4;
   leave_vehicle(*h, 7, 6);
-  EXPECT_EQ(std::make_pair(h->domovx, h->domovy), std::make_pair(3, 4));
+  EXPECT_EQ(std::make_pair(std::int32_t(h->domovx), std::int32_t(h->domovy)), std::make_pair(3, 4));
 }
 
 TEST_F(Boarding, LeavingWithoutVehicleDoesNothing) {

@@ -269,6 +269,7 @@ TEST_F(GameTest, StaleRampartFlagsAreRenewedAtTheEndOfTheTick) {
   world::TKQBuilding rampart;
   rampart.druh = 1;
   world::TKQHuman person;
+  person.cislo = 1;
   person.placed = true;
   person.jeuvnitr = &rampart;
   world::jednotky[1] = &person;

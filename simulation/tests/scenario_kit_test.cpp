@@ -3,12 +3,14 @@
 // orders that reach the queue in time for their tick.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "foundation/exception.h"
 #include "simulation/gameengine.h"
+#include "simulation/u_msg.h"
 #include "simulation/umikrotasks.h"
 #include "testing/scenario.h"
 #include "world/u_map.h"
@@ -197,6 +199,106 @@ TEST(ScenarioKit, OrdersReachTheQueueForTheirTickWhateverTheOrderGiven) {
   ASSERT_NE(b->ukol, nullptr);
   EXPECT_EQ(b->ukol->cilys, 20);
   EXPECT_EQ(s.sums().size(), 13u);
+}
+
+// A vehicle line takes the driver the creation check finds: the first
+// person on its six neighbours (directions 0..5) before its own hex.
+TEST(ScenarioKit, AVehicleTakesTheFirstPersonOfItsNeighboursBeforeItsOwnHex) {
+  struct Case {
+    const char* people;  // made before the vehicle at 20,12
+    std::int32_t driver;  // the line of the person who drives, 0 none
+    std::uint8_t side;    // the vehicle's side then
+  };
+  const Case cases[] = {
+      {"human 1 at 20,12 class 1\n", 1, 1},
+      {"human 1 at 20,12 class 1\nhuman 1 at 19,12 class 1\n", 2, 1},  // direction 4 before the own hex
+      {"human 1 at 21,13 class 1\nhuman 1 at 19,11 class 1\n", 1, 1},  // direction 2 before 5
+      {"human 1 at 19,11 class 1\nhuman 1 at 21,13 class 1\n", 2, 1},
+      {"human 2 at 20,11 class 1\nhuman 1 at 20,12 class 1\n", 1, 2},  // any side; the vehicle takes his
+      {"human 1 at 22,12 class 1\n", 0, 1},                               // two hexes off
+  };
+  for (const Case& c : cases) {
+    Scenario s({.width = 40, .height = 30, .seed = 5, .relief = 0});
+    std::vector<TKQUnit*> made = s.add(c.people);
+    const TKQVehicle* v = as_vehicle(s.add_one("vehicle 1 at 20,12 chassis 1 engine 2 control 1 weapon 3"));
+    ASSERT_NE(v, nullptr) << c.people;
+    EXPECT_EQ(v->driver, c.driver == 0 ? nullptr : made[std::size_t(c.driver - 1)]) << c.people;
+    EXPECT_EQ(v->strana, c.side) << c.people;
+    if (c.driver != 0) {
+      EXPECT_EQ(as_human(v->driver)->jeuvnitr, v) << c.people;
+    }
+  }
+  // A person made later on the hex of a vehicle without a driver gets in.
+  Scenario s({.width = 40, .height = 30, .seed = 5, .relief = 0});
+  const TKQVehicle* v = as_vehicle(s.add_one("vehicle 1 at 20,12 chassis 1 engine 2 control 1 weapon 3"));
+  const TKQUnit* later = s.add_one("human 1 at 20,12 class 1");
+  EXPECT_EQ(v->driver, later);
+  // With a control that takes no driver, a person beside it refuses the vehicle.
+  s.add_one("human 1 at 30,12 class 1");
+  EXPECT_THROW(s.add_one("vehicle 1 at 31,12 chassis 1 engine 2 control 3 weapon 3"), foundation::Exception);
+}
+
+TEST(ScenarioKit, PagesAnOrderForManyUnitsAsTheInterfaceDoes) {
+  using zarn_testing::TestWorld;
+  struct Case {
+    std::int32_t first, count;
+    std::vector<std::size_t> pages;  // units per message
+  };
+  // Five-digit numbers bring the list to 220 characters at the 37th unit.
+  const Case cases[] = {{1, 85, {40, 40, 5}}, {1, 40, {40}}, {1, 41, {40, 1}}, {10000, 40, {37, 3}}, {1, 0, {0}}};
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> units;
+    for (std::int32_t n = c.first; n < c.first + c.count; ++n) units.push_back(n);
+    const std::vector<std::string> pages = TestWorld::orders(1234, '>', 'M', units, TestWorld::to_hex(100, 37));
+    ASSERT_EQ(pages.size(), c.pages.size()) << c.first << " " << c.count;
+    std::size_t from = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const std::vector<std::int32_t> part(units.begin() + std::ptrdiff_t(from),
+                                           units.begin() + std::ptrdiff_t(from + c.pages[p]));
+      EXPECT_EQ(pages[p], TestWorld::order(1234, '>', 'M', part, TestWorld::to_hex(100, 37)));
+      EXPECT_LE(pages[p].size(), simulation::kMaxOrderMessage);
+      from += c.pages[p];
+    }
+  }
+}
+
+TEST(ScenarioKit, AnOrderForEightyFiveUnitsReachesThemAll) {
+  Scenario s({.width = 60, .height = 40, .seed = 5, .relief = 0});
+  std::vector<std::int32_t> all;
+  for (std::int32_t i = 0; i < 85; ++i) {
+    const std::int32_t y = 2 + 2 * (i / 17), x = (y + 1) / 2 + 4 + 2 * (i % 17);
+    all.push_back(s.add_one("human 1 at " + std::to_string(x) + "," + std::to_string(y) + " class 1")->cislo);
+  }
+  s.order(3, '>', 'M', all, zarn_testing::TestWorld::to_hex(50, 36));
+  s.run(4);
+  for (std::int32_t n : all) {
+    const TKQUnit* u = unit_by_number(n);
+    ASSERT_NE(u->ukol, nullptr) << "unit " << n << " got no order";
+    EXPECT_EQ(u->ukol->druh, 'M') << n;
+  }
+}
+
+TEST(ScenarioKit, AMessageTheQueueWouldCutIsRefused) {
+  Scenario s({.width = 40, .height = 30, .seed = 5, .relief = 0});
+  s.add("human 1 at 10,10 class 1");
+  const std::string move = zarn_testing::TestWorld::order(3, '>', 'M', {1}, zarn_testing::TestWorld::to_hex(20, 10));
+  const std::string fits = move + std::string(simulation::kMaxOrderMessage - move.size(), ' ');
+  ASSERT_EQ(fits.size(), simulation::kMaxOrderMessage);
+  s.message(fits);
+  for (const std::string& text : {fits + " ", std::string("000004>M0001:0001") + std::string(300, ' ')}) {
+    try {
+      s.message(text);
+      ADD_FAILURE() << "a message of " << text.size() << " characters was taken";
+    } catch (const foundation::Exception& e) {
+      EXPECT_NE(e.message().find("would cut this message of " + std::to_string(text.size()) + " characters"),
+                std::string::npos)
+          << e.message();
+    }
+  }
+  // An order whose every page is too long fails as its message does.
+  EXPECT_THROW(s.order(5, '>', 'M', {1}, std::string(250, ' ')), foundation::Exception);
+  s.run(4);
+  ASSERT_NE(unit_by_number(1)->ukol, nullptr);  // the message that fits ran
 }
 
 // A scene's areas end with it, as a mission's end with its game: the next

@@ -254,6 +254,35 @@ TEST(Scenarios, StopAndReplaceOrdersTakeEffectAtTheirTick) {
   EXPECT_EQ(std::pair(walker->xs, walker->ys), std::pair(32, 12));
 }
 
+// ---- (f) Every class of people shoots ---------------------------------------------------
+
+TEST(Scenarios, EachClassOfPeopleFiresAndHits) {
+  Game g("shooting_range");
+  constexpr std::int32_t kPairs = 14;  // shooters 1..14, their targets 15..28
+  std::vector<std::set<std::int32_t>> hit_by(kPairs);
+  std::vector<bool> wounded(kPairs, false);
+  for (std::int32_t t = 0; t < g.scene.ticks; ++t) {
+    g.game.run(1);
+    for (std::int32_t i = 0; i < kPairs; ++i) {
+      const TKQUnit* target = jednotky[kPairs + 1 + i];
+      if (target == nullptr || target->DeadUnit) {
+        wounded[std::size_t(i)] = true;  // destroyed
+        continue;
+      }
+      if (target->kdo_postrelil > 0) hit_by[std::size_t(i)].insert(target->kdo_postrelil);
+      if (target->health < target->maxhealth) wounded[std::size_t(i)] = true;
+    }
+  }
+  for (std::int32_t i = 0; i < kPairs; ++i) {
+    const TKQHuman* shooter = as_human(jednotky[i + 1]);
+    ASSERT_NE(shooter, nullptr) << "shooter " << i + 1 << " fell";
+    const std::string who = defhumans.classes[shooter->povolani].name;
+    // Splash, and shooters whose target fell, hit the neighbours too.
+    EXPECT_TRUE(hit_by[std::size_t(i)].count(i + 1)) << who << " did not hit its target";
+    EXPECT_TRUE(wounded[std::size_t(i)]) << who << " did not wound its target";
+  }
+}
+
 // ---- Determinism --------------------------------------------------------------------
 
 class EveryScene : public ::testing::TestWithParam<std::string> {};

@@ -279,6 +279,61 @@ TEST_F(Sight, WeightsAddUpAndTheDisplayFollows) {
   EXPECT_EQ(hexes[2][20].draw_fog, 132 & 127);
 }
 
+// A hex shows as seen (class 129) when its weight rises above zero, also
+// from below zero, where the new weight is less than the sight given.
+TEST_F(Sight, AHexComesIntoSightFromBelowZero) {
+  for (const std::int32_t before : {0, -1, -255}) {
+    hexes[15][14].jakvidet[1] = before;
+    store_zobrfog(14, 15, 130);
+    TKQHuman* a = make(12, 15, 1, 6);
+    place_unit(a, 1);
+    EXPECT_EQ(w(14, 15), before + 256);
+    EXPECT_EQ(hexes[15][14].draw_fog, 129 & 127) << before;
+    remove_unit(a, 1);
+    EXPECT_EQ(w(14, 15), before);
+  }
+  hexes[15][14].jakvidet[1] = 0;
+}
+
+// What a side last saw on a hex is written only while it sees the hex: a
+// unit that left unseen stays remembered when the hex falls into fog.
+TEST_F(Sight, TheLastSightOfAHexIsKeptWhenItFallsIntoFog) {
+  TKQHuman* target = make(15, 15, 2, -1);
+  place_unit(target, 0);
+  TKQHuman* a = make(12, 15, 1, 6);
+  place_unit(a, 1);
+  ASSERT_GT(w(15, 15), 0);
+  EXPECT_EQ(hexes[15][15].bylovidet[1], typ_human);
+  remove_unit(target, 0);
+  remove_unit(a, 1);
+  EXPECT_EQ(w(15, 15), 0);
+  EXPECT_EQ(hexes[15][15].bylovidet[1], typ_human) << "the man seen there last";
+  place_unit(a, 1);
+  EXPECT_EQ(hexes[15][15].bylovidet[1], 0) << "seen again: empty";
+  remove_unit(a, 1);
+}
+
+// A unit stepping between two hexes is seen by the hex it steps to: the
+// one it leaves does not count.
+TEST_F(Sight, AUnitBetweenTwoHexesCountsOnlyTheOneItStepsTo) {
+  TKQHuman* walker = make(15, 15, 1, -1);
+  walker->nadvou = true;
+  walker->dalsix = 16;
+  walker->dalsiy = 15;
+  walker->dalsismer = 1;
+  walker->smerpoh = 1;
+  place_unit_correctly(walker, 0);
+  ASSERT_EQ(hexes[15][16].jedn, walker);
+  TKQHuman* a = make(12, 15, 2, 6);
+  place_unit(a, 1);
+  ASSERT_GT(w(15, 15, 2), 0);
+  ASSERT_GT(w(16, 15, 2), 0);
+  EXPECT_EQ(walker->kdokolikvidi[2], 1);
+  remove_unit(a, 1);
+  EXPECT_EQ(walker->kdokolikvidi[2], 0);
+  remove_unit_correctly(walker, 0);
+}
+
 TEST_F(Sight, StealthNeedsMoreThanItsLevelOfWeight) {
   TKQHuman* target = make(15, 15, 1, -1);
   target->viditelnost = 1;
@@ -438,6 +493,25 @@ TEST_F(Sight, CamerasFollowTheirRangeAndTerrainChanges) {
   EXPECT_TRUE(all_weights_zero());
 }
 
+// A camera serving every side takes the radius of the last side it serves.
+TEST_F(Sight, ACameraOfEverySideTakesTheLastSidesRange) {
+  constexpr std::int32_t kTech = 5;
+  defupgrades[upgr_CameraRange].values[0] = 6;
+  for (int level = 1; level <= 3; ++level) {
+    defupgrades[upgr_CameraRange].values[level] = 9;
+    defupgrades[upgr_CameraRange].tech[level] = kTech;
+  }
+  for (const std::int32_t researched : {8, 1}) {
+    techs[kTech][researched].res = true;
+    tsee* all = reg_see_area(-1, 10, 10, 2, -1, false);
+    Update_HiddenCameras();
+    EXPECT_EQ(all->r, researched == 8 ? 9 : 6) << "side " << researched << " researched the range";
+    unreg_see_area(-1, 10, 10);
+    techs[kTech][researched].res = false;
+  }
+  EXPECT_TRUE(all_weights_zero());
+}
+
 TEST_F(Sight, RadarAreasIgnoreTerrain) {
   hexes[15][21].vyska2 = 100;  // a wall of rock next to the centre
   reg_see_area(-1, 20, 15, -7, -1, true);
@@ -473,6 +547,38 @@ TEST_F(Sight, ScientistsDiscoverDepositsOncePerFogIndex) {
   place_unit(soldier, 1);
   EXPECT_FALSE(specs[1].videt[2]) << "only scientists detect";
   remove_unit(soldier, 1);
+  EXPECT_TRUE(all_weights_zero());
+}
+
+// A deposit under a building is found when the building stands in the
+// finder's fog, unless it is a mine, which stands on it.
+TEST_F(Sight, ADepositUnderABuildingIsFoundUnlessAMineStandsOnIt) {
+  defbuildings.buildings.resize(4);
+  const std::uint8_t kinds[] = {0, 29, 30, 1};
+  for (std::size_t t = 1; t <= 3; ++t) defbuildings.buildings[t].kind = kinds[t];
+  struct Case {
+    std::uint8_t type, side;
+    bool found;
+  } cases[] = {{1, 1, false}, {2, 1, false}, {3, 1, true}, {3, 2, false}};
+  thexshape one_hex{1, {{0, 0}}};
+  for (const Case& c : cases) {
+    nspecs = 1;
+    specs[1] = {};
+    specs[1].hx = 14, specs[1].hy = 15, specs[1].typ = 1;
+    hexes[15][14].spec = 1;
+    TKQBuilding* b = make<TKQBuilding>(14, 15, c.side, -1);
+    b->druh = c.type;
+    b->tvar = &one_hex;
+    place_unit(b, 0);
+    TKQHuman* sci = make(12, 15, 1, 6);
+    sci->povolani = 4;
+    place_unit(sci, 1);
+    EXPECT_EQ(specs[1].videt[1], c.found) << "building type " << int(c.type) << " of side " << int(c.side);
+    remove_unit(sci, 1);
+    remove_unit(b, 0);
+    b->tvar = nullptr;
+  }
+  hexes[15][14].spec = 0;
   EXPECT_TRUE(all_weights_zero());
 }
 
@@ -676,6 +782,13 @@ TEST_F(Sight, BuildingsCratesAndEnemiesReportComingIntoSight) {
   std::sort(remembered.begin(), remembered.end());
   EXPECT_EQ(remembered, (std::vector<std::tuple<std::uint8_t, std::int32_t, std::int32_t>>{
                             {fogobj_building, 15, 15}, {fogobj_crate, 14, 17}}));
+  // Seen again, the crate remembered in the fog is no new find.
+  InitDialogsLog();
+  view_.clear();
+  place_unit(spotter, 1);
+  EXPECT_EQ(discoveries(), 0u) << "the remembered crate is not found again";
+  EXPECT_FALSE(view_.has("ProcessExclamation 6" + who + "26 0 0")) << testing::PrintToString(view_.calls);
+  remove_unit(spotter, 1);
   fogobj_reset_all();
   remove_unit(depot, 1);
   depot->tvar = nullptr;

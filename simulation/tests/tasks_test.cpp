@@ -289,7 +289,7 @@ TEST_F(Tasks, ReassignMatchesModelOnRandomTables) {
       m.cil = moved(u->cilcinnosti);
       m.attack = moved(u->AttackTarget);
       m.transport = moved(u->transport);
-      m.je_cilem = u->je_cilem == from ? nullptr : u->je_cilem;
+      m.je_cilem = u->je_cilem == from ? nullptr : u->je_cilem.get();
       m.domovx = u->domovx;
       m.domovy = u->domovy;
       if (h != nullptr) {
@@ -724,7 +724,7 @@ TEST_F(Tasks, DriverGetsOutAndFindsHisHome) {
   EXPECT_EQ(v->driver, nullptr);
   EXPECT_EQ(std::make_pair(d->xs, d->ys), std::make_pair(ex, ey)) << "out onto the exit hex";
   EXPECT_EQ(hexes[ey][ex].jedn, d);
-  EXPECT_EQ(std::make_pair(d->domovx, d->domovy), std::make_pair(-1, std::int32_t(v->cislo))) << "his home is the vehicle";
+  EXPECT_EQ(std::make_pair(std::int32_t(d->domovx), std::int32_t(d->domovy)), std::make_pair(-1, std::int32_t(v->cislo))) << "his home is the vehicle";
   EXPECT_FALSE(d->plizi);
   EXPECT_EQ(d->velikost, 1);
   EXPECT_EQ(list(d), (std::vector<T>{{'c'}}));
@@ -737,7 +737,7 @@ TEST_F(Tasks, DriverGetsOutAndFindsHisHome) {
   v->activity = act_animate;
   v->typanim = anim_mastodont_lying;
   Vystup_z_vozidla(v);
-  EXPECT_EQ(std::make_pair(d->domovx, d->domovy), std::make_pair(ex, ey));
+  EXPECT_EQ(std::make_pair(std::int32_t(d->domovx), std::int32_t(d->domovy)), std::make_pair(ex, ey));
   EXPECT_EQ(list(d).size(), 1u);  // he was not crawling
   EXPECT_EQ(v->typanim, anim_mastodont_up);
 

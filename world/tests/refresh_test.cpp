@@ -380,6 +380,7 @@ TEST(RefreshInsideFlag, FollowsRampartKind) {
     TKQBuilding building;
     building.druh = 1;
     TKQHuman human;
+    human.cislo = 1;
     human.placed = true;
     human.jeuvnitr = &building;
     human.jeuvnitrvidet = 7;

@@ -16,10 +16,11 @@ namespace {
 
 // Every byte 1: every field holds a valid value other than its cleared one
 // (true, 1, a length of 1, a pointer that is never followed).  The records
-// hold plain values (the activity only counts its settings as it copies).
+// hold plain values (the activity only counts its settings as it copies, a
+// reference only tells the reference index as it changes).
 template <class D>
 D scrambled() {
-  static_assert(std::is_standard_layout_v<D> && std::is_trivially_destructible_v<D>);
+  static_assert(std::is_standard_layout_v<D>);
   D d;
   std::memset(static_cast<void*>(&d), 1, sizeof d);
   return d;

@@ -6,6 +6,7 @@
 #include "foundation/pak.h"
 #include "foundation/plang.h"
 #include "frontend/commpanelbuttons.h"
+#include "frontend/slua.h"
 #include "net/multi.h"
 #include "net/pmultidatstr.h"
 #include "pictures/textout.h"
@@ -229,9 +230,23 @@ TEST_F(FirstLuaCall, LinkAndAddressJoins) {
   GameMSDoJoin = false;
   MyPassword = "pass]";
   ASSERT_TRUE(ParseZoneIP("10.0.0.5", net::GameZoneHostIP));
-  const std::string text = ChooseFirstLuaCall(lookup({})).text;
+  const TFirstLuaCall call = ChooseFirstLuaCall(lookup({}));
+  const std::string& text = call.text;
   EXPECT_THAT(text, MatchesRegex(R"(FROMKQ_MULTIPLAYER_DOJOINROOM\(\[\[3B6D[0-9A-F]{2}0500000A[0-9A-F]{2}0002\]\],)"
                                  R"(\[=\[pass\]\]=\]\);)"));
+  // The call's error report (here: no script defines the function) names the
+  // task, never the text with the password.
+  EXPECT_EQ(call.task, "FROMKQ_MULTIPLAYER_DOJOINROOM");
+  static std::vector<std::string> errors;
+  errors.clear();
+  frontend::TLUA lua;
+  lua.Open();
+  lua.ErrorCallback = [](const std::string& e) { errors.push_back(e); };
+  lua.ToLua(call.text, call.task);
+  lua.Close();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("Task: <FROMKQ_MULTIPLAYER_DOJOINROOM>"));
+  EXPECT_THAT(errors[0], ::testing::Not(::testing::HasSubstr("pass")));
 }
 
 TEST_F(FirstLuaCall, MasterServerJoinAsksTheFirstThenTheSecondServer) {

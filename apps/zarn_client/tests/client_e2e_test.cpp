@@ -166,7 +166,7 @@ TEST_F(Client, StartsUpAndShutsDownInOrderWithFullLogging) {
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
             (std::vector<std::string>{"InitDirectDraw: no display, desktop form 1024x768 only",
                                       "(Re)initializing primary & back surfaces.",
-                                      "Running in FullScreen mode. ReqScrDim:1024x768",
+                                      "Running in window. ReqScrDim:1024x768",
                                       "PANXStart 1024x768: no renderer"}));
   // The first interface call runs in the Lua state that the menu script filled.
   EXPECT_THAT(lines[4], HasSubstr("LUAError (0): [String]:1: first call FROMKQ_DOLOGOS"));

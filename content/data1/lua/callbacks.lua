@@ -6,7 +6,7 @@
 Subtitle = {}
 Chat = {lines = {}}
 MissionStrings = {}
-IngameState = {side = 1, speed = 1, films = false, fps = 0}
+IngameState = {side = 1, speed = 1, films = false}
 
 -- A line a unit says, at the bottom of the screen for four seconds.
 function FROMKQ_XICHT_SAY(text)
@@ -48,7 +48,6 @@ function FROMKQ_MISSION_STRINGS_ADD(str) MissionStrings[#MissionStrings + 1] = s
 function FROMKQ_CHANGEINTERFACE(side) IngameState.side = side end
 function FROMKQ_SETSPEED(speed) IngameState.speed = speed end
 function FROMKQ_SHOWFILMS(shown) IngameState.films = shown and true or false end
-function FROMKQ_FPSCOUNTER(value) IngameState.fps = value end
 function FROMKQ_WEATHER_SET(kind, strength, now) IngameState.weather = {kind, strength, now} end
 function FROMKQ_INFOPANEL_UPDATE(data) IngameState.infopanel = data end
 function FROMKQ_COMMCOMBOS_UPDATE(data) IngameState.commcombos = data end
@@ -99,7 +98,7 @@ end
 -- Calls that only report, each noted with its name.
 for _, name in ipairs({
   "FROMKQ_MAP_START", "FROMKQ_MAP_END", "FROMKQ_SETACHIEVEMENT", "FROMKQ_SETACHIEVEMENTEX",
-  "FROMKQ_MULTIPLAYER_MODCHANGE", "FROMKQ_STEAM_FIRSTFRAME", "FROMKQ_CUSTOMSETTINGSLOADED",
+  "FROMKQ_MULTIPLAYER_MODCHANGE", "FROMKQ_CUSTOMSETTINGSLOADED",
   "FROMKQ_CUSTOMCOMMAND", "FROMKQ_LUATEXT_COMMAND", "FROMKQ_DIPLOMACY_CHANGED", "FROMKQ_DEBUG_VELM",
   "FROMKQ_XICHT_PORTRAIT_PARTS", "FROMKQ_REFRESHPOOLS", "FROMKQ_MULTIROOM_GET_MAP_INFO_CALLBACK",
   "FROMKQ_MULTI_STATS", "FROMKQ_MULTI_PLAYERINFO", "FROMKQ_MULTI_ATTITUDES",

@@ -49,7 +49,7 @@ local function build_main_page(root)
   MainMenu.profiles = make_button(page, x, y + 150, localization(2004), "ProfilesPage_Open();", 300)
   MainMenu.credits = make_button(page, x, y + 200, localization(2003), "CreditsPage_Open();", 300)
   MainMenu.restart = make_button(page, x, y + 250, localization(2006), "PANX_Restart_Menu();", 300)
-  MainMenu.quit = make_button(page, x, y + 300, localization(2005), "panx_debug(1);", 300)
+  MainMenu.quit = make_button(page, x, y + 300, localization(2005), "exit();", 300)
 end
 
 -- ---- The campaign page -----------------------------------------------------------------------
@@ -239,9 +239,9 @@ function Init()
   panx_set(root, PROP_VISIBLE, false)
 end
 
--- Escape closes the error window, leaves the in-game menu for the game
--- and goes back from a page of the menu; on the main page it is the
--- client's (which ends the program in order).
+-- Keys that no element with the keyboard focus took.  Escape closes the
+-- error window, leaves the in-game menu for the game, goes back from a
+-- page of the menu and, on the main page, leaves the game.
 function FROMPANX_KEYDOWN(key)
   if key ~= 27 then return end
   if ErrWindow then
@@ -254,6 +254,8 @@ function FROMPANX_KEYDOWN(key)
       OptionsPage_Close()
     elseif MainMenu.page ~= "main" then
       MainMenu_Back()
+    else
+      exit()
     end
   end
 end
@@ -269,6 +271,29 @@ end
 -- The interface is about to be built anew: nothing waits on its timers.
 function FROMKQ_PANX_RESTART()
   Timers = {}
+end
+
+function FROMPANX_KEYUP(key)
+end
+
+-- The frame counter's text, shown when the counter is switched on.
+function FROMKQ_FPSCOUNTER(text)
+  if not MainMenu.fps then
+    local l = panx_create(TYPE_LABEL, -1)
+    MainMenu.fps = l
+    panx_set(l, PROP_X, 4)
+    panx_set(l, PROP_Y, 4)
+    panx_set(l, PROP_W, 600)
+    panx_set(l, PROP_H, 20)
+    panx_set(l, PROP_FONT_NAME, default_font)
+    panx_set(l, PROP_FONT_COL, 255, 255, 0, 255)
+    panx_set(l, PROP_COL1, 0, 0, 0, 0)
+    panx_set(l, PROP_NOMOUSEEVT, true)
+  end
+  panx_set(MainMenu.fps, PROP_TEXT, text)
+end
+
+function FROMKQ_STEAM_FIRSTFRAME()
 end
 
 include("pages")

@@ -1,0 +1,389 @@
+#include "frontend/kqlua_api.h"
+
+#include "foundation/globaldec.h"
+#include "foundation/pglobal.h"
+#include "foundation/plang.h"
+#include "foundation/text.h"
+#include "foundation/serrorhelper.h"
+#include "frontend/gamescreen.h"
+#include "frontend/slua.h"
+#include "render/panx.h"
+#include "render/panx_desktop.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/udatstr.h"
+#include "world/udatstr_globals.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <span>
+#include <string>
+
+namespace frontend {
+
+namespace {
+
+// The value a handler gives when it fails or is not available yet.
+enum class TFail : std::uint8_t {
+  None,          // no result
+  False,         // false
+  Zero,          // 0
+  MinusOne,      // -1
+  Text,          // ""
+  TextZero,      // "0"
+  Nil,           // nil
+  XY,            // {X=0,Y=0}
+  Hex,           // {FOUND=false,X=0,Y=0}
+};
+
+enum class TCheck : std::uint8_t {
+  None,
+  Element,   // argument 1 is an element of the registry
+  MapParam,  // argument 1 lies in 0..59
+};
+
+struct TGameName {
+  const char* name;
+  lua_CFunction handler;  // nullptr: not available yet
+  TFail fail = TFail::None;
+  TCheck check = TCheck::None;
+  const char* source = nullptr;   // the check's report name
+  const char* noun = "Element";   // "Unable to find <noun> with ID <n>"
+  bool fail_on_check = true;      // a failed check gives the fail value
+  int arg = 1;                    // the checked argument
+};
+
+// Marks a name whose module registers it (SSeqRegister, SCampaignRegister).
+int by_module(lua_State*) { return 0; }
+
+// ---- Built handlers ---------------------------------------------------------------------------------------
+
+int kq_exit(lua_State*) {
+  foundation::SignalAppExit();
+  return 0;
+}
+
+int kq_enable_clicktest(lua_State* L) {
+  render::PANX_ClickTest = lua_toboolean(L, 1) != 0;
+  return 0;
+}
+
+int kq_nothing(lua_State*) { return 0; }
+
+// KQ_GAMEWINDOW_SET(id): the element becomes the map view of the game screen.
+int kq_gamewindow_set(lua_State* L) {
+  const std::int32_t id = LUA_ToInt(L, 1);
+  render::TPANX_Element* e = render::PANX_Registry.GetElement(id);
+  if (!e) {
+    foundation::SError("GameScreen_Set", "Unable to find Element with ID <" + std::to_string(id) + ">");
+    return 0;
+  }
+  render::PANX_GameWindow = e;
+  if (GameScreen && GameScreen->GameWindow) BindGameWindowElement(*e, *GameScreen->GameWindow);
+  return 0;
+}
+
+void set_number(lua_State* L, const char* key, double v) {
+  lua_pushnumber(L, v);
+  lua_setfield(L, -2, key);
+}
+
+int push_xy(lua_State* L, double x, double y) {
+  lua_createtable(L, 0, 2);
+  set_number(L, "X", x);
+  set_number(L, "Y", y);
+  return 1;
+}
+
+int kq_hidemouse(lua_State* L) {
+  foundation::PANX_HideMouse = lua_toboolean(L, 1) != 0;
+  return 0;
+}
+
+int kq_mapparams_clear(lua_State*) {
+  for (std::int32_t i = 0; i <= 59; ++i) world::MultiDef.MapParams[i] = 0;
+  return 0;
+}
+
+// KQ_HEXTOSCREEN(hex x, hex y): the hex's position in map pixels, -1, -1 off
+// the map.
+int kq_hextoscreen(lua_State* L) {
+  const std::int32_t hx = LUA_ToInt(L, 1), hy = LUA_ToInt(L, 2);
+  std::int32_t px = -1, py = -1;
+  if (!world::invalid_hex(hx, hy)) world::hex_coordinates(hx, hy, px, py);
+  return push_xy(L, px, py);
+}
+
+int kq_getmvrxy(lua_State* L) { return push_xy(L, world::mvr.x, world::mvr.y); }
+
+// KQ_MAP_RECT(): the map's rectangle as X, Y, W, H; zeros without a map.
+int kq_map_rect(lua_State* L) {
+  world::TRect r;
+  if (world::map) r = world::map->maprect;
+  lua_createtable(L, 0, 4);
+  set_number(L, "X", r.Left);
+  set_number(L, "Y", r.Top);
+  set_number(L, "W", r.Right - r.Left);
+  set_number(L, "H", r.Bottom - r.Top);
+  return 1;
+}
+
+// The mask of KQ_BINARY_ADD and KQ_BINARY_GETBIT: 2^(width-1), 0 below 1.
+std::uint32_t binary_mask(std::int32_t width) {
+  if (width < 1) return 0;
+  return std::uint32_t(1) << std::uint32_t(std::min(width - 1, 31));
+}
+
+int kq_binary_add(lua_State* L) {
+  const std::uint32_t value = std::uint32_t(LUA_ToInt(L, 1));
+  const std::uint32_t addend = std::uint32_t(LUA_ToInt(L, 2));
+  const std::int32_t position = LUA_ToInt(L, 3);
+  const std::uint32_t mask = binary_mask(LUA_ToInt(L, 4));
+  const std::uint32_t r = position > 0 ? value + (position < 32 ? mask << position : 0) : addend & mask;
+  lua_pushnumber(L, std::int32_t(r));
+  return 1;
+}
+
+int kq_binary_getbit(lua_State* L) {
+  const std::uint32_t value = std::uint32_t(LUA_ToInt(L, 1));
+  const std::int32_t position = LUA_ToInt(L, 2);
+  const std::uint32_t mask = binary_mask(LUA_ToInt(L, 3));
+  const std::uint32_t r = position > 0 ? ((position < 32 ? value >> position : 0) & mask) - 1 : value & mask;
+  lua_pushnumber(L, std::int32_t(r));
+  return 1;
+}
+
+int kq_is_version_newer(lua_State* L) {
+  const std::string a = LUA_ToANSIString(L, 1);
+  const std::string b = LUA_ToANSIString(L, 2);
+  lua_pushnumber(L, IsVersionNewer(a.c_str(), b.c_str()));
+  return 1;
+}
+
+// A text result is kept outside the handler's frame, as the push may unwind.
+std::string g_text;
+
+int push_text(lua_State* L) {
+  lua_pushlstring(L, g_text.data(), g_text.size());
+  return 1;
+}
+
+// localization(n): language text n in UTF-8 without a leading "|".
+int kq_localization(lua_State* L) {
+  const std::int32_t n = LUA_ToInt(L, 1);
+  try {
+    g_text = foundation::utf16_to_utf8(foundation::LangGetString(n));
+    if (!g_text.empty() && g_text[0] == '|') g_text.erase(0, 1);
+  } catch (const std::exception&) {
+    g_text.clear();
+  }
+  return push_text(L);
+}
+
+// gettext(n): 0 the program version, 1 the profile's name, else empty.
+int kq_gettext(lua_State* L) {
+  const std::int32_t n = LUA_ToInt(L, 1);
+  g_text = n == 0 ? foundation::KQ_VER : n == 1 ? foundation::utf16_to_utf8(world::RealProfile) : std::string();
+  return push_text(L);
+}
+
+// ---- The table --------------------------------------------------------------------------------------------
+
+constexpr TGameName B(const char* name, lua_CFunction f) { return {name, f}; }
+constexpr TGameName M(const char* name) { return {name, by_module}; }
+constexpr TGameName U(const char* name, TFail fail = TFail::None) { return {name, nullptr, fail}; }
+constexpr TGameName E(const char* name, TFail fail, const char* source, const char* noun = "Element",
+                      bool fail_on_check = true) {
+  return {name, nullptr, fail, TCheck::Element, source, noun, fail_on_check};
+}
+constexpr TGameName P(const char* name) { return {name, nullptr, TFail::None, TCheck::MapParam, name}; }
+
+using F = TFail;
+
+const TGameName kGameNames[] = {
+    // Map view and in-game panels.
+    B("exit", kq_exit), B("PANX_ENABLE_CLICKTEST", kq_enable_clicktest),
+    B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), U("KQ_TOOLBARBUTTON"), U("KQ_PAUSE"), U("KQ_XICHT_SET"),
+    U("KQ_FILM_SET"), U("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), U("KQ_INGAMELOG_SET"), U("KQ_LOGCHECK"),
+    U("KQ_LOG_DBLCLICK"), U("KQ_MINIMAP_CLICK"), U("KQ_CUSTOM_COMMAND"), U("KQ_CUSTOM_COMMAND_PANX"),
+    U("KQ_TEXT_COMMAND_PANX"), U("KQ_COMMBUTTON_SETUP"), U("KQ_UNITLIST_SETUP"), U("KQ_FACESORTRESULT"),
+    U("KQ_FACESORT"), U("KQ_REWARDUNITLIST_SETUP"), U("KQ_REWARDSKILL_SELECT"), U("KQ_REWARDSKILLS"),
+    U("KQ_TEAMSELECTUNITLIST_SETUP"), U("KQ_TEAMSELECT_HIREFIRE"), U("KQ_TEAMSELECT_CLOSE"),
+    U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), U("KQ_GAMEDIALOG_EXIT"), U("KQ_DEBUG_RES"),
+    U("KQ_SETHINTELEMENT"), U("KQ_HINTCLICK"), B("KQ_SETINGAMELOADSAVEEDTEXT", kq_nothing),
+    U("KQ_SETPAUSELABEL"), U("KQ_RESOURCEBAR_CLICK"), U("KQ_COMMCOMBOS_SETUP"), U("KQ_COMMCOMBOS_UPDATE"),
+    U("KQ_COMMCOMBOS_INDEXCHANGE"), U("KQ_GETICONTYPEINDEX", F::Zero), U("KQ_SET_KQ_IGNORE_KEYBOARD"),
+    U("KQ_SEL_UNDOREDO"), U("KQ_FORM_CLOSE"), U("KQ_FORM_CLOSE_TOP", F::False), U("KQ_ERROR"),
+    U("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
+    U("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
+    B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), U("KQ_MAPTOMINIMAPXY", F::XY),
+    U("KQ_MINIMAPTOMAPXY", F::XY), B("KQ_MAP_RECT", kq_map_rect),
+    // Saves, profiles, mods, settings and program values.
+    U("KQ_SAVEGAME_GET"), E("KQ_SAVEGAME_PREVIEW_GET", F::None, "KQ_SAVEGAME_PREVIEW_GET", "ELEMENT"),
+    U("KQ_SAVEGAME_PREVIEW_INIT_LOAD"), U("KQ_SAVEGAME_SAVE", F::False), U("KQ_SAVEGAME_PREFIX", F::Text),
+    U("KQ_SAVEGAME_LOAD"), U("KQ_SAVEGAME_DELETE", F::False), U("KQ_SAVENEXIT_CHECK", F::MinusOne),
+    U("KQ_profile_init", F::Zero), U("KQ_profile_switch"), U("KQ_profile_new", F::False),
+    U("KQ_profile_rename", F::False), U("KQ_profile_delete", F::False), U("KQ_profile_exists", F::False),
+    E("KQ_mods_init", F::Zero, "Mods_Init", "ListBox", false), U("KQ_mods_switch"), U("KQ_mods_initex", F::Zero),
+    U("KQ_mods_switchex"), U("KQ_get", F::Nil), U("KQ_set"), U("KQ_settings_save"), U("KQ_loadgameoptions"),
+    U("KQ_settings_setvolume"), U("KQ_settings_getvolume", F::Zero), B("gettext", kq_gettext),
+    U("getvalue", F::Nil), B("localization", kq_localization), U("KQ_LOCAL_LANG", F::Text),
+    U("KQ_HAS_ACHIEVEMENT", F::False), U("KQ_FILELIST", F::Nil), B("KQ_BINARY_ADD", kq_binary_add),
+    B("KQ_BINARY_GETBIT", kq_binary_getbit), U("KQ_SET_VSYNC_VIDEOMODE"), U("LocTest"),
+    B("IsVersionNewer", kq_is_version_newer),
+    // Credits, campaign, skirmish, videos, sounds and sequences.
+    U("KQ_ASCII_EXPORT", F::False), E("KQ_loadcredits", F::None, "KQ_LoadCredits"), M("KQ_loadcampaign"),
+    M("KQ_campclick"), M("KQ_camprun"), M("KQ_campdiff"), M("KQ_CAMPDELETE"), U("KQ_VIDEO_PLAY"),
+    U("KQ_VIDEO_PAUSE"), U("KQ_VIDEO_STOP"), E("KQ_VIDEO_LOAD", F::MinusOne, "KQ_VIDEO_LOAD"), U("KQ_menumusic"),
+    B("KQ_hidemouse", kq_hidemouse), E("KQ_skirmishlist", F::Zero, "KQ_SkirmishList", "ListBox"),
+    U("KQ_skirmishcount", F::Zero), U("KQ_MAPCOUNT", F::Zero), U("KQ_runmap_single"), B("KQ_mapparams_clear", kq_mapparams_clear),
+    P("KQ_SKIRMISH_SET_MAPPARAM"), U("KQ_OAL_LOAD", F::MinusOne), U("KQ_OAL_PLAY"), U("KQ_OAL_PAUSE"),
+    U("KQ_OAL_STOP"), U("KQ_OAL_FREE"), M("KQ_SEQ_RUN"), M("KQ_SEQ_FINISH"), M("KQ_ENABLE_REPLAY"),
+    M("KQ_SET_REPLAY_FN"),
+    // Multiplayer room, lobby, chat and portraits.
+    E("KQ_steam_assign_avatar", F::False, "KQ_Steam_Assign_Avatar"), U("KQ_IRC_BOXES"), U("KQ_IRC_SENDTEXT"),
+    U("KQ_IRC_CREATE"), U("KQ_IRC_DESTROY"), U("KQ_ROOM_SETUP"), U("KQ_ROOM_CREATE", F::False),
+    U("KQ_ROOM_LEAVE"), U("KQ_ROOM_JOIN", F::False), U("KQ_ROOM_JOIN_IP", F::False),
+    U("KQ_ROOM_LAUNCH_GAME", F::False), U("KQ_MULTI_SENDALLCHATMSG"), U("KQ_MULTI_INGAME_SENDCHATMSG"),
+    U("KQ_MULTI_INGAME_SETCHAT_RECIPIENTS"), P("KQ_MULTIROOM_HOST_SET_MAPPARAM"), U("KQ_MULTIROOM_HOST_SET_MAP"),
+    U("KQ_MULTIROOM_HOST_SET_SERVERLOCKED"), U("KQ_MULTIROOM_HOST_SET_CLANBASEUSED"),
+    U("KQ_MULTIROOM_HOST_KICKPLAYER"), U("KQ_MULTIROOM_HOST_ADDCOMPUTER"), U("KQ_MULTIROOM_HOST_SET_RESTRICTIONS"),
+    U("KQ_MULTIROOM_SET_MYNAME"), U("KQ_MULTIROOM_SET_MYNATION"), U("KQ_MULTIROOM_SET_MYSIDE"),
+    U("KQ_MULTIROOM_SET_MYTEAMANDPOS"), U("KQ_MULTIROOM_SET_MYLOCKED"), U("KQ_MULTIROOM_SET_MYREADY"),
+    U("KQ_MULTIROOM_SET_MYCOLOUR"), U("KQ_MULTIROOM_SET_MYAVATAR"), U("KQ_MULTIROOM_SET_MYISSPEC"),
+    U("KQ_MULTIROOM_GET_CURRENT_MAP_INFO"), U("KQ_MULTIROOM_GET_MAP_INFO"),
+    U("KQ_MULTIROOM_CLANBASE_LOGIN", F::Text), U("KQ_GET_MULTIDESC", F::Text),
+    U("KQ_UI_SET_LOBBY_SERVERLISTBOX"), U("KQ_LOBBY_SERVERLISTBOX_CLICK"), U("KQ_MULTILOBBY_IDLE"),
+    U("KQ_MULTI_ENABLE"), U("KQ_MULTI_GET_PLAYERINFO"), U("KQ_MULTI_GET_ATTITUDES"), U("KQ_MULTI_GET_STATS"),
+    U("KQ_MULTI_DIPLOMACY_REQUEST_STATE"), U("KQ_MULTI_DIPLOMACY_ACCEPT_STATE"),
+    U("KQ_MULTI_DIPLOMACY_SET_ALLIEDVICTORY_STATE"), U("KQ_XICHT_PORTRAIT", F::Zero),
+    U("KQ_XICHT_PORTRAIT_FREETEXTURE"), U("KQ_XICHT_PORTRAIT_GETPARTS"), U("KQ_MULTI_WAITFOR_EVENT"),
+    // Mission script state dump.
+    U("KQ_DEBUG_VELM"),
+};
+
+// Registered by the custom-texture interface (customtextures.cpp).
+const TGameName kCustomTextureNames[] = {
+    U("KQ_CTEXAPI_NEWTEXTURE", F::Zero), U("KQ_CTEXAPI_FREETEXTURE"), U("KQ_CTEXAPI_UPLOADTEXTURE"),
+    U("KQ_CTEXAPI_FINISHTEXTURE"),
+    {"KQ_CTEXAPI_SETELEMENT", nullptr, F::None, TCheck::Element, "KQ_CTEXAPI_SETELEMENT", "Element", true, 2},
+    U("KQ_CTEXAPI_DRAWBOX"), U("KQ_CTEXAPI_DRAWLINE"),
+};
+
+const TGameName* find_name(const char* name) {
+  if (!name) return nullptr;
+  for (const auto& table : {std::span<const TGameName>(kGameNames), std::span<const TGameName>(kCustomTextureNames)})
+    for (const TGameName& g : table)
+      if (std::strcmp(g.name, name) == 0) return &g;
+  return nullptr;
+}
+
+// The checks and the report of a handler not available yet; false when a
+// check failed.  Kept apart so that no C++ object lives while Lua pushes.
+bool check_and_report(lua_State* L, const TGameName& g) {
+  const std::int32_t n = LUA_ToInt(L, g.arg);
+  switch (g.check) {
+    case TCheck::Element:
+      if (!render::PANX_Registry.GetElement(n)) {
+        foundation::SError(g.source, std::string("Unable to find ") + g.noun + " with ID <" + std::to_string(n) + ">");
+        return false;
+      }
+      break;
+    case TCheck::MapParam:
+      if (n < 0 || n > 59) {
+        foundation::SError(g.source, "First Paramter must be between 0 and 59");
+        return false;
+      }
+      break;
+    case TCheck::None: break;
+  }
+  foundation::SError(g.name, "not available yet");
+  return true;
+}
+
+int push_fail(lua_State* L, TFail fail) {
+  switch (fail) {
+    case TFail::None: return 0;
+    case TFail::False: lua_pushboolean(L, 0); return 1;
+    case TFail::Zero: lua_pushnumber(L, 0); return 1;
+    case TFail::MinusOne: lua_pushnumber(L, -1); return 1;
+    case TFail::Text: lua_pushstring(L, ""); return 1;
+    case TFail::TextZero: lua_pushstring(L, "0"); return 1;
+    case TFail::Nil: lua_pushnil(L); return 1;
+    case TFail::Hex:
+      lua_createtable(L, 0, 3);
+      lua_pushboolean(L, 0);
+      lua_setfield(L, -2, "FOUND");
+      set_number(L, "X", 0);
+      set_number(L, "Y", 0);
+      return 1;
+    case TFail::XY: return push_xy(L, 0, 0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int KQLUA_Unavailable(lua_State* L) {
+  const TGameName* g = find_name(LUA_CalledName(L));
+  if (!g) return 0;
+  if (!check_and_report(L, *g) && !g->fail_on_check) return 0;
+  return push_fail(L, g->fail);
+}
+
+namespace {
+
+std::vector<const char*> names_where(bool built) {
+  std::vector<const char*> out;
+  for (const TGameName& g : kGameNames)
+    if ((g.handler != nullptr) == built) out.push_back(g.name);
+  return out;
+}
+
+}  // namespace
+
+int IsVersionNewer(const char* a, const char* b) {
+  const auto parts = [](std::string s) {
+    std::array<int, 4> p{};
+    s = s.substr(0, s.find('_'));
+    const auto number = [](const std::string& t) {
+      char* end = nullptr;
+      const long v = t.empty() ? 0 : std::strtol(t.c_str(), &end, 10);
+      return end && *end == 0 ? int(std::uint8_t(v)) : 0;
+    };
+    std::size_t i = 0;
+    for (; i < 3; ++i) {
+      const std::size_t dot = s.find('.');
+      if (dot == std::string::npos) break;
+      p[i] = number(s.substr(0, dot));
+      s.erase(0, dot + 1);
+    }
+    if (i == 3) p[3] = number(s);
+    return p;
+  };
+  const std::array<int, 4> x = parts(a ? a : ""), y = parts(b ? b : "");
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (x[i] < y[i]) return 0;
+    if (x[i] > y[i]) return int(4 - i);
+  }
+  return 0;
+}
+
+void KQLUA_RegisterGameNames() {
+  if (!LUAScript) return;
+  for (const TGameName& g : kGameNames)
+    if (g.handler != by_module) LUAScript->RegFunc(g.name, g.handler ? g.handler : KQLUA_Unavailable);
+}
+
+std::vector<const char*> KQLUA_BuiltNames() { return names_where(true); }
+std::vector<const char*> KQLUA_UnavailableNames() { return names_where(false); }
+
+}  // namespace frontend
