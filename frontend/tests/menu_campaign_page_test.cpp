@@ -4,98 +4,20 @@
 // delete buttons, the run button with the intro sequence played on the
 // menu's sequence player, and the way back when the player leaves.  Clicks
 // and keys go through the main window's procedure, as in the client.
-#include "frontend/tests/seqcamp_fixture.h"
+#include "frontend/tests/menu_fixture.h"
 
-#include "foundation/plang.h"
 #include "frontend/dxcontrols.h"
 #include "frontend/gamescreen.h"
-#include "frontend/mainwnd.h"
-#include "frontend/wndmsg.h"
-#include "platform/window.h"
-#include "render/panx_label.h"
-#include "testing/own_campaign.h"
 
 namespace frontend::testing {
 namespace {
 
-class MenuCampaignPage : public GameScreenTest {
+class MenuCampaignPage : public MenuTest {
  protected:
-  void TearDown() override {
-    GameScreenTest::TearDown();
-    foundation::FreeLang();
-  }
-
-  // The interface started on the game's data, as the client starts it:
-  // a fresh Lua state that runs the menu script and its Init.
-  void StartInterface() {
-    foundation::InitLang();
-    render::PANXStart(800, 600, false);
-    g_reports.clear();
-    Lua("FROMKQ_DOLOGOS()");
-  }
-
-  // A number the script holds (an element's id), -1 when it is none.
-  std::int32_t Id(const std::string& expr) {
-    lua_State* L = LUAScript->State();
-    Lua("__id = " + expr);
-    lua_getglobal(L, "__id");
-    const std::int32_t id = lua_isnumber(L, -1) ? std::int32_t(lua_tonumber(L, -1)) : -1;
-    lua_pop(L, 1);
-    return id;
-  }
-  render::TPANX_Element* Element(const std::string& expr) { return render::PANX_Registry.GetElement(Id(expr)); }
-  bool Shown(const std::string& expr) {
-    const render::TPANX_Element* e = Element(expr);
-    return e != nullptr && e->GetVisible();
-  }
-  static std::string TextOf(const render::TPANX_Element* e) {
-    const auto* l = dynamic_cast<const render::TPANX_Label*>(e);
-    return l ? foundation::utf16_to_utf8(l->GetText()) : std::string();
-  }
-
-  // The left button pressed and released near the element's middle; each
-  // click a pixel further, so that two clicks never make a double click.
-  void Click(const render::TPANX_Element* e) {
-    ASSERT_NE(e, nullptr);
-    ASSERT_TRUE(e->GetVisible());
-    clicks_ = (clicks_ + 1) % 8;
-    const int x = int(e->GetAbsX() + e->FW / 2) + clicks_, y = int(e->GetAbsY() + e->FH / 2);
-    for (platform::WindowEventKind kind : {platform::WindowEventKind::MouseMove, platform::WindowEventKind::MouseDown,
-                                           platform::WindowEventKind::MouseUp}) {
-      platform::WindowEvent ev;
-      ev.kind = kind;
-      ev.x = x;
-      ev.y = y;
-      Send(ev);
-    }
-  }
-  static void Key(std::uint32_t key) {
-    for (platform::WindowEventKind kind : {platform::WindowEventKind::KeyDown, platform::WindowEventKind::KeyUp}) {
-      platform::WindowEvent ev;
-      ev.kind = kind;
-      ev.key = key;
-      Send(ev);
-    }
-  }
-  // A window record through the main window's procedure, as the client's
-  // main loop hands it on.
-  static void Send(const platform::WindowEvent& ev) {
-    TMsg m;
-    ASSERT_TRUE(TranslateWindowEvent(ev, m));
-    MainWndProc(m.message, m.wparam, m.lparam);
-  }
-  // Frames of the main loop's interface part.
-  static void Frame() {
-    LUAScript->Tick(0.02);
-    SeqTick();
-    CampaignCheck();
-  }
-
   // The labels and the picture names inside the tree element.
   struct Tree {
     std::vector<std::string> labels, pictures;
   };
-  int clicks_ = 0;
 
   Tree TreeShown() {
     Tree t;

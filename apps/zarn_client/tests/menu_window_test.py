@@ -43,8 +43,8 @@ WIDTH, HEIGHT = 1024, 768
 FUZZ = "12%"
 MAX_DIFFERENT = WIDTH * HEIGHT // 100
 TITLE = r"^Zarn \(OpenGL\)$"  # xdotool takes a regular expression
-# The menu's buttons (menu.lua: 240 x 40, the first at half the height).
-CAMPAIGN_BUTTON = (WIDTH // 2, HEIGHT // 2 + 20)
+# The menu's buttons (menu.lua: 300 x 40, the first at a third of the height).
+CAMPAIGN_BUTTON = (WIDTH // 2, HEIGHT // 3 + 20)
 # The pointer rests here for screenshots, away from every button.
 REST = (WIDTH - 8, HEIGHT - 8)
 

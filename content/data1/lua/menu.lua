@@ -7,6 +7,10 @@
 -- labels, the run button and the difficulty.  Running a campaign hides the
 -- menu; the game asks for its sequences (FROMKQ_PLAYSEQ) and comes back
 -- with FROMKQ_BACKTOMENU when the campaign has ended or the player left it.
+-- The other pages (single missions, options, credits, profiles) are in
+-- pages.lua, the in-game windows in ingame.lua.
+
+include("common")
 
 MainMenu = {}
 CampaignPage = {}
@@ -15,76 +19,37 @@ SeqPlayer = {}
 -- The project's own campaign.
 CAMPAIGN_SHORT_NAME = "Am"
 
-function set_Colour(id, prop, c)
-  panx_set(id, prop, c.red, c.green, c.blue, c.alpha)
-end
-
--- Language texts come from the game; a host without them shows the numbers.
-if not localization then
-  function localization(n) return tostring(n) end
-end
-
--- Shows or hides an element (the game's "setVisible(menu,false);").
-function setVisible(id, visible)
-  if id then panx_set(id, PROP_VISIBLE, visible and true or false) end
-end
-
-local function make_button(parent, x, y, caption, click, w)
-  local b = panx_create(TYPE_LABEL, parent)
-  panx_set(b, PROP_X, x)
-  panx_set(b, PROP_Y, y)
-  panx_set(b, PROP_W, w or 240)
-  panx_set(b, PROP_H, 40)
-  panx_set(b, PROP_FONT_NAME, default_font)
-  panx_set(b, PROP_TEXT, caption)
-  panx_set(b, PROP_HALIGN, ALIGN_MIDDLE)
-  panx_set(b, PROP_VALIGN, ALIGN_MIDDLE)
-  panx_set(b, PROP_COL1, 45, 45, 45, 255)
-  panx_set(b, PROP_FONT_COL, 220, 220, 220, 255)
-  panx_set(b, PROP_FONT_COL_OVER, 255, 255, 255, 255)
-  panx_set(b, PROP_BEVEL, true)
-  panx_set(b, PROP_BEVEL_COL1, 62, 62, 62, 255)
-  panx_set(b, PROP_BEVEL_COL2, 22, 22, 22, 255)
-  panx_setcallback(b, CALLBACK_MOUSECLICK, click)
-  return b
-end
-
-local function make_page(parent)
-  local p = panx_create(TYPE_ELEMENT, parent)
-  panx_set(p, PROP_W, ScrWidth)
-  panx_set(p, PROP_H, ScrHeight)
-  panx_set(p, PROP_ANCHOR, true, true, true, true)
-  panx_set(p, PROP_COL1, 0, 0, 0, 0)
-  return p
-end
-
-local function make_title(parent, y, caption)
-  local title = panx_create(TYPE_LABEL, parent)
-  panx_set(title, PROP_Y, y)
-  panx_set(title, PROP_W, ScrWidth)
-  panx_set(title, PROP_H, 60)
-  panx_set(title, PROP_ANCHOR, true, true, true, false)
-  panx_set(title, PROP_FONT_NAME, default_font)
-  panx_set(title, PROP_FONT_SCALE, 2)
-  panx_set(title, PROP_TEXT, caption)
-  panx_set(title, PROP_HALIGN, ALIGN_MIDDLE)
-  panx_set(title, PROP_FONT_COL, 230, 200, 120, 255)
-  panx_set(title, PROP_COL1, 0, 0, 0, 0)
-  panx_set(title, PROP_NOMOUSEEVT, true)
-  return title
-end
+local make_button = Ui_Button
+local make_page = Ui_Page
+local make_title = Ui_Title
 
 -- ---- The main page ---------------------------------------------------------------------------
+
+-- The pages the main page opens, each {root element, opener}.
+MenuPages = {}
+
+-- Shows one page of the menu and hides the others ("main" for the main page).
+function MainMenu_Show(name)
+  MainMenu.page = name
+  panx_set(MainMenu.main, PROP_VISIBLE, name == "main")
+  for n, root in pairs(MenuPages) do panx_set(root, PROP_VISIBLE, n == name) end
+end
+
+function MainMenu_Back() MainMenu_Show("main") end
 
 local function build_main_page(root)
   local page = make_page(root)
   MainMenu.main = page
-  MainMenu.title = make_title(page, ScrHeight / 4, "ZARN")
-  local x = Int((ScrWidth - 240) / 2)
-  local y = Int(ScrHeight / 2)
-  MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();")
-  MainMenu.restart = make_button(page, x, y + 60, "Reload interface", "PANX_Restart_Menu();")
-  MainMenu.quit = make_button(page, x, y + 120, "Quit", "exit();")
+  MainMenu.title = make_title(page, ScrHeight / 6, localization(2000))
+  local x = Int((ScrWidth - 300) / 2)
+  local y = Int(ScrHeight / 3)
+  MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();", 300)
+  MainMenu.single = make_button(page, x, y + 50, localization(2001), "SinglePage_Open();", 300)
+  MainMenu.options = make_button(page, x, y + 100, localization(2002), "OptionsPage_Open();", 300)
+  MainMenu.profiles = make_button(page, x, y + 150, localization(2004), "ProfilesPage_Open();", 300)
+  MainMenu.credits = make_button(page, x, y + 200, localization(2003), "CreditsPage_Open();", 300)
+  MainMenu.restart = make_button(page, x, y + 250, localization(2006), "PANX_Restart_Menu();", 300)
+  MainMenu.quit = make_button(page, x, y + 300, localization(2005), "exit();", 300)
 end
 
 -- ---- The campaign page -----------------------------------------------------------------------
@@ -92,6 +57,7 @@ end
 local function build_campaign_page(root)
   local page = make_page(root)
   CampaignPage.root = page
+  MenuPages.campaign = page
   CampaignPage.title = make_title(page, 10, localization(500))
   CampaignPage.labels = {}
   CampaignPage.diff = 2
@@ -159,9 +125,7 @@ end
 
 -- Opens the page and lets the game draw the campaign's tree.
 function CampaignPage_Open()
-  MainMenu.page = "campaign"
-  panx_set(MainMenu.main, PROP_VISIBLE, false)
-  panx_set(CampaignPage.root, PROP_VISIBLE, true)
+  MainMenu_Show("campaign")
   CampaignPage_Reload()
 end
 
@@ -172,11 +136,7 @@ function CampaignPage_Reload()
   KQ_loadcampaign(CampaignPage.tree, CAMPAIGN_SHORT_NAME)
 end
 
-function CampaignPage_Back()
-  MainMenu.page = "main"
-  panx_set(CampaignPage.root, PROP_VISIBLE, false)
-  panx_set(MainMenu.main, PROP_VISIBLE, true)
-end
+function CampaignPage_Back() MainMenu_Show("main") end
 
 function CampaignPage_Delete()
   if KQ_CAMPDELETE() then CampaignPage_Reload() end
@@ -219,8 +179,10 @@ function FROMKQ_BACKTOMENU()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
   if MainMenu.page == "campaign" then
     CampaignPage_Open()
+  elseif MainMenu.page == "single" then
+    SinglePage_Open()
   else
-    CampaignPage_Back()
+    MainMenu_Show("main")
   end
 end
 
@@ -270,8 +232,32 @@ function Init()
   panx_set(root, PROP_COL1, 16, 20, 24, 255)
   build_main_page(root)
   build_campaign_page(root)
+  Pages_Build(root)
   build_sequence_player()
+  Ingame_Build()
+  PANX_register_tick_callback("Timers_Tick(%frametime);")
   panx_set(root, PROP_VISIBLE, false)
+end
+
+-- Keys that no element with the keyboard focus took.  Escape closes the
+-- error window, leaves the in-game menu for the game, goes back from a
+-- page of the menu and, on the main page, leaves the game.
+function FROMPANX_KEYDOWN(key)
+  if key ~= 27 then return end
+  if ErrWindow then
+    Err_Close()
+  elseif IngameMenu.window and FormWindows[IngameMenu.formid] == IngameMenu.window
+      and panx_get(IngameMenu.window, PROP_VISIBLE) then
+    FormWindow_Close(IngameMenu.formid, 597)
+  elseif panx_get(MainMenu.root, PROP_VISIBLE) then
+    if MainMenu.page == "options" then
+      OptionsPage_Close()
+    elseif MainMenu.page ~= "main" then
+      MainMenu_Back()
+    else
+      exit()
+    end
+  end
 end
 
 function PANX_Restart_Menu()
@@ -282,20 +268,9 @@ function FROMKQ_DOLOGOS()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
 end
 
+-- The interface is about to be built anew: nothing waits on its timers.
 function FROMKQ_PANX_RESTART()
-end
-
--- Keys that no element with the keyboard focus took.  Escape goes back a
--- page, and on the main page leaves the game.
-KEY_ESCAPE = 27
-
-function FROMPANX_KEYDOWN(key)
-  if key ~= KEY_ESCAPE or not panx_get(MainMenu.root, PROP_VISIBLE) then return end
-  if MainMenu.page == "campaign" then
-    CampaignPage_Back()
-  else
-    exit()
-  end
+  Timers = {}
 end
 
 function FROMPANX_KEYUP(key)
@@ -320,3 +295,7 @@ end
 
 function FROMKQ_STEAM_FIRSTFRAME()
 end
+
+include("pages")
+include("ingame")
+include("callbacks")

@@ -1,0 +1,235 @@
+-- The windows of a running game that the game waits for: the in-game
+-- menu, the save and load window, game dialogues, the loading screen and
+-- the mission screens.  Each opens with the id of the game's placeholder
+-- form and ends the game's wait through KQ_FORM_CLOSE with its result.
+
+IngameMenu = {}
+SaveLoad = {rows = {}, saves = {}}
+Loading = {}
+
+-- The captions of the in-game menu's command numbers.
+local function command_caption(cmd)
+  local captions = {
+    [590] = localization(590), [591] = localization(591), [594] = localization(594),
+    [596] = localization(596), [595] = localization(595), [592] = localization(592),
+    [593] = localization(593), [597] = localization(597),
+  }
+  return captions[cmd]
+end
+
+-- ---- The in-game menu -----------------------------------------------------------------------
+
+-- The game's menu: one button per command the game offers, in its order,
+-- and the options window, which goes back to the menu.
+function FROMKQ_SHOW_INGAME_MENU(t)
+  local count = t.COUNT or 0
+  local buttons = t.BUTTONS or {}
+  local lines = {}
+  local answers = {}
+  for i = 1, count do
+    local cmd = buttons[i]
+    local caption = command_caption(cmd)
+    if caption then answers[#answers + 1] = {caption, cmd} end
+  end
+  IngameMenu.formid = t.FORMID
+  IngameMenu.commands = answers
+  local win = FormWindow_Open(t.FORMID, localization(2023), lines, answers)
+  IngameMenu.window = win
+  local y = 60 + 50 * #answers
+  panx_set(win, PROP_H, y + 50)
+  panx_set(win, PROP_Y, Int((ScrHeight - y - 50) / 2))
+  IngameMenu.options = Ui_Button(win, 80, y, localization(2002), "IngameMenu_Options();", 320)
+end
+
+-- The options page over the game; Back comes to the in-game menu again.
+function IngameMenu_Options()
+  if IngameMenu.window then panx_set(IngameMenu.window, PROP_VISIBLE, false) end
+  setVisible(menu, true)
+  OptionsPage_Open()
+  OptionsPage.back_to = function()
+    setVisible(menu, false)
+    MainMenu_Show("main")
+    if IngameMenu.window and FormWindows[IngameMenu.formid] == IngameMenu.window then
+      panx_set(IngameMenu.window, PROP_VISIBLE, true)
+      panx_bringtofront(IngameMenu.window)
+    end
+  end
+end
+
+-- ---- Save and load --------------------------------------------------------------------------
+
+-- The save window (LOAD false) or the load window (LOAD true) over the
+-- profile's saved games.
+function FROMKQ_LOADSAVE(t)
+  local formid = t.FORMID
+  SaveLoad.formid = formid
+  SaveLoad.load = t.LOAD and true or false
+  SaveLoad.chosen = nil
+  FormWindow_Drop(formid)
+  local w, h = 560, 460
+  local win = Ui_Window(w, h, SaveLoad.load and localization(2013) or localization(2012))
+  FormWindows[formid] = win
+  SaveLoad.window = win
+  local list = panx_create(TYPE_ELEMENT, win)
+  panx_set(list, PROP_X, 20)
+  panx_set(list, PROP_Y, 48)
+  panx_set(list, PROP_W, w - 40)
+  panx_set(list, PROP_H, 280)
+  panx_set(list, PROP_COL1, 12, 16, 20, 255)
+  panx_set(list, PROP_SCISSOR, true)
+  SaveLoad.list = list
+  local y = 340
+  if not SaveLoad.load then
+    SaveLoad.name = Ui_Edit(win, 20, y, w - 40, "")
+    y = y + 40
+  end
+  local action = SaveLoad.load and localization(2013) or localization(2012)
+  SaveLoad.action = Ui_Button(win, 20, y + 20, action, "SaveLoad_Action();", 160)
+  SaveLoad.delete = Ui_Button(win, 200, y + 20, localization(616), "SaveLoad_Delete();", 160)
+  SaveLoad.cancel = Ui_Button(win, 380, y + 20, localization(486), "FormWindow_Close(" .. formid .. ",486);", 160)
+  KQ_SAVEGAME_GET()
+end
+
+-- The game's list of saved games, newest first.
+function FROMKQ_SAVEGAME_LIST(list)
+  if not SaveLoad.list then return end
+  panx_deletechildren(SaveLoad.list)
+  local saves = {}
+  for _, s in pairs(list) do saves[#saves + 1] = s end
+  table.sort(saves, function(a, b)
+    local ta, tb = tostring(a.TIMESORT or ""), tostring(b.TIMESORT or "")
+    if ta ~= tb then return ta > tb end
+    return tostring(a.SAVENAME) < tostring(b.SAVENAME)
+  end)
+  SaveLoad.saves, SaveLoad.rows, SaveLoad.chosen = saves, {}, nil
+  for i, s in ipairs(saves) do
+    local caption = tostring(s.NAME or s.SAVENAME)
+    if (s.CAMP or "") ~= "" then caption = s.CAMP .. (s.MAP or "") .. " " .. caption end
+    SaveLoad.rows[i] = Ui_Button(SaveLoad.list, 4, 4 + (i - 1) * 44, caption, "SaveLoad_Choose(" .. i .. ");",
+                                 panx_get(SaveLoad.list, PROP_W) - 8)
+  end
+end
+
+function SaveLoad_Choose(i)
+  local s = SaveLoad.saves[i]
+  if not s then return end
+  SaveLoad.chosen = i
+  for k, b in pairs(SaveLoad.rows) do
+    panx_set(b, PROP_COL1, k == i and 90 or 45, k == i and 80 or 45, k == i and 40 or 45, 255)
+  end
+  if SaveLoad.name then panx_set(SaveLoad.name, PROP_TEXT, s.NAME) end
+end
+
+-- Saving names the save after the text field, behind the campaign
+-- mission's prefix; loading takes the chosen save.
+function SaveLoad_Action()
+  local formid = SaveLoad.formid
+  if SaveLoad.load then
+    local s = SaveLoad.saves[SaveLoad.chosen or 0]
+    if not s then return end
+    FormWindow_Close(formid, 1)
+    KQ_SAVEGAME_LOAD(s.SAVENAME)
+  else
+    local name = panx_get(SaveLoad.name, PROP_TEXT) or ""
+    if PANX_widetrim(name) == "" then return end
+    if KQ_SAVEGAME_SAVE(KQ_SAVEGAME_PREFIX() .. name) then FormWindow_Close(formid, 1) end
+  end
+end
+
+function SaveLoad_Delete()
+  local s = SaveLoad.saves[SaveLoad.chosen or 0]
+  if s and KQ_SAVEGAME_DELETE(s.SAVENAME) then KQ_SAVEGAME_GET() end
+end
+
+-- ---- Game dialogues -------------------------------------------------------------------------
+
+-- A question with its answers; answer i closes the form with i.
+function FROMKQ_SHOW_GAMEDIALOG(t)
+  local answers = {}
+  local list = t.LIST or {}
+  for i = 1, (t.COUNT or 0) do answers[i] = {list[i] or "", i} end
+  FormWindow_Open(t.FORMID, "", {t.QUESTION or ""}, answers)
+end
+
+-- ---- Mission screens ------------------------------------------------------------------------
+
+-- The mission's objectives; ending the mission closes with 631 when the
+-- game allows it.
+function FROMKQ_MISSIONOBJECTIVES_SHOW(t)
+  local lines = {}
+  local list = t.LIST or {}
+  for i = 1, (t.COUNT or 0) do
+    if list[i] then lines[#lines + 1] = tostring(list[i].NAME or "") end
+  end
+  local answers = {{localization(485), 1}}
+  if t.ALLOW_END then answers[2] = {localization(631), 631} end
+  FormWindow_Open(t.FORMID, localization(2025), lines, answers)
+end
+
+-- Screens drawn later with their own pictures; until then each says what
+-- it is and lets the game go on.
+local function simple_form(formid, caption)
+  FormWindow_Open(formid, caption, {localization(2024)}, {{localization(485), 1}})
+end
+
+function FROMKQ_MEDALS_SHOW(t) simple_form(t.FORMID, localization(2026)) end
+function FROMKQ_SINGLEPLAYER_DEBRIEF(t) simple_form(t.FORMID, localization(2026)) end
+function FROMKQ_CHARACTERSELECT_SHOW(t) simple_form(t.FORMID, localization(2027)) end
+function FROMKQ_REWARDSKILLS_SHOW(t) simple_form(t.FORMID, localization(2032)) end
+
+function FROMKQ_CHARACTERSELECT_SELECT(...) Log("FROMKQ_CHARACTERSELECT_SELECT") end
+function FROMKQ_CHARACTERSELECT_INFO(...) Log("FROMKQ_CHARACTERSELECT_INFO") end
+function FROMKQ_REWARDSKILLS_UPDATESELECTION(...) Log("FROMKQ_REWARDSKILLS_UPDATESELECTION") end
+function FROMKQ_TEAMSELECT_HIDE() Log("FROMKQ_TEAMSELECT_HIDE") end
+
+-- ---- The loading screen ---------------------------------------------------------------------
+
+local function build_loading()
+  local s = panx_create(TYPE_ELEMENT, desktop)
+  Loading.element = s
+  panx_set(s, PROP_W, ScrWidth)
+  panx_set(s, PROP_H, ScrHeight)
+  panx_set(s, PROP_ANCHOR, true, true, true, true)
+  panx_set(s, PROP_COL1, 0, 0, 0, 255)
+  Loading.text = Ui_Label(s, 0, ScrHeight - 100, ScrWidth, 30, "")
+  panx_set(Loading.text, PROP_HALIGN, ALIGN_MIDDLE)
+  local bar = panx_create(TYPE_PROGRESSBAR, s)
+  Loading.bar = bar
+  panx_set(bar, PROP_X, 100)
+  panx_set(bar, PROP_Y, ScrHeight - 60)
+  panx_set(bar, PROP_W, ScrWidth - 200)
+  panx_set(bar, PROP_H, 16)
+  panx_set(bar, PROP_MINMAX, 0, 100)
+  panx_set(s, PROP_VISIBLE, false)
+end
+
+function FROMKQ_SETLOADIMAGE(file)
+  panx_set(Loading.element, PROP_TEXTURE, file)
+  panx_set(Loading.element, PROP_VISIBLE, true)
+  panx_bringtofront(Loading.element)
+end
+
+function FROMKQ_SETLOADINGTEXT(text)
+  panx_set(Loading.element, PROP_VISIBLE, true)
+  panx_set(Loading.text, PROP_TEXT, text)
+end
+
+function FROMKQ_SETLOADINGPHASE(phase)
+  panx_set(Loading.bar, PROP_PROGRESS, phase)
+end
+
+function FROMKQ_LOADINGEND()
+  panx_set(Loading.element, PROP_VISIBLE, false)
+end
+
+-- The loading screen waits for a key: half a second, then the game goes on.
+function FROMKQ_LOADING_PRESSKEY(formid)
+  AddSingleUseTimer(0.5, "KQ_FORM_CLOSE(" .. formid .. ",1);")
+end
+
+function Ingame_Build()
+  build_loading()
+  FormWindows = {}
+  IngameMenu = {}
+  SaveLoad = {rows = {}, saves = {}}
+end

@@ -1,0 +1,267 @@
+-- The main menu's pages besides the campaign: single missions, options,
+-- credits and profiles.  Each page is a child of the menu's root, listed
+-- in MenuPages, and comes back to the main page with its Back button.
+
+SinglePage = {maps = {}, rows = {}, chosen = nil}
+OptionsPage = {}
+CreditsPage = {}
+ProfilesPage = {rows = {}, names = {}, chosen = nil}
+
+-- A list of buttons, one per row, in a clipped element.
+local function make_list(page, x, y, w, h)
+  local list = panx_create(TYPE_ELEMENT, page)
+  panx_set(list, PROP_X, x)
+  panx_set(list, PROP_Y, y)
+  panx_set(list, PROP_W, w)
+  panx_set(list, PROP_H, h)
+  panx_set(list, PROP_COL1, 24, 30, 36, 255)
+  panx_set(list, PROP_SCISSOR, true)
+  return list
+end
+
+local function add_row(list, index, caption, click)
+  return Ui_Button(list, 4, 4 + index * 44, caption, click, panx_get(list, PROP_W) - 8)
+end
+
+-- Marks row `chosen` of `rows` (nil for none).
+local function mark_row(rows, chosen)
+  for i, b in pairs(rows) do
+    if i == chosen then
+      panx_set(b, PROP_COL1, 90, 80, 40, 255)
+    else
+      panx_set(b, PROP_COL1, 45, 45, 45, 255)
+    end
+  end
+end
+
+local function new_page(root, name, caption)
+  local page = Ui_Page(root)
+  MenuPages[name] = page
+  Ui_Title(page, 10, caption)
+  panx_set(page, PROP_VISIBLE, false)
+  return page
+end
+
+-- ---- Single missions ------------------------------------------------------------------------
+
+local function build_single_page(root)
+  local page = new_page(root, "single", localization(2001))
+  SinglePage.root = page
+  SinglePage.list = make_list(page, 40, 130, Int(ScrWidth / 2) - 60, ScrHeight - 250)
+  local info = Ui_Label(page, Int(ScrWidth / 2), 130, Int(ScrWidth / 2) - 40, 30, "")
+  SinglePage.info = info
+  SinglePage.empty = Ui_Label(SinglePage.list, 10, 10, 300, 30, localization(2018))
+  local right = ScrWidth - 40
+  local y = ScrHeight - 80
+  SinglePage.back = Ui_Button(page, right - 160, y, localization(504), "MainMenu_Back();", 160)
+  SinglePage.run = Ui_Button(page, right - 330, y, localization(505), "SinglePage_Run();", 160)
+end
+
+function SinglePage_Open()
+  MainMenu_Show("single")
+  SinglePage.maps, SinglePage.rows, SinglePage.chosen = {}, {}, nil
+  panx_set(SinglePage.info, PROP_TEXT, "")
+  panx_set(SinglePage.run, PROP_VISIBLE, false)
+  local n = KQ_skirmishlist(SinglePage.list)
+  SinglePage.empty = nil
+  if (n or 0) == 0 then SinglePage.empty = Ui_Label(SinglePage.list, 10, 10, 300, 30, localization(2018)) end
+end
+
+-- One map of the game's list (C counts from 0).
+function FROMKQ_SKIRMISH_LISTBOX_ADD(desc, c)
+  local i = c + 1
+  SinglePage.maps[i] = desc
+  SinglePage.rows[i] = add_row(SinglePage.list, c, tostring(desc.title or desc.map), "SinglePage_Choose(" .. i .. ");")
+end
+
+function SinglePage_Choose(i)
+  local desc = SinglePage.maps[i]
+  if not desc then return end
+  SinglePage.chosen = i
+  mark_row(SinglePage.rows, i)
+  panx_set(SinglePage.info, PROP_TEXT, tostring(desc.title or desc.map))
+  panx_set(SinglePage.run, PROP_VISIBLE, true)
+end
+
+function SinglePage_Run()
+  local desc = SinglePage.maps[SinglePage.chosen or 0]
+  if desc then KQ_runmap_single("_skirmish/" .. desc.map) end
+end
+
+-- ---- Options --------------------------------------------------------------------------------
+
+-- The rows of the options page: a caption, the value shown and the two
+-- buttons that change it.
+local option_rows = {}
+
+local function option_row(page, y, caption, name)
+  Ui_Label(page, 60, y, 300, 40, caption)
+  local value = Ui_Label(page, 380, y, 120, 40, "")
+  panx_set(value, PROP_HALIGN, ALIGN_MIDDLE)
+  Ui_Button(page, 520, y, "-", "OptionsPage_Step('" .. name .. "',-1);", 50)
+  Ui_Button(page, 580, y, "+", "OptionsPage_Step('" .. name .. "',1);", 50)
+  option_rows[name] = value
+end
+
+local function build_options_page(root)
+  local page = new_page(root, "options", localization(2002))
+  OptionsPage.root = page
+  option_row(page, 140, localization(2007), "speed")
+  option_row(page, 190, localization(2008), "subtitles")
+  option_row(page, 240, localization(2009), "music")
+  option_row(page, 290, localization(2010), "effects")
+  option_row(page, 340, localization(2011), "speech")
+  OptionsPage.values = option_rows
+  local right = ScrWidth - 40
+  local y = ScrHeight - 80
+  OptionsPage.back = Ui_Button(page, right - 160, y, localization(504), "OptionsPage_Close();", 160)
+end
+
+local volume_kinds = {music = 0, effects = 1, speech = 2}
+
+local function show_options()
+  local v = OptionsPage.current
+  panx_set(option_rows.speed, PROP_TEXT, tostring(v.speed))
+  panx_set(option_rows.subtitles, PROP_TEXT, v.subtitles and localization(2021) or localization(2022))
+  for name in pairs(volume_kinds) do panx_set(option_rows[name], PROP_TEXT, tostring(v[name])) end
+end
+
+function OptionsPage_Open()
+  MainMenu_Show("options")
+  OptionsPage.current = {
+    speed = KQ_get(SETTING_SPEED) or 1,
+    subtitles = KQ_get(SETTING_SUBTITLES) and true or false,
+    music = KQ_settings_getvolume(VOLUME_MUSIC) or 0,
+    effects = KQ_settings_getvolume(VOLUME_EFFECTS) or 0,
+    speech = KQ_settings_getvolume(VOLUME_SPEECH) or 0,
+  }
+  show_options()
+end
+
+-- Speed 1..7, subtitles on and off, volumes 0..100 in steps of 10.
+function OptionsPage_Step(name, d)
+  local v = OptionsPage.current
+  if name == "speed" then
+    v.speed = math.max(1, math.min(7, v.speed + d))
+    KQ_set(SETTING_SPEED, v.speed)
+  elseif name == "subtitles" then
+    v.subtitles = not v.subtitles
+    KQ_set(SETTING_SUBTITLES, v.subtitles)
+  else
+    v[name] = math.max(0, math.min(100, v[name] + 10 * d))
+    KQ_settings_setvolume(volume_kinds[name], v[name])
+  end
+  show_options()
+end
+
+-- Leaving the page keeps what was changed.
+function OptionsPage_Close()
+  KQ_settings_save()
+  if OptionsPage.back_to then
+    local back = OptionsPage.back_to
+    OptionsPage.back_to = nil
+    back()
+  else
+    MainMenu_Back()
+  end
+end
+
+-- ---- Credits --------------------------------------------------------------------------------
+
+local function build_credits_page(root)
+  local page = new_page(root, "credits", localization(2003))
+  CreditsPage.root = page
+  local roll = panx_create(TYPE_ELEMENT, page)
+  CreditsPage.roll = roll
+  panx_set(roll, PROP_X, 40)
+  panx_set(roll, PROP_Y, 130)
+  panx_set(roll, PROP_W, ScrWidth - 80)
+  panx_set(roll, PROP_H, ScrHeight - 230)
+  panx_set(roll, PROP_COL1, 0, 0, 0, 0)
+  panx_set(roll, PROP_SCISSOR, true)
+  CreditsPage.back = Ui_Button(page, ScrWidth - 200, ScrHeight - 80, localization(504), "MainMenu_Back();", 160)
+end
+
+function CreditsPage_Open()
+  MainMenu_Show("credits")
+  Credits.element = CreditsPage.roll
+  KQ_loadcredits(CreditsPage.roll, "credits")
+end
+
+-- ---- Profiles -------------------------------------------------------------------------------
+
+local function build_profiles_page(root)
+  local page = new_page(root, "profiles", localization(2004))
+  ProfilesPage.root = page
+  ProfilesPage.list = make_list(page, 40, 130, 360, ScrHeight - 250)
+  ProfilesPage.active = Ui_Label(page, 440, 130, ScrWidth - 480, 30, "")
+  Ui_Label(page, 440, 180, 300, 30, localization(2030))
+  ProfilesPage.name = Ui_Edit(page, 440, 214, 300, "")
+  ProfilesPage.new = Ui_Button(page, 440, 260, localization(2014), "ProfilesPage_New();", 300)
+  ProfilesPage.switch = Ui_Button(page, 440, 310, localization(2015), "ProfilesPage_Switch();", 300)
+  ProfilesPage.delete = Ui_Button(page, 440, 360, localization(616), "ProfilesPage_Delete();", 300)
+  ProfilesPage.back = Ui_Button(page, ScrWidth - 200, ScrHeight - 80, localization(504), "MainMenu_Back();", 160)
+end
+
+function ProfilesPage_Open()
+  MainMenu_Show("profiles")
+  KQ_profile_init()
+end
+
+-- The game's list of profiles, the active one marked.
+function FROMKQ_PROFILES(t)
+  panx_deletechildren(ProfilesPage.list)
+  ProfilesPage.rows, ProfilesPage.names, ProfilesPage.chosen = {}, {}, nil
+  local profiles = t.PROFILE or {}
+  for i = 1, (t.COUNT or 0) do
+    local p = profiles[i]
+    if p then
+      ProfilesPage.names[i] = p.NAME
+      ProfilesPage.rows[i] = add_row(ProfilesPage.list, i - 1, p.NAME, "ProfilesPage_Choose(" .. i .. ");")
+      if p.SELECTED then ProfilesPage.chosen = i end
+    end
+  end
+  mark_row(ProfilesPage.rows, ProfilesPage.chosen)
+  panx_set(ProfilesPage.active, PROP_TEXT, ProfilesPage.names[ProfilesPage.chosen or 0] or "")
+end
+
+function ProfilesPage_Choose(i)
+  ProfilesPage.chosen = i
+  mark_row(ProfilesPage.rows, i)
+end
+
+function ProfilesPage_Switch()
+  local name = ProfilesPage.names[ProfilesPage.chosen or 0]
+  if not name then return end
+  KQ_profile_switch(name)
+  KQ_profile_init()
+end
+
+function ProfilesPage_New()
+  local name = panx_get(ProfilesPage.name, PROP_TEXT) or ""
+  if KQ_profile_exists(name) then return end
+  if KQ_profile_new(name) then
+    KQ_profile_switch(name)
+    panx_set(ProfilesPage.name, PROP_TEXT, "")
+    KQ_profile_init()
+  end
+end
+
+function ProfilesPage_Delete()
+  local name = ProfilesPage.names[ProfilesPage.chosen or 0]
+  if name then KQ_profile_delete(name) end
+end
+
+-- The mods the game offers (the profiles page does not switch them).
+ModList = {}
+
+function FROMKQ_MODS_ADD(t)
+  ModList[#ModList + 1] = t
+end
+
+function Pages_Build(root)
+  build_single_page(root)
+  build_options_page(root)
+  build_credits_page(root)
+  build_profiles_page(root)
+end
