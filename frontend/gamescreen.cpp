@@ -40,6 +40,25 @@ void TGameScreen::StartSavedCampaign(const std::string& file_name, bool force_an
   }
 }
 
+void TGameScreen::GenericLoad(TLoadMode mode, const std::string& name) {
+  try {
+    switch (mode) {
+      case cm_start_single: simulation::LoadGame(name); break;
+      case cm_start_multi:
+        world::Multiplayer = true;
+        simulation::StartMultiplayerGame();
+        break;
+      case cm_load_campaign: simulation::LoadSavedCampaign(name, foundation::VideoCurrentAnswer, false); break;
+      case cm_load_saved: simulation::LoadSavedGame(name); break;
+      case cm_restart: simulation::DoRestart(); break;
+      case cm_quick_restart: simulation::DoQuickRestart(); break;
+    }
+  } catch (...) {
+    simulation::CloseGame();
+    throw;
+  }
+}
+
 void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window) {
   TGameWindow* w = &window;
   element.SetICallback_MouseEvent([w](render::TPANX_Element* s, bool d, bool dc, std::uint8_t b,

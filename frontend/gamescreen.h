@@ -31,6 +31,16 @@ class TGameWindow : public TDXControl {
                             std::uint8_t button, std::int32_t x, std::int32_t y, std::int32_t delta);
 };
 
+// The ways a mission starts.
+enum TLoadMode : std::uint8_t {
+  cm_start_single,   // a new mission below the Missions folder
+  cm_start_multi,    // the match that MultiDef describes
+  cm_load_campaign,  // the mission a campaign save leads to
+  cm_load_saved,     // a saved game of the profile
+  cm_restart,        // the current mission again
+  cm_quick_restart,  // the quick save "___tmp"
+};
+
 class TGameScreen : public TDXForm {
  public:
   using TDXForm::TDXForm;
@@ -43,6 +53,10 @@ class TGameScreen : public TDXForm {
   // replay that cannot be played raises its error with the mission closed
   // again.
   void StartSavedCampaign(const std::string& file_name, bool force_answer);
+
+  // The one entry for every mission start: the mode's loader runs; a
+  // mission that cannot be loaded raises its error with the game closed.
+  void GenericLoad(TLoadMode mode, const std::string& name);
 
   TGameWindow* GameWindow = nullptr;
 };

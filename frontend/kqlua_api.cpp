@@ -5,7 +5,9 @@
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "foundation/serrorhelper.h"
+#include "frontend/fakeforms.h"
 #include "frontend/gamescreen.h"
+#include "frontend/selection_seam.h"
 #include "frontend/slua.h"
 #include "render/panx.h"
 #include "render/panx_desktop.h"
@@ -89,6 +91,20 @@ int kq_gamewindow_set(lua_State* L) {
   render::PANX_GameWindow = e;
   if (GameScreen && GameScreen->GameWindow) BindGameWindowElement(*e, *GameScreen->GameWindow);
   return 0;
+}
+
+// KQ_FORM_CLOSE(form, result): the script closes its placeholder form.
+int kq_form_close(lua_State* L) {
+  FakeFormID = LUA_ToInt(L, 1);
+  FakeFormGD_Close(LUA_ToInt(L, 2), true);
+  return 0;
+}
+
+// KQ_FORM_CLOSE_TOP() (Escape): true and nothing closed while the pointer
+// waits for a target; else whether a placeholder form was closed.
+int kq_form_close_top(lua_State* L) {
+  lua_pushboolean(L, GetCursorState() != CursorState_Normal || FakeFormGD_CloseTop());
+  return 1;
 }
 
 void set_number(lua_State* L, const char* key, double v) {
@@ -221,7 +237,8 @@ const TGameName kGameNames[] = {
     U("KQ_SETHINTELEMENT"), U("KQ_HINTCLICK"), B("KQ_SETINGAMELOADSAVEEDTEXT", kq_nothing),
     U("KQ_SETPAUSELABEL"), U("KQ_RESOURCEBAR_CLICK"), U("KQ_COMMCOMBOS_SETUP"), U("KQ_COMMCOMBOS_UPDATE"),
     U("KQ_COMMCOMBOS_INDEXCHANGE"), U("KQ_GETICONTYPEINDEX", F::Zero), U("KQ_SET_KQ_IGNORE_KEYBOARD"),
-    U("KQ_SEL_UNDOREDO"), U("KQ_FORM_CLOSE"), U("KQ_FORM_CLOSE_TOP", F::False), U("KQ_ERROR"),
+    U("KQ_SEL_UNDOREDO"), B("KQ_FORM_CLOSE", kq_form_close),
+    B("KQ_FORM_CLOSE_TOP", kq_form_close_top), U("KQ_ERROR"),
     U("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
     U("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
     B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), U("KQ_MAPTOMINIMAPXY", F::XY),

@@ -10,6 +10,7 @@
 #include "foundation/ucpuusage.h"
 #include "frontend/customsettings.h"
 #include "frontend/dxcontrols.h"
+#include "frontend/fakeforms.h"
 #include "frontend/gamescreen.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
@@ -540,7 +541,9 @@ bool UIDrawTick() {
   step("panx restart");
   if (render::PANX_Restart_Check()) {
     // Asked for during the last frame: the interface is rebuilt between two
-    // frames, never inside a Lua call.
+    // frames, never inside a Lua call.  The Lua windows go with the state:
+    // their placeholder forms end with 486.
+    FakeForms_Close();
     lua("FROMKQ_PANX_RESTART();");
     ogl->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ogl->QuadBegin2D(0, 0);

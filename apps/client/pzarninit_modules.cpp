@@ -16,6 +16,7 @@
 #include "foundation/slocallang.h"
 #include "foundation/smodkqpmanager.h"
 #include "frontend/client_view.h"
+#include "frontend/fakeforms.h"
 #include "frontend/mainwnd.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
@@ -49,6 +50,7 @@ void ModuleInitialisation() {
   script::VELMInit();
   frontend::MainWndInit();
   frontend::SLuaInit();
+  frontend::PANX_KQStart();  // before the sequences, whose reset hook chains to it
   frontend::SSeqInit();
   net::MultiInit();
   foundation::SModKQPManagerInit();
@@ -65,6 +67,7 @@ void ModuleFinalisation() {
   foundation::SModKQPManagerDone();
   net::MultiDone();
   frontend::SSeqDone();
+  frontend::FakeFormsDone();
   frontend::SCampaignDone();
   frontend::SLuaDone();
   frontend::MainWndDone();
