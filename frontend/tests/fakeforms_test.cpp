@@ -3,9 +3,11 @@
 #include "foundation/global.h"
 #include "foundation/pglobal.h"
 #include "frontend/kqlua_hooks.h"
+#include "frontend/mainwnd.h"
 #include "frontend/selection_seam.h"
 #include "frontend/slua.h"
 #include "saves/usavegame.h"
+#include "render/panx_desktop.h"
 #include "world/udatstr_globals.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,28 @@ TEST_F(FakeForms, MapStartFromTheMenuComesBackToTheMenu) {
   ASSERT_EQ(foundation::LeaveGameHook, &_LeaveGameHook);
   foundation::LeaveGameHook();
   EXPECT_EQ(Eval("log"), "B ");
+}
+
+int g_earlier_resets = 0;
+
+TEST_F(FakeForms, PanxStartHooksChainTheResetAndAreRemovedAtModuleEnd) {
+  void (*saved_reset)() = render::CustomPANXReset;
+  render::CustomPANXReset = [] { ++g_earlier_resets; };
+  LUA_CustomRegister = nullptr;
+  PANX_KQStart();
+  PANX_KQStart();  // again: installed once
+  EXPECT_EQ(LUA_CustomRegister, &KQLUA_Register);
+  SteamFirstFrame = true;
+  g_earlier_resets = 0;
+  render::PANXClose();
+  EXPECT_FALSE(SteamFirstFrame);  // the Steam first-frame call runs again
+  EXPECT_EQ(g_earlier_resets, 1);
+  FakeForm_Create();
+  FakeFormsDone();
+  EXPECT_TRUE(FakeGDs.empty());
+  EXPECT_EQ(Eval("log"), "C0 ");
+  EXPECT_NE(render::CustomPANXReset, &CustomPANXReset);
+  render::CustomPANXReset = saved_reset;
 }
 
 }  // namespace
