@@ -93,12 +93,16 @@ int kq_gamewindow_set(lua_State* L) {
   return 0;
 }
 
-// KQ_FORM_CLOSE(form, result): the script closes its placeholder form.
-int kq_form_close(lua_State* L) {
-  FakeFormID = LUA_ToInt(L, 1);
-  FakeFormGD_Close(LUA_ToInt(L, 2), true);
+// KQ_FORM_CLOSE(form, result) and KQ_GAMEDIALOG_EXIT(result, form): the
+// script closes its placeholder form.
+int close_form(lua_State* L, int form_arg, int result_arg) {
+  FakeFormID = LUA_ToInt(L, form_arg);
+  FakeFormGD_Close(LUA_ToInt(L, result_arg), true);
   return 0;
 }
+
+int kq_form_close(lua_State* L) { return close_form(L, 1, 2); }
+int kq_gamedialog_exit(lua_State* L) { return close_form(L, 2, 1); }
 
 // KQ_FORM_CLOSE_TOP() (Escape): true and nothing closed while the pointer
 // waits for a target; else whether a placeholder form was closed.
@@ -233,7 +237,7 @@ const TGameName kGameNames[] = {
     U("KQ_TEXT_COMMAND_PANX"), U("KQ_COMMBUTTON_SETUP"), U("KQ_UNITLIST_SETUP"), U("KQ_FACESORTRESULT"),
     U("KQ_FACESORT"), U("KQ_REWARDUNITLIST_SETUP"), U("KQ_REWARDSKILL_SELECT"), U("KQ_REWARDSKILLS"),
     U("KQ_TEAMSELECTUNITLIST_SETUP"), U("KQ_TEAMSELECT_HIREFIRE"), U("KQ_TEAMSELECT_CLOSE"),
-    U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), U("KQ_GAMEDIALOG_EXIT"), U("KQ_DEBUG_RES"),
+    U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), B("KQ_GAMEDIALOG_EXIT", kq_gamedialog_exit), U("KQ_DEBUG_RES"),
     U("KQ_SETHINTELEMENT"), U("KQ_HINTCLICK"), B("KQ_SETINGAMELOADSAVEEDTEXT", kq_nothing),
     U("KQ_SETPAUSELABEL"), U("KQ_RESOURCEBAR_CLICK"), U("KQ_COMMCOMBOS_SETUP"), U("KQ_COMMCOMBOS_UPDATE"),
     U("KQ_COMMCOMBOS_INDEXCHANGE"), U("KQ_GETICONTYPEINDEX", F::Zero), U("KQ_SET_KQ_IGNORE_KEYBOARD"),

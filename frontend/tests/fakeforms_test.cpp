@@ -106,7 +106,8 @@ TEST_F(FakeForms, NestedFormsCloseInnerFirstAndLeaveTheOuterIdValid) {
   Frames::at[3] = [&] { lua_.ToLua("KQ_FORM_CLOSE(1, 5)"); };
   // An id outside the list closes nothing; Lua is still told.
   Frames::at[5] = [&] { lua_.ToLua("KQ_FORM_CLOSE(9, 1)"); };
-  Frames::at[7] = [&] { lua_.ToLua("KQ_FORM_CLOSE(0, 7)"); };
+  // A game dialogue's close gives the result first.
+  Frames::at[7] = [&] { lua_.ToLua("KQ_GAMEDIALOG_EXIT(7, 0)"); };
   FakeFormID = outer;
   FakeFormGD_ShowModal();
   EXPECT_EQ(inner_result, 5);
