@@ -235,7 +235,7 @@ bool vyrobitelne(const SkirmishRun& run, const TKQBuilding& factory, int part, s
 }
 
 bool price_passes(const SkirmishRun& run, const tcost& price) {
-  return (price[2] <= 0 || run.mame_oil) && (price[3] <= 0 || run.mame_sib);
+  return (price[2] <= 0 || run.mame_oil) && (price[3] <= 0 || run.mame_vev);
 }
 
 // The walk of fact_ready over the lists, weapon outermost and control
@@ -593,7 +593,7 @@ void hledej_bedny(SkirmishRun& run, const TKQUnit& depot, std::int32_t maxbeden)
 
 void InitJobs(SkirmishRun& run) {
   TMcSkirmish& r = *run.r;
-  run.mame_oil = run.mame_sib = false;
+  run.mame_oil = run.mame_vev = false;
   run.zakladna = 0;
   run.njobs = 0;
   run.beden = 0;
@@ -626,7 +626,7 @@ void InitJobs(SkirmishRun& run) {
       if (k == 2 || k == 3) add_job(run, j_construct, b, 6);
       else if (is_lab_kind(k)) add_job(run, j_research, b, 6);
       else if (k == 29) run.mame_oil = true;
-      else if (k == 30) run.mame_sib = true;
+      else if (k == 30) run.mame_vev = true;
     }
   }
   r.nejsoubedny = run.beden == 0 && r.depot != 0;
@@ -858,7 +858,7 @@ std::int32_t group_of_kind(std::int32_t kind) {
   if (kind <= 25) return mcs_ext;
   if (kind <= 28) return mcs_power;
   if (kind == 29) return mcs_oilmine;
-  if (kind == 30) return mcs_sibmine;
+  if (kind == 30) return mcs_vevmine;
   if (kind <= 33) return mcs_defend;
   if (kind == 34) return mcs_teleport;
   if (kind == 36) return mcs_tower;
@@ -964,7 +964,7 @@ void line_building(SkirmishRun& run, const tmainitem& line) {
   if (s.typ != 1 && s.typ != 2) return;
   const std::int32_t fog = world::side_fog[r.side];
   if (decltype(s.videt)::in_range(fog) && s.videt[fog]) return;
-  if (s.typ != 1 && !researched(r.side, world::tech_SibDet)) return;
+  if (s.typ != 1 && !researched(r.side, world::tech_VevDet)) return;
   const std::int32_t j = get_free_job(run, j_building, 0);
   if (j == 0) return;
   tjob& job = run.jobs[j];

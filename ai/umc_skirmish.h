@@ -69,7 +69,7 @@ inline const world::tcost defaultcenazbrane = {{10, 0, 0}};
 
 // Position groups (the script's mcs_*_pos constants are one more).
 inline constexpr std::int32_t mcs_depot = 0, mcs_armoury = 1, mcs_fact = 2, mcs_lab = 3, mcs_power = 4,
-                              mcs_defend = 5, mcs_ext = 6, mcs_oilmine = 7, mcs_sibmine = 8,
+                              mcs_defend = 5, mcs_ext = 6, mcs_oilmine = 7, mcs_vevmine = 8,
                               mcs_teleport = 9, mcs_tower = 10, mcs_behemoth = 11;
 inline constexpr std::int32_t mcs_depot_pos = 1, mcs_behemoth_pos = 12;
 // Options of the creating built-in.
@@ -179,7 +179,7 @@ struct SkirmishRun {
   // 1 cranes, 2 cargo vehicles, 3 apemen, 4 human workers.
   world::parray<tsezn, 1, 4> tmp_units;
   std::int16_t zakladna = 0;
-  bool mame_oil = false, mame_sib = false;
+  bool mame_oil = false, mame_vev = false;
   bool opicaci_delnici = false;
   world::tcost cenavozidla{};
   tcomps komponenty;

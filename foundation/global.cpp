@@ -314,7 +314,7 @@ void select_and_load_language() {
   LanguageChanged();
   InitLang();
 }
-void read_crystal_names() { ReadMultiLangSib(); }
+void read_crystal_names() { ReadMultiLangVev(); }
 void select_profile() {}            // CommonOpt ProfileModDir + "profile", SwitchProfile
 void init_dialogs() {}                                // InitDialogs
 void init_command_panel() {}                          // CommPanelInit

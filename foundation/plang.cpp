@@ -26,7 +26,7 @@
 namespace foundation {
 
 TLang Lang, LangOrig, LangENG, LangENGOrig;
-std::u16string MultiLangSibCap, MultiLangSibLow;
+std::u16string MultiLangVevCap, MultiLangVevLow;
 TGetMissCampProc GetMissCamp = nullptr;
 
 namespace {
@@ -306,8 +306,8 @@ std::u16string LangGetString(int32_t n, std::span<const TLangArg> args) {
 std::u16string Vever2Revor(std::u16string_view text) {
   std::u16string s(text);
   if (!GetMissCamp || GetMissCamp() != 3) return s;
-  const std::string cap = utf16_to_cp1252(MultiLangSibCap);
-  const std::string low = upper(utf16_to_cp1252(MultiLangSibLow));
+  const std::string cap = utf16_to_cp1252(MultiLangVevCap);
+  const std::string low = upper(utf16_to_cp1252(MultiLangVevLow));
   // Each pass replaces one occurrence; the bound ends names that the
   // replacement itself would bring back.
   for (size_t pass = 0, passes = s.size() + 1; pass < passes; ++pass) {
@@ -320,9 +320,9 @@ std::u16string Vever2Revor(std::u16string_view text) {
   return s;
 }
 
-void ReadMultiLangSib() {
-  MultiLangSibCap = LangGetString(996);
-  MultiLangSibLow = LangGetString(997);
+void ReadMultiLangVev() {
+  MultiLangVevCap = LangGetString(996);
+  MultiLangVevLow = LangGetString(997);
 }
 
 // ---- Language selection ----------------------------------------------------------------
@@ -447,8 +447,8 @@ void BuildTextBinWri() {
 void FreeLang() {
   g_texts = TTextsBin{};
   Lang = LangOrig = LangENG = LangENGOrig = TLang{};
-  MultiLangSibCap.clear();
-  MultiLangSibLow.clear();
+  MultiLangVevCap.clear();
+  MultiLangVevLow.clear();
 }
 
 }  // namespace foundation

@@ -66,7 +66,7 @@ struct TLang {
 extern TLang Lang, LangOrig, LangENG, LangENGOrig;
 
 // The crystal resource's name, language texts 996 (capitals) and 997.
-extern std::u16string MultiLangSibCap, MultiLangSibLow;
+extern std::u16string MultiLangVevCap, MultiLangVevLow;
 
 // The campaign of the current mission; set by the world model's module
 // start.  Unset: no crystal-name replacement.
@@ -177,14 +177,14 @@ std::u16string LangGetString(int32_t n, const A&... args) {
   return LangGetString(n, std::span<const TLangArg>(list));
 }
 
-// In campaign 3, the crystal name in the text (MultiLangSibCap, or the
-// capitals of MultiLangSibLow, found in the capitals of the text) becomes
+// In campaign 3, the crystal name in the text (MultiLangVevCap, or the
+// capitals of MultiLangVevLow, found in the capitals of the text) becomes
 // "Revor" ("revor" where it starts with a lower-case 'v'), repeatedly,
 // unless it follows a '/'.
 std::u16string Vever2Revor(std::u16string_view text);
 
-// MultiLangSibCap and MultiLangSibLow from texts 996 and 997.
-void ReadMultiLangSib();
+// MultiLangVevCap and MultiLangVevLow from texts 996 and 997.
+void ReadMultiLangVev();
 
 // ---- Language selection ----------------------------------------------------------------
 

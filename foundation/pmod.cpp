@@ -252,7 +252,7 @@ void StartMod() {
   FindInstalledLang();
   FindLang();
   InitLang();
-  ReadMultiLangSib();
+  ReadMultiLangVev();
 
   for (const ModSwitchHooks& h : g_switch_hooks.snapshot())
     if (h.restart) h.restart();

@@ -53,8 +53,8 @@ void format(const std::u16string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool campaign_three = [] {
     GetMissCamp = [] { return int32_t(3); };
-    MultiLangSibCap = u"VEVEROVO";
-    MultiLangSibLow = u"vev";
+    MultiLangVevCap = u"VEVEROVO";
+    MultiLangVevLow = u"vev";
     return true;
   }();
   (void)campaign_three;

@@ -28,7 +28,7 @@ tpal black_palette{};
 tpal* const blackpal = &black_palette;
 std::int32_t druhtravy = 0;
 parray<std::int32_t, 1, 2> nhlav = {{8, 8}};
-std::int32_t nlapser_gma = 0, nsibcont_gma = 0;
+std::int32_t nlapser_gma = 0, nvevcont_gma = 0;
 
 TPeople<PSet> pg_lidi, pg_lidi_stin, pg_smrti, pg_smrti_stin;
 TPeople<PPal> pp_lidi, pp_smrti;
@@ -76,7 +76,7 @@ PSet pg_symbol_vever = nullptr, pg_symbol_ropa = nullptr, pg_symbol_lab = nullpt
      pg_symbol_mina = nullptr, pg_symbol_mina_remote = nullptr, pg_symbol_exten = nullptr,
      pg_symbol_teleportexit = nullptr, pg_symbol_teleport = nullptr, pg_symbol_benzin = nullptr,
      pg_symbol_auto = nullptr, pg_symbol_remote = nullptr, pg_symbol_weapon = nullptr, pg_symbol_ape = nullptr,
-     pg_symbol_biodetect = nullptr, pg_symbol_sibdetect = nullptr;
+     pg_symbol_biodetect = nullptr, pg_symbol_vevdetect = nullptr;
 parray<PSet, 0, 3> pg_symbol_power;
 parray<PSet, 0, 4> pg_symbol_area;
 
@@ -87,7 +87,7 @@ PPal pp_dummy_people = nullptr, pp_bud = nullptr, pp_enter_bud = nullptr, pp_bud
      pp_bud_flag_tyc = nullptr;
 parray<PPal, 0, 3> pp_dummy_chars;
 parray<PPal, 0, 8> pp_vlajka_masha;
-parray<PSet, 0, 7> pg_vlnky, pg_lapser, pg_sibcont;
+parray<PSet, 0, 7> pg_vlnky, pg_lapser, pg_vevcont;
 parray<PSet, 1, 3> pg_bed, pg_kour;
 parray<PPal, 1, 3> pp_bed;
 parray<PSet, 1, 10> pg_artefact;
@@ -98,8 +98,8 @@ parray<PSet, 0, 0> pg_warp;
 
 parray<PSet, 1, 10> pg_vystrely;
 parray<PSet, 1, 50> pg_explosions;
-parray<PSet, 0, 29> pg_sibexp;
-PPal pp_sibexp = nullptr;
+parray<PSet, 0, 29> pg_vevexp;
+PPal pp_vevexp = nullptr;
 
 PSet pg_bazuka = nullptr, pg_projektil_mortar = nullptr, pg_projektil_balista = nullptr, pg_veverovka_r = nullptr,
      pg_veverovka_u = nullptr, pg_projektil_wurocket = nullptr, pg_projektil_wrrocket = nullptr,
@@ -374,7 +374,7 @@ void nacti_obrazky_objektu() {
   FreeTPicSet(pg_vlnka_cloveka);
   pg_vlnka_cloveka = new_set("misc\\vlnky_clovicka.gma", "");
   nlapser_gma = load_series(pg_lapser, "efects\\lapser\\time_lapser_");
-  nsibcont_gma = load_series(pg_sibcont, "efects\\sibcont\\sibcont_");
+  nvevcont_gma = load_series(pg_vevcont, "efects\\vevcont\\vevcont_");
 
   for (std::int32_t n = 1; n <= 3; ++n) {
     nacti_gmz("misc\\box" + num(n), pg_bed[n], pp_bed[n], false);
@@ -432,7 +432,7 @@ void close_obrazky_objektu() {
   free_all(pg_vlnky);
   FreeTPicSet(pg_vlnka_cloveka);
   free_all(pg_lapser);
-  free_all(pg_sibcont);
+  free_all(pg_vevcont);
   free_all(pg_bed);
   free_all(pp_bed);
   free_all(pg_artefact);
@@ -476,14 +476,14 @@ void nacti_obrazky_explozi() {
   free_all(pg_explosions);
   for (std::int32_t i = 1; i <= std::min(world::ndefExplosions, 50); ++i)
     pg_explosions[i] = new_set("efects\\explosions\\" + world::defExplosion[i].gma_file, "");
-  free_all(pg_sibexp);
+  free_all(pg_vevexp);
   for (std::int32_t k = 0; k <= 29; ++k)
-    pg_sibexp[k] = new_set(std::string("efects\\sib\\sib_new_") + (k < 10 ? "0" : "") + num(k) + ".gma", "");
-  pp_sibexp = nullptr;
+    pg_vevexp[k] = new_set(std::string("efects\\vev\\vev_new_") + (k < 10 ? "0" : "") + num(k) + ".gma", "");
+  pp_vevexp = nullptr;
 }
 void close_obrazky_explozi() {
   free_all(pg_explosions);
-  free_all(pg_sibexp);
+  free_all(pg_vevexp);
 }
 
 void nacti_obrazky_raket() {
@@ -554,7 +554,7 @@ std::vector<PSet*> logo_cells() {
           &pg_symbol_power[3], &pg_symbol_benzin,   &pg_symbol_area[0],      &pg_symbol_area[1],
           &pg_symbol_area[2],  &pg_symbol_area[3],  &pg_symbol_area[4],      &pg_symbol_auto,
           &pg_symbol_remote,   &pg_symbol_weapon,   &pg_symbol_ape,          &pg_symbol_biodetect,
-          &pg_symbol_sibdetect};
+          &pg_symbol_vevdetect};
 }
 }  // namespace
 

@@ -68,7 +68,7 @@ extern bool graphics_low_mode;    // people, corpse, vehicle and crater sets wit
 extern tpal* const blackpal;      // all black; the second fog state of registered pictures
 extern std::int32_t druhtravy;    // non-zero: the grass kind drawn on every hex
 extern parray<std::int32_t, 1, 2> nhlav;  // head sets freed per sex at close (8, 8)
-extern std::int32_t nlapser_gma, nsibcont_gma;
+extern std::int32_t nlapser_gma, nvevcont_gma;
 
 // ---- Per-kind tables -------------------------------------------------------------
 
@@ -125,7 +125,7 @@ extern parray<PPal, 1, 3> pp_sel_set;
 
 extern PSet pg_symbol_vever, pg_symbol_ropa, pg_symbol_lab, pg_symbol_mech, pg_symbol_mina,
     pg_symbol_mina_remote, pg_symbol_exten, pg_symbol_teleportexit, pg_symbol_teleport, pg_symbol_benzin,
-    pg_symbol_auto, pg_symbol_remote, pg_symbol_weapon, pg_symbol_ape, pg_symbol_biodetect, pg_symbol_sibdetect;
+    pg_symbol_auto, pg_symbol_remote, pg_symbol_weapon, pg_symbol_ape, pg_symbol_biodetect, pg_symbol_vevdetect;
 extern parray<PSet, 0, 3> pg_symbol_power;
 extern parray<PSet, 0, 4> pg_symbol_area;
 
@@ -134,7 +134,7 @@ extern PSet pg_dummy_people, pg_dummy_chars, pg_vlnka_cloveka, pg_bud, pg_enter_
 extern PPal pp_dummy_people, pp_bud, pp_enter_bud, pp_bud_flag, pp_bud_flag_tyc;
 extern parray<PPal, 0, 3> pp_dummy_chars;
 extern parray<PPal, 0, 8> pp_vlajka_masha;  // 0 as loaded (side 3), 1..8 per side
-extern parray<PSet, 0, 7> pg_vlnky, pg_lapser, pg_sibcont;
+extern parray<PSet, 0, 7> pg_vlnky, pg_lapser, pg_vevcont;
 extern parray<PSet, 1, 3> pg_bed, pg_kour;
 extern parray<PPal, 1, 3> pp_bed;
 extern parray<PSet, 1, 10> pg_artefact;
@@ -145,8 +145,8 @@ extern parray<PSet, 0, 0> pg_warp;
 
 extern parray<PSet, 1, 10> pg_vystrely;      // muzzle fire
 extern parray<PSet, 1, 50> pg_explosions;
-extern parray<PSet, 0, 29> pg_sibexp;
-extern PPal pp_sibexp;
+extern parray<PSet, 0, 29> pg_vevexp;
+extern PPal pp_vevexp;
 
 extern PSet pg_bazuka, pg_projektil_mortar, pg_projektil_balista, pg_veverovka_r, pg_veverovka_u,
     pg_projektil_wurocket, pg_projektil_wrrocket, pg_projektil_warocket, pg_srock_start, pg_srock_end,

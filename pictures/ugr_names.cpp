@@ -44,9 +44,9 @@ const std::vector<TCursorName> cursor_names = {
 const std::vector<std::string> animsel_names = {"misc\\kliknahex_g", "misc\\kliknahex_r", "misc\\kliknahex_y"};
 
 const std::vector<std::string> logo_names = {
-    "sib",     "ropa",    "lab",     "mech",    "mina",   "mina_remote", "exten",  "teleportexit", "teleport",
+    "vev",     "ropa",    "lab",     "mech",    "mina",   "mina_remote", "exten",  "teleportexit", "teleport",
     "power_0", "power_1", "power_2", "power_3", "benzin", "area_0",      "area_1", "area_2",       "area_3",
-    "area_4",  "auto",    "remote",  "weapon",  "ape",    "biodetect",   "sibdetect"};
+    "area_4",  "auto",    "remote",  "weapon",  "ape",    "biodetect",   "vevdetect"};
 
 const std::vector<std::string> crate_carrier_prefixes = {"opicak",  "u-m-eng", "u-f-eng", "a-m-eng",
                                                          "a-f-eng", "r-m-eng", "r-f-eng"};
@@ -187,7 +187,7 @@ void list_fixed(Lister& l) {
   for (int k = 2; k <= 9; ++k) l.add("misc\\vlnky\\vlnka_" + std::to_string(k), ".gmq");
   l.add("misc\\vlnky_clovicka", ".gma");
   for (int k = 0; k <= 7; ++k) l.add("efects\\lapser\\time_lapser_" + std::to_string(k), ".gma");
-  for (int k = 0; k <= 7; ++k) l.add("efects\\sibcont\\sibcont_" + std::to_string(k), ".gma");
+  for (int k = 0; k <= 7; ++k) l.add("efects\\vevcont\\vevcont_" + std::to_string(k), ".gma");
   for (int n = 1; n <= 3; ++n) l.gmz("misc\\box" + std::to_string(n));
   for (int n = 1; n <= 10; ++n) l.gmz("misc\\art" + std::to_string(n));
   l.gmx("misc\\b-dummy");
@@ -213,7 +213,7 @@ void list_fixed(Lister& l) {
     if (!f.empty()) l.gma("efects\\fires\\" + f);
   for (int i = 1; i <= std::min(world::ndefExplosions, world::maxexplosions); ++i)
     l.add_full("efects\\explosions\\" + world::defExplosion[i].gma_file);
-  for (int k = 0; k <= 29; ++k) l.add(std::string("efects\\sib\\sib_new_") + (k < 10 ? "0" : "") + std::to_string(k), ".gma");
+  for (int k = 0; k <= 29; ++k) l.add(std::string("efects\\vev\\vev_new_") + (k < 10 ? "0" : "") + std::to_string(k), ".gma");
 
   for (const std::string& m : gmz_missile_names) l.gmz("efects\\missiles\\" + m);
   l.gma("efects\\missiles\\projektil_srock_start");

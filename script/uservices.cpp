@@ -165,7 +165,7 @@ std::int32_t rocket_ring_of(std::int64_t ox, std::int64_t oy) {
 
 }  // namespace
 
-void prepare_sib_rocket() {
+void prepare_vev_rocket() {
   bombarray.fill(0);
   for (std::int32_t n = 1; n <= world::njednotek && n <= world::maxjednotek; ++n)
     if (world::jednotky[n] != nullptr) bombarray[std::size_t(n)] = 1;
@@ -234,7 +234,7 @@ void register_services_builtins() {
     finalize_var(r);
     r = copy;
   });
-  set_velm_routine(357, [](tvalue&, tvelm_args&) { prepare_sib_rocket(); });
+  set_velm_routine(357, [](tvalue&, tvelm_args&) { prepare_vev_rocket(); });
   set_velm_routine(358, [](tvalue&, tvelm_args& a) {
     // The explosion service refuses a hex off the map.
     if (world::invalid_hex(a.i[0], a.i[1])) {

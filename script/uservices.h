@@ -49,7 +49,7 @@ void select_random_hex_in_area(std::int32_t area, std::int32_t& x, std::int32_t&
 std::int32_t rocket_ring(std::int32_t ox, std::int32_t oy);
 
 // Arms the hit marks: every unit now in the table may be hit once.
-void prepare_sib_rocket();
+void prepare_vev_rocket();
 // One blast step at (x, y): units, then hexes.  The value is not used.
 void veverovo_rocket_effect(std::int32_t x, std::int32_t y, std::int32_t step, const tvalue& value);
 void veverovo_rocket_effect_on_units(std::int32_t x, std::int32_t y, std::int32_t step);

@@ -24,7 +24,7 @@ const world::parray<const char*, 1, velm_event_count> sevent_names = {{
     "BuildingComplete",
     "UpgradeComplete",
     "ResearchComplete",
-    "SibDepositContaminated",
+    "VevDepositContaminated",
     "VeverovoRocketExploded",
     "VehicleCaptured",
     "BuildingCaptured",

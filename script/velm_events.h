@@ -42,7 +42,7 @@ inline constexpr std::int32_t SE_WeaponPlaced = 7;                // building, f
 inline constexpr std::int32_t SE_BuildingComplete = 8;            // building
 inline constexpr std::int32_t SE_UpgradeComplete = 9;             // building
 inline constexpr std::int32_t SE_ResearchComplete = 10;           // research, building
-inline constexpr std::int32_t SE_SibDepositContaminated = 11;     // unit, x, y
+inline constexpr std::int32_t SE_VevDepositContaminated = 11;     // unit, x, y
 inline constexpr std::int32_t SE_VeverovoRocketExploded = 12;     // unit, x, y
 // new_vehicle, old_vehicle, original_side, human
 inline constexpr std::int32_t SE_VehicleCaptured = 13;

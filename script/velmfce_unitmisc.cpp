@@ -224,7 +224,7 @@ bool impl_Contaminate(std::int32_t side, std::int32_t x, std::int32_t y) {
   for (std::int32_t& d : damage) d = d * scale / 100;
   simulation::Register_SpecAttack(world::Contamination_Duration, world::typutoku_Contamination, nullptr, damage, x, y,
                                   0);
-  VELM_event3(SE_SibDepositContaminated, 0, x, y);
+  VELM_event3(SE_VevDepositContaminated, 0, x, y);
   return true;
 }
 

@@ -452,7 +452,7 @@ void collect_mikro_params() {
         for (std::uint8_t e : {b->druh1, b->druh2}) {
           if (e == 0) continue;
           switch (get_kind(e)) {
-            case 11: m.SibLab = true; break;
+            case 11: m.VevLab = true; break;
             case 12: m.CompLab = true; break;
             case 13: m.BioLab = true; break;
             case 15: m.OptoLab = true; break;

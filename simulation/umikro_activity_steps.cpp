@@ -591,7 +591,7 @@ bool close_contamination(TKQUnit& u) {
     const std::int32_t scale = world::get_upgrade_value(upgr_contamination, u.strana);
     for (std::int32_t& d : damage) d = d * scale / 100;
     Register_SpecAttack(world::Contamination_Duration, world::typutoku_Contamination, nullptr, damage, x, y, 0);
-    script::VELM_event3(script::SE_SibDepositContaminated, u.cislo, x, y);
+    script::VELM_event3(script::SE_VevDepositContaminated, u.cislo, x, y);
     remove_first_task(&u, false);
     exclamation(u, "at_Order_completed", "ex_generic", false);
     u.CrateDX = 127;

@@ -554,7 +554,7 @@ void technology_invented(TKQBuilding& b, std::int32_t t) {
   rec.def = false;
   if (t >= world::tech_Tech1 && t <= world::tech_Bio3) process_tech_upgrade(t, side);
   if (t == world::tech_StimDrugs) world::Update_units_parameters(true, true, true, side);
-  if (t == world::tech_SibDet) Look_for_veverovo(side);
+  if (t == world::tech_VevDet) Look_for_veverovo(side);
   if (t == world::tech_Artifact) script::VELM_event1(script::SE_ArtifactResearchComplete, b.cislo);
   script::VELM_event2(script::SE_ResearchComplete, t, b.cislo);
   world::SetInterfaceHint(side, lang_research_complete, 1500, false);

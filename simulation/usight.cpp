@@ -453,7 +453,7 @@ bool unit_sight(const TKQUnit* obj, std::uint8_t add, UnitSight& s) {
   s.detekce = 0;
   if (add) {
     const world::TKQHuman* h = world::as_human(obj);
-    if (h != nullptr && h->povolani == 4) s.detekce = world::techs[world::tech_SibDet][obj->strana].res ? 2 : 1;
+    if (h != nullptr && h->povolani == 4) s.detekce = world::techs[world::tech_VevDet][obj->strana].res ? 2 : 1;
   }
   const std::int64_t inner = (std::int64_t(obj->dohled) + 1) * 2 / 3;
   s.x = obj->xs;

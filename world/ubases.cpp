@@ -458,7 +458,7 @@ bool VehicleCanBeConstructed(const TKQBuilding& b, std::int32_t chassis, std::in
 // ---- Resource sources --------------------------------------------------------------------
 
 bool find_oil_pos(std::int32_t& x, std::int32_t& y, std::int32_t side) { return find_source(x, y, side, spec_oil); }
-bool find_sib_pos(std::int32_t& x, std::int32_t& y, std::int32_t side) {
+bool find_vev_pos(std::int32_t& x, std::int32_t& y, std::int32_t side) {
   return find_source(x, y, side, spec_dodireza);
 }
 

@@ -103,7 +103,7 @@ bool VehicleCanBeConstructed(const TKQBuilding& b, std::int32_t chassis, std::in
 // The nearest source the side sees (-1: any) within 4 hexes; (x, y) become
 // its position.
 bool find_oil_pos(std::int32_t& x, std::int32_t& y, std::int32_t side);
-bool find_sib_pos(std::int32_t& x, std::int32_t& y, std::int32_t side);
+bool find_vev_pos(std::int32_t& x, std::int32_t& y, std::int32_t side);
 
 // ---- Costs ----------------------------------------------------------------------------------
 

@@ -181,7 +181,7 @@ const char* snap_to_site(tbuildingcreate& cr, std::int32_t kind, std::int32_t& e
     return nullptr;
   }
   if (kind == 29 || kind == 30) {
-    auto find = kind == 29 ? &find_oil_pos : &find_sib_pos;
+    auto find = kind == 29 ? &find_oil_pos : &find_vev_pos;
     std::int32_t x = c.x, y = c.y;
     bool found = find(x, y, c.side);
     if (!found && cr.ntyp1 == 255 && cr.ntyp2 == 255) found = find(x, y, -1);

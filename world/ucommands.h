@@ -36,7 +36,7 @@ enum TCommands : std::uint8_t {
   com_tame = 11,
   com_transport_cans = 12,
   com_transport_oil = 13,
-  com_transport_sib = 14,
+  com_transport_vev = 14,
   com_transport_multi = 15,
   com_SpaceShifting = 16,
   com_TimeShifting = 17,

@@ -65,7 +65,7 @@ std::int32_t Prediction_Radius = 12;
 std::int32_t consumption_min = 0;
 std::int32_t consumption_max = 1;
 std::int32_t oil_mining_rate = 100;
-std::int32_t sib_mining_rate = 400;
+std::int32_t vev_mining_rate = 400;
 std::int32_t oil_consume_rate = 100;
 std::int32_t MaxUnitIdleTime = 4200;
 std::int32_t MaxTaskExpireTime = 140;
@@ -173,7 +173,7 @@ const tgamekey kGameKeys[] = {
     one("consumption_min", consumption_min),
     one("consumption_max", consumption_max),
     one("oil_mining_rate", oil_mining_rate),
-    one("sib_mining_rate", sib_mining_rate),
+    one("vev_mining_rate", vev_mining_rate),
     one("oil_consume_rate", oil_consume_rate),
     one("maxunitidletime", MaxUnitIdleTime),
     one("maxtaskexpiretime", MaxTaskExpireTime),

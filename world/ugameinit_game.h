@@ -86,7 +86,7 @@ extern std::int32_t Prediction_Radius;             // 12
 extern std::int32_t consumption_min;     // 0
 extern std::int32_t consumption_max;     // 1
 extern std::int32_t oil_mining_rate;     // 100
-extern std::int32_t sib_mining_rate;     // 400
+extern std::int32_t vev_mining_rate;     // 400
 extern std::int32_t oil_consume_rate;    // 100
 extern std::int32_t MaxUnitIdleTime;     // 4200
 extern std::int32_t MaxTaskExpireTime;   // 140

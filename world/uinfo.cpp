@@ -20,7 +20,7 @@ namespace world {
 const parray<std::uint16_t, 1, 15> c_h_b = {
     {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384}};
 const parray<std::string, 1, 15> c_h_i = {
-    {"-OilDeposit", "-SibDeposit", "+Power", "+Power", "LowPower", "NoPower", "ScientistRequired",
+    {"-OilDeposit", "-VevDeposit", "+Power", "+Power", "LowPower", "NoPower", "ScientistRequired",
      "MechanicRequired", "NoExtension", "OutOfFuel", "NoTeleportExit", "NoSpace", "NoApeman", "Restart",
      "Turret"}};
 

@@ -480,7 +480,7 @@ std::int32_t get_building_running_rate(const TKQBuilding& b) {
     return rate_of(oil_consume_rate, defupgrades[upgr_OilEngineConsumption].values[0],
                    upgrade(b, upgr_OilEngineConsumption));
   if (k == b_oil_mine) return rate_of(oil_mining_rate, 100, upgrade(b, upgr_OilMiningSpeed));
-  if (k == b_dodireza_mine) return rate_of(sib_mining_rate, 100, upgrade(b, upgr_VeverovoMiningSpeed));
+  if (k == b_dodireza_mine) return rate_of(vev_mining_rate, 100, upgrade(b, upgr_VeverovoMiningSpeed));
   return 0;
 }
 

@@ -113,7 +113,7 @@ inline constexpr int max_double_lasers = 50;
 struct TMikroItem {
   bool OptoLab = false;
   bool CompLab = false;
-  bool SibLab = false;
+  bool VevLab = false;
   bool BioLab = false;
   bool Factory = false;
   bool SelectedHold = false;

@@ -325,7 +325,7 @@ void ZarnInit() {
     FindInstalledLang();
     FindLang();
     InitLang();
-    ReadMultiLangSib();
+    ReadMultiLangVev();
   }
 
   ModCBMode = !UseMod || CBTESTMODE || OfficialMod;

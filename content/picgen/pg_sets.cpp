@@ -1235,7 +1235,7 @@ Drawings all_drawings() {
     d.add(base, [base, k](Output& out) { wave_set(out, base, 8, 16 + 4 * k); });
   }
   for (int k = 0; k < 8; ++k)
-    for (const char* series : {"efects\\lapser\\time_lapser_", "efects\\sibcont\\sibcont_"}) {
+    for (const char* series : {"efects\\lapser\\time_lapser_", "efects\\vevcont\\vevcont_"}) {
       const std::string base = series + std::to_string(k);
       d.add(base, [base](Output& out) { alpha_set(out, base, 8, 6, 12); });
     }
@@ -1279,7 +1279,7 @@ Drawings all_drawings() {
   }
   for (int k = 0; k < 30; ++k) {
     char nm[64];
-    std::snprintf(nm, sizeof nm, "efects\\sib\\sib_new_%02d", k);
+    std::snprintf(nm, sizeof nm, "efects\\vev\\vev_new_%02d", k);
     const std::string base = nm;
     d.add(base, [base, k](Output& out) { alpha_set(out, base, 10, 6, 8 + k % 8); });
   }

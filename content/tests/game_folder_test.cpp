@@ -94,7 +94,7 @@ TEST_F(GameFolder, ArchivesMountAndHoldTheGamesNames) {
 TEST_F(GameFolder, EnglishTextsResolveThroughTextsBinAndTheOverrideTable) {
   mount_game();
   InitLang();
-  ReadMultiLangSib();
+  ReadMultiLangVev();
   EXPECT_EQ(g_asked, 0) << "texts.bin carries another ident stamp";
 
   EXPECT_EQ(LangGetString(419), u"Player");
@@ -103,8 +103,8 @@ TEST_F(GameFolder, EnglishTextsResolveThroughTextsBinAndTheOverrideTable) {
                                 u"without it, or Cancel to quit.");
   EXPECT_EQ(LangGetString(1039), u"Wrong password.") << "from data5's Texts\\LangENG.wri";
   EXPECT_EQ(LangGetString(885, std::u16string(u"Ann")), u"Ann has joined the game.");
-  EXPECT_EQ(MultiLangSibCap, u"VEVEROVO");
-  EXPECT_EQ(MultiLangSibLow, u"veverovo");
+  EXPECT_EQ(MultiLangVevCap, u"VEVEROVO");
+  EXPECT_EQ(MultiLangVevLow, u"veverovo");
 }
 
 TEST_F(GameFolder, SampleModIsReadAndOverridesOneDataFile) {

@@ -99,7 +99,7 @@ TEST_F(Loaders, TheFixedSetsLoadAtTheStart) {
       for (int i = 1; i <= 4; ++i)
         if (pg_bedny[n][s][i] != nullptr) expect_set(pg_bedny[n][s][i], "carried crate", 108);
   for (int k = 0; k <= 7; ++k) expect_set(pg_vlnky[k], "wave " + std::to_string(k));
-  for (int k = 0; k <= 29; ++k) expect_set(pg_sibexp[k], "sib explosion " + std::to_string(k));
+  for (int k = 0; k <= 29; ++k) expect_set(pg_vevexp[k], "vev explosion " + std::to_string(k));
   for (int n = 1; n <= 10; ++n) expect_set(pg_artefact[n], "artefact " + std::to_string(n));
   for (const TCursorName& c : cursor_names) expect_set(pg_kurzory[c.n], c.name);
   for (int i = 1; i <= 10; ++i)

@@ -514,7 +514,7 @@ TEST(ShippedRulesText, EverySectionAndKeywordOfTheReadersIsUsed) {
         "animal_iq", "recycleratio", "recycledelay", "dismantleratio", "rebuildratio",
         "veverovorocketignition_delay", "doublelaser_max_range", "materialization_delay",
         "materialization_radius", "materialization_dispersal", "prediction_dispersal", "prediction_duration",
-        "prediction_radius", "consumption_min", "consumption_max", "oil_mining_rate", "sib_mining_rate",
+        "prediction_radius", "consumption_min", "consumption_max", "oil_mining_rate", "vev_mining_rate",
         "oil_consume_rate", "maxunitidletime", "maxtaskexpiretime", "noble_mastodont_angle", "nvlimit",
         "breast_range_bonus", "armoury_range_bonus", "barracks_range_bonus", "breast_sight_bonus",
         "armoury_sight_bonus", "barracks_sight_bonus", "turret_range_bonus", "turret_sight_bonus",

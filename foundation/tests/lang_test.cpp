@@ -403,7 +403,7 @@ TEST_F(LangTest, FormattingFillsPlaceholdersAndReportsMisuse) {
   mount();
   InitLang();
   EXPECT_EQ(LangGetString(1, 5, u"Veverovo"), u"Mine 5: Veverovo");
-  MultiLangSibLow = u"veverovo";
+  MultiLangVevLow = u"veverovo";
   campaign = 3;
   EXPECT_EQ(LangGetString(1, 5, u"Veverovo"), u"Mine 5: Revorovo");
   EXPECT_EQ(LangGetString(1, std::vector<TLangArg>{7, "x"}), u"Mine 7: x");
@@ -430,8 +430,8 @@ TEST_F(LangTest, CrystalNameBecomesRevorInCampaignThreeOnly) {
   };
   for (const Case& c : cases) {
     campaign = c.camp;
-    MultiLangSibCap = c.cap;
-    MultiLangSibLow = c.low;
+    MultiLangVevCap = c.cap;
+    MultiLangVevLow = c.low;
     EXPECT_EQ(u8(Vever2Revor(c.text)), u8(c.result)) << u8(c.text);
   }
   GetMissCamp = nullptr;
@@ -448,9 +448,9 @@ TEST_F(LangTest, CrystalNameIsReplacedInTextsBinTextsOnly) {
   main_file("Texts\\LangENG.wri", wri_bytes(u"2=Veverovo Mine\r"));
   mount();
   InitLang();
-  ReadMultiLangSib();
-  EXPECT_EQ(MultiLangSibCap, u"VEVEROVO");
-  EXPECT_EQ(MultiLangSibLow, u"veverovo");
+  ReadMultiLangVev();
+  EXPECT_EQ(MultiLangVevCap, u"VEVEROVO");
+  EXPECT_EQ(MultiLangVevLow, u"veverovo");
   campaign = 3;
   EXPECT_EQ(LangGetString(1), u"Revorovo Mine");
   EXPECT_EQ(LangGetString(2), u"Veverovo Mine");  // overrides are returned as they are

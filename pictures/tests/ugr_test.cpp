@@ -48,8 +48,8 @@ TEST_F(UgrTest, InitGrFillsEveryFixedTableAndCloseGrFreesIt) {
       {"wa rocket", pg_projektil_warocket}, {"srock start", pg_srock_start}, {"srock end", pg_srock_end},
       {"bazooka end", pg_bazuka_end}, {"clouds", pg_oblacky}, {"flamer", pg_plamenomet},
       {"frames", pg_sel_set_ram}, {"cargo", pg_sel_box}, {"partner", pg_partner}, {"talk", pg_talking},
-      {"logo sib", pg_symbol_vever}, {"logo power 3", pg_symbol_power[3]}, {"logo area 4", pg_symbol_area[4]},
-      {"logo sibdetect", pg_symbol_sibdetect}, {"muzzle fire", pg_vystrely[1]}, {"explosion", pg_explosions[1]},
+      {"logo vev", pg_symbol_vever}, {"logo power 3", pg_symbol_power[3]}, {"logo area 4", pg_symbol_area[4]},
+      {"logo vevdetect", pg_symbol_vevdetect}, {"muzzle fire", pg_vystrely[1]}, {"explosion", pg_explosions[1]},
       {"grass", pg_grass[1][1][0]}, {"trampled grass", pg_grass[1][2][0]}};
   for (int i = 1; i <= 3; ++i) {
     cells.push_back({"hex click", pg_animsel[i]});
@@ -65,7 +65,7 @@ TEST_F(UgrTest, InitGrFillsEveryFixedTableAndCloseGrFreesIt) {
     cells.push_back({"carrier shadow", pg_bedny_stin[0][1][i]});
   }
   for (int k = 0; k <= 7; ++k) cells.push_back({"wave", pg_vlnky[k]});
-  for (int k = 0; k <= 29; ++k) cells.push_back({"sib explosion", pg_sibexp[k]});
+  for (int k = 0; k <= 29; ++k) cells.push_back({"vev explosion", pg_vevexp[k]});
   for (int n = 1; n <= 10; ++n) cells.push_back({"artefact", pg_artefact[n]});
   for (const TCursorName& c : cursor_names) cells.push_back({c.name, pg_kurzory[c.n]});
   for (const auto& [what, set] : cells) EXPECT_TRUE(ready(set)) << what;
@@ -75,9 +75,9 @@ TEST_F(UgrTest, InitGrFillsEveryFixedTableAndCloseGrFreesIt) {
   for (int slot = 0; slot <= 4; ++slot) EXPECT_NE(pp_kurzory[85][slot], nullptr) << slot;
   EXPECT_EQ(pp_kurzory[13][1], nullptr);
   EXPECT_EQ(nlapser_gma, 8);
-  EXPECT_EQ(nsibcont_gma, 8);
+  EXPECT_EQ(nvevcont_gma, 8);
   EXPECT_EQ(world::MaxArtifacts, 10);
-  EXPECT_EQ(pp_sibexp, nullptr);
+  EXPECT_EQ(pp_vevexp, nullptr);
   ASSERT_NE(tmp_veh_layer, nullptr);
   EXPECT_EQ(tmp_veh_layer->dx, 200);
   EXPECT_EQ(tmp_veh_layer->dy, 150);
@@ -115,7 +115,7 @@ TEST_F(UgrTest, SeriesEndAtTheFirstMissingSet) {
   EXPECT_EQ(nlapser_gma, 3);
   for (int k = 0; k <= 2; ++k) EXPECT_TRUE(ready(pg_lapser[k]));
   for (int k = 3; k <= 7; ++k) EXPECT_EQ(pg_lapser[k], nullptr) << k;
-  EXPECT_EQ(nsibcont_gma, 0);
+  EXPECT_EQ(nvevcont_gma, 0);
   // Missing fixed sets are there, not ready, without palettes.
   ASSERT_NE(pg_kurzory[1], nullptr);
   EXPECT_FALSE(pg_kurzory[1]->ready);
@@ -289,8 +289,8 @@ TEST_F(UgrTest, VehiclesLoadTheirPartsOnce) {
   EXPECT_EQ(registered(), regs + 6);
 
   // An engine above 3 has its cell.
-  world::defvehicles.engines[5].symbol = "sib";
-  put("vehicles\\e-u-light-sib.gmz", gm_of(1));
+  world::defvehicles.engines[5].symbol = "vev";
+  put("vehicles\\e-u-light-vev.gmz", gm_of(1));
   w.motor = 5;
   priprav_obrazky_vozidla(&w);
   EXPECT_TRUE(ready(pg_motory[1][5]));
@@ -375,7 +375,7 @@ TEST_F(UgrTest, FileListNamesEachFileOnce) {
                            "people\\w-9head.p16", "vehicles\\p-u-light.gms", "vehicles\\w-wheel.gmz",
                            "buildings\\Us\\b-depot\\b-depot_5.gmz", "buildings\\Us\\b-tower\\b-tower.gms",
                            "enviroment\\env-oak.gmz", "grass\\meadow1t.p16", "efects\\explosions\\exp1.gma",
-                           "efects\\fires\\fire1.gma", "efects\\sib\\sib_new_07.gma", "misc\\loga\\logo_power_2.gma",
+                           "efects\\fires\\fire1.gma", "efects\\vev\\vev_new_07.gma", "misc\\loga\\logo_power_2.gma",
                            "efects\\warp\\warp2.gmt", "people\\u-f-eng-box4.gms"})
     EXPECT_TRUE(seen.count(want)) << want;
   EXPECT_TRUE(seen.count("people\\u-m-sol.fst"));

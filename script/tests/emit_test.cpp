@@ -238,7 +238,7 @@ TEST(Constants, Samples) {
       {"Unit_Human", 1},       {"sel_hired", -1},        {"mat_artefact", 4},  {"mat_artifact", 4},
       {"b_behemoth", 37},      {"b_eon", 38},            {"tech_Bio3", 68},    {"TECH_FLAME", 70},
       {"mc_done_killed_by_reg", -2}, {"right", 1},      {"top_left", 5},      {"hranice_zdravi", 1000},
-      {"art_use_sibdestruct", 15}, {"mcs_Parking", 3},  {"f_see", 101},       {"music_menu", 5},
+      {"art_use_vevdestruct", 15}, {"mcs_Parking", 3},  {"f_see", 101},       {"music_menu", 5},
   };
   for (const auto& c : cases) {
     std::int32_t v = 0;

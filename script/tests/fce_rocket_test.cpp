@@ -115,7 +115,7 @@ TEST(VeverovoRocketBuiltins, EachArmedUnitIsHitOnceWithTheEffectOfTheFirstStepRe
 
 TEST(VeverovoRocketBuiltins, UnitsMadeAfterArmingAndUnitsOffTheMapAreNotHit) {
   VelmRig rig(rocket_setup());
-  script::prepare_sib_rocket();
+  script::prepare_vev_rocket();
   world::TKQUnit* late = rig.game().add_one("human 1 at 21,21 class 1");
   ASSERT_NE(late, nullptr);
   const std::int32_t late_number = late->cislo;

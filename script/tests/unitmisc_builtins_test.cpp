@@ -171,7 +171,7 @@ struct EventLog : script::EventWatcher {
   EventLog() { script::AddEventWatcher(this); }
   ~EventLog() override { script::RemoveEventWatcher(this); }
   void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) override {
-    if (event != script::SE_SibDepositContaminated) return;
+    if (event != script::SE_VevDepositContaminated) return;
     std::string line;
     for (std::size_t i = 0; i < count; ++i) line += (i ? " " : "") + std::to_string(values[i]);
     lines.push_back(line);

@@ -308,12 +308,12 @@ TEST_F(Activity, PerSideFactsAreGatheredFromPlacedUnits) {
   EXPECT_EQ(MikroParams[3].SpecProfessions, 0);
   const TMikroItem& s4 = MikroParams[4];
   EXPECT_TRUE(s4.CompLab && s4.OptoLab && s4.Factory);
-  EXPECT_FALSE(s4.SibLab || s4.BioLab);
+  EXPECT_FALSE(s4.VevLab || s4.BioLab);
   EXPECT_EQ(s4.Computers, 1);
   EXPECT_TRUE(MikroParams[5].Factory);
   EXPECT_EQ(MikroParams[5].RemoteVehicles, 0);
   EXPECT_EQ(MikroParams[5].Computers, 1);
-  EXPECT_FALSE(MikroParams[6].SibLab);
+  EXPECT_FALSE(MikroParams[6].VevLab);
   EXPECT_EQ(MikroParams[7].DoubleLasersCount, 50);
   EXPECT_EQ(MikroParams[7].DoubleLasers[50]->cislo, jednotky[njednotek - 10]->cislo);
   EXPECT_TRUE(GlobalParams);

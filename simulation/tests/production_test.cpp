@@ -490,7 +490,7 @@ TEST_F(Production, MinesAddTheirMaterialEachCycle) {
   struct Case {
     std::int32_t type;
     parray<std::int32_t, 1, 3> after;
-  } cases[] = {{create_test::kOilMine, {{0, 1, 0}}}, {create_test::kSibMine, {{0, 0, 1}}}};
+  } cases[] = {{create_test::kOilMine, {{0, 1, 0}}}, {create_test::kVevMine, {{0, 0, 1}}}};
   std::int32_t y = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

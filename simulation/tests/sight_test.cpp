@@ -538,7 +538,7 @@ TEST_F(Sight, ScientistsDiscoverDepositsOncePerFogIndex) {
   EXPECT_TRUE(view_.has("AddHint 30000 1 14 15")) << testing::PrintToString(view_.calls);
   EXPECT_EQ(exclamations(), std::vector<std::int32_t>{24});
   remove_unit(sci, 1);
-  techs[tech_SibDet][1].res = true;
+  techs[tech_VevDet][1].res = true;
   place_unit(sci, 1);
   EXPECT_TRUE(specs[2].videt[1]);
   EXPECT_EQ(exclamations(), (std::vector<std::int32_t>{24, 25})) << "the oil is not found again";

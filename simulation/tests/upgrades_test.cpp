@@ -333,7 +333,7 @@ TEST_F(Upgrades, ScientistsLookAgainForVeverovo) {
   const std::int32_t f = side_fog[1];
   ASSERT_FALSE(specs[1].videt[f]);
   const auto before = weights();
-  techs[tech_SibDet][1].res = true;
+  techs[tech_VevDet][1].res = true;
   Look_for_veverovo(2);
   EXPECT_FALSE(specs[1].videt[f]) << "another side's scientists";
   Look_for_veverovo(0);

@@ -284,9 +284,9 @@ TEST_F(BasesTest, RefundsReturnCratesAndScaleHalvesToEven) {
 TEST_F(BasesTest, DismantledLaboratoryPaysBackOnlyItsSpecialisedModules) {
   // Type numbers that are no kind of this nation: the modules are types.
   auto& defs = defbuildings.buildings;
-  const std::uint8_t kLab = 13, kSibModule = 14, kBasicLab = 15;
+  const std::uint8_t kLab = 13, kVevModule = 14, kBasicLab = 15;
   for (const auto& [typ, kind, crates] :
-       {std::tuple{kLab, 8, 40}, std::tuple{kSibModule, 11, 25}, std::tuple{kBasicLab, 9, 5}}) {
+       {std::tuple{kLab, 8, 40}, std::tuple{kVevModule, 11, 25}, std::tuple{kBasicLab, 9, 5}}) {
     defs[typ].kind = kind;
     defs[typ].nation = 1;
     defs[typ].upgraded_from = -1;
@@ -295,7 +295,7 @@ TEST_F(BasesTest, DismantledLaboratoryPaysBackOnlyItsSpecialisedModules) {
   nbuildings = 15;
   TKQBuilding* lab = make(kLab, 1, 5, 10);
   lab->placed = false;
-  lab->druh1 = kSibModule;
+  lab->druh1 = kVevModule;
   lab->druh2 = kBasicLab;
   TMaterial out;
   GetMaterialFromDismantlement(*lab, out, 1.0);

@@ -46,10 +46,10 @@ class CargoTest : public create_test::CreateTest {
     v->zbran = 9;
     return v;
   }
-  static void load(TKQVehicle* v, std::int32_t cans, std::int32_t oil, std::int32_t sib, std::int32_t art) {
+  static void load(TKQVehicle* v, std::int32_t cans, std::int32_t oil, std::int32_t vev, std::int32_t art) {
     v->Kolik_ceho_veze[1] = cans;
     v->Kolik_ceho_veze[2] = oil;
-    v->Kolik_ceho_veze[3] = sib;
+    v->Kolik_ceho_veze[3] = vev;
     v->Kolik_ceho_veze[4] = art;
     Update_cargo(*v);
   }

@@ -480,8 +480,8 @@ TEST_F(Checks, MinesSnapToAVisibleSource) {
   tbuildingcreate oil = building(10, 10, kOilMine);
   expect_check([&] { return can_create_building(oil, false, code, false); }, false, "Oil source not found",
                "no oil");
-  tbuildingcreate sib = building(10, 10, kSibMine);
-  expect_check([&] { return can_create_building(sib, false, code, false); }, false, "Dodireza source not found",
+  tbuildingcreate vev = building(10, 10, kVevMine);
+  expect_check([&] { return can_create_building(vev, false, code, false); }, false, "Dodireza source not found",
                "no veverovo");
 
   nspecs = 2;
@@ -499,12 +499,12 @@ TEST_F(Checks, MinesSnapToAVisibleSource) {
   EXPECT_EQ(oil.unitcr.x, 13);
   EXPECT_EQ(oil.unitcr.y, 11);
 
-  sib.unitcr.x = 22;
-  sib.unitcr.y = 24;  // 4 hexes away
-  expect_check([&] { return can_create_building(sib, false, code, false); }, true, "", "veverovo");
-  EXPECT_EQ(sib.unitcr.x, 20);
-  EXPECT_EQ(sib.unitcr.y, 20);
-  tbuildingcreate far = building(25, 20, kSibMine);  // 5 hexes away
+  vev.unitcr.x = 22;
+  vev.unitcr.y = 24;  // 4 hexes away
+  expect_check([&] { return can_create_building(vev, false, code, false); }, true, "", "veverovo");
+  EXPECT_EQ(vev.unitcr.x, 20);
+  EXPECT_EQ(vev.unitcr.y, 20);
+  tbuildingcreate far = building(25, 20, kVevMine);  // 5 hexes away
   expect_check([&] { return can_create_building(far, false, code, false); }, false, "Dodireza source not found",
                "too far");
 }

@@ -237,7 +237,7 @@ TEST_F(CommandsTest, AcceptsCommandsOnHexes) {
       {"hidden camera on a destroyable object", soldier, 8, 5, com_PlaceHiddenCamera, true},
       {"hidden camera on bare ground", soldier, 8, 4, com_PlaceHiddenCamera, false},
       {"oil transport from an oil crate", engineer, 8, 6, com_transport_oil, true},
-      {"siberite transport from an oil crate", engineer, 8, 6, com_transport_sib, false},
+      {"veverovo transport from an oil crate", engineer, 8, 6, com_transport_vev, false},
       {"multi transport by a soldier", soldier, 8, 6, com_transport_multi, false},
       {"teleport exit by a soldier", soldier, 8, 4, com_PlaceTeleportExit, false},
       {"time shifting anywhere", soldier, -1, -1, com_TimeShifting, true},

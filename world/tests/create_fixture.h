@@ -46,7 +46,7 @@ inline constexpr std::int32_t kDepot = 1,    // kind 0, three hexes, entrance (0
     kWall = 4,                               // kind 40, nation 0
     kExtension = 5,                          // kind 16
     kOilMine = 6,                            // kind 29
-    kSibMine = 7,                            // kind 30
+    kVevMine = 7,                            // kind 30
     kBigDepot = 8,                           // kind 1
     kBunker = 9,                             // kind 32
     kSized = 10,                             // a definition whose size is not 0
@@ -150,7 +150,7 @@ class CreateTest : public ::testing::Test {
     building(kWall, 40, 0, one, shape({{0, 1}}));
     building(kExtension, 16, 1, one, shape({{0, 1}}));
     building(kOilMine, 29, 1, one, shape({{0, 1}}));
-    building(kSibMine, 30, 1, one, shape({{0, 1}}));
+    building(kVevMine, 30, 1, one, shape({{0, 1}}));
     building(kBigDepot, 1, 1, one, shape({{0, 1}}));
     building(kBunker, 32, 1, one, shape({{0, 1}}));
     building(kSized, 2, 1, one, shape({{0, 1}})).size = 1;

@@ -66,7 +66,7 @@ TEST_F(GameInitGame, StoresEveryKindOfValue) {
       "rebuildratio 1", "veverovorocketignition_delay 30", "doublelaser_max_range 31",
       "materialization_delay 32", "materialization_radius 33", "materialization_dispersal 34",
       "prediction_dispersal 128", "prediction_duration 35", "prediction_radius 36",
-      "consumption_min 37", "consumption_max 38", "oil_mining_rate 39", "sib_mining_rate 40",
+      "consumption_min 37", "consumption_max 38", "oil_mining_rate 39", "vev_mining_rate 40",
       "oil_consume_rate 41", "maxunitidletime 42", "maxtaskexpiretime 43",
       "noble_mastodont_angle 44", "nvlimit 45", "breast_range_bonus 1 2", "armoury_range_bonus 3 4",
       "barracks_range_bonus 5 6", "breast_sight_bonus 7 8", "armoury_sight_bonus 9 10",
@@ -124,7 +124,7 @@ TEST_F(GameInitGame, StoresEveryKindOfValue) {
   EXPECT_EQ(consumption_min, 37);
   EXPECT_EQ(consumption_max, 38);
   EXPECT_EQ(oil_mining_rate, 39);
-  EXPECT_EQ(sib_mining_rate, 40);
+  EXPECT_EQ(vev_mining_rate, 40);
   EXPECT_EQ(oil_consume_rate, 41);
   EXPECT_EQ(MaxUnitIdleTime, 42);
   EXPECT_EQ(MaxTaskExpireTime, 43);

@@ -196,7 +196,7 @@ TEST_F(PowerTest, LastingSpecsSurviveMarkersAndRenumberOnRemoval) {
   EXPECT_EQ(specs[3].typ, spec_PowerZero);
 
   std::int32_t x = 31, y = 31;
-  EXPECT_TRUE(find_sib_pos(x, y, 1));
+  EXPECT_TRUE(find_vev_pos(x, y, 1));
   EXPECT_EQ(x, 32);
   EXPECT_EQ(y, 30);
   x = 40, y = 30;
