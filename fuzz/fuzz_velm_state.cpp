@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as velm.txt, the script state of a saved game,
 // against a small program (two triggers, a starting block, an event
 // handler, three variable scopes).  A file must load or be refused with an
-// error, never crash or run wild; the threads it adds are freed after each
-// input.
+// error, never crash or run wild.  A state that loads runs a few script
+// ticks; the threads it adds are freed after each input.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +16,7 @@
 #include "script/velmprocessor.h"
 #include "script/velmsave.h"
 #include "script/velmtags.h"
+#include "script/velmthreads.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script::VELM_load_state_text("velm.txt", std::string_view(reinterpret_cast<const char*>(data), size));
     // What was read writes again.
     (void)script::VELM_state_text();
+    for (int i = 0; i < 3; ++i) script::VELM_tick();
   } catch (const foundation::Exception&) {
   }
   script::kill_threads();
