@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -55,6 +56,7 @@ class Input : public ::testing::Test {
     std::string error;
     platform::WindowSpec spec;
     spec.visible = false;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed
     window_ = platform::create_gl_window(spec, error);
     if (!window_) GTEST_SKIP() << "no window: " << error;
     Desktop = DXCreate<TDXDesktop>(600, 800);
@@ -432,6 +434,7 @@ foundation::TKQStream content_loader(std::string_view path, bool) {
 }
 
 TEST(FrameRoutine, RunsItsStepsInOrder) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed
   foundation::CustomFileLoader = &content_loader;
   render::RenderMessageBox = [](std::string_view, std::string_view) {};
   render::TOGL* ogl = render::CreateOpenGL(0.1, 40000, 45);
