@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -11,7 +13,23 @@ namespace {
 // A 4x2 picture: the corners of the 565 range and two greys.
 std::vector<std::uint16_t> sample() { return {0x0000, 0xF800, 0x07E0, 0x001F, 0xFFFF, 0x8410, 0x4208, 0xFFE0}; }
 
+// The self test compares only: a run that writes the references keeps its own.
+class NoUpdate {
+ public:
+  NoUpdate() {
+    if (const char* v = std::getenv("ZARN_UPDATE_GOLDEN")) saved_ = v;
+    unsetenv("ZARN_UPDATE_GOLDEN");
+  }
+  ~NoUpdate() {
+    if (saved_) setenv("ZARN_UPDATE_GOLDEN", saved_->c_str(), 1);
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 TEST(GoldenImage, MatchesMismatchesAndExplains) {
+  NoUpdate no_update;
   auto pic = sample();
   EXPECT_EQ(zarn_testing::match_golden("golden_selftest", pic.data(), 4, 2, 4), "");
 
