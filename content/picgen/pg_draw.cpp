@@ -91,6 +91,12 @@ world::tpal make_palette(const Ramps& ramps) {
   return p;
 }
 
+Ramps ramps_from(const std::string& prefix) {
+  Ramps r{};
+  for (int i = 1; i <= kRamps; ++i) r[std::size_t(i)] = desc.colour(prefix + std::to_string(i));
+  return r;
+}
+
 // ---- Geometry ------------------------------------------------------------------
 
 namespace {
@@ -268,6 +274,13 @@ bool hit(const Placed& pl, const Ray& r, double tmin, double& t, Pt3& n) {
 }  // namespace
 
 Pt3 turn(Pt3 p, double yaw) { return rot_z(p, yaw); }
+
+std::array<int, 3> point_of(Pt3 p, double yaw, int lift) {
+  const Pt3 q = turn(p, yaw);
+  int sx, sy, hv;
+  Canvas::project(q.x, q.y, q.z, sx, sy, hv);
+  return {sx, sy, hv + lift};
+}
 
 Mat3 mat_mul(const Mat3& a, const Mat3& b) {
   Mat3 r{};

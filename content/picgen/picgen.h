@@ -65,6 +65,8 @@ using Ramps = std::array<std::uint32_t, kRamps + 1>;  // [1..10] 0xRRGGBB
 // A 256-entry palette (512 words, the rest zero) with the ramps painted from
 // dark to bright; entry 241..255 a grey scale, 0 black.
 world::tpal make_palette(const Ramps& ramps);
+// The ten ramps of the descriptions' keys prefix + "1" .. prefix + "10".
+Ramps ramps_from(const std::string& prefix);
 std::uint16_t rgb565(std::uint32_t rgb);
 
 // ---- Canvas and primitives ----------------------------------------------------
@@ -149,6 +151,12 @@ std::vector<std::uint8_t> encode_s(const Canvas& c, int& dx, int& dy, int& ox, i
 std::vector<std::uint8_t> encode_x(const Canvas& c, int& dx, int& dy, int& ox, int& oy);
 // A: colours from the palette, opacity 0..8 from the canvas's height plane.
 std::vector<std::uint8_t> encode_a(const Canvas& c, const world::tpal& pal, int& dx, int& dy, int& ox, int& oy);
+
+// Point records of a frame: (x, y, height) triples.
+using Triples = std::vector<std::array<int, 3>>;
+// The record of a figure point turned by yaw about z, its height raised by
+// `lift` so that a part drawn there lies in front of the body.
+std::array<int, 3> point_of(Pt3 p, double yaw, int lift = 0);
 
 // Extra data of a frame: the offset, then the point records.
 std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples,
