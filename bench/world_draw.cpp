@@ -8,6 +8,8 @@
 //   BM_IdleFrame         the driver's frame without a move or a change
 //   BM_SectorFogChange   one hex's fog change queued and its sectors taken
 //                        back, as the object layer takes them each frame
+//   BM_SectorsInit       the sector grid of the largest map (321 x 400 hexes),
+//                        built once when its units load
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,5 +140,13 @@ void BM_SectorFogChange(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SectorFogChange);
+
+void BM_SectorsInit(benchmark::State& state) {
+  world::map_create(321, 400);
+  run_in_copies(state, [&] { drawing::sectors_update(); });
+  drawing::sectors_close();
+  world::map_kill(world::map);
+}
+BENCHMARK(BM_SectorsInit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
