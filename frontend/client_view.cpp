@@ -1,6 +1,7 @@
 #include "frontend/client_view.h"
 
 #include "drawing/objdraw_seam.h"
+#include "drawing/u_ground.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/artefacticon.h"
@@ -88,6 +89,7 @@ void ClientView::obj_draw_bflag_chcipla(world::tBflag& flag) { drawing::obj_draw
 void ClientView::obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) { drawing::obj_draw_mrtvola_chcipla(corpse); }
 void ClientView::obj_draw_prekazka_chcipla(world::tprekazka& object) { drawing::obj_draw_prekazka_chcipla(object); }
 void ClientView::fleky_clear() { drawing::fleky_clear(); }
+void ClientView::ground_grass_change(std::int32_t nx, std::int32_t ny) { drawing::ground_grass_change(nx, ny); }
 void ClientView::DestroyFaceList(drawing::TFaceList*& list) { drawing::DestroyFaceList(list); }
 void ClientView::DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) {
   drawing::DrawDoubleLaser_UpDate(low, high);
