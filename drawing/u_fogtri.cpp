@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "drawing/u_sectors.h"
 #include "foundation/exception.h"
 #include "foundation/pdebug.h"
 #include "pictures/u_drawutils.h"
@@ -22,16 +23,9 @@ std::int32_t draw_y(std::int32_t nx, std::int32_t ny) { return pictures::node_to
 // y(p) + (y(q) - y(p)) div 2, div truncating.
 std::int32_t mid(std::int32_t y_p, std::int32_t y_q) { return y_p + (y_q - y_p) / 2; }
 
-// Fog class of a hex from its displayed fog bits; 2 off the map.
+// Fog class of a hex; 2 off the map.
 std::int32_t hex_fog_class(std::int32_t x, std::int32_t y) {
-  if (!world::valid_hex(x, y)) return 2;
-  switch (world::hexes[y][x].draw_fog) {
-    case 1: return 0;
-    case 2: return 1;
-    case 8: return 3;
-    case 16: return 4;
-    default: return 2;
-  }
+  return world::valid_hex(x, y) ? sectors_get_zobrfog_old(x, y) : 2;
 }
 
 // Fog class of the hex whose centre is node (nx, ny); 2 when no hex has it.
@@ -364,6 +358,15 @@ void fn_drawmasknode(std::uint8_t* mask, const TRect& mask_rect, std::int32_t nx
       mask[std::size_t(std::int64_t(py - mask_rect.Top) * width + (px - mask_rect.Left))] =
           m.data[std::size_t(y * kMaskCols + x)];
     }
+  }
+}
+
+void fn_drawmaskrect(std::uint8_t* mask, const TRect& mask_rect) {
+  const TRect n = pictures::rect2noderect(mask_rect);
+  for (std::int32_t tx = n.Left; tx < n.Right; ++tx) {
+    const std::int32_t top = n.Top + (tx - n.Left) / 2;
+    for (std::int32_t ty = top; ty < top + (n.Bottom - n.Top); ++ty)
+      if (world::valid_node(tx, ty)) fn_drawmasknode(mask, mask_rect, tx, ty);
   }
 }
 

@@ -87,4 +87,8 @@ void fn_get_node(std::int32_t shape, std::int32_t f0, std::int32_t f1, std::int3
 // the same (map drawing) coordinates.  Pixels outside mask_rect are left.
 void fn_drawmasknode(std::uint8_t* mask, const TRect& mask_rect, std::int32_t nx, std::int32_t ny);
 
+// Stamps every node whose triangle can reach mask_rect (the node range of
+// rect2noderect, column by column) into `mask`.
+void fn_drawmaskrect(std::uint8_t* mask, const TRect& mask_rect);
+
 }  // namespace drawing

@@ -18,6 +18,7 @@
 #include "pictures/u_rectman.h"
 #include "pictures/ugr.h"
 #include "pictures/upalreg.h"
+#include "world/udatstr_globals.h"
 #include "simulation/gameengine.h"
 #include "world/ugameinit.h"
 
@@ -30,7 +31,7 @@ bool ground_layer_dummy_bitmap = false;
 std::string grsec_loaded_name;
 bool grsec_try_to_load = false;
 bool snih_enabled = false;
-std::vector<std::uint8_t> ground_fogmask;
+tfogmask fogmask;
 
 namespace {
 
@@ -173,14 +174,14 @@ void ground_init() {
   fn_init();
   ZARN_ASSERT(ground_layer == nullptr, kModule);
   ground_resize();
-  ground_fogmask.clear();
+  fogmask = {};
 }
 
 void ground_close() {
   free_image256();
   pictures::kill_layer(ground_layer);
   pictures::grsec_close();
-  ground_fogmask = {};
+  fogmask = {};
 }
 
 void ground_initbefore() {
@@ -305,6 +306,41 @@ void draw_trava(const world::tnode& node, std::int32_t x, std::int32_t y, const 
   const pictures::TPic* pic = set->GetPic(step.b);
   if (pic == nullptr || !rect_over_rect(pic->get_rect(x, y), clip)) return;
   pic->draw_picz_fastgrass(ground_layer, x, y, pictures::pp_grass[type][step.a][variant][shade][light], kGroundZ);
+}
+
+namespace {
+
+std::uint8_t fog_bits_of(const TRect& r) { return world::druh_fogu != 0 ? 1 : sectors_get_rect_type(r); }
+
+bool uniform(std::uint8_t bits) { return bits == 1 || bits == 2 || bits == 4; }
+
+// One piece in map coordinates.
+void copy_piece(const TRect& r, std::uint8_t bits, player dest) {
+  const std::uint8_t* mask = nullptr;
+  if (!uniform(bits)) {
+    sectors_createrectmask(r, fogmask);
+    mask = fogmask.data.data();
+  }
+  ground_copy_piece(to_view(r), bits, dest, mask);
+}
+
+}  // namespace
+
+void ground_draw_rect(const TRect& rect, player dest) {
+  if (ground_layer == nullptr || dest == nullptr) return;
+  TRect r = rect;
+  pictures::croptomvr(r);
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  const std::uint8_t bits = fog_bits_of(r);
+  if (uniform(bits) || r.Right - r.Left <= 150 || r.Bottom - r.Top <= 150) {
+    copy_piece(r, bits, dest);
+    return;
+  }
+  for (std::int32_t q = 0; q < 4; ++q) {
+    TRect part;
+    pictures::split_rect4(r, q, part);
+    if (part.Right > part.Left && part.Bottom > part.Top) copy_piece(part, fog_bits_of(part), dest);
+  }
 }
 
 void ground_copy_piece(const TRect& r, std::uint8_t bits, player dest, const std::uint8_t* mask) {

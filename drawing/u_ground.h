@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/u_sectors.h"
 #include "pictures/u_layer.h"
 #include "world/u_map.h"
 
@@ -35,8 +36,8 @@ extern std::string grsec_loaded_name;
 extern bool grsec_try_to_load;
 extern bool snih_enabled;  // snow: every node shows its first grass variant
 
-// The fog mask of the rectangle being copied: one byte per pixel of rect.
-extern std::vector<std::uint8_t> ground_fogmask;
+// The fog mask of the rectangle being copied (reused, only grows).
+extern tfogmask fogmask;
 
 void ground_init();
 void ground_close();
@@ -66,6 +67,12 @@ void draw_miniobj(const TRect& r);
 // Grass of one node drawn with its point at (x, y) of the ground layer,
 // clipped to clip (view coordinates).
 void draw_trava(const world::tnode& node, std::int32_t x, std::int32_t y, const TRect& clip);
+
+// Copies the ground of r (map coordinates, cut to the view) into dest, a
+// layer of the view's size, with the fog of the sectors under it: uniform
+// pieces in one copy, a mixed one through the fog mask of its nodes; a
+// mixed rectangle wider and taller than 150 pixels goes by quarters.
+void ground_draw_rect(const TRect& r, player dest);
 
 // One piece of the ground copy: r in view coordinates, fog bits 1 (plain),
 // 2 (fog colour), 4 (black) or a mix with `mask` one byte a pixel of r.
