@@ -148,5 +148,35 @@ TEST_F(GroundGolden, FogChangeInOneSectorRedrawsItsSectors) {
   EXPECT_EQ(golden("ground_fog_sector_change"), "");
 }
 
+TEST_F(GroundGolden, LargeMixedRectanglesGoByQuartersAndEdgesAreCut) {
+  // 151 x 151 over the seams: the quarters take their own masks, the last
+  // mixed one the lower right.
+  const TRect big = {world::mvr.x + 60, world::mvr.y + 10, world::mvr.x + 211, world::mvr.y + 161};
+  ground_draw_rect(big, dest_);
+  TRect q;
+  pic::split_rect4(big, 3, q);
+  EXPECT_EQ(fogmask.rect, q);
+  // 150 wide is copied in one piece.
+  const TRect narrow = {world::mvr.x + 60, world::mvr.y, world::mvr.x + 210, world::mvr.y + 192};
+  ground_draw_rect(narrow, dest_);
+  EXPECT_EQ(fogmask.rect, narrow);
+
+  // Reaching past the view, the copy is cut to it; wholly off it, nothing.
+  pic::clear_layer(dest_, 0x0841);
+  ground_draw_rect({world::mvr.x - 500, world::mvr.y - 500, world::mvr.x + 20, world::mvr.y + 10}, dest_);
+  for (std::int32_t y = 0; y < 12; ++y)
+    for (std::int32_t x = 0; x < 22; ++x)
+      ASSERT_EQ(px(dest_, x, y) == 0x0841, x >= 20 || y >= 10) << x << "," << y;
+  ground_draw_rect({-900, -900, -800, -800}, dest_);
+  ground_draw_rect({world::mvr.x + kW, world::mvr.y, world::mvr.x + kW + 50, world::mvr.y + 50}, dest_);
+  EXPECT_EQ(px(dest_, kW - 1, 0), 0x0841);
+
+  // With the fog switched off by the script everything is plain.
+  world::druh_fogu = 2;
+  ground_draw_rect(world::mvr2rect(), dest_);
+  for (std::int32_t y = 0; y < kH; ++y)
+    for (std::int32_t x = 0; x < kW; ++x) ASSERT_EQ(px(dest_, x, y), px(ground_layer, x, y)) << x << "," << y;
+}
+
 }  // namespace
 }  // namespace drawing

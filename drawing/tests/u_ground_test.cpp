@@ -19,6 +19,7 @@
 #include "pictures/u_drawdat.h"
 #include "pictures/u_drawutils.h"
 #include "pictures/u_gbi.h"
+#include "pictures/u_groundanim.h"
 #include "pictures/u_grsec.h"
 #include "pictures/u_pic2.h"
 #include "pictures/u_pic2_gm.h"
@@ -27,6 +28,7 @@
 #include "pictures/upalreg.h"
 #include "testing/archives.h"
 #include "testing/files.h"
+#include "simulation/gameengine.h"
 #include "testing/test_world.h"
 #include "world/ugameinit.h"
 
@@ -260,7 +262,8 @@ TEST_F(Ground, MissingSectionFileIsLoggedAndTheMapDrawsWithout) {
   foundation::PDebugDone();
 }
 
-TEST_F(Ground, SectionsPaintEvenDirtyRectanglesOnly) {
+// 8 x 8 sections of type 1, section i filled with palette index i + 1.
+void load_plain_sections() {
   pic::TGbiFile g;
   g.version = 1;
   g.dx = 8;
@@ -273,6 +276,10 @@ TEST_F(Ground, SectionsPaintEvenDirtyRectanglesOnly) {
     g.sections.push_back(s);
   }
   ASSERT_TRUE(pic::grsec_load_from(pic::write_gbi(g), "a"));
+}
+
+TEST_F(Ground, SectionsPaintEvenDirtyRectanglesOnly) {
+  load_plain_sections();
   ground_initbefore();
   grsec_try_to_load = true;
   ground_initmap();
@@ -290,6 +297,42 @@ TEST_F(Ground, SectionsPaintEvenDirtyRectanglesOnly) {
   TRect r;
   ASSERT_TRUE(pic::rectman_getobj(r));
   EXPECT_EQ(r, (TRect{30, 10, 38, 16}));
+}
+
+TEST_F(Ground, AnimatedPieceShowsTheFrameOfTheTickEveryFrame) {
+  load_plain_sections();
+  grsec_try_to_load = true;
+  ground_initmap();
+  auto* a = new pic::tanimground;
+  a->frames = 3;
+  a->base_x = 40;
+  a->base_y = 20;
+  a->base_dx = 4;
+  a->base_dy = 2;
+  for (std::int32_t f = 0; f < 3; ++f) {
+    a->items[std::size_t(f)].src_image = pic::create_layer(4, 2, "frame");
+    pic::clear_layer(a->items[std::size_t(f)].src_image, std::uint16_t(0x1000 + f));
+  }
+  pic::animground[2] = a;
+  const std::int32_t saved = simulation::tick;
+  simulation::tick = 15;  // (15 div 7) mod 3 = 2
+  pic::clear_layer(ground_layer, 0x1234);
+  ground_prepare();
+  EXPECT_EQ(a->frame, 2);
+  EXPECT_EQ(px(ground_layer, 40 - 28, 20), 0x1002);
+  EXPECT_EQ(px(ground_layer, 43 - 28, 21), 0x1002);
+  EXPECT_EQ(px(ground_layer, 44 - 28, 21), 0x1234);
+  TRect r;
+  ASSERT_TRUE(pic::rectman_getobj(r));
+  EXPECT_EQ(r, (TRect{40, 20, 44, 22}));
+  // Switched off in the options, the piece stays as it was.
+  pic::EngineOptions.GroundAnimations = false;
+  simulation::tick = 21;
+  ground_prepare();
+  EXPECT_EQ(px(ground_layer, 40 - 28, 20), 0x1002);
+  EXPECT_FALSE(pic::rectman_getobj(r));
+  pic::EngineOptions.GroundAnimations = true;
+  simulation::tick = saved;
 }
 
 TEST_F(Ground, CopyWithFogPlainFoggedBlackAndMasked) {
