@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "drawing/u_sectors.h"
@@ -40,10 +41,23 @@ std::int32_t node_hex_fog(std::int32_t nx, std::int32_t ny) {
 
 bool fog_ok(std::int32_t f) { return f >= 0 && f <= 2; }
 
-bool same_shape(const tnodetri& a, const tnodetri& b) {
-  if (a.nodetype != b.nodetype || !(a.rect == b.rect)) return false;
-  return a.nodetype == 4 || (a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d);
+// What makes two shapes equal: type, rectangle and, but for type 4, the
+// four points.
+using ShapeKey = std::array<std::int32_t, 13>;
+ShapeKey key_of(const tnodetri& s) {
+  ShapeKey k{s.nodetype, s.rect.Left, s.rect.Top, s.rect.Right, s.rect.Bottom};
+  if (s.nodetype != 4) {
+    std::size_t i = 5;
+    for (const Point* p : {&s.a, &s.b, &s.c, &s.d}) {
+      k[i++] = p->x;
+      k[i++] = p->y;
+    }
+  }
+  return k;
 }
+// Index of the registered shapes by key, so that a map's nodes find their
+// shape without a walk over the table.
+std::map<ShapeKey, std::int32_t> shape_index;
 
 // One call of the triangle rasteriser: corner flags a0, a1, a2 and
 // (colour, back, fill back).
@@ -150,6 +164,7 @@ void fn_init() { fn_close(); }
 void fn_close() {
   regnodes.clear();
   nregnodes = 0;
+  shape_index.clear();
 }
 
 tnodetri fn_get_node_rect(std::int32_t nx, std::int32_t ny) {
@@ -224,8 +239,8 @@ tnodetri fn_get_node_rect(std::int32_t nx, std::int32_t ny) {
 }
 
 std::int32_t register_new_node(tnodetri shape) {
-  for (std::int32_t i = 0; i < nregnodes; ++i)
-    if (same_shape(regnodes[std::size_t(i)], shape)) return i;
+  const ShapeKey key = key_of(shape);
+  if (const auto it = shape_index.find(key); it != shape_index.end()) return it->second;
   if (nregnodes >= kMaxNodeShapes) {
     ZARN_ASSERT(false, kModule);
     foundation::DebugLog(foundation::LOG_GRERROR, "Fog nodes: more than " + std::to_string(kMaxNodeShapes) +
@@ -238,6 +253,7 @@ std::int32_t register_new_node(tnodetri shape) {
     for (auto& b : a)
       for (auto& c : b) c.reset();
   regnodes.push_back(std::move(shape));
+  shape_index.emplace(key, nregnodes);
   return nregnodes++;
 }
 
