@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "foundation/exception.h"
+#include "foundation/global.h"
+#include "foundation/pdebug.h"
 #include "pictures/u_drawutils.h"
 #include "pictures/u_tridraw.h"
+#include "testing/archives.h"
+#include "testing/files.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 
@@ -263,10 +267,24 @@ TEST_F(FogTri, TheShapeTableHoldsAThousand) {
   for (std::int32_t i = 0; i < kMaxNodeShapes; ++i) ASSERT_EQ(register_new_node(shape(i)), i);
   EXPECT_EQ(register_new_node(shape(5)), 5) << "an equal shape is found, not added";
   EXPECT_THROW(register_new_node(shape(-1)), foundation::Exception);
+  // Without checks the node gets no shape and the graphics log says so.
+  zarn_testing::ScopedGameDir dir("zarn_fogtri_");
+  foundation::PDebugInit({});
+  foundation::UseLogsInFinal = true;
+  foundation::ForceFlush = true;
   foundation::assertions_enabled = false;
-  EXPECT_EQ(register_new_node(shape(-1)), -1);
+  tnodetri over = shape(-1);
+  over.nx = 12;
+  over.ny = 34;
+  EXPECT_EQ(register_new_node(std::move(over)), -1);
   foundation::assertions_enabled = true;
+  foundation::ForceFlush = false;
+  foundation::UseLogsInFinal = false;
   EXPECT_EQ(nregnodes, kMaxNodeShapes);
+  const std::string log =
+      zarn_testing::read_file(dir.path() / "debug" / ("LOG_" + foundation::ComputerName() + "_grerror.txt"));
+  EXPECT_NE(log.find("more than 1000 node shapes; node (12, 34) gets none"), std::string::npos) << log;
+  foundation::PDebugDone();
 }
 
 }  // namespace
