@@ -2,6 +2,7 @@
 
 #include "drawing/objdraw_seam.h"
 #include "drawing/u_draw.h"
+#include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
@@ -91,6 +92,10 @@ void ClientView::obj_draw_bflag_chcipla(world::tBflag& flag) { drawing::obj_draw
 void ClientView::obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) { drawing::obj_draw_mrtvola_chcipla(corpse); }
 void ClientView::obj_draw_prekazka_chcipla(world::tprekazka& object) { drawing::obj_draw_prekazka_chcipla(object); }
 void ClientView::fleky_clear() { drawing::fleky_clear(); }
+void ClientView::ground_grass_change(std::int32_t nx, std::int32_t ny) { drawing::ground_grass_change(nx, ny); }
+// The map stream reads no ground bitmap name, so the overview picture is off
+// until the game screen paints it for a map without ground sections.
+void ClientView::ground_set_image_mode() { drawing::ground_set_image_mode(false); }
 void ClientView::DestroyFaceList(drawing::TFaceList*& list) { drawing::DestroyFaceList(list); }
 void ClientView::DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) {
   drawing::DrawDoubleLaser_UpDate(low, high);

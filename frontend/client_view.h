@@ -41,6 +41,8 @@ class ClientView : public world::GameView {
   void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) override;
   void obj_draw_prekazka_chcipla(world::tprekazka& object) override;
   void fleky_clear() override;
+  void ground_grass_change(std::int32_t nx, std::int32_t ny) override;
+  void ground_set_image_mode() override;
   void DestroyFaceList(drawing::TFaceList*& list) override;
   void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) override;
   void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high) override;
