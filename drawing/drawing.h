@@ -25,5 +25,12 @@
 //   drawing/objdraw_seam.h   retiring the registrations of objects that leave the map,
 //                            the preparation of a frame,
 //                            face lists and laser beams
+//   drawing/u_objdraw2.h     object picture preparation: the two registrations of an
+//                            object, crates, battle flags, corpses, positions, muzzle points
+//   drawing/u_objdraw_prek.h environment objects (trees, boulders)
+//   drawing/u_objdraw_clovek.h, u_objdraw_auto.h, u_objdraw_budova.h
+//                            the pictures of people, vehicles and buildings
+//   drawing/u_objlayer.h     the object layer: registration in depth order, repaint of
+//                            the dirty rectangles
 //   drawing/timedemo.h       the time-demo measurements of drawing and game ticks
 #pragma once

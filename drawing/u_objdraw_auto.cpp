@@ -9,6 +9,7 @@ void predraw_auto_(world::TKQVehicle& /*vehicle*/) {}
 void predraw_behemoth_(world::TKQVehicle& /*vehicle*/) {}
 
 void draw_autonewcin(world::TKQVehicle& vehicle) {
+  if (!vehicle.novacinnost) return;
   vehicle.novacinnost = false;
   if (!world::valid_hex(vehicle.xs, vehicle.ys)) return;
   pictures::hex_coordinates(vehicle.xs, vehicle.ys, vehicle.b_x, vehicle.b_y);

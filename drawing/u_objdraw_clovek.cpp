@@ -16,6 +16,7 @@ void predraw_prakun_(world::TKQHuman& /*human*/) {}
 void predraw_zvire_mastodont_(world::TKQVehicle& /*vehicle*/) {}
 
 void draw_cloveknewcin(world::TKQHuman& human) {
+  if (!human.novacinnost) return;
   human.novacinnost = false;
   if (!world::valid_hex(human.xs, human.ys)) return;
   pictures::hex_coordinates(human.xs, human.ys, human.b_x, human.b_y);
