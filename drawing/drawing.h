@@ -33,4 +33,5 @@
 //   drawing/u_objlayer.h     the object layer: registration in depth order, repaint of
 //                            the dirty rectangles
 //   drawing/timedemo.h       the time-demo measurements of drawing and game ticks
+//   drawing/u_sectors.h      screen sectors: the fog each shows, the redraw queue of fog changes
 #pragma once
