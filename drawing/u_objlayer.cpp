@@ -8,6 +8,7 @@
 #include "drawing/u_objdraw_auto.h"
 #include "drawing/u_objdraw_clovek.h"
 #include "drawing/u_objdraw_prek.h"
+#include "drawing/u_sectors.h"
 #include "foundation/exception.h"
 #include "pictures/u_animlist.h"
 #include "pictures/u_drawdat.h"
@@ -20,7 +21,6 @@
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uenv.h"
-#include "world/uview.h"
 
 namespace drawing {
 
@@ -48,9 +48,7 @@ void check(bool ok, const std::string& text, int line) {
 bool fog_off() { return world::druh_fogu != 0; }
 
 // The drawing's fog class of a hex: 0 visible, 1 seen before, 2 unexplored.
-std::uint8_t hex_fog_class(std::int32_t x, std::int32_t y) {
-  return std::uint8_t(world::view().sectors_get_zobrfog_old(x, y));
-}
+std::uint8_t hex_fog_class(std::int32_t x, std::int32_t y) { return std::uint8_t(sectors_get_zobrfog_old(x, y)); }
 
 bool sees(const world::TKQUnit& unit) { return unit.kdokolikvidi[world::ktery_fog] > 0; }
 
@@ -383,10 +381,16 @@ void draw_ground(pictures::player layer, const TRect& /*map_rect*/) {
 void objdraw_repaint() {
   pictures::player layer = u_objdraw2::layer;
   if (layer == nullptr) return;
+  const TRect whole_view = world::mvr2rect();
+  TRect sector;
+  std::uint8_t fog_bits = 0;
+  bool full = false;
+  while (sectors_get_ground_to_draw(sector, fog_bits, full))
+    if (pictures::rect_over_rect(sector, whole_view)) pictures::rectman_addobj(sector);
   std::int32_t sx = 0, sy = 0;
   if (pictures::rectman_getscroll(sx, sy)) pictures::layer_scroll(layer, sx, sy);
   pictures::optsteps = pictures::rects = pictures::redrawsize = 0;
-  pictures::rectman_optobj(world::mvr2rect());
+  pictures::rectman_optobj(whole_view);
   TRect r;
   while (pictures::rectman_getobj(r)) {
     if (pictures::crazyrect(r) || r.Right < r.Left || r.Bottom < r.Top) {

@@ -11,6 +11,7 @@
 #include "drawing/objdraw_seam.h"
 #include "drawing/tests/objdraw_fixture.h"
 #include "drawing/u_objdraw2.h"
+#include "drawing/u_sectors.h"
 #include "pictures/regpic.h"
 #include "pictures/u_animlist.h"
 #include "pictures/u_drawutils.h"
@@ -71,18 +72,15 @@ TEST(DepthOrder, MatchesTheExchangeWalkOnRandomScenes) {
 
 // ---- Frames -------------------------------------------------------------------------------
 
-// A view that gives the drawing real registrations and the fog classes of
-// the hexes the test sets.
+// A view that gives the drawing real registrations.
 class DrawView : public world::GameView {
  public:
   pictures::TRegPic* new_regpic(const std::string& label) override { return new TRegPic(label); }
   void FreeRegPic(pictures::TRegPic*& rp) override { pictures::FreeRegPic(rp); }
-  std::int32_t sectors_get_zobrfog_old(std::int32_t x, std::int32_t y) override {
-    const auto it = fog.find({x, y});
-    return it == fog.end() ? 0 : it->second;
-  }
-  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> fog;
 };
+
+// The displayed fog of a hex: 1 visible, 2 seen before, 4 unexplored.
+void set_fog(std::int32_t x, std::int32_t y, std::uint8_t draw_fog) { world::hexes[y][x].draw_fog = draw_fog; }
 
 // A crate that frees its registrations.
 struct Crate : world::TKQUnit {
@@ -102,6 +100,10 @@ class ObjLayer : public ObjScene {
     world::mvr.idx = 400;
     world::mvr.idy = 300;
     pictures::animlist_init(400, 300);
+    sectors_init();
+    for (std::int32_t y = world::map->hminy; y <= world::map->hmaxy; ++y)
+      for (std::int32_t x = world::map->hminx[std::size_t(y)]; x <= world::map->hmaxx[std::size_t(y)]; ++x)
+        set_fog(x, y, 1);
     objdraw_init();
     world::druh_fogu = 0;
     world::ktery_fog = 1;
@@ -184,6 +186,7 @@ class ObjLayer : public ObjScene {
     pictures::pg_bud_flag = pictures::pg_bud_flag_tyc = nullptr;
     pictures::pp_bud_flag_tyc = nullptr;
     pictures::vypnout_jednotky = false;
+    sectors_close();
     world::set_view(nullptr);
   }
 
@@ -278,9 +281,9 @@ TEST_F(ObjLayer, RetiredObjectIsRepaintedAway) {
 }
 
 TEST_F(ObjLayer, FogStatesOfCratesCorpsesAndFlags) {
-  view_.fog[{9, 6}] = 1;   // the crate's hex seen before
-  view_.fog[{12, 8}] = 2;  // the corpse's hex unexplored
-  view_.fog[{7, 10}] = 2;  // the flag's hex
+  set_fog(9, 6, 2);   // the crate's hex seen before
+  set_fog(12, 8, 4);  // the corpse's hex unexplored
+  set_fog(7, 10, 4);  // the flag's hex
   frame();
   EXPECT_EQ(records_of(regobj_unit), 0) << "a crate in fog is left to its fog copy";
   EXPECT_EQ(corpse_.draw_rp->fog, fog_hidden);
@@ -294,6 +297,30 @@ TEST_F(ObjLayer, FogStatesOfCratesCorpsesAndFlags) {
   EXPECT_EQ(records_of(regobj_unit), 1);
   EXPECT_EQ(corpse_.draw_rp->fog, fog_visible);
   EXPECT_EQ(world::prekazky[1]->draw_rp->fog, fog_visible);
+}
+
+TEST_F(ObjLayer, FogChangeRepaintsTheSectorsShowingTheHex) {
+  frame();
+  frame();
+  const auto before = pixels();
+  sectors_set_zobrfog(5, 4, 0x80 | 2);  // the tree's hex falls into fog
+  std::vector<TRect> marked;
+  for (std::int32_t i = 0; i < u_sectors::changecount_visible; ++i) {
+    const tchangedsector c = u_sectors::changelist_visible[std::size_t(i)];
+    marked.push_back(sector_at(c.x, c.y).rect);
+  }
+  ASSERT_FALSE(marked.empty());
+  frame();
+  EXPECT_EQ(u_sectors::changecount_visible, 0);
+  EXPECT_EQ(world::prekazky[1]->draw_rp->fog, fog_remembered);
+  marked.push_back(world::prekazky[1]->draw_rp->get_rect());  // the tree's own picture changed
+  const auto d = differing(before, pixels());
+  EXPECT_FALSE(d.empty());
+  for (const auto& [x, y] : d) {
+    bool inside = false;
+    for (const TRect& r : marked) inside = inside || pictures::is_point_in_rect(x, y, r);
+    ASSERT_TRUE(inside) << x << "," << y;
+  }
 }
 
 TEST_F(ObjLayer, HiddenKindsAreRegisteredButNotDrawn) {
