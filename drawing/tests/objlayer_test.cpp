@@ -323,6 +323,42 @@ TEST_F(ObjLayer, FogChangeRepaintsTheSectorsShowingTheHex) {
   }
 }
 
+TEST_F(ObjLayer, FogStatesOfPeopleVehiclesAndBuildings) {
+  auto* h = world_.unit<world::TKQHuman>(2, 6, 6, 0, false);
+  auto* v = world_.unit<world::TKQVehicle>(2, 8, 8, 0, false);
+  auto* b = world_.unit<world::TKQBuilding>(2, 11, 10, 0, false);
+  struct Case {
+    const char* what;
+    bool human_seen, vehicle_seen, building_seen;
+    bool inside, shown_inside, fog_off;
+    std::uint8_t human, vehicle, building;
+  };
+  const Case cases[] = {
+      {"all seen", true, true, true, false, false, false, 0, 0, 0},
+      {"none seen", false, false, false, false, false, false, 2, 2, 2},
+      {"fog off", false, false, false, false, false, true, 0, 0, 0},
+      {"inside a seen building", true, true, true, true, false, false, 2, 0, 0},
+      {"shown inside a seen building", false, true, true, true, true, false, 0, 0, 0},
+      {"shown inside an unseen building", true, true, false, true, true, false, 2, 0, 2},
+  };
+  for (const Case& c : cases) {
+    h->kdokolikvidi[1] = c.human_seen;
+    v->kdokolikvidi[1] = c.vehicle_seen;
+    b->kdokolikvidi[1] = c.building_seen;
+    h->jeuvnitr = c.inside ? b : nullptr;
+    h->jeuvnitrvidet = c.shown_inside;
+    world::druh_fogu = c.fog_off ? 2 : 0;
+    frame();
+    EXPECT_EQ(h->draw_rp->fog, c.human) << c.what;
+    EXPECT_EQ(v->draw_rp->fog, c.vehicle) << c.what;
+    EXPECT_EQ(b->draw_rp->fog, c.building) << c.what;
+  }
+  h->jeuvnitr = nullptr;
+  for (world::TKQUnit* u : {static_cast<world::TKQUnit*>(h), static_cast<world::TKQUnit*>(v),
+                            static_cast<world::TKQUnit*>(b)})
+    obj_draw_jednotka_opustila_mapu(u);
+}
+
 TEST_F(ObjLayer, HiddenKindsAreRegisteredButNotDrawn) {
   pictures::EngineOptions.ColdMeats = false;
   pictures::vypnout_jednotky = true;
