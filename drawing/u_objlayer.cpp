@@ -8,6 +8,7 @@
 #include "drawing/u_objdraw_auto.h"
 #include "drawing/u_objdraw_clovek.h"
 #include "drawing/u_objdraw_prek.h"
+#include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "foundation/exception.h"
 #include "pictures/u_animlist.h"
@@ -369,9 +370,13 @@ void obj_draw2(const TRect& rect) {
 
 namespace {
 
-// The ground under a rectangle (view coordinates, the layer's clip): until
-// the ground layer is drawn, colour 0 at depth 0.
-void draw_ground(pictures::player layer, const TRect& /*map_rect*/) {
+// The ground of a rectangle (map coordinates; the layer is clipped to it)
+// with its fog; colour 0 at depth 0 while there is no ground layer.
+void draw_ground(pictures::player layer, const TRect& map_rect) {
+  if (ground_layer != nullptr) {
+    ground_draw_rect(map_rect, layer);
+    return;
+  }
   pictures::clear_layer(layer, 0);
   pictures::clear_layer_zbuffer(layer, 0);
 }
