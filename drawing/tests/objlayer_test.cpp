@@ -21,6 +21,7 @@
 #include "world/udatstr_units.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
+#include "simulation/u_fogobj.h"
 #include "world/uview.h"
 
 namespace drawing {
@@ -77,6 +78,9 @@ class DrawView : public world::GameView {
  public:
   pictures::TRegPic* new_regpic(const std::string& label) override { return new TRegPic(label); }
   void FreeRegPic(pictures::TRegPic*& rp) override { pictures::FreeRegPic(rp); }
+  void obj_draw_necojineho_opustilo_mapu(pictures::TRegPic*& rp, pictures::TRegPic*& old_rp) override {
+    drawing::obj_draw_necojineho_opustilo_mapu(rp, old_rp);
+  }
 };
 
 // The displayed fog of a hex: 1 visible, 2 seen before, 4 unexplored.
@@ -216,6 +220,11 @@ class ObjLayer : public ObjScene {
     for (std::int32_t i = 0; i < u_objlayer::nregobj2; ++i) n += u_objlayer::reg_obj2[std::size_t(i)].typ == typ;
     return n;
   }
+  const TRegObj* first_of(std::int32_t typ) const {
+    for (std::int32_t i = 0; i < u_objlayer::nregobj2; ++i)
+      if (u_objlayer::reg_obj2[std::size_t(i)].typ == typ) return &u_objlayer::reg_obj2[std::size_t(i)];
+    return nullptr;
+  }
   std::int32_t drawn_in(const TRegPic& rp) const {
     const TRect r = const_cast<TRegPic&>(rp).get_rect();
     std::int32_t n = 0;
@@ -289,6 +298,22 @@ TEST_F(ObjLayer, FogStatesOfCratesCorpsesAndFlags) {
   EXPECT_EQ(corpse_.draw_rp->fog, fog_hidden);
   EXPECT_EQ(corpse_.draw_rp->pic_count(), 0);
   EXPECT_EQ(world::bflags[1].draw_rp->fog, fog_hidden);
+
+  simulation::fogobj_bedna_upadla_do_fogu(crate_);  // its remembered copy
+  frame();
+  ASSERT_EQ(records_of(regobj_unit), 1);
+  const TRegPic& copy = *first_of(regobj_unit)->rp;
+  EXPECT_EQ(copy.fog, fog_remembered);
+  EXPECT_EQ(copy.pic_count(), 1);
+  const TRect copy_rect = const_cast<TRegPic&>(copy).get_rect();
+  set_fog(9, 6, 1);
+  simulation::fogobj_hex_je_nove_videt(9, 6);  // seen again: the copy is forgotten
+  EXPECT_EQ(simulation::nfogobj, 0);
+  EXPECT_EQ(dirty(), std::vector<TRect>{copy_rect}) << "where the copy stood is repainted";
+  frame();
+  ASSERT_EQ(records_of(regobj_unit), 1);
+  EXPECT_EQ(first_of(regobj_unit)->rp, crate_.draw_rp) << "the crate itself again";
+
   world::bflags[1].side = 1;  // the local player's flag
   frame();
   EXPECT_EQ(world::bflags[1].draw_rp->fog, fog_visible);
