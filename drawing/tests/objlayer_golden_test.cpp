@@ -280,5 +280,23 @@ TEST_F(ObjLayerGolden, MovedCrateRepaintedAsAWholeFrameDrawsIt) {
   EXPECT_EQ(pixels(), patched);
 }
 
+TEST_F(ObjLayerGolden, ScrolledViewEqualsAFreshDrawThere) {
+  frame();
+  for (const auto& [dx, dy] : {std::pair{8, 0}, std::pair{-6, 4}, std::pair{0, -10}}) {
+    world::mvr.x += dx;
+    world::mvr.y += dy;
+    pic::rectman_newframe();
+    pic::rectman_scroll(-dx, -dy);
+    ground_prepare();
+    objdraw_prepare();
+    const auto scrolled = pixels();
+    pic::rectman_newframe();
+    pic::rectman_addground(world::mvr2rect());
+    ground_prepare();
+    objdraw_prepare();
+    EXPECT_EQ(scrolled, pixels()) << "after a scroll by " << dx << ", " << dy;
+  }
+}
+
 }  // namespace
 }  // namespace drawing
