@@ -1,7 +1,7 @@
 #include "drawing/u_objlayer.h"
 
 #include <algorithm>
-#include <numeric>
+#include <climits>
 #include <string>
 
 #include "drawing/u_objdraw2.h"
@@ -67,10 +67,15 @@ void make_layers(std::int32_t dx, std::int32_t dy) {
 
 // ---- Depth order ------------------------------------------------------------------------
 
-// Counts over 0..n-1 with prefix sums and the k-th set position.
+// Counts over positions 0..n-1: prefix sums and the k-th counted position.
 class Fenwick {
  public:
-  explicit Fenwick(std::size_t n) : t_(n + 1, 0) {}
+  // n positions, each counted `all_set` ? once : never.
+  void reset(std::size_t n, bool all_set) {
+    t_.assign(n + 1, 0);
+    if (all_set)
+      for (std::size_t i = 1; i <= n; ++i) t_[i] = std::int32_t(i & (~i + 1));
+  }
   void add(std::size_t i, std::int32_t v) {
     for (++i; i < t_.size(); i += i & (~i + 1)) t_[i] += v;
   }
@@ -79,7 +84,7 @@ class Fenwick {
     for (; i > 0; i &= i - 1) s += t_[i];
     return s;
   }
-  // The position with k counted positions before it (its count being 1).
+  // The counted position with k counted positions before it.
   std::size_t kth(std::int32_t k) const {
     std::size_t pos = 0, step = 1;
     while (step * 2 < t_.size()) step *= 2;
@@ -95,37 +100,46 @@ class Fenwick {
   std::vector<std::int32_t> t_;
 };
 
-// Phase of a run of one bottom edge.  Seen as a ring with a head, the run
-// takes each new record of its edge just before the head, and every record
-// that a later insertion places above the run turns the ring on by one.
-// The records of the run go into a linear array at the head's index at
-// their time; their final places follow from those indices backwards (the
-// last record takes the free slot of its index, and so on), and the run is
-// read from the final head round the ring.
-void order_run(std::span<const std::uint32_t> run, const std::vector<std::int32_t>& above_before,
-               std::int32_t above_all, std::span<const TRegObj> in, std::vector<TRegObj>& out) {
+// Work arrays of the depth order, kept between frames.
+struct TOrderScratch {
+  std::vector<std::uint64_t> sortkey;  // key and record number
+  std::vector<std::int32_t> above_before, index;
+  std::vector<std::uint32_t> rank, by_rank, slot;
+  std::vector<TRegObj> out;
+  Fenwick seen, free;
+};
+TOrderScratch scratch;
+
+// One run of records of one bottom edge.  Seen as a ring with a head, the
+// run takes each new record of its edge just before the head, and every
+// record that a later insertion places above the run turns the ring on by
+// one.  The records go into a linear array at the head's index of their
+// time; their final places follow from those indices backwards (the last
+// record takes the free slot of its index, and so on), and the run is read
+// from the final head round the ring.
+void order_run(std::span<const std::uint32_t> run, std::int32_t above_all, std::span<const TRegObj> in) {
+  TOrderScratch& w = scratch;
   const std::size_t m = run.size();
   if (m == 1) {
-    out.push_back(in[run[0]]);
+    w.out.push_back(in[run[0]]);
     return;
   }
-  std::vector<std::int32_t> index(m);
+  w.index.resize(m);
   std::int64_t head = 0;
   for (std::size_t k = 0; k < m; ++k) {
-    if (k > 0) head = (head + above_before[run[k]] - above_before[run[k - 1]]) % std::int64_t(k);
-    index[k] = std::int32_t(head);
+    if (k > 0) head = (head + w.above_before[run[k]] - w.above_before[run[k - 1]]) % std::int64_t(k);
+    w.index[k] = std::int32_t(head);
     head = (head + 1) % std::int64_t(k + 1);
   }
-  head = (head + above_all - above_before[run[m - 1]]) % std::int64_t(m);
-  Fenwick free(m);
-  for (std::size_t i = 0; i < m; ++i) free.add(i, 1);
-  std::vector<std::uint32_t> slot(m);
+  head = (head + above_all - w.above_before[run[m - 1]]) % std::int64_t(m);
+  w.free.reset(m, true);
+  w.slot.resize(m);
   for (std::size_t k = m; k-- > 0;) {
-    const std::size_t s = free.kth(index[k]);
-    slot[s] = run[k];
-    free.add(s, -1);
+    const std::size_t s = w.free.kth(w.index[k]);
+    w.slot[s] = run[k];
+    w.free.add(s, -1);
   }
-  for (std::size_t i = 0; i < m; ++i) out.push_back(in[slot[(std::size_t(head) + i) % m]]);
+  for (std::size_t i = 0; i < m; ++i) w.out.push_back(in[w.slot[(std::size_t(head) + i) % m]]);
 }
 
 }  // namespace
@@ -133,37 +147,41 @@ void order_run(std::span<const std::uint32_t> run, const std::vector<std::int32_
 void objlayer_depth_order(std::span<TRegObj> records) {
   const std::size_t n = records.size();
   if (n < 2) return;
-  // Rank 0 is the highest y, the lowest bottom edge: drawn first.
-  std::vector<std::int32_t> keys(n);
-  for (std::size_t i = 0; i < n; ++i) keys[i] = records[i].y;
-  std::sort(keys.begin(), keys.end(), std::greater<>());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  std::vector<std::uint32_t> rank(n);
+  TOrderScratch& w = scratch;
+  // The records by rank, each rank in registration order; rank 0 is the
+  // highest y, the lowest bottom edge, drawn first.
+  w.sortkey.resize(n);
   for (std::size_t i = 0; i < n; ++i)
-    rank[i] = std::uint32_t(std::lower_bound(keys.begin(), keys.end(), records[i].y, std::greater<>()) - keys.begin());
-  // above_before[i]: records before i that lie above it (a lower rank).
-  std::vector<std::int32_t> above_before(n);
-  Fenwick seen(keys.size());
-  std::vector<std::int32_t> per_rank(keys.size(), 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    above_before[i] = seen.prefix(rank[i]);
-    seen.add(rank[i], 1);
-    ++per_rank[rank[i]];
+    w.sortkey[i] = (std::uint64_t(std::int64_t(INT32_MAX) - records[i].y) << 32) | i;
+  std::sort(w.sortkey.begin(), w.sortkey.end());
+  w.by_rank.resize(n);
+  w.rank.resize(n);
+  std::uint32_t nkeys = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::uint32_t i = std::uint32_t(w.sortkey[j]);
+    if (j > 0 && (w.sortkey[j] >> 32) != (w.sortkey[j - 1] >> 32)) ++nkeys;
+    w.by_rank[j] = i;
+    w.rank[i] = nkeys;
   }
-  std::vector<std::uint32_t> by_rank(n);
-  std::iota(by_rank.begin(), by_rank.end(), 0u);
-  std::stable_sort(by_rank.begin(), by_rank.end(), [&](std::uint32_t a, std::uint32_t b) { return rank[a] < rank[b]; });
-  std::vector<TRegObj> out;
-  out.reserve(n);
+  ++nkeys;
+  // above_before[i]: records before i that lie above it (a lower rank).
+  w.above_before.resize(n);
+  w.seen.reset(nkeys, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    w.above_before[i] = w.seen.prefix(w.rank[i]);
+    w.seen.add(w.rank[i], 1);
+  }
+  w.out.clear();
   std::int32_t above_all = 0;
   for (std::size_t b = 0; b < n;) {
-    const std::uint32_t r = rank[by_rank[b]];
-    const std::size_t m = std::size_t(per_rank[r]);
-    order_run(std::span<const std::uint32_t>(by_rank).subspan(b, m), above_before, above_all, records, out);
-    above_all += std::int32_t(m);
-    b += m;
+    const std::uint32_t r = w.rank[w.by_rank[b]];
+    std::size_t e = b + 1;
+    while (e < n && w.rank[w.by_rank[e]] == r) ++e;
+    order_run(std::span<const std::uint32_t>(w.by_rank).subspan(b, e - b), above_all, records);
+    above_all += std::int32_t(e - b);
+    b = e;
   }
-  std::copy(out.begin(), out.end(), records.begin());
+  std::copy(w.out.begin(), w.out.end(), records.begin());
 }
 
 // ---- Life cycle ------------------------------------------------------------------------
