@@ -91,6 +91,9 @@ void ClientView::obj_draw_jednotka_opustila_mapu(world::TKQUnit* unit) {
 void ClientView::obj_draw_bflag_chcipla(world::tBflag& flag) { drawing::obj_draw_bflag_chcipla(flag); }
 void ClientView::obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) { drawing::obj_draw_mrtvola_chcipla(corpse); }
 void ClientView::obj_draw_prekazka_chcipla(world::tprekazka& object) { drawing::obj_draw_prekazka_chcipla(object); }
+void ClientView::obj_draw_necojineho_opustilo_mapu(pictures::TRegPic*& rp, pictures::TRegPic*& old_rp) {
+  drawing::obj_draw_necojineho_opustilo_mapu(rp, old_rp);
+}
 void ClientView::fleky_clear() { drawing::fleky_clear(); }
 void ClientView::ground_grass_change(std::int32_t nx, std::int32_t ny) { drawing::ground_grass_change(nx, ny); }
 // The map stream reads no ground bitmap name, so the overview picture is off

@@ -40,6 +40,7 @@ class ClientView : public world::GameView {
   void obj_draw_bflag_chcipla(world::tBflag& flag) override;
   void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) override;
   void obj_draw_prekazka_chcipla(world::tprekazka& object) override;
+  void obj_draw_necojineho_opustilo_mapu(pictures::TRegPic*& rp, pictures::TRegPic*& old_rp) override;
   void fleky_clear() override;
   void ground_grass_change(std::int32_t nx, std::int32_t ny) override;
   void ground_set_image_mode() override;
