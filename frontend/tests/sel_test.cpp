@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/client_view.h"
 #include "script/velm_events.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
@@ -503,6 +504,38 @@ TEST_F(Sel, FormationFollowsTheActiveUnitTurnsBothWaysAndFeedsTheMessage) {
   EXPECT_EQ(take_messages(), std::vector<std::string>{"000077>f0003:0001(0020,0015),0002(0022,0016),0003(0019,0015)"});
   frontend::destroy_formation(f);
   EXPECT_TRUE(f.empty());
+}
+
+// ---- The core's calls through the client view ----------------------------------------
+
+TEST_F(Sel, TheClientViewHandsTheCoresCallsToTheSelection) {
+  world::GameView* before = &world::view();
+  world::set_view(&frontend::client_view());
+  TKQHuman* h = person(1, 100, 100);
+  TKQVehicle* car = vehicle(1, 100, 100, 3);
+  TKQHuman* other = person(1, 200, 100);
+  h->jeuvnitr = car;
+  car->driver = h;
+  frontend::SetSelected(h, 1);
+  frontend::SetSelected(other, 1);
+  world::view().Update_selection(h, false, false);  // he got in: the vehicle takes his state
+  EXPECT_EQ(car->selected, 1);
+  world::view().set_active_unit(*car);
+  EXPECT_EQ(world::ActiveUnit, car);
+  car->selected = 0;  // the core dropped it
+  world::view().find_and_set_active_unit();
+  EXPECT_EQ(world::ActiveUnit, other);
+  frontend::set_group_number(2);
+  world::view().reset_numbgr();
+  EXPECT_TRUE(world::view().numbered_groups().empty());
+  script::SELECTMSG = true;
+  world::view().clear_SELECTMSG();
+  EXPECT_FALSE(script::SELECTMSG);
+  world::view().clear_selection_count();
+  EXPECT_EQ(frontend::SelectedCount, 0);
+  world::view().mouse_destroy_all_structures();
+  EXPECT_EQ(world::ActiveUnit, nullptr);
+  world::set_view(before);
 }
 
 }  // namespace
