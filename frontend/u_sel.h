@@ -24,6 +24,10 @@
 //
 // Groups and history keep unit numbers with the unit they named, so that a
 // slot reused by another unit is noticed.  Main thread only.
+//
+// The module's files: u_sel.cpp (selecting, the active unit, the refresh),
+// u_sel_groups.cpp (groups, history, formation), u_sel_orders.h (the order
+// messages) and u_sel_lists.h (the construction lists).
 #pragma once
 
 #include <array>
@@ -92,8 +96,8 @@ extern pictures::player mouse_layer;
 
 // ---- Selecting ---------------------------------------------------------------------
 
-// Sets one unit's state (0 or 1, 2 as a temporary mark) and the counters;
-// sends the selection message while SELECTMSG is on.
+// Sets one unit's state (0 or 1) and the counters; sends the selection
+// message while SELECTMSG is on.
 void SetSelected(world::TKQUnit* unit, std::uint8_t state);
 // A click on the unit with the modifier set (ssShift, ssCtrl, ssDouble);
 // `from_interface` for a portrait of the interface.
