@@ -17,6 +17,7 @@
 #include "simulation/u_msg.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
+#include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"
 #include "world/udestroy.h"
@@ -204,6 +205,66 @@ TEST_F(Sel, ForeignTigerSoundsAndSelectionMessagesFollowTheSwitch) {
   EXPECT_EQ(world::SelectedUnit, own);
 }
 
+// ---- Containers, contents and extensions ------------------------------------------------
+
+TEST_F(Sel, UpdateSelectionKeepsBuildingsPeopleAndExtensionsInStep) {
+  std::map<char, TKQUnit*> u;
+  TKQBuilding* bunker = building(1, world::b_bunker);
+  TKQHuman* inside_person = person(1, 0, 0);
+  TKQHuman* worker = person(1, 0, 0);
+  inside(inside_person, bunker);
+  bunker->zednik = worker;
+  TKQBuilding* factory = building(1, world::b_factory);
+  TKQBuilding* ext1 = building(1, 16);
+  TKQBuilding* ext2 = building(1, 17);
+  ext1->exts[1] = factory;
+  ext2->exts[1] = factory;
+  factory->exts[1] = ext1;
+  factory->exts[2] = ext2;
+  TKQBuilding* empty = building(1, world::b_turret);
+  TKQHuman* soldier = person(1, 0, 0);
+  u = {{'b', bunker}, {'p', inside_person}, {'w', worker}, {'f', factory}, {'1', ext1}, {'2', ext2},
+       {'t', empty}, {'s', soldier}};
+  struct Case {
+    const char* what;
+    std::string before;  // selected first; a leading '*' makes the next one active
+    char unit;
+    bool with_inside, shift;
+    std::string selected;
+  };
+  const Case cases[] = {
+      {"a selected person selects his building", "p", 'p', false, false, "bp"},
+      {"a selected building takes its people in", "b", 'b', true, false, "bpw"},
+      {"not with Shift", "b", 'b', true, true, "b"},
+      {"a person in a selected building is selected", "b", 'p', false, false, "bp"},
+      {"not with Shift either", "b", 'p', false, true, "b"},
+      {"a building with nobody selected in it goes when another unit is active", "*st", 't', false, false, "s"},
+      {"it stays while it is the active one", "*t", 't', false, false, "t"},
+      {"an extension selects its factory and drops the other extensions", "12", '1', false, false, "1f"},
+      {"a factory passes its state to its extensions", "f", 'f', false, false, "12f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frontend::deselect_all();
+    bool make_active = false;
+    for (char k : c.before) {
+      if (k == '*') {
+        make_active = true;
+        continue;
+      }
+      frontend::SetSelected(u[k], 1);
+      if (make_active) frontend::set_active_unit(u[k]);
+      make_active = false;
+    }
+    frontend::Update_selection(u[c.unit], c.with_inside, c.shift);
+    std::string got;
+    for (const auto& [letter, unit] : u)
+      if (unit->selected != 0) got += letter;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.selected);
+  }
+}
+
 // ---- Rubber band -------------------------------------------------------------------
 
 TEST_F(Sel, RubberBandTogglesUnitsStrictlyInsideAndDriversFollowTheirVehicles) {
@@ -349,6 +410,30 @@ TEST_F(Sel, GroupsKeepOneKindSelectTheirMembersAndGrow) {
   frontend::select_group_number(4);
   EXPECT_EQ(selected(), std::vector<std::int32_t>{b->cislo});
   EXPECT_EQ(world::ActiveUnit, b);
+}
+
+TEST_F(Sel, CentringOnAGroupTakesItsAverageHex) {
+  TKQHuman* a = w.human(1, 10, 12, world::class_soldier, 0, false);
+  TKQHuman* b = w.human(1, 14, 16, world::class_soldier, 0, false);
+  world::mvr.dx = 200;
+  world::mvr.dy = 100;
+  std::int32_t px = 0, py = 0;
+  world::hex_coordinates(12, 14, px, py);
+  world::mvr.x = px - 100;
+  world::mvr.y = py - 50;
+  world::NormalizeMvrXY();
+  const std::int32_t want_x = world::mvr.x, want_y = world::mvr.y;
+  ASSERT_NE(want_x, 0);
+  world::mvr.x = world::mvr.y = 0;
+  frontend::SelectUnit(a, 0, false);
+  frontend::SelectUnit(b, ssShift, false);
+  frontend::set_group_number(3);
+  frontend::CenterOnGroup(3);
+  EXPECT_EQ(world::mvr.x, want_x);
+  EXPECT_EQ(world::mvr.y, want_y);
+  world::mvr.x = world::mvr.y = 0;
+  frontend::CenterOnGroup(4);  // empty: the view stays
+  EXPECT_EQ(world::mvr.x, 0);
 }
 
 TEST_F(Sel, GroupsGoThroughTheSavedGameRecords) {
