@@ -1,10 +1,8 @@
 #include "frontend/gamescreen.h"
 
 #include "foundation/global.h"
+#include "frontend/missionstart.h"
 #include "render/panx.h"
-#include "simulation/ugame.h"
-#include "simulation/ureplay.h"
-#include "world/udatstr_globals.h"
 
 namespace frontend {
 
@@ -28,36 +26,10 @@ void TGameScreen::Done() {
 }
 
 void TGameScreen::StartSavedCampaign(const std::string& file_name, bool force_answer) {
-  // The loaded mission plays the waiting replay or starts its recording.  A
-  // mission that cannot be loaded or a replay that cannot be played closes
-  // the mission again, so no half-started game is left behind the error.
-  try {
-    simulation::LoadSavedCampaign(file_name, foundation::VideoCurrentAnswer, force_answer);
-    simulation::ReplayStartMission(world::mission_name);
-  } catch (...) {
-    simulation::CloseGame();
-    throw;
-  }
+  frontend::StartSavedCampaign(file_name, force_answer);
 }
 
-void TGameScreen::GenericLoad(TLoadMode mode, const std::string& name) {
-  try {
-    switch (mode) {
-      case cm_start_single: simulation::LoadGame(name); break;
-      case cm_start_multi:
-        world::Multiplayer = true;
-        simulation::StartMultiplayerGame();
-        break;
-      case cm_load_campaign: simulation::LoadSavedCampaign(name, foundation::VideoCurrentAnswer, false); break;
-      case cm_load_saved: simulation::LoadSavedGame(name); break;
-      case cm_restart: simulation::DoRestart(); break;
-      case cm_quick_restart: simulation::DoQuickRestart(); break;
-    }
-  } catch (...) {
-    simulation::CloseGame();
-    throw;
-  }
-}
+void TGameScreen::GenericLoad(TLoadMode mode, const std::string& name) { frontend::GenericLoad(mode, name); }
 
 void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window) {
   TGameWindow* w = &window;
