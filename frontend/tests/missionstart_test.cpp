@@ -133,6 +133,16 @@ TEST_F(MissionStart, EveryLoadModeStartsFromTheMenu) {
     EXPECT_EQ(calls.back(), "FROMKQ_LOADINGEND");
   }
 
+  // Leaving goes back to the menu; a map change from the running game
+  // closes it and starts the other.
+  Calls();
+  foundation::LeaveGameHook();
+  EXPECT_EQ(Calls(), std::vector<std::string>{"FROMKQ_BACKTOMENU"});
+  ChangeMap(cm_start_single, "Demo");
+  EXPECT_EQ(world::mission_name, "Demo");
+  EXPECT_TRUE(simulation::GameRunning);
+  EXPECT_EQ(LoadingCalls().back(), "FROMKQ_LOADINGEND");
+
   // A match needs the network game, which is not there.
   EXPECT_NE(failure_of(cm_start_multi, "").find("Multiplayer is not available"), std::string::npos);
   EXPECT_FALSE(world::Multiplayer);
