@@ -15,6 +15,8 @@
 #include "frontend/slua.h"
 #include "media/music.h"
 #include "pictures/u_chlist.h"
+#include "render/panx.h"
+#include "render/panx_element.h"
 #include "saves/ucampaignsave.h"
 #include "saves/usavegame.h"
 #include "script/velmvariables.h"
@@ -83,6 +85,12 @@ constexpr std::array<SideFolders, 10> kSides = {{{"Alien\\", nullptr},
 // 3 is side 2, any other side 1.
 std::int32_t side_of_nation(std::int32_t nation) { return nation == 2 ? 3 : nation == 3 ? 2 : 1; }
 
+// The nation of the local player's entry of the match; 0 without one.
+std::int32_t local_player_nation() {
+  const std::int32_t c = world::MultiDef.YourColor;
+  return c >= 1 && c <= 8 ? world::MultiDef.Colors[c].Nation : 0;
+}
+
 }  // namespace
 
 // ---- Sides ---------------------------------------------------------------------------------
@@ -95,7 +103,7 @@ std::int32_t GetSideID(std::int32_t side) {
 
 void GetSide(std::int32_t side, std::string& side_name) {
   static constexpr std::array<const char*, 4> kNames = {"Alien", "Amer", "Rus", "Arab"};
-  if (side >= 0 && side <= 9) side_name = kNames[std::size_t(side == 9 ? 3 : GetSideID(side))];
+  if (side >= 0 && side <= 9) side_name = kNames[std::size_t(GetSideID(side))];
 }
 
 std::int32_t NationToInterfaceSide(std::int32_t nation) { return nation == 2 ? 3 : nation == 3 ? 2 : nation; }
@@ -117,11 +125,26 @@ void SetSide(std::int32_t side) {
     world::view().DestroyFaceList(world::UnitFaces[i]);
   }
   const std::int32_t w = GameScreen ? GameScreen->Width : 0, h = GameScreen ? GameScreen->Height : 0;
+  TGameWindow* window = GameScreen ? GameScreen->GameWindow : nullptr;
+  if (window) {
+    window->Top = 0;
+    window->Width = w;
+    window->Height = h;
+  }
   to_lua("FROMKQ_SETGAMEWINDOW(" + std::to_string(w) + "," + std::to_string(h) + ",0);");
+  // The map view takes the place the interface gave its element.
+  if (window && render::PANX_GameWindow) {
+    const render::TPANX_Element& e = *render::PANX_GameWindow;
+    window->Left = std::int32_t(e.GetAbsX());
+    window->Top = std::int32_t(e.GetAbsY());
+    window->Width = std::int32_t(e.FW);
+    window->Height = std::int32_t(e.FH);
+    if (window->Width != w || window->Height != h) pictures::chlist_init(window->Width, window->Height);
+  }
   world::view().reset_minimap32();
   to_lua("FROMKQ_SHOWFILMS(true)");
   std::int32_t n = GetSideID(side);
-  if (world::Multiplayer) n = NationToInterfaceSide(world::MultiDef.Colors[world::MultiDef.YourColor].Nation);
+  if (world::Multiplayer) n = NationToInterfaceSide(local_player_nation());
   to_lua("FROMKQ_CHANGEINTERFACE(" + std::to_string(n) + ")");
 }
 
@@ -266,8 +289,7 @@ void BeforeGenericLoad() {
 }
 
 void AfterGenericLoad() {
-  const std::int32_t nation =
-      world::Multiplayer ? world::MultiDef.Colors[world::MultiDef.YourColor].Nation : world::mission_campaign;
+  const std::int32_t nation = world::Multiplayer ? local_player_nation() : world::mission_campaign;
   SetSide(side_of_nation(nation));
   world::view().reset_minimap32();
   if (world::map != nullptr && drawing::ground_need_render()) {
