@@ -4,11 +4,11 @@
 #include <climits>
 #include <string>
 
+#include "drawing/u_ground.h"
 #include "drawing/u_objdraw2.h"
 #include "drawing/u_objdraw_auto.h"
 #include "drawing/u_objdraw_clovek.h"
 #include "drawing/u_objdraw_prek.h"
-#include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "foundation/exception.h"
 #include "pictures/u_animlist.h"
