@@ -118,11 +118,12 @@ Canvas canvas_for(double r) {
 }
 
 // Parts drawn over a body that is not part of the picture: only where they
-// show in front of it.
-void draw_over(Canvas& c, const std::vector<Prim>& body, const std::vector<Prim>& parts) {
-  c.draw(body);
+// show in front of it.  `body` holds the body drawn alone.
+Canvas draw_over(const Canvas& body, const std::vector<Prim>& parts) {
+  Canvas c = body;
   std::fill(c.index.begin(), c.index.end(), std::uint8_t(0));
   c.draw(parts);
+  return c;
 }
 
 world::tpal vehicle_pal(int nation) {
@@ -338,7 +339,7 @@ void build_hull(Chassis& c) {
       // Track guards over the tracks; side skirts on the heavy ones.
       for (int s : {-1, 1}) {
         const double x = s * (W / 2 + c.track_w / 2);
-        v.push_back(bx({x, 0, top - H * (big ? 0.35 : 0.12)}, c.track_w / 2 + 0.3, L / 2 - 0.5, big ? H * 0.35 : 0.4, big ? hull : metal));
+        v.push_back(bx({x, 0, top - H * (big ? 0.35 : 0.12)}, c.track_w / 2 + 0.3, L / 2 - 0.5, big ? H * 0.35 : 0.4, hull));
         if (big)
           for (int k = 0; k < 4; ++k)  // bolted skirt plates
             v.push_back(bx({x + s * (c.track_w / 2 + 0.35), -L * 0.36 + k * L * 0.24, top - H * 0.35}, 0.15, L * 0.1, H * 0.3, metal));
@@ -347,7 +348,7 @@ void build_hull(Chassis& c) {
       lights(v, W * 0.36, L / 2 - 1, lo + H * 0.52, big ? 1.0 : 0.8);
       if (big) {
         // Armour over the glacis and spare track links.
-        v.push_back(profile({0, 0, 0.6}, {{L * (0.5 - g) - 0.5, top}, {L / 2 - 0.5, lo + H * 0.5}, {L / 2 - 1.2, lo + H * 0.42}, {L * (0.5 - g) - 1, top - 0.6}}, W * 0.42, metal));
+        v.push_back(profile({0, 0, 0.6}, {{L * (0.5 - g) - 0.5, top}, {L / 2 - 0.5, lo + H * 0.5}, {L / 2 - 1.2, lo + H * 0.42}, {L * (0.5 - g) - 1, top - 0.6}}, W * 0.42, hull));
         for (int k = -1; k <= 1; ++k) v.push_back(bx({k * W * 0.26, L * 0.4, lo + H * 0.78}, W * 0.1, 0.6, 0.9, rubber));
         for (int s : {-1, 1}) v.push_back(cyl_z({s * W * 0.3, -L / 2 + 1.5, top + 1.2}, 0.8, 1.2, steel));  // exhausts
       }
@@ -480,11 +481,15 @@ std::vector<Prim> mastodon(int k, Pt3& seat) {
   for (int fx : {-1, 1})
     for (int fy : {-1, 1}) {
       const double sw = walking ? 0.45 * std::sin(2 * kPi * gait + (fx * fy > 0 ? 0 : kPi)) : 0;
-      Prim leg = cyl_z({fx * 5.5, fy * 9 + std::sin(sw) * 6, hip / 2}, 2.6, hip / 2, hide);
+      Prim leg = cyl_z({fx * 5.5, fy * 9 + std::sin(sw) * hip / 2, hip / 2}, 3.1, hip / 2, hide);
       leg.pitch = sw;
       if (fy > 0 && rear > 0) leg.cz += rear * 16, leg.pitch = -rear * 2;
       v.push_back(leg);
-      v.push_back(cyl_z({fx * 5.5, fy * 9 + std::sin(sw) * 12, 0.6}, 3, 0.6, dark));  // feet
+      // The foot at the leg's lower end.
+      const Pt3 foot = rotate({leg.cx, leg.cy, leg.cz - hip / 2 + 0.6}, mat_x(leg.pitch), {leg.cx, leg.cy, leg.cz});
+      Prim f = cyl_z(foot, 3.4, 0.6, dark);
+      f.pitch = leg.pitch;
+      v.push_back(f);
     }
   const double back = hip + 8;
   v.push_back(el({0, 0, back}, 9, 16, 9.5, hide));
@@ -530,12 +535,12 @@ std::vector<Prim> mastodon(int k, Pt3& seat) {
 // each of the six directions, each carrying the rider point, then the
 // rider's upper body turned to the 36 weapon directions (pictures 535..570)
 // and firing (571..606), each carrying the head and the shot points.
-void rider_set(Output& out, const std::string& base, const world::tpal& pal) {
+SetOut rider_set(const world::tpal& pal) {
   SetOut s = z_set_of(pal);
   for (int pic = 1; pic <= 6 * 89; ++pic) {
     const int dir = (pic - 1) / 89, k = (pic - 1) % 89 + 1;
     Pt3 seat;
-    const std::vector<Prim> beast = mastodon(k, seat);
+    mastodon(k, seat);
     const Mat3 m = mat_z(hex_yaw(dir));
     // The rider's legs astride the saddle; the upper body is a picture of its own.
     std::vector<Prim> legs;
@@ -546,7 +551,7 @@ void rider_set(Output& out, const std::string& base, const world::tpal& pal) {
     }
     legs.push_back(bx({seat.x, seat.y, seat.z - 0.2}, 3.6, 2.2, 1, hull));
     Canvas c = canvas_for(40);
-    draw_over(c, turned(beast, m), turned(legs, m));
+    c.draw(turned(legs, m));
     c.outline();
     s.gm.frames.push_back(frame_of(c, 'Z', {record(seat, m, 2)}));
   }
@@ -567,7 +572,7 @@ void rider_set(Output& out, const std::string& base, const world::tpal& pal) {
     c.outline();
     s.gm.frames.push_back(frame_of(c, 'Z', {record({0, 0, 11.5}, m, 2), record({0.9, 11.2 - kick, 7.6}, m, 2)}));
   }
-  put_set(out, base, s);
+  return s;
 }
 
 void mastodon_sets(Output& out, const std::string& ps, const world::tpal& pal) {
@@ -877,7 +882,7 @@ ArmModel arm_model(int z, int fire, int beat, double span) {
   auto& v = m.v;
   auto barrel = [&](double x, double z0, double r, double len, double back) {
     const double y0 = 2.2 * k - back;
-    v.push_back(cyl_y({x, y0 + len / 2, z0}, r, len / 2, steel));
+    v.push_back(cyl_y({x, y0 + len / 2, z0}, r * 1.3, len / 2, steel));
     m.muzzles.push_back({x, y0 + len + 0.5, z0});
   };
   const double recoil = fire * 0.7;
@@ -1003,9 +1008,17 @@ ArmModel arm_model(int z, int fire, int beat, double span) {
       break;
     }
     case Arm::cargo:
+      // A freight box: ribbed for Meridian, under a rounded tilt for
+      // Khaldar, with crates lashed on top for Borea.
       v.push_back(bx({0, -0.5, 2.2 * k}, 3.6 * k, 4.2 * k, 2.2 * k, hull));
-      v.push_back(profile({0, 0, 0}, {{-4.2 * k, 4.4 * k}, {-4.2 * k, 5.2 * k}, {4.2 * k, 5.2 * k}, {4.2 * k, 4.4 * k}}, 3.8 * k, hide));
-      for (int s : {-1, 1}) v.push_back(bx({s * 3.7 * k, -0.5, 2.2 * k}, 0.15, 3.4 * k, 0.3, metal));
+      if (nat == 2) {
+        v.push_back(el({0, -0.5, 4.2 * k}, 3.5 * k, 4.1 * k, 1.6 * k, hide));
+      } else {
+        v.push_back(profile({0, 0, 0}, {{-4.2 * k, 4.4 * k}, {-4.2 * k, 5.0 * k}, {4.2 * k, 5.0 * k}, {4.2 * k, 4.4 * k}}, 3.8 * k, hide));
+        for (int r = -1; r <= 1; ++r) v.push_back(bx({0, -0.5 + r * 2.6 * k, 2.2 * k}, 3.75 * k, 0.3, 2.1 * k, metal));
+      }
+      if (nat == 3)
+        for (int b = 0; b < 2; ++b) v.push_back(bx({(b ? 1.4 : -1.6) * k, (b ? -1.5 : 1.2) * k, 5.9 * k}, 1.2 * k, 1.2 * k, 0.9 * k, ivory));
       m.muzzles.push_back({0, 0, 4 * k});
       break;
     case Arm::crane: {
@@ -1019,11 +1032,31 @@ ArmModel arm_model(int z, int fire, int beat, double span) {
       m.muzzles.push_back({0, tip.y, tip.z + 4 * k - 5.5 * k});
       break;
     }
-    case Arm::dozer:
-      v.push_back(profile({0, 0, 0}, {{0, 0}, {0, 4.2 * k}, {1.2 * k, 3.6 * k}, {1.4 * k, 0}}, span > 0 ? span : 6.5 * k, metal));
-      for (int s : {-1, 1}) v.push_back(bx({s * 4 * k, -2.5 * k, 1.5 * k}, 0.4 * k, 2.5 * k, 0.4 * k, steel));
+    case Arm::dozer: {
+      // A blade on two push arms: straight for Meridian, bent round in
+      // three pieces for Khaldar, toothed for Borea.
+      const double half = span > 0 ? span : 6.5 * k;
+      if (nat == 2) {
+        v.push_back(profile({0, 0, 0}, {{0, 0}, {0, 4.2 * k}, {1.2 * k, 3.6 * k}, {1.4 * k, 0}}, half * 0.45, steel));
+        for (int s : {-1, 1}) {
+          Prim wing = profile({s * half * 0.72, -0.6 * k, 0}, {{0, 0}, {0, 4.2 * k}, {1.2 * k, 3.6 * k}, {1.4 * k, 0}}, half * 0.3, steel);
+          wing.yaw = -s * 0.45;
+          v.push_back(wing);
+        }
+      } else {
+        const double tall = nat == 3 ? 5.2 * k : 4.2 * k;
+        v.push_back(profile({0, 0, 0}, {{0, 0}, {0, tall}, {1.2 * k, tall - 0.6 * k}, {1.4 * k, 0}}, half, steel));
+      }
+      if (nat == 3)
+        for (int t = 0; t < 7; ++t) {
+          const double x = -half + half * (2 * t + 1) / 7.0;
+          v.push_back(bx({x, 1.8 * k, 0.3}, 0.35 * k, 0.5 * k, 0.3, metal));      // teeth
+          v.push_back(bx({x, -0.4 * k, 2.6 * k}, 0.25 * k, 0.4 * k, 2.4 * k, metal));  // ribs behind
+        }
+      for (int s : {-1, 1}) v.push_back(bx({s * 4 * k, -2.5 * k, 1.5 * k}, 0.4 * k, 2.5 * k, 0.4 * k, metal));
       m.muzzles.push_back({0, 1.5 * k, 1});
       break;
+    }
     case Arm::volley: {
       v.push_back(cyl_z({0, 0, 1.2}, 2.4 * k, 1.2, hull));
       for (int t = 0; t < count; ++t) {
@@ -1073,6 +1106,15 @@ ArmModel arm_model(int z, int fire, int beat, double span) {
       }
       m.muzzles.push_back({0, 5, 3});
       break;
+  }
+  // Weapons without a turret stand on their nation's plinth: a hexagon, a
+  // disc, a square.
+  const bool turreted = kind == Arm::mg || kind == Arm::gatling || kind == Arm::cannon || kind == Arm::flamer;
+  if (!turreted && kind != Arm::dozer && kind != Arm::tusks && nat >= 1 && nat <= 3) {
+    const double r = 2.7 * k;
+    if (nat == 1) v.push_back(plan({0, 0, 0.35}, polygon(6, r, kPi / 6), 0.35, metal));
+    if (nat == 2) v.push_back(cyl_z({0, 0, 0.35}, r * 0.95, 0.35, metal));
+    if (nat == 3) v.push_back(bx({0, 0, 0.35}, r * 0.85, r * 0.85, 0.35, metal));
   }
   return m;
 }
@@ -1169,10 +1211,7 @@ void weapon_set_of(Output& out, int z, int p) {
       it = models.emplace(key, std::move(am)).first;
     }
     Canvas cv = canvas_for(p ? std::max(c.len, c.wid) * 0.7 + 8 : 24);
-    if (p)
-      draw_over(cv, turned(c.body, a.m), turned(it->second.v, a.m));
-    else
-      cv.draw(turned(it->second.v, a.m));
+    cv.draw(turned(it->second.v, a.m));
     cv.outline();
     s.gm.frames.push_back(frame_of(cv, 'Z', muzzle_records(it->second.muzzles, w.BarrelUseED, a.m)));
   }
@@ -1187,6 +1226,13 @@ void chassis_sets(Output& out, int p) {
   const Chassis c = chassis_of(p);
   const world::tpal pal = vehicle_pal(c.nation);
   const double reach = std::max(c.len, c.wid) * 0.7 + 10;
+  // The hull drawn alone in each chassis picture, under its parts.
+  std::vector<Canvas> hulls;
+  for (int pic = 1; pic <= 72; ++pic) {
+    hulls.push_back(canvas_for(reach));
+    hulls.back().draw(turned(c.body, body_turn(pic)));
+  }
+  SetOut riders;
   if (c.kind == Hull::beast) {
     mastodon_sets(out, ps, pal);
   } else {
@@ -1197,9 +1243,7 @@ void chassis_sets(Output& out, int p) {
     sh.gm.typ = 'S', sh.with_pal = false;
     for (int pic = 1; pic <= pics; ++pic) {
       const Mat3 m = body_turn(pic);
-      const std::vector<Prim> v = turned(c.body, m);
-      Canvas cv = canvas_for(reach);
-      cv.draw(v);
+      Canvas cv = hulls[std::size_t(pic - 1)];
       cv.outline();
       // The shadow falls from the whole vehicle, wheels and turret included.
       std::vector<Prim> all = c.body;
@@ -1239,9 +1283,8 @@ void chassis_sets(Output& out, int p) {
     const int kinds = std::clamp(e <= 3 ? ch.anim_engine[e] : 1, 1, 3);
     SetOut s = z_set_of(pal);
     for (int pic = 1; pic <= 72 * kinds; ++pic) {
-      const Mat3 m = body_turn((pic - 1) % 72 + 1);
-      Canvas cv = canvas_for(reach);
-      draw_over(cv, turned(c.body, m), turned(engine_parts(c, e, (pic - 1) / 72), m));
+      const int body = (pic - 1) % 72 + 1;
+      Canvas cv = draw_over(hulls[std::size_t(body - 1)], turned(engine_parts(c, e, (pic - 1) / 72), body_turn(body)));
       cv.outline();
       s.gm.frames.push_back(frame_of(cv, 'Z', {}));
     }
@@ -1254,8 +1297,9 @@ void chassis_sets(Output& out, int p) {
     if (defvehicles.controls[k].symbol.empty()) continue;
     const std::string base = "vehicles\\c-" + ps + "-" + defvehicles.controls[k].symbol;
     if (out.has(base + ".gmz")) continue;
-    if (c.kind == Hull::beast) {
-      rider_set(out, base, pal);
+    if (c.kind == Hull::beast) {  // the same riders for every control
+      if (riders.gm.frames.empty()) riders = rider_set(pal);
+      put_set(out, base, riders);
       continue;
     }
     const int anim = ch.anim_control[k];
@@ -1267,8 +1311,8 @@ void chassis_sets(Output& out, int p) {
         const Mat3 m = mat_z(dir36_yaw(pic - 1));
         cv.draw(turned({cyl_z({0, 0, 3}, 0.4, 3, metal), bx({0, 0, 6.3}, 2.6, 0.3, 0.7, steel)}, m));
       } else {
-        const Mat3 m = body_turn((pic - 1) % 72 + 1);
-        draw_over(cv, turned(c.body, m), turned(control_parts(c, k, (pic - 1) / 72), m));
+        const int body = (pic - 1) % 72 + 1;
+        cv = draw_over(hulls[std::size_t(body - 1)], turned(control_parts(c, k, (pic - 1) / 72), body_turn(body)));
       }
       cv.outline();
       s.gm.frames.push_back(frame_of(cv, 'Z', {}));
