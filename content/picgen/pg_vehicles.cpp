@@ -639,24 +639,31 @@ std::vector<Prim> engine_parts(const Chassis& c, int m, int beat) {
 
 // Control k in beat 0..2: a crew hatch or an open seat's driver (whose head
 // is a picture of its own), a remote receiver, a computer's sensor dome
-// blinking, a rider, a hominid driver.
+// blinking, a rider or a hominid driver out of the hatch, heads and all.
 std::vector<Prim> control_parts(const Chassis& c, int k, int beat) {
   std::vector<Prim> v;
   const Pt3 h = c.head, q = c.control;
   const bool seated = c.kind == Hull::jeep || c.kind == Hull::trike;
-  auto driver = [&](int cloth, double hunch) {
-    const Pt3 b{h.x, h.y - hunch, h.z - 5.2};
-    v.push_back(el(b, 2.8, 2, 3.4, cloth));
+  // A driver's upper body below the head point, leaning by `hunch`.
+  auto driver = [&](int cloth, double hunch, bool head) {
+    const double drop = seated ? 5.2 : 3.6;
+    const Pt3 b{h.x, h.y - hunch, h.z - drop};
+    v.push_back(el(b, 2.8, 2, seated ? 3.4 : 2.6, cloth));
     for (int s : {-1, 1}) {
-      Prim arm = bx({b.x + s * 2.7, b.y + 2.4, b.z + 0.4}, 0.8, 2.6, 0.8, cloth);
+      Prim arm = bx({b.x + s * 2.7, b.y + 2.2, b.z + 0.4}, 0.8, 2.4, 0.8, cloth);
       arm.pitch = -0.4 - hunch * 0.1;
       v.push_back(arm);
     }
+    if (head) {
+      v.push_back(el({h.x, h.y - hunch * 1.2, h.z - hunch * 0.6}, 2.4, 2.5, 2.6, cloth == hide ? hide : ivory));
+      if (cloth != hide) v.push_back(el({h.x, h.y - hunch * 1.2 - 0.4, h.z + 1.2 - hunch * 0.6}, 2.5, 2.5, 1.5, dark));  // cap
+    }
+    if (!seated) v.push_back(cyl_z({h.x, h.y, h.z - 3.2}, 2.6, 0.35, metal));  // hatch ring
   };
   switch (k) {
     case 1:
       if (seated) {
-        driver(hull, 0);
+        driver(hull, 0, false);
       } else {
         Prim lid = cyl_z({h.x - 0.5, h.y - 3, h.z - 1.2}, 2.2, 0.3, hull);
         lid.pitch = 1.2;
@@ -665,16 +672,18 @@ std::vector<Prim> control_parts(const Chassis& c, int k, int beat) {
       }
       break;
     case 2:
-      v.push_back(cyl_z({q.x, q.y, q.z + 3.5}, 0.3, 3.5, metal));
-      v.push_back(el({q.x, q.y, q.z + 7.2}, 1.3, 1.3, 0.5, steel));
-      v.push_back(el({q.x, q.y, q.z + 0.8}, 0.8, 0.8, 0.8, red));
+      v.push_back(cyl_z({q.x, q.y, q.z + 4}, 0.45, 4, metal));
+      v.push_back(cone({q.x, q.y + 0.4, q.z + 8.2}, 2, 0.5, 0.3, steel));  // receiver dish
+      v.push_back(el({q.x, q.y, q.z + 9}, 0.7, 0.7, 0.7, red));
+      v.push_back(bx({q.x, q.y, q.z + 0.6}, 1.4, 1.4, 0.6, dark));
       break;
     case 3:
-      v.push_back(el({q.x, q.y, q.z + 0.4}, 2.2, 2.2, 1.7, glass));
-      v.push_back(el({q.x + (beat == 0 ? -1.3 : 1.3), q.y + 1.2, q.z + 1.3}, 0.55, 0.55, 0.55, beat == 0 ? red : glow));
+      v.push_back(el({q.x, q.y, q.z + 0.6}, 2.7, 2.7, 2.1, glass));
+      v.push_back(bx({q.x, q.y + 1.8, q.z + 1.4}, 2, 0.4, 0.5, dark));  // sensor bar
+      v.push_back(el({q.x + (beat == 0 ? -1.3 : 1.3), q.y + 2.3, q.z + 1.4}, 0.6, 0.6, 0.6, beat == 0 ? red : glow));
       break;
-    case 4: driver(hide, 0.8 + 0.3 * beat); break;
-    default: driver(hide, 1.6); break;  // a hominid hunched over the wheel
+    case 4: driver(hull, 0.8 + 0.3 * beat, !seated); break;
+    default: driver(hide, 1.6, true); break;  // a hominid hunched over the wheel
   }
   return v;
 }
