@@ -881,13 +881,10 @@ struct ArmModel {
   std::vector<Pt3> muzzles;
 };
 
-ArmModel arm_model(int z, int fire, int beat, double span) {
+// Guns in turrets, beam weapons and the cupola.
+void arm_guns(ArmModel& m, Arm kind, int z, double k, int count, int fire) {
   const world::tdefweapon& w = defvehicles.weapons[z];
-  const Arm kind = arm_of(z);
   const int nat = w.nation;
-  const double k = 0.9 + 0.2 * std::clamp((w.weight1 + w.weight2) / 2.0, 1.0, 5.0) + (w.weight2 >= 10 ? 0.4 : 0);
-  const int count = std::clamp<int>(w.attack.anim_count, 1, 6);
-  ArmModel m;
   auto& v = m.v;
   auto barrel = [&](double x, double z0, double r, double len, double back) {
     const double y0 = 2.2 * k - back;
@@ -933,6 +930,39 @@ ArmModel arm_model(int z, int fire, int beat, double span) {
       if (n == 1 && count >= 2) m.muzzles.push_back(m.muzzles[0]);
       break;
     }
+    case Arm::laser:
+    case Arm::twin_laser: {
+      v.push_back(cyl_z({0, 0, 1.4 * k}, 2.2 * k, 1.4 * k, hull));
+      const int n = kind == Arm::twin_laser ? 2 : 1;
+      for (int b = 0; b < n; ++b) {
+        const double x = (b - (n - 1) / 2.0) * 2.4 * k;
+        v.push_back(cyl_y({x, 2.4 * k, 2.6 * k}, 0.9 * k, 2.4 * k, metal));
+        for (int ring = 0; ring < 3; ++ring) v.push_back(cyl_y({x, 1.5 * k + ring * 1.4 * k, 2.6 * k}, 1.25 * k, 0.3, glow));
+        v.push_back(cone_y({x, 5.4 * k, 2.6 * k}, 0.9 * k, 0.8 * k, 0.3, glass));
+        m.muzzles.push_back({x, 6.4 * k, 2.6 * k});
+      }
+      break;
+    }
+    case Arm::obelisk:
+      v.push_back(plan({0, 0, 1}, polygon(4, 4 * k, kPi / 4), 1, metal));
+      v.push_back(cone({0, 0, 8 * k}, 2.4 * k, 7 * k, 0.35, hull));
+      v.push_back(el({0, 0, 15.5 * k}, 1.6 * k, 1.6 * k, 1.8 * k, glow));
+      m.muzzles.push_back({0, 0, 16 * k});
+      break;
+    case Arm::flamer:
+      turret(v, nat, 2.2 * k, 1.8 * k);
+      for (int s : {-1, 1}) v.push_back(cyl_y({s * 1.9 * k, -1.2 * k, 2.2 * k}, 0.9 * k, 1.8 * k, red));  // fuel tanks
+      v.push_back(cone_y({0, 4.4 * k, 1.5 * k}, 0.7 * k, 2.4 * k, 0.55, steel));
+      m.muzzles.push_back({0, 7 * k, 1.5 * k});
+      break;
+    default: break;
+  }
+}
+
+// Rocket and missile launchers.
+void arm_launchers(ArmModel& m, Arm kind, double k, int count, int fire) {
+  auto& v = m.v;
+  switch (kind) {
     case Arm::rockets: {
       // A box launcher of `count` tubes on a short post, tubes emptying as it fires.
       v.push_back(cyl_z({0, 0, 1.2}, 1.2 * k, 1.2, metal));
@@ -981,25 +1011,27 @@ ArmModel arm_model(int z, int fire, int beat, double span) {
       m.muzzles.back().z += axis.z;
       break;
     }
-    case Arm::laser:
-    case Arm::twin_laser: {
-      v.push_back(cyl_z({0, 0, 1.4 * k}, 2.2 * k, 1.4 * k, hull));
-      const int n = kind == Arm::twin_laser ? 2 : 1;
-      for (int b = 0; b < n; ++b) {
-        const double x = (b - (n - 1) / 2.0) * 2.4 * k;
-        v.push_back(cyl_y({x, 2.4 * k, 2.6 * k}, 0.9 * k, 2.4 * k, metal));
-        for (int ring = 0; ring < 3; ++ring) v.push_back(cyl_y({x, 1.5 * k + ring * 1.4 * k, 2.6 * k}, 1.25 * k, 0.3, glow));
-        v.push_back(cone_y({x, 5.4 * k, 2.6 * k}, 0.9 * k, 0.8 * k, 0.3, glass));
-        m.muzzles.push_back({x, 6.4 * k, 2.6 * k});
+    case Arm::volley: {
+      v.push_back(cyl_z({0, 0, 1.2}, 2.4 * k, 1.2, hull));
+      for (int t = 0; t < count; ++t) {
+        const double x = (t % 3 - 1) * 1.5 * k, y = (t / 3) * 1.5 * k;
+        Prim tube = cyl_z({x, y, 3.4 * k}, 0.6 * k, 1.8 * k, steel);
+        tube.pitch = -0.6;
+        v.push_back(tube);
+        m.muzzles.push_back({x, y + 1.8 * k, 4.9 * k});
       }
       break;
     }
-    case Arm::obelisk:
-      v.push_back(plan({0, 0, 1}, polygon(4, 4 * k, kPi / 4), 1, metal));
-      v.push_back(cone({0, 0, 8 * k}, 2.4 * k, 7 * k, 0.35, hull));
-      v.push_back(el({0, 0, 15.5 * k}, 1.6 * k, 1.6 * k, 1.8 * k, glow));
-      m.muzzles.push_back({0, 0, 16 * k});
-      break;
+    default: break;
+  }
+}
+
+// Sensors, tools and the rest.
+void arm_tools(ArmModel& m, Arm kind, int z, double k, int beat, double span) {
+  const world::tdefweapon& w = defvehicles.weapons[z];
+  const int nat = w.nation;
+  auto& v = m.v;
+  switch (kind) {
     case Arm::radar:
     case Arm::beacon: {
       v.push_back(cyl_z({0, 0, 2}, 0.5 * k, 2, metal));
@@ -1066,23 +1098,6 @@ ArmModel arm_model(int z, int fire, int beat, double span) {
       m.muzzles.push_back({0, 1.5 * k, 1});
       break;
     }
-    case Arm::volley: {
-      v.push_back(cyl_z({0, 0, 1.2}, 2.4 * k, 1.2, hull));
-      for (int t = 0; t < count; ++t) {
-        const double x = (t % 3 - 1) * 1.5 * k, y = (t / 3) * 1.5 * k;
-        Prim tube = cyl_z({x, y, 3.4 * k}, 0.6 * k, 1.8 * k, steel);
-        tube.pitch = -0.6;
-        v.push_back(tube);
-        m.muzzles.push_back({x, y + 1.8 * k, 4.9 * k});
-      }
-      break;
-    }
-    case Arm::flamer:
-      turret(v, nat, 2.2 * k, 1.8 * k);
-      for (int s : {-1, 1}) v.push_back(cyl_y({s * 1.9 * k, -1.2 * k, 2.2 * k}, 0.9 * k, 1.8 * k, red));  // fuel tanks
-      v.push_back(cone_y({0, 4.4 * k, 1.5 * k}, 0.7 * k, 2.4 * k, 0.55, steel));
-      m.muzzles.push_back({0, 7 * k, 1.5 * k});
-      break;
     case Arm::charge:
       v.push_back(bx({0, 2.5, 1.2}, 1.8 * k, 1.8 * k, 1.2, dark));
       v.push_back(el({0, 2.5, 2.8}, 1.2 * k, 1.2 * k, 0.8 * k, red));
@@ -1115,7 +1130,21 @@ ArmModel arm_model(int z, int fire, int beat, double span) {
       }
       m.muzzles.push_back({0, 5, 3});
       break;
+      default: break;
   }
+}
+
+ArmModel arm_model(int z, int fire, int beat, double span) {
+  const world::tdefweapon& w = defvehicles.weapons[z];
+  const Arm kind = arm_of(z);
+  const int nat = w.nation;
+  const double k = 0.9 + 0.2 * std::clamp((w.weight1 + w.weight2) / 2.0, 1.0, 5.0) + (w.weight2 >= 10 ? 0.4 : 0);
+  const int count = std::clamp<int>(w.attack.anim_count, 1, 6);
+  ArmModel m;
+  auto& v = m.v;
+  arm_guns(m, kind, z, k, count, fire);
+  arm_launchers(m, kind, k, count, fire);
+  arm_tools(m, kind, z, k, beat, span);
   // Weapons without a turret stand on their nation's plinth: a hexagon, a
   // disc, a square.
   const bool turreted = kind == Arm::mg || kind == Arm::gatling || kind == Arm::cannon || kind == Arm::flamer;
