@@ -161,6 +161,8 @@ void draw_all_sets(Output& out, const std::string& only = {});
 // The sets of these files, each name by its drawing routine: a name without
 // one, or whose routine does not write the file, is a fault naming it.
 void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files);
+// The sets of building type `kind` in every direction (pg_buildings.cpp).
+void building_sets(Output& out, int kind);
 // The ground-section files of the terrains.
 void draw_grounds(Output& out);
 // The face types of the face archive.
