@@ -78,6 +78,7 @@ class Model {
   std::vector<Part> parts;
   double wall_top = 0;  // the construction stages rise to it
   double a = 0, b = 0;  // the scaffolded block
+  int kind = 0;
 };
 
 // ---- Building elements ---------------------------------------------------------
@@ -312,29 +313,52 @@ void model_module(Model& m, const Look& L) {
   m.cyl(Layer::wall, 0, 0, h * 0.45, r, r, h * 0.45, kWall);
   m.cyl(Layer::glass, 0, 0, h * 0.6, r + 0.3, r + 0.3, 1.0, kGlass);
   m.cyl(Layer::roof, 0, 0, h * 0.9 + 0.5, r + 0.4, r + 0.4, 0.5, kAccent);
+  m.box(Layer::wall, -r - 2, 0, h * 0.3, 2.5, r * 0.4, h * 0.3, kMetal);  // the passage to the laboratory
   const double z = h * 0.9 + 1;
   switch (L.kind) {
-    case 9: m.box(Layer::detail, 0, 0, z + 2, r * 0.5, r * 0.5, 2, kMetal); break;  // general: a plain cabinet
+    case 9:  // general studies: a plain cabinet and a vent
+      m.box(Layer::detail, r * 0.2, 0, z + 3, r * 0.45, r * 0.35, 3, kMetal);
+      chimney(m, -r * 0.4, r * 0.3, z, 1.0, 6);
+      break;
     case 10:  // ballistics: a test barrel
-      m.box(Layer::detail, 0, 0, z + 1.5, 1.6, 1.6, 1.5, kMetal);
-      m.cyl(Layer::moving, 0, -r * 0.4, z + 2, 0.8, 0.8, r * 0.6, kMetal).pitch = kPi / 2;
+      m.box(Layer::detail, 0, 0, z + 2, 2, 2, 2, kMetal);
+      m.cyl(Layer::moving, r * 0.5, -r * 0.2, z + 3, 1.0, 1.0, r * 0.9, kMetal).pitch = kPi / 2 - 0.3;
       break;
-    case 11: crystal(m, 0, 0, z + r * 0.5, r * 0.5); break;  // veverovo
+    case 11: crystal(m, 0, 0, z + r * 0.7, r * 0.6); break;  // veverovo
     case 12:                                                  // cognition: an aerial array
-      for (int i = -1; i <= 1; ++i) mast(m, i * r * 0.45, 0, z, h * 0.5 + i * 2);
+      for (int i = -1; i <= 1; ++i) mast(m, i * r * 0.5, i * 1.5, z, h * 0.7 + i * 3);
       break;
-    case 13: m.ell(Layer::roof, 0, 0, z, r * 0.7, r * 0.7, r * 0.6, kAccent); break;  // life sciences: a green house
+    case 13: m.ell(Layer::roof, 0, 0, z, r * 0.8, r * 0.8, r * 0.9, kAccent); break;  // life sciences: a green house
     case 14:                                                                           // chronal: stacked rings
-      for (int i = 0; i < 3; ++i) m.cyl(Layer::moving, 0, 0, z + 1 + i * 2.2, r * (0.7 - 0.15 * i), r * (0.7 - 0.15 * i), 0.6, kGlow);
+      for (int i = 0; i < 4; ++i)
+        m.cyl(Layer::moving, 0, 0, z + 1.5 + i * 3, r * (0.8 - 0.15 * i), r * (0.8 - 0.15 * i), 0.7, kGlow);
       break;
-    default: dish(m, 0, 0, z + 3, r * 0.55); break;  // optics: a lens
+    default: dish(m, 0, 0, z + 4, r * 0.7); break;  // optics: a lens
   }
+}
+
+// The nation's mark round the foundations: a picket fence in front (1),
+// slim pillars with balls flanking the front (2), concrete kerbs (3).
+void nation_mark(Model& m, const Look& L) {
+  const double a = L.a + 2, b = L.b + 2;
+  if (L.nation == 1)
+    for (int i = 0; i < 7; ++i) m.box(Layer::detail, -a + i * a / 6 * 2, -b - 1, 1.5, 0.35, 0.35, 1.5, kWood);
+  if (L.nation == 2)
+    for (int s : {-1, 1}) {
+      m.cyl(Layer::detail, s * a * 0.95, -b, 4, 0.9, 0.9, 4, kRoof);
+      m.ell(Layer::detail, s * a * 0.95, -b, 8.6, 1.4, 1.4, 1.4, kRoof);
+    }
+  if (L.nation == 3)
+    for (int s : {-1, 1}) m.box(Layer::detail, s * (a + 0.5), 0, 1.2, 0.9, b * 0.8, 1.2, kStone);
 }
 
 // The annexes of a factory (kinds 16..25): a shed with the kind's product.
 void model_annex(Model& m, const Look& L) {
   const double a = L.a, b = L.b, h = L.h * 0.7;
-  block(m, L, -a * 0.35, b * 0.2, a * 0.55, b * 0.6, h, 2, false);
+  // Each annex's shed has its own proportions, so that even its shadow
+  // tells it from the others.
+  const double g = (L.kind - 16) / 9.0;
+  block(m, L, -a * 0.35, b * 0.2, a * (0.45 + 0.2 * g), b * (0.7 - 0.2 * g), h * (0.8 + 0.4 * g), 2, false);
   door(m, -a * 0.35, -b * 0.4, 4, h * 0.6);
   const double x = a * 0.5, y = -b * 0.15, z = 0;
   const std::size_t first = m.parts.size();
@@ -497,7 +521,8 @@ Model model_of(const Look& L) {
   else if (L.kind <= 25) model_annex(m, L);
   else if (L.kind <= 30) model_power(m, L);
   else model_special(m, L);
-  m.a = L.a, m.b = L.b;
+  nation_mark(m, L);
+  m.a = L.a, m.b = L.b, m.kind = L.kind;
   for (const Part& p : m.parts)
     if (p.layer == Layer::wall) m.wall_top = std::max(m.wall_top, p.p.cz + p.p.rz);
   if (m.wall_top <= 0) m.wall_top = L.h;
@@ -531,7 +556,7 @@ void construction(const Model& m, const PhaseLook& ph, std::vector<Prim>& v) {
       v.push_back(p);
       continue;
     }
-    if (part.layer == Layer::moving || part.layer == Layer::detail) continue;
+    if (part.layer == Layer::moving) continue;
     const double bottom = p.cz - p.rz, top = p.cz + p.rz;
     if (bottom >= cut || cut <= 0.5) continue;
     if (top > cut) {
@@ -558,12 +583,16 @@ void construction(const Model& m, const PhaseLook& ph, std::vector<Prim>& v) {
       p.cx = 0, p.cy = sy * (b + 0.8), p.cz = z, p.rx = a, p.ry = 1.2, p.rz = 0.35;
       v.push_back(p);
     }
-  if (ph.stage == 1) {  // timber and stone waiting on the site
+  if (ph.stage == 1) {  // timber, stone and the kind's parts waiting on the site
     Prim p;
     p.shape = Shape::box, p.ramp = kWood;
     p.cx = -m.a * 0.5, p.cy = -m.b * 0.4, p.cz = 1.5, p.rx = 6, p.ry = 1.8, p.rz = 1.5;
     v.push_back(p);
     p.ramp = kStone, p.cx = m.a * 0.4, p.cy = m.b * 0.3, p.cz = 2, p.rx = 3, p.ry = 3, p.rz = 2;
+    v.push_back(p);
+    const double k = double(m.kind % 8) / 7 - 0.5;
+    p.ramp = kAccent, p.cx = k * m.a, p.cy = -m.b * 0.1, p.cz = 1 + (m.kind % 3), p.rx = 2 + (m.kind % 5) * 0.5,
+    p.ry = 2, p.rz = 1 + (m.kind % 3);
     v.push_back(p);
   }
 }
@@ -716,7 +745,87 @@ SetOut animation_set(const Model& m, const Placing& pl, double yaw, const world:
   return s;
 }
 
+// ---- Effects of the building animations -----------------------------------------
+
+// What an effect's file name says it shows: its colour (a kinds.txt key) and
+// its manner, 0 a rising cloud, 1 a steady light, 2 a short burst; the rules'
+// mode when the name says nothing.
+struct EffectLook {
+  std::string colour;
+  int manner;
+};
+
+EffectLook effect_look(const std::string& file, int efmode) {
+  static const struct {
+    const char* word;
+    const char* colour;
+    int manner;
+  } kWords[] = {{"black", "bfx_black", 0},   {"grey", "bfx_grey", 0},      {"steam", "bfx_steam", 0},
+                {"dust", "bfx_dust", 0},     {"veverovo", "bfx_veverovo", 0}, {"red", "bfx_red", 1},
+                {"green", "bfx_green", 1},   {"blue", "bfx_blue", 1},       {"violet", "bfx_violet", 1},
+                {"beacon", "bfx_beacon", 1}, {"weld", "bfx_weld", 2},       {"flame", "bfx_flame", 2},
+                {"arc", "bfx_arc", 2},       {"spray", "bfx_spray", 2}};
+  std::string low = file;
+  for (char& c : low) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& w : kWords)
+    if (low.find(w.word) != std::string::npos) return {w.colour, w.manner};
+  const int m = std::clamp(efmode, 0, 2);
+  return {m == 0 ? "bfx_grey" : m == 1 ? "bfx_beacon" : "bfx_flame", m};
+}
+
+// A soft ball of ramp 1 at (cx, cy) on the canvas, its opacity at most
+// `alpha` (1..8), kept where it is denser than what is there.
+void puff(Canvas& c, double cx, double cy, double r, double alpha) {
+  for (int y = std::max(0, int(c.oy + cy - r)); y < std::min(c.h, int(c.oy + cy + r) + 1); ++y)
+    for (int x = std::max(0, int(c.ox + cx - r)); x < std::min(c.w, int(c.ox + cx + r) + 1); ++x) {
+      const double dx = (x + 0.5 - c.ox - cx) / r, dy = (y + 0.5 - c.oy - cy) / r, d2 = dx * dx + dy * dy;
+      if (d2 >= 1) continue;
+      const std::size_t i = std::size_t(y * c.w + x);
+      const int a = std::clamp(int(std::nearbyint(alpha * (1 - d2))), 0, 8);
+      if (a == 0 || a <= c.height[i]) continue;
+      // Lit from the upper left: brighter toward it.
+      const double lit = std::clamp(0.75 - 0.35 * (dx + dy) - 0.3 * d2, 0.0, 1.0);
+      c.index[i] = std::uint8_t(1 + int(std::nearbyint(lit * (kRampLen - 1))));
+      c.height[i] = std::uint8_t(a);
+    }
+}
+
 }  // namespace
+
+void building_effect_set(Output& out, const std::string& base, const std::string& file, int efmode) {
+  const EffectLook look = effect_look(file, efmode);
+  Ramps r{};
+  for (int i = 1; i <= kRamps; ++i) r[std::size_t(i)] = desc.colour(look.colour);
+  const world::tpal pal = make_palette(r);
+  const std::uint32_t hh = hash_of(file);
+  SetOut s;
+  s.gm.typ = 'A', s.pal = pal, s.with_pal = false;
+  const int frames = 10;
+  for (int f = 0; f < frames; ++f) {
+    const double t = double(f) / (frames - 1);
+    Canvas c(48, 64, 24, 52);
+    if (look.manner == 0) {  // puffs rising, spreading and thinning
+      for (int k = 0; k < 4; ++k) {
+        const double age = std::fmod(t + k * 0.25, 1.0);
+        const double drift = (double((hh >> (4 * k)) % 7) - 3) * 0.8 * age;
+        puff(c, drift + 3 * age, -4 - 34 * age, 3 + 7 * age, 8 * (1 - age) + 1);
+      }
+    } else if (look.manner == 1) {  // a light swelling and ebbing
+      const double pulse = 0.5 + 0.5 * std::cos(2 * kPi * t);
+      puff(c, 0, -4, 4 + 3 * pulse, 4 + 4 * pulse);
+      puff(c, 0, -4, 1.8, 8);
+    } else {  // sparks flying out and falling
+      for (int k = 0; k < 9; ++k) {
+        const double ang = double((hh >> (k % 24)) % 360) * kPi / 180 + k * 0.7;
+        const double v = 6 + double((hh >> (k + 3)) % 5) * 2;
+        puff(c, std::cos(ang) * v * t, -6 - std::fabs(std::sin(ang)) * v * t + 14 * t * t, 1.8 * (1.2 - t), 8 * (1 - t) + 1);
+      }
+      puff(c, 0, -6, 3.5 * (1 - t) + 0.5, 8 * (1 - t) + 1);
+    }
+    s.gm.frames.push_back(frame_of(c, 'A', {}, &pal));
+  }
+  put_set(out, base, s);
+}
 
 void building_sets(Output& out, int kind) {
   const world::tdefbuilding& d = defbuildings.buildings[std::size_t(kind)];

@@ -1074,8 +1074,8 @@ Drawings all_drawings() {
     std::string ext;
     const std::string base = strip_ext("buildings\\efects\\" + fn, ext);
     const int mode = defbuildings.efects[e].efmode;
-    d.add(base, [base, ext, mode](Output& out) {
-      alpha_set(out, base, 10, mode == 0 ? 5 : mode == 1 ? 6 : 4, 6);
+    d.add(base, [base, ext, fn, mode](Output& out) {
+      building_effect_set(out, base, fn, mode);
       // The loader opens the name as the rules give it; without an
       // extension that is the bare name, so the set is stored under both.
       if (ext.empty()) out.put(base, out.files().at(base + ".gma"));

@@ -163,6 +163,9 @@ void draw_all_sets(Output& out, const std::string& only = {});
 void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files);
 // The sets of building type `kind` in every direction (pg_buildings.cpp).
 void building_sets(Output& out, int kind);
+// The effect set `base` of the building animations, drawn as its rules file
+// name says (smoke, light, sparks, ...); `efmode` of the rules otherwise.
+void building_effect_set(Output& out, const std::string& base, const std::string& file, int efmode);
 // The ground-section files of the terrains.
 void draw_grounds(Output& out);
 // The face types of the face archive.
