@@ -338,7 +338,8 @@ void model_module(Model& m, const Look& L) {
 }
 
 // The nation's mark round the foundations: a picket fence in front (1),
-// slim pillars with balls flanking the front (2), concrete kerbs (3).
+// slim pillars with balls flanking the front (2), concrete kerbs on the
+// left and the front (3).
 void nation_mark(Model& m, const Look& L) {
   const double a = L.a + 2, b = L.b + 2;
   if (L.nation == 1)
@@ -348,8 +349,10 @@ void nation_mark(Model& m, const Look& L) {
       m.cyl(Layer::detail, s * a * 0.95, -b, 4, 0.9, 0.9, 4, kRoof);
       m.ell(Layer::detail, s * a * 0.95, -b, 8.6, 1.4, 1.4, 1.4, kRoof);
     }
-  if (L.nation == 3)
-    for (int s : {-1, 1}) m.box(Layer::detail, s * (a + 0.5), 0, 1.2, 0.9, b * 0.8, 1.2, kStone);
+  if (L.nation == 3) {
+    m.box(Layer::detail, -a - 0.5, 0, 1.2, 0.9, b * 0.8, 1.2, kStone);
+    m.box(Layer::detail, a * 0.7, -b - 0.5, 1.6, a * 0.25, 0.9, 1.6, kStone);
+  }
 }
 
 // The annexes of a factory (kinds 16..25): a shed with the kind's product.
@@ -646,7 +649,7 @@ void finished(const Model& m, const PhaseLook& ph, std::uint32_t hash, std::vect
     v.back().pitch = 0.0;
     (void)c;
   }
-  add(Shape::ellipsoid, a * 0.25, 0, h + 1, a * 0.3, b * 0.3, 1.5, kSoot, 0);
+  add(Shape::ellipsoid, 0, 0, h + 0.5, std::min(a, b) * 0.2, std::min(a, b) * 0.2, 1.2, kSoot, 0);  // a burn
   if (ph.damage < 2) return;
   add(Shape::box, -a * 0.3, -b * 0.8 - 1.0, h * 0.45, a * 0.18, 0.9, h * 0.22, kSoot, 0);  // a hole
   for (int i = 0; i < 5; ++i) {  // rubble
@@ -686,6 +689,31 @@ Placing placing_of(const world::tdefbuilding& d, Look& L) {
     pl.orient = std::atan2(e.y - pl.centre.y, e.x - pl.centre.x) + kPi / 2;
   }
   return pl;
+}
+
+// A stack under the first smoke point of direction 0, so that the smoke the
+// animation plays rises out of it: the point's screen position read back to
+// the model's frame at the height where it lies inside the footprint.
+void smoke_stack(Model& m, const world::tdefbuilding& d, const Placing& pl) {
+  for (int p = 0; p < d.nphases; ++p) {
+    if (!d.phases[p]) continue;
+    const world::tdbdir& dir = d.phases[p]->dirs[0];
+    for (int i = 0; i < dir.npoints; ++i) {
+      const world::tdbpoint& pt = dir.points[i];
+      if (pt.efect < 0 || pt.efect > world::kMaxBuildingEfect || defbuildings.efects[pt.efect].efmode != 0 ||
+          defbuildings.efects[pt.efect].filename.find("dust") != std::string::npos)
+        continue;
+      // Screen (x, y) = (X, -(Y 0.74 + Z 0.6726)) for a point (X, Y, Z).
+      double z = m.wall_top + 8;
+      double y = (-pt.y - z * 0.6726) / 0.74;
+      if (y > m.b * 0.6) y = m.b * 0.6, z = (-pt.y - y * 0.74) / 0.6726;
+      if (z > m.wall_top + 24) return;  // a point far above this model's roofs: no stack
+      const Pt3 local = turn({pt.x - pl.centre.x, y - pl.centre.y, 0}, -pl.orient);
+      const double base = std::min(m.wall_top, z - 4);
+      chimney(m, local.x, local.y, base, 1.9, z - base);
+      return;
+    }
+  }
 }
 
 void place(std::vector<Prim>& v, const Placing& pl, double yaw) {
@@ -837,7 +865,8 @@ void building_sets(Output& out, int kind) {
   L.kind = d.kind, L.nation = d.nation, L.hash = hash_of(d.ident);
   L.h = std::max<double>(d.height, 12) * desc.num("building_wall_height");
   const Placing pl = placing_of(d, L);
-  const Model m = model_of(L);
+  Model m = model_of(L);
+  smoke_stack(m, d, pl);
   const int pics = std::max(d.nphases, 0) + 1;
   const int stages = std::max(d.build_phases2, 1);
   const int dirs = d.SingleDirection ? 1 : 6;
