@@ -26,4 +26,5 @@
 //                            the preparation of a frame,
 //                            face lists and laser beams
 //   drawing/timedemo.h       the time-demo measurements of drawing and game ticks
+//   drawing/u_sectors.h      screen sectors: the fog each shows, the redraw queue of fog changes
 #pragma once

@@ -1,6 +1,7 @@
 #include "frontend/client_view.h"
 
 #include "drawing/objdraw_seam.h"
+#include "drawing/u_sectors.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/artefacticon.h"
@@ -26,7 +27,6 @@
 #include "pictures/upalreg.h"
 #include "pictures/regpic.h"
 #include "pictures/unit_pictures.h"
-#include "simulation/usight.h"
 #include "pictures/xichtportret.h"
 #include "render/panx_desktop.h"
 #include "world/udatstr_units.h"
@@ -206,6 +206,9 @@ void ClientView::destroy_coldefs() { pictures::destroy_coldefs(); }
 bool ClientView::GetSndExists2(std::string& name) { return media::GetSndExists2(name); }
 
 std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }
+std::int32_t ClientView::sectors_get_zobrfog_old(std::int32_t x, std::int32_t y) {
+  return drawing::sectors_get_zobrfog_old(x, y);
+}
 
 
 
@@ -218,7 +221,14 @@ void ClientView::ToLua(const std::string& text) {
 }
 
 void ClientView::sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) {
-  simulation::store_zobrfog(x, y, cls);
+  if (world::map != nullptr && !drawing::sectors_of_current_map()) drawing::sectors_update();
+  drawing::sectors_set_zobrfog(x, y, cls);
+}
+
+void ClientView::sectors_prepare() {
+  if (world::map == nullptr || drawing::sectors_of_current_map()) return;
+  SetLoadingPhase(428);
+  drawing::sectors_update();
 }
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============

@@ -82,13 +82,17 @@ class ClientView : public world::GameView {
   bool GetSndExists2(std::string& name) override;
   // -- In-game interface
   std::int32_t ArtefactIcon() override;
+  std::int32_t sectors_get_zobrfog_old(std::int32_t x, std::int32_t y) override;
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void ProcessCursor() override;
   void init_gr() override;
   void close_gr() override;
   void ToLua(const std::string& text) override;
+  // The drawing's sector grid queues the sectors showing a changed hex; a
+  // map without a grid gets one first.
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
+  void sectors_prepare() override;
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
   void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;

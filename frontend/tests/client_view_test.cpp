@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "drawing/u_sectors.h"
+#include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pdebug.h"
 #include "foundation/ucolutils.h"
@@ -26,14 +28,26 @@
 
 namespace {
 
-TEST(ClientView, DisplayedFogClassIsStoredInTheMap) {
+TEST(ClientView, DisplayedFogIsStoredAndQueuesItsSectors) {
   world::map_create(12, 10);
   frontend::ClientView& view = frontend::client_view();
-  view.sectors_set_zobrfog(4, 5, 129);
+  view.sectors_set_zobrfog(4, 5, 129);  // the map gets its sector grid
+  ASSERT_TRUE(drawing::sectors_ready());
   EXPECT_EQ(world::hexes[5][4].draw_fog, 129 & 127);
+  EXPECT_EQ(view.sectors_get_zobrfog_old(4, 5), 0);
+  const std::int32_t queued = drawing::u_sectors::changecount_visible;
+  EXPECT_GE(queued, 1);
   view.sectors_set_zobrfog(4, 5, 132);
   EXPECT_EQ(world::hexes[5][4].draw_fog, 132 & 127);
-  view.sectors_set_zobrfog(-3, 5, 129);  // off the map: nothing
+  EXPECT_EQ(view.sectors_get_zobrfog_old(4, 5), 2);
+  EXPECT_EQ(drawing::u_sectors::changecount_visible, queued) << "its sectors are queued once";
+  EXPECT_THROW(view.sectors_set_zobrfog(-3, 5, 129), foundation::Exception) << "off the map";
+  // A new map gets a grid of its own.
+  world::map_create(30, 20);
+  view.sectors_prepare();
+  EXPECT_EQ(drawing::u_sectors::sec_map, world::map);
+  EXPECT_EQ(drawing::u_sectors::changecount_visible, 0);
+  drawing::sectors_close();
   world::map_kill(world::map);
 }
 
