@@ -115,20 +115,14 @@ void roof(Model& m, const Look& L, double x, double y, double a, double b, doubl
     if (dome) m.ell(Layer::roof, x, y, z + 1.6, std::min(a, b) * 0.55, std::min(a, b) * 0.55, std::min(a, b) * 0.45, kRoof);
     return;
   }
-  const double steep = L.nation == 3 ? 1.35 : 0.8;
-  const double half = b + 1.2;
-  // A square beam turned 45 degrees about its long axis and flattened or
-  // stretched in height gives a gable.
-  Prim& r = m.box(Layer::roof, x, y, z, a + 1.2, half / std::sqrt(2.0), half / std::sqrt(2.0), kRoof);
-  r.pitch = kPi / 4;
-  r.rz = r.ry;
-  // Scaling z after the turn is not a shape the kit has: stack a second,
-  // narrower ridge for the steep roofs instead.
-  if (steep > 1) {
-    Prim& r2 = m.box(Layer::roof, x, y, z + half * 0.45, a + 0.6, half * 0.5 / std::sqrt(2.0), half * 0.5 / std::sqrt(2.0),
-                     kRoof);
-    r2.pitch = kPi / 4;
-    m.box(Layer::roof, x, y, z + half * 0.85, a + 1.4, 0.9, 0.9, kStone);  // ridge beam
+  // A gable: a triangle standing across the block, drawn out along x.
+  const double half = b + 1.2, rise = half * (L.nation == 3 ? 1.1 : 0.6);
+  Prim& r = m.add(Layer::roof, Shape::prism, x, y, z + rise / 2, half, rise / 2, a + 1.2, kRoof);
+  r.outline = {{-1, -1}, {1, -1}, {0, 1}};
+  r.pitch = kPi / 2, r.yaw = kPi / 2;
+  if (L.nation == 3) {  // a heavy ridge and a dormer
+    m.box(Layer::roof, x, y, z + rise, a + 1.4, 0.9, 0.9, kStone);
+    m.box(Layer::roof, x + a * 0.3, y - half * 0.45, z + rise * 0.45, 2.4, 1.6, 2.4, kWall);
   }
 }
 
@@ -298,7 +292,11 @@ void model_base(Model& m, const Look& L) {
         m.box(Layer::wall, s * a * 0.9, 0, h * 0.35, 1.6, b * 0.9, h * 0.35, kStone);
         for (int t : {-1, 1}) {
           m.cyl(Layer::wall, s * a * 0.9, t * b * 0.9, h * 0.5, 4.5, 4.5, h * 0.5, kWall);
-          m.ell(Layer::roof, s * a * 0.9, t * b * 0.9, h, 5, 5, 3.5, kRoof);
+          if (L.nation == 2) {
+            m.ell(Layer::roof, s * a * 0.9, t * b * 0.9, h, 5, 5, 3.5, kRoof);
+          } else {
+            m.add(Layer::roof, Shape::cone, s * a * 0.9, t * b * 0.9, h + 4, 5.5, 5.5, 4, kRoof).taper = 0;
+          }
         }
       }
       block(m, L, 0, b * 0.2, a * 0.4, b * 0.35, h * 1.1, 2);
@@ -377,7 +375,7 @@ void model_annex(Model& m, const Look& L) {
     case 18:  // rockets standing ready
       for (int i = 0; i < 3; ++i) {
         m.cyl(Layer::detail, x + (i - 1) * 3.2, y, 7, 1.2, 1.2, 7, kMetal);
-        m.ell(Layer::detail, x + (i - 1) * 3.2, y, 14.5, 1.2, 1.2, 2.4, kAccent);
+        m.add(Layer::detail, Shape::cone, x + (i - 1) * 3.2, y, 15.5, 1.2, 1.2, 1.5, kAccent).taper = 0;
       }
       break;
     case 19:  // utility: a jib crane
@@ -502,15 +500,13 @@ void model_special(Model& m, const Look& L) {
     case 38:  // spire: tiers narrowing up to a crystal
       for (int i = 0; i < 5; ++i) {
         const double r = a * (0.7 - 0.12 * i);
-        m.cyl(Layer::wall, 0, 0, h * 0.14 * (i + 0.5), r, r, h * 0.07, i % 2 ? kAccent : kWall);
+        m.add(Layer::wall, Shape::cone, 0, 0, h * 0.14 * (i + 0.5), r, r, h * 0.07, i % 2 ? kAccent : kWall).taper = 0.75;
       }
       crystal(m, 0, 0, h * 0.8, a * 0.3);
       break;
     default:  // obelisk: a tall tapering shaft with a light
-      for (int i = 0; i < 4; ++i) {
-        const double r = a * (0.7 - 0.12 * i);
-        m.box(Layer::wall, 0, 0, h * 0.2 * (i + 0.5), r, r, h * 0.1, kAccent);
-      }
+      m.add(Layer::wall, Shape::cone, 0, 0, h * 0.4, a * 0.6, a * 0.6, h * 0.4, kAccent).taper = 0.35;
+      m.add(Layer::wall, Shape::cone, 0, 0, 1.5, a * 0.8, a * 0.8, 1.5, kStone).taper = 0.8;
       m.ell(Layer::moving, 0, 0, h * 0.85, a * 0.3, a * 0.3, a * 0.45, kGlow);
       break;
   }
@@ -709,8 +705,7 @@ void smoke_stack(Model& m, const world::tdefbuilding& d, const Placing& pl) {
       if (y > m.b * 0.6) y = m.b * 0.6, z = (-pt.y - y * 0.74) / 0.6726;
       if (z > m.wall_top + 24) return;  // a point far above this model's roofs: no stack
       const Pt3 local = turn({pt.x - pl.centre.x, y - pl.centre.y, 0}, -pl.orient);
-      const double base = std::min(m.wall_top, z - 4);
-      chimney(m, local.x, local.y, base, 1.9, z - base);
+      chimney(m, local.x, local.y, 0, 1.9, z);  // from the ground: it may stand beside the walls
       return;
     }
   }
