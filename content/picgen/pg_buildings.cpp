@@ -614,8 +614,13 @@ void finished(const Model& m, const PhaseLook& ph, std::uint32_t hash, std::vect
         if (ph.working) p.yaw += 0.9;
         break;
       case Layer::roof:
-        // The heavy damage takes every other piece of roof and scorches the rest.
-        if (ph.damage >= 2 && n % 2 == 0) continue;
+        // The heavy damage takes the roof's right half (a gable runs along
+        // x), every other small piece, and scorches the rest.
+        if (ph.damage >= 2 && p.shape == Shape::prism) {
+          p.rz *= 0.5, p.cx -= p.rz;
+        } else if (ph.damage >= 2 && n % 2 == 0) {
+          continue;
+        }
         if (ph.damage >= 2) p.ramp = kSoot;
         break;
       case Layer::detail:
@@ -628,32 +633,57 @@ void finished(const Model& m, const PhaseLook& ph, std::uint32_t hash, std::vect
     }
     v.push_back(p);
   }
-  if (ph.damage == 0) return;
-  // Cracks on the front and a burn on the roof; holes and rubble when worse.
-  auto add = [&](Shape s, double cx, double cy, double cz, double rx, double ry, double rz, int ramp, double pitch) {
-    Prim p;
-    p.shape = s, p.cx = cx, p.cy = cy, p.cz = cz, p.rx = rx, p.ry = ry, p.rz = rz, p.ramp = ramp, p.pitch = pitch;
-    p.casts = false;
-    v.push_back(p);
-  };
-  const double h = m.wall_top, a = m.a, b = m.b;
-  for (int i = 0; i < 3; ++i) {
-    const double x = (double((hash >> (3 * i)) % 9) / 8 - 0.5) * a;
-    Prim c;
-    add(Shape::box, x, -b * 0.8 - 0.9, h * 0.55, 0.4, 0.6, h * 0.3, kSoot, 0);
-    v.back().yaw = 0.0;
-    v.back().pitch = 0.0;
-    (void)c;
-  }
-  add(Shape::ellipsoid, 0, 0, h + 0.5, std::min(a, b) * 0.2, std::min(a, b) * 0.2, 1.2, kSoot, 0);  // a burn
   if (ph.damage < 2) return;
-  add(Shape::box, -a * 0.3, -b * 0.8 - 1.0, h * 0.45, a * 0.18, 0.9, h * 0.22, kSoot, 0);  // a hole
-  for (int i = 0; i < 5; ++i) {  // rubble
-    const double x = (double((hash >> (2 * i)) % 7) / 6 - 0.5) * a * 1.6;
-    const double y = -b - 3 + double((hash >> (i + 5)) % 3);
+  // Charred rafters over the gap in the roof, rubble before the walls.
+  for (int i = 0; i < 3; ++i) {
+    Prim r;
+    r.shape = Shape::box, r.ramp = kSoot;
+    r.cx = m.a * (0.25 + 0.22 * i), r.cy = 0, r.cz = m.wall_top + 0.8, r.rx = 0.5, r.ry = m.b * 0.9, r.rz = 0.5;
+    v.push_back(r);
+  }
+  for (int i = 0; i < 5; ++i) {
+    const double x = (double((hash >> (2 * i)) % 7) / 6 - 0.5) * m.a * 1.6;
+    const double y = -m.b - 3 + double((hash >> (i + 5)) % 3);
     Prim r;
     r.shape = Shape::ellipsoid, r.cx = x, r.cy = y, r.cz = 0.8, r.rx = 2.6, r.ry = 2.0, r.rz = 1.6, r.ramp = kStone;
     v.push_back(r);
+  }
+}
+
+// Cracks and, when worse, holes painted onto the walls as drawn: short
+// dark runs through the wall pixels (ramp 1), burnt patches of soot.
+void crack_walls(Canvas& c, int damage, std::uint32_t seed) {
+  std::uint32_t st = seed * 2654435761u + 12345u;
+  auto next = [&st](int n) {
+    st = st * 1664525u + 1013904223u;
+    return int((st >> 8) % std::uint32_t(n));
+  };
+  auto wall = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= c.w || y >= c.h) return false;
+    const int i = c.index[std::size_t(y * c.w + x)];
+    return i >= 1 && i <= kRampLen;
+  };
+  std::vector<std::pair<int, int>> walls;
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x)
+      if (wall(x, y)) walls.push_back({x, y});
+  if (walls.empty()) return;
+  const int cracks = damage >= 2 ? 7 : 4;
+  for (int k = 0; k < cracks; ++k) {
+    auto [x, y] = walls[std::size_t(next(int(walls.size())))];
+    for (int step = 0; step < 8 + next(8) && wall(x, y); ++step) {
+      c.index[std::size_t(y * c.w + x)] = 2;  // near the dark end of ramp 1
+      y += 1, x += next(3) - 1;
+    }
+  }
+  if (damage < 2) return;
+  for (int k = 0; k < 3; ++k) {
+    const auto [hx, hy] = walls[std::size_t(next(int(walls.size())))];
+    const int r = 2 + next(3);
+    for (int y = hy - r; y <= hy + r; ++y)
+      for (int x = hx - r; x <= hx + r; ++x)
+        if (wall(x, y) && (x - hx) * (x - hx) + (y - hy) * (y - hy) <= r * r)
+          c.index[std::size_t(y * c.w + x)] = std::uint8_t(kRampLen * (kSoot - 1) + 1 + next(4));
   }
 }
 
@@ -888,6 +918,7 @@ void building_sets(Output& out, int kind) {
       Canvas c(200, 200, 100, 150);
       c.draw(v);
       c.shadow(v);
+      if (look.damage > 0) crack_walls(c, look.damage, L.hash + std::uint32_t(dir * 131 + pic));
       body.gm.frames.push_back(frame_of(c, 'Z', {}));
       sh.gm.frames.push_back(frame_of(c, 'S', {}));
     }
