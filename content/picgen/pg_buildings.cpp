@@ -758,9 +758,9 @@ world::tpal building_palette(const world::tdefbuilding& d) {
   return make_palette(r);
 }
 
-// The building's own animation n (1..3): the model's moving parts turning
-// through 36 pictures, with the weapon point and the head point.
-SetOut animation_set(const Model& m, const Placing& pl, double yaw, const world::tpal& pal, int n) {
+// A building's own animation: the model's moving parts turned through the
+// 36 directions, with the weapon point and the head point.
+SetOut animation_set(const Model& m, const Placing& pl, double yaw, const world::tpal& pal) {
   std::vector<Part> moving;
   for (const Part& p : m.parts)
     if (p.layer == Layer::moving) moving.push_back(p);
@@ -775,7 +775,7 @@ SetOut animation_set(const Model& m, const Placing& pl, double yaw, const world:
   s.gm.typ = 'Z', s.pal = pal;
   for (int f = 1; f <= 36; ++f) {
     std::vector<Prim> v;
-    const double turn_by = dir36_yaw(f - 1) * n;
+    const double turn_by = dir36_yaw(f - 1);  // a turret's picture is its direction
     for (const Part& p : moving) {
       Prim q = p.p;
       const Pt3 c = turn({q.cx - cx, q.cy - cy, q.cz}, turn_by);
@@ -937,7 +937,7 @@ void building_sets(Output& out, int kind) {
     for (int a : anims) {
       std::string an = folder + "a-" + d.ident + "_" + std::to_string(a);
       if (!d.SingleDirection) an += "_" + std::to_string(dir);
-      put_set(out, an, animation_set(m, pl, hex_yaw(dir), pal, a));
+      put_set(out, an, animation_set(m, pl, hex_yaw(dir), pal));
     }
   }
 }

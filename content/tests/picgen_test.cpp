@@ -13,6 +13,7 @@
 #include "pictures/u_pic2.h"
 #include "pictures/u_pic2_gm.h"
 #include "platform/fs.h"
+#include "world/bldanim.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
 
@@ -197,6 +198,37 @@ TEST_F(Generated, NoBuildingFileCopiesAnotherKinds) {
                         << names[j].first << ") are the same bytes";
       }
   EXPECT_EQ(copies, 0) << "pairs of identical files among building sets of different kinds";
+}
+
+// A phase point naming the building's own animation gets a set of 36
+// pictures of the model's moving parts turning, each with the weapon point
+// and the head point; a finished picture and its shadow per phase as ever.
+TEST_F(Generated, ABuildingAnimationTurnsTheModelsMovingParts) {
+  picgen::desc.load((fs::path(ZARN_SOURCE_DIR) / "content/picgen/kinds.txt").string());
+  std::size_t k = 1;
+  while (k < world::defbuildings.buildings.size() && world::defbuildings.buildings[k].ident != "ME_FACTORY") ++k;
+  ASSERT_LT(k, world::defbuildings.buildings.size());
+  world::tdefbuilding& d = world::defbuildings.buildings[k];
+  ASSERT_GT(d.nphases, 0);
+  world::tdbdir& dir = d.phases[0]->dirs[2];
+  const world::tdbdir kept = dir;
+  dir.npoints = 1;
+  dir.points[0] = {};
+  dir.points[0].efect = -2;
+  picgen::Output out;
+  picgen::building_sets(out, int(k));
+  dir = kept;
+  EXPECT_FALSE(out.has("buildings\\Us\\b-ME_FACTORY\\a-ME_FACTORY_2_0.gmz")) << "direction 0 names none";
+  const auto& files = out.files();
+  const auto it = files.find("buildings\\Us\\b-ME_FACTORY\\a-ME_FACTORY_2_2.gmz");
+  ASSERT_NE(it, files.end());
+  pictures::TGmFile gm;
+  ASSERT_EQ(pictures::gm_read(it->second.data(), it->second.size(), nullptr, gm), "");
+  ASSERT_EQ(gm.frames.size(), 36u);
+  EXPECT_NE(gm.frames[0].data, gm.frames[9].data) << "the parts turn";
+  for (const auto& f : gm.frames) EXPECT_EQ(f.spec.size(), 4u + 4u + 2 * 6u) << "offset, pair, weapon, head";
+  EXPECT_TRUE(out.has("buildings\\Us\\b-ME_FACTORY\\a-ME_FACTORY_2_2.p16"));
+  EXPECT_TRUE(out.has("buildings\\Us\\b-ME_FACTORY\\b-ME_FACTORY_2.gms"));
 }
 
 // Every generated file reads with the game's readers: GM sets checked whole,
