@@ -230,15 +230,17 @@ void model_base(Model& m, const Look& L) {
       break;
     }
     case 3: {  // factory: a long hall with a saw-tooth roof, two stacks, a crane
-      const double hw = h * 0.8, bb = b * 0.85, sp = 2 * bb / 3, th = 0.5;
+      const double hw = h * 0.8, bb = b * 0.85, sp = 2 * bb / 3, th = 0.6;
       m.box(Layer::wall, 0, 0, hw / 2, a, bb, hw / 2, kWall);
       if (L.nation == 3) m.box(Layer::wall, 0, 0, 2, a + 0.8, bb + 0.8, 2, kStone);
       windows(m, 0, 0, a, bb, hw * 0.55, 6);
       for (int i = 0; i < 3; ++i) {  // saw teeth, glazed toward the front
         const double y = -bb + sp * (i + 0.5), rise = sp * std::tan(th);
-        Prim& t = m.box(Layer::roof, 0, y, hw + rise / 2, a, sp / 2 / std::cos(th), 0.7, kRoof);
-        t.pitch = -th;
-        m.box(Layer::glass, 0, y - sp / 2 + 0.3, hw + rise / 2, a * 0.96, 0.35, rise / 2, kGlass);
+        // A solid tooth: upright toward the front, sloping down to the back.
+        Prim& t = m.add(Layer::roof, Shape::prism, 0, y, hw + rise / 2, sp / 2, rise / 2, a, kRoof);
+        t.outline = {{-1, -1}, {1, -1}, {-1, 1}};
+        t.pitch = kPi / 2, t.yaw = kPi / 2;
+        m.box(Layer::glass, 0, y - sp / 2 - 0.2, hw + rise * 0.45, a * 0.96, 0.35, rise * 0.4, kGlass);
       }
       door(m, -a * 0.45, -bb, 8, hw * 0.7);
       chimney(m, a * 0.55, bb * 0.55, hw, 2.8, h * 1.5);
