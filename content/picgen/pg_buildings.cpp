@@ -177,8 +177,6 @@ void lattice(Model& m, double x, double y, double r, double h, int ramp = kMetal
     const double ang = s * kPi / 2 + kPi / 4;
     Prim& leg = m.box(Layer::detail, x + std::cos(ang) * r * 0.55, y + std::sin(ang) * r * 0.55, h / 2, 0.5, 0.5,
                       h / 2, ramp);
-    leg.yaw = ang;
-    leg.pitch = 0;
     // Lean toward the axis: tilt about the leg's own x axis, which the yaw
     // has turned to point along the tangent.
     leg.yaw = ang + kPi / 2;
