@@ -278,7 +278,12 @@ void model_base(Model& m, const Look& L) {
       for (int i = 0; i < domes; ++i) {
         const double x = (domes == 1 ? -0.2 : -0.5 + i * 1.0 / (domes - 1)) * a * 0.9;
         const double r = b * (i == 0 ? 0.5 : 0.35);
-        m.ell(Layer::roof, x, b * 0.1, h * 0.8, r, r, r * (L.nation == 3 ? 0.6 : 0.85), L.nation == 2 ? kRoof : kMetal);
+        if (L.nation == 3) {  // observatory drums under pointed caps
+          m.cyl(Layer::wall, x, b * 0.1, h * 0.8 + r * 0.4, r * 0.8, r * 0.8, r * 0.4, kMetal);
+          m.add(Layer::roof, Shape::cone, x, b * 0.1, h * 0.8 + r * 1.1, r * 0.9, r * 0.9, r * 0.3, kRoof).taper = 0.15;
+        } else {
+          m.ell(Layer::roof, x, b * 0.1, h * 0.8, r, r, r * 0.85, L.nation == 2 ? kRoof : kMetal);
+        }
         m.box(Layer::glass, x, b * 0.1 - r * 0.7, h * 0.8 + r * 0.45, r * 0.15, 0.4, r * 0.25, kSoot);  // slit
       }
       dish(m, a * 0.6, -b * 0.35, h * 0.8 + 5, 4.5);
