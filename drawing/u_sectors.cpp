@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "drawing/u_fogtri.h"
 #include "foundation/exception.h"
 #include "foundation/pdebug.h"
 
@@ -249,6 +250,7 @@ void sectors_createrectmask(const TRect& rect, tfogmask& mask) {
   }
   mask.rect = rect;
   std::fill_n(mask.data.begin(), size, std::uint8_t(2));
+  fn_drawmaskrect(mask.data.data(), rect);
 }
 
 }  // namespace drawing

@@ -1,6 +1,8 @@
 #include "frontend/client_view.h"
 
 #include "drawing/objdraw_seam.h"
+#include "drawing/u_draw.h"
+#include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
@@ -9,6 +11,7 @@
 #include "frontend/gamescreen.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
+#include "frontend/u_sel.h"
 #include "foundation/global.h"
 #include "foundation/pdebug.h"
 #include "foundation/serrorhelper.h"
@@ -23,13 +26,17 @@
 #include "media/unitsounds_seam.h"
 #include "pictures/objpics_seam.h"
 #include "pictures/recolour_seam.h"
+#include "pictures/u_grsec.h"
+#include "pictures/u_layer.h"
 #include "pictures/ucolors.h"
 #include "pictures/upalreg.h"
 #include "pictures/regpic.h"
 #include "pictures/unit_pictures.h"
 #include "pictures/xichtportret.h"
 #include "render/panx_desktop.h"
+#include "script/velmvariables.h"
 #include "world/udatstr_units.h"
+#include "world/ueffectrecords.h"
 
 namespace frontend {
 
@@ -87,7 +94,14 @@ void ClientView::obj_draw_jednotka_opustila_mapu(world::TKQUnit* unit) {
 void ClientView::obj_draw_bflag_chcipla(world::tBflag& flag) { drawing::obj_draw_bflag_chcipla(flag); }
 void ClientView::obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) { drawing::obj_draw_mrtvola_chcipla(corpse); }
 void ClientView::obj_draw_prekazka_chcipla(world::tprekazka& object) { drawing::obj_draw_prekazka_chcipla(object); }
+void ClientView::obj_draw_necojineho_opustilo_mapu(pictures::TRegPic*& rp, pictures::TRegPic*& old_rp) {
+  drawing::obj_draw_necojineho_opustilo_mapu(rp, old_rp);
+}
 void ClientView::fleky_clear() { drawing::fleky_clear(); }
+void ClientView::ground_grass_change(std::int32_t nx, std::int32_t ny) { drawing::ground_grass_change(nx, ny); }
+// The map stream reads no ground bitmap name, so the overview picture is off
+// until the game screen paints it for a map without ground sections.
+void ClientView::ground_set_image_mode() { drawing::ground_set_image_mode(false); }
 void ClientView::DestroyFaceList(drawing::TFaceList*& list) { drawing::DestroyFaceList(list); }
 void ClientView::DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) {
   drawing::DrawDoubleLaser_UpDate(low, high);
@@ -233,6 +247,19 @@ void ClientView::sectors_prepare() {
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
 
+// ==== Selection =============================================================
+
+void ClientView::mouse_init() { frontend::mouse_init(); }
+void ClientView::mouse_close() { frontend::mouse_close(); }
+void ClientView::clear_SELECTMSG() { script::SELECTMSG = false; }
+void ClientView::reset_numbgr() { frontend::reset_numbgr(); }
+std::vector<world::tnumberedgroup> ClientView::numbered_groups() { return frontend::numbered_groups(); }
+void ClientView::set_numbered_group(const world::tnumberedgroup& group) { frontend::set_numbered_group(group); }
+void ClientView::clear_selection_count() { SelectedCount = 0; }
+void ClientView::mouse_prepare() { frontend::mouse_prepare(); }
+void ClientView::mouse_destroy_all_structures() { frontend::mouse_destroy_all_structures(); }
+void ClientView::set_active_unit(world::TKQUnit& unit) { frontend::set_active_unit(&unit); }
+void ClientView::find_and_set_active_unit() { frontend::find_and_set_active_unit(); }
 void ClientView::Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) {
   frontend::Update_selection(unit, with_inside, shift);
 }
@@ -253,6 +280,21 @@ void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
 
 void ClientView::init_gr() { pictures::init_gr(); }
 void ClientView::close_gr() { pictures::close_gr(); }
+
+void ClientView::draw_newtick() { drawing::draw_newtick(); }
+void ClientView::create_memwin(std::int32_t w, std::int32_t h) {
+  pictures::kill_memwin(pictures::win);
+  pictures::win = pictures::create_memwin(std::uint16_t(w), std::uint16_t(h));
+}
+void ClientView::kill_memwin() { pictures::kill_memwin(pictures::win); }
+void ClientView::draw_load_engineoptions() { drawing::draw_load_engineoptions(); }
+void ClientView::draw_init() { drawing::draw_init(); }
+void ClientView::draw_close() { drawing::draw_close(); }
+void ClientView::draw_initbefore() { drawing::draw_initbefore(); }
+void ClientView::draw_initmap() { drawing::draw_initmap(); }
+void ClientView::draw_repaint() { drawing::draw_repaint(); }
+void ClientView::draw_closemap() { drawing::draw_closemap(); }
+void ClientView::load_png_override(const std::string& file) { pictures::Load16BitOverride(file); }
 
 void ClientView::prebarvi_vozidlo(world::TKQVehicle& vehicle) { pictures::prebarvi_vozidlo(vehicle); }
 
