@@ -367,109 +367,6 @@ void carried_crates(Output& out, const std::string& prefix, int n) {
   put_set(out, "people\\" + prefix + "-box" + std::to_string(n), sh);
 }
 
-// A gun turned to direction d36: barrel, mantlet, muzzle points in front.
-std::vector<Prim> gun(double scale, int barrels, Triples& t, double yaw, double z0, int firing) {
-  std::vector<Prim> v{ell(0, 0, z0, 3.4 * scale, 3.2 * scale, 1.8 * scale, 1)};
-  for (int b = 0; b < barrels; ++b) {
-    const double x = (b - (barrels - 1) / 2.0) * 1.4 * scale;
-    v.push_back(box(x, 5 * scale - firing * 0.6, z0 + 0.4 * scale, 0.5 * scale, 4 * scale, 0.5 * scale, 8));
-  }
-  turn_all(v, yaw);
-  for (int m = 0; m < 7; ++m) {
-    const double x = barrels > 1 ? ((m % barrels) - (barrels - 1) / 2.0) * 1.4 * scale : 0;
-    t.push_back(point_of({x, 9.5 * scale, z0 + 0.4 * scale}, yaw, 4));
-  }
-  return v;
-}
-
-// ---- Buildings -----------------------------------------------------------------
-
-void building_sets(Output& out, int kind) {
-  const world::tdefbuilding& d = defbuildings.buildings[std::size_t(kind)];
-  if (d.ident.empty() || d.nation < 1 || d.nation > 3) return;
-  static const char* kFolder[] = {"", "buildings\\Us\\", "buildings\\Ar\\", "buildings\\Ru\\"};
-  const std::string folder = std::string(kFolder[d.nation]) + "b-" + d.ident + "\\";
-  Ramps rr = ramps_from("building_ramp");
-  rr[8] = desc.colour("nation" + std::to_string(int(d.nation)) + "_gear");
-  const world::tpal pal = make_palette(rr);
-  const int pics = std::max(d.nphases, 0) + 1;
-  const int stages = std::max(d.build_phases2, 1);
-  const double size = desc.num("building_size") * (0.7 + 0.15 * std::clamp<int>(d.size, 1, 5));
-  const double tall = desc.num("building_height") * (0.7 + 0.1 * std::clamp<int>(d.size, 1, 5));
-  const std::uint32_t hh = hash_of(d.ident);
-  const int dirs = d.SingleDirection ? 1 : 6;
-  for (int dir = 0; dir < dirs; ++dir) {
-    std::string s = folder + "b-" + d.ident;
-    if (!d.SingleDirection) s += "_" + std::to_string(dir);
-    SetOut body, sh;
-    body.gm.typ = 'Z', sh.gm.typ = 'S', body.pal = pal, sh.with_pal = false;
-    for (int pic = 1; pic <= pics; ++pic) {
-      const int phase = pic - 1;
-      const world::tdbphase* ph = phase < d.nphases ? d.phases[phase].get() : nullptr;
-      double frac = 1.0;
-      int damage = 1;
-      if (ph && ph->build) frac = double(std::clamp(ph->w, 1, stages)) / (stages + 1);
-      if (ph && !ph->build) damage = std::clamp(ph->w, 1, 3);
-      std::vector<Prim> v;
-      const double top = tall * frac;
-      v.push_back(box(0, 0, 1, size * 0.6, size * 0.5, 1, 9));  // foundations
-      if (frac < 1.0) {
-        v.push_back(box(0, 0, top / 2 + 1, size * 0.45, size * 0.38, top / 2, 1));
-        for (int c = 0; c < 4; ++c)  // scaffold poles
-          v.push_back(box((c % 2 ? 1 : -1) * size * 0.52, (c / 2 ? 1 : -1) * size * 0.44, tall * 0.5, 0.5, 0.5,
-                          tall * 0.5, 10));
-      } else {
-        v.push_back(box(0, 0, top / 2 + 1, size * 0.45, size * 0.38, top / 2, 1));
-        Prim roof = box(0, 0, top + 2, size * 0.5, size * 0.42, 2.2, 8);
-        v.push_back(roof);
-        v.push_back(box(0, size * 0.39, 5, 2.6, 0.6, 4, 10));  // the door shows the facing
-        if (hh % 3 == 0) v.push_back(cyl(size * 0.25, -size * 0.2, top + 6, 1.8, 1.8, 6, 9));  // chimney
-        if (hh % 3 == 1) v.push_back(ell(-size * 0.2, 0, top + 3, size * 0.2, size * 0.2, size * 0.15, 10));
-        if (damage >= 2) v.push_back(ell(size * 0.3, size * 0.2, top * 0.8, 3, 3, 3, 9));
-        if (damage >= 3) {
-          v[1].rz *= 0.7, v[1].cz *= 0.7;
-          v[2].cz = top * 0.7 + 2;
-          v.push_back(ell(-size * 0.3, size * 0.3, 2, 4, 3, 2, 9));
-        }
-      }
-      const double yaw = hex_yaw(dir);
-      turn_all(v, yaw);
-      Canvas c(160, 150, 80, 100);
-      c.draw(v);
-      c.shadow(v);
-      body.gm.frames.push_back(frame_of(c, 'Z', {}));
-      sh.gm.frames.push_back(frame_of(c, 'S', {}));
-    }
-    put_set(out, s, body);
-    put_set(out, s, sh);
-
-    // Building animations named by the phases' points (effect -1..-3).
-    std::set<int> anims;
-    for (int p = 0; p < d.nphases; ++p)
-      if (d.phases[p])
-        for (int i = 0; i < d.phases[p]->dirs[d.SingleDirection ? 0 : dir].npoints; ++i) {
-          const world::tdbpoint& pt = d.phases[p]->dirs[d.SingleDirection ? 0 : dir].points[i];
-          if (pt.efect < 0 && pt.efect >= -3) anims.insert(-pt.efect);
-        }
-    for (int a : anims) {
-      std::string an = folder + "a-" + d.ident + "_" + std::to_string(a);
-      if (!d.SingleDirection) an += "_" + std::to_string(dir);
-      SetOut s2;
-      s2.gm.typ = 'Z', s2.pal = pal;
-      for (int f = 1; f <= 36; ++f) {
-        Triples t;
-        std::vector<Prim> v = gun(1.0, 1, t, dir36_yaw(f - 1), 3, 0);
-        Canvas c(48, 40, 24, 28);
-        c.draw(v);
-        t.resize(1);
-        t.push_back(point_of({0, -2, 7}, dir36_yaw(f - 1), 3));
-        s2.gm.frames.push_back(frame_of(c, 'Z', t));
-      }
-      put_set(out, an, s2);
-    }
-  }
-}
-
 // ---- Small sets ------------------------------------------------------------------
 
 // A glowing effect in A frames: a ball that grows and fades, in ramp 4 of the
@@ -869,8 +766,8 @@ Drawings all_drawings() {
     std::string ext;
     const std::string base = strip_ext("buildings\\efects\\" + fn, ext);
     const int mode = defbuildings.efects[e].efmode;
-    d.add(base, [base, ext, mode](Output& out) {
-      alpha_set(out, base, 10, mode == 0 ? 5 : mode == 1 ? 6 : 4, 6);
+    d.add(base, [base, ext, fn, mode](Output& out) {
+      building_effect_set(out, base, fn, mode);
       // The loader opens the name as the rules give it; without an
       // extension that is the bare name, so the set is stored under both.
       if (ext.empty()) out.put(base, out.files().at(base + ".gma"));

@@ -210,6 +210,11 @@ void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files);
 void vehicle_sets(Output& out, int chassis);
 void wheel_set(Output& out, int wheel);
 void weapon_set(Output& out, int weapon, int chassis);
+// The sets of building type `kind` in every direction (pg_buildings.cpp).
+void building_sets(Output& out, int kind);
+// The effect set `base` of the building animations, drawn as its rules file
+// name says (smoke, light, sparks, ...); `efmode` of the rules otherwise.
+void building_effect_set(Output& out, const std::string& base, const std::string& file, int efmode);
 // The ground-section files of the terrains.
 void draw_grounds(Output& out);
 // The face types of the face archive.
