@@ -11,6 +11,7 @@
 #include "frontend/gamescreen.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
+#include "frontend/u_sel.h"
 #include "foundation/global.h"
 #include "foundation/pdebug.h"
 #include "foundation/serrorhelper.h"
@@ -33,7 +34,9 @@
 #include "pictures/unit_pictures.h"
 #include "pictures/xichtportret.h"
 #include "render/panx_desktop.h"
+#include "script/velmvariables.h"
 #include "world/udatstr_units.h"
+#include "world/ueffectrecords.h"
 
 namespace frontend {
 
@@ -244,6 +247,19 @@ void ClientView::sectors_prepare() {
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
 
+// ==== Selection =============================================================
+
+void ClientView::mouse_init() { frontend::mouse_init(); }
+void ClientView::mouse_close() { frontend::mouse_close(); }
+void ClientView::clear_SELECTMSG() { script::SELECTMSG = false; }
+void ClientView::reset_numbgr() { frontend::reset_numbgr(); }
+std::vector<world::tnumberedgroup> ClientView::numbered_groups() { return frontend::numbered_groups(); }
+void ClientView::set_numbered_group(const world::tnumberedgroup& group) { frontend::set_numbered_group(group); }
+void ClientView::clear_selection_count() { SelectedCount = 0; }
+void ClientView::mouse_prepare() { frontend::mouse_prepare(); }
+void ClientView::mouse_destroy_all_structures() { frontend::mouse_destroy_all_structures(); }
+void ClientView::set_active_unit(world::TKQUnit& unit) { frontend::set_active_unit(&unit); }
+void ClientView::find_and_set_active_unit() { frontend::find_and_set_active_unit(); }
 void ClientView::Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) {
   frontend::Update_selection(unit, with_inside, shift);
 }

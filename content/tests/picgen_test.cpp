@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +124,38 @@ TEST_F(Generated, EveryVehiclePartOfTheRulesLoads) {
     if (w.symbol.empty() || w.modchassis) continue;
     EXPECT_TRUE(pictures::TPicSet("vehicles\\" + w.symbol + ".gmz", "").ready) << w.symbol;
   }
+}
+
+// Every chassis and every weapon is its own shape: no two chassis sets of
+// different symbols, nor two weapon sets, share a frame at the same picture.
+TEST_F(Generated, DifferentChassisAndWeaponsDrawDifferentFrames) {
+  using world::defvehicles;
+  auto frames_of = [](const std::string& symbol) {
+    const std::vector<std::uint8_t> b = slurp(kPictures / "sets" / "vehicles" / (symbol + ".gmz"));
+    pictures::TGmFile f;
+    EXPECT_EQ(pictures::gm_read(b.data(), b.size(), nullptr, f), "") << symbol;
+    return f.frames;
+  };
+  auto check = [](const std::map<std::string, std::vector<pictures::TGmFrame>>& sets) {
+    for (auto a = sets.begin(); a != sets.end(); ++a)
+      for (auto b = std::next(a); b != sets.end(); ++b) {
+        int same = 0;
+        for (std::size_t i = 0; i < std::min(a->second.size(), b->second.size()); ++i) {
+          const pictures::TGmFrame &x = a->second[i], &y = b->second[i];
+          same += x.dx == y.dx && x.dy == y.dy && x.data == y.data;
+        }
+        EXPECT_EQ(same, 0) << a->first << " and " << b->first << " share frames";
+      }
+  };
+  std::map<std::string, std::vector<pictures::TGmFrame>> chassis, weapons;
+  for (int p = 1; p <= world::maxchassis; ++p)
+    if (const auto& ch = defvehicles.chassis[p]; !ch.symbol.empty()) chassis.emplace("p-" + ch.symbol, frames_of("p-" + ch.symbol));
+  for (int z = 1; z <= world::maxweapons; ++z)
+    if (const auto& w = defvehicles.weapons[z]; !w.symbol.empty()) weapons.emplace(w.symbol, frames_of(w.symbol));
+  EXPECT_GT(chassis.size(), 10u);
+  EXPECT_GT(weapons.size(), 30u);
+  check(chassis);
+  check(weapons);
 }
 
 // Every building kind has its three files in each direction, as the loader
