@@ -550,7 +550,7 @@ SetOut rider_set(const world::tpal& pal) {
       legs.push_back(leg);
     }
     legs.push_back(bx({seat.x, seat.y, seat.z - 0.2}, 3.6, 2.2, 1, hull));
-    Canvas c = canvas_for(40);
+    Canvas c = canvas_for(48);
     c.draw(turned(legs, m));
     c.outline();
     s.gm.frames.push_back(frame_of(c, 'Z', {record(seat, m, 2)}));
@@ -582,7 +582,7 @@ void mastodon_sets(Output& out, const std::string& ps, const world::tpal& pal) {
     for (int k = 1; k <= 89; ++k) {
       Pt3 seat;
       const std::vector<Prim> v = turned(mastodon(k, seat), mat_z(hex_yaw(dir)));
-      Canvas c = canvas_for(40);
+      Canvas c = canvas_for(48);
       c.draw(v);
       c.outline();
       c.shadow(v);
