@@ -754,7 +754,7 @@ std::vector<Prim> wheel_unit(const Chassis& c, const Slot& s, int phase, bool ot
       track(v, {0, 0, 0}, c.len, r, c.track_w, s.side, phase);
       break;
     case Unit::twin_track:
-      for (int sd : {-1, 1}) track(v, {sd * (c.wid / 2 + c.track_w / 2 - 0.5), 0, 0}, c.len * 0.55, r, c.track_w, sd, phase);
+      for (int sd : {-1, 1}) track(v, {sd * (c.wid / 2 - c.track_w / 2 + 0.4), 0, 0}, c.len * 0.55, r, c.track_w, sd, phase);
       break;
     case Unit::skirt: {
       // A rubber skirt with spray blown out under it.
