@@ -126,6 +126,10 @@ TEST_F(MissionStart, EveryLoadModeStartsFromTheMenu) {
     EXPECT_EQ(LoadingForm.LStr, c.picture);
     const std::vector<std::string> calls = LoadingCalls();
     ASSERT_GE(calls.size(), 4u);
+    // The campaign screen names mission 1 from the campaign's headers.
+    EXPECT_EQ(calls[0], *c.picture ? "FROMKQ_SETLOADINGTEXT 1 The crossing The ford below the stockade Bring the "
+                                     "squad across the ford to the old stockade."
+                                   : "FROMKQ_SETLOADINGTEXT 1   ");
     EXPECT_EQ(calls[1], "FROMKQ_CHANGEINTERFACE 1");
     EXPECT_EQ(calls[3], "FROMKQ_SETLOADINGPHASE 0");
     EXPECT_TRUE(contains(calls, std::string("FROMKQ_MAP_START /") + slashed_name(c.mission) + "/"))
