@@ -306,8 +306,23 @@ TEST_F(MissionStart, LoadingScreenPieces) {
 }
 
 // With the game's own interface scripts the loading page shows each phase
-// in order and is closed at the end.
-class MissionStartScripts : public MenuTest {};
+// in order, waits for the player (its timer ends the wait) and is closed at
+// the end.  The frames of the main loop tick the scripts by 0.1 s.
+int g_frames = 0;
+bool lua_frame() {
+  ++g_frames;
+  LUAScript->Tick(0.1);
+  return true;
+}
+
+class MissionStartScripts : public MenuTest {
+ protected:
+  void TearDown() override {
+    foundation::HlavniOknoHW = 0;
+    foundation::UIDrawTickProc = nullptr;
+    MenuTest::TearDown();
+  }
+};
 
 TEST_F(MissionStartScripts, LoadingPageTakesThePhasesAndCloses) {
   ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
@@ -318,9 +333,15 @@ TEST_F(MissionStartScripts, LoadingPageTakesThePhasesAndCloses) {
       "local set = FROMKQ_SETLOADINGPHASE "
       "function FROMKQ_SETLOADINGPHASE(p) set(p) "
       "  __shown[#__shown + 1] = tostring(panx_get(Loading.element, PROP_VISIBLE)) end");
+  foundation::HlavniOknoHW = 1;  // a window that gets no platform records
+  foundation::UIDrawTickProc = &lua_frame;
+  g_frames = 0;
   RunMap(cm_start_single, "Demo");
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
   ASSERT_TRUE(simulation::GameRunning);
+  // Four frames a phase, then half a second of waiting.
+  EXPECT_GE(g_frames, 4 * Id("#Loading.phases") + 5);
+  EXPECT_TRUE(FakeGDs.empty()) << "the wait's form stayed";
   const std::string phases = Str("table.concat(Loading.phases, ',')");
   EXPECT_EQ(phases.rfind("0,", 0), 0u) << phases;
   EXPECT_EQ(Str("table.concat(__shown, ',')").find("false"), std::string::npos) << "a phase came with the page hidden";
