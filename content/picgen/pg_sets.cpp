@@ -93,147 +93,14 @@ SetOut make_set(char letter, int frames, const Builder& b, const world::tpal& pa
   return s;
 }
 
-// ---- People ---------------------------------------------------------------------
+// ---- The mastodon's body --------------------------------------------------------
 
-// What a picture number of a direction shows, after the frame ranges of the
-// people drawing: ranges of (first, count), the picture being first + k.
 enum class Pose { stand, idle, walk, aim, carry, carry_walk, crawl, work, aim_lying, kneel, act };
 struct PoseAt {
   Pose pose = Pose::stand;
   double t = 0;  // phase 0..1 within the range
   int k = 0;     // step within the range (1..count)
 };
-
-struct PoseRange {
-  int first, count;
-  Pose pose;
-};
-
-// The picture ranges a person class's drawing reads: the frame table's row
-// for the class (the nobles of nation 2 and the apemen have rows of their
-// own) before the ranges every row shares, the sequences of work, aiming
-// and action pictures up to 150.
-std::vector<PoseRange> pose_ranges(const world::tdefclass& cl, int cls, int nation) {
-  std::vector<PoseRange> r;
-  if (cl.class_type == 5 && nation == 2)
-    r = {{87, 1, Pose::stand}, {88, 4, Pose::idle}, {93, 16, Pose::walk}, {110, 6, Pose::aim},
-         {51, 1, Pose::stand}, {52, 4, Pose::idle}, {57, 16, Pose::walk}, {77, 6, Pose::aim}};
-  if (cl.class_type == 6) {
-    if (cls == 15)
-      r = {{70, 1, Pose::stand}, {77, 16, Pose::walk}, {95, 6, Pose::aim}, {102, 16, Pose::carry_walk},
-           {122, 4, Pose::work}};
-    if (cls == 16) r = {{40, 1, Pose::carry}, {48, 16, Pose::carry_walk}};
-    if (cls == 17) r = {{126, 1, Pose::stand}, {134, 16, Pose::walk}};
-    r.push_back({66, 4, Pose::work});
-  }
-  const PoseRange common[] = {{0, 1, Pose::stand},   {1, 4, Pose::idle},        {8, 16, Pose::walk},
-                              {25, 6, Pose::aim},    {32, 16, Pose::carry_walk}, {44, 1, Pose::carry},
-                              {49, 23, Pose::crawl}, {76, 6, Pose::aim_lying},   {82, 5, Pose::work},
-                              {25, 7, Pose::act},    {86, 64, Pose::act}};
-  r.insert(r.end(), std::begin(common), std::end(common));
-  return r;
-}
-
-PoseAt pose_of(const std::vector<PoseRange>& ranges, int pic) {
-  for (const PoseRange& r : ranges)
-    if (pic > r.first && pic <= r.first + r.count) {
-      double t = double(pic - r.first - 1) / r.count;
-      // Long actions and crawling settle on eight distinct phases.
-      if (r.pose == Pose::act || r.pose == Pose::crawl) t = std::floor(t * 8) / 8;
-      return {r.pose, t, r.pose == Pose::aim ? pic - r.first : 0};
-    }
-  return {};
-}
-
-// Animals: picture 1 stands, every other one is a phase of the gait.
-PoseAt beast_pose_of(int pic) {
-  if (pic <= 1) return {};
-  return {Pose::walk, double((pic - 2) % 12) / 12, 0};
-}
-
-struct PersonLook {
-  double height = 28;
-  bool armed = true;     // carries a gun
-  bool heavy = false;    // broad build
-  bool has_head = true;  // the head is a set of its own
-  bool ape = false;
-  int nation = 1;
-  int sex = 1;
-};
-
-// A standing person facing +y.  Legs swing by `swing` (radians), the upper
-// body leans by `lean`, the arms hold the gun at `aim` (radians from the
-// body's facing).
-std::vector<Prim> person(const PersonLook& L, const PoseAt& pa, Pt3& head, Pt3& gun) {
-  const double H = L.height * (L.sex == 2 ? 0.94 : 1.0);
-  const double wide = L.heavy ? 1.25 : 1.0;
-  double swing = 0, lean = L.ape ? 0.35 : 0, drop = 0, aim = 0, arms_up = 0;
-  bool lying = false, carrying = false;
-  switch (pa.pose) {
-    case Pose::walk:
-    case Pose::carry_walk: swing = 0.55 * std::sin(2 * kPi * pa.t); carrying = pa.pose == Pose::carry_walk; break;
-    case Pose::idle: arms_up = 0.15 * std::sin(2 * kPi * pa.t); break;
-    case Pose::aim: aim = (pa.k - 3) * (kPi / 18); break;
-    case Pose::carry: carrying = true; break;
-    case Pose::crawl:
-    case Pose::aim_lying: lying = true; swing = 0.3 * std::sin(2 * kPi * pa.t); break;
-    case Pose::work: arms_up = 0.9 * std::fabs(std::sin(kPi * pa.t + 0.3)); drop = 0.12 * H; break;
-    case Pose::kneel: drop = 0.25 * H; break;
-    case Pose::act: arms_up = 0.6 * std::sin(2 * kPi * pa.t); break;
-    case Pose::stand: break;
-  }
-  std::vector<Prim> v;
-  const double hip = 0.46 * H - drop, sh = 0.80 * H - drop;
-  const int uni = 1, skin = 2, boots = 9, gear = 8;
-  if (lying) {
-    v.push_back(ell(0, 0, 2.6, 2.8 * wide, 0.42 * H, 2.4, uni));
-    v.push_back(box(-1.6, -0.42 * H + swing * 3, 1.4, 1.0, 0.22 * H, 1.2, boots));
-    v.push_back(box(1.6, -0.42 * H - swing * 3, 1.4, 1.0, 0.22 * H, 1.2, boots));
-    head = {0, 0.5 * H, 3.2};
-    if (!L.has_head) v.push_back(ell(head.x, head.y, head.z, 2.4, 2.6, 2.2, skin));
-    if (L.armed) v.push_back(box(1.2, 0.62 * H, 2.4, 0.5, 0.3 * H, 0.5, gear));
-    gun = {1.2, 0.92 * H, 2.4};
-    return v;
-  }
-  for (int side : {-1, 1}) {
-    Prim leg = box(side * 1.6 * wide, 0, hip / 2, 1.1 * wide, 1.2, hip / 2, side < 0 ? boots : uni);
-    leg.pitch = side * swing;
-    leg.cy = std::sin(side * swing) * hip / 2;
-    v.push_back(leg);
-  }
-  Prim torso = ell(0, 0, (hip + sh) / 2 + 0.5, 3.1 * wide, 2.1 * wide, (sh - hip) / 2 + 1.2, uni);
-  torso.pitch = lean;
-  v.push_back(torso);
-  v.push_back(box(0, -1.9 * wide, (hip + sh) / 2, 1.8 * wide, 0.9, (sh - hip) / 2.6, gear));  // pack
-  const double reach = 0.22 * H;
-  for (int side : {-1, 1}) {
-    const double a = carrying ? 0.0 : (L.armed ? aim : 0.0);
-    Prim arm = box(side * 3.3 * wide, 0, sh - 0.18 * H, 0.9, 0.9, 0.18 * H, skin == 2 ? uni : skin);
-    if (L.armed || carrying) {
-      arm.pitch = -1.2 + arms_up;
-      arm.cy = reach * 0.5;
-      arm.cz = sh - 0.06 * H;
-      arm.yaw = a;
-      arm.cx = side * 2.6 * wide * std::cos(a) - reach * 0.5 * std::sin(a);
-      arm.cy = side * 2.6 * wide * std::sin(a) + reach * 0.5 * std::cos(a);
-    } else {
-      arm.pitch = side * swing * 0.8 - arms_up;
-    }
-    v.push_back(arm);
-  }
-  if (carrying) v.push_back(box(0, reach + 1.5, sh + 1.5, 3.2, 2.6, 2.6, 10));
-  head = {0, lean * 4, sh + 0.12 * H};
-  if (!L.has_head) v.push_back(ell(head.x, head.y, head.z, 2.6, 2.6, 2.8, skin));
-  gun = {0, reach + 2, sh - 0.04 * H};
-  if (L.armed && !carrying) {
-    const Pt3 g0 = turn({0.8, reach + 3.5, sh - 0.06 * H}, aim);
-    Prim g = box(g0.x, g0.y, g0.z, 0.6, 0.26 * H, 0.6, gear);
-    g.yaw = aim;
-    v.push_back(g);
-    gun = turn({0.8, reach + 3.5 + 0.26 * H, sh - 0.06 * H}, aim);
-  }
-  return v;
-}
 
 // A four-legged animal facing +y.
 std::vector<Prim> beast(double size, const PoseAt& pa, int ramp_body, Pt3& head) {
@@ -250,135 +117,6 @@ std::vector<Prim> beast(double size, const PoseAt& pa, int ramp_body, Pt3& head)
   v.push_back(ell(head.x, head.y, head.z, 3 * s, 3.6 * s, 3 * s, 2));
   v.push_back(box(0, -10 * s, 10 * s, 0.6 * s, 3 * s, 0.6 * s, ramp_body));  // tail
   return v;
-}
-
-Ramps person_ramps(int nation) {
-  Ramps r = ramps_from("person_ramp");
-  r[8] = desc.colour("nation" + std::to_string(std::clamp(nation, 0, 3)) + "_gear");
-  return r;
-}
-
-void people_set(Output& out, const std::string& sym, const world::tdefclass& cl, int cls, int nation, int sex) {
-  const std::string base = "people\\" + sym;
-  PersonLook L;
-  L.height = cl.height > 0 ? cl.height : desc.num("person_height");
-  L.armed = cl.class_type == 1 || cl.class_type == 5 || cl.class_type == 6;
-  L.heavy = cl.sound_name == "snd_steps_heavy";
-  L.has_head = cl.head;
-  L.ape = cl.class_type == 6;
-  L.nation = nation, L.sex = sex;
-  const bool animal = cl.class_type == 7 || cl.class_type == 8;
-  const world::tpal pal = make_palette(person_ramps(nation));
-  const int per_dir = std::max(cl.anim_count, 1);
-  const int frames = 6 * cl.anim_count;
-  const int W = 64, Hc = 64, OX = 32, OY = 52;
-  SetOut body, shadow;
-  body.gm.typ = 'Z', shadow.gm.typ = 'S', body.pal = pal, shadow.with_pal = false;
-  const std::vector<PoseRange> ranges = pose_ranges(cl, cls, nation);
-  // Pictures showing the same pose share one drawing.
-  std::map<std::tuple<int, int, int, int>, std::pair<pictures::TGmFrame, pictures::TGmFrame>> drawn;
-  for (int f = 1; f <= frames; ++f) {
-    const int dir = (f - 1) / per_dir, pic = (f - 1) % per_dir + 1;
-    const PoseAt pa = animal ? beast_pose_of(pic) : pose_of(ranges, pic);
-    const auto key = std::make_tuple(dir, int(pa.pose), pa.k, int(std::nearbyint(pa.t * 1024)));
-    auto it = drawn.find(key);
-    if (it == drawn.end()) {
-      Pt3 head, gun;
-      std::vector<Prim> prims = animal ? beast(L.height, pa, 9, head) : person(L, pa, head, gun);
-      if (animal) gun = head;
-      const double yaw = hex_yaw(dir);
-      turn_all(prims, yaw);
-      Canvas c(W, Hc, OX, OY);
-      c.draw(prims);
-      c.shadow(prims);
-      Triples pts{point_of(head, yaw, 2), point_of(gun, yaw, 2), point_of({0, -6, head.z - 2}, yaw, 2)};
-      it = drawn.emplace(key, std::make_pair(frame_of(c, 'Z', animal ? Triples{} : pts), frame_of(c, 'S', {}))).first;
-    }
-    body.gm.frames.push_back(it->second.first);
-    shadow.gm.frames.push_back(it->second.second);
-  }
-  put_set(out, base, body);
-  put_set(out, base, shadow);
-
-  // Falling and dying: 12 pictures a direction, the body tipping over
-  // backwards and lying still at the end.
-  SetOut fal, falsh;
-  fal.gm.typ = 'Z', falsh.gm.typ = 'S', fal.pal = pal, falsh.with_pal = false;
-  for (int dir = 0; dir < 6; ++dir)
-    for (int k = 1; k <= 12; ++k) {
-      Pt3 head, gun;
-      PoseAt pa;
-      std::vector<Prim> prims = animal ? beast(L.height, pa, 9, head) : person(L, pa, head, gun);
-      if (!animal && L.has_head) prims.push_back(ell(head.x, head.y, head.z, 2.6, 2.6, 2.8, 2));
-      const double a = std::min(1.0, k / 9.0) * (kPi / 2 - 0.12);
-      for (Prim& p : prims) {  // tip about the feet, backwards
-        const double y = p.cy, z = p.cz;
-        p.cy = y * std::cos(a) - z * std::sin(a);
-        p.cz = std::max(y * std::sin(a) + z * std::cos(a), p.rz * 0.5);
-        p.pitch -= a;
-      }
-      turn_all(prims, hex_yaw(dir));
-      Canvas c(W, Hc, OX, OY);
-      c.draw(prims);
-      c.shadow(prims);
-      fal.gm.frames.push_back(frame_of(c, 'Z', {}));
-      falsh.gm.frames.push_back(frame_of(c, 'S', {}));
-    }
-  put_set(out, base + "-fal", fal);
-  put_set(out, base + "-fal", falsh);
-}
-
-// Heads: 36 directions upright, then 36 bowed.  Ramp 1 is the dark cap
-// colour, 2 the skin, 3 the hair.
-void head_set(Output& out, int sex, int head) {
-  const std::string base = std::string("people\\") + (sex == 1 ? "m-" : "w-") + std::to_string(head) + "head";
-  const world::tpal pal = make_palette(ramps_from("head_ramp"));
-  SetOut s;
-  s.gm.typ = 'Z', s.pal = pal;
-  for (int f = 1; f <= 72; ++f) {
-    const bool bowed = f > 36;
-    const double yaw = dir36_yaw((f - 1) % 36);
-    std::vector<Prim> v;
-    v.push_back(ell(0, 0, 0, 2.5, 2.6, 2.8, 2));
-    v.push_back(ell(0, 1.9, -0.3, 0.8, 0.9, 0.9, 2));  // nose: the facing
-    const int style = (head - 1) % 4;
-    if (style == 0) v.push_back(ell(0, -0.5, 1.2, 2.7, 2.7, 1.9, 1));  // cap
-    if (style == 1) v.push_back(ell(0, -0.8, 0.9, 2.7, 2.4, 2.2, 3));  // hair
-    if (style == 2) v.push_back(cyl(0, -0.2, 2.0, 3.0, 3.0, 0.9, 1));  // helmet
-    if (style == 3) v.push_back(ell(0, -1.2, 0.2, 2.6, 2.0, 2.8, 3));
-    if (sex == 2) v.push_back(ell(0, -2.2, -1.5, 1.6, 1.2, 2.4, 3));
-    if (bowed)
-      for (Prim& p : v) {
-        const double y = p.cy, z = p.cz, a = 0.5;
-        p.cy = y * std::cos(a) - z * std::sin(a), p.cz = y * std::sin(a) + z * std::cos(a), p.pitch -= a;
-      }
-    turn_all(v, yaw);
-    Canvas c(16, 16, 8, 8);
-    c.draw(v);
-    s.gm.frames.push_back(frame_of(c, 'Z', {}));
-  }
-  put_set(out, base, s);
-}
-
-// Crates carried by people: picture + 18 * direction, 108 pictures.
-void carried_crates(Output& out, const std::string& prefix, int n) {
-  Ramps r = ramps_from("person_ramp");
-  r[10] = desc.colour("crate_" + std::to_string(n));
-  const world::tpal pal = make_palette(r);
-  SetOut s, sh;
-  s.gm.typ = 'Z', sh.gm.typ = 'S', s.pal = pal, sh.with_pal = false;
-  for (int f = 1; f <= 108; ++f) {
-    const int dir = (f - 1) / 18, k = (f - 1) % 18;
-    std::vector<Prim> v{box(0, 5, 24 - (k % 3), 3.2, 2.6, 2.6, 10)};
-    turn_all(v, hex_yaw(dir));
-    Canvas c(32, 48, 16, 40);
-    c.draw(v);
-    c.shadow(v);
-    s.gm.frames.push_back(frame_of(c, 'Z', {}));
-    sh.gm.frames.push_back(frame_of(c, 'S', {}));
-  }
-  put_set(out, "people\\" + prefix + "-box" + std::to_string(n), s);
-  put_set(out, "people\\" + prefix + "-box" + std::to_string(n), sh);
 }
 
 // ---- Vehicles -------------------------------------------------------------------
@@ -1105,8 +843,7 @@ Drawings all_drawings() {
         const std::string y = people_name(n, cls, s);
         if (y.empty()) continue;
         const std::size_t r = d.routine([cls, n, s](Output& out) {
-          const world::tdefclass& cl = defhumans.classes[cls];
-          people_set(out, cl.symbols[n][s], cl, cls, n, s);
+          people_set(out, cls, n, s);
         });
         d.name(y, r);
         d.name(y + "-fal", r);
