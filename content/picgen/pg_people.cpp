@@ -430,8 +430,12 @@ Held hold_gun(Skeleton& s, const Look& L, Hold h, Pt3 aimdir) {
       reach(s, L, 1, g.butt + g.dir * (0.2 * g.len));
       reach(s, L, 0, g.butt + g.dir * (0.55 * g.len));
     } else {  // rest: held across the body, muzzle up to the left
-      if (shoulder_gun(L.gun)) {
-        g.dir = unit(s.fwd * 0.35 + s.up * 0.94 * -1 + s.fwd * 0.0);
+      if (L.gun == Gun::machine_gun) {
+        g.dir = unit(aimdir + Pt3{0, 0, -0.12});
+        g.butt = s.pelvis + s.up * (0.1 * H) + s.lat * (0.07 * H) - aimdir * (0.08 * H);
+        reach(s, L, 1, g.butt + g.dir * (0.2 * g.len));
+        reach(s, L, 0, g.butt + g.dir * (0.5 * g.len) + Pt3{0, 0, 0.02 * H});
+      } else if (shoulder_gun(L.gun)) {
         g.dir = unit(s.up * -0.3 + s.fwd * 0.95);
         g.butt = s.sh[1] + Pt3{0, 0, 0.03 * H} - g.dir * (0.5 * g.len);
         reach(s, L, 1, s.sh[1] + g.dir * (0.12 * g.len) + down * (0.04 * H));
@@ -502,8 +506,8 @@ void gun_parts(Parts& v, const Look& L, const Held& g, const Skeleton& s, int me
       v.back().c = v.back().c + Pt3{0, 0, 0.04 * H};
       break;
     case Gun::machine_gun:
-      v.push_back(seg(b, along(0.55), 0.045 * H, metal, Shape::box, 0.055 * H));
-      v.push_back(seg(along(0.5), e, 0.025 * H, metal, Shape::cylinder));
+      v.push_back(seg(b, along(0.55), 0.055 * H, metal, Shape::box, 0.065 * H));
+      v.push_back(seg(along(0.5), e, 0.03 * H, metal, Shape::cylinder));
       v.push_back(blob(along(0.35) + Pt3{0, 0, -0.07 * H}, 0.035 * H, 0.05 * H, 0.05 * H, kGear, Shape::box, d));
       break;
     case Gun::bazooka:
@@ -774,8 +778,8 @@ Figure person(const Look& L, const Staged& st) {
   const int body = L.ape ? skin : uni;
   // Hands on what they hold.
   if (st.crate) {
-    F.crate = L.ape ? s.head + Pt3{0, 0, 0.17 * H} : upper(s, -0.21 * H, 0.17 * H, 0);
-    const double hw = 0.1 * H;
+    F.crate = L.ape ? s.head + Pt3{0, 0, 0.23 * H} : upper(s, -0.21 * H, 0.2 * H, 0);
+    const double hw = 0.12 * H;
     const Pt3 lat = L.ape ? s.lat : s.lat;
     reach(s, L, 0, F.crate - lat * hw + Pt3{0, 0, L.ape ? -0.05 * H : 0.0});
     reach(s, L, 1, F.crate + lat * hw + Pt3{0, 0, L.ape ? -0.05 * H : 0.0});
@@ -816,7 +820,7 @@ Figure person(const Look& L, const Staged& st) {
   if (L.coat) v.push_back(blob(upper(s, -0.1 * H, 0.06 * H, 0), 0.035 * H, 0.04 * H, 0.1 * H, uni, Shape::box, s.up));
   if (L.cape) {
     Part cape = seg(s.neck - s.fwd * (0.07 * H), s.pelvis - s.fwd * (0.12 * H) - s.up * (0.18 * H), 0.14 * H,
-                    L.fal ? gear : (L.cls == 11 ? kCloth : L.ape ? kHair : kGear), Shape::ellipsoid, 0.035 * H);
+                    L.ape && !L.fal ? kHair : gear, Shape::ellipsoid, 0.035 * H);
     v.push_back(cape);
   }
   if (L.belt_tools)
@@ -979,8 +983,8 @@ void leg_parts(Parts& v, const Leg4& l, double r, int ramp, int foot) {
 Parts quadruped(int cls, double H, const BeastShown& w, double sink) {
   Parts v;
   const bool cat = cls == 14, horse = cls == 21, mouse = cls == 13;
-  const double len = H * (horse ? 0.85 : cat ? 1.4 : 1.1), wid = H * (horse ? 0.17 : cat ? 0.27 : 0.35);
-  const double leg = H * (horse ? 0.6 : cat ? 0.5 : 0.3), r = H * (horse ? 0.045 : cat ? 0.07 : 0.08);
+  const double len = H * (horse ? 0.9 : cat ? 1.4 : 1.1), wid = H * (horse ? 0.2 : cat ? 0.27 : 0.35);
+  const double leg = H * (horse ? 0.5 : cat ? 0.5 : 0.3), r = H * (horse ? 0.045 : cat ? 0.07 : 0.08);
   const double ph = 2 * kPi * w.t, run = w.gait == Gait::run ? 1.5 : 1.0;
   double stride = w.gait == Gait::walk ? 0.4 : w.gait == Gait::run ? 0.6 : 0;
   double body_z = leg + wid * 0.6, pitch = 0, head_down = 0, rear = 0;
@@ -1022,7 +1026,7 @@ Parts quadruped(int cls, double H, const BeastShown& w, double sink) {
   headc = headc + Pt3{0, hl * 0.4 * head_down, -H * (horse ? 0.7 : 0.3) * head_down - sink * H * 0.2};
   if (rear > 0) headc = headc + Pt3{0, -hl * 0.2 * rear, H * 0.25 * rear};
   v.push_back(seg(neck0, headc, wid * (horse ? 0.5 : 0.6), kCoat));
-  const Pt3 hfwd = unit(Pt3{0, 1, horse ? -0.5 - head_down : -0.15 - head_down});
+  const Pt3 hfwd = unit(Pt3{0, 1, horse ? -0.3 - 1.5 * head_down : -0.15 - head_down});
   v.push_back(blob(headc + hfwd * (hl * 0.3), wid * (horse ? 0.45 : 0.65), wid * (horse ? 0.45 : 0.55),
                    hl * (horse ? 0.6 : 0.5), kCoat, Shape::ellipsoid, hfwd));
   for (int fx : {-1, 1})  // ears
@@ -1296,7 +1300,7 @@ void carried_crates(Output& out, const std::string& prefix, int n) {
   r[10] = desc.colour("crate_" + std::to_string(n));
   SetOut s, sh;
   s.gm.typ = 'Z', sh.gm.typ = 'S', s.pal = make_palette(r), sh.with_pal = false;
-  const double e = 0.1 * L.H;
+  const double e = 0.12 * L.H;
   for (int f = 1; f <= 108; ++f) {
     const int dir = (f - 1) / 18, k = (f - 1) % 18 + 1;
     Shown w{Act::carry};
