@@ -540,6 +540,7 @@ struct Staged {
   Hold hold = Hold::rest;
   int tool = 0;  // a tool in the right hand: 1 hammer, 2 wrench
   bool crate = false;
+  bool busy = false;  // both hands at work, nothing in the left
 };
 
 void walk_legs(Pose& p, double t, double stride) {
@@ -613,8 +614,8 @@ Staged stage(const Look& L, const Shown& w) {
     case Act::push:
       walk_legs(p, w.t, 0.5);
       p.hip[0] -= 0.35, p.hip[1] -= 0.35;
-      p.lean = 0.75;
-      s.hold = Hold::work;
+      p.lean = 0.55;
+      s.hold = Hold::work, s.busy = true;
       p.sh[0] = p.sh[1] = 1.9, p.el[0] = p.el[1] = 0.1;
       break;
     case Act::lie:
@@ -896,7 +897,7 @@ Figure person(const Look& L, const Staged& st) {
     const Pt3 d = unit(s.hand[1] - s.el[1]);
     v.push_back(seg(rh, rh + d * (0.16 * H), 0.018 * H, metal, Shape::box, 0.012 * H));
   }
-  const bool left_free = !st.crate && !(g.shown && (long_gun(L.gun) || shoulder_gun(L.gun)) && st.hold != Hold::rest) &&
+  const bool left_free = !st.crate && !st.busy && !(g.shown && (long_gun(L.gun) || shoulder_gun(L.gun)) && st.hold != Hold::rest) &&
                          !(g.shown && long_gun(L.gun)) && st.hold != Hold::aim;
   if (left_free) switch (L.item) {
       case Item::toolbox:
