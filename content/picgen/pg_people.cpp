@@ -96,19 +96,6 @@ std::vector<Prim> prims_of(const Parts& parts, double yaw) {
   return v;
 }
 
-std::array<int, 3> screen_point(Pt3 p, double yaw) {
-  const Pt3 q = turn(p, yaw);
-  int sx, sy, hv;
-  Canvas::project(q.x, q.y, q.z, sx, sy, hv);
-  return {sx, sy, hv};
-}
-
-Ramps ramps_of(const std::string& prefix) {
-  Ramps r{};
-  for (int i = 1; i <= kRamps; ++i) r[std::size_t(i)] = desc.colour(prefix + std::to_string(i));
-  return r;
-}
-
 // Ramps of the body palettes: 1 uniform (the side's), 2 skin, 3 hair, 4
 // light cloth, 5 brass and hard hats, 6 gun metal, 7 red, 8 the nation's
 // gear, 9 boots and leather, 10 wood.  The falling pictures' palette has
@@ -1128,14 +1115,14 @@ Drawn draw_figure(const Parts& parts, double yaw, int W, int Hc, int OX, int OY,
 }
 
 Ramps body_ramps(int nation, bool fal) {
-  Ramps r = ramps_of("body_ramp");
+  Ramps r = ramps_from("body_ramp");
   r[8] = desc.colour("nation" + std::to_string(std::clamp(nation, 0, 3)) + "_gear");
   if (fal) r[10] = desc.colour("body_ramp7");
   return r;
 }
 
 Ramps beast_ramps(int cls) {
-  Ramps r = ramps_of("body_ramp");
+  Ramps r = ramps_from("body_ramp");
   const std::string k = "beast" + std::to_string(cls);
   r[1] = desc.colour(k + "_coat");
   r[4] = desc.colour(k + "_belly");
@@ -1208,7 +1195,7 @@ void people_set(Output& out, int cls, int nation, int sex) {
       key = {dir, int(w.act), w.k, int(std::nearbyint(w.t * 1024)), w.turn};
       if (!drawn.count(key)) {
         const Figure F = person(L, stage(L, w));
-        Triples pts{screen_point(F.head, yaw), screen_point(F.gun, yaw), screen_point(F.blast, yaw)};
+        Triples pts{point_of(F.head, yaw, 0), point_of(F.gun, yaw, 0), point_of(F.blast, yaw, 0)};
         drawn.emplace(key, draw_figure(F.parts, yaw, W, Hc, OX, OY, pts));
       }
     }
@@ -1239,7 +1226,7 @@ void people_set(Output& out, int cls, int nation, int sex) {
 // colour code names them, else in the skin's.
 void head_set(Output& out, int sex, int head) {
   const std::string base = std::string("people\\") + (sex == 1 ? "m-" : "w-") + std::to_string(head) + "head";
-  const world::tpal pal = make_palette(ramps_of("head_ramp"));
+  const world::tpal pal = make_palette(ramps_from("head_ramp"));
   SetOut s;
   s.gm.typ = 'Z', s.pal = pal;
   const double a = kHeadR[0], b = kHeadR[1], c = kHeadR[2];
