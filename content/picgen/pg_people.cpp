@@ -55,6 +55,7 @@ struct Part {
   double rx = 1, ry = 1, rz = 1;
   int ramp = 1;
   bool casts = true;
+  double taper = 1;  // a cone's top radius over its bottom one
 };
 using Parts = std::vector<Part>;
 
@@ -74,7 +75,7 @@ Part seg(Pt3 a, Pt3 b, double r, int ramp, Shape s = Shape::ellipsoid, double ry
 Prim prim_of(const Part& p) {
   Prim q;
   q.shape = p.shape, q.cx = p.c.x, q.cy = p.c.y, q.cz = p.c.z, q.rx = p.rx, q.ry = p.ry, q.rz = p.rz;
-  q.ramp = p.ramp, q.casts = p.casts;
+  q.ramp = p.ramp, q.casts = p.casts, q.taper = p.taper;
   const Pt3 v = unit(p.axis);
   double pitch = std::acos(std::clamp(v.z, -1.0, 1.0)), yaw = 0;
   if (std::sin(pitch) > 1e-6) {
@@ -214,7 +215,7 @@ struct Look {
   Gun gun = Gun::none;
   Pack pack = Pack::none;
   Item item = Item::none;
-  bool coat = false, robe = false, cape = false, armour = false, belt_tools = false;
+  bool coat = false, robe = false, cape = false, armour = false, belt_tools = false, tabard = false;
   bool ape = false, has_head = true;
   int nation = 1, cls = 1;
   bool fal = false;  // drawn for the falling pictures: its own head, gear on ramps 8..10
@@ -243,7 +244,7 @@ Look look_of(int cls, int nation, int sex) {
     case 15: L.gun = Gun::spear, L.hat = Hat::band; break;
     case 16: L.pack = Pack::bedroll; break;
     case 17: L.gun = Gun::staff, L.hat = Hat::band, L.cape = true; break;
-    case 22: L.hat = Hat::cap, L.coat = true, L.item = Item::medkit, L.pack = Pack::satchel; break;
+    case 22: L.hat = Hat::cap, L.tabard = true, L.item = Item::medkit, L.pack = Pack::satchel; break;
     case 23: L.hat = Hat::busby, L.gun = Gun::launcher, L.pack = Pack::grenades, L.build = 1.1; break;
     case 24: L.hat = Hat::beret, L.gun = Gun::rifle, L.pack = Pack::radio; break;
     default:  // a class of another rules set: a rifleman of its own height
@@ -379,7 +380,7 @@ double gun_len(const Look& L) {
     case Gun::launcher: return 0.42 * L.H;
     case Gun::pistol: return 0.1 * L.H;
     case Gun::spear: return 0.95 * L.H;
-    case Gun::club: return 0.32 * L.H;
+    case Gun::club: return 0.4 * L.H;
     case Gun::staff: return 1.05 * L.H;
     case Gun::sword: return 0.36 * L.H;
     case Gun::none: break;
@@ -514,7 +515,10 @@ void gun_parts(Parts& v, const Look& L, const Held& g, const Skeleton& s, int me
       v.push_back(seg(b, e, 0.018 * H, wood, Shape::cylinder));
       v.push_back(blob(e, 0.05 * H, 0.05 * H, 0.05 * H, L.fal ? kGear : kHair));
       break;
-    case Gun::club: v.push_back(seg(b, e, 0.04 * H, wood)); break;
+    case Gun::club:
+      v.push_back(seg(b, e, 0.035 * H, wood));
+      v.push_back(blob(e - d * (0.05 * H), 0.06 * H, 0.06 * H, 0.08 * H, wood, Shape::ellipsoid, d));
+      break;
     case Gun::sword: v.push_back(seg(b, e, 0.012 * H, metal, Shape::box, 0.022 * H)); break;
     case Gun::none: break;
   }
@@ -781,16 +785,17 @@ Figure person(const Look& L, const Staged& st) {
     v.push_back(seg(s.ankle[i] + (s.knee[i] - s.ankle[i]) * 0.22, s.toe[i], 0.04 * H, L.ape ? skin : boot));
   }
   v.push_back(blob(s.pelvis + s.up * (0.03 * H), 0.105 * H * b, 0.075 * H, 0.075 * H, uni, Shape::ellipsoid, s.up));
-  if (L.robe || L.coat) {
-    const double reachd = L.robe ? 0.36 : 0.25, wide = L.robe ? 0.14 : 0.12;
+  if (L.robe || L.coat) {  // a skirt widening from the waist to the hem
     const Pt3 knees = (s.knee[0] + s.knee[1]) * 0.5, feet = (s.ankle[0] + s.ankle[1]) * 0.5;
-    const Pt3 hem = L.robe ? feet + (knees - feet) * 0.3 : knees + (s.pelvis - knees) * 0.1;
-    const double spread = std::max(0.0, std::fabs(s.knee[0].y - s.knee[1].y) * 0.5);
-    Part skirt = seg(s.pelvis + s.up * (0.06 * H), hem, wide * H * b, kCloth);
-    skirt.ry = (0.09 + 0.0 * reachd) * H + spread * 0.5;
-    if (L.fal) skirt.ramp = uni;
+    const Pt3 hem = L.robe ? feet + (knees - feet) * 0.25 : knees + (s.pelvis - knees) * 0.1;
+    const Pt3 waist = s.pelvis + s.up * (0.08 * H);
+    const double spread = std::fabs(s.knee[0].y - s.knee[1].y) * 0.5;
+    Part skirt = seg(hem, waist, (L.robe ? 0.15 : 0.13) * H * b + spread * 0.4, L.fal || L.robe ? uni : kCloth, Shape::cone);
+    skirt.ry = (L.robe ? 0.12 : 0.1) * H + spread * 0.6;
+    skirt.taper = 0.6;
     v.push_back(skirt);
   }
+
   // Torso, belt, shoulders.
   v.push_back(seg(s.pelvis + s.up * (0.07 * H), s.neck - s.up * (0.03 * H), 0.125 * H * b,
                   L.coat && !L.fal ? kCloth : body, Shape::ellipsoid, 0.085 * H * b));
@@ -806,6 +811,16 @@ Figure person(const Look& L, const Staged& st) {
     v.push_back(blob(upper(s, -0.1 * H, 0.05 * H, 0), 0.12 * H, 0.06 * H, 0.09 * H, metal, Shape::ellipsoid, s.up));
   }
   if (L.coat) v.push_back(blob(upper(s, -0.1 * H, 0.06 * H, 0), 0.035 * H, 0.04 * H, 0.1 * H, uni, Shape::box, s.up));
+  if (L.tabard) {  // a white vest with the red cross, front and back
+    v.push_back(seg(s.pelvis + s.up * (0.1 * H), s.neck - s.up * (0.05 * H), 0.135 * H * b, R(kCloth), Shape::ellipsoid,
+                    0.097 * H * b));
+    if (!L.fal)
+      for (double f : {0.085, -0.085}) {
+        const Pt3 c = upper(s, -0.12 * H, f * H, 0);
+        v.push_back(blob(c, 0.06 * H, 0.02 * H, 0.02 * H, kRed, Shape::box, s.up));
+        v.push_back(blob(c, 0.02 * H, 0.02 * H, 0.06 * H, kRed, Shape::box, s.up));
+      }
+  }
   if (L.cape) {
     Part cape = seg(s.neck - s.fwd * (0.07 * H), s.pelvis - s.fwd * (0.12 * H) - s.up * (0.18 * H), 0.14 * H,
                     L.ape && !L.fal ? kHair : gear, Shape::ellipsoid, 0.035 * H);
