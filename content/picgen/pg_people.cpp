@@ -772,9 +772,8 @@ Figure person(const Look& L, const Staged& st) {
   if (st.crate) {
     F.crate = L.ape ? s.head + Pt3{0, 0, 0.23 * H} : upper(s, -0.21 * H, 0.2 * H, 0);
     const double hw = 0.12 * H;
-    const Pt3 lat = L.ape ? s.lat : s.lat;
-    reach(s, L, 0, F.crate - lat * hw + Pt3{0, 0, L.ape ? -0.05 * H : 0.0});
-    reach(s, L, 1, F.crate + lat * hw + Pt3{0, 0, L.ape ? -0.05 * H : 0.0});
+    reach(s, L, 0, F.crate - s.lat * hw + Pt3{0, 0, L.ape ? -0.05 * H : 0.0});
+    reach(s, L, 1, F.crate + s.lat * hw + Pt3{0, 0, L.ape ? -0.05 * H : 0.0});
   }
   Held g = hold_gun(s, L, st.hold, aimdir);
   Parts& v = F.parts;
@@ -1044,7 +1043,7 @@ Parts quadruped(int cls, double H, const BeastShown& w, double sink) {
   const Pt3 tail0 = along(-0.5, wid * 0.2);
   const double sway = 0.3 * std::sin(ph);
   const Pt3 tail1 = tail0 + Pt3{sway * H * 0.2, -H * (mouse ? 0.9 : cat ? 0.5 : 0.3), -H * (horse ? 0.35 : cat ? 0.05 : 0.1)};
-  v.push_back(seg(tail0, tail1, wid * (horse ? 0.25 : 0.12), horse ? kMark : cat ? kCoat : kCoat));
+  v.push_back(seg(tail0, tail1, wid * (horse ? 0.25 : 0.12), horse ? kMark : kCoat));
   if (mouse) v.push_back(blob(tail1, wid * 0.2, wid * 0.3, wid * 0.2, kMark));
   return v;
 }
@@ -1100,7 +1099,7 @@ Parts fish(double H, const BeastShown& w) {
   for (int i = 0; i < 4; ++i) {
     heading += bend + 0.25 * std::sin(ph + i * 1.2);
     const Pt3 q = p + Pt3{std::sin(heading) * H * 1.3, -std::cos(heading) * H * 1.3, 0};
-    v.push_back(seg(p, q, H * (0.55 - 0.1 * i), i == 0 ? kCoat : kCoat, Shape::ellipsoid, H * (0.5 - 0.08 * i)));
+    v.push_back(seg(p, q, H * (0.55 - 0.1 * i), kCoat, Shape::ellipsoid, H * (0.5 - 0.08 * i)));
     if (i == 1) v.push_back(blob((p + q) * 0.5 + Pt3{0, 0, H * 0.45}, H * 0.08, H * 0.5, H * 0.3, kMark));
     p = q;
   }
@@ -1273,7 +1272,6 @@ void head_set(Output& out, int sex, int head) {
     v.push_back(blob({0, b * 0.55, -1.7}, a * 0.7, 1.1, 1.2, 4));  // beard
     v.push_back(blob({0, b * 0.95, -0.9}, 1.1, 0.3, 0.3, 5));      // moustache
   }
-  const std::vector<Prim> up = prims_of(v, 0);
   for (int f = 1; f <= 72; ++f) {
     Parts w = v;
     if (f > 36)  // bowed: tipped forward about the neck
@@ -1282,7 +1280,6 @@ void head_set(Output& out, int sex, int head) {
     cv.draw(prims_of(w, dir36_yaw((f - 1) % 36)));
     s.gm.frames.push_back(frame_of(cv, 'Z', {}));
   }
-  (void)up;
   put_set(out, base, s);
 }
 
