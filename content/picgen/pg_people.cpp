@@ -532,6 +532,7 @@ struct Staged {
   int tool = 0;  // a tool in the right hand: 1 hammer, 2 wrench
   bool crate = false;
   bool busy = false;  // both hands at work, nothing in the left
+  bool swing = false; // a blow: the sword or club along the right forearm
 };
 
 void walk_legs(Pose& p, double t, double stride) {
@@ -673,7 +674,7 @@ Staged stage(const Look& L, const Shown& w) {
     case Act::strike: {
       const int kind = (w.k - 1) / 10;
       const double u = ((w.k - 1) % 10) / 9.0, swing = std::sin(kPi * std::min(1.0, u * 1.3));
-      s.hold = Hold::none;
+      s.hold = Hold::none, s.swing = true;
       p.hip[0] = 0.3, p.hip[1] = -0.25, p.knee[0] = 0.3;
       if (kind == 2) {  // thrust
         p.sh[1] = 1.2 + 0.4 * swing, p.el[1] = 0.8 * (1 - swing), p.lean = 0.1 + 0.3 * swing;
@@ -686,7 +687,7 @@ Staged stage(const Look& L, const Shown& w) {
     }
     case Act::ape_strike: {
       const double u = (w.k - 1) / 7.0;
-      s.hold = Hold::none;
+      s.hold = Hold::none, s.swing = true;
       p.sh[1] = p.sh[0] = 3.0 - 2.4 * u, p.el[0] = p.el[1] = 0.3, p.lean = 0.1 + 0.5 * u, p.hip[0] = 0.3;
       break;
     }
@@ -705,7 +706,12 @@ void hat_parts(Parts& v, const Look& L, Pt3 c, Pt3 up, Pt3 fwd, int gear, int me
   switch (L.hat) {
     case Hat::helmet:
       v.push_back(blob(at(0.9, -0.1), 3.3, 3.4, 2.5, gear, Shape::ellipsoid, up));
-      v.push_back(blob(at(0.1, -0.2), 3.5, 3.6, 0.35, gear, Shape::cylinder, up));
+      if (L.nation == 3) {  // a wide, flat brim
+        v.push_back(blob(at(0.3, -0.1), 4.0, 4.1, 0.35, gear, Shape::cylinder, up));
+      } else {
+        v.push_back(blob(at(0.1, -0.2), 3.5, 3.6, 0.35, gear, Shape::cylinder, up));
+      }
+      if (L.nation == 2) v.push_back(blob(at(-1.2, -1.6), 2.8, 1.2, 2.0, cloth, Shape::ellipsoid, up));  // neck cloth
       break;
     case Hat::heavy:
       v.push_back(blob(at(0.6, -0.2), 3.7, 3.8, 3.1, metal, Shape::ellipsoid, up));
@@ -889,6 +895,14 @@ Figure person(const Look& L, const Staged& st) {
   hat_parts(v, L, s.head, hup, hfwd, gear, metal);
   // What the hands hold.
   gun_parts(v, L, g, s, metal, wood);
+  if (st.swing) {
+    Look Ls = L;
+    if (Ls.gun != Gun::club) Ls.gun = Gun::sword;
+    const Pt3 d = unit(s.hand[1] - s.el[1]);
+    Held blow{s.hand[1] - d * (0.04 * H), d, gun_len(Ls), true};
+    gun_parts(v, Ls, blow, s, metal, wood);
+    g = blow;
+  }
   const Pt3 rh = s.hand[1], lh = s.hand[0], down{0, 0, -1};
   if (st.tool == 1 || (st.tool == 2 && L.item != Item::toolbox)) {  // hammer
     const Pt3 d = unit(s.hand[1] - s.el[1]);
