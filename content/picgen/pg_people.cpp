@@ -219,6 +219,7 @@ struct Look {
   bool ape = false, has_head = true;
   int nation = 1, cls = 1;
   bool fal = false;  // drawn for the falling pictures: its own head, gear on ramps 8..10
+  bool preview = false;  // heads and crates drawn on, to look at a set on its own
 };
 
 Look look_of(int cls, int nation, int sex) {
@@ -723,6 +724,7 @@ void hat_parts(Parts& v, const Look& L, Pt3 c, Pt3 up, Pt3 fwd, int gear, int me
       break;
     case Hat::cap:
       v.push_back(blob(at(1.5, -0.1), 3.05, 3.15, 1.6, L.item == Item::medkit ? cloth : gear, Shape::ellipsoid, up));
+      if (L.item == Item::toolbox) v.push_back(blob(at(1.6, 2.3), 2.0, 0.8, 0.7, metal, Shape::box, up));  // goggles
       v.push_back(blob(at(0.9, 2.9), 2.4, 1.7, 0.3, L.item == Item::medkit ? cloth : gear, Shape::cylinder, up));
       if (L.item == Item::medkit) v.push_back(blob(at(1.6, 2.5), 0.8, 0.5, 0.8, red, Shape::box, up));
       break;
@@ -933,6 +935,7 @@ Figure person(const Look& L, const Staged& st) {
         }
         break;
     }
+  if (L.preview && st.crate) v.push_back(blob(F.crate, 0.12 * H, 0.1 * H, 0.1 * H, kWood, Shape::box));
   F.head = s.head;
   F.gun = g.shown ? g.butt + g.dir * g.len : s.hand[1];
   F.blast = g.shown && shoulder_gun(L.gun) ? g.butt - g.dir * (0.04 * H) : s.neck - s.fwd * (0.15 * H);
@@ -1201,7 +1204,7 @@ void people_set(Output& out, int cls, int nation, int sex) {
   const bool animal = cl.class_type == 7 || cl.class_type == 8;
   Look L = look_of(cls, nation, sex);
   // Heads drawn on the bodies, to look at a set without its head set.
-  if (std::getenv("PICGEN_HEADS_ON_BODIES")) L.has_head = false;
+  if (std::getenv("PICGEN_HEADS_ON_BODIES")) L.has_head = false, L.preview = true;
   const int per_dir = std::max(cl.anim_count, 1);
   constexpr int W = 96, Hc = 96, OX = 48, OY = 62;
   SetOut body, shadow;
