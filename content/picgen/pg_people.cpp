@@ -177,17 +177,15 @@ std::vector<Range> ranges_of(int cls, int nation, int sex) {
       break;
     default: break;
   }
-  r.insert(r.end(), {{0, 1, Act::stand},
-                     {1, 4, Act::idle},
-                     {8, 16, Act::walk},
-                     {25, 6, Act::aim},
-                     {32, 4, Act::repair},
-                     {36, 6, Act::heal},
-                     {43, 3, Act::tame},
-                     {50, 3, Act::lie_down},
-                     {53, 6, Act::crawl},
-                     {59, 6, Act::crawl, 0, -1},
-                     {66, 6, Act::crawl, 0, 1}});
+  // Repairing, healing and crawling only for the classes that can; their
+  // pictures show others standing.
+  const int type = defhumans.classes[cls].class_type;
+  r.insert(r.end(), {{0, 1, Act::stand}, {1, 4, Act::idle}, {8, 16, Act::walk}, {25, 6, Act::aim}});
+  if (type == 3) r.push_back({32, 4, Act::repair});
+  if (type == 4) r.push_back({36, 6, Act::heal});
+  r.push_back({43, 3, Act::tame});
+  if (d == 1 || d == 7)
+    r.insert(r.end(), {{50, 3, Act::lie_down}, {53, 6, Act::crawl}, {59, 6, Act::crawl, 0, -1}, {66, 6, Act::crawl, 0, 1}});
   return r;
 }
 
@@ -1141,7 +1139,11 @@ Drawn draw_figure(const Parts& parts, double yaw, int W, int Hc, int OX, int OY,
   const std::vector<Prim> prims = prims_of(parts, yaw);
   Canvas c(W, Hc, OX, OY);
   c.draw(prims);
-  c.shadow(prims);
+  // Large parts first: a pixel in shadow is not tried again.
+  std::vector<Prim> by_size = prims;
+  std::stable_sort(by_size.begin(), by_size.end(),
+                   [](const Prim& a, const Prim& b) { return a.rx * a.ry * a.rz > b.rx * b.ry * b.rz; });
+  c.shadow(by_size);
   return {frame_of(c, 'Z', pts), frame_of(c, 'S', {})};
 }
 
