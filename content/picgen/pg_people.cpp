@@ -1228,7 +1228,9 @@ void people_set(Output& out, int cls, int nation, int sex) {
       key = {dir, int(w.act), w.k, int(std::nearbyint(w.t * 1024)), w.turn};
       if (!drawn.count(key)) {
         const Figure F = person(L, stage(L, w));
-        Triples pts{point_of(F.head, yaw, 0), point_of(F.gun, yaw, 0), point_of(F.blast, yaw, 0)};
+        // The head set is drawn a little deeper than the head, so that the
+        // body's head gear covers its hair whatever the rounding.
+        Triples pts{point_of(F.head, yaw, -2), point_of(F.gun, yaw, 0), point_of(F.blast, yaw, 0)};
         drawn.emplace(key, draw_figure(F.parts, yaw, W, Hc, OX, OY, pts));
       }
     }
