@@ -135,9 +135,9 @@ int drawing_class(int cls) {
 }
 
 // The ranges of pictures a class's drawing reads, first the row of the frame
-// table for its class and column (nation and sex), then the sequences of
-// work, repair, healing, taming, lying down and crawling every person
-// shares.  Pictures first + 1 .. first + count.
+// table for its class and column (nation and sex), then the sequences every
+// person plays (aiming, taming) and those of the classes that repair, heal
+// or crawl.  Pictures first + 1 .. first + count.
 std::vector<Range> ranges_of(int cls, int nation, int sex) {
   const int d = drawing_class(cls);
   const int col = nation == 0 ? sex - 1 : 2 * (nation - 1) + (sex - 1);
@@ -177,8 +177,8 @@ std::vector<Range> ranges_of(int cls, int nation, int sex) {
       break;
     default: break;
   }
-  // Repairing, healing and crawling only for the classes that can; their
-  // pictures show others standing.
+  // Repairing, healing and crawling only for the classes that can; for the
+  // others those pictures stand.
   const int type = defhumans.classes[cls].class_type;
   r.insert(r.end(), {{0, 1, Act::stand}, {1, 4, Act::idle}, {8, 16, Act::walk}, {25, 6, Act::aim}});
   if (type == 3) r.push_back({32, 4, Act::repair});
