@@ -6,4 +6,6 @@ void zrus_zvuky_jednotky(world::TKQUnit*) {}
 
 void Sound_Stop(int) {}
 
+void sound_tick() {}
+
 }  // namespace media
