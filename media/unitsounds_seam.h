@@ -1,9 +1,11 @@
-// Sound services that unit destruction and the game view call.
+// Sound services that unit destruction, the game view and the selection call.
 #pragma once
 
 namespace world {
 class TKQUnit;
-}
+class TKQBuilding;
+class TKQVehicle;
+}  // namespace world
 
 namespace media {
 
@@ -16,5 +18,12 @@ void Sound_Stop(int ident);
 
 // The unit sounds' periodic step (the game screen runs it every 300 ms).
 void sound_tick();
+
+// The work sound of a building while it is the active unit, and its end.
+void zapni_praci_budove(world::TKQBuilding& building);
+void vypni_praci_budove(world::TKQBuilding& building);
+// The selection sound of a vehicle while it is the active unit, and its end.
+void Zvuk_selekce_vozidla(world::TKQVehicle& vehicle);
+void Vypni_zvuk_selekce_vozidla(world::TKQVehicle& vehicle);
 
 }  // namespace media
