@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drawing/u_draw.h"
+#include "drawing/u_objlayer.h"
 #include "foundation/global.h"
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
@@ -17,6 +18,9 @@
 #include "frontend/slua.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
+#include "pictures/u_copy.h"
+#include "render/ogl.h"
+#include "render/ogl_texture.h"
 #include "render/panx.h"
 #include "render/soglrect.h"
 #include "saves/usavegame.h"
@@ -45,6 +49,7 @@ constexpr std::uint8_t kButtonLeft = 0, kButtonRight = 1, kButtonWheel = 254, kB
 constexpr std::uint16_t kKeyTab = 9, kKeySpace = 32, kKeyF2 = 113, kKeyF3 = 114, kKeyF10 = 121,
                         kKeyNumAdd = 107, kKeyNumSubtract = 109, kKeyNumDivide = 111, kKeyE = 69, kKeyX = 88;
 constexpr std::int32_t kMaxSpeed = 7, kDefaultSpeed = 4;
+constexpr std::int32_t kMinTextureSide = 100;  // a smaller mirror is not uploaded
 
 std::uint64_t now_ms() { return foundation::GameTimeSource().NowMs(); }
 
@@ -135,26 +140,51 @@ void TGameWindow::PANX_MOUSEUPANYEVENT(render::TPANX_Element*, bool, bool, std::
   GameMouse(mouse_shift(kButtonNone, false), x, y, 0);
 }
 
-// The drawing's changed rectangles become the dirty rectangle of the
-// texture upload.  The picture itself reaches the texture once the object
-// layer keeps its upload copy; until then the element shows its background.
+TGameWindow::~TGameWindow() = default;
+
+void TGameWindow::bind_texture(std::int32_t width, std::int32_t height) {
+  if (!OGLTEX) OGLTEX = std::make_unique<render::TOGL_Texture>();
+  if (OGLTEX->Width() != std::uint32_t(width) || OGLTEX->Height() != std::uint32_t(height))
+    OGLTEX->Update(nullptr, std::uint32_t(width), std::uint32_t(height), GL_BGRA, GL_UNSIGNED_BYTE, false);
+  render::TPANX_Element* e = render::PANX_GameWindow;
+  if (e == nullptr) return;
+  const render::TPANX_Texture& t = e->FTextures[0];
+  if (t.ID != OGLTEX->TextureID() || t.Width != width || t.Height != height)
+    e->SetTextureID(OGLTEX->TextureID(), width, height, std::int32_t(OGLTEX->AWidth()), std::int32_t(OGLTEX->AHeight()));
+  e->FColour = {1, 1, 1, 1};
+}
+
 void TGameWindow::Paint() {
   if (GameScreen && GameScreen->FirstDrawTick) {
     GameScreen->FirstDrawTick = false;
     return;
   }
-  const std::int32_t w = std::min<std::int32_t>(world::mvr.idx, Width);
-  const std::int32_t h = std::min<std::int32_t>(world::mvr.idy, Height);
-  if (w <= 0 || h <= 0) return;
+  pictures::player layer = drawing::get_it_obj();
+  if (layer == nullptr) return;
+  const std::int32_t w = std::min<std::int32_t>(layer->dx, Width);
+  const std::int32_t h = std::min<std::int32_t>(layer->dy, Height);
   pictures::chlist_opt();
+  pictures::POGLLayer mirror = drawing::get_it_obj_OGL();
+  const bool gl = render::OGL && render::OGL->IsCreated();
+  const bool large = mirror && mirror->dx > kMinTextureSide && mirror->H > kMinTextureSide;
+  if (gl && large) bind_texture(world::mvr.idx, world::mvr.idy);
   std::int32_t sx = 0, sy = 0;
   if (pictures::chlist_getscroll(sx, sy)) render::AddOGLRect({0, 0, world::mvr.idx - 1, world::mvr.idy - 1});
   world::TRect r;
   while (pictures::chlist_get(r)) {
-    const world::TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w - 1), std::min(r.Bottom, h - 1)};
-    if (c.Left <= c.Right && c.Top <= c.Bottom) render::AddOGLRect({c.Left, c.Top, c.Right, c.Bottom});
+    const render::TOGLRectBounds c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w - 1),
+                                   std::min(r.Bottom, h - 1)};
+    if (c.Left <= c.Right && c.Top <= c.Bottom) render::AddOGLRect(c);
   }
   pictures::chlist_end();
+  if (!drawing::u_draw::KQOGLMainDraw || !large) return;
+  if (gl && render::validOGLRect) {
+    render::FixOGLRect(mirror->W, mirror->H);
+    const render::TOGLRectBounds& d = render::OGLRect;
+    pictures::update_ogllayer_rect16(layer, mirror, {d.Left, d.Top, d.Right, d.Bottom});
+    render::UploadOGLRect(*OGLTEX, reinterpret_cast<const std::uint16_t*>(mirror->Data), mirror->W, mirror->H,
+                          false);
+  }
   drawing::u_draw::KQOGLMainDraw = false;
 }
 
@@ -182,9 +212,43 @@ void TGameScreen::Done() {
   GameWindow = nullptr;
 }
 
-void TGameScreen::FormShow() { CanDraw = true; }
+void TGameScreen::FormShow() {
+  if (Desktop) Desktop->PostPaint = [this] { _DesktopPostPaint(); };
+  CanDraw = true;
+}
 
-void TGameScreen::FormHide() { CanDraw = false; }
+void TGameScreen::FormHide() {
+  if (Desktop) Desktop->PostPaint = nullptr;
+  CanDraw = false;
+}
+
+void TGameScreen::_DesktopPostPaint() {
+  if (!GameWindow || !Visible() || world::edit_mode) return;
+  world::tmapviewrect& v = world::mvr;
+  if (v.dx == GameWindow->Width && v.dy == GameWindow->Height) return;
+  v.dx = static_cast<std::uint16_t>(std::max(GameWindow->Width, 0));
+  v.dy = static_cast<std::uint16_t>(std::max(GameWindow->Height, 0));
+  pictures::chlist_init(v.dx, v.dy);
+  world::NormalizeMvrXY();
+}
+
+void TGameScreen::ToggleHud() {
+  if (!GameWindow) return;
+  HUDVIS = !HUDVIS;
+  TGameWindow& w = *GameWindow;
+  if (!HUDVIS) {
+    GW = {w.Left, w.Top, w.Width, w.Height};
+    w.Left = w.Top = 0;
+    w.Width = foundation::ScrWidth;
+    w.Height = foundation::ScrHeight;
+  } else {
+    w.Left = GW.Left;
+    w.Top = GW.Top;
+    w.Width = GW.Width;
+    w.Height = GW.Height;
+  }
+  _DesktopPostPaint();
+}
 
 void TGameScreen::InternalPaint() {
   if (CanDraw) TDXForm::InternalPaint();

@@ -16,10 +16,12 @@
 #include "frontend/dxcontrols.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace render {
 class TPANX_Element;
+class TOGL_Texture;
 }
 
 namespace frontend {
@@ -28,10 +30,13 @@ namespace frontend {
 class TGameWindow : public TDXControl {
  public:
   using TDXControl::TDXControl;
+  ~TGameWindow() override;
 
   // The pointer's button, move and wheel events mark it off the interface.
   bool HandleEvent(TDXEvent& event) override;
-  // The change list of the drawing taken into the texture's dirty rectangle.
+  // The drawing's changed rectangles of the object layer uploaded into the
+  // texture of the PANX game-window element (the whole view after a
+  // scroll); nothing the first paint after a load.
   void Paint() override;
 
   // The PANX mouse callbacks of the game-window element.
@@ -46,10 +51,13 @@ class TGameWindow : public TDXControl {
   std::string OverlayText;
   std::uint64_t InterfaceHintEndTime = 0;  // time of the time source; 0 none
   std::int32_t FullDrawCount = 0;
+  std::unique_ptr<render::TOGL_Texture> OGLTEX;  // the map view's texture, made on first use
 
  private:
   // The screen is shown and the point lies on the map view.
   bool takes_pointer(std::int32_t x, std::int32_t y) const;
+  // The texture sized to the view and given to the game-window element.
+  void bind_texture(std::int32_t width, std::int32_t height);
 };
 
 // The ways a mission starts.
@@ -74,6 +82,12 @@ class TGameScreen : public TDXForm {
   void FormKeyDown(std::uint16_t key, TShiftState shift) override;
   void FormKeyUp(std::uint16_t key, TShiftState shift) override;
   void FormCommand(std::int32_t command) override;
+  // Hides or shows the interface around the map view: hidden, the map view
+  // covers the screen; shown again, it takes its place back.
+  void ToggleHud();
+  // The map view's size taken by the view rectangle (mvr) with the change
+  // list set up for it; run after each paint of the desktop while shown.
+  void _DesktopPostPaint();
 
   // Starts the mission that follows the campaign save file (a save name +
   // ".txt") with VideoCurrentAnswer as the answer, then plays the waiting
@@ -100,6 +114,11 @@ class TGameScreen : public TDXForm {
   std::int32_t LastIPUnitNum = -1;
   bool JeVideo = false, ByloVideo = false;
   bool CLC = false;
+  // The interface is shown; the map view's place while it is hidden.
+  bool HUDVIS = true;
+  struct {
+    std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+  } GW;
 
  private:
   // Asks the yes/no question of a language text; true for yes.
