@@ -46,10 +46,12 @@ constexpr std::uint64_t kMaxFrameMs = 1000;  // a stall scrolls as one second
 constexpr std::uint64_t kSoundTickMs = 300;
 constexpr std::int32_t kSpeedShownPanel = 7;
 constexpr std::uint8_t kButtonLeft = 0, kButtonRight = 1, kButtonWheel = 254, kButtonNone = 255;
-constexpr std::uint16_t kKeyTab = 9, kKeySpace = 32, kKeyF2 = 113, kKeyF3 = 114, kKeyF10 = 121,
+constexpr std::uint16_t kKeySpace = 32, kKeyF2 = 113, kKeyF3 = 114, kKeyF10 = 121,
                         kKeyNumAdd = 107, kKeyNumSubtract = 109, kKeyNumDivide = 111, kKeyE = 69, kKeyX = 88;
 constexpr std::int32_t kMaxSpeed = 7, kDefaultSpeed = 4;
 constexpr std::int32_t kMinTextureSide = 100;  // a smaller mirror is not uploaded
+constexpr std::uint32_t kIconActionBase = 0xBB00;  // key code of an icon action: base + icon type
+constexpr const char* kMenuSound = "Effects\\Interface\\menu.wav";
 
 std::uint64_t now_ms() { return foundation::GameTimeSource().NowMs(); }
 
@@ -356,7 +358,6 @@ void TGameScreen::FormKeyDown(std::uint16_t key, TShiftState shift) {
     case kKeyF10: FormCommand(kCmdInGameMenu); break;
     default: break;
   }
-  if (key == kKeyTab) return;  // unit cycling belongs to the selection
   if (key_reaches_game(key, shift)) {
     std::uint32_t k = key;
     GameKeyDown(k, shift);
@@ -413,7 +414,17 @@ void TGameScreen::FormCommand(std::int32_t command) {
     case kCmdRestart:
       if (ask(kTextRestartQuestion)) GenericLoad(cm_restart, "");
       break;
+    case kCmdIconAction55:
+    case kCmdIconAction56: {
+      std::uint32_t key = kIconActionBase + std::uint32_t(command - kCmdIconAction55 + 55);
+      GameKeyDown(key, 0);
+      break;
+    }
+    case kCmdMenuSound1:
+    case kCmdMenuSound2:
+    case kCmdObjectives: media::Sound_PlayEffect(kMenuSound); break;
     case kCmdInGameMenu: {
+      media::Sound_PlayEffect(kMenuSound);
       const std::int32_t chosen = MenuFile.ShowModal();
       if (chosen != kCmdInGameMenu) FormCommand(chosen);
       break;
