@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/u_objlayer.h"
 #include "foundation/pglobal.h"
 #include "foundation/s_autoshutdowntimer.h"
 #include "foundation/timesource.h"
@@ -16,6 +17,8 @@
 #include "frontend/gamescreen.h"
 #include "frontend/multi_tick.h"
 #include "frontend/selection_seam.h"
+#include "pictures/u_chlist.h"
+#include "render/soglrect.h"
 #include "simulation/gameengine.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
@@ -246,6 +249,38 @@ TEST_F(GameClock, EndedMissionIsClosedAndLeftAndOtherCommandsDoNothing) {
   frame(29);
   EXPECT_FALSE(GameScreen->Visible());
   EXPECT_TRUE(view.has("LeaveGameHook"));
+}
+
+TEST_F(GameClock, MapViewTakesTheDrawingsChangedRectanglesIntoItsUploadCutToTheView) {
+  world::mvr.dx = world::mvr.idx = 200;
+  world::mvr.dy = world::mvr.idy = 150;
+  drawing::objdraw_init();
+  pictures::chlist_startup();
+  pictures::chlist_init(200, 150);
+  TGameWindow& w = *GameScreen->GameWindow;
+  w.Width = 200;
+  w.Height = 150;
+  // What the producer marks for one frame, then one paint.
+  auto paint = [&](std::vector<world::TRect> rects, bool scrolled) {
+    pictures::chlist_newpage();
+    for (const world::TRect& r : rects) pictures::chlist_add(r);
+    if (scrolled) pictures::chlist_scroll(4, 0);
+    render::validOGLRect = false;
+    w.Paint();
+    return render::validOGLRect ? render::OGLRect : render::TOGLRectBounds{-1, -1, -1, -1};
+  };
+  paint({}, false);  // the first retrieval is the whole view
+  EXPECT_EQ(paint({{10, 20, 30, 40}}, false), (render::TOGLRectBounds{10, 20, 30, 40}));
+  // Cut to the view, joined with the frame before (the other page's picture
+  // has not seen it).
+  EXPECT_EQ(paint({{150, 100, 400, 300}}, false), (render::TOGLRectBounds{10, 20, 199, 149}));
+  EXPECT_EQ(paint({{10, 20, 30, 40}}, true), (render::TOGLRectBounds{0, 0, 199, 149}));
+  paint({}, false);  // the scrolled frame carried over
+  // The first paint after a load draws nothing and leaves the list.
+  GameScreen->FirstDrawTick = true;
+  EXPECT_EQ(paint({{10, 20, 30, 40}}, false), (render::TOGLRectBounds{-1, -1, -1, -1}));
+  EXPECT_FALSE(GameScreen->FirstDrawTick);
+  drawing::objdraw_close();
 }
 
 }  // namespace
