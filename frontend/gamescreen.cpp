@@ -291,7 +291,7 @@ void TGameScreen::Idle() {
     return;
   }
   if (world::Multiplayer && MultiWaitForStart) {
-    reset_state_zobr();
+    SetCursorState(CursorState_Normal);
     return;
   }
   const TClockFrame frame = RunDueTicks();
@@ -370,8 +370,10 @@ void TGameScreen::FormKeyUp(std::uint16_t key, TShiftState shift) {
   GameKeyUp(k, shift);
 }
 
+// A dialogue that could not be shown (-1) leaves the choice that asked for
+// it standing, as the first answer.
 bool TGameScreen::ask(std::int32_t text) const {
-  return world::view().GameDialog(foundation::LangGetString(text), AnswerYesNo) == 0;
+  return world::view().GameDialog(foundation::LangGetString(text), AnswerYesNo) <= 0;
 }
 
 void TGameScreen::FormCommand(std::int32_t command) {

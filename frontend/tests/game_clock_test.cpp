@@ -20,6 +20,7 @@
 #include "pictures/u_chlist.h"
 #include "render/soglrect.h"
 #include "simulation/gameengine.h"
+#include "simulation/ugame.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
 #include "world/u_map.h"
@@ -249,6 +250,21 @@ TEST_F(GameClock, EndedMissionIsClosedAndLeftAndOtherCommandsDoNothing) {
   frame(29);
   EXPECT_FALSE(GameScreen->Visible());
   EXPECT_TRUE(view.has("LeaveGameHook"));
+}
+
+TEST_F(GameClock, LeaveAsksAndOnlyYesClosesTheGame) {
+  zarn_testing::RecordingView view;
+  view.game_dialog_answer = 1;  // no
+  ShowConnLost = false;
+  GameScreen->FormCommand(kCmdLeaveGame);
+  EXPECT_TRUE(view.has("GameDialog"));
+  EXPECT_TRUE(GameScreen->Visible());
+  EXPECT_TRUE(ShowConnLost);
+  view.game_dialog_answer = 0;
+  GameScreen->FormCommand(kCmdLeaveGame);
+  EXPECT_FALSE(GameScreen->Visible());
+  EXPECT_TRUE(view.has("LeaveGameHook"));
+  EXPECT_FALSE(simulation::GameRunning);
 }
 
 TEST_F(GameClock, MapViewTakesTheDrawingsChangedRectanglesIntoItsUploadCutToTheView) {
