@@ -193,6 +193,9 @@ TEST_F(GameClock, KeysChangeTheSpeedAndPauseOnlyWhileTheScreenIsShown) {
   GameScreen->FormKeyDown(kNumAdd, 0);
   GameScreen->FormKeyDown(kNumAdd, 0);
   EXPECT_EQ(world::current_speed, 6);
+  EXPECT_EQ(world::last_speed, 4);
+  frame(0);  // the speed shown follows
+  EXPECT_EQ(world::last_speed, 6);
   GameScreen->FormKeyDown(kNumAdd, ssShift);  // with a modifier: nothing
   EXPECT_EQ(world::current_speed, 6);
   for (int i = 0; i < 3; ++i) GameScreen->FormKeyDown(kNumAdd, 0);
