@@ -294,6 +294,12 @@ void TGameScreen::Idle() {
     SetCursorState(CursorState_Normal);
     return;
   }
+  // Film bars while the interface is hidden and before the first tick.
+  const bool films = InterfaceHidden || simulation::tick == 0;
+  if (films != FilmsShown) {
+    FilmsShown = films;
+    lua(films ? "FROMKQ_SHOWFILMS(true)" : "FROMKQ_SHOWFILMS(false)");
+  }
   const TClockFrame frame = RunDueTicks();
   if (frame.mission_ended) return;
   if (frame.ticks_run > 0) FirstGameTick = false;

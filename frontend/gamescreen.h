@@ -114,6 +114,8 @@ class TGameScreen : public TDXForm {
   std::int32_t LastIPUnitNum = -1;
   bool JeVideo = false, ByloVideo = false;
   bool CLC = false;
+  // The scripts were told to show the film bars.
+  bool FilmsShown = false;
   // The interface is shown; the map view's place while it is hidden.
   bool HUDVIS = true;
   struct {
