@@ -10,7 +10,9 @@
 // frame while the game is paused, never for scrolling alone.
 //
 // Keys (FormKeyDown) and clicks of the map view reach the game only while
-// the screen is shown; a click outside the map view does nothing.
+// the screen is shown; a click outside the map view does nothing.  The
+// commands that end, leave or restart the game ask their yes/no question
+// first; a ladder game's quit shows a refused loss report and still quits.
 #pragma once
 
 #include "frontend/dxcontrols.h"
