@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "drawing/u_draw.h"
-#include "drawing/u_objlayer.h"
 #include "foundation/global.h"
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
@@ -161,12 +160,12 @@ void TGameWindow::Paint() {
     GameScreen->FirstDrawTick = false;
     return;
   }
-  pictures::player layer = drawing::get_it_obj();
+  pictures::player layer = drawing::get_final_layer();
   if (layer == nullptr) return;
   const std::int32_t w = std::min<std::int32_t>(layer->dx, Width);
   const std::int32_t h = std::min<std::int32_t>(layer->dy, Height);
   pictures::chlist_opt();
-  pictures::POGLLayer mirror = drawing::get_it_obj_OGL();
+  pictures::POGLLayer mirror = drawing::get_final_layer_OGL();
   const bool gl = render::OGL && render::OGL->IsCreated();
   const bool large = mirror && mirror->dx > kMinTextureSide && mirror->H > kMinTextureSide;
   if (gl && large) bind_texture(world::mvr.idx, world::mvr.idy);

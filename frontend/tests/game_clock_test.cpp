@@ -273,6 +273,7 @@ TEST_F(GameClock, LeaveAsksAndOnlyYesClosesTheGame) {
 TEST_F(GameClock, MapViewTakesTheDrawingsChangedRectanglesIntoItsUploadCutToTheView) {
   world::mvr.dx = world::mvr.idx = 200;
   world::mvr.dy = world::mvr.idy = 150;
+  drawing::objdraw_close();  // a layer of another size from an earlier test
   drawing::objdraw_init();
   pictures::chlist_startup();
   pictures::chlist_init(200, 150);
