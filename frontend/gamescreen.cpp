@@ -301,7 +301,10 @@ void TGameScreen::Idle() {
   }
   const TClockFrame frame = RunDueTicks();
   if (frame.mission_ended) return;
-  if (frame.ticks_run > 0) FirstGameTick = false;
+  if (frame.ticks_run > 0 && FirstGameTick) {
+    ShowSystemCursor(false);  // the game draws its own
+    FirstGameTick = false;
+  }
 
   ScrollTickTime += double(frame_ms);
   while (ScrollTickTime >= ScrollSpeed) {

@@ -120,7 +120,9 @@ TEST_F(GameClock, EachSpeedKeepsItsTickLengthAndASpeedOutsideTheTableCountsAsFou
 }
 
 TEST_F(GameClock, StallRunsSixteenTicksAndDropsTheBacklogButTheFirstTicksNeverCatchUp) {
+  GameScreen->FirstGameTick = true;
   EXPECT_EQ(frame(1000).ticks, 1);  // tick 0
+  EXPECT_FALSE(GameScreen->FirstGameTick);
   warm_up();
   const Frame stall = frame(1000);
   EXPECT_EQ(stall.ticks, 16);
