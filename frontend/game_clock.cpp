@@ -86,7 +86,9 @@ TClockFrame RunDueTicks() {
     next_tick += static_cast<std::uint64_t>(tick_time) + (clock.NowMs() - asked);
     if (run_tick(frame)) return frame;
     if (world::Multiplayer) {
-      while (simulation::tick < kMultiCatchUpBelowTick && MultiQ.load() > kMultiQueueLimit && MultiWaitForTick())
+      // Each tick run takes one off the queue that was waiting.
+      for (std::int32_t extra = MultiQ.load() - kMultiQueueLimit;
+           extra > 0 && simulation::tick < kMultiCatchUpBelowTick && MultiWaitForTick(); --extra)
         if (run_tick(frame)) return frame;
     }
     akt_tick = clock.NowMs();
