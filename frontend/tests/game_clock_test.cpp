@@ -186,6 +186,10 @@ TEST_F(GameClock, MatchTickWithoutItsCommandsIsSkippedThisFrameAndRunsOnceTheyAr
   MultiQ = 25;
   MultiCommandsUpTo = simulation::tick + 3;
   EXPECT_EQ(frame(25).ticks, 4);
+  // ... and no more than those beyond twenty.
+  MultiQ = 23;
+  MultiCommandsUpTo = simulation::tick + 10;
+  EXPECT_EQ(frame(25).ticks, 4);
   MultiTickLength = 40;
   frame(0);
   EXPECT_EQ(world::current_speed, 1);
