@@ -357,6 +357,8 @@ void load(TLoadMode mode, const std::string& name, bool force_answer) {
   const bool skirmish = world::skirmish;
   try {
     show_loading_screen(mode, name);
+    // A restart or a map change from the running game ends it first.
+    if (simulation::GameRunning) simulation::CloseGame();
     BeforeGenericLoad();
     run_loader(mode, name, force_answer);
     AfterGenericLoad();

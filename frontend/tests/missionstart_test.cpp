@@ -111,8 +111,9 @@ TEST_F(MissionStart, EveryLoadModeStartsFromTheMenu) {
       ASSERT_TRUE(saves::save_for_quick_restart());
       saves::was_quicksaved = true;  // as the game's quick save marks it
     }
-    // The menu starts a mission once the last one was left.
-    simulation::CloseGame();
+    // The menu starts a mission once the last one was left; the restarts
+    // come from the running game.
+    if (c.mode != cm_restart && c.mode != cm_quick_restart) simulation::CloseGame();
     GameScreen->Hide();
     LoadingCalls();
     foundation::LeaveGameHook = nullptr;
