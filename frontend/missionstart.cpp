@@ -285,6 +285,10 @@ void BeforeGenericLoad() {
       pictures::chlist_init(GameScreen->GameWindow->Width, GameScreen->GameWindow->Height);
     simulation::InitGameEngine();
   }
+  if (GameScreen) {
+    GameScreen->FirstGameTick = true;
+    GameScreen->FirstDrawTick = true;
+  }
   world::Multiplayer = false;
 }
 

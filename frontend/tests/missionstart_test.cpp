@@ -115,6 +115,7 @@ TEST_F(MissionStart, EveryLoadModeStartsFromTheMenu) {
     // come from the running game.
     if (c.mode != cm_restart && c.mode != cm_quick_restart) simulation::CloseGame();
     GameScreen->Hide();
+    GameScreen->FirstGameTick = GameScreen->FirstDrawTick = false;
     LoadingCalls();
     foundation::LeaveGameHook = nullptr;
 
@@ -125,6 +126,7 @@ TEST_F(MissionStart, EveryLoadModeStartsFromTheMenu) {
     EXPECT_TRUE(GameScreen->Visible());
     EXPECT_EQ(foundation::LeaveGameHook, &_LeaveGameHook);
     EXPECT_EQ(LoadingForm.LStr, c.picture);
+    EXPECT_TRUE(GameScreen->FirstGameTick && GameScreen->FirstDrawTick);
     const std::vector<std::string> calls = LoadingCalls();
     ASSERT_GE(calls.size(), 4u);
     // The campaign screen names mission 1 from the campaign's headers.
