@@ -105,6 +105,12 @@ const Pt3 kLight = [] {
   return Pt3{x / n, y / n, z / n};
 }();
 
+}  // namespace
+
+Pt3 light_direction() { return kLight; }
+
+namespace {
+
 struct Ray {
   Pt3 o, v;
 };

@@ -21,6 +21,7 @@
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
+#include "pictures/u_gbi.h"
 #include "platform/shown_text.h"
 #include "world/ugameinit.h"
 
@@ -124,7 +125,58 @@ void paint_frame(const pictures::TGmFrame& fr, char typ, const world::tpal& pal,
   }
 }
 
+// The RGB picture of sections (sx0, sy0) .. (sx0 + cols - 1, sy0 + rows - 1)
+// of a ground-section file, through repetitions, at their resolution.
+void paint_sections(const pictures::TGbiFile& g, int sx0, int sy0, int cols, int rows, std::vector<std::uint8_t>& rgb,
+                    int W, int ox, int oy) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const int sx = sx0 + c, sy = sy0 + r;
+      if (sx < 0 || sy < 0 || sx >= g.dx || sy >= g.dy) continue;
+      const pictures::TGbiSection* s = &g.sections[std::size_t(sy * g.dx + sx)];
+      if (s->mode == 4) s = &g.sections[std::size_t(s->dupl_s)];
+      const int res = s->mode & 127;
+      if (res < 1 || res > 3) continue;
+      for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 56; ++x) {
+          const std::size_t i = res == 1 ? std::size_t(y * 56 + x) : res == 2 ? std::size_t(y * 28 + x / 2)
+                                                                              : std::size_t(y / 2 * 28 + x / 2);
+          const std::uint16_t v = g.palette[s->data[i]];
+          std::uint8_t* p = &rgb[(std::size_t(oy + r * 48 + y) * std::size_t(W) + std::size_t(ox + c * 56 + x)) * 3];
+          p[0] = std::uint8_t((v >> 11) << 3), p[1] = std::uint8_t(((v >> 5) & 63) << 2), p[2] = std::uint8_t((v & 31) << 3);
+        }
+    }
+}
+
 }  // namespace
+
+void ground_sheet(const Output& out, const std::string& game_path, const std::string& png_path, int sx0, int sy0,
+                  int cols, int rows) {
+  auto it = out.files().find(game_path);
+  if (it == out.files().end()) throw std::runtime_error(game_path + ": no such ground-section file");
+  const pictures::TGbiFile g = pictures::read_gbi(it->second, game_path);
+  const int W = cols * 56, H = rows * 48;
+  std::vector<std::uint8_t> rgb(std::size_t(W) * std::size_t(H) * 3, 0);
+  paint_sections(g, sx0, sy0, cols, rows, rgb, W, 0, 0);
+  write_png(png_path, W, H, rgb);
+}
+
+void grounds_sheet(const Output& out, const std::string& png_path) {
+  std::vector<const std::pair<const std::string, std::vector<std::uint8_t>>*> files;
+  for (const auto& f : out.files())
+    if (f.first.rfind("groundbi\\", 0) == 0 && f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".gbi") == 0)
+      files.push_back(&f);
+  if (files.empty()) return;
+  // Each file as 8 x 5 sections across the first repetition of its tile.
+  const int cols = 4, cw = 8 * 56 + 8, ch = 5 * 48 + 8, rows = (int(files.size()) + cols - 1) / cols;
+  const int W = cols * cw, H = rows * ch;
+  std::vector<std::uint8_t> rgb(std::size_t(W) * std::size_t(H) * 3, 0);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const pictures::TGbiFile g = pictures::read_gbi(files[i]->second, files[i]->first);
+    paint_sections(g, 16, 11, 8, 5, rgb, W, int(i % cols) * cw + 4, int(i / cols) * ch + 4);
+  }
+  write_png(png_path, W, H, rgb);
+}
 
 void contact_sheet(const Output& out, const std::string& base, const std::string& png_path) {
   const std::string exts[] = {".gmz", ".gms", ".gmx", ".gma", ".gmq", ".gmt", ""};
@@ -190,6 +242,14 @@ int main(int argc, char** argv) {
       std::string base = argv[4];
       for (char& c : base)
         if (c == '/') c = '\\';
+      if (base.rfind("groundbi\\", 0) == 0) {
+        picgen::draw_grounds(sets);
+        if (base == "groundbi\\")
+          picgen::grounds_sheet(sets, argv[5]);
+        else
+          picgen::ground_sheet(sets, base, argv[5], 12, 8, 24, 16);
+        return 0;
+      }
       std::string only = base;
       if (auto dot = only.rfind('.'); dot != std::string::npos && dot > only.rfind('\\')) only.resize(dot);
       picgen::draw_all_sets(sets, only);

@@ -109,6 +109,8 @@ Pt3 turn(Pt3 p, double yaw);
 // drawing directions (6 per hex direction).
 double hex_yaw(int dir6);
 double dir36_yaw(int dir36);
+// Unit vector toward the light of the drawing, in figure space.
+Pt3 light_direction();
 
 // ---- Pixel encodings ----------------------------------------------------------
 
@@ -161,12 +163,22 @@ void draw_all_sets(Output& out, const std::string& only = {});
 // The sets of these files, each name by its drawing routine: a name without
 // one, or whose routine does not write the file, is a fault naming it.
 void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files);
-// The ground-section files of the terrains.
+// The ground-section files of the terrains: every one, or the file of one
+// ground kind of ground_kinds(), and the animated ground items.
 void draw_grounds(Output& out);
+std::vector<int> ground_kinds();
+void draw_ground(Output& out, int ground);
+void draw_ground_items(Output& out);
 // The face types of the face archive.
 void draw_faces(Output& faces, const std::string& host_folder);
 
 // PNG of all frames of a set held in `out` (base name without extension).
 void contact_sheet(const Output& out, const std::string& base, const std::string& png_path);
+// PNG of cols x rows sections of a ground-section file held in `out`, from
+// section (sx0, sy0).
+void ground_sheet(const Output& out, const std::string& game_path, const std::string& png_path, int sx0, int sy0,
+                  int cols, int rows);
+// PNG of a part of every ground-section file in `out`.
+void grounds_sheet(const Output& out, const std::string& png_path);
 
 }  // namespace picgen
