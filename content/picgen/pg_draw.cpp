@@ -34,7 +34,27 @@ void Desc::load(const std::string& path) {
   }
 }
 
+namespace {
+thread_local std::set<std::string>* desc_reads = nullptr;
+}  // namespace
+
+void Desc::record(std::set<std::string>* keys) { desc_reads = keys; }
+
+bool Desc::has(const std::string& key) const {
+  if (desc_reads) desc_reads->insert(key);
+  return values_.count(key) != 0;
+}
+
+std::string Desc::text_of(const std::string& key) const {
+  auto it = values_.find(key);
+  std::string s;
+  if (it != values_.end())
+    for (const std::string& w : it->second) s += w + " ";
+  return s;
+}
+
 std::vector<double> Desc::nums(const std::string& key) const {
+  if (desc_reads) desc_reads->insert(key);
   auto it = values_.find(key);
   if (it == values_.end()) throw std::runtime_error(path_ + ": no entry " + key);
   std::vector<double> r;
@@ -50,6 +70,7 @@ std::vector<double> Desc::nums(const std::string& key) const {
 double Desc::num(const std::string& key) const { return nums(key).front(); }
 
 std::uint32_t Desc::colour(const std::string& key) const {
+  if (desc_reads) desc_reads->insert(key);
   auto it = values_.find(key);
   if (it == values_.end()) throw std::runtime_error(path_ + ": no colour " + key);
   const std::string& s = it->second.front();
