@@ -17,6 +17,7 @@ Desc desc;
 
 void Desc::load(const std::string& path) {
   path_ = path;
+  values_.clear();
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path + ": cannot be read");
   std::string line;

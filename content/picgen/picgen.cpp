@@ -7,7 +7,10 @@
 //       --jobs N draws on N threads (the output is the same for any N),
 //       --cache F keeps each drawing in the folder F by its inputs and takes
 //       it from there while they stay the same, --contact F writes the
-//       contact sheets of every set group into the folder F.
+//       contact sheets of every set group into the folder F, --digest F
+//       writes into the file F a digest of both folders when it differs
+//       from the one there (so that the archives are packed again only
+//       when a picture changed).
 //   picgen <Data1.kqp> <kinds.txt> --contact-sheet <set> <out.png>
 //       writes a PNG of every frame of one set (a base name such as
 //       people\me_m_rifle or vehicles\p-jeep.gms).
@@ -15,6 +18,7 @@
 // A fault names the file and what is wrong, and the program ends with 1.
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -338,6 +342,30 @@ std::string fingerprint(const char* argv0) {
   return b;
 }
 
+// A digest of every file under the folders, names and bytes, in name order.
+std::string folders_digest(const std::vector<std::string>& folders) {
+  namespace fs = std::filesystem;
+  std::uint64_t h = 14695981039346656037ull;
+  auto take = [&](const std::string& s) {
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0xFF) * 1099511628211ull;
+  };
+  for (const std::string& folder : folders) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      take(fs::relative(f, folder).generic_string());
+      take({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
+  }
+  char b[20];
+  std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
+  return std::string(b) + "\n";
+}
+
 // The ground-section files: one job per ground kind and one for the
 // animated items.
 void draw_ground_jobs(picgen::Output& out) {
@@ -354,7 +382,7 @@ void draw_ground_jobs(picgen::Output& out) {
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const bool sheet = argc == 6 && std::string(argv[3]) == "--contact-sheet";
-  std::string contact;
+  std::string contact, digest;
   bool usage = argc < 5 || (!sheet && argc % 2 == 0);
   for (int i = 5; !sheet && !usage && i + 1 < argc; i += 2) {
     const std::string opt = argv[i], val = argv[i + 1];
@@ -364,13 +392,15 @@ int main(int argc, char** argv) {
       picgen::work.cache = val;
     else if (opt == "--contact")
       contact = val;
+    else if (opt == "--digest")
+      digest = val;
     else
       usage = true;
   }
   if (usage) {
     std::fprintf(stderr,
                  "usage: picgen <Data1.kqp> <kinds.txt> <sets folder> <faces folder> [--jobs N] [--cache folder]\n"
-                 "              [--contact folder]\n"
+                 "              [--contact folder] [--digest file]\n"
                  "       picgen <Data1.kqp> <kinds.txt> --contact-sheet <set> <out.png>\n");
     return 2;
   }
@@ -412,6 +442,12 @@ int main(int argc, char** argv) {
     sets.write(argv[3]);
     faces.write(argv[4]);
     if (!contact.empty()) picgen::contact_sheets(sets, contact);
+    if (!digest.empty()) {
+      const std::string now = folders_digest({argv[3], argv[4]});
+      std::ifstream old(digest, std::ios::binary);
+      const std::string was{std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()};
+      if (was != now) std::ofstream(digest, std::ios::binary | std::ios::trunc) << now;
+    }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("picgen: %zu files (%zu bytes) and %zu face files in %.1f s; %d of %d drawings drawn, the rest cached\n",
                 sets.count(), sets.bytes(), faces.count(), secs, picgen::work.drawn, picgen::work.jobs);
