@@ -23,7 +23,8 @@
 //   drawing/units_drawing.h  what the unit records hold of the drawing: smoke, face lists
 //   drawing/unit_faces.h     portraits from face components, the smoke of vehicles
 //   drawing/objdraw_seam.h   retiring the registrations of objects that leave the map,
-//                            the preparation of a frame,
 //                            face lists and laser beams
 //   drawing/timedemo.h       the time-demo measurements of drawing and game ticks
+//   drawing/u_draw.h         the draw driver: each frame whole, scrolled or patched; engine options
+//   drawing/u_sectors.h      screen sectors: the fog each shows, the redraw queue of fog changes
 #pragma once

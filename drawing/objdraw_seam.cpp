@@ -44,6 +44,4 @@ void DrawDoubleLaser_UpDate(world::TKQUnit* /*low*/, world::TKQUnit* /*high*/) {
 
 void DrawDoubleLaser_Delete(world::TKQUnit* /*low*/, world::TKQUnit* /*high*/) {}
 
-void draw_prepare() {}
-
 }  // namespace drawing

@@ -32,8 +32,4 @@ void DestroyFaceList(TFaceList*& list);
 void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high);
 void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high);
 
-// One frame of the map view prepared: the changed parts drawn into the
-// layers, the minimap refreshed.
-void draw_prepare();
-
 }  // namespace drawing

@@ -2,6 +2,7 @@
 
 #include "foundation/dirlist.h"
 #include "foundation/pak.h"
+#include "foundation/pakhelpers.h"
 #include "foundation/pdebug.h"
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
@@ -24,7 +25,7 @@ bool SkipLogo = false;
 bool Timedemo = false;
 bool PixForm565 = false;
 std::int32_t InterfSide = 1;
-TM* Mem = nullptr;
+std::unique_ptr<TM> Mem;
 std::string ProfilesPath;
 std::string VideosDir;
 std::int32_t VideoCurrentAnswer = 1;
@@ -303,7 +304,7 @@ void AddCommunityMaps(std::string_view folder) {
 
 namespace {
 
-void create_memory_statistics() {}                    // Mem (class TM)
+void create_memory_statistics() { Mem = std::make_unique<TM>(); }
 // The mod switch reads the 8-bit command-line words (ParamWords).
 void set_mod_dir(const std::vector<std::string>&) { SetModDir(); }
 void mount_mod_layer() { MountModLayer(); }  // GamePak_Dir, AddModKQPs, lists, OfficialMod
@@ -315,9 +316,9 @@ void select_and_load_language() {
   InitLang();
 }
 void read_crystal_names() { ReadMultiLangVev(); }
-void select_profile() {}            // CommonOpt ProfileModDir + "profile", SwitchProfile
-void init_dialogs() {}                                // InitDialogs
-void init_command_panel() {}                          // CommPanelInit
+void select_profile(const TGlobalInitSteps& steps) {
+  if (steps.switch_profile) steps.switch_profile(SavedProfile());
+}
 
 }  // namespace
 
@@ -340,14 +341,14 @@ void GlobalInitialization(const TGlobalInitSteps& steps) {
   load_ladder_content_lists();
   select_and_load_language();
   read_crystal_names();
-  select_profile();
-  init_dialogs();
+  select_profile(steps);
+  if (steps.init_dialogs) steps.init_dialogs();
   PGlobalInit();
   if (steps.start_sound) steps.start_sound();
   InitRegTree(EditorOpt, u"Editor");
   ProfilesPath = PakExeDir + "UserProfiles\\";
   VideosDir = "Videos" + LangDirExt;
-  init_command_panel();
+  if (steps.init_command_panel) steps.init_command_panel();
 }
 
 // ---- Module start and end ------------------------------------------------------------------
@@ -356,6 +357,7 @@ void GlobalInit() { platform::make_dirs("BackupData"); }
 
 void GlobalDone() {
   InterfSide = 1;
+  Mem.reset();
   GamePak_Dir.reset();
   CommunityMapPak.reset();
   GamePak.reset();

@@ -34,7 +34,7 @@
 namespace foundation {
 
 class TPak;      // foundation/pak.h
-class TM;        // the memory statistics object
+class TM;        // foundation/pakhelpers.h
 class TRegTree;  // foundation/pgameopt.h
 
 // ---- Archive layers ------------------------------------------------------------
@@ -54,7 +54,7 @@ extern bool Timedemo;                    // false
 // it once, before anything is drawn.
 extern bool PixForm565;                  // false
 extern std::int32_t InterfSide;          // 1: the side the interface shows
-extern TM* Mem;                          // the memory statistics object
+extern std::unique_ptr<TM> Mem;          // the memory statistics object
 extern std::string ProfilesPath;         // game folder + "UserProfiles\"
 extern std::string VideosDir;            // "Videos" + language folder suffix
 // The answer (1..4) that picks the next campaign mission at a start from a
@@ -123,7 +123,11 @@ void LoadZarnIni();
 // presentation; a step left nullptr is passed over.  The text font follows
 // the language through LanguageChanged (foundation/plang.h).
 struct TGlobalInitSteps {
-  void (*start_sound)() = nullptr;  // after the game options, before the editor options
+  // Makes the saved profile (SavedProfile, foundation/pglobal.h) current.
+  void (*switch_profile)(const std::u16string& name) = nullptr;
+  void (*init_dialogs)() = nullptr;        // the in-game dialogs' answer lists
+  void (*start_sound)() = nullptr;         // after the game options, before the editor options
+  void (*init_command_panel)() = nullptr;  // the command panel's definition, last
 };
 
 // The start-up steps from the memory statistics to the command panel, in

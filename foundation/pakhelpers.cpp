@@ -4,6 +4,7 @@
 #include "foundation/globaldec.h"
 #include "foundation/text.h"
 #include "platform/fs.h"
+#include "platform/sysinfo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -233,6 +234,16 @@ std::string BytesToString(uint32_t count) {
     }
   }
   return std::to_string(count) + "B";
+}
+
+std::string TM::Text(uint64_t allocated, uint64_t overhead) {
+  // Counts above 4 GiB wrap, as BytesToString takes 32 bits.
+  return " MA: " + BytesToString(uint32_t(allocated)) + " MO: " + BytesToString(uint32_t(overhead));
+}
+
+std::string TM::GetAlocated() const {
+  const platform::HeapFacts heap = platform::heap_facts();
+  return Text(heap.allocated, heap.overhead);
 }
 
 void Promaz_Soubory(std::string_view folder) {

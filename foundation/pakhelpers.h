@@ -85,6 +85,15 @@ void ConsoleAddLine(const std::string& text);
 // above 1, with two decimals.
 std::string BytesToString(uint32_t count);
 
+// The memory statistics object (Mem, foundation/global.h).
+class TM {
+ public:
+  // " MA: " + the allocated bytes + " MO: " + the allocator's overhead,
+  // both through BytesToString.
+  std::string GetAlocated() const;
+  static std::string Text(uint64_t allocated, uint64_t overhead);
+};
+
 // Deletes the files of a folder (game path), not its sub-folders.
 void Promaz_Soubory(std::string_view folder);
 // Deletes a folder with everything in it; failures are ignored.

@@ -3,7 +3,9 @@
 #include "foundation/global.h"
 #include "foundation/hooklist.h"
 #include "foundation/pak.h"
+#include "foundation/pakhelpers.h"
 #include "foundation/pgameopt.h"
+#include "foundation/plang.h"
 #include "foundation/s_autoshutdowntimer.h"
 #include "foundation/text.h"
 #include "platform/msgbox.h"
@@ -38,16 +40,38 @@ std::string missing_archive_text(const std::string& archive) {
   return "A data archive of the game cannot be found: " + archive;
 }
 
-// "normal\" without a mod, else the mod's folder and '\'.
-std::string profile_mod_dir() { return UseMod ? ModDir + "\\" : std::string("normal\\"); }
+// A saved name that can stand for a folder of its own: not empty, no '.'
+// or '..', no separator or other character a folder name cannot hold.
+bool is_profile_folder_name(std::u16string_view name) {
+  if (name.empty() || name == u"." || name == u"..") return false;
+  for (char16_t c : name)
+    if (c < 32 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) return false;
+  return true;
+}
 
 }  // namespace
+
+std::string ProfileModDir() { return UseMod ? ModDir + "\\" : std::string("normal\\"); }
+
+std::u16string ProfileFolder(std::u16string_view name) {
+  return cp1252_to_utf16(PakExeDir + "UserProfiles\\" + ProfileModDir()) + std::u16string(name);
+}
+
+std::u16string SavedProfile() {
+  if (!CommonOpt) PGameOptInit();
+  const std::u16string fallback = LangGetString(419);
+  std::u16string name = CommonOpt->ReadWideString(ProfileModDir() + "profile", fallback);
+  if (name != fallback && is_profile_folder_name(name) && WideDirectoryExists(ProfileFolder(name))) return name;
+  // Unset, or its folder was deleted: the default profile, made when missing.
+  WideForceDirectories(ProfileFolder(fallback));
+  return fallback;
+}
 
 void PGlobalInit() {
   InterfSide = 1;
   if (!GameOpt) {
     if (!CommonOpt) PGameOptInit();
-    std::string mod_dir = profile_mod_dir();
+    std::string mod_dir = ProfileModDir();
     std::u16string profile = CommonOpt->ReadWideString(mod_dir + "profile", default_profile_name());
     InitRegTree(GameOpt, CommonOpt->SubKey + u"\\" + cp1252_to_utf16(mod_dir) + profile);
   }

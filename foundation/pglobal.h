@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace foundation {
 
@@ -40,6 +41,17 @@ extern std::unique_ptr<TRegTree> GameOpt;
 extern TSharedText WndProcException;            // "WndProc"
 extern TSharedText ExtrnExceptionSound;         // "Sound thread"
 extern TSharedText ExtrnExceptionMasterServer;  // "Master Server thread"
+
+// "normal\" without a mod, else the mod's folder and '\': the current mod's
+// part of a profile's path.
+std::string ProfileModDir();
+// A profile's folder: the game folder, "UserProfiles\", ProfileModDir, name.
+std::u16string ProfileFolder(std::u16string_view name);
+// The profile the current mod starts with: the CommonOpt option
+// ProfileModDir + "profile" while its folder exists; otherwise (unset, or
+// the profile was deleted) language text 419, the default profile, whose
+// folder is made when missing.
+std::u16string SavedProfile();
 
 // Start-up step of GlobalInitialization: interface side 1, GameOpt on the
 // current profile when it does not exist yet, gamma and brightness, and the

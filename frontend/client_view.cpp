@@ -1,6 +1,9 @@
 #include "frontend/client_view.h"
 
 #include "drawing/objdraw_seam.h"
+#include "drawing/u_draw.h"
+#include "drawing/u_ground.h"
+#include "drawing/u_sectors.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/artefacticon.h"
@@ -22,11 +25,12 @@
 #include "media/unitsounds_seam.h"
 #include "pictures/objpics_seam.h"
 #include "pictures/recolour_seam.h"
+#include "pictures/u_grsec.h"
+#include "pictures/u_layer.h"
 #include "pictures/ucolors.h"
 #include "pictures/upalreg.h"
 #include "pictures/regpic.h"
 #include "pictures/unit_pictures.h"
-#include "simulation/usight.h"
 #include "pictures/xichtportret.h"
 #include "render/panx_desktop.h"
 #include "world/udatstr_units.h"
@@ -88,6 +92,10 @@ void ClientView::obj_draw_bflag_chcipla(world::tBflag& flag) { drawing::obj_draw
 void ClientView::obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) { drawing::obj_draw_mrtvola_chcipla(corpse); }
 void ClientView::obj_draw_prekazka_chcipla(world::tprekazka& object) { drawing::obj_draw_prekazka_chcipla(object); }
 void ClientView::fleky_clear() { drawing::fleky_clear(); }
+void ClientView::ground_grass_change(std::int32_t nx, std::int32_t ny) { drawing::ground_grass_change(nx, ny); }
+// The map stream reads no ground bitmap name, so the overview picture is off
+// until the game screen paints it for a map without ground sections.
+void ClientView::ground_set_image_mode() { drawing::ground_set_image_mode(false); }
 void ClientView::DestroyFaceList(drawing::TFaceList*& list) { drawing::DestroyFaceList(list); }
 void ClientView::DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) {
   drawing::DrawDoubleLaser_UpDate(low, high);
@@ -206,6 +214,9 @@ void ClientView::destroy_coldefs() { pictures::destroy_coldefs(); }
 bool ClientView::GetSndExists2(std::string& name) { return media::GetSndExists2(name); }
 
 std::int32_t ClientView::ArtefactIcon() { return frontend::ArtefactIcon; }
+std::int32_t ClientView::sectors_get_zobrfog_old(std::int32_t x, std::int32_t y) {
+  return drawing::sectors_get_zobrfog_old(x, y);
+}
 
 
 
@@ -218,7 +229,14 @@ void ClientView::ToLua(const std::string& text) {
 }
 
 void ClientView::sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) {
-  simulation::store_zobrfog(x, y, cls);
+  if (world::map != nullptr && !drawing::sectors_of_current_map()) drawing::sectors_update();
+  drawing::sectors_set_zobrfog(x, y, cls);
+}
+
+void ClientView::sectors_prepare() {
+  if (world::map == nullptr || drawing::sectors_of_current_map()) return;
+  SetLoadingPhase(428);
+  drawing::sectors_update();
 }
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
@@ -243,6 +261,21 @@ void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
 
 void ClientView::init_gr() { pictures::init_gr(); }
 void ClientView::close_gr() { pictures::close_gr(); }
+
+void ClientView::draw_newtick() { drawing::draw_newtick(); }
+void ClientView::create_memwin(std::int32_t w, std::int32_t h) {
+  pictures::kill_memwin(pictures::win);
+  pictures::win = pictures::create_memwin(std::uint16_t(w), std::uint16_t(h));
+}
+void ClientView::kill_memwin() { pictures::kill_memwin(pictures::win); }
+void ClientView::draw_load_engineoptions() { drawing::draw_load_engineoptions(); }
+void ClientView::draw_init() { drawing::draw_init(); }
+void ClientView::draw_close() { drawing::draw_close(); }
+void ClientView::draw_initbefore() { drawing::draw_initbefore(); }
+void ClientView::draw_initmap() { drawing::draw_initmap(); }
+void ClientView::draw_repaint() { drawing::draw_repaint(); }
+void ClientView::draw_closemap() { drawing::draw_closemap(); }
+void ClientView::load_png_override(const std::string& file) { pictures::Load16BitOverride(file); }
 
 void ClientView::prebarvi_vozidlo(world::TKQVehicle& vehicle) { pictures::prebarvi_vozidlo(vehicle); }
 

@@ -41,6 +41,8 @@ class ClientView : public world::GameView {
   void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) override;
   void obj_draw_prekazka_chcipla(world::tprekazka& object) override;
   void fleky_clear() override;
+  void ground_grass_change(std::int32_t nx, std::int32_t ny) override;
+  void ground_set_image_mode() override;
   void DestroyFaceList(drawing::TFaceList*& list) override;
   void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) override;
   void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high) override;
@@ -82,13 +84,30 @@ class ClientView : public world::GameView {
   bool GetSndExists2(std::string& name) override;
   // -- In-game interface
   std::int32_t ArtefactIcon() override;
+  std::int32_t sectors_get_zobrfog_old(std::int32_t x, std::int32_t y) override;
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void ProcessCursor() override;
+  void draw_newtick() override;
   void init_gr() override;
   void close_gr() override;
+  // -- The world drawing: engine and map life cycle, the work window and
+  //    the ground-picture override
+  void create_memwin(std::int32_t w, std::int32_t h) override;
+  void kill_memwin() override;
+  void draw_load_engineoptions() override;
+  void draw_init() override;
+  void draw_close() override;
+  void draw_initbefore() override;
+  void draw_initmap() override;
+  void draw_repaint() override;
+  void draw_closemap() override;
+  void load_png_override(const std::string& file) override;
   void ToLua(const std::string& text) override;
+  // The drawing's sector grid queues the sectors showing a changed hex; a
+  // map without a grid gets one first.
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
+  void sectors_prepare() override;
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
   void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;

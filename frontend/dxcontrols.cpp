@@ -56,20 +56,6 @@ bool is_key_message(std::uint32_t m) {
   return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP;
 }
 
-bool is_mouse_message(std::uint32_t m) {
-  switch (m) {
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MOUSEWHEEL: return true;
-    default: return false;
-  }
-}
-
 void clean_up_walk(TDXControl* c) {
   for (std::size_t i = c->SubControls.size(); i-- > 0;) {
     if (i >= c->SubControls.size()) continue;
@@ -202,7 +188,7 @@ void TDXControl::InternalIdle() {
 
 bool TDXControl::HandleMsg(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   if (is_key_message(message)) return handle_key(message, wparam);
-  if (is_mouse_message(message)) return handle_mouse(message, wparam, lparam);
+  if (IsMouseMessage(message) && !IsMiddleButtonMessage(message)) return handle_mouse(message, wparam, lparam);
   return false;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "drawing/objdraw_seam.h"
+#include "drawing/u_draw.h"
 #include "foundation/pglobal.h"
 #include "foundation/sgettickcount64.h"
 #include "media/unitsounds_seam.h"
@@ -85,7 +85,7 @@ void DoDrawTick(std::uint64_t now_ms) {
   RefreshCursorIfDue(now_ms);
   if (GamePaused || MultiPaused) simulation::zpracuj_nove_prikazy();
   world::zpracuj_hlasky();
-  drawing::draw_prepare();
+  drawing::draw_prepare(GamePaused);
   pending_centring();
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/gamescreen.h"
 #include "frontend/selection_seam.h"
 #include "frontend/slua.h"
+#include "frontend/u_sel_orders.h"
 #include "render/panx.h"
 #include "render/panx_desktop.h"
 #include "world/hexgeom.h"
@@ -123,6 +124,23 @@ int push_xy(lua_State* L, double x, double y) {
   return 1;
 }
 
+// KQ_CUSTOM_COMMAND(a, b, c, d, e) and KQ_CUSTOM_COMMAND_PANX: a custom
+// order of the player's side carrying the five numbers, flag 1 and 0.
+int custom_command(lua_State* L, bool flag) {
+  gen_msg_custom(LUA_ToInt(L, 1), LUA_ToInt(L, 2), LUA_ToInt(L, 3), flag, false, world::ktery_hrac, LUA_ToInt(L, 5),
+                 LUA_ToInt(L, 4));
+  return 0;
+}
+int kq_custom_command(lua_State* L) { return custom_command(L, true); }
+int kq_custom_command_panx(lua_State* L) { return custom_command(L, false); }
+
+// KQ_TEXT_COMMAND_PANX(text): a Lua-text order with the first 100
+// characters of the text.
+int kq_text_command_panx(lua_State* L) {
+  gen_msg_LuaText(LUA_ToANSIString(L, 1).substr(0, 100), world::ktery_hrac, false);
+  return 0;
+}
+
 int kq_hidemouse(lua_State* L) {
   foundation::PANX_HideMouse = lua_toboolean(L, 1) != 0;
   return 0;
@@ -233,8 +251,8 @@ const TGameName kGameNames[] = {
     B("exit", kq_exit), B("PANX_ENABLE_CLICKTEST", kq_enable_clicktest),
     B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), U("KQ_TOOLBARBUTTON"), U("KQ_PAUSE"), U("KQ_XICHT_SET"),
     U("KQ_FILM_SET"), U("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), U("KQ_INGAMELOG_SET"), U("KQ_LOGCHECK"),
-    U("KQ_LOG_DBLCLICK"), U("KQ_MINIMAP_CLICK"), U("KQ_CUSTOM_COMMAND"), U("KQ_CUSTOM_COMMAND_PANX"),
-    U("KQ_TEXT_COMMAND_PANX"), U("KQ_COMMBUTTON_SETUP"), U("KQ_UNITLIST_SETUP"), U("KQ_FACESORTRESULT"),
+    U("KQ_LOG_DBLCLICK"), U("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
+    B("KQ_CUSTOM_COMMAND_PANX", kq_custom_command_panx), B("KQ_TEXT_COMMAND_PANX", kq_text_command_panx), U("KQ_COMMBUTTON_SETUP"), U("KQ_UNITLIST_SETUP"), U("KQ_FACESORTRESULT"),
     U("KQ_FACESORT"), U("KQ_REWARDUNITLIST_SETUP"), U("KQ_REWARDSKILL_SELECT"), U("KQ_REWARDSKILLS"),
     U("KQ_TEAMSELECTUNITLIST_SETUP"), U("KQ_TEAMSELECT_HIREFIRE"), U("KQ_TEAMSELECT_CLOSE"),
     U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), B("KQ_GAMEDIALOG_EXIT", kq_gamedialog_exit), U("KQ_DEBUG_RES"),

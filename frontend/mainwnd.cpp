@@ -3,6 +3,7 @@
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/globaldec.h"
+#include "foundation/pakhelpers.h"
 #include "foundation/pdebug.h"
 #include "foundation/pglobal.h"
 #include "foundation/serrorhelper.h"
@@ -63,6 +64,9 @@ bool g_first_frame = true;
 bool g_mouse_surf = false;  // the cursor texture (MouseSurf) is loaded
 bool g_system_cursor_shown = false;
 std::uint64_t g_time_posl_clear = 0;
+std::string g_mem_text;             // the memory statistic, fetched again at most every 2 s
+std::uint64_t g_mem_time = 0;
+bool g_mem_fetched = false;
 
 platform::Window* main_window() {
   return render::OGL ? platform::window_from_id(render::OGL->WNDHandle()) : nullptr;
@@ -199,6 +203,7 @@ std::intptr_t mouse_message(std::uint32_t message, std::uintptr_t wparam, std::i
 
 std::intptr_t window_proc(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   using namespace foundation;
+  if (IsMouseMessage(message)) return mouse_message(message, wparam, lparam);
   switch (message) {
     case WM_DESTROY:
       AppShutDown = true;
@@ -248,17 +253,6 @@ std::intptr_t window_proc(std::uint32_t message, std::uintptr_t wparam, std::int
     case WM_SYSCOMMAND:
       if (wparam == 1002 || wparam == SC_MAXIMIZE) g_queue.push_back({WM_COMMAND, 1002, 0});
       return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-    case WM_MOUSEWHEEL: return mouse_message(message, wparam, lparam);
     case WM_MOUSELEAVE:
       MouseTracked = false;
       if (LimitMouse) DoLimitMouse(HlavniOknoHW);
@@ -504,6 +498,14 @@ void UpdateFPSText() {
       if (foundation::aCounter)
         text += " CPU: " + AddZeros3(std::int64_t(foundation::wsGetCpuUsage(foundation::aCounter))) + "%";
       text += " tck: " + AddZeros(simulation::tick);
+      if (ShowMemStat && foundation::Mem) {
+        if (!g_mem_fetched || now - g_mem_time >= 2000) {
+          g_mem_text = foundation::Mem->GetAlocated();
+          g_mem_time = now;
+          g_mem_fetched = true;
+        }
+        text += g_mem_text;
+      }
     }
     if (now - g_time_posl_clear > 2000) g_time_posl_clear = now;
     if (!text.empty() && foundation::assertions_enabled) text += " !!!FULL DEBUG MODE!!!";
@@ -643,6 +645,8 @@ void MainWndDone() {
   if (Desktop) Desktop->Free();
   FPSTimer.reset();
   FPSSTR.clear();
+  g_mem_text.clear();
+  g_mem_fetched = false;
 }
 
 }  // namespace frontend

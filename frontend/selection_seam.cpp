@@ -1,5 +1,7 @@
 #include "frontend/selection_seam.h"
 
+#include "pictures/u_drawdat.h"
+
 namespace frontend {
 
 std::int32_t akt_command = 0;
@@ -10,6 +12,9 @@ bool DRAWING = false;
 std::int32_t selrect_ex = 0, selrect_ey = 0;
 TPoint FakePt;
 bool InterfaceHidden = false;
+TShiftState ShiftState = 0;
+std::int32_t cilcislo = 0;
+world::tbuildingcreate bc;
 
 namespace {
 TCursorState cursor_state = CursorState_Normal;
@@ -18,6 +23,11 @@ TCursorState cursor_state = CursorState_Normal;
 TCursorState GetCursorState() { return cursor_state; }
 
 void SetCursorState(TCursorState state) { cursor_state = state; }
+
+void reset_state_zobr() {
+  SetCursorState(CursorState_Normal);
+  pictures::rumun_zobr = 0;
+}
 
 void Update_selection(world::TKQUnit*, bool, bool) {}
 

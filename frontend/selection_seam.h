@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "world/ucreate.h"
+
 namespace world {
 class TKQUnit;
 }
@@ -26,6 +28,8 @@ extern std::int32_t akt_command;
 
 TCursorState GetCursorState();
 void SetCursorState(TCursorState state);
+// The normal pointer again, the building-placement preview off.
+void reset_state_zobr();
 
 // Keeps a unit's selection consistent with its container and picks the
 // active unit.
@@ -48,6 +52,12 @@ struct TPoint {
 extern TPoint FakePt;
 // The in-game interface is hidden.
 extern bool InterfaceHidden;
+// Modifier and button set of the last mouse change.
+extern TShiftState ShiftState;
+// The teleport chosen for placing a teleport exit.
+extern std::int32_t cilcislo;
+// The building-creation record of the placement preview.
+extern world::tbuildingcreate bc;
 
 // ---- Input and cursor --------------------------------------------------------------
 // A key pressed over the game view; true when the selection handled it.

@@ -56,6 +56,28 @@ constexpr std::uint32_t WM_MBUTTONDBLCLK = 0x0209;
 constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
 constexpr std::uint32_t WM_MOUSELEAVE = 0x02A3;
 
+// The mouse messages: the main window hands every one of them on; the form
+// framework takes all but the middle button's.
+constexpr bool IsMouseMessage(std::uint32_t m) {
+  switch (m) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_MOUSEWHEEL: return true;
+    default: return false;
+  }
+}
+constexpr bool IsMiddleButtonMessage(std::uint32_t m) {
+  return m == WM_MBUTTONDOWN || m == WM_MBUTTONUP || m == WM_MBUTTONDBLCLK;
+}
+
 constexpr std::uintptr_t MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08,
                          MK_MBUTTON = 0x10;
 constexpr std::uintptr_t SIZE_MINIMIZED = 1;

@@ -1,5 +1,6 @@
 #include "platform/sysinfo.h"
 
+#include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -120,6 +121,11 @@ std::uint64_t physical_memory_bytes() {
   }
   long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
   return pages > 0 && page > 0 ? std::uint64_t(pages) * std::uint64_t(page) : 0;
+}
+
+HeapFacts heap_facts() {
+  const struct mallinfo2 m = ::mallinfo2();
+  return {std::uint64_t(m.uordblks) + std::uint64_t(m.hblkhd), std::uint64_t(m.fordblks)};
 }
 
 CpuFacts cpu_facts() {

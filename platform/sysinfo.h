@@ -32,6 +32,15 @@ void parse_os_release(std::string_view text, OsFacts& facts);
 // Total physical memory in bytes (/proc/meminfo MemTotal); 0 when unknown.
 std::uint64_t physical_memory_bytes();
 
+// The process's heap as the C allocator sees it: bytes handed out (the
+// arena's chunks in use and the blocks mapped on their own) and bytes it
+// holds from the system without handing them out.
+struct HeapFacts {
+  std::uint64_t allocated = 0;
+  std::uint64_t overhead = 0;
+};
+HeapFacts heap_facts();
+
 struct CpuFacts {
   bool readable = false;  // /proc/cpuinfo could be read
   std::string name;       // model name of the first processor

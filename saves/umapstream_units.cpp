@@ -1157,6 +1157,7 @@ void save_units_new() {
 }
 
 void load_units_new() {
+  view().sectors_prepare();
   view().SetLoadingPhase(426);
   for (std::int32_t i = 1; i <= std::min(njednotek, maxjednotek); ++i)
     if (jednotky[i] != nullptr) bad("Units before NEW_UNITS");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -119,11 +118,7 @@ constexpr std::array<torder, kLastCom - kFirstCom + 1> kOrders = {{
     {tk::behemoth, 'X', ""},              // 170 ComBuildBehemoth
 }};
 
-std::string tick_text() {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06d", static_cast<int>(simulation::tick));
-  return buf;
-}
+std::string tick_text() { return simulation::t2s(simulation::tick); }
 
 // A target hex on the map; off it the report and false.
 bool target_hex(std::int32_t x, std::int32_t y) {
@@ -176,16 +171,6 @@ void register_range(std::integer_sequence<std::int32_t, K...>) {
 }
 
 }  // namespace
-
-std::string w2s(std::int32_t n) {
-  const std::uint32_t v = std::uint32_t(n) & 0xFFFFu;
-  char buf[16];
-  if (v < 10000)
-    std::snprintf(buf, sizeof buf, "%04u", v);
-  else
-    std::snprintf(buf, sizeof buf, "%c%03u", char(48 + v / 1000), v % 1000);
-  return buf;
-}
 
 char VELMcomqueueChar() { return VELMcomqueue ? '+' : '>'; }
 

@@ -24,14 +24,14 @@
 #include <string_view>
 
 #include "script/velmvalue.h"
+#include "simulation/u_msg.h"
 
 namespace script {
 
 // Enters every Com and AddCom routine into the dispatch table.
 void register_orders_builtins();
 
-// The four-character number field (the low 16 bits of n).
-std::string w2s(std::int32_t n);
+using simulation::w2s;
 // '+' while com_queue is set, else '>'.
 char VELMcomqueueChar();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "simulation/gameengine.h"
 
@@ -12,6 +13,28 @@ tmsg* queue_e = nullptr;
 TMultiMsgAddProc MultiMsgAdd = nullptr;
 TMultiGetMsgProc MultiGetMsg = nullptr;
 bool ReplayPlaying = false;
+
+std::string w2s(std::int32_t n) {
+  const std::uint32_t v = std::uint32_t(n) & 0xFFFFu;
+  char buf[16];
+  if (v < 10000)
+    std::snprintf(buf, sizeof buf, "%04u", v);
+  else
+    std::snprintf(buf, sizeof buf, "%c%03u", char(48 + v / 1000), v % 1000);
+  return buf;
+}
+
+std::string t2s(std::int32_t n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%06d", static_cast<int>(n));
+  return buf;
+}
+
+std::string i2s(std::int32_t n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%010u", static_cast<unsigned>(std::uint32_t(n)));
+  return buf;
+}
 
 std::int32_t msg_tick(std::string_view message) {
   std::size_t i = 0;

@@ -18,6 +18,15 @@ namespace simulation {
 
 inline constexpr std::size_t kMaxOrderMessage = 255;
 
+// Number fields of order messages.  w2s: the four characters of the low 16
+// bits, below 10000 four decimal digits, from 10000 the character
+// 48 + n div 1000 and the last three digits (the interpreter reads every
+// field as four characters, each its code minus 48).  t2s: the tick, at
+// least six digits.  i2s: the low 32 bits unsigned, at least ten digits.
+std::string w2s(std::int32_t n);
+std::string t2s(std::int32_t n);
+std::string i2s(std::int32_t n);
+
 // One queued message, due from tick `ontick`.
 struct tmsg {
   std::string body;

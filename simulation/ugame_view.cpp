@@ -1,6 +1,5 @@
 #include "simulation/ugame_view.h"
 
-#include <cstdio>
 #include <string>
 
 #include "foundation/pgameopt.h"
@@ -20,18 +19,9 @@ namespace {
 
 constexpr int kHintGroups = 15;
 
-// The option message of the local side: tick, '>', 149, the sub-code, the
-// side and the value in 4 digits, each followed by a blank.
-void send_option(unsigned char sub, bool on) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%06d>%c%c%04d %04d ", static_cast<int>(tick), char(149), char(sub),
-                static_cast<int>(world::ktery_hrac), on ? 1 : 0);
-  msg_add(buf, false);
-}
-
 void set_local(world::parray<bool, 0, 8>& table, unsigned char sub, bool on) {
   if (world::Multiplayer) {
-    send_option(sub, on);
+    gen_msg_game_option(sub, on ? 1 : 0);
     return;
   }
   if (world::ktery_hrac <= 8) table[world::ktery_hrac] = on;
@@ -61,6 +51,15 @@ void apply_match_settings() {
 }
 
 }  // namespace
+
+void gen_msg_game_option(std::uint8_t option, std::int32_t value) {
+  std::string m = t2s(tick);
+  m += '>';
+  m += char(0x95);
+  m += char(option);
+  m += w2s(world::ktery_hrac) + " " + w2s(value) + " ";
+  msg_add(m, false);
+}
 
 void LoadGameOptions() {
   const foundation::TRegTree* o = foundation::GameOpt.get();

@@ -28,6 +28,8 @@
 // so a switch changed after the first ticks survives a load.
 #pragma once
 
+#include <cstdint>
+
 namespace simulation {
 
 // The gameplay options and the hint masks read from the options tree (their
@@ -38,6 +40,9 @@ void SaveGameOptions();
 // The gameplay options applied to the sides, while a game runs.
 void SetGameOptions();
 
+// The side-wide option message: tick, '>', 149, the option byte, the
+// local side and the value.
+void gen_msg_game_option(std::uint8_t option, std::int32_t value);
 // The interface's switches of the local side: set at once in single
 // player; in a match sent as the order message code 149 instead.
 void SetHoldFreeMode(bool on);

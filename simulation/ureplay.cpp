@@ -37,11 +37,7 @@ std::string slashes_to_backslashes(std::string_view s) {
   return out;
 }
 
-std::string padded_tick() {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06d", static_cast<int>(tick));
-  return buf;
-}
+std::string padded_tick() { return t2s(tick); }
 
 }  // namespace
 

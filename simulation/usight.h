@@ -97,7 +97,8 @@ void usight_start();
 
 // The displayed fog class of a hex (129 seen, 130 explored, 132 never
 // explored) stored without bit 7 as its `draw_fog`; nothing off the map.
-// The client's view stores what world::GameView::sectors_set_zobrfog shows.
+// Views without a drawing (tests) store what world::GameView::sectors_set_zobrfog
+// shows with it.
 void store_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls);
 
 // Language texts of the discoveries.

@@ -256,9 +256,7 @@ void SetInterfaceHint(std::int32_t side, const std::u16string& text, std::int32_
 
 // ---- Profile -----------------------------------------------------------------------
 
-std::string ProfileModDir() {
-  return foundation::UseMod ? foundation::ModDir + "\\" : std::string("normal\\");
-}
+std::string ProfileModDir() { return foundation::ProfileModDir(); }
 
 std::u16string Profile() { return foundation::cp1252_to_utf16(ProfileModDir()) + RealProfile; }
 

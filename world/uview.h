@@ -355,6 +355,9 @@ class GameView {
   // -- Sight and fog
   // The displayed fog class of a hex: 129 seen, 130 explored, 132 never explored.
   virtual void sectors_set_zobrfog(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*cls*/) {}
+  // The drawing's sector grid built for the map when it has none (the unit
+  // loader, before the units; loading phase 428 while it builds).
+  virtual void sectors_prepare() {}
   // The ground of a map node redrawn after its grass copy under fog changed.
   virtual void ground_grass_change(std::int32_t /*nx*/, std::int32_t /*ny*/) {}
   // The minimap redrawn at once.

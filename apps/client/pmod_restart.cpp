@@ -2,7 +2,7 @@
 
 #include "foundation/globaldec.h"
 #include "foundation/pdebug.h"
-#include "foundation/pgameopt.h"
+#include "foundation/pglobal.h"
 #include "foundation/plang.h"
 #include "foundation/pmod.h"
 #include "foundation/ssleep.h"
@@ -36,10 +36,7 @@ void ModSwitchRelease() {
 }
 
 void ModSwitchRestart() {
-  std::u16string profile = foundation::LangGetString(419);
-  if (foundation::CommonOpt)
-    profile = foundation::CommonOpt->ReadWideString(world::ProfileModDir() + "profile", profile);
-  world::SwitchProfile(profile);
+  world::SwitchProfile(foundation::SavedProfile());
   frontend::InitDialogs();
 
   frontend::InitMouses();

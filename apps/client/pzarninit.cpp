@@ -25,6 +25,7 @@
 #include "frontend/kqlua_hooks.h"
 #include "frontend/mainwnd.h"
 #include "frontend/msgloop.h"
+#include "frontend/pdialogui.h"
 #include "frontend/slua.h"
 #include "frontend/waitfor.h"
 #include "media/music.h"
@@ -43,6 +44,7 @@
 #include "simulation/gameengine.h"
 #include "simulation/u_fogobj.h"
 #include "world/udatstr.h"
+#include "world/udatstr_globals.h"
 
 #include <chrono>
 #include <cstdio>
@@ -121,7 +123,10 @@ void UnregisterClientHooks() {
 
 void ClientGlobalInitialization() {
   TGlobalInitSteps steps;
+  steps.switch_profile = &world::SwitchProfile;
+  steps.init_dialogs = &frontend::InitDialogs;
   steps.start_sound = &media::PSndSysInit;
+  steps.init_command_panel = &frontend::CommPanelInit;
   GlobalInitialization(steps);
 }
 

@@ -113,6 +113,12 @@ world::tpal make_palette(const Ramps& ramps) {
   return p;
 }
 
+Ramps ramps_from(const std::string& prefix) {
+  Ramps r{};
+  for (int i = 1; i <= kRamps; ++i) r[std::size_t(i)] = desc.colour(prefix + std::to_string(i));
+  return r;
+}
+
 // ---- Geometry ------------------------------------------------------------------
 
 namespace {
@@ -144,15 +150,57 @@ Pt3 rot_z(Pt3 p, double a) {
   const double c = std::cos(a), s = std::sin(a);
   return {c * p.x - s * p.y, s * p.x + c * p.y, p.z};
 }
-Pt3 rot_x(Pt3 p, double a) {
-  const double c = std::cos(a), s = std::sin(a);
-  return {p.x, c * p.y - s * p.z, s * p.y + c * p.z};
+
+// A primitive made ready for casting: its turn (columns: the local axes in
+// the figure) and the radius of a sphere about its centre that holds it.
+struct Placed {
+  const Prim* p;
+  Mat3 m;
+  double bound;
+};
+
+Pt3 mul(const Mat3& m, Pt3 v) {
+  return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+          m[6] * v.x + m[7] * v.y + m[8] * v.z};
+}
+Pt3 mul_t(const Mat3& m, Pt3 v) {
+  return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
+          m[2] * v.x + m[5] * v.y + m[8] * v.z};
 }
 
+Placed place(const Prim& p) {
+  Placed q{&p, mat_mul(p.frame, mat_mul(mat_z(p.yaw), mat_mul(mat_x(p.pitch), mat_y(p.roll)))), 0};
+  double r2 = p.rx * p.rx + p.ry * p.ry;
+  if (p.shape == Shape::prism)
+    for (const auto& c : p.outline) r2 = std::max(r2, c[0] * c[0] * p.rx * p.rx + c[1] * c[1] * p.ry * p.ry);
+  q.bound = std::sqrt(r2 + p.rz * p.rz);
+  return q;
+}
+
+// The interval of a ray inside convex slabs: each slab narrows [t0, t1] and
+// keeps the normal of the face entered and the face left.
+struct Span {
+  double t0 = -1e30, t1 = 1e30;
+  Pt3 n0, n1;
+  // The half space n . q <= d, n the outward normal.
+  bool half(Pt3 n, double d, Pt3 o, Pt3 v) {
+    const double den = dot(n, v), num = d - dot(n, o);
+    if (std::fabs(den) < 1e-12) return num >= 0;
+    const double t = num / den;
+    if (den < 0) {
+      if (t > t0) t0 = t, n0 = n;
+    } else if (t < t1) {
+      t1 = t, n1 = n;
+    }
+    return true;
+  }
+};
+
 // Nearest hit t > tmin of the ray with the primitive, and the normal there.
-bool hit(const Prim& p, const Ray& r, double tmin, double& t, Pt3& n) {
-  Pt3 o = rot_x(rot_z(sub(r.o, {p.cx, p.cy, p.cz}), -p.yaw), -p.pitch);
-  Pt3 v = rot_x(rot_z(r.v, -p.yaw), -p.pitch);
+bool hit(const Placed& pl, const Ray& r, double tmin, double& t, Pt3& n) {
+  const Prim& p = *pl.p;
+  Pt3 o = mul_t(pl.m, sub(r.o, {p.cx, p.cy, p.cz}));
+  Pt3 v = mul_t(pl.m, r.v);
   o = {o.x / p.rx, o.y / p.ry, o.z / p.rz};
   v = {v.x / p.rx, v.y / p.ry, v.z / p.rz};
   Pt3 nl;
@@ -163,66 +211,89 @@ bool hit(const Prim& p, const Ray& r, double tmin, double& t, Pt3& n) {
       nl = nn;
     }
   };
-  if (p.shape == Shape::ellipsoid) {
-    const double a = dot(v, v), b = 2 * dot(o, v), c = dot(o, o) - 1, disc = b * b - 4 * a * c;
+  auto at = [&](double tt) { return Pt3{o.x + tt * v.x, o.y + tt * v.y, o.z + tt * v.z}; };
+  // Roots of a t^2 + b t + c = 0, or false.
+  auto roots = [](double a, double b, double c, double& r0, double& r1) {
+    if (std::fabs(a) < 1e-12) {
+      if (std::fabs(b) < 1e-12) return false;
+      r0 = r1 = -c / b;
+      return true;
+    }
+    const double disc = b * b - 4 * a * c;
     if (disc < 0) return false;
     const double s = std::sqrt(disc);
-    for (double tt : {(-b - s) / (2 * a), (-b + s) / (2 * a)}) {
-      const Pt3 q{o.x + tt * v.x, o.y + tt * v.y, o.z + tt * v.z};
-      take(tt, q);
+    r0 = (-b - s) / (2 * a), r1 = (-b + s) / (2 * a);
+    return true;
+  };
+  switch (p.shape) {
+    case Shape::ellipsoid: {
+      double a0, a1;
+      if (!roots(dot(v, v), 2 * dot(o, v), dot(o, o) - 1, a0, a1)) return false;
+      take(a0, at(a0));
+      take(a1, at(a1));
+      break;
     }
-  } else {
-    // Slabs in z (and x, y for the box); the cylinder's side is a circle.
-    double t0 = -1e30, t1 = 1e30;
-    Pt3 n0, n1;
-    auto slab = [&](double oc, double vc, Pt3 axis) {
-      if (std::fabs(vc) < 1e-12) return oc >= -1 && oc <= 1;
-      double a = (-1 - oc) / vc, b = (1 - oc) / vc;
-      Pt3 na{-axis.x, -axis.y, -axis.z}, nb = axis;
-      if (a > b) {
-        std::swap(a, b);
-        std::swap(na, nb);
-      }
-      if (a > t0) {
-        t0 = a;
-        n0 = na;
-      }
-      if (b < t1) {
-        t1 = b;
-        n1 = nb;
-      }
-      return true;
-    };
-    if (!slab(o.z, v.z, {0, 0, 1})) return false;
-    if (p.shape == Shape::box) {
-      if (!slab(o.x, v.x, {1, 0, 0}) || !slab(o.y, v.y, {0, 1, 0})) return false;
-    } else {
-      const double a = v.x * v.x + v.y * v.y, b = 2 * (o.x * v.x + o.y * v.y), c = o.x * o.x + o.y * o.y - 1;
-      if (a < 1e-12) {
-        if (c > 0) return false;
+    case Shape::cone: {
+      // Radius 1 at z = -1 narrowing to `taper` at z = 1: x^2 + y^2 = (k + m z)^2.
+      const double k = (1 + p.taper) / 2, m = (p.taper - 1) / 2, w = k + m * o.z;
+      double a0, a1;
+      if (roots(v.x * v.x + v.y * v.y - m * m * v.z * v.z, 2 * (o.x * v.x + o.y * v.y - m * w * v.z),
+                o.x * o.x + o.y * o.y - w * w, a0, a1))
+        for (double tt : {a0, a1}) {
+          const Pt3 q = at(tt);
+          if (q.z >= -1 && q.z <= 1) take(tt, {q.x, q.y, -m * (k + m * q.z)});
+        }
+      if (std::fabs(v.z) > 1e-12)
+        for (double zc : {-1.0, 1.0}) {
+          const double tt = (zc - o.z) / v.z, rr = zc < 0 ? 1.0 : p.taper;
+          const Pt3 q = at(tt);
+          if (q.x * q.x + q.y * q.y <= rr * rr) take(tt, {0, 0, zc});
+        }
+      break;
+    }
+    case Shape::box:
+    case Shape::cylinder:
+    case Shape::prism: {
+      Span s;
+      if (!s.half({0, 0, 1}, 1, o, v) || !s.half({0, 0, -1}, 1, o, v)) return false;
+      if (p.shape == Shape::box) {
+        for (Pt3 ax : {Pt3{1, 0, 0}, Pt3{-1, 0, 0}, Pt3{0, 1, 0}, Pt3{0, -1, 0}})
+          if (!s.half(ax, 1, o, v)) return false;
+      } else if (p.shape == Shape::prism) {
+        const std::size_t nc = p.outline.size();
+        if (nc < 3) return false;
+        double area = 0;
+        for (std::size_t i = 0; i < nc; ++i) {
+          const auto &a = p.outline[i], &b = p.outline[(i + 1) % nc];
+          area += a[0] * b[1] - b[0] * a[1];
+        }
+        const double sgn = area >= 0 ? 1.0 : -1.0;
+        for (std::size_t i = 0; i < nc; ++i) {
+          const auto &a = p.outline[i], &b = p.outline[(i + 1) % nc];
+          const Pt3 ne{sgn * (b[1] - a[1]), -sgn * (b[0] - a[0]), 0};
+          if (!s.half(ne, ne.x * a[0] + ne.y * a[1], o, v)) return false;
+        }
       } else {
-        const double disc = b * b - 4 * a * c;
-        if (disc < 0) return false;
-        const double s = std::sqrt(disc), a0 = (-b - s) / (2 * a), a1 = (-b + s) / (2 * a);
-        if (a0 > t0) {
-          t0 = a0;
-          n0 = {o.x + a0 * v.x, o.y + a0 * v.y, 0};
-        }
-        if (a1 < t1) {
-          t1 = a1;
-          n1 = {o.x + a1 * v.x, o.y + a1 * v.y, 0};
+        double a0, a1;
+        const double a = v.x * v.x + v.y * v.y, c = o.x * o.x + o.y * o.y - 1;
+        if (a < 1e-12) {
+          if (c > 0) return false;
+        } else {
+          if (!roots(a, 2 * (o.x * v.x + o.y * v.y), c, a0, a1)) return false;
+          if (a0 > s.t0) s.t0 = a0, s.n0 = {o.x + a0 * v.x, o.y + a0 * v.y, 0};
+          if (a1 < s.t1) s.t1 = a1, s.n1 = {o.x + a1 * v.x, o.y + a1 * v.y, 0};
         }
       }
+      if (s.t0 > s.t1) return false;
+      take(s.t0, s.n0);
+      take(s.t1, s.n1);
+      break;
     }
-    if (t0 > t1) return false;
-    take(t0, n0);
-    take(t1, n1);
   }
   if (best >= 1e30) return false;
   t = best;
   // Normals go back through the inverse transpose: divide by the extents.
-  Pt3 nw{nl.x / p.rx, nl.y / p.ry, nl.z / p.rz};
-  nw = rot_z(rot_x(nw, p.pitch), p.yaw);
+  const Pt3 nw = mul(pl.m, {nl.x / p.rx, nl.y / p.ry, nl.z / p.rz});
   const double len = std::sqrt(dot(nw, nw));
   n = len > 0 ? Pt3{nw.x / len, nw.y / len, nw.z / len} : Pt3{0, 0, 1};
   return true;
@@ -231,6 +302,70 @@ bool hit(const Prim& p, const Ray& r, double tmin, double& t, Pt3& n) {
 }  // namespace
 
 Pt3 turn(Pt3 p, double yaw) { return rot_z(p, yaw); }
+
+std::array<int, 3> point_of(Pt3 p, double yaw, int lift) {
+  const Pt3 q = turn(p, yaw);
+  int sx, sy, hv;
+  Canvas::project(q.x, q.y, q.z, sx, sy, hv);
+  return {sx, sy, hv + lift};
+}
+
+Mat3 mat_mul(const Mat3& a, const Mat3& b) {
+  Mat3 r{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) r[std::size_t(3 * i + j)] += a[std::size_t(3 * i + k)] * b[std::size_t(3 * k + j)];
+  return r;
+}
+Mat3 mat_x(double a) {
+  const double c = std::cos(a), s = std::sin(a);
+  return {1, 0, 0, 0, c, -s, 0, s, c};
+}
+Mat3 mat_y(double a) {
+  const double c = std::cos(a), s = std::sin(a);
+  return {c, 0, s, 0, 1, 0, -s, 0, c};
+}
+Mat3 mat_z(double a) {
+  const double c = std::cos(a), s = std::sin(a);
+  return {c, -s, 0, s, c, 0, 0, 0, 1};
+}
+
+Pt3 rotate(Pt3 p, const Mat3& m, Pt3 pivot) {
+  const Pt3 q = mul(m, sub(p, pivot));
+  return {pivot.x + q.x, pivot.y + q.y, pivot.z + q.z};
+}
+
+void rotate_all(std::vector<Prim>& prims, const Mat3& m, Pt3 pivot) {
+  for (Prim& p : prims) {
+    const Pt3 c = rotate({p.cx, p.cy, p.cz}, m, pivot);
+    p.cx = c.x, p.cy = c.y, p.cz = c.z;
+    p.frame = mat_mul(m, p.frame);
+  }
+}
+
+namespace {
+
+Prim solid(Shape shape, Pt3 c, double rx, double ry, double rz, int ramp) {
+  Prim p;
+  p.shape = shape, p.cx = c.x, p.cy = c.y, p.cz = c.z, p.rx = rx, p.ry = ry, p.rz = rz, p.ramp = ramp;
+  return p;
+}
+
+}  // namespace
+
+Prim sphere(Pt3 c, double r, int ramp) { return solid(Shape::ellipsoid, c, r, r, r, ramp); }
+
+Prim cone(Pt3 c, double r, double half_height, double taper, int ramp) {
+  Prim p = solid(Shape::cone, c, r, r, half_height, ramp);
+  p.taper = std::clamp(taper, 0.0, 1.0);
+  return p;
+}
+
+Prim prism(Pt3 c, std::vector<std::array<double, 2>> outline, double half_height, int ramp) {
+  Prim p = solid(Shape::prism, c, 1, 1, half_height, ramp);
+  p.outline = std::move(outline);
+  return p;
+}
 
 // Direction 0 faces north (away from the viewer, +y), then clockwise.
 double hex_yaw(int dir6) { return -double(dir6) * (M_PI / 3.0); }
@@ -249,8 +384,9 @@ void Canvas::project(double x, double y, double z, int& sx, int& sy, int& hv) {
 namespace {
 
 // Screen box of a primitive (its bounding sphere), in canvas pixels.
-void screen_box(const Canvas& c, const Prim& p, int& x0, int& y0, int& x1, int& y1) {
-  const double r = std::sqrt(p.rx * p.rx + p.ry * p.ry + p.rz * p.rz) + 1;
+void screen_box(const Canvas& c, const Placed& pl, int& x0, int& y0, int& x1, int& y1) {
+  const Prim& p = *pl.p;
+  const double r = pl.bound + 1;
   const double sx = p.cx, sy = -(p.cy * kS + p.cz * kC);
   x0 = std::max(0, int(std::floor(sx - r)) + c.ox), x1 = std::min(c.w - 1, int(std::ceil(sx + r)) + c.ox);
   y0 = std::max(0, int(std::floor(sy - r)) + c.oy), y1 = std::min(c.h - 1, int(std::ceil(sy + r)) + c.oy);
@@ -261,8 +397,9 @@ void screen_box(const Canvas& c, const Prim& p, int& x0, int& y0, int& x1, int& 
 void Canvas::draw(const std::vector<Prim>& prims) {
   const Pt3 v{0, kC, -kS};
   for (const Prim& p : prims) {
+    const Placed pl = place(p);
     int bx0, by0, bx1, by1;
-    screen_box(*this, p, bx0, by0, bx1, by1);
+    screen_box(*this, pl, bx0, by0, bx1, by1);
     for (int py = by0; py <= by1; ++py)
       for (int px = bx0; px <= bx1; ++px) {
         const double sx = px - ox + 0.5, sy = py - oy + 0.5;
@@ -270,7 +407,7 @@ void Canvas::draw(const std::vector<Prim>& prims) {
         const std::size_t i = std::size_t(py * w + px);
         double t;
         Pt3 n;
-        if (!hit(p, r, 0, t, n)) continue;
+        if (!hit(pl, r, 0, t, n)) continue;
         const double d = t - 1000;  // view depth relative to the drawing position
         if (d >= depth[i]) continue;
         depth[i] = d;
@@ -287,7 +424,8 @@ void Canvas::shadow(const std::vector<Prim>& prims) {
   // the ground.
   for (const Prim& p : prims) {
     if (!p.casts) continue;
-    const double r = std::sqrt(p.rx * p.rx + p.ry * p.ry + p.rz * p.rz) + 1;
+    const Placed pl = place(p);
+    const double r = pl.bound + 1;
     const double top = p.cz + r, lx = -kLight.x / kLight.z, ly = -kLight.y / kLight.z;
     const double gx0 = std::min(p.cx - r, p.cx - r + lx * top), gx1 = std::max(p.cx + r, p.cx + r + lx * top);
     const double gy0 = std::min(p.cy - r, p.cy - r + ly * top), gy1 = std::max(p.cy + r, p.cy + r + ly * top);
@@ -301,7 +439,7 @@ void Canvas::shadow(const std::vector<Prim>& prims) {
         Ray ray{{sx, -sy / kS, 0}, kLight};
         double t;
         Pt3 n;
-        if (hit(p, ray, 1e-6, t, n)) shade[i] = 1;
+        if (hit(pl, ray, 1e-6, t, n)) shade[i] = 1;
       }
   }
 }

@@ -27,7 +27,6 @@ namespace picgen {
 
 namespace {
 
-using Triples = std::vector<std::array<int, 3>>;
 using world::defbuildings;
 using world::defenviroments;
 using world::defgrass;
@@ -58,19 +57,6 @@ void turn_all(std::vector<Prim>& prims, double yaw) {
     const Pt3 c = turn({p.cx, p.cy, p.cz}, yaw);
     p.cx = c.x, p.cy = c.y, p.cz = c.z, p.yaw += yaw;
   }
-}
-
-std::array<int, 3> point_of(Pt3 p, double yaw, int lift = 0) {
-  const Pt3 q = turn(p, yaw);
-  int sx, sy, hv;
-  Canvas::project(q.x, q.y, q.z, sx, sy, hv);
-  return {sx, sy, hv + lift};
-}
-
-Ramps ramps_from(const std::string& prefix) {
-  Ramps r{};
-  for (int i = 1; i <= kRamps; ++i) r[std::size_t(i)] = desc.colour(prefix + std::to_string(i));
-  return r;
 }
 
 // A set drawn frame by frame; `draw` fills the canvas and returns the frame's

@@ -7,8 +7,8 @@
 // point records are those the sprite loaders and the world drawing read, for
 // every entry of the rules set read from the packed Data1.kqp.
 //
-// Drawing.  A figure is a list of primitives (ellipsoids, boxes, cylinders)
-// in its own frame: x to the right, y away from the viewer, z up, in pixels.
+// Drawing.  A figure is a list of primitives (ellipsoids, boxes, cylinders,
+// cones, prisms) in its own frame: x to the right, y away from the viewer, z up, in pixels.
 // The canvas ray-casts every pixel through the primitives in a fixed oblique
 // view from the south and shades the nearest hit with one light from the
 // upper left: the shade picks an entry of the primitive's 24-entry colour
@@ -70,21 +70,48 @@ using Ramps = std::array<std::uint32_t, kRamps + 1>;  // [1..10] 0xRRGGBB
 // A 256-entry palette (512 words, the rest zero) with the ramps painted from
 // dark to bright; entry 241..255 a grey scale, 0 black.
 world::tpal make_palette(const Ramps& ramps);
+// The ten ramps of the descriptions' keys prefix + "1" .. prefix + "10".
+Ramps ramps_from(const std::string& prefix);
 std::uint16_t rgb565(std::uint32_t rgb);
 
 // ---- Canvas and primitives ----------------------------------------------------
 
-enum class Shape : std::uint8_t { ellipsoid, box, cylinder };
+// A point of a figure: x to the right, y away from the viewer, z up.
+struct Pt3 {
+  double x = 0, y = 0, z = 0;
+};
+
+// The shapes, each in its own frame about its centre, half extents rx, ry,
+// rz along its local axes: an ellipsoid; a box; an upright cylinder; a cone
+// or frustum, radius rx, ry at the bottom (z = -rz) narrowing to `taper`
+// times that at the top; a prism, the convex `outline` (local x, y, scaled
+// by rx, ry) extruded from z = -rz to z = rz.
+enum class Shape : std::uint8_t { ellipsoid, box, cylinder, cone, prism };
+
+// A rotation matrix, row-major.
+using Mat3 = std::array<double, 9>;
+inline constexpr Mat3 kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 struct Prim {
   Shape shape = Shape::box;
   double cx = 0, cy = 0, cz = 0;  // centre
   double rx = 1, ry = 1, rz = 1;  // half extents
-  double yaw = 0;                 // turn about z, radians, counter-clockwise from +x
-  double pitch = 0;               // tilt about the local x axis
-  int ramp = 8;                   // colour ramp 1..10
-  bool casts = true;              // casts a shadow
+  // The part's own turn: roll about its y axis, then pitch about x, then yaw
+  // about z (counter-clockwise from +x), radians.
+  double yaw = 0;
+  double pitch = 0;
+  double roll = 0;
+  double taper = 0;                              // cone: top radius / bottom radius
+  std::vector<std::array<double, 2>> outline;    // prism: convex, either winding
+  Mat3 frame = kIdentity;                        // turns it with its figure, after its own turn
+  int ramp = 8;                                  // colour ramp 1..10
+  bool casts = true;                             // casts a shadow
 };
+
+// Shapes by their natural measures.  A sphere is an ellipsoid of one radius.
+Prim sphere(Pt3 c, double r, int ramp);
+Prim cone(Pt3 c, double r, double half_height, double taper, int ramp);
+Prim prism(Pt3 c, std::vector<std::array<double, 2>> outline, double half_height, int ramp);
 
 // A frame being drawn: colour index, height and view depth per pixel.  The
 // drawing position (the figure's ground point) lies at (ox, oy) of the canvas.
@@ -105,10 +132,17 @@ class Canvas {
 };
 
 // Turns figure points about z by the direction's angle.
-struct Pt3 {
-  double x = 0, y = 0, z = 0;
-};
 Pt3 turn(Pt3 p, double yaw);
+
+// Rotations about the axes, their product, and a figure turned as a whole:
+// every part's centre about `pivot` and its frame with it, so that parts
+// keep their places on a tilted or turned body.
+Mat3 mat_x(double a);
+Mat3 mat_y(double a);
+Mat3 mat_z(double a);
+Mat3 mat_mul(const Mat3& a, const Mat3& b);
+Pt3 rotate(Pt3 p, const Mat3& m, Pt3 pivot = {});
+void rotate_all(std::vector<Prim>& prims, const Mat3& m, Pt3 pivot = {});
 
 // Angle of a map direction: 6 hex directions (0 north, clockwise) or 36
 // drawing directions (6 per hex direction).
@@ -124,6 +158,12 @@ std::vector<std::uint8_t> encode_s(const Canvas& c, int& dx, int& dy, int& ox, i
 std::vector<std::uint8_t> encode_x(const Canvas& c, int& dx, int& dy, int& ox, int& oy);
 // A: colours from the palette, opacity 0..8 from the canvas's height plane.
 std::vector<std::uint8_t> encode_a(const Canvas& c, const world::tpal& pal, int& dx, int& dy, int& ox, int& oy);
+
+// Point records of a frame: (x, y, height) triples.
+using Triples = std::vector<std::array<int, 3>>;
+// The record of a figure point turned by yaw about z, its height raised by
+// `lift` so that a part drawn there lies in front of the body.
+std::array<int, 3> point_of(Pt3 p, double yaw, int lift = 0);
 
 // Extra data of a frame: the offset, then the point records.
 std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples,

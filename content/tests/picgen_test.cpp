@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,6 +211,71 @@ TEST_F(Generated, TheGeneratorDrawsListedNamesAndStopsOnAnUnknownOne) {
     ADD_FAILURE() << "a file the drawing does not write was accepted";
   } catch (const std::runtime_error& e) {
     EXPECT_THAT(e.what(), testing::HasSubstr("cursors\\attack.gms: the drawing for this name does not write"));
+  }
+}
+
+// The kit's shapes: a prism of a square outline covers what a box covers, a
+// frustum of taper 1 what a cylinder covers, turned or not; a cone narrows to
+// its tip; parts turned with their figure land where a part turned alone
+// does; every shape casts a shadow.
+TEST(PicgenShapes, ShapesMatchTheirEquivalentsAndCastShadows) {
+  using picgen::Prim;
+  auto drawn = [](std::vector<Prim> v) {
+    picgen::Canvas c(64, 64, 32, 40);
+    c.draw(v);
+    c.shadow(v);
+    return c;
+  };
+  auto mask = [](const std::vector<std::uint8_t>& px) {
+    std::vector<bool> m;
+    for (std::uint8_t b : px) m.push_back(b != 0);
+    return m;
+  };
+  Prim box;
+  box.shape = picgen::Shape::box, box.cz = 8, box.rx = 9, box.ry = 5, box.rz = 6, box.ramp = 1;
+  Prim cyl = box;
+  cyl.shape = picgen::Shape::cylinder;
+  for (double yaw : {0.0, 0.5, 2.0}) {
+    SCOPED_TRACE(yaw);
+    Prim a = box, sq = picgen::prism({0, 0, 8}, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, 6, 1);
+    sq.rx = 9, sq.ry = 5;
+    a.yaw = sq.yaw = yaw;
+    EXPECT_EQ(mask(drawn({a}).index), mask(drawn({sq}).index)) << "prism of a square outline and box";
+    std::reverse(sq.outline.begin(), sq.outline.end());
+    EXPECT_EQ(mask(drawn({a}).index), mask(drawn({sq}).index)) << "the other winding";
+    Prim c = cyl, f = picgen::cone({0, 0, 8}, 1, 6, 1.0, 1);
+    f.rx = 9, f.ry = 5;
+    c.pitch = f.pitch = yaw;
+    const picgen::Canvas cc = drawn({c}), fc = drawn({f});
+    EXPECT_EQ(mask(cc.index), mask(fc.index)) << "frustum of taper 1 and cylinder";
+    EXPECT_EQ(mask(cc.shade), mask(fc.shade));
+  }
+  // A cone's rows narrow upwards; a triangle's prism is narrower at its point.
+  auto width_at = [](const picgen::Canvas& c, int row) {
+    int n = 0;
+    for (int x = 0; x < c.w; ++x) n += c.index[std::size_t(row * c.w + x)] != 0;
+    return n;
+  };
+  const picgen::Canvas cone = drawn({picgen::cone({0, 0, 10}, 8, 10, 0.0, 1)});
+  EXPECT_GT(width_at(cone, 40 - 4), width_at(cone, 40 - 14));
+  EXPECT_LE(width_at(cone, 40 - 16), 3);
+  const picgen::Canvas tri = drawn({picgen::prism({0, 0, 1}, {{-10, -10}, {10, -10}, {0, 10}}, 1, 1)});
+  EXPECT_GT(width_at(tri, 40 + 4), width_at(tri, 40 - 8));
+  // Turned with the figure: a part of yaw 0.4 turned by 0.7 about the origin
+  // is the part of yaw 1.1 at the turned centre.
+  Prim off = box;
+  off.cx = 6, off.yaw = 0.4;
+  std::vector<Prim> turned{off};
+  picgen::rotate_all(turned, picgen::mat_z(0.7));
+  Prim alone = off;
+  const picgen::Pt3 c = picgen::turn({off.cx, off.cy, off.cz}, 0.7);
+  alone.cx = c.x, alone.cy = c.y, alone.yaw = 1.1;
+  EXPECT_EQ(mask(drawn(turned).index), mask(drawn({alone}).index));
+  for (const Prim& p : {box, cyl, picgen::sphere({0, 0, 8}, 6, 1), picgen::cone({0, 0, 8}, 6, 6, 0.3, 1),
+                        picgen::prism({0, 0, 8}, {{-6, 0}, {0, -6}, {6, 0}, {0, 6}}, 6, 1)}) {
+    const picgen::Canvas k = drawn({p});
+    EXPECT_GT(std::count(k.shade.begin(), k.shade.end(), 1), 20) << int(p.shape);
+    EXPECT_GT(std::count_if(k.index.begin(), k.index.end(), [](std::uint8_t b) { return b != 0; }), 50);
   }
 }
 

@@ -7,12 +7,15 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/sfilehandler.h"
 #include "platform/fs.h"
+#include "platform/sysinfo.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace foundation;
@@ -477,6 +480,17 @@ TEST(PakUtilities, BytesToString) {
   EXPECT_EQ(BytesToString(1536), "1.50KiB");
   EXPECT_EQ(BytesToString(1048577), "1.00MiB");
   EXPECT_EQ(BytesToString(0xFFFFFFFFu), "4.00GiB");
+}
+
+TEST(PakUtilities, MemoryStatisticText) {
+  EXPECT_EQ(TM::Text(1536, 1000), " MA: 1.50KiB MO: 1000B");
+  EXPECT_EQ(TM::Text(3u << 20, 0), " MA: 3.00MiB MO: 0B");
+  EXPECT_EQ(TM::Text((1ull << 32) + 10, 0), " MA: 10B MO: 0B");  // 32 bits, as BytesToString counts
+  // The live figure follows what the program holds.
+  const uint64_t before = platform::heap_facts().allocated;
+  std::vector<char> block(64u << 20, 1);
+  EXPECT_GE(platform::heap_facts().allocated, before + (64u << 20));
+  EXPECT_THAT(TM().GetAlocated(), testing::MatchesRegex(" MA: [0-9]+\\.[0-9][0-9]MiB MO: [0-9.]+(B|KiB|MiB)"));
 }
 
 TEST(PakUtilities, WideTexts) {

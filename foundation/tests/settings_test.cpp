@@ -9,6 +9,7 @@
 #include "foundation/plang.h"
 #include "foundation/pglobal.h"
 #include "foundation/serrorhelper.h"
+#include "foundation/text.h"
 #include "platform/fs.h"
 #include "testing/files.h"
 
@@ -22,8 +23,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace foundation {
 namespace {
@@ -394,6 +397,92 @@ TEST_F(Settings, GlobalInitializationBuildsTheLayersInOrder) {
   GlobalDone();
   EXPECT_EQ(GamePak, nullptr);
   EXPECT_EQ(EditorOpt, nullptr);
+}
+
+// ---- The saved profile and the program's steps -------------------------------------------
+
+// The steps the program hands in, recorded in the order they ran.
+std::vector<std::string> g_steps;
+std::u16string g_switched;
+void record_switch(const std::u16string& name) {
+  g_steps.push_back("switch_profile");
+  g_switched = name;
+}
+TGlobalInitSteps recording_steps() {
+  TGlobalInitSteps steps;
+  steps.switch_profile = &record_switch;
+  steps.init_dialogs = [] { g_steps.push_back("init_dialogs"); };
+  steps.start_sound = [] { g_steps.push_back("start_sound"); };
+  steps.init_command_panel = [] { g_steps.push_back("init_command_panel"); };
+  return steps;
+}
+
+class SavedProfileStart : public Settings {
+ protected:
+  void SetUp() override {
+    Settings::SetUp();
+    std::vector<std::u16string> texts(419, u"-");
+    texts[418] = u"Default One";  // text 419
+    const std::vector<uint8_t> bin = BuildTextsBin(VersionOfThisFile, texts);
+    archive("Data1.kqp", true, {{"Texts\\texts.bin", std::string(bin.begin(), bin.end())}});
+    archive("data5.kqp", true, {{"rules.txt", "data5"}});
+    archive("Data3.kqp", true, {{"faces\\f.txt", "face"}});
+    GlobalDecInit();
+    PGameOptInit();
+    g_steps.clear();
+    g_switched.clear();
+  }
+  void TearDown() override {
+    GlobalDone();
+    Settings::TearDown();
+  }
+  fs::path profiles() const { return dir() / "UserProfiles" / "normal"; }
+};
+
+TEST_F(SavedProfileStart, TheSavedProfileWhileItsFolderExistsElseTheDefault) {
+  struct Case {
+    const char* what;
+    std::optional<std::u16string> saved;  // none: never saved
+    bool folder;                          // UserProfiles\normal\<saved> exists
+    std::u16string current;
+  };
+  const Case cases[] = {
+      {"present", u"Hana \u00e9", true, u"Hana \u00e9"},
+      {"never saved", std::nullopt, false, u"Default One"},
+      {"names a deleted profile", u"Gone", false, u"Default One"},
+      {"empty", u"", false, u"Default One"},
+      {"climbs out of the profiles folder", u"..\\..", false, u"Default One"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir() / "UserProfiles");
+    fs::create_directories(profiles() / "Other");
+    PGameOptDone();
+    fs::remove_all(root_ / "config");
+    fs::create_directories(root_ / "config");
+    PGameOptInit();
+    if (c.saved) CommonOpt->WriteWideString("normal\\profile", *c.saved);
+    if (c.folder) fs::create_directories(profiles() / utf16_to_utf8(*c.saved));
+    g_steps.clear();
+    GlobalInitialization(recording_steps());
+    EXPECT_EQ(g_switched, c.current);
+    EXPECT_TRUE(fs::is_directory(profiles() / utf16_to_utf8(c.current)));
+    if (c.saved && c.folder) {
+      EXPECT_FALSE(fs::exists(profiles() / "Default One"));
+    }
+    GlobalDone();
+  }
+}
+
+TEST_F(SavedProfileStart, ProgramStepsRunInTheirPlaces) {
+  GlobalInitialization(recording_steps());
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"switch_profile", "init_dialogs", "start_sound",
+                                                "init_command_panel"}));
+  // Without the program's steps nothing is switched and nothing fails.
+  g_steps.clear();
+  GlobalDone();
+  GlobalInitialization();
+  EXPECT_TRUE(g_steps.empty());
 }
 
 }  // namespace

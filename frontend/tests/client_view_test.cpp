@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "drawing/u_draw.h"
+#include "drawing/u_sectors.h"
+#include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pdebug.h"
 #include "foundation/ucolutils.h"
@@ -16,24 +19,40 @@
 #include "frontend/gamescreen.h"
 #include "frontend/scampaign.h"
 #include "pictures/regpic.h"
+#include "pictures/u_layer.h"
+#include "pictures/u_rectman.h"
 #include "pictures/upalreg.h"
 #include "saves/uloadmission.h"
+#include "simulation/fog_display.h"
 #include "simulation/ugame_result.h"
 #include "testing/files.h"
+#include "testing/scenario.h"
 #include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 
 namespace {
 
-TEST(ClientView, DisplayedFogClassIsStoredInTheMap) {
+TEST(ClientView, DisplayedFogIsStoredAndQueuesItsSectors) {
   world::map_create(12, 10);
   frontend::ClientView& view = frontend::client_view();
-  view.sectors_set_zobrfog(4, 5, 129);
+  view.sectors_set_zobrfog(4, 5, 129);  // the map gets its sector grid
+  ASSERT_TRUE(drawing::sectors_ready());
   EXPECT_EQ(world::hexes[5][4].draw_fog, 129 & 127);
+  EXPECT_EQ(view.sectors_get_zobrfog_old(4, 5), 0);
+  const std::int32_t queued = drawing::u_sectors::changecount_visible;
+  EXPECT_GE(queued, 1);
   view.sectors_set_zobrfog(4, 5, 132);
   EXPECT_EQ(world::hexes[5][4].draw_fog, 132 & 127);
-  view.sectors_set_zobrfog(-3, 5, 129);  // off the map: nothing
+  EXPECT_EQ(view.sectors_get_zobrfog_old(4, 5), 2);
+  EXPECT_EQ(drawing::u_sectors::changecount_visible, queued) << "its sectors are queued once";
+  EXPECT_THROW(view.sectors_set_zobrfog(-3, 5, 129), foundation::Exception) << "off the map";
+  // A new map gets a grid of its own.
+  world::map_create(30, 20);
+  view.sectors_prepare();
+  EXPECT_EQ(drawing::u_sectors::sec_map, world::map);
+  EXPECT_EQ(drawing::u_sectors::changecount_visible, 0);
+  drawing::sectors_close();
   world::map_kill(world::map);
 }
 
@@ -185,3 +204,31 @@ TEST(ClientView, LeavingAMissionHidesTheGameScreen) {
 }
 
 }  // namespace
+
+// In a started mission the client's view drives the drawing: its sector
+// grid from the first fog change, one drawing step per game tick, and the
+// map's close freeing the grid.
+TEST(ClientView, MissionDrivesTheDrawingOncePerTick) {
+  world::GameView& previous = world::view();
+  world::set_view(&frontend::client_view());
+  {
+    zarn_testing::Scenario s({.width = 40, .height = 30, .seed = 4});
+    s.add("human 1 at 10,12 class 1");
+    simulation::zmena_zobr_fogu();
+    EXPECT_TRUE(drawing::sectors_of_current_map());
+    EXPECT_GT(drawing::u_sectors::changecount_visible, 0) << "every hex changed";
+    EXPECT_EQ(drawing::u_draw::newticks, 0);
+    EXPECT_NE(pictures::win, nullptr) << "the engine's work window";
+    s.run(7);
+    EXPECT_EQ(drawing::u_draw::newticks, 7);
+    world::mvr.dx = 320;
+    world::mvr.dy = 200;
+    frontend::DoDrawTick(90000);
+    EXPECT_TRUE(pictures::rectman_getfulldraw()) << "the first frame of the map";
+    frontend::DoDrawTick(90030);
+    EXPECT_FALSE(pictures::rectman_getfulldraw());
+    frontend::client_view().draw_closemap();
+    EXPECT_FALSE(drawing::sectors_ready());
+  }
+  world::set_view(&previous);
+}

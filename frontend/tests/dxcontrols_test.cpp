@@ -153,5 +153,22 @@ TEST_F(Forms, TabAndAltBypassTheKeyboardOwner) {
   form->Free();
 }
 
+// Every mouse message but the middle button's is the form framework's.
+TEST_F(Forms, MiddleButtonMessagesPassTheForms) {
+  auto* form = DXCreate<TDXForm>(Desktop, 100, 100, 0, 0);
+  auto* taker = DXCreate<KeyTaker>(form, 100, 100, 0, 0);
+  form->Show();
+  const std::intptr_t at = MakeLParam(5, 5);
+  for (std::uint32_t m = WM_MOUSEMOVE; m <= WM_MOUSEWHEEL; ++m) {
+    SCOPED_TRACE(m);
+    ASSERT_TRUE(IsMouseMessage(m));
+    EXPECT_EQ(Desktop->HandleMsg(m, 0, at), !IsMiddleButtonMessage(m));
+  }
+  EXPECT_EQ(taker->keys.size(), 8u);
+  EXPECT_FALSE(IsMouseMessage(WM_MOUSELEAVE));
+  taker->Free();
+  form->Free();
+}
+
 }  // namespace
 }  // namespace frontend

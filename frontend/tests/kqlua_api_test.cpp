@@ -10,6 +10,8 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/serrorhelper.h"
 #include "frontend/slua.h"
+#include "simulation/gameengine.h"
+#include "simulation/u_msg.h"
 #include "testing/archives.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -268,6 +270,22 @@ TEST_F(GameApi, EveryHandlerStillToComeReportsAndNeverRaises) {
           << report;
     }
   }
+  EXPECT_THAT(g_errors, ::testing::IsEmpty());
+}
+
+TEST_F(GameApi, ScriptOrdersAreQueuedForThePlayersSide) {
+  simulation::msg_init();
+  simulation::tick = 7;
+  world::ktery_hrac = 2;
+  lua_.ToLua("KQ_CUSTOM_COMMAND(1, 2, 3, 4, 5) KQ_CUSTOM_COMMAND_PANX(-1, 0, 0, 0, 9) "
+             "KQ_TEXT_COMMAND_PANX(string.rep('a', 120))");
+  world::ktery_hrac = 0;
+  std::vector<std::string> got;
+  for (const simulation::tmsg* m = simulation::queue_b.get(); m != nullptr; m = m->next.get()) got.push_back(m->body);
+  simulation::msg_init();
+  EXPECT_THAT(got, ::testing::ElementsAre("000007>\x9b" "0000 s:0002 c:1;2;3;4;5;1; ",
+                                          "000007>\x9b" "0000 s:0002 c:-1;0;0;0;9;0; ",
+                                          "000007>\x9e" "0000 s:0002 c:" + std::string(100, 'a') + "; "));
   EXPECT_THAT(g_errors, ::testing::IsEmpty());
 }
 

@@ -6,7 +6,9 @@
 #include "frontend/dxcontrols.h"
 
 #include "foundation/exception.h"
+#include "foundation/global.h"
 #include "foundation/globaldec.h"
+#include "foundation/pakhelpers.h"
 #include "foundation/pglobal.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/serrorlog.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -513,6 +516,20 @@ TEST(FrameRoutine, FpsTextPadsItsNumbers) {
   EXPECT_EQ(AddZeros(12345), "12345");  // printed whole
   EXPECT_EQ(AddZeros3(5), "005");
   EXPECT_EQ(AddZeros3(100), "100");
+}
+
+TEST(FrameRoutine, FpsTextCarriesTheMemoryStatisticWhenAsked) {
+  MainWndInit();
+  foundation::Mem = std::make_unique<foundation::TM>();
+  UpdateFPSText();
+  EXPECT_EQ(FPSSTR.find(" MA: "), std::string::npos);
+  ShowMemStat = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the text follows a moved tick count
+  UpdateFPSText();
+  ShowMemStat = false;
+  EXPECT_THAT(FPSSTR, testing::MatchesRegex(".* tck: [0-9]+ MA: [0-9.]+(B|KiB|MiB|GiB) MO: [0-9.]+(B|KiB|MiB|GiB).*"));
+  foundation::Mem.reset();
+  MainWndDone();
 }
 
 TEST(FrameRoutine, TickTimerCountsTheTicksOfEachFullSecond) {

@@ -74,6 +74,7 @@ TEST_F(ModRestart, SwitchAsksForTheLadderListAgain) {
 TEST_F(ModRestart, SwitchMakesTheProfileRememberedForTheModCurrent) {
   write("mods/m.ini", "[Main]\r\nMod=M\r\n");
   CommonOpt->WriteWideString("m\\profile", u"Hero");
+  fs::create_directories(root_ / "UserProfiles" / "m" / "Hero");
   StartModN("m");
   EXPECT_EQ(world::Profile(), u"m\\Hero");
   ASSERT_TRUE(GameOpt);
@@ -81,6 +82,19 @@ TEST_F(ModRestart, SwitchMakesTheProfileRememberedForTheModCurrent) {
   StartModN("");
   EXPECT_EQ(world::Profile(), u"normal\\text");  // none remembered: language text 419
   EXPECT_EQ(CommonOpt->ReadWideString("normal\\profile", u""), u"text");
+}
+
+// ---- The start -----------------------------------------------------------------------------
+
+TEST_F(ModRestart, StartMakesTheSavedProfileCurrent) {
+  write_kqp("Data3.kqp", {{"faces\\f.txt", "face"}});
+  CommonOpt->WriteWideString("normal\\profile", u"Hero");
+  fs::create_directories(root_ / "UserProfiles" / "normal" / "Hero");
+  world::RealProfile.clear();
+  ClientGlobalInitialization();
+  EXPECT_EQ(world::Profile(), u"normal\\Hero");
+  ASSERT_TRUE(GameOpt);
+  EXPECT_EQ(GameOpt->SubKey, CommonOpt->SubKey + u"\\normal\\Hero");
 }
 
 // ---- Sound ------------------------------------------------------------------------------------

@@ -58,34 +58,39 @@ end
 
 -- ---- Element builders ---------------------------------------------------------------------
 
-function Ui_Label(parent, x, y, w, h, caption)
-  local l = panx_create(TYPE_LABEL, parent)
-  panx_set(l, PROP_X, x)
-  panx_set(l, PROP_Y, y)
-  panx_set(l, PROP_W, w)
-  panx_set(l, PROP_H, h)
+-- An element of type `kind` at x, y of w by h, filled with the colour r, g, b, a.
+function Ui_Box(kind, parent, x, y, w, h, r, g, b, a)
+  local e = panx_create(kind, parent)
+  panx_set(e, PROP_X, x)
+  panx_set(e, PROP_Y, y)
+  panx_set(e, PROP_W, w)
+  panx_set(e, PROP_H, h)
+  panx_set(e, PROP_COL1, r, g, b, a)
+  return e
+end
+
+-- A label showing `caption` in the default font and the colour r, g, b.
+local function text_box(parent, x, y, w, h, caption, r, g, b)
+  local l = Ui_Box(TYPE_LABEL, parent, x, y, w, h, 0, 0, 0, 0)
   panx_set(l, PROP_FONT_NAME, default_font)
   panx_set(l, PROP_TEXT, caption)
+  panx_set(l, PROP_FONT_COL, r, g, b, 255)
+  return l
+end
+
+function Ui_Label(parent, x, y, w, h, caption)
+  local l = text_box(parent, x, y, w, h, caption, 220, 220, 220)
   panx_set(l, PROP_VALIGN, ALIGN_MIDDLE)
-  panx_set(l, PROP_FONT_COL, 220, 220, 220, 255)
-  panx_set(l, PROP_COL1, 0, 0, 0, 0)
   panx_set(l, PROP_NOMOUSEEVT, true)
   return l
 end
 
 -- A bevelled button running the Lua text `click`.
 function Ui_Button(parent, x, y, caption, click, w)
-  local b = panx_create(TYPE_LABEL, parent)
-  panx_set(b, PROP_X, x)
-  panx_set(b, PROP_Y, y)
-  panx_set(b, PROP_W, w or 240)
-  panx_set(b, PROP_H, 40)
-  panx_set(b, PROP_FONT_NAME, default_font)
-  panx_set(b, PROP_TEXT, caption)
+  local b = text_box(parent, x, y, w or 240, 40, caption, 220, 220, 220)
   panx_set(b, PROP_HALIGN, ALIGN_MIDDLE)
   panx_set(b, PROP_VALIGN, ALIGN_MIDDLE)
   panx_set(b, PROP_COL1, 45, 45, 45, 255)
-  panx_set(b, PROP_FONT_COL, 220, 220, 220, 255)
   panx_set(b, PROP_FONT_COL_OVER, 255, 255, 255, 255)
   panx_set(b, PROP_BEVEL, true)
   panx_set(b, PROP_BEVEL_COL1, 62, 62, 62, 255)
@@ -96,26 +101,21 @@ end
 
 -- A full-screen transparent page.
 function Ui_Page(parent)
-  local p = panx_create(TYPE_ELEMENT, parent)
-  panx_set(p, PROP_W, ScrWidth)
-  panx_set(p, PROP_H, ScrHeight)
+  return Ui_Screen(parent, 0)
+end
+
+-- A full-screen element filled with black of opacity `alpha`.
+function Ui_Screen(parent, alpha)
+  local p = Ui_Box(TYPE_ELEMENT, parent, 0, 0, ScrWidth, ScrHeight, 0, 0, 0, alpha)
   panx_set(p, PROP_ANCHOR, true, true, true, true)
-  panx_set(p, PROP_COL1, 0, 0, 0, 0)
   return p
 end
 
 function Ui_Title(parent, y, caption)
-  local title = panx_create(TYPE_LABEL, parent)
-  panx_set(title, PROP_Y, y)
-  panx_set(title, PROP_W, ScrWidth)
-  panx_set(title, PROP_H, 60)
+  local title = text_box(parent, 0, y, ScrWidth, 60, caption, 230, 200, 120)
   panx_set(title, PROP_ANCHOR, true, true, true, false)
-  panx_set(title, PROP_FONT_NAME, default_font)
   panx_set(title, PROP_FONT_SCALE, 2)
-  panx_set(title, PROP_TEXT, caption)
   panx_set(title, PROP_HALIGN, ALIGN_MIDDLE)
-  panx_set(title, PROP_FONT_COL, 230, 200, 120, 255)
-  panx_set(title, PROP_COL1, 0, 0, 0, 0)
   panx_set(title, PROP_NOMOUSEEVT, true)
   return title
 end

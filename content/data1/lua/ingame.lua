@@ -185,12 +185,8 @@ function FROMKQ_TEAMSELECT_HIDE() Log("FROMKQ_TEAMSELECT_HIDE") end
 -- ---- The loading screen ---------------------------------------------------------------------
 
 local function build_loading()
-  local s = panx_create(TYPE_ELEMENT, desktop)
+  local s = Ui_Screen(desktop, 255)
   Loading.element = s
-  panx_set(s, PROP_W, ScrWidth)
-  panx_set(s, PROP_H, ScrHeight)
-  panx_set(s, PROP_ANCHOR, true, true, true, true)
-  panx_set(s, PROP_COL1, 0, 0, 0, 255)
   Loading.text = Ui_Label(s, 0, ScrHeight - 100, ScrWidth, 30, "")
   panx_set(Loading.text, PROP_HALIGN, ALIGN_MIDDLE)
   local bar = panx_create(TYPE_PROGRESSBAR, s)

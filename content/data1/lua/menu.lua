@@ -64,14 +64,9 @@ local function build_campaign_page(root)
 
   -- The diagram: the game puts the saves' pictures and, through
   -- FROMKQ_CAMP_TREE_MAKE_TEXT, the row labels into this element.
-  local tree = panx_create(TYPE_ELEMENT, page)
+  local tree = Ui_Box(TYPE_ELEMENT, page, 40, 80, ScrWidth - 80, ScrHeight - 260, 24, 30, 36, 255)
   CampaignPage.tree = tree
-  panx_set(tree, PROP_X, 40)
-  panx_set(tree, PROP_Y, 80)
-  panx_set(tree, PROP_W, ScrWidth - 80)
-  panx_set(tree, PROP_H, ScrHeight - 260)
   panx_set(tree, PROP_ANCHOR, true, true, true, true)
-  panx_set(tree, PROP_COL1, 24, 30, 36, 255)
   panx_set(tree, PROP_SCISSOR, true)
 
   -- Below it the difficulty switches, and at the bottom run, delete and
@@ -158,17 +153,7 @@ end
 
 -- One row label of the diagram, beside the row's mark.
 function FROMKQ_CAMP_TREE_MAKE_TEXT(x, y, name)
-  local l = panx_create(TYPE_LABEL, CampaignPage.tree)
-  panx_set(l, PROP_X, x)
-  panx_set(l, PROP_Y, y)
-  panx_set(l, PROP_W, 176)
-  panx_set(l, PROP_H, 25)
-  panx_set(l, PROP_FONT_NAME, default_font)
-  panx_set(l, PROP_TEXT, name)
-  panx_set(l, PROP_VALIGN, ALIGN_MIDDLE)
-  panx_set(l, PROP_FONT_COL, 220, 220, 220, 255)
-  panx_set(l, PROP_COL1, 0, 0, 0, 0)
-  panx_set(l, PROP_NOMOUSEEVT, true)
+  local l = Ui_Label(CampaignPage.tree, x, y, 176, 25, name)
   CampaignPage.labels[#CampaignPage.labels + 1] = l
 end
 
@@ -189,12 +174,8 @@ end
 -- ---- The sequence player ---------------------------------------------------------------------
 
 local function build_sequence_player()
-  local s = panx_create(TYPE_ELEMENT, desktop)
+  local s = Ui_Screen(desktop, 255)
   SeqPlayer.element = s
-  panx_set(s, PROP_W, ScrWidth)
-  panx_set(s, PROP_H, ScrHeight)
-  panx_set(s, PROP_ANCHOR, true, true, true, true)
-  panx_set(s, PROP_COL1, 0, 0, 0, 255)
   panx_set(s, PROP_VISIBLE, false)
 end
 

@@ -171,13 +171,8 @@ end
 local function build_credits_page(root)
   local page = new_page(root, "credits", localization(2003))
   CreditsPage.root = page
-  local roll = panx_create(TYPE_ELEMENT, page)
+  local roll = Ui_Box(TYPE_ELEMENT, page, 40, 130, ScrWidth - 80, ScrHeight - 230, 0, 0, 0, 0)
   CreditsPage.roll = roll
-  panx_set(roll, PROP_X, 40)
-  panx_set(roll, PROP_Y, 130)
-  panx_set(roll, PROP_W, ScrWidth - 80)
-  panx_set(roll, PROP_H, ScrHeight - 230)
-  panx_set(roll, PROP_COL1, 0, 0, 0, 0)
   panx_set(roll, PROP_SCISSOR, true)
   CreditsPage.back = Ui_Button(page, ScrWidth - 200, ScrHeight - 80, localization(504), "MainMenu_Back();", 160)
 end

@@ -1,0 +1,152 @@
+// Frames of the world drawing in a 1920 x 1080 view, each against one copy
+// of the whole 565 layer (memcpy of its bytes) measured in the same run:
+// the counter "copies" is a frame's time in copies of the layer.
+//
+//   BM_CopyLayer565      the baseline: memcpy of the layer
+//   BM_ScrollBy8         the driver's frame after an 8-pixel move and the
+//                        final layer scrolled by it
+//   BM_IdleFrame         the driver's frame without a move or a change
+//   BM_SectorFogChange   one hex's fog change queued and its sectors taken
+//                        back, as the object layer takes them each frame
+//   BM_SectorsInit       the sector grid of the largest map (321 x 400 hexes),
+//                        built once when its units load
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "drawing/u_draw.h"
+#include "drawing/u_sectors.h"
+#include "foundation/global.h"
+#include "pictures/u_layer.h"
+#include "world/u_map.h"
+
+namespace {
+
+using namespace pictures;
+
+constexpr std::int32_t kWidth = 1920, kHeight = 1080;
+
+struct Layer565 {
+  player a = nullptr, b = nullptr;
+  Layer565() {
+    foundation::PixForm565 = true;
+    a = create_layer(kWidth, kHeight, "bench final");
+    b = create_layer(kWidth, kHeight, "bench copy");
+    for (std::int32_t l = 0; l < kHeight; ++l)
+      for (std::int32_t c = 0; c < a->words(); ++c) a->line(l)[c] = std::uint16_t(c * 31 + l * 7);
+  }
+  Layer565(const Layer565&) = delete;
+  Layer565& operator=(const Layer565&) = delete;
+  ~Layer565() {
+    kill_layer(a);
+    kill_layer(b);
+  }
+  std::size_t bytes() const { return std::size_t(a->pitch) * std::size_t(a->dy); }
+};
+
+// Seconds of one copy of the layer: BM_CopyLayer565's mean when it ran
+// first, otherwise the best of a few copies here.
+double g_copy_seconds = 0;
+double copy_seconds() {
+  if (g_copy_seconds > 0) return g_copy_seconds;
+  Layer565 l;
+  double best = 1e9;
+  for (int i = 0; i < 200; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::memcpy(l.b->surface, l.a->surface, l.bytes());
+    benchmark::ClobberMemory();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return g_copy_seconds = best;
+}
+
+// Times the loop itself so that the frame can be given in copies.
+template <class Body>
+double run_in_copies(benchmark::State& state, Body body, bool baseline = false) {
+  const double copy = baseline ? 0 : copy_seconds();
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    body();
+    benchmark::ClobberMemory();
+  }
+  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                     double(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["copies"] = baseline ? 1.0 : per / copy;
+  return per;
+}
+
+// A map wide and tall enough for the view to move, and the drawing set up.
+struct World {
+  World() {
+    world::map_create(160, 120);
+    world::mvr = world::tmapviewrect{};
+    world::mvr.dx = kWidth;
+    world::mvr.dy = kHeight;
+    world::mvr.x = 600;
+    world::mvr.y = 400;
+    drawing::draw_init();
+    drawing::draw_initmap();
+    drawing::sectors_update();
+    drawing::draw_prepare(false);
+  }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World() {
+    drawing::draw_closemap();
+    drawing::draw_close();
+    world::map_kill(world::map);
+  }
+};
+
+void BM_CopyLayer565(benchmark::State& state) {
+  Layer565 l;
+  g_copy_seconds = run_in_copies(state, [&] { std::memcpy(l.b->surface, l.a->surface, l.bytes()); }, true);
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(l.bytes()));
+}
+BENCHMARK(BM_CopyLayer565);
+
+void BM_ScrollBy8(benchmark::State& state) {
+  Layer565 l;
+  World w;
+  std::int32_t step = 8;
+  run_in_copies(state, [&] {
+    world::mvr.x += step;
+    drawing::draw_prepare(false);
+    layer_scroll(l.a, pictures::draw_scroll_x, pictures::draw_scroll_y);
+    step = -step;
+  });
+}
+BENCHMARK(BM_ScrollBy8);
+
+void BM_IdleFrame(benchmark::State& state) {
+  World w;
+  run_in_copies(state, [&] { drawing::draw_prepare(false); });
+}
+BENCHMARK(BM_IdleFrame);
+
+void BM_SectorFogChange(benchmark::State& state) {
+  World w;
+  std::uint8_t fog = 1;
+  run_in_copies(state, [&] {
+    drawing::sectors_set_zobrfog(40, 30, std::uint8_t(0x80 | fog));
+    fog = fog == 1 ? 2 : 1;
+    world::TRect r;
+    std::uint8_t bits = 0;
+    bool full = false;
+    while (drawing::sectors_get_ground_to_draw(r, bits, full)) benchmark::DoNotOptimize(r);
+  });
+}
+BENCHMARK(BM_SectorFogChange);
+
+void BM_SectorsInit(benchmark::State& state) {
+  world::map_create(321, 400);
+  run_in_copies(state, [&] { drawing::sectors_update(); });
+  drawing::sectors_close();
+  world::map_kill(world::map);
+}
+BENCHMARK(BM_SectorsInit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
