@@ -544,6 +544,45 @@ void draw_ground_items(Output& out) {
   }
 }
 
+void grass_set(Output& out, const std::string& base, int state, std::uint32_t colour) {
+  // Picture f is a tuft of height f (the grass heights 1..15, and one
+  // more); state 2 is the same tuft trampled, its blades laid over.
+  Ramps rr = ramps_from("nature_ramp");
+  rr[1] = colour ? colour : desc.colour("nature_ramp3");
+  rr[2] = desc.colour("grass_tip");
+  const world::tpal pal = make_palette(rr);
+  const std::uint32_t seed = hash_of(base);
+  const int blades = 5 + int(seed % 4);
+  SetOut s;
+  s.gm.typ = 'Z', s.pal = pal;
+  for (int f = 1; f <= 16; ++f) {
+    Canvas c(44, 48, 22, 38);
+    std::vector<Prim> v;
+    const double fall = unit(mix(seed)) * 2 * kPi;  // the way a trampled tuft lies
+    for (int b = 0; b < blades; ++b) {
+      const std::uint32_t h = mix(seed + std::uint32_t(b) * 7919u);
+      const double px = (unit(h) - 0.5) * 7, py = (unit(mix(h)) - 0.5) * 5;
+      const double len = (2.0 + 0.9 * f) * (0.7 + 0.5 * unit(mix(h + 1))) * (state == 2 ? 0.75 : 1.0);
+      const double lean = state == 2 ? 1.0 + 0.35 * unit(mix(h + 2)) : 0.12 + 0.3 * unit(mix(h + 2));
+      const double yaw = state == 2 ? fall + (unit(mix(h + 3)) - 0.5) * 1.2 : unit(mix(h + 3)) * 2 * kPi;
+      const double hh = len / 2;
+      Prim bl = cone({px + hh * std::sin(lean) * std::sin(yaw), py - hh * std::sin(lean) * std::cos(yaw), hh * std::cos(lean)},
+                     0.75, hh, 0.0, b % 3 == 2 ? 3 : 1);
+      bl.pitch = lean, bl.yaw = yaw, bl.casts = false;
+      v.push_back(bl);
+      if (state == 1 && f >= 10 && b % 2 == 0) {  // seed heads on the tall tufts
+        const double top = len;
+        v.push_back(sphere({px + top * std::sin(lean) * std::sin(yaw), py - top * std::sin(lean) * std::cos(yaw),
+                            top * std::cos(lean)}, 0.9, 2));
+        v.back().casts = false;
+      }
+    }
+    c.draw(v);
+    s.gm.frames.push_back(frame_of(c, 'Z', {}));
+  }
+  put_set(out, base, s);
+}
+
 void draw_grounds(Output& out) {
   for (int g : ground_kinds()) draw_ground(out, g);
   draw_ground_items(out);

@@ -439,11 +439,7 @@ Sym cursor_sym(const std::string& name) {
 void x_pictures(Output& out, const std::string& base, int frames, int w, int h,
                 const std::function<void(int, Sketch&)>& draw) {
   SetOut s;
-  s.gm.typ = 'X', s.pal = make_palette([] {
-    Ramps r{};
-    for (int i = 1; i <= kRamps; ++i) r[std::size_t(i)] = desc.colour("mark_ramp" + std::to_string(i));
-    return r;
-  }());
+  s.gm.typ = 'X', s.pal = make_palette(ramps_from("mark_ramp"));
   for (int f = 1; f <= frames; ++f) {
     Canvas c(w, h, w / 2, h / 2);
     Sketch k(w, h, w / 2, h / 2);
@@ -522,9 +518,7 @@ void logo_set(Output& out, const std::string& name) {
       {"mina", Sym::mine},        {"mina_remote", Sym::mine},  {"exten", Sym::plus},   {"teleportexit", Sym::portal_out},
       {"teleport", Sym::portal_in}, {"benzin", Sym::jerrycan}, {"auto", Sym::car},     {"remote", Sym::antenna},
       {"weapon", Sym::gun},       {"ape", Sym::ape},           {"biodetect", Sym::leaf}, {"vevdetect", Sym::crystal}};
-  Ramps r{};
-  for (int i = 1; i <= kRamps; ++i) r[std::size_t(i)] = desc.colour("logo_ramp" + std::to_string(i));
-  const world::tpal pal = make_palette(r);
+  const world::tpal pal = make_palette(ramps_from("logo_ramp"));
   SetOut s;
   s.gm.typ = 'A', s.pal = pal, s.with_pal = false;
   Canvas c(22, 22, 11, 11);

@@ -1118,22 +1118,8 @@ Drawings all_drawings() {
         if (defgrass.types[j].symbols[st][k].empty()) continue;
         const std::string base = grass_name(j, st, k);
         d.add(base, [base, j, st](Output& out) {
-          Ramps rr = ramps_from("nature_ramp");
-          rr[1] = (std::uint32_t(defgrass.types[j].R) << 16) | (std::uint32_t(defgrass.types[j].G) << 8) |
-                  defgrass.types[j].B;
-          if (rr[1] == 0) rr[1] = desc.colour("nature_ramp3");
-          z_set(out, base, 16, rr, [&](int f) {
-            std::vector<Prim> v;
-            const int blades = st == 1 ? 5 : 3;
-            for (int b = 0; b < blades; ++b) {
-              const double a = (b * 2.4 + f), r = 2.5;
-              Prim bl = box(r * std::cos(a), r * std::sin(a) * 0.6, st == 1 ? 3 : 1, 0.45, 0.45, st == 1 ? 3 : 1, 1);
-              bl.pitch = 0.3 * std::sin(a * 3);
-              bl.casts = false;
-              v.push_back(bl);
-            }
-            return v;
-          });
+          const world::tdefgrasstype& g = defgrass.types[j];
+          grass_set(out, base, st, (std::uint32_t(g.R) << 16) | (std::uint32_t(g.G) << 8) | g.B);
         });
       }
 

@@ -214,6 +214,9 @@ void draw_grounds(Output& out);
 std::vector<int> ground_kinds();
 void draw_ground(Output& out, int ground);
 void draw_ground_items(Output& out);
+// A grass tuft set (grass\...): 16 pictures of rising height, upright
+// (state 1) or trampled (2), in the grass type's colour (0: the leaves').
+void grass_set(Output& out, const std::string& base, int state, std::uint32_t colour);
 // The small fixed pictures: the cursor of a cursor set, a selection mark
 // (or the plain building picture) and a map symbol after misc\loga\logo_.
 void cursor_set(Output& out, int n, const std::string& name);
