@@ -511,6 +511,62 @@ void mark_set(Output& out, const std::string& base, int frames) {
   });
 }
 
+// Animated marks in A pictures: the click marks that run to the clicked hex
+// (a hex ring closing in, green, red or yellow), the speech bubble, the
+// floating letters and the waypoint flag.
+void anim_mark_set(Output& out, const std::string& base, int frames) {
+  const std::string leaf = base.substr(base.rfind('\\') + 1);
+  const world::tpal pal = make_palette(ramps_from("logo_ramp"));
+  SetOut s;
+  s.gm.typ = 'A', s.pal = pal, s.with_pal = false;
+  for (int f = 1; f <= frames; ++f) {
+    Canvas c(32, 32, 16, 20);
+    Sketch k(32, 32, 16, 20);
+    const double t = double(f - 1) / std::max(1, frames - 1);
+    if (leaf.rfind("kliknahex_", 0) == 0) {
+      const char col = leaf.back();
+      const Ink ink = col == 'g' ? kGreen : col == 'r' ? kRed : kYellow;
+      const double r = 13 - 9 * t;
+      std::vector<P> outer, inner;
+      for (int q = 0; q < 6; ++q) {
+        const double a = q * kPi / 3;
+        outer.push_back({r * std::cos(a), r * std::sin(a) * 0.62});
+        inner.push_back({(r - 2) * std::cos(a), (r - 2) * std::sin(a) * 0.62});
+      }
+      for (int q = 0; q < 6; ++q) k.line(outer[std::size_t(q)], outer[std::size_t((q + 1) % 6)], 2.0, ink);
+      k.disc({0, 0}, 1.5 + 1.5 * t, ink, 0.62);
+    } else if (leaf == "talk") {
+      k.poly({{-9, -16}, {9, -16}, {11, -13}, {11, -6}, {9, -3}, {-1, -3}, {-6, 1}, {-5, -3}, {-9, -3}, {-11, -6},
+              {-11, -13}},
+             kMain);
+      for (int q = 0; q < 3; ++q) k.disc({-5.0 + 5 * q, -9.5}, 1.3, q < f ? kDark : kGrey);
+    } else if (leaf == "textiky") {  // the letters L, D, R, s
+      const Glyph g{k, 0, -8, 6};
+      switch (f) {
+        case 1: g.line(-0.5, -1, -0.5, 1, 0.45, kYellow), g.line(-0.5, 1, 0.6, 1, 0.45, kYellow); break;
+        case 2:
+          g.line(-0.6, -1, -0.6, 1, 0.45, kYellow);
+          g.ring(-0.6, 0, 0.78, 1.2, kYellow, 1, -kPi / 2, kPi / 2);
+          break;
+        case 3:
+          g.line(-0.6, -1, -0.6, 1, 0.45, kYellow);
+          g.ring(-0.6, -0.45, 0.35, 0.75, kYellow, 1, -kPi / 2, kPi / 2);
+          g.line(-0.3, 0.1, 0.6, 1, 0.45, kYellow);
+          break;
+        default:
+          g.ring(0, -0.25, 0.3, 0.62, kYellow, 1, kPi / 2, kPi * 2);
+          g.ring(0, 0.5, 0.3, 0.62, kYellow, 1, -kPi / 2, kPi);
+          break;
+      }
+    } else {  // vlajka: the waypoint flag, waving
+      draw_sym(Glyph{k, 2, -8, 8}, Sym::flag, kRed, f);
+    }
+    k.paint(c, true);
+    s.gm.frames.push_back(frame_of(c, 'A', {}, &pal));
+  }
+  put_set(out, base, s);
+}
+
 // Map symbols: A pictures of 22 x 22, one each.
 void logo_set(Output& out, const std::string& name) {
   static const std::pair<const char*, Sym> kLogos[] = {

@@ -857,7 +857,7 @@ void wave_set(Output& out, const std::string& name, int frames, int len) {
 
 // ---- The table of fixed sets -------------------------------------------------
 
-enum class Kind { gmx_mark, gmz_prop, gma_glow, gmz_flag, gmz_blood, gma_once, gmq_wave, gmt_warp };
+enum class Kind { gmx_mark, gma_mark, gmz_prop, gma_glow, gmz_flag, gmz_blood, gma_once, gmq_wave, gmt_warp };
 struct FixedSet {
   const char* name;  // base name; the loaders add the extension
   Kind kind;
@@ -885,12 +885,12 @@ const FixedSet kFixedSets[] = {
     {"misc\\crew2", Kind::gmz_blood, 11},
     {"misc\\crew3", Kind::gmz_blood, 11},
     {"misc\\crew4", Kind::gmz_blood, 11},
-    {"misc\\textiky", Kind::gma_once, 4},
+    {"misc\\textiky", Kind::gma_mark, 4},
     {"efects\\craters\\craters_rocket", Kind::gma_once, 4},
     {"efects\\craters\\craters_car", Kind::gma_once, 4},
     {"efects\\craters\\craters_building_small", Kind::gma_once, 4},
     {"efects\\craters\\craters_building_big", Kind::gma_once, 4},
-    {"misc\\vlajka", Kind::gma_glow, 8},
+    {"misc\\vlajka", Kind::gma_mark, 8},
     {"efects\\lasers\\dlaser", Kind::gma_glow, 8},
     {"efects\\warp\\warp2.gmt", Kind::gmt_warp, 8},
     {"efects\\missiles\\projektil_srock_start", Kind::gma_glow, 12},
@@ -898,16 +898,16 @@ const FixedSet kFixedSets[] = {
     {"efects\\missiles\\projektil_end.gma", Kind::gma_glow, 8},
     {"efects\\missiles\\oblacky.gma", Kind::gma_glow, 10},
     {"efects\\missiles\\plamenomet.gma", Kind::gma_glow, 10},
-    {"misc\\kliknahex_g", Kind::gma_glow, 8},
-    {"misc\\kliknahex_r", Kind::gma_glow, 8},
-    {"misc\\kliknahex_y", Kind::gma_glow, 8},
+    {"misc\\kliknahex_g", Kind::gma_mark, 8},
+    {"misc\\kliknahex_r", Kind::gma_mark, 8},
+    {"misc\\kliknahex_y", Kind::gma_mark, 8},
     {"misc\\selekce\\ramecky", Kind::gmx_mark, 4},
     {"misc\\selekce\\hp_lidi", Kind::gmx_mark, 21},
     {"misc\\selekce\\hp_budovy", Kind::gmx_mark, 21},
     {"misc\\selekce\\hp_auta", Kind::gmx_mark, 21},
     {"misc\\selekce\\naklad", Kind::gmx_mark, 11},
     {"misc\\selekce\\partner", Kind::gmx_mark, 1},
-    {"misc\\talk", Kind::gma_glow, 4},
+    {"misc\\talk", Kind::gma_mark, 4},
 };
 
 std::string strip_ext(const std::string& n, std::string& ext) {
@@ -935,6 +935,7 @@ void fixed_set(Output& out, const FixedSet& fs) {
       break;
     }
     case Kind::gmx_mark: mark_set(out, base, fs.frames); break;
+    case Kind::gma_mark: anim_mark_set(out, base, fs.frames); break;
     case Kind::gmz_prop:
       z_set(out, base, fs.frames, ramps_from("person_ramp"), [&](int f) {
         if (base.find("box") != std::string::npos) {  // crates: count 5..1 by direction

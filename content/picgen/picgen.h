@@ -222,6 +222,9 @@ void grass_set(Output& out, const std::string& base, int state, std::uint32_t co
 void cursor_set(Output& out, int n, const std::string& name);
 void mark_set(Output& out, const std::string& base, int frames);
 void logo_set(Output& out, const std::string& name);
+// The animated marks: misc\kliknahex_g/_r/_y, misc\talk, misc\textiky and
+// the waypoint flag misc\vlajka.
+void anim_mark_set(Output& out, const std::string& base, int frames);
 // The face types of the face archive.
 void draw_faces(Output& faces, const std::string& host_folder);
 
