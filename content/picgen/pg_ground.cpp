@@ -271,10 +271,12 @@ Texel texel(const Look& L, double x, double y) {
     }
     case Style::water: {
       // Wave trains along two directions, bent by low noise.
-      const double warp = fbm(s + 137, x, y, 5, 2) * 20;
-      const double w1 = std::sin(wave(x + warp, y, 22, 30));
-      const double w2 = std::sin(wave(x - warp, y, -51, 41));
-      t.h = 1.6 * w1 + 1.0 * w2 + 1.4 * fbm(s + 139, x, y, 38, 3);
+      // Swell in broad trains, choppy in places, with small ripples over it.
+      const double warp = fbm(s + 137, x, y, 5, 2) * 45;
+      const double swell = 0.5 + 0.5 * fbm(s + 141, x, y, 4, 2);
+      const double w1 = std::sin(wave(x + warp, y - warp * 0.5, 13, 18));
+      const double w2 = std::sin(wave(x - warp, y + warp, -21, 16));
+      t.h = swell * (1.8 * w1 + 1.0 * w2) + 1.2 * fbm(s + 139, x, y, 30, 4);
       t.col = lerp(L.a, L.b, 0.5 + 0.9 * patch);
       t.shine = 1.0;
       break;
@@ -434,12 +436,15 @@ struct Grid {
   }
   // Colour of grid pixel (px, py): the tile from the first inner section,
   // darkened toward the grid's edge.
+  // An ordered dither of a few steps hides the bands of the palette.
   std::uint32_t colour(int px, int py) const {
+    static const int kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
     const std::uint32_t c = (*tile)[std::size_t(wrap(py - kSecH, kTileH)) * kTileW + std::size_t(wrap(px - kSecW, kTileW))];
     const int edge = std::min({px, py, gx * kSecW - 1 - px, gy * kSecH - 1 - py});
-    if (edge >= 12) return c;
-    const Rgb m = lerp(rgb_of(border), rgb_of(c), edge / 12.0);
-    return std::uint32_t(m.r) << 16 | std::uint32_t(m.g) << 8 | std::uint32_t(m.b);
+    const Rgb m = edge >= 12 ? rgb_of(c) : lerp(rgb_of(border), rgb_of(c), edge / 12.0);
+    const double d = (kBayer[(py & 3) * 4 + (px & 3)] - 7.5) * 0.6;
+    auto ch = [&](double v) { return std::uint32_t(std::clamp(std::lround(v + d), 0L, 255L)); };
+    return ch(m.r) << 16 | ch(m.g) << 8 | ch(m.b);
   }
 };
 
