@@ -8,11 +8,13 @@
 // values now.  The cache folder holds per label the list of entries read
 // (L<hash>.keys) and per key the files drawn (K<hash>.out); both are
 // written through a temporary name, so that a broken run leaves no half
-// file.  A job whose key has no output is drawn and stored.
+// file.  A job whose key has no output is drawn and stored; after a whole
+// run the files it did not use are removed.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -114,6 +116,14 @@ bool job_key(const std::string& label, const std::filesystem::path& keys_file, s
   return true;
 }
 
+// The cache files this run used, so that the rest can go.
+std::mutex used_lock;
+std::set<std::string> used_files;
+void use(const std::filesystem::path& p) {
+  std::lock_guard<std::mutex> l(used_lock);
+  used_files.insert(p.filename().string());
+}
+
 void run_one(const Job& job, Output& out, std::atomic<int>& drawn) {
   namespace fs = std::filesystem;
   if (work.cache.empty()) {
@@ -123,12 +133,13 @@ void run_one(const Job& job, Output& out, std::atomic<int>& drawn) {
   }
   const fs::path dir(work.cache);
   const fs::path keys_file = dir / ("L" + hex(fnv64(14695981039346656037ull, job.label)) + ".keys");
+  use(keys_file);
   std::string key;
   if (job_key(job.label, keys_file, key)) {
     bool ok = false;
     const fs::path f = dir / ("K" + key + ".out");
     const std::string s = slurp(f, ok);
-    if (ok && unpack(s, f.string(), out)) return;
+    if (ok && unpack(s, f.string(), out)) return use(f);
     out = Output();
   }
   std::set<std::string> read;
@@ -146,9 +157,20 @@ void run_one(const Job& job, Output& out, std::atomic<int>& drawn) {
   store(keys_file, list);
   job_key(job.label, keys_file, key);
   store(dir / ("K" + key + ".out"), pack(out));
+  use(dir / ("K" + key + ".out"));
 }
 
 }  // namespace
+
+void prune_cache() {
+  namespace fs = std::filesystem;
+  if (work.cache.empty() || !fs::is_directory(work.cache)) return;
+  std::vector<fs::path> gone;
+  for (const auto& e : fs::directory_iterator(work.cache))
+    if (e.is_regular_file() && !used_files.count(e.path().filename().string())) gone.push_back(e.path());
+  for (const fs::path& p : gone) fs::remove(p);
+  used_files.clear();
+}
 
 std::vector<Output> run_jobs(const std::vector<Job>& jobs) {
   std::vector<Output> outs(jobs.size());

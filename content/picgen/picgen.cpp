@@ -441,6 +441,7 @@ int main(int argc, char** argv) {
     picgen::draw_faces(faces, fs::absolute(argv[4]).string());
     sets.write(argv[3]);
     faces.write(argv[4]);
+    picgen::prune_cache();
     if (!contact.empty()) picgen::contact_sheets(sets, contact);
     if (!digest.empty()) {
       const std::string now = folders_digest({argv[3], argv[4]});

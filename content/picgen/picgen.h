@@ -250,6 +250,8 @@ extern Work work;
 // fault of a job is raised after the others stop, the first in the list's
 // order.
 std::vector<Output> run_jobs(const std::vector<Job>& jobs);
+// Removes the cache files that no job used since the last prune.
+void prune_cache();
 
 // PNG of all frames of a set held in `out` (base name without extension).
 void contact_sheet(const Output& out, const std::string& base, const std::string& png_path);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -105,9 +106,15 @@ TEST_F(Jobs, TheCacheDrawsAgainOnlyWhenAnEntryTheJobReadChanges) {
   EXPECT_EQ(run(), (std::vector<int>{1, 0}));
   EXPECT_EQ(runs_b, 3);
   picgen::work.fingerprint = "tool 2";  // another generator or other rules
+  picgen::prune_cache();
   EXPECT_EQ(run(), (std::vector<int>{1, 0}));
   EXPECT_EQ(runs_a, 2);
   EXPECT_EQ(runs_b, 4);
+  // Pruning keeps what the last run used: per job its entries and its files.
+  picgen::prune_cache();
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp_ / "cache"), fs::directory_iterator()), 4);
+  EXPECT_EQ(run(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(runs_a, 2);
 }
 
 }  // namespace
