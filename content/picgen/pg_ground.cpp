@@ -127,6 +127,7 @@ struct Look {
   Style style = Style::earth;
   Rgb a, b, c;  // base, second material, detail
   double relief = 1.0;
+  double pools = 0;  // share of standing water (grass and earth)
   std::uint32_t seed = 0;
   bool water = false;
 };
@@ -283,6 +284,15 @@ Texel texel(const Look& L, double x, double y) {
     }
   }
   t.h *= L.relief;
+  if (L.pools > 0) {
+    // Standing water in the hollows of a low noise: flat, dark and shining.
+    const double p = std::clamp((fbm(s + 157, x, y, 11, 4) - (0.45 - 0.9 * L.pools)) * 8, 0.0, 1.0);
+    if (p > 0) {
+      t.col = lerp(t.col, scale(L.c, 0.8 + 0.2 * fine), p);
+      t.h *= 1 - p;
+      t.shine = std::max(t.shine, p);
+    }
+  }
   return t;
 }
 
@@ -297,6 +307,7 @@ Look look_of(const std::string& stem, std::uint32_t dummy_rgb) {
     L.b = rgb_of(desc.colour(key + "_b"));
     L.c = rgb_of(desc.colour(key + "_c"));
     if (desc.has(key + "_relief")) L.relief = desc.num(key + "_relief");
+    if (desc.has(key + "_pools")) L.pools = desc.num(key + "_pools");
   } else {  // a terrain the descriptions do not know: plain earth of its colour
     L.style = L.water ? Style::water : Style::earth;
     L.a = rgb_of(dummy_rgb);
