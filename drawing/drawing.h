@@ -24,6 +24,13 @@
 //   drawing/unit_faces.h     portraits from face components, the smoke of vehicles
 //   drawing/objdraw_seam.h   retiring the registrations of objects that leave the map,
 //                            face lists and laser beams
+//   drawing/u_objdraw2.h     object picture preparation: the two registrations of an
+//                            object, crates, battle flags, corpses, positions, muzzle points
+//   drawing/u_objdraw_prek.h environment objects (trees, boulders)
+//   drawing/u_objdraw_clovek.h, u_objdraw_auto.h, u_objdraw_budova.h
+//                            the pictures of people, vehicles and buildings
+//   drawing/u_objlayer.h     the object layer: registration in depth order, repaint of
+//                            the dirty rectangles
 //   drawing/timedemo.h       the time-demo measurements of drawing and game ticks
 //   drawing/u_draw.h         the draw driver: each frame whole, scrolled or patched; engine options
 //   drawing/u_sectors.h      screen sectors: the fog each shows, the redraw queue of fog changes

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "drawing/u_draw_tables.h"
+#include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
@@ -83,7 +84,10 @@ void draw_prepare(bool paused) {
   pictures::rectman_newframe();
   const TRect view = world::mvr2rect();
   const std::int32_t idx = world::mvr.idx, idy = world::mvr.idy;
-  if (idx != last_dx || idy != last_dy) pictures::rectman_fulldraw(view);
+  if (idx != last_dx || idy != last_dy) {
+    pictures::rectman_fulldraw(view);
+    ground_resize();
+  }
 
   pictures::draw_scroll_x = last_x - world::mvr.x;
   pictures::draw_scroll_y = last_y - world::mvr.y;
@@ -103,6 +107,7 @@ void draw_prepare(bool paused) {
     draw_full_repaint = false;
   }
   pictures::animlist_mvr();
+  ground_prepare();
 
   KQOGLMainDraw = true;
   if (pictures::draw_scroll) pictures::chlist_scroll(pictures::draw_scroll_x, pictures::draw_scroll_y);
@@ -160,21 +165,26 @@ void draw_init() {
   pictures::chlist_init(world::mvr.idx, world::mvr.idy);
   pictures::animlist_init(world::mvr.idx, world::mvr.idy);
   simulation::fogobj_init();
+  ground_init();
   fog_trans_table_gen();
   color2gray_table_gen();
   table_gen();
   last_time_tick = -1;
 }
 
-void draw_close() {}
+void draw_close() { ground_close(); }
 
-void draw_initbefore() {}
+void draw_initbefore() { ground_initbefore(); }
 
 void draw_initmap() {
+  ground_initmap();
   draw_full_repaint = true;
   last_time_tick = -1;
 }
 
-void draw_closemap() { sectors_close(); }
+void draw_closemap() {
+  ground_closemap();
+  sectors_close();
+}
 
 }  // namespace drawing

@@ -122,7 +122,7 @@ struct Vertex {
   double light = 0;
 };
 
-// A point of edge p..q at row y: x and light linear, the light kept exact.
+// A point of edge p..q at row y: x and light linear and rounded.
 void edge_at(const Vertex& p, const Vertex& q, std::int32_t y, std::int32_t& x, double& light) {
   if (q.y == p.y) {
     x = p.x;
@@ -131,7 +131,7 @@ void edge_at(const Vertex& p, const Vertex& q, std::int32_t y, std::int32_t& x, 
   }
   const double t = double(y - p.y) / double(q.y - p.y);
   x = round_even(p.x + (q.x - p.x) * t);
-  light = p.light + (q.light - p.light) * t;
+  light = round_even(p.light + (q.light - p.light) * t);
 }
 
 void fill_triangle(Vertex v1, Vertex v2, Vertex v3, std::int32_t terrain) {

@@ -144,9 +144,9 @@ bool is_point_in_any_sector(std::int32_t x, std::int32_t y);
 // cursor, the drawing and the simulation.
 using world::sectors_find_hex;
 
-// The fog mask of a screen rectangle: every byte 2 (unexplored); checks a
-// proper rectangle.  The nodes of the rectangle stamp their triangles' fog
-// into it once the node-triangle masks exist.
+// The fog mask of a rectangle: every byte 2 (unexplored), then the fog of
+// the node triangles under it stamped in (drawing/u_fogtri.h); checks a
+// proper rectangle.
 void sectors_createrectmask(const TRect& rect, tfogmask& mask);
 
 }  // namespace drawing

@@ -11,6 +11,7 @@
 #include "frontend/gamescreen.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/selection_seam.h"
+#include "frontend/u_sel.h"
 #include "foundation/global.h"
 #include "foundation/pdebug.h"
 #include "foundation/serrorhelper.h"
@@ -33,7 +34,9 @@
 #include "pictures/unit_pictures.h"
 #include "pictures/xichtportret.h"
 #include "render/panx_desktop.h"
+#include "script/velmvariables.h"
 #include "world/udatstr_units.h"
+#include "world/ueffectrecords.h"
 
 namespace frontend {
 
@@ -91,6 +94,9 @@ void ClientView::obj_draw_jednotka_opustila_mapu(world::TKQUnit* unit) {
 void ClientView::obj_draw_bflag_chcipla(world::tBflag& flag) { drawing::obj_draw_bflag_chcipla(flag); }
 void ClientView::obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) { drawing::obj_draw_mrtvola_chcipla(corpse); }
 void ClientView::obj_draw_prekazka_chcipla(world::tprekazka& object) { drawing::obj_draw_prekazka_chcipla(object); }
+void ClientView::obj_draw_necojineho_opustilo_mapu(pictures::TRegPic*& rp, pictures::TRegPic*& old_rp) {
+  drawing::obj_draw_necojineho_opustilo_mapu(rp, old_rp);
+}
 void ClientView::fleky_clear() { drawing::fleky_clear(); }
 void ClientView::ground_grass_change(std::int32_t nx, std::int32_t ny) { drawing::ground_grass_change(nx, ny); }
 // The map stream reads no ground bitmap name, so the overview picture is off
@@ -241,6 +247,19 @@ void ClientView::sectors_prepare() {
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
 
+// ==== Selection =============================================================
+
+void ClientView::mouse_init() { frontend::mouse_init(); }
+void ClientView::mouse_close() { frontend::mouse_close(); }
+void ClientView::clear_SELECTMSG() { script::SELECTMSG = false; }
+void ClientView::reset_numbgr() { frontend::reset_numbgr(); }
+std::vector<world::tnumberedgroup> ClientView::numbered_groups() { return frontend::numbered_groups(); }
+void ClientView::set_numbered_group(const world::tnumberedgroup& group) { frontend::set_numbered_group(group); }
+void ClientView::clear_selection_count() { SelectedCount = 0; }
+void ClientView::mouse_prepare() { frontend::mouse_prepare(); }
+void ClientView::mouse_destroy_all_structures() { frontend::mouse_destroy_all_structures(); }
+void ClientView::set_active_unit(world::TKQUnit& unit) { frontend::set_active_unit(&unit); }
+void ClientView::find_and_set_active_unit() { frontend::find_and_set_active_unit(); }
 void ClientView::Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) {
   frontend::Update_selection(unit, with_inside, shift);
 }

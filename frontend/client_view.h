@@ -40,6 +40,7 @@ class ClientView : public world::GameView {
   void obj_draw_bflag_chcipla(world::tBflag& flag) override;
   void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) override;
   void obj_draw_prekazka_chcipla(world::tprekazka& object) override;
+  void obj_draw_necojineho_opustilo_mapu(pictures::TRegPic*& rp, pictures::TRegPic*& old_rp) override;
   void fleky_clear() override;
   void ground_grass_change(std::int32_t nx, std::int32_t ny) override;
   void ground_set_image_mode() override;
@@ -109,8 +110,21 @@ class ClientView : public world::GameView {
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
   void sectors_prepare() override;
 
-  // ==== Simulation: unit activities, tasks, movement, buildings ==============
+  // ==== Selection (frontend/u_sel.h) ===========================================
+  void mouse_init() override;
+  void mouse_close() override;
+  void clear_SELECTMSG() override;
+  void reset_numbgr() override;
+  std::vector<world::tnumberedgroup> numbered_groups() override;
+  void set_numbered_group(const world::tnumberedgroup& group) override;
+  void clear_selection_count() override;
+  void mouse_prepare() override;
+  void mouse_destroy_all_structures() override;
+  void set_active_unit(world::TKQUnit& unit) override;
+  void find_and_set_active_unit() override;
   void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift) override;
+
+  // ==== Simulation: unit activities, tasks, movement, buildings ==============
   void rebuild_pictures(world::TKQHuman& human) override;
   void TransferFace(std::int32_t from, std::int32_t to, bool copy) override;
   void prebarvi_vozidlo(world::TKQVehicle& vehicle) override;

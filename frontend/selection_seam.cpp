@@ -9,6 +9,7 @@ std::int32_t scroll_dir_x = 0, scroll_dir_y = 0;
 std::int32_t scroll_dir_mx = 0, scroll_dir_my = 0;
 std::int32_t MouseX = 0, MouseY = 0;
 bool DRAWING = false;
+std::int32_t selrect_bx = 0, selrect_by = 0;
 std::int32_t selrect_ex = 0, selrect_ey = 0;
 TPoint FakePt;
 bool InterfaceHidden = false;
@@ -28,8 +29,6 @@ void reset_state_zobr() {
   SetCursorState(CursorState_Normal);
   pictures::rumun_zobr = 0;
 }
-
-void Update_selection(world::TKQUnit*, bool, bool) {}
 
 bool game_key_down(std::uint32_t key, TShiftState shift) {
   const std::int32_t speed = (shift & ssCtrl) != 0 ? 2 : 1;

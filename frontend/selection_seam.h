@@ -1,6 +1,7 @@
-// Selection and pointer services of the game front-end: the pointer state
-// and the pending command that unit destruction and the map view read, the
-// key and mouse hand-over of the game view, and the cursor refresh.
+// Pointer services of the game front-end: the pointer state and the
+// pending command that unit destruction and the map view read, the key and
+// mouse hand-over of the game view, and the cursor refresh.  The selection
+// itself is frontend/u_sel.h.
 #pragma once
 
 #include <cstdint>
@@ -31,19 +32,16 @@ void SetCursorState(TCursorState state);
 // The normal pointer again, the building-placement preview off.
 void reset_state_zobr();
 
-// Keeps a unit's selection consistent with its container and picks the
-// active unit.
-void Update_selection(world::TKQUnit* unit, bool with_inside, bool shift);
-
 // ---- Pointer and view state --------------------------------------------------------
 // Scroll directions and speeds: by the keyboard (-2..2), and by the mouse
 // at the screen's edges (-1..1).
 extern std::int32_t scroll_dir_x, scroll_dir_y;
 extern std::int32_t scroll_dir_mx, scroll_dir_my;
-// The pointer in view coordinates; the far corner of the selection
-// rectangle while one is drawn (DRAWING).
+// The pointer in view coordinates; the corners of the selection rectangle
+// in map pixels while one is drawn (DRAWING).
 extern std::int32_t MouseX, MouseY;
 extern bool DRAWING;
+extern std::int32_t selrect_bx, selrect_by;
 extern std::int32_t selrect_ex, selrect_ey;
 // The pointer in screen coordinates.
 struct TPoint {

@@ -10,7 +10,11 @@ class TKQUnit;
 namespace media {
 
 // Exclamation kinds.
+inline constexpr std::int32_t at_SelectUnit = 0;
 inline constexpr std::int32_t at_skill_up = 5;  // codes 20..23: skill 1..4 rose
+
+// Exclamation parameters.
+inline constexpr std::int32_t ex_Select = 7;
 
 // Whether the game's switches let units call out now.  Not while a game
 // loads or the editor is on; not while exclamations are off and not

@@ -6,4 +6,9 @@ void zrus_zvuky_jednotky(world::TKQUnit*) {}
 
 void Sound_Stop(int) {}
 
+void zapni_praci_budove(world::TKQBuilding&) {}
+void vypni_praci_budove(world::TKQBuilding&) {}
+void Zvuk_selekce_vozidla(world::TKQVehicle&) {}
+void Vypni_zvuk_selekce_vozidla(world::TKQVehicle&) {}
+
 }  // namespace media

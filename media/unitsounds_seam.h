@@ -1,9 +1,11 @@
-// Sound services that unit destruction and the game view call.
+// Sound services that unit destruction, the game view and the selection call.
 #pragma once
 
 namespace world {
 class TKQUnit;
-}
+class TKQBuilding;
+class TKQVehicle;
+}  // namespace world
 
 namespace media {
 
@@ -13,5 +15,12 @@ void zrus_zvuky_jednotky(world::TKQUnit* unit);
 
 // Stops the sound of an identifier (a spoken line); -1 stops nothing.
 void Sound_Stop(int ident);
+
+// The work sound of a building while it is the active unit, and its end.
+void zapni_praci_budove(world::TKQBuilding& building);
+void vypni_praci_budove(world::TKQBuilding& building);
+// The selection sound of a vehicle while it is the active unit, and its end.
+void Zvuk_selekce_vozidla(world::TKQVehicle& vehicle);
+void Vypni_zvuk_selekce_vozidla(world::TKQVehicle& vehicle);
 
 }  // namespace media

@@ -83,8 +83,7 @@ void seen_shape_at(const world::TKQUnit& obj) {
 world::TKQUnit& fogbedna = fogbedna_object;
 
 void fogobj_retire_drawings(pictures::TRegPic*& draw_rp, pictures::TRegPic*& draw_old_rp) {
-  world::view().FreeRegPic(draw_rp);
-  world::view().FreeRegPic(draw_old_rp);
+  world::view().obj_draw_necojineho_opustilo_mapu(draw_rp, draw_old_rp);
 }
 
 // ---- Table ------------------------------------------------------------------------------

@@ -72,7 +72,8 @@ extern bool fogobj_server_mode;
 // (world::GameView::new_regpic, FreeRegPic); the ground patches follow the
 // hexes that come into sight or fall into fog.
 
-// Retires an object's two drawing registrations; both become nullptr.
+// Retires an object's two drawing registrations through the view (their screen area
+// repainted, both freed); both become nullptr.
 void fogobj_retire_drawings(pictures::TRegPic*& draw_rp, pictures::TRegPic*& draw_old_rp);
 
 // ---- Recording and forgetting -------------------------------------------------------

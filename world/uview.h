@@ -98,6 +98,11 @@ class GameView {
   virtual void obj_draw_bflag_chcipla(tBflag& /*flag*/) {}
   virtual void obj_draw_mrtvola_chcipla(tmrtvola& /*corpse*/) {}
   virtual void obj_draw_prekazka_chcipla(tprekazka& /*object*/) {}
+  // A removed fog copy's (or ground patch's) two registrations retired and freed.
+  virtual void obj_draw_necojineho_opustilo_mapu(pictures::TRegPic*& rp, pictures::TRegPic*& old_rp) {
+    FreeRegPic(rp);
+    FreeRegPic(old_rp);
+  }
   // Every ground mark removed.
   virtual void fleky_clear() {}
   // The face textures of a unit number freed; the reference becomes nullptr.

@@ -21,6 +21,7 @@
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "frontend/sseq.h"
+#include "frontend/u_sel.h"
 #include "media/psndsys.h"
 #include "net/masterserver.h"
 #include "net/multi.h"
@@ -52,6 +53,7 @@ void ModuleInitialisation() {
   frontend::SLuaInit();
   frontend::PANX_KQStart();  // before the sequences, whose reset hook chains to it
   frontend::SSeqInit();
+  frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
@@ -66,6 +68,7 @@ void ModuleFinalisation() {
   foundation::FreeLocalLangs();
   foundation::SModKQPManagerDone();
   net::MultiDone();
+  frontend::USelDone();
   frontend::SSeqDone();
   frontend::FakeFormsDone();
   frontend::SCampaignDone();

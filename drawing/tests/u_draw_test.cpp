@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <vector>
 #include <string>
 
+#include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
@@ -17,6 +20,7 @@
 #include "pictures/ugr.h"
 #include "testing/test_world.h"
 #include "world/ucaptions.h"
+#include "world/ugameinit.h"
 #include "world/udatstr_globals.h"
 #include "world/u_map.h"
 
@@ -67,9 +71,10 @@ class DrawDriver : public ::testing::Test {
     world::mvr.y = y;
     draw_prepare(paused);
   }
-  static bool ground_rect_is(const TRect& r) {
-    for (std::int32_t i = 0; i < pictures::u_rectman::gr_count; ++i)
-      if (pictures::u_rectman::gr_list[std::size_t(i)].r == r) return true;
+  // The ground layer painted r this frame and handed it on to the objects.
+  static bool ground_painted(const TRect& r) {
+    for (std::int32_t i = 0; i < pictures::u_rectman::or_count; ++i)
+      if (pictures::u_rectman::or_list[std::size_t(i)].r == r) return true;
     return false;
   }
   zarn_testing::TestWorld w_{{.width = 90, .height = 80, .seed = 2, .movement = false, .running = false}};
@@ -80,13 +85,13 @@ TEST_F(DrawDriver, FirstFrameIsWholeThenPatchScrollAndWhole) {
   EXPECT_TRUE(pictures::rectman_getfulldraw()) << "the first frame after draw_initmap";
   EXPECT_EQ(world::mvr.idx, 400);
   EXPECT_EQ(world::mvr.zoom, 1);
-  EXPECT_TRUE(ground_rect_is(world::mvr2rect())) << "the repaint of the whole view";
+  EXPECT_TRUE(ground_painted(world::mvr2rect())) << "the repaint of the whole view";
   EXPECT_TRUE(u_draw::KQOGLMainDraw);
 
   frame_at(600, 400);  // an identical frame
   EXPECT_FALSE(pictures::rectman_getfulldraw());
   EXPECT_FALSE(pictures::draw_scroll);
-  EXPECT_EQ(pictures::u_rectman::gr_count, 0) << "no dirty rectangle";
+  EXPECT_EQ(pictures::u_rectman::or_count, 0) << "no dirty rectangle";
 
   frame_at(608, 400);  // 8 pixels right: the picture moves 8 left
   EXPECT_FALSE(pictures::rectman_getfulldraw());
@@ -118,17 +123,17 @@ TEST_F(DrawDriver, ResizeOptionChangeAndRepaintRedraw) {
        {&pictures::TEngineOptions::FluentAnim, &pictures::TEngineOptions::GroundFastScroll,
         &pictures::TEngineOptions::Birds}) {
     frame_at(600, 400);
-    ASSERT_EQ(pictures::u_rectman::gr_count, 0);
+    ASSERT_EQ(pictures::u_rectman::or_count, 0);
     pictures::EngineOptions.*field = !(pictures::EngineOptions.*field);
     frame_at(600, 400);
-    EXPECT_TRUE(ground_rect_is(world::mvr2rect())) << "an option change repaints the ground";
+    EXPECT_TRUE(ground_painted(world::mvr2rect())) << "an option change repaints the ground";
     EXPECT_FALSE(pictures::rectman_getfulldraw());
     frame_at(600, 400);
-    EXPECT_EQ(pictures::u_rectman::gr_count, 0) << "once";
+    EXPECT_EQ(pictures::u_rectman::or_count, 0) << "once";
   }
   draw_repaint();
   frame_at(600, 400);
-  EXPECT_TRUE(ground_rect_is(world::mvr2rect()));
+  EXPECT_TRUE(ground_painted(world::mvr2rect()));
 }
 
 TEST_F(DrawDriver, DrawTickStopsInAPauseAndSelectionStepsCatchUp) {
@@ -159,10 +164,48 @@ TEST_F(DrawDriver, NewTickAndMapCloseFreeTheGrid) {
   ASSERT_TRUE(sectors_ready());
   draw_closemap();
   EXPECT_FALSE(sectors_ready());
+  draw_close();
   draw_init();
   EXPECT_EQ(u_draw::newticks, 0);
   EXPECT_EQ(pictures::DrawTick, 0);
   EXPECT_EQ(u_draw::last_time_tick, -1);
+}
+
+// The ground layer's logical pixels (its origin may have moved).
+std::vector<std::uint16_t> ground_pixels() {
+  const pictures::player g = ground_layer;
+  std::vector<std::uint16_t> out;
+  for (std::int32_t j = 0; j < g->dy; ++j)
+    for (std::int32_t i = 0; i < g->dx; ++i) out.push_back(g->line((g->y + j) % g->dy)[(g->x + i) % g->dx]);
+  return out;
+}
+
+TEST_F(DrawDriver, ScrolledGroundEqualsAFreshDraw) {
+  const world::tdefgrounds saved = world::defgrounds;
+  for (std::int32_t t = 1; t <= 16; ++t) world::defgrounds.grounds[t].dummy_color = 0x102030 * t + 0x40;
+  for (std::int32_t y = world::map->hminy; y <= world::map->hmaxy; ++y)
+    for (std::int32_t x = world::map->hminx[y]; x <= world::map->hmaxx[y]; ++x)
+      world::hexes[y][x].teren = std::uint8_t(1 + (x * 5 + y * 3) % 16);
+  ground_set_image_mode(true);
+  frame_at(600, 400);
+  struct Move {
+    std::int32_t dx, dy;
+  } const moves[] = {{8, 0}, {0, -8}, {-30, 14}, {120, 90}};
+  std::int32_t x = 600, y = 400;
+  for (const Move& m : moves) {
+    x += m.dx;
+    y += m.dy;
+    frame_at(x, y);
+    ASSERT_TRUE(pictures::draw_scroll) << m.dx << "," << m.dy;
+    const std::vector<std::uint16_t> scrolled = ground_pixels();
+    draw_repaint();
+    frame_at(x, y);
+    EXPECT_TRUE(scrolled == ground_pixels()) << "move " << m.dx << "," << m.dy;
+  }
+  const std::vector<std::uint16_t> last = ground_pixels();
+  EXPECT_GT(std::set<std::uint16_t>(last.begin(), last.end()).size(), 4u) << "the view shows several grounds";
+  ground_set_image_mode(false);
+  world::defgrounds = saved;
 }
 
 // ---- Engine draw options ----

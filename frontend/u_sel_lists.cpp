@@ -1,0 +1,7 @@
+#include "frontend/u_sel_lists.h"
+
+namespace frontend {
+
+void obnov_seznamy(world::TKQUnit*) {}
+
+}  // namespace frontend
