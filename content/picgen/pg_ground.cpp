@@ -5,7 +5,7 @@
 // that maps place over the ground.
 //
 // Each file covers a whole map (the grid of the descriptions).  The texture
-// is rendered on a tile of kTileX x kTileY sections, wider than a screen:
+// is rendered on a tile of kTileX x kTileY sections, a screen or more:
 // a height field and a material mix from octaves of gradient and cell
 // noise, periodic on the tile so that it repeats without a seam, lit from
 // the light of the sprites.  The inner sections past the first tile repeat
@@ -29,7 +29,7 @@ namespace picgen {
 namespace {
 
 constexpr int kSecW = 56, kSecH = 48;
-constexpr int kTileX = 19, kTileY = 14;
+constexpr int kTileX = 19, kTileY = 16;
 constexpr int kTileW = kTileX * kSecW, kTileH = kTileY * kSecH;
 constexpr double kPi = 3.14159265358979323846;
 

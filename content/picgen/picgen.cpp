@@ -180,13 +180,14 @@ void grounds_sheet(const Output& out, const std::string& png_path) {
     if (f.first.rfind("groundbi\\", 0) == 0 && f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".gbi") == 0)
       files.push_back(&f);
   if (files.empty()) return;
-  // Each file as 8 x 5 sections across the first repetition of its tile.
+  // Each file as 8 x 5 sections across the first repetition of its tile
+  // (columns 20 and rows 17 start the repetition).
   const int cols = 4, cw = 8 * 56 + 8, ch = 5 * 48 + 8, rows = (int(files.size()) + cols - 1) / cols;
   const int W = cols * cw, H = rows * ch;
   std::vector<std::uint8_t> rgb(std::size_t(W) * std::size_t(H) * 3, 0);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const pictures::TGbiFile g = pictures::read_gbi(files[i]->second, files[i]->first);
-    paint_sections(g, 16, 11, 8, 5, rgb, W, int(i % cols) * cw + 4, int(i / cols) * ch + 4);
+    paint_sections(g, 16, 14, 8, 5, rgb, W, int(i % cols) * cw + 4, int(i / cols) * ch + 4);
   }
   write_png(png_path, W, H, rgb);
 }
