@@ -139,7 +139,10 @@ void run_one(const Job& job, Output& out, std::atomic<int>& drawn) {
     bool ok = false;
     const fs::path f = dir / ("K" + key + ".out");
     const std::string s = slurp(f, ok);
-    if (ok && unpack(s, f.string(), out)) return use(f);
+    try {
+      if (ok && unpack(s, f.string(), out)) return use(f);
+    } catch (const std::runtime_error&) {  // a damaged cache file: draw again
+    }
     out = Output();
   }
   std::set<std::string> read;

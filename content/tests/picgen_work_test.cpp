@@ -115,6 +115,12 @@ TEST_F(Jobs, TheCacheDrawsAgainOnlyWhenAnEntryTheJobReadChanges) {
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp_ / "cache"), fs::directory_iterator()), 4);
   EXPECT_EQ(run(), (std::vector<int>{1, 0}));
   EXPECT_EQ(runs_a, 2);
+  // A cache file cut short is drawn again rather than trusted.
+  for (const auto& e : fs::directory_iterator(tmp_ / "cache"))
+    if (e.path().extension() == ".out") fs::resize_file(e.path(), 10);
+  EXPECT_EQ(run(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(runs_a, 3);
+  EXPECT_EQ(runs_b, 5);
 }
 
 }  // namespace
