@@ -537,25 +537,43 @@ std::vector<int> ground_kinds() {
 }
 
 void draw_ground_items(Output& out) {
-  // Animated ground items: 24-bit bitmaps, eight frames each.
-  struct Item {
-    const char* name;
-    std::uint32_t colour;
-  };
-  for (const Item& it : {Item{"fire", 0x2060F0}, Item{"ripple", 0xC08040}, Item{"glow", 0x40C0F0}}) {
+  // Animated ground items: 24-bit bitmaps of eight frames that loop: a
+  // flickering fire, water rings running out and a pulsing glow.  Time runs
+  // round a circle through the noise, so that frame 8 leads into frame 1.
+  const int w = 32, h = 24;
+  for (const char* name : {"fire", "ripple", "glow"}) {
+    const std::string item = name;
+    const std::uint32_t seed = hash_of("ground item " + item);
     for (int f = 0; f < 8; ++f) {
-      const int w = 32, h = 24;
+      const double a = f * 2 * kPi / 8, tx = 60 * std::cos(a), ty = 60 * std::sin(a);
       std::vector<std::uint8_t> bgr(std::size_t(w * h * 3));
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-          const double d = std::hypot((x - w / 2.0) / (w / 2.0), (y - h / 2.0) / (h / 2.0));
-          const double k = std::clamp(0.5 + 0.5 * std::sin(d * 9 - f * 0.8), 0.0, 1.0) * (d < 1 ? 1 : 0.3);
+          const double ex = (x + 0.5 - w / 2.0) / (w / 2.0), ey = (y + 0.5 - h / 2.0) / (h / 2.0);
+          const double d = std::sqrt(ex * ex + ey * ey);
+          const double n = fbm(seed, x * 6 + tx, y * 6 + ty, 38, 3);
+          Rgb c;
+          if (item == "fire") {
+            // Tongues rising from the bottom middle, their tips in the noise.
+            const double up = 1 - (y + 0.5) / h;
+            const double heat = std::clamp(1.2 - std::abs(ex) * 1.6 - up * 1.1 + 0.9 * n, 0.0, 1.0);
+            c = heat > 0.66 ? lerp(Rgb{255, 170, 40}, Rgb{255, 245, 200}, (heat - 0.66) * 3)
+                            : lerp(Rgb{0, 0, 0}, Rgb{230, 70, 10}, heat * 1.5);
+          } else if (item == "ripple") {
+            const double ring = 0.5 + 0.5 * std::cos((d * 3 - f / 8.0) * 2 * kPi);
+            const double fadeout = std::clamp(1 - d, 0.0, 1.0);
+            c = lerp(Rgb{30, 70, 110}, Rgb{170, 210, 235}, ring * fadeout + 0.15 * n);
+          } else {
+            const double pulse = 0.75 + 0.25 * std::cos(a);
+            c = scale(Rgb{90, 200, 255}, std::clamp((1 - d) * pulse + 0.2 * n, 0.0, 1.0));
+          }
           std::uint8_t* p = &bgr[std::size_t((h - 1 - y) * w + x) * 3];
-          for (int ch = 0; ch < 3; ++ch) p[ch] = std::uint8_t(((it.colour >> (8 * ch)) & 255) * k);
+          p[0] = std::uint8_t(std::clamp(c.b, 0.0, 255.0)), p[1] = std::uint8_t(std::clamp(c.g, 0.0, 255.0)),
+          p[2] = std::uint8_t(std::clamp(c.r, 0.0, 255.0));
         }
       char num[8];
       std::snprintf(num, sizeof num, "%04d", f);
-      out.put(std::string("groundbi\\anim\\") + it.name + num + ".bmp", pictures::EncodeBmp24(bgr, w, h));
+      out.put("groundbi\\anim\\" + item + num + ".bmp", pictures::EncodeBmp24(bgr, w, h));
     }
   }
 }
