@@ -444,6 +444,25 @@ void Canvas::shadow(const std::vector<Prim>& prims) {
   }
 }
 
+void Canvas::outline(double step, int shades) {
+  std::vector<std::uint8_t> out = index;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = std::size_t(y * w + x);
+      if (index[i] == 0 || index[i] > kRampLen * kRamps) continue;
+      bool rim = false;
+      for (auto [nx, ny] : {std::pair{x - 1, y}, std::pair{x + 1, y}, std::pair{x, y - 1}, std::pair{x, y + 1}}) {
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const std::size_t j = std::size_t(ny * w + nx);
+        if (index[j] == 0 || depth[j] - depth[i] >= step) rim = true;
+      }
+      if (!rim) continue;
+      const int at = (index[i] - 1) % kRampLen;
+      out[i] = std::uint8_t(index[i] - std::min(at, shades));
+    }
+  index = std::move(out);
+}
+
 // ---- Encodings -------------------------------------------------------------------
 
 namespace {

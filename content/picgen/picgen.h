@@ -120,6 +120,10 @@ class Canvas {
   Canvas(int w, int h, int ox, int oy);
   void draw(const std::vector<Prim>& prims);
   void shadow(const std::vector<Prim>& prims);
+  // Darkens the figure's rim by `shades` entries of each pixel's ramp: the
+  // pixels next to an empty one or to one lying `step` or more farther off,
+  // so that parts of one colour stand apart.
+  void outline(double step = 3.0, int shades = 5);
   // Projected position of a figure point, relative to the drawing position,
   // and its height value.
   static void project(double x, double y, double z, int& sx, int& sy, int& h);
@@ -208,6 +212,16 @@ void draw_all_sets(Output& out, const std::string& only = {});
 // The sets of these files, each name by its drawing routine: a name without
 // one, or whose routine does not write the file, is a fault naming it.
 void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files);
+// The vehicle sets (pg_vehicles.cpp): a chassis with its engines and
+// controls, a wheel kind, a weapon alone (chassis 0) or fitted to a chassis.
+void vehicle_sets(Output& out, int chassis);
+void wheel_set(Output& out, int wheel);
+void weapon_set(Output& out, int weapon, int chassis);
+// The sets of building type `kind` in every direction (pg_buildings.cpp).
+void building_sets(Output& out, int kind);
+// The effect set `base` of the building animations, drawn as its rules file
+// name says (smoke, light, sparks, ...); `efmode` of the rules otherwise.
+void building_effect_set(Output& out, const std::string& base, const std::string& file, int efmode);
 // The ground-section files of the terrains: every one, or the file of one
 // ground kind of ground_kinds(), and the animated ground items.
 void draw_grounds(Output& out);

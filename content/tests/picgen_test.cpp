@@ -13,6 +13,7 @@
 #include "pictures/u_pic2.h"
 #include "pictures/u_pic2_gm.h"
 #include "platform/fs.h"
+#include "world/bldanim.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
 
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -125,6 +127,38 @@ TEST_F(Generated, EveryVehiclePartOfTheRulesLoads) {
   }
 }
 
+// Every chassis and every weapon is its own shape: no two chassis sets of
+// different symbols, nor two weapon sets, share a frame at the same picture.
+TEST_F(Generated, DifferentChassisAndWeaponsDrawDifferentFrames) {
+  using world::defvehicles;
+  auto frames_of = [](const std::string& symbol) {
+    const std::vector<std::uint8_t> b = slurp(kPictures / "sets" / "vehicles" / (symbol + ".gmz"));
+    pictures::TGmFile f;
+    EXPECT_EQ(pictures::gm_read(b.data(), b.size(), nullptr, f), "") << symbol;
+    return f.frames;
+  };
+  auto check = [](const std::map<std::string, std::vector<pictures::TGmFrame>>& sets) {
+    for (auto a = sets.begin(); a != sets.end(); ++a)
+      for (auto b = std::next(a); b != sets.end(); ++b) {
+        int same = 0;
+        for (std::size_t i = 0; i < std::min(a->second.size(), b->second.size()); ++i) {
+          const pictures::TGmFrame &x = a->second[i], &y = b->second[i];
+          same += x.dx == y.dx && x.dy == y.dy && x.data == y.data;
+        }
+        EXPECT_EQ(same, 0) << a->first << " and " << b->first << " share frames";
+      }
+  };
+  std::map<std::string, std::vector<pictures::TGmFrame>> chassis, weapons;
+  for (int p = 1; p <= world::maxchassis; ++p)
+    if (const auto& ch = defvehicles.chassis[p]; !ch.symbol.empty()) chassis.emplace("p-" + ch.symbol, frames_of("p-" + ch.symbol));
+  for (int z = 1; z <= world::maxweapons; ++z)
+    if (const auto& w = defvehicles.weapons[z]; !w.symbol.empty()) weapons.emplace(w.symbol, frames_of(w.symbol));
+  EXPECT_GT(chassis.size(), 10u);
+  EXPECT_GT(weapons.size(), 30u);
+  check(chassis);
+  check(weapons);
+}
+
 // Every building kind has its three files in each direction, as the loader
 // asserts, with one picture per phase and the one shown when none fits.
 TEST_F(Generated, EveryBuildingHasItsFilesInEveryDirection) {
@@ -146,6 +180,87 @@ TEST_F(Generated, EveryBuildingHasItsFilesInEveryDirection) {
     ++kinds;
   }
   EXPECT_EQ(kinds, world::nbuildings);
+}
+
+// No file of a building set is a byte copy of a file of another kind's set:
+// every building kind has a form of its own, and every effect of the
+// building animations a look of its own.
+TEST_F(Generated, NoBuildingFileCopiesAnotherKinds) {
+  // Two names of one thing, and why.
+  struct Allowed {
+    bool (*same)(const std::string& a, const std::string& b);
+    const char* why;
+  };
+  static const Allowed kAllowed[] = {
+      {[](const std::string& a, const std::string& b) { return a + ".gma" == b || b + ".gma" == a; },
+       "an effect named without an extension is opened by that bare name, so it is stored under both"},
+  };
+  std::map<std::string, std::int32_t> kind_of;  // "b-IDENT" folder -> kind
+  for (const auto& d : world::defbuildings.buildings)
+    if (!d.ident.empty()) kind_of["b-" + d.ident] = d.kind;
+  const fs::path root = kPictures / "sets";
+  std::map<std::vector<std::uint8_t>, std::vector<std::pair<std::string, std::string>>> by_bytes;
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(root / "buildings")) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = game_name(root, e.path());
+    const std::string folder = e.path().parent_path().filename().string();
+    std::string kind;
+    if (folder == "efects") {
+      kind = "effect " + e.path().stem().string();
+    } else {
+      auto it = kind_of.find(folder);
+      ASSERT_NE(it, kind_of.end()) << name << ": a building folder of no type of the rules";
+      kind = "kind " + std::to_string(it->second);
+    }
+    by_bytes[slurp(e.path())].push_back({kind, name});
+    ++files;
+  }
+  EXPECT_GT(files, 1000);
+  int copies = 0;
+  for (const auto& [bytes, names] : by_bytes)
+    for (std::size_t i = 0; i < names.size(); ++i)
+      for (std::size_t j = i + 1; j < names.size(); ++j) {
+        if (names[i].first == names[j].first) continue;
+        bool allowed = false;
+        for (const Allowed& a : kAllowed) allowed = allowed || a.same(names[i].second, names[j].second);
+        if (allowed) continue;
+        if (++copies <= 20)
+          ADD_FAILURE() << names[i].second << " (" << names[i].first << ") and " << names[j].second << " ("
+                        << names[j].first << ") are the same bytes";
+      }
+  EXPECT_EQ(copies, 0) << "pairs of identical files among building sets of different kinds";
+}
+
+// A phase point naming the building's own animation gets a set of 36
+// pictures of the model's moving parts turning, each with the weapon point
+// and the head point; a finished picture and its shadow per phase as ever.
+TEST_F(Generated, ABuildingAnimationTurnsTheModelsMovingParts) {
+  picgen::desc.load((fs::path(ZARN_SOURCE_DIR) / "content/picgen/kinds.txt").string());
+  std::size_t k = 1;
+  while (k < world::defbuildings.buildings.size() && world::defbuildings.buildings[k].ident != "ME_FACTORY") ++k;
+  ASSERT_LT(k, world::defbuildings.buildings.size());
+  world::tdefbuilding& d = world::defbuildings.buildings[k];
+  ASSERT_GT(d.nphases, 0);
+  world::tdbdir& dir = d.phases[0]->dirs[2];
+  const world::tdbdir kept = dir;
+  dir.npoints = 1;
+  dir.points[0] = {};
+  dir.points[0].efect = -2;
+  picgen::Output out;
+  picgen::building_sets(out, int(k));
+  dir = kept;
+  EXPECT_FALSE(out.has("buildings\\Us\\b-ME_FACTORY\\a-ME_FACTORY_2_0.gmz")) << "direction 0 names none";
+  const auto& files = out.files();
+  const auto it = files.find("buildings\\Us\\b-ME_FACTORY\\a-ME_FACTORY_2_2.gmz");
+  ASSERT_NE(it, files.end());
+  pictures::TGmFile gm;
+  ASSERT_EQ(pictures::gm_read(it->second.data(), it->second.size(), nullptr, gm), "");
+  ASSERT_EQ(gm.frames.size(), 36u);
+  EXPECT_NE(gm.frames[0].data, gm.frames[9].data) << "the parts turn";
+  for (const auto& f : gm.frames) EXPECT_EQ(f.spec.size(), 4u + 4u + 2 * 6u) << "offset, pair, weapon, head";
+  EXPECT_TRUE(out.has("buildings\\Us\\b-ME_FACTORY\\a-ME_FACTORY_2_2.p16"));
+  EXPECT_TRUE(out.has("buildings\\Us\\b-ME_FACTORY\\b-ME_FACTORY_2.gms"));
 }
 
 // Every generated file reads with the game's readers: GM sets checked whole,
