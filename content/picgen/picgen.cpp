@@ -7,7 +7,8 @@
 //       --jobs N draws on N threads (the output is the same for any N),
 //       --cache F keeps each drawing in the folder F by its inputs and takes
 //       it from there while they stay the same, --contact F writes the
-//       contact sheets of every set group into the folder F, --digest F
+//       contact sheets of every set group into the folder F (again only
+//       when the digest below changed), --digest F
 //       writes into the file F a digest of both folders when it differs
 //       from the one there (so that the archives are packed again only
 //       when a picture changed).
@@ -443,13 +444,16 @@ int main(int argc, char** argv) {
     sets.write(argv[3]);
     faces.write(argv[4]);
     picgen::prune_cache();
-    if (!contact.empty()) picgen::contact_sheets(sets, contact);
+    bool changed = true;
     if (!digest.empty()) {
       const std::string now = folders_digest({argv[3], argv[4]});
       std::ifstream old(digest, std::ios::binary);
       const std::string was{std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()};
-      if (was != now) std::ofstream(digest, std::ios::binary | std::ios::trunc) << now;
+      changed = was != now;
+      if (changed) std::ofstream(digest, std::ios::binary | std::ios::trunc) << now;
     }
+    // The sheets are drawn again when a picture changed.
+    if (!contact.empty() && (changed || !fs::is_directory(contact))) picgen::contact_sheets(sets, contact);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("picgen: %zu files (%zu bytes) and %zu face files in %.1f s; %d of %d drawings drawn, the rest cached\n",
                 sets.count(), sets.bytes(), faces.count(), secs, picgen::work.drawn, picgen::work.jobs);
