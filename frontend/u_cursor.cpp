@@ -59,7 +59,7 @@ struct Pointer {
 
 Pointer look() {
   Pointer p;
-  p.actor = world::fictive_unit;
+  p.actor = panel_unit();
   p.on_hex = pointer_hex(p.hx, p.hy) && world::valid_hex(p.hx, p.hy);
   if (MouseInInterface) {
     p.target = LastFaceMouseOver != 0 ? world::unit_by_number(LastFaceMouseOver) : nullptr;
@@ -160,7 +160,7 @@ bool targeting_cursor(Pointer& p) {
     case com_repair: cur_set = 5; break;
     case com_build: case com_BuildBehemoth:
       cur_set = 7, cur_color = 0;
-      if (pzednik == world::fictive_unit && pzednik != nullptr)
+      if (pzednik != nullptr && pzednik == panel_unit())
         update_build_preview(p.hx, p.hy);
       else
         reset_state_zobr();

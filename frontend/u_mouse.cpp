@@ -134,8 +134,10 @@ bool place_checked(const TKQUnit* actor, const TKQUnit* target, std::int32_t x, 
 
 bool pointer_hex(std::int32_t& hx, std::int32_t& hy) { return world::find_hex(MouseX, MouseY, hx, hy); }
 
+TKQUnit* panel_unit() { return world::fictive_unit != nullptr ? world::fictive_unit : world::ActiveUnit; }
+
 TKQUnit* commanding_unit() {
-  TKQUnit* actor = world::fictive_unit;
+  TKQUnit* actor = panel_unit();
   if (building_kind(actor) == world::b_breastwork)
     if (TKQUnit* in = first_inside(actor)) return in;
   return actor;
@@ -257,13 +259,13 @@ void click_on_unit(TKQUnit* unit, TShiftState shift, bool add_history) {
     world::center_on_unit = unit->cislo;
   } else if (active != nullptr) {
     std::int32_t x = unit->xs, y = unit->ys;
-    GenMessage(world::GetDefaultCommand(world::fictive_unit, unit, x, y, false), unit->cislo, x, y);
+    GenMessage(world::GetDefaultCommand(panel_unit(), unit, x, y, false), unit->cislo, x, y);
   }
 }
 
 void ProcessCommand(std::int32_t target, std::int32_t x, std::int32_t y) {
   using namespace world;
-  TKQUnit* actor = fictive_unit;
+  TKQUnit* actor = panel_unit();
   if (GetCursorState() == CursorState_WaitForTarget && akt_command != com_ct_link && akt_command != com_ct_unlink)
     if (const world::TKQHuman* h = as_human(actor); h != nullptr && is_type(h->jeuvnitr.get(), typ_building))
       actor = h->jeuvnitr.get();
@@ -391,7 +393,7 @@ bool isinrect(std::int32_t x, std::int32_t y, std::int32_t x1, std::int32_t y1, 
 TGreyState GetGreyState(const TKQUnit* unit) {
   using namespace world;
   if (GetCursorState() != CursorState_WaitForTarget) return grey_none;
-  const TKQUnit* actor = fictive_unit;
+  const TKQUnit* actor = panel_unit();
   if (akt_command != com_ct_link && akt_command != com_ct_unlink)
     if (const world::TKQHuman* h = as_human(actor); h != nullptr && is_type(h->jeuvnitr.get(), typ_building))
       actor = h->jeuvnitr.get();
@@ -504,7 +506,7 @@ void update_build_preview(std::int32_t hx, std::int32_t hy) {
 
 void game_key_down_Stavba(std::int32_t code, bool is_type_code, TShiftState shift) {
   using namespace pictures;
-  TKQUnit* actor = world::fictive_unit;
+  TKQUnit* actor = panel_unit();
   if (actor == nullptr) return;
   SetCursorState(CursorState_WaitForTarget);
   akt_command = world::com_build;

@@ -69,8 +69,10 @@ void click_on_unit(world::TKQUnit* unit, TShiftState shift, bool add_history);
 // place only) or hex (x, y).
 void ProcessCommand(std::int32_t target, std::int32_t x, std::int32_t y);
 
-// The unit whose commands the panel shows; a breastwork with people in it
-// stands for its first person.
+// The unit whose commands the panel shows (fictive_unit, else the active
+// unit); in commanding_unit a breastwork with people in it stands for its
+// first person.
+world::TKQUnit* panel_unit();
 world::TKQUnit* commanding_unit();
 
 // ---- Picking -------------------------------------------------------------------------
