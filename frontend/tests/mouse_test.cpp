@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,78 +141,55 @@ class Mouse : public ::testing::Test {
 };
 
 TEST_F(Mouse, ClickRulesThroughMouseChange) {
-  TKQHuman* a = soldier(1, 8, 8);
-  TKQHuman* b = soldier(1, 12, 8);
-  TKQHuman* c = soldier(1, 10, 12);
-  TKQHuman* enemy = soldier(2, 16, 10);
+  const std::int32_t a = soldier(1, 8, 8)->cislo, b = soldier(1, 12, 8)->cislo, c = soldier(1, 10, 12)->cislo;
+  const std::int32_t enemy = soldier(2, 16, 10)->cislo;
   const Px pa = hex_px(8, 8), pb = hex_px(12, 8), pc = hex_px(10, 12), ground = hex_px(14, 14);
-  const std::string to_ground = zarn_testing::TestWorld::to_hex(14, 14) + " ";
-
-  // Left click selects, Shift adds, a plain click replaces.
-  click(pa);
-  EXPECT_EQ(selected(), std::vector<std::int32_t>{a->cislo}) << "left click";
-  EXPECT_EQ(world::ActiveUnit, a);
-  EXPECT_EQ(frontend::SelBufTopIndex, 1) << "the click is a history step";
-  click(pb, ssShift);
-  EXPECT_EQ(selected(), (std::vector<std::int32_t>{a->cislo, b->cislo})) << "Shift click adds";
-  click(pc);
-  EXPECT_EQ(selected(), std::vector<std::int32_t>{c->cislo}) << "plain click replaces";
-  click(ground);
-  EXPECT_EQ(selected(), std::vector<std::int32_t>{c->cislo}) << "a click on open ground keeps the selection";
-
-  // A double click takes the units of the same type in view.
-  at(pa);
-  at(pa, ssLeft);
-  at(pa, 0);
-  at(pa, ssLeft | ssDouble);
-  at(pa, 0);
-  EXPECT_EQ(selected(), (std::vector<std::int32_t>{a->cislo, b->cislo, c->cislo})) << "double click";
-
-  // The rubber band starts beyond 10 pixels of |dx| + |dy|.
-  click(pc);
-  const Px start{pa.x - 30, pa.y - 30};
-  at(start);
-  at(start, ssLeft);
-  at({start.x + 6, start.y + 4}, ssLeft);
-  EXPECT_FALSE(frontend::DRAWING) << "10 pixels";
-  at({start.x + 6, start.y + 5}, ssLeft);
-  EXPECT_TRUE(frontend::DRAWING) << "11 pixels";
-  at({pb.x + 30, pb.y + 30}, ssLeft);
-  at({pb.x + 30, pb.y + 30}, 0);
-  EXPECT_FALSE(frontend::DRAWING);
-  EXPECT_EQ(selected(), (std::vector<std::int32_t>{a->cislo, b->cislo})) << "the band replaces the selection";
-  drag({pc.x - 20, pc.y - 20}, {pc.x + 20, pc.y + 20}, ssShift);
-  EXPECT_EQ(selected(), (std::vector<std::int32_t>{a->cislo, b->cislo, c->cislo})) << "Shift band adds";
-
-  // Right click: a move on open ground, an attack on an enemy.
-  click(pa);
-  EXPECT_TRUE(take_messages().empty()) << "selecting sends no order";
-  click(ground, 0, ssRight);
-  EXPECT_EQ(take_messages(), (std::vector<std::string>{
-                                 zarn_testing::TestWorld::order(50, '>', 'M', {a->cislo}, to_ground)}));
-  click(hex_px(16, 10), 0, ssRight);
-  const std::vector<std::string> attack = take_messages();
-  ASSERT_EQ(attack.size(), 1u);
-  EXPECT_EQ(attack[0].substr(7, 1), "A") << attack[0];
-  EXPECT_NE(attack[0].find(zarn_testing::TestWorld::on_unit(enemy->cislo)), std::string::npos) << attack[0];
-  EXPECT_EQ(selected(), std::vector<std::int32_t>{a->cislo}) << "a right click selects nothing";
-
-  // A waiting command takes the next click's target and ends.
-  frontend::akt_command = world::com_move;
-  frontend::SetCursorState(frontend::CursorState_WaitForTarget);
-  click(ground);
-  EXPECT_EQ(take_messages().size(), 1u) << "waiting move";
-  EXPECT_EQ(frontend::GetCursorState(), frontend::CursorState_Normal);
-  EXPECT_EQ(selected(), std::vector<std::int32_t>{a->cislo}) << "the target click does not select";
-
-  // Off the map or with the interface hidden nothing happens.
-  click({-5000, -5000}, 0, ssRight);
-  EXPECT_TRUE(take_messages().empty()) << "off the map";
-  frontend::InterfaceHidden = true;
-  click(ground, 0, ssRight);
-  click(pb);
-  EXPECT_TRUE(take_messages().empty()) << "hidden interface: no order";
-  EXPECT_EQ(selected(), std::vector<std::int32_t>{a->cislo}) << "hidden interface: no selection";
+  const Px pe = hex_px(16, 10), band_from{pa.x - 30, pa.y - 30}, band_to{pb.x + 30, pb.y + 30};
+  const std::string move = zarn_testing::TestWorld::order(50, '>', 'M', {a}, zarn_testing::TestWorld::to_hex(14, 14) + " ");
+  const std::string attack = zarn_testing::TestWorld::order(50, '>', 'A', {a}, zarn_testing::TestWorld::on_unit(enemy) + " ");
+  using Ids = std::vector<std::int32_t>;
+  using Orders = std::vector<std::string>;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Ids selection;
+    Orders orders;
+    bool drawing = false;
+  };
+  const auto wait_for = [](world::TCommands command) {
+    frontend::akt_command = command;
+    frontend::SetCursorState(frontend::CursorState_WaitForTarget);
+  };
+  const Step steps[] = {
+      {"left click selects", [&] { click(pa); }, {a}, {}},
+      {"Shift click adds", [&] { click(pb, ssShift); }, {a, b}, {}},
+      {"plain click replaces", [&] { click(pc); }, {c}, {}},
+      {"click on open ground keeps the selection", [&] { click(ground); }, {c}, {}},
+      {"double click takes the same type in view",
+       [&] { at(pa), at(pa, ssLeft), at(pa), at(pa, ssLeft | ssDouble), at(pa); }, {a, b, c}, {}},
+      {"drag of 10 pixels draws no band", [&] { click(pc), at(band_from), at(band_from, ssLeft), at({band_from.x + 6, band_from.y + 4}, ssLeft); },
+       {c}, {}, false},
+      {"11 pixels start the band", [&] { at({band_from.x + 6, band_from.y + 5}, ssLeft); }, {c}, {}, true},
+      {"releasing the band replaces the selection", [&] { at(band_to, ssLeft), at(band_to); }, {a, b}, {}},
+      {"Shift band adds", [&] { drag({pc.x - 20, pc.y - 20}, {pc.x + 20, pc.y + 20}, ssShift); }, {a, b, c}, {}},
+      {"right click on open ground moves", [&] { click(pa), click(ground, 0, ssRight); }, {a}, {move}},
+      {"right click on an enemy attacks", [&] { click(pe, 0, ssRight); }, {a}, {attack}},
+      {"a waiting move takes the click's hex", [&] { wait_for(world::com_move), click(ground); }, {a}, {move}},
+      {"a waiting attack takes the clicked unit", [&] { wait_for(world::com_attack), click(pe); }, {a}, {attack}},
+      {"off the map nothing", [&] { click({-5000, -5000}, 0, ssRight), click({-5000, -5000}); }, {a}, {}},
+      {"hidden interface: nothing",
+       [&] { frontend::InterfaceHidden = true, click(ground, 0, ssRight), click(pb), frontend::InterfaceHidden = false; },
+       {a}, {}},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(selected(), s.selection) << s.what;
+    EXPECT_EQ(take_messages(), s.orders) << s.what;
+    EXPECT_EQ(frontend::DRAWING, s.drawing) << s.what;
+    EXPECT_EQ(frontend::GetCursorState(), frontend::CursorState_Normal) << s.what;
+  }
+  EXPECT_EQ(world::ActiveUnit, world::unit_by_number(a));
+  EXPECT_GT(frontend::SelBufTopIndex, 1) << "the clicks reach the selection history";
 }
 
 TEST_F(Mouse, TargetingRightClickTurnsTheBuildPreview) {
