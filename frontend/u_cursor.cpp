@@ -18,6 +18,7 @@
 #include "world/udatstr_globals.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
+#include "world/uview.h"
 
 namespace frontend {
 
@@ -46,6 +47,33 @@ bool cannot_enter(TKQUnit* u, std::int32_t hx, std::int32_t hy) { return world::
 TKQUnit* first_inside(TKQUnit* u) {
   world::TKQBuilding* b = world::as_building(u);
   return b != nullptr && b->nuvnitr > 0 ? b->uvnitr[1] : nullptr;
+}
+
+// The commanded unit has more than one waypoint flag (entries 1..mvlajecek)
+// and one of them names the target unit (x -1, y its number) or the hex.
+bool on_waypoint_flag(const TKQUnit* target, std::int32_t hx, std::int32_t hy) {
+  if (world::mvlajecek <= 1) return false;
+  const std::int32_t last = std::min({world::mvlajecek, world::nvlajecek - 1, world::maxvlajecek});
+  for (std::int32_t i = 1; i <= last; ++i) {
+    const world::TVlajecka& f = world::vlajecky[i];
+    if ((f.x == hx && f.y == hy) || (target != nullptr && f.x == -1 && f.y == target->cislo)) return true;
+  }
+  return false;
+}
+
+// The cursor of a waiting artefact use by the use's mode.
+std::int32_t artefact_set(const TKQUnit* actor, bool ok) {
+  const std::int32_t side = actor != nullptr ? actor->strana : world::ktery_hrac;
+  const std::int32_t icon = world::view().ArtefactIcon();
+  const std::int32_t mode = side >= 0 && side <= 8 && icon >= 1 && icon <= 15 ? world::artifact_use[side][icon].state : 0;
+  if (mode == world::art_place) return 3;
+  if (ok) return 26;
+  switch (mode) {
+    case world::art_human: case world::art_friend_human: case world::art_enemy_human: return 29;
+    case world::art_vehicle: case world::art_friend_vehicle: case world::art_enemy_vehicle: return 28;
+    case world::art_building: case world::art_friend_building: case world::art_enemy_building: return 27;
+    default: return 26;
+  }
 }
 
 // What the pointer is over this pass.
@@ -130,6 +158,7 @@ void normal_cursor(Pointer& p) {
     }
   }
   if (cur_set == 52 && p.obstacle != nullptr) cur_color = 4;
+  if (cur_set == 53 && on_waypoint_flag(p.target, p.hx, p.hy)) cur_set = 66;
   if (cur_set == 53 && !p.in_fog && ready_other(p.target, p.actor)) cur_set = 73;
 }
 
@@ -194,7 +223,7 @@ bool targeting_cursor(Pointer& p) {
     case com_AttackFogBuilding: case com_AttackFogCrate: cur_set = 2, cur_color = 3; break;
     case com_AttackGround: cur_set = 2, cur_color = 1; break;
     case com_ct_link: case com_ct_unlink: pick(26, 28); break;
-    case com_UseArtefact: pick(26, 29); break;
+    case com_UseArtefact: cur_set = artefact_set(p.actor, ok); break;
     case com_CaptureFogBuilding: cur_set = 12, cur_color = 3; break;
     default: break;
   }
@@ -202,6 +231,7 @@ bool targeting_cursor(Pointer& p) {
       p.actor != nullptr && !is_building(p.actor) && p.on_hex &&
       (p.target == nullptr || p.target->zavazeni == 4) && cannot_enter(p.actor, p.hx, p.hy))
     cur_set = 19;
+  if (w != com_PlaceHiddenCamera && cur_set == 3 && on_waypoint_flag(p.target, p.hx, p.hy)) cur_set = 16, cur_anim = true;
   if (MouseInInterface) {
     const bool special = cur_set == 20 || (cur_set >= 26 && cur_set <= 29) || cur_set == kClockSet;
     if (!special && (p.target == nullptr || !ok)) cur_set = 1;

@@ -257,6 +257,18 @@ TEST_F(Mouse, CursorFollowsTheCommand) {
   }
   (void)friend_;
 
+  // A waypoint flag of a path of several on the hex.
+  frontend::akt_command = world::com_none;
+  frontend::SetCursorState(frontend::CursorState_Normal);
+  world::vlajecky[1] = {14, 14};
+  world::vlajecky[2] = {15, 15};
+  world::nvlajecek = 3;
+  world::mvlajecek = 2;
+  at(ground);
+  frontend::ProcessCursor();
+  EXPECT_EQ(frontend::cur_set, 66) << "waypoint flag";
+  world::nvlajecek = world::mvlajecek = 0;
+
   // Without a commanded unit the arrow; over the interface the own portrait
   // centres; the hidden interface leaves the cursor alone.
   frontend::deselect_all();
