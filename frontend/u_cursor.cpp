@@ -5,17 +5,20 @@
 
 #include "drawing/u_sectors.h"
 #include "foundation/pglobal_pixels.h"
+#include "foundation/plang.h"
 #include "frontend/u_mouse.h"
 #include "frontend/u_sel.h"
 #include "frontend/wndmsg.h"
 #include "pictures/u_pic2.h"
 #include "pictures/ugr.h"
 #include "render/ogl_texture.h"
+#include "world/ubases.h"
 #include "world/ucargo.h"
 #include "world/ucommands.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
+#include "world/ugameinit_game.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
 #include "world/uview.h"
@@ -136,7 +139,7 @@ std::int32_t default_set(TCommands c) {
 void normal_cursor(Pointer& p) {
   using namespace world;
   TCommands c = com_none;
-  if (p.on_hex && p.actor != nullptr) c = GetDefaultCommand(p.actor, p.target, p.hx, p.hy, K_SHIFT);
+  if (p.on_hex && p.actor != nullptr) c = GetDefaultCommand(p.actor, p.target, p.hx, p.hy, false);
   if (p.in_fog) {
     switch (c) {
       case com_none: cur_set = 1; break;
@@ -162,6 +165,14 @@ void normal_cursor(Pointer& p) {
   if (cur_set == 53 && !p.in_fog && ready_other(p.target, p.actor)) cur_set = 73;
 }
 
+// What dismantling the building would return, in tens, as the hint.
+void dismantle_hint(const TKQUnit& building) {
+  world::TMaterial m{};
+  world::GetMaterialFromDismantlement(building, m, world::RebuildRatio);
+  const std::int32_t amount = (m[2] + 5) / 10 * 10;
+  world::SetInterfaceHint(world::ktery_hrac, foundation::LangGetString(371, amount), 100, false);
+}
+
 bool targeting_cursor(Pointer& p) {
   using namespace world;
   const TCommands w = TCommands(akt_command);
@@ -176,7 +187,7 @@ bool targeting_cursor(Pointer& p) {
       cur_set = ready_other(p.target, p.actor) ? 23 : 3;
       if (p.actor != nullptr && p.on_hex) {
         std::int32_t dx = p.hx, dy = p.hy;
-        const TCommands d = GetDefaultCommand(p.actor, p.target, dx, dy, K_SHIFT);
+        const TCommands d = GetDefaultCommand(p.actor, p.target, dx, dy, false);
         if (d != com_none) Akt_default_command = d;
       }
       break;
@@ -208,7 +219,11 @@ bool targeting_cursor(Pointer& p) {
     case com_PlaceTeleportExit: case com_PlaceTeleportExit2:
       cur_set = p.target != nullptr && p.target->zavazeni != 3 ? 19 : 21;
       break;
-    case com_SelectTeleport: case com_Recycle: case com_Dismantle: cur_anim = true, pick(26, 27); break;
+    case com_SelectTeleport: case com_Recycle: cur_anim = true, pick(26, 27); break;
+    case com_Dismantle:
+      cur_anim = true, pick(26, 27);
+      if (ok && p.target != nullptr) dismantle_hint(*p.target);
+      break;
     case com_Hack: cur_set = 14; break;
     case com_PlaceHiddenCamera:
       cur_set = 25;
@@ -258,6 +273,10 @@ void ProcessCursor() {
   if (GetCursorState() == CursorState_MoveInFormation && !K_ALT) {
     destroy_formation(akt_formation);
     SetCursorState(CursorState_Normal);
+  }
+  if (MouseInInterface) {
+    MouseX = FakePt.x + world::mvr.x;
+    MouseY = FakePt.y + world::mvr.y;
   }
   cur_anim = true;
   cur_color = 1;

@@ -94,7 +94,7 @@ void default_order() {
   std::int32_t hx = 0, hy = 0;
   if (!pointer_hex(hx, hy)) return;
   const TKQUnit* target = target_under_pointer(hx, hy);
-  const TCommands command = world::GetDefaultCommand(commanding_unit(), target, hx, hy, K_SHIFT);
+  const TCommands command = world::GetDefaultCommand(commanding_unit(), target, hx, hy, false);
   GenMessage(command, number_of(target), hx, hy);
 }
 
