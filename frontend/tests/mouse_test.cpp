@@ -218,6 +218,33 @@ TEST_F(Mouse, PickingTakesTheLowerUnit) {
   EXPECT_EQ(frontend::count_dist_unit(3, 4, 0, 0), 25);
   EXPECT_EQ(frontend::FindUnit(p.x + 14, p.y - 10), nullptr) << "14 pixels beside a small unit";
   EXPECT_EQ(frontend::FindUnit(p.x + 13, p.y - 10), upper);
+  // Below the pointer's hex: a building one row down, a crate (the hex
+  // moves to it); nothing drawn at the point.
+  world::TKQBuilding* b = w.building(kDepotType, 1);
+  b->velikost = 0;
+  zarn_testing::TestWorld::place(b, 20, 6);
+  TKQUnit* crate = w.unit<TKQUnit>(0, 24, 15);
+  crate->velikost = 0;
+  struct Case {
+    const char* what;
+    std::int32_t hx, hy;
+    TKQUnit* unit;
+    std::int32_t to_hx, to_hy;
+  };
+  const Case cases[] = {
+      {"the building's own hex", 20, 6, b, 20, 6},
+      {"one row above a building", 20, 5, b, 20, 5},
+      {"above and left of a building", 19, 5, b, 19, 5},
+      {"one row above a crate", 24, 14, crate, 24, 15},
+      {"above and left of a crate", 23, 14, crate, 24, 15},
+      {"open ground", 4, 20, nullptr, 4, 20},
+  };
+  for (const Case& c : cases) {
+    std::int32_t hx = c.hx, hy = c.hy;
+    EXPECT_EQ(frontend::FindUnitExtra(-3000, -3000, hx, hy), c.unit) << c.what;
+    EXPECT_EQ(hx, c.to_hx) << c.what;
+    EXPECT_EQ(hy, c.to_hy) << c.what;
+  }
   EXPECT_TRUE(frontend::isinrect(5, 5, 10, 0, 0, 10));
   EXPECT_FALSE(frontend::isinrect(10, 5, 10, 0, 0, 10)) << "the edge is outside";
 }
