@@ -3,9 +3,10 @@
 // the counter "copies" is a frame's time in copies of the layer.
 //
 //   BM_CopyLayer565      the baseline: memcpy of the layer
-//   BM_ScrollBy8         the driver's frame after an 8-pixel move and the
-//                        final layer scrolled by it
-//   BM_IdleFrame         the driver's frame without a move or a change
+//   BM_ScrollBy8         a frame after an 8-pixel move: ground and final
+//                        layer scrolled, the uncovered strip drawn again
+//   BM_FullRedraw        a frame with the whole view drawn again
+//   BM_IdleFrame         a frame without a move or a change
 //   BM_SectorFogChange   one hex's fog change queued and its sectors taken
 //                        back, as the object layer takes them each frame
 //   BM_SectorsInit       the sector grid of the largest map (321 x 400 hexes),
@@ -18,9 +19,14 @@
 #include <vector>
 
 #include "drawing/u_draw.h"
+#include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "foundation/global.h"
 #include "pictures/u_layer.h"
+#include "pictures/upalreg.h"
+#include "testing/scenario.h"
+#include "world/udatstr_globals.h"
+#include "world/ugameinit.h"
 #include "world/u_map.h"
 
 namespace {
@@ -78,26 +84,39 @@ double run_in_copies(benchmark::State& state, Body body, bool baseline = false) 
   return per;
 }
 
-// A map wide and tall enough for the view to move, and the drawing set up.
+// A generated map wide and tall enough for the view to move, its ground
+// the overview picture of its terrain, fog bands across it, and the
+// drawing set up with the first frame drawn.
 struct World {
   World() {
+    foundation::PixForm565 = true;
+    pictures::upalreg_init();
     world::map_create(160, 120);
+    zarn_testing::generate_terrain({.seed = 3, .relief = 3});
+    for (int t = 1; t <= 8; ++t) world::defgrounds.grounds[t].dummy_color = 0x203040 * t + 0x10;
+    world::druh_fogu = 0;
+    for (std::int32_t y = world::map->hminy; y <= world::map->hmaxy; ++y)
+      for (std::int32_t x = world::map->hminx[y]; x <= world::map->hmaxx[y]; ++x)
+        world::hexes[y][x].draw_fog = std::uint8_t(1 << ((x / 9) % 3));
     world::mvr = world::tmapviewrect{};
     world::mvr.dx = kWidth;
     world::mvr.dy = kHeight;
     world::mvr.x = 600;
     world::mvr.y = 400;
     drawing::draw_init();
-    drawing::draw_initmap();
     drawing::sectors_update();
+    drawing::draw_initmap();
+    drawing::ground_set_image_mode(true);
     drawing::draw_prepare(false);
   }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
   ~World() {
+    drawing::ground_set_image_mode(false);
     drawing::draw_closemap();
     drawing::draw_close();
     world::map_kill(world::map);
+    world::druh_fogu = 2;
   }
 };
 
@@ -109,17 +128,24 @@ void BM_CopyLayer565(benchmark::State& state) {
 BENCHMARK(BM_CopyLayer565);
 
 void BM_ScrollBy8(benchmark::State& state) {
-  Layer565 l;
   World w;
   std::int32_t step = 8;
   run_in_copies(state, [&] {
     world::mvr.x += step;
     drawing::draw_prepare(false);
-    layer_scroll(l.a, pictures::draw_scroll_x, pictures::draw_scroll_y);
     step = -step;
   });
 }
 BENCHMARK(BM_ScrollBy8);
+
+void BM_FullRedraw(benchmark::State& state) {
+  World w;
+  run_in_copies(state, [&] {
+    drawing::draw_repaint();
+    drawing::draw_prepare(false);
+  });
+}
+BENCHMARK(BM_FullRedraw);
 
 void BM_IdleFrame(benchmark::State& state) {
   World w;

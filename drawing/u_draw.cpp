@@ -5,6 +5,7 @@
 
 #include "drawing/u_draw_tables.h"
 #include "drawing/u_ground.h"
+#include "drawing/u_objlayer.h"
 #include "drawing/u_sectors.h"
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
@@ -87,6 +88,7 @@ void draw_prepare(bool paused) {
   if (idx != last_dx || idy != last_dy) {
     pictures::rectman_fulldraw(view);
     ground_resize();
+    objdraw_resize(idx, idy);
   }
 
   pictures::draw_scroll_x = last_x - world::mvr.x;
@@ -108,6 +110,7 @@ void draw_prepare(bool paused) {
   }
   pictures::animlist_mvr();
   ground_prepare();
+  objdraw_prepare();
 
   KQOGLMainDraw = true;
   if (pictures::draw_scroll) pictures::chlist_scroll(pictures::draw_scroll_x, pictures::draw_scroll_y);
@@ -117,7 +120,10 @@ void draw_prepare(bool paused) {
   last_dy = idy;
 }
 
-void draw_newtick() { ++newticks; }
+void draw_newtick() {
+  objdraw_tick();
+  ++newticks;
+}
 
 void draw_repaint() { draw_full_repaint = true; }
 
@@ -166,13 +172,20 @@ void draw_init() {
   pictures::animlist_init(world::mvr.idx, world::mvr.idy);
   simulation::fogobj_init();
   ground_init();
+  objdraw_init();
   fog_trans_table_gen();
   color2gray_table_gen();
   table_gen();
   last_time_tick = -1;
 }
 
-void draw_close() { ground_close(); }
+void draw_close() {
+  ground_close();
+  objdraw_close();
+}
+
+pictures::player get_final_layer() { return get_it_obj(); }
+pictures::POGLLayer get_final_layer_OGL() { return get_it_obj_OGL(); }
 
 void draw_initbefore() { ground_initbefore(); }
 

@@ -37,6 +37,7 @@
 #include <cstdint>
 
 #include "pictures/u_drawdat.h"
+#include "pictures/u_layer.h"
 #include "world/u_map.h"
 
 namespace drawing {
@@ -76,6 +77,10 @@ void draw_prepare(bool paused);
 void draw_newtick();
 // The ground of the whole view is drawn at the next frame.
 void draw_repaint();
+// The finished picture of the map view (the object layer) and its OpenGL
+// mirror; nullptr before draw_init.
+pictures::player get_final_layer();
+pictures::POGLLayer get_final_layer_OGL();
 
 // ---- Engine draw options ----
 

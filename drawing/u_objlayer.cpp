@@ -4,11 +4,11 @@
 #include <climits>
 #include <string>
 
+#include "drawing/u_ground.h"
 #include "drawing/u_objdraw2.h"
 #include "drawing/u_objdraw_auto.h"
 #include "drawing/u_objdraw_clovek.h"
 #include "drawing/u_objdraw_prek.h"
-#include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "foundation/exception.h"
 #include "pictures/u_animlist.h"
@@ -367,6 +367,65 @@ void objdraw_prepare() {
 
 // ---- Repainting -------------------------------------------------------------------------
 
+namespace {
+
+// The records of this frame by the 64 x 64 cells of the view they touch,
+// each cell's list in array order, so that a rectangle's drawing visits
+// only the records near it.  Built for one repaint.
+struct TOverlapIndex {
+  static constexpr std::int32_t kCell = 64;
+  bool valid = false;
+  TRect area;
+  std::int32_t cols = 0, rows = 0;
+  std::vector<std::vector<std::uint32_t>> cells;
+  std::vector<std::uint32_t> found;
+
+  // The cells under r, cut to the area; false when r misses it.
+  bool span(TRect r, std::int32_t& c0, std::int32_t& c1, std::int32_t& r0, std::int32_t& r1) const {
+    pictures::croptorect(r, area);
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
+    c0 = (r.Left - area.Left) / kCell;
+    c1 = (r.Right - 1 - area.Left) / kCell;
+    r0 = (r.Top - area.Top) / kCell;
+    r1 = (r.Bottom - 1 - area.Top) / kCell;
+    return true;
+  }
+  void build() {
+    area = world::mvr2rect();
+    cols = (area.Right - area.Left + kCell - 1) / kCell;
+    rows = (area.Bottom - area.Top + kCell - 1) / kCell;
+    valid = cols > 0 && rows > 0;
+    if (!valid) return;
+    cells.resize(std::size_t(cols) * std::size_t(rows));
+    for (auto& c : cells) c.clear();
+    std::int32_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    for (std::int32_t i = 0; i < nregobj2; ++i) {
+      if (!span(reg_obj2[std::size_t(i)].rect, c0, c1, r0, r1)) continue;
+      for (std::int32_t row = r0; row <= r1; ++row)
+        for (std::int32_t col = c0; col <= c1; ++col) cells[std::size_t(row * cols + col)].push_back(std::uint32_t(i));
+    }
+  }
+  // The records whose cells r touches, in array order.
+  const std::vector<std::uint32_t>& near(const TRect& r) {
+    found.clear();
+    std::int32_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    if (!span(r, c0, c1, r0, r1)) return found;
+    for (std::int32_t row = r0; row <= r1; ++row)
+      for (std::int32_t col = c0; col <= c1; ++col) {
+        const auto& c = cells[std::size_t(row * cols + col)];
+        found.insert(found.end(), c.begin(), c.end());
+      }
+    if (r0 != r1 || c0 != c1) {
+      std::sort(found.begin(), found.end());
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+    return found;
+  }
+};
+TOverlapIndex overlap_index;
+
+}  // namespace
+
 void obj_draw2(const TRect& rect) {
   pictures::player layer = u_objdraw2::layer;
   TRect view;
@@ -377,13 +436,28 @@ void obj_draw2(const TRect& rect) {
   auto shown = [&](const TRegObj& r, bool visible) {
     return r.visible == visible && !(r.typ >= 0 && r.typ <= 5 && hidden[r.typ]) && pictures::rect_over_rect(r.rect, rect);
   };
-  const std::span<TRegObj> recs(reg_obj2.data(), std::size_t(nregobj2));
-  for (TRegObj& r : recs)
-    if (shown(r, false)) draw_obj_(layer, *r.rp);
-  for (TRegObj& r : recs)
-    if (shown(r, true)) draw_obj_(layer, *r.rp);
-  for (TRegObj& r : recs)
-    if (shown(r, true)) draw_obj_v_(layer, *r.rp);
+  // Pass 1 the plain records, pass 2 the vis ones, pass 3 the vis ones seen through.
+  auto passes = [&](auto&& each) {
+    each([&](TRegObj& r) {
+      if (shown(r, false)) draw_obj_(layer, *r.rp);
+    });
+    each([&](TRegObj& r) {
+      if (shown(r, true)) draw_obj_(layer, *r.rp);
+    });
+    each([&](TRegObj& r) {
+      if (shown(r, true)) draw_obj_v_(layer, *r.rp);
+    });
+  };
+  if (overlap_index.valid) {
+    const std::vector<std::uint32_t>& near = overlap_index.near(rect);
+    passes([&](auto&& f) {
+      for (std::uint32_t i : near) f(reg_obj2[i]);
+    });
+  } else {
+    passes([&](auto&& f) {
+      for (std::int32_t i = 0; i < nregobj2; ++i) f(reg_obj2[std::size_t(i)]);
+    });
+  }
 }
 
 namespace {
@@ -414,6 +488,7 @@ void objdraw_repaint() {
   if (pictures::rectman_getscroll(sx, sy)) pictures::layer_scroll(layer, sx, sy);
   pictures::optsteps = pictures::rects = pictures::redrawsize = 0;
   pictures::rectman_optobj(whole_view);
+  overlap_index.build();
   TRect r;
   while (pictures::rectman_getobj(r)) {
     if (pictures::crazyrect(r) || r.Right < r.Left || r.Bottom < r.Top) {
@@ -433,6 +508,7 @@ void objdraw_repaint() {
     }
     pictures::layer_kill_old_cliper(layer);
   }
+  overlap_index.valid = false;
 }
 
 }  // namespace drawing

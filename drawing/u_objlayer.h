@@ -25,7 +25,9 @@
 // objects, 3 corpses, 4 battle flags, 5 ground patches.  Drawing a rectangle
 // goes in three passes over the records in array order: the plain records,
 // then the `visible` ones (pictures shown through what covers them), then
-// the `visible` ones again with the see-through pass.
+// the `visible` ones again with the see-through pass.  For a repaint the
+// records are listed by the 64 x 64 cells of the view they touch, so that
+// each rectangle visits only the records near it, still in array order.
 //
 // Fog states handed to the preparation: 0 plain, 1 a remembered copy under
 // fog, 2 hidden under fog.  With the fog switched off by the mission script

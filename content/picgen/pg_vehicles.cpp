@@ -550,7 +550,7 @@ SetOut rider_set(const world::tpal& pal) {
       legs.push_back(leg);
     }
     legs.push_back(bx({seat.x, seat.y, seat.z - 0.2}, 3.6, 2.2, 1, hull));
-    Canvas c = canvas_for(40);
+    Canvas c = canvas_for(48);
     c.draw(turned(legs, m));
     c.outline();
     s.gm.frames.push_back(frame_of(c, 'Z', {record(seat, m, 2)}));
@@ -582,7 +582,7 @@ void mastodon_sets(Output& out, const std::string& ps, const world::tpal& pal) {
     for (int k = 1; k <= 89; ++k) {
       Pt3 seat;
       const std::vector<Prim> v = turned(mastodon(k, seat), mat_z(hex_yaw(dir)));
-      Canvas c = canvas_for(40);
+      Canvas c = canvas_for(48);
       c.draw(v);
       c.outline();
       c.shadow(v);
@@ -754,7 +754,7 @@ std::vector<Prim> wheel_unit(const Chassis& c, const Slot& s, int phase, bool ot
       track(v, {0, 0, 0}, c.len, r, c.track_w, s.side, phase);
       break;
     case Unit::twin_track:
-      for (int sd : {-1, 1}) track(v, {sd * (c.wid / 2 + c.track_w / 2 - 0.5), 0, 0}, c.len * 0.55, r, c.track_w, sd, phase);
+      for (int sd : {-1, 1}) track(v, {sd * (c.wid / 2 - c.track_w / 2 + 0.4), 0, 0}, c.len * 0.55, r, c.track_w, sd, phase);
       break;
     case Unit::skirt: {
       // A rubber skirt with spray blown out under it.

@@ -1,6 +1,7 @@
 // Golden frames of the object layer: trees, crates, corpses and battle flags
-// over the fogged ground of a generated map, in visible, seen-before and
-// unexplored thirds; then one crate moved and repainted.
+// over the fogged ground of a generated map (a checker of the test's own in
+// the ground layer), in visible, seen-before and unexplored thirds; then one
+// crate moved and repainted, and scrolled views against fresh draws.
 //
 //   ZARN_UPDATE_GOLDEN=1 build/debug/tests/drawing_tests --gtest_filter=ObjLayerGolden*
 #include <gtest/gtest.h>
@@ -93,6 +94,7 @@ class ObjLayerGolden : public ::testing::Test {
     ground_initmap();
     ground_set_image_mode(true);
     ground_prepare();
+    paint_ground_pattern();
     pic::animlist_init(kW, kH);
     objdraw_init();
     pic::rectman_startup();
@@ -133,6 +135,15 @@ class ObjLayerGolden : public ::testing::Test {
     world::druh_fogu = 2;
     world::mvr = {};
     foundation::PixForm565 = saved565_;
+  }
+
+  // The ground under the objects: a checker of two greens of the test's
+  // own, so that the frames follow the object drawing and the fog, not the
+  // painting of the terrain.
+  static void paint_ground_pattern() {
+    const std::uint16_t a = foundation::rgb_to_hicolor(70, 120, 60), b = foundation::rgb_to_hicolor(90, 140, 70);
+    for (std::int32_t y = 0; y < ground_layer->dy; ++y)
+      for (std::int32_t x = 0; x < ground_layer->dx; ++x) ground_layer->line(y)[x] = ((x / 8 + y / 8) & 1) ? a : b;
   }
 
   // In each third, from the top: a tree, a crate, a corpse and a flag of
@@ -281,6 +292,8 @@ TEST_F(ObjLayerGolden, MovedCrateRepaintedAsAWholeFrameDrawsIt) {
 }
 
 TEST_F(ObjLayerGolden, ScrolledViewEqualsAFreshDrawThere) {
+  pic::rectman_addground(world::mvr2rect());  // the terrain's own ground again
+  ground_prepare();
   frame();
   for (const auto& [dx, dy] : {std::pair{8, 0}, std::pair{-6, 4}, std::pair{0, -10}}) {
     world::mvr.x += dx;

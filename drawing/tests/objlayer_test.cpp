@@ -384,6 +384,34 @@ TEST_F(ObjLayer, FogStatesOfPeopleVehiclesAndBuildings) {
     obj_draw_jednotka_opustila_mapu(u);
 }
 
+TEST_F(ObjLayer, RepaintByRectanglesEqualsOneDrawOfEveryRecord) {
+  // Many crates on random hexes, overlapping one another and the tree.
+  std::mt19937 rng(78);
+  std::vector<std::unique_ptr<Crate>> crates;
+  std::vector<std::unique_ptr<world::tjednabedna>> links;
+  world::tjednabedna* const own = world::seznam_beden;
+  for (int i = 0; i < 300; ++i) {
+    auto c = std::make_unique<Crate>();
+    c->ys = 2 + std::int32_t(rng() % 14);
+    c->xs = world::map->hminx[std::size_t(c->ys)] + std::int32_t(rng() % 10);
+    c->CrateType = 1;
+    c->stav1 = 1 + std::int32_t(rng() % 5);
+    c->smer = std::uint8_t(rng() % 6);
+    links.push_back(std::make_unique<world::tjednabedna>(world::tjednabedna{c.get(), world::seznam_beden}));
+    world::seznam_beden = links.back().get();
+    crates.push_back(std::move(c));
+  }
+  frame();
+  const auto by_rectangles = pixels();
+  // Every record drawn once over the whole view, without the cell index.
+  pictures::player layer = get_it_obj();
+  pictures::clear_layer(layer, 0);
+  pictures::clear_layer_zbuffer(layer, 0);
+  obj_draw2(world::mvr2rect());
+  EXPECT_EQ(by_rectangles, pixels());
+  world::seznam_beden = own;
+}
+
 TEST_F(ObjLayer, HiddenKindsAreRegisteredButNotDrawn) {
   pictures::EngineOptions.ColdMeats = false;
   pictures::vypnout_jednotky = true;

@@ -71,11 +71,9 @@ class DrawDriver : public ::testing::Test {
     world::mvr.y = y;
     draw_prepare(paused);
   }
-  // The ground layer painted r this frame and handed it on to the objects.
-  static bool ground_painted(const TRect& r) {
-    for (std::int32_t i = 0; i < pictures::u_rectman::or_count; ++i)
-      if (pictures::u_rectman::or_list[std::size_t(i)].r == r) return true;
-    return false;
+  // The object layer repainted the whole view this frame.
+  static bool repainted_whole() {
+    return pictures::redrawsize == std::int32_t(world::mvr.idx) * world::mvr.idy;
   }
   zarn_testing::TestWorld w_{{.width = 90, .height = 80, .seed = 2, .movement = false, .running = false}};
 };
@@ -85,13 +83,13 @@ TEST_F(DrawDriver, FirstFrameIsWholeThenPatchScrollAndWhole) {
   EXPECT_TRUE(pictures::rectman_getfulldraw()) << "the first frame after draw_initmap";
   EXPECT_EQ(world::mvr.idx, 400);
   EXPECT_EQ(world::mvr.zoom, 1);
-  EXPECT_TRUE(ground_painted(world::mvr2rect())) << "the repaint of the whole view";
+  EXPECT_TRUE(repainted_whole()) << "the repaint of the whole view";
   EXPECT_TRUE(u_draw::KQOGLMainDraw);
 
   frame_at(600, 400);  // an identical frame
   EXPECT_FALSE(pictures::rectman_getfulldraw());
   EXPECT_FALSE(pictures::draw_scroll);
-  EXPECT_EQ(pictures::u_rectman::or_count, 0) << "no dirty rectangle";
+  EXPECT_EQ(pictures::rects, 0) << "no dirty rectangle";
 
   frame_at(608, 400);  // 8 pixels right: the picture moves 8 left
   EXPECT_FALSE(pictures::rectman_getfulldraw());
@@ -101,6 +99,7 @@ TEST_F(DrawDriver, FirstFrameIsWholeThenPatchScrollAndWhole) {
   EXPECT_EQ(sx, -8);
   EXPECT_EQ(sy, 0);
   EXPECT_EQ(pictures::draw_scroll_x, -8);
+  EXPECT_EQ(pictures::redrawsize, 9 * 300) << "only the uncovered strip, a pixel wider";
 
   frame_at(608 + 318, 400);  // one pair of pixels below 80 %
   EXPECT_TRUE(pictures::draw_scroll);
@@ -123,17 +122,17 @@ TEST_F(DrawDriver, ResizeOptionChangeAndRepaintRedraw) {
        {&pictures::TEngineOptions::FluentAnim, &pictures::TEngineOptions::GroundFastScroll,
         &pictures::TEngineOptions::Birds}) {
     frame_at(600, 400);
-    ASSERT_EQ(pictures::u_rectman::or_count, 0);
+    ASSERT_EQ(pictures::rects, 0);
     pictures::EngineOptions.*field = !(pictures::EngineOptions.*field);
     frame_at(600, 400);
-    EXPECT_TRUE(ground_painted(world::mvr2rect())) << "an option change repaints the ground";
+    EXPECT_TRUE(repainted_whole()) << "an option change repaints the ground";
     EXPECT_FALSE(pictures::rectman_getfulldraw());
     frame_at(600, 400);
-    EXPECT_EQ(pictures::u_rectman::or_count, 0) << "once";
+    EXPECT_EQ(pictures::rects, 0) << "once";
   }
   draw_repaint();
   frame_at(600, 400);
-  EXPECT_TRUE(ground_painted(world::mvr2rect()));
+  EXPECT_TRUE(repainted_whole());
 }
 
 TEST_F(DrawDriver, DrawTickStopsInAPauseAndSelectionStepsCatchUp) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing/u_draw.h"
+#include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
@@ -26,6 +27,7 @@
 #include "simulation/fog_display.h"
 #include "simulation/ugame_result.h"
 #include "testing/files.h"
+#include "testing/golden_image.h"
 #include "testing/scenario.h"
 #include "testing/test_world.h"
 #include "world/u_map.h"
@@ -206,14 +208,20 @@ TEST(ClientView, LeavingAMissionHidesTheGameScreen) {
 }  // namespace
 
 // In a started mission the client's view drives the drawing: its sector
-// grid from the first fog change, one drawing step per game tick, and the
-// map's close freeing the grid.
+// grid from the first fog change, one drawing step per game tick, the
+// frames of the map view (a golden frame of the person's surroundings on
+// the overview ground), and the map's close freeing the grid.
+//
+//   ZARN_UPDATE_GOLDEN=1 build/debug/tests/frontend_tests --gtest_filter=ClientView.Mission*
 TEST(ClientView, MissionDrivesTheDrawingOncePerTick) {
   world::GameView& previous = world::view();
   world::set_view(&frontend::client_view());
+  const bool saved565 = foundation::PixForm565;
+  foundation::PixForm565 = true;
   {
     zarn_testing::Scenario s({.width = 40, .height = 30, .seed = 4});
     s.add("human 1 at 10,12 class 1");
+    world::druh_fogu = 0;  // the fog of war shown
     simulation::zmena_zobr_fogu();
     EXPECT_TRUE(drawing::sectors_of_current_map());
     EXPECT_GT(drawing::u_sectors::changecount_visible, 0) << "every hex changed";
@@ -221,14 +229,25 @@ TEST(ClientView, MissionDrivesTheDrawingOncePerTick) {
     EXPECT_NE(pictures::win, nullptr) << "the engine's work window";
     s.run(7);
     EXPECT_EQ(drawing::u_draw::newticks, 7);
-    world::mvr.dx = 320;
-    world::mvr.dy = 200;
+    world::mvr.dx = 256;
+    world::mvr.dy = 192;
+    world::mvr.x = 180;
+    world::mvr.y = 120;
+    drawing::ground_set_image_mode(true);
     frontend::DoDrawTick(90000);
     EXPECT_TRUE(pictures::rectman_getfulldraw()) << "the first frame of the map";
+    const pictures::player view = drawing::get_final_layer();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->x, 0);
+    EXPECT_EQ(zarn_testing::match_golden("client_mission_view", view->surface, 256, 192, view->words()), "");
     frontend::DoDrawTick(90030);
     EXPECT_FALSE(pictures::rectman_getfulldraw());
+    EXPECT_EQ(pictures::rects, 0) << "nothing changed";
+    drawing::ground_set_image_mode(false);
+    world::druh_fogu = 2;
     frontend::client_view().draw_closemap();
     EXPECT_FALSE(drawing::sectors_ready());
   }
+  foundation::PixForm565 = saved565;
   world::set_view(&previous);
 }
