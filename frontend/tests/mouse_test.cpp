@@ -338,6 +338,26 @@ TEST_F(Mouse, BuildPreviewPlaceableOrBlocked) {
   frontend::ProcessCursor();
   EXPECT_EQ(pictures::rumun_zobr, 1);
 
+  // A new depot keeps 26 hexes from the side's nearest depot.
+  world::TKQBuilding* depot = w.building(kDepotType, 1);
+  zarn_testing::TestWorld::place(depot, 2, 12);
+  world::tbase base;
+  base.side = 1;
+  base.depot = depot;
+  world::bases[1] = &base;
+  world::nbases = 1;
+  for (const std::int32_t distance : {25, 26}) {
+    std::int32_t hx = -1;
+    for (std::int32_t x = 0; x < 60 && hx < 0; ++x)
+      if (world::valid_hex(x, 12) && world::vzdalenost(2, 12, x, 12) == distance) hx = x;
+    ASSERT_GE(hx, 0) << distance;
+    at(hex_px(hx, 12));
+    frontend::ProcessCursor();
+    EXPECT_EQ(pictures::rumun_zobr, distance == 25 ? 2 : 1) << distance << " hexes from a depot";
+  }
+  world::bases[1] = nullptr;
+  world::nbases = 0;
+
   // A click places it and ends build mode.
   click(hex_px(14, 12));
   const std::vector<std::string> m = take_messages();
