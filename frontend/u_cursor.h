@@ -41,7 +41,8 @@ extern std::int32_t MouseUploads;
 
 // The picture number of an animated cursor `ms` milliseconds after start.
 std::int32_t mouse_draw_get_cur_type(std::uint64_t ms, bool animated);
-// Per frame: the picture of the chosen set, drawn into `layer`'s cursor.
+// Per frame: the picture of the chosen set at wall-clock `now_ms` becomes
+// the cursor (an empty one while the interface is hidden).
 void mouse_draw(std::uint64_t now_ms);
 void SetMouseCursor(std::int32_t set, std::int32_t colour, std::int32_t picture);
 // The default arrow.
