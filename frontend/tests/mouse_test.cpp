@@ -204,6 +204,26 @@ TEST_F(Mouse, TargetingRightClickTurnsTheBuildPreview) {
   EXPECT_TRUE(take_messages().empty());
 }
 
+TEST_F(Mouse, FormationTurnsOnRightClickAndMovesOnLeftClick) {
+  TKQHuman* a = soldier(1, 8, 8);
+  TKQHuman* b = soldier(1, 10, 8);
+  frontend::SelectUnit(a, 0, false);
+  frontend::SelectUnit(b, ssShift, false);
+  ASSERT_TRUE(frontend::prepare_formation(frontend::akt_formation));
+  frontend::SetCursorState(frontend::CursorState_MoveInFormation);
+  const frontend::TFormation before = frontend::akt_formation;
+  click(hex_px(14, 14), 0, ssRight);
+  ASSERT_EQ(frontend::akt_formation.size(), before.size());
+  EXPECT_NE(frontend::akt_formation.back().dx * 100 + frontend::akt_formation.back().dy,
+            before.back().dx * 100 + before.back().dy)
+      << "turned";
+  EXPECT_TRUE(take_messages().empty());
+  click(hex_px(14, 14));
+  EXPECT_FALSE(take_messages().empty()) << "the move in formation";
+  EXPECT_EQ(frontend::GetCursorState(), frontend::CursorState_MoveInFormation);
+  frontend::destroy_formation(frontend::akt_formation);
+}
+
 TEST_F(Mouse, PickingTakesTheLowerUnit) {
   TKQHuman* upper = soldier(1, 10, 10);
   TKQHuman* lower = soldier(1, 10, 10);
