@@ -30,10 +30,9 @@ using world::TKQUnit;
 
 bool K_SHIFT = false, K_ALT = false, K_CTRL = false;
 bool LMB_DOWN = false, LMB_UP = false, RMB_DOWN = false, RMB_UP = false;
-bool MouseIsDown = false;
 bool IgnoreMouseUp = false;
 bool AFTERDRAWING = false;
-bool MouseInInterface = false, MouseInDialog = false;
+bool MouseInDialog = false;
 TCommands Akt_default_command = world::com_none;
 bool click_under = false;
 TKQUnit* pzednik = nullptr;

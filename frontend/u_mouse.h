@@ -36,13 +36,12 @@ enum TGreyState : std::uint8_t { grey_none, grey_yes, grey_no };
 extern bool K_SHIFT, K_ALT, K_CTRL;
 // Button edges of the last change.
 extern bool LMB_DOWN, LMB_UP, RMB_DOWN, RMB_UP;
-extern bool MouseIsDown;
 // The coming release must not select.
 extern bool IgnoreMouseUp;
 extern bool AFTERDRAWING;
-// Set by the game screen: the pointer is over the interface, a dialogue
-// is open.
-extern bool MouseInInterface, MouseInDialog;
+// Set by the game screen: a dialogue is open (MouseInInterface and
+// MouseIsDown are in the seam).
+extern bool MouseInDialog;
 // The command a click would give now (ProcessCursor).
 extern world::TCommands Akt_default_command;
 // Set by the placing and taming commands, cleared by every icon action.
