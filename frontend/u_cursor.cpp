@@ -34,6 +34,8 @@ render::TOGL_Texture* MouseSurf = nullptr;
 std::array<std::uint8_t, kCursorSize * kCursorSize * 4> MouseSource{};
 std::int32_t LastSet = -1, LastCol = -1, LastType = -1;
 std::int32_t MouseUploads = 0;
+std::array<std::int32_t, kFormationShown + 1> form_x{}, form_y{};
+std::int32_t form_n = 0;
 
 namespace {
 
@@ -325,6 +327,7 @@ void mouse_draw(std::uint64_t now_ms) {
     case CursorState_MoveInFormation:
       cur_set = 3;
       cur_type = mouse_draw_get_cur_type(now_ms, cur_anim);
+      draw_formation(akt_formation);
       break;
   }
   const pictures::TPicSet* s = cursor_pictures(cur_set);
@@ -333,6 +336,28 @@ void mouse_draw(std::uint64_t now_ms) {
     SetMouseCursor(-1, -1, -1);
   else
     SetMouseCursor(cur_set, cur_color, cur_type);
+}
+
+void draw_formation(const std::vector<TFormationEntry>& formation) {
+  std::int32_t hx = 0, hy = 0;
+  if (!pointer_hex(hx, hy)) return;
+  form_n = std::int32_t(formation.size());
+  if (form_n == 0) {
+    SetCursorState(CursorState_Normal);
+    return;
+  }
+  std::int32_t h1 = 0;
+  for (std::int32_t i = 1; i <= form_n; ++i) {
+    const TFormationEntry& e = formation[std::size_t(i - 1)];
+    const std::int32_t tx = hx + e.dx, ty = hy + e.dy;
+    const std::int32_t h = world::valid_hex(tx, ty) ? 3 * world::hexes[ty][tx].vyska2.get() : 0;
+    std::int32_t x = MouseX, y = MouseY;
+    if (i == 1)
+      h1 = h;
+    else
+      x += 28 * e.dx - 14 * e.dy, y += 18 * e.dy - h + h1;
+    if (i <= kFormationShown) form_x[std::size_t(i)] = x, form_y[std::size_t(i)] = y;
+  }
 }
 
 void SetMouseCursor(std::int32_t set, std::int32_t colour, std::int32_t picture) {

@@ -17,8 +17,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "frontend/selection_seam.h"
+#include "frontend/u_sel_orders.h"
 #include "pictures/u_layer.h"
 
 namespace render {
@@ -38,6 +40,17 @@ extern std::array<std::uint8_t, kCursorSize * kCursorSize * 4> MouseSource;
 // The triple drawn last (-1 at start) and the number of uploads.
 extern std::int32_t LastSet, LastCol, LastType;
 extern std::int32_t MouseUploads;
+
+// The screen positions (map pixels) of the formation's entries 1..100 as
+// last shown, and the entries shown.
+inline constexpr std::int32_t kFormationShown = 100;
+extern std::array<std::int32_t, kFormationShown + 1> form_x, form_y;
+extern std::int32_t form_n;
+// The formation's places around the pointer's hex: entry i at the
+// pointer plus 28 dx - 14 dy, 18 dy, raised by 3 x the height of its hex
+// (0 off the map) against the first entry's.  An empty formation returns
+// the cursor to normal.
+void draw_formation(const std::vector<TFormationEntry>& formation);
 
 // The picture number of an animated cursor `ms` milliseconds after start.
 std::int32_t mouse_draw_get_cur_type(std::uint64_t ms, bool animated);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "drawing/u_overlay.h"
 #include "foundation/urandom.h"
 #include "frontend/u_cursor.h"
 #include "frontend/u_sel.h"
@@ -119,7 +120,13 @@ void formation_down() {
   }
   if (!LMB_DOWN || world::ingame_video) return;
   std::int32_t hx = 0, hy = 0;
-  if (pointer_hex(hx, hy)) gen_msg_move_formation(hx, hy, akt_formation);
+  if (!pointer_hex(hx, hy)) return;
+  gen_msg_move_formation(hx, hy, akt_formation);
+  const std::int32_t shown = std::min<std::int32_t>(std::int32_t(akt_formation.size()), kFormationShown);
+  for (std::int32_t i = 1; i <= shown; ++i) {
+    const TFormationEntry& e = akt_formation[std::size_t(i - 1)];
+    drawing::animsel_add(form_x[std::size_t(i)], form_y[std::size_t(i)], hx + e.dx, 1, nullptr, hy + e.dy);
+  }
 }
 
 bool checked(const TKQUnit* actor, const TKQUnit* target, bool flag) {

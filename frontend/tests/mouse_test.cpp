@@ -218,6 +218,20 @@ TEST_F(Mouse, FormationTurnsOnRightClickAndMovesOnLeftClick) {
             before.back().dx * 100 + before.back().dy)
       << "turned";
   EXPECT_TRUE(take_messages().empty());
+  // The places shown: entry 2 off the first by its offset, raised by the
+  // height of its hex; off the map at height 0.
+  const frontend::TFormationEntry second = frontend::akt_formation[1];
+  at(hex_px(14, 14));
+  world::hexes[14 + second.dy][14 + second.dx].vyska2 = 4;
+  frontend::draw_formation(frontend::akt_formation);
+  EXPECT_EQ(frontend::form_n, 2);
+  EXPECT_EQ(frontend::form_x[1], frontend::MouseX);
+  EXPECT_EQ(frontend::form_x[2], frontend::MouseX + 28 * second.dx - 14 * second.dy);
+  EXPECT_EQ(frontend::form_y[2], frontend::MouseY + 18 * second.dy - 12);
+  frontend::akt_formation[1].dx = 200;
+  frontend::draw_formation(frontend::akt_formation);
+  EXPECT_EQ(frontend::form_y[2], frontend::MouseY + 18 * second.dy) << "off the map";
+  frontend::akt_formation[1] = second;
   click(hex_px(14, 14));
   EXPECT_FALSE(take_messages().empty()) << "the move in formation";
   EXPECT_EQ(frontend::GetCursorState(), frontend::CursorState_MoveInFormation);
