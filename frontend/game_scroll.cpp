@@ -7,6 +7,7 @@
 #include "drawing/u_draw.h"
 #include "foundation/pglobal.h"
 #include "foundation/sgettickcount64.h"
+#include "frontend/u_cursor.h"
 #include "media/unitsounds_seam.h"
 #include "script/velm_events.h"
 #include "simulation/umikro_activity.h"
@@ -86,6 +87,7 @@ void DoDrawTick(std::uint64_t now_ms) {
   if (GamePaused || MultiPaused) simulation::zpracuj_nove_prikazy();
   world::zpracuj_hlasky();
   drawing::draw_prepare(GamePaused);
+  mouse_draw(now_ms);
   pending_centring();
 }
 

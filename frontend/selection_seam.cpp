@@ -49,8 +49,4 @@ bool game_key_up(std::uint32_t key, TShiftState) {
   return false;
 }
 
-void MouseChange(std::int32_t, std::int32_t, TShiftState) {}
-
-void ProcessCursor() {}
-
 }  // namespace frontend

@@ -69,9 +69,10 @@ bool game_key_down(std::uint32_t key, TShiftState shift);
 // A key released: an arrow key ends the scrolling on its axis.  Never
 // handled.
 bool game_key_up(std::uint32_t key, TShiftState shift);
-// The pointer moved or a button changed.
+// The pointer moved or a button changed (frontend/u_mouse.h).
 void MouseChange(std::int32_t x, std::int32_t y, TShiftState shift);
-// The cursor picture chosen for what a click would do now.
+// The cursor picture chosen for what a click would do now
+// (frontend/u_cursor.h).
 void ProcessCursor();
 
 }  // namespace frontend

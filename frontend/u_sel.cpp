@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/urandom.h"
+#include "frontend/u_mouse.h"
 #include "frontend/u_sel_lists.h"
 #include "media/exclamation_seam.h"
 #include "media/unitsounds_seam.h"
@@ -447,6 +448,7 @@ void USelDone() {
 }
 
 void mouse_prepare() {
+  reset_mouse_state();
   ShiftState = 0;
   DRAWING = false;
   SetCursorState(CursorState_Normal);
