@@ -171,7 +171,7 @@ void kresli_hlavu_(pictures::TRegPic& rp, std::int32_t x, std::int32_t y, std::i
 }
 
 void predraw_auto_(world::TKQVehicle& v) {
-  check(!v.novacinnost, "objdraw_auto - obj.novacinnost", __LINE__);
+  // A new activity begun after this tick's step shows the last step until the next tick.
   if (!rndtab_filled) objdraw_auto_start();
   if (!in(v.podvozek, 1, world::maxchassis)) return;
   const TAutoPose pose = auto_pose(v);
