@@ -5,6 +5,7 @@
 
 #include "drawing/u_draw_tables.h"
 #include "drawing/u_ground.h"
+#include "drawing/u_objdraw_auto.h"
 #include "drawing/u_objlayer.h"
 #include "drawing/u_sectors.h"
 #include "foundation/pgameopt.h"
@@ -173,6 +174,7 @@ void draw_init() {
   simulation::fogobj_init();
   ground_init();
   objdraw_init();
+  objdraw_auto_start();
   fog_trans_table_gen();
   color2gray_table_gen();
   table_gen();

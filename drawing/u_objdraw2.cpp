@@ -172,7 +172,6 @@ void prep_clovek_(world::TKQHuman& human, std::uint8_t fog) {
 
 void prep_auto_(world::TKQVehicle& vehicle, std::uint8_t fog) {
   ensure_regpics(vehicle, "clovek ");
-  if (vehicle.novacinnost) draw_autonewcin(vehicle);
   interpolate_draw_xy(vehicle);
   begin_frame(vehicle.draw_rp, vehicle.draw_old_rp, fog, false, true, false);
   if (pictures::rect_over_mvr(get_dummy_rect_vozidlo(vehicle.xs, vehicle.ys))) {

@@ -178,6 +178,8 @@ bool ClientView::portrait_traits(world::TKQHuman& human, world::GameView::Portra
 }
 
 void ClientView::zrus_zvuky_jednotky(world::TKQUnit* unit) { media::zrus_zvuky_jednotky(unit); }
+void ClientView::zapni_motor_vozidlu(world::TKQVehicle& vehicle) { media::zapni_motor_vozidlu(vehicle); }
+void ClientView::vypni_motor_vozidlu(world::TKQVehicle& vehicle) { media::vypni_motor_vozidlu(vehicle); }
 bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
 void ClientView::cache_coldef(const std::string& file) {

@@ -66,6 +66,8 @@ class ClientView : public world::GameView {
   bool portrait_traits(world::TKQHuman& human, world::GameView::PortraitTraits& traits) override;
   // -- Sounds and the speaking face
   void zrus_zvuky_jednotky(world::TKQUnit* unit) override;
+  void zapni_motor_vozidlu(world::TKQVehicle& vehicle) override;
+  void vypni_motor_vozidlu(world::TKQVehicle& vehicle) override;
   bool Sound_Playing(std::int32_t ident) override;
   void FROMKQ_XICHT_SAY(const std::u16string& text) override;
   // -- Scripts: colour profiles and dialogue sounds.  The script calls that

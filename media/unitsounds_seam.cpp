@@ -14,5 +14,7 @@ void zapni_praci_budove(world::TKQBuilding&) {}
 void vypni_praci_budove(world::TKQBuilding&) {}
 void Zvuk_selekce_vozidla(world::TKQVehicle&) {}
 void Vypni_zvuk_selekce_vozidla(world::TKQVehicle&) {}
+void zapni_motor_vozidlu(world::TKQVehicle&) {}
+void vypni_motor_vozidlu(world::TKQVehicle&) {}
 
 }  // namespace media

@@ -27,5 +27,8 @@ void vypni_praci_budove(world::TKQBuilding& building);
 // The selection sound of a vehicle while it is the active unit, and its end.
 void Zvuk_selekce_vozidla(world::TKQVehicle& vehicle);
 void Vypni_zvuk_selekce_vozidla(world::TKQVehicle& vehicle);
+// The engine sound of a vehicle started (it moves or turns) or stopped.
+void zapni_motor_vozidlu(world::TKQVehicle& vehicle);
+void vypni_motor_vozidlu(world::TKQVehicle& vehicle);
 
 }  // namespace media

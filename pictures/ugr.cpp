@@ -101,6 +101,7 @@ parray<PSet, 1, 50> pg_explosions;
 parray<PSet, 0, 29> pg_vevexp;
 PPal pp_vevexp = nullptr;
 
+PSet pg_veverovka_start = nullptr;
 PSet pg_bazuka = nullptr, pg_projektil_mortar = nullptr, pg_projektil_balista = nullptr, pg_veverovka_r = nullptr,
      pg_veverovka_u = nullptr, pg_projektil_wurocket = nullptr, pg_projektil_wrrocket = nullptr,
      pg_projektil_warocket = nullptr, pg_srock_start = nullptr, pg_srock_end = nullptr, pg_bazuka_end = nullptr,

@@ -152,6 +152,7 @@ extern PSet pg_bazuka, pg_projektil_mortar, pg_projektil_balista, pg_veverovka_r
     pg_projektil_wurocket, pg_projektil_wrrocket, pg_projektil_warocket, pg_srock_start, pg_srock_end,
     pg_bazuka_end, pg_oblacky, pg_plamenomet;
 extern PPal pp_bazuka, pp_projektil_mortar, pp_projektil_balista;
+extern PSet pg_veverovka_start;  // launch flash of the rocket launchers; not loaded yet
 extern parray<PSet, 1, 3> pg_projektil;
 extern parray<PPal, 1, 3> pp_projektil;
 // Side 0..8: entry 0 is the loaded palette painted for side 0.

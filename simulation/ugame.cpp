@@ -7,6 +7,7 @@
 #include "simulation/u_fogobj.h"
 #include "simulation/u_msg.h"
 #include "simulation/ugame_links.h"
+#include "simulation/unewcin_auto.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
@@ -92,6 +93,7 @@ void DoGameTick() {
     L.zpracuj_utoky();
     L.zpracuj_umirani();
     L.zpracuj_mrtvoly();
+    autonewcin_tick();
     view.draw_newtick();
     L.kontakt_tick();
     L.see_tick();

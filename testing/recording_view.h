@@ -352,6 +352,7 @@ class RecordingView : public world::GameView {
   void zapni_strelbu_vozidlu(world::TKQVehicle& v) override { note("zapni_strelbu_vozidlu", v); }
   void vypni_strelbu_vozidlu(world::TKQVehicle& v) override { note("vypni_strelbu_vozidlu", v); }
   void zapni_motor_vozidlu(world::TKQVehicle& v) override { note("zapni_motor_vozidlu", v); }
+  void vypni_motor_vozidlu(world::TKQVehicle& v) override { note("vypni_motor_vozidlu", v); }
   void zapni_strelbu_budove(world::TKQBuilding& b) override { note("zapni_strelbu_budove", b); }
   void strely_jednotka_vystrelila(world::TKQUnit* unit, std::int32_t flight_time, std::int32_t x, std::int32_t y,
                                   std::uint8_t sm, std::int32_t picture_kind) override {

@@ -431,11 +431,13 @@ class GameView {
   // The work sound of a building follows its changed activity.
   virtual void aktualizuj_zvuk_budovy(TKQBuilding& /*building*/) {}
   // The firing sound of a person, a vehicle or a building starts; a vehicle's
-  // firing sound stops; a vehicle's engine sound starts (a bulldozer pushing).
+  // firing sound stops; a vehicle's engine sound starts (a bulldozer pushing,
+  // a vehicle that moves) or stops.
   virtual void zapni_strelbu_cloveku(TKQHuman& /*human*/) {}
   virtual void zapni_strelbu_vozidlu(TKQVehicle& /*vehicle*/) {}
   virtual void vypni_strelbu_vozidlu(TKQVehicle& /*vehicle*/) {}
   virtual void zapni_motor_vozidlu(TKQVehicle& /*vehicle*/) {}
+  virtual void vypni_motor_vozidlu(TKQVehicle& /*vehicle*/) {}
   virtual void zapni_strelbu_budove(TKQBuilding& /*building*/) {}
   // The projectile or beam picture of one shot; picture kind -1: the unit's own attack kind.
   virtual void strely_jednotka_vystrelila(TKQUnit* /*unit*/, std::int32_t /*flight_time*/, std::int32_t /*x*/,

@@ -43,9 +43,10 @@ inline Bytes s_stream(std::uint16_t dx, std::uint16_t dy) {
 }
 
 // A ready set of n frames of dx x dy pixels with the hot spot at the
-// bottom middle; frame k has colour index `colour` + k.  Letter 'Z' or 'S'.
+// bottom middle; frame k has colour index `colour` + k and the extra data
+// (attachment points) `spec`.  Letter 'Z' or 'S'.
 inline std::unique_ptr<pictures::TPicSet> make_set(char typ, int n, std::uint16_t dx, std::uint16_t dy,
-                                                   std::uint8_t colour = 10) {
+                                                   std::uint8_t colour = 10, const Bytes& spec = {}) {
   auto s = std::make_unique<pictures::TPicSet>("", "", 1);
   s->typ = typ;
   s->Fname = std::string("test ") + typ;
@@ -57,6 +58,7 @@ inline std::unique_ptr<pictures::TPicSet> make_set(char typ, int n, std::uint16_
     g.dy = dy;
     g.ox = std::int16_t(-(dx / 2));
     g.oy = std::int16_t(-dy);
+    g.spec = spec;
     g.data = typ == 'S' ? s_stream(dx, dy) : z_stream(dx, dy, std::uint8_t(colour + k), 0);
     auto p = std::make_unique<pictures::TPic>(s.get(), typ);
     p->readpic(g, false);
