@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/u_draw.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +62,7 @@ class GameClock : public ::testing::Test {
     world::Multiplayer = false;
     world::MultiDef.ClanbaseUsed = false;
     game_.reset();
+    drawing::draw_close();  // the layers the frames made
     reset_multi_tick();
     reset_game_scroll();
     reset_game_clock();

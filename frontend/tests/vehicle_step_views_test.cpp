@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing/u_draw.h"
 #include "frontend/client_view.h"
 #include "testing/scenario.h"
 #include "world/udatstr_units.h"
@@ -21,6 +22,7 @@ struct Drive {
 
 Drive drive(bool client_view) {
   ClientView view;
+  drawing::draw_close();  // layers an earlier test's frames left
   if (client_view) world::set_view(&view);
   Drive out;
   {
@@ -36,6 +38,7 @@ Drive drive(bool client_view) {
     out.sums = s.sums();
     for (const auto* u : {units[1], units[3]}) out.seeds.push_back(world::as_vehicle(u)->anim_kola);
   }
+  drawing::draw_close();
   world::set_view(nullptr);
   return out;
 }
