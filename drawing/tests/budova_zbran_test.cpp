@@ -80,6 +80,28 @@ std::unique_ptr<pic::TPicSet> set_with_points(int n, const std::vector<std::int1
   return s;
 }
 
+// A set of n opaque A frames (no palette) of dx x dy pixels, frame k of
+// colour `colour` + 0x0841 k, each with the points given.
+std::unique_ptr<pic::TPicSet> a_set(int n, std::uint16_t dx, std::uint16_t dy, std::uint16_t colour,
+                                    const std::vector<std::int16_t>& points = {}) {
+  auto s = make_set('A', n, dx, dy);
+  for (int k = 1; k <= n; ++k) {
+    pic::TGmFrame g;
+    g.dx = dx;
+    g.dy = dy;
+    g.ox = std::int16_t(-(dx / 2));
+    g.oy = std::int16_t(-dy);
+    const std::uint16_t c = std::uint16_t(colour + 0x0841 * k);
+    for (int i = 0; i < dx * dy; ++i) g.data.insert(g.data.end(), {0x88, std::uint8_t(c & 0xFF), std::uint8_t(c >> 8)});
+    for (std::int16_t v : points) {
+      g.spec.push_back(std::uint8_t(v & 0xFF));
+      g.spec.push_back(std::uint8_t((v >> 8) & 0xFF));
+    }
+    s->pics_list[std::size_t(k)]->readpic(g, false);
+  }
+  return s;
+}
+
 class WeaponScene : public ObjScene {
  protected:
   WeaponScene() {
@@ -413,6 +435,116 @@ TEST_F(BuildingDraw, EffectStyles) {
   world::defvehicles.weapons[gun] = saved;
   b.AttackTarget = nullptr;
   b.zbran = 0;
+}
+
+// Two gunners of an armoury aiming the same way fire from the two places
+// nearest their aim, the lower unit number first; a third who is not
+// firing adds nothing.
+TEST_F(BuildingDraw, BunkerGunnersFlash) {
+  auto flashes = make_set('Z', 108, 3, 3, 120);
+  pic::pg_vystrely[1] = flashes.get();
+  world::tdefattack& attack = world::defhumans.classes[1].attack[1];
+  const world::tdefattack saved = attack;
+  attack.anim_type = 6;
+  attack.anim_file = 1;
+  type().kind = 4;
+  b_->narod = 1;
+  world::TKQHuman* gunners[3] = {world_.human(1), world_.human(1), world_.human(1)};
+  b_->nuvnitr = 3;
+  for (int i = 0; i < 3; ++i) {
+    b_->uvnitr[i + 1] = gunners[2 - i];  // listed from the highest number
+    gunners[i]->jeuvnitr = b_;
+    gunners[i]->chce_strilet = i < 2;
+    gunners[i]->zbran_smer = std::int8_t(firepos_d[0][0][5].dir);
+    gunners[i]->faze_strelby = 3;
+  }
+  const std::vector<Item> v = draw();
+  ASSERT_EQ(v.size(), 4u);
+  std::int32_t xx = 0, yy = 0;
+  world::hex_coordinates(6, 6, xx, yy);
+  for (int j = 1; j <= firepos_d[0][0][0].dir; ++j) firepos_d[0][0][j].busy = false;
+  const std::int32_t first = people_fire_find(0, 0, gunners[0]->zbran_smer);
+  const std::int32_t second = people_fire_find(0, 0, gunners[0]->zbran_smer);
+  EXPECT_EQ(v[2], (Item{xx + firepos[0][0][first].x, yy + firepos[0][0][first].y, 112, flashes.get(), 3, nullptr}));
+  EXPECT_EQ(v[3], (Item{xx + firepos[0][0][second].x, yy + firepos[0][0][second].y, 112, flashes.get(), 3, nullptr}));
+  attack = saved;
+  b_->nuvnitr = 0;
+}
+
+// Golden frames: one building drawn under construction, working, damaged,
+// being dismantled, and in a fight with its turret and gunners firing.
+// The sets are the test's own, not the game's sprite sets.
+TEST_F(BuildingDraw, GoldenFrames) {
+  const bool saved565 = foundation::PixForm565;
+  foundation::PixForm565 = true;
+  constexpr int kW = 320, kH = 120;
+  world::mvr = {};
+  world::mvr.idx = kW;
+  world::mvr.idy = kH;
+  pic::player layer = pic::create_zlayer(kW, kH, "budovy");
+  pic::clear_layer(layer, 0);
+  pic::clear_layer_zbuffer(layer, 0);
+  auto smoke = a_set(8, 6, 8, 0x8410);
+  auto turret = a_set(36, 12, 8, 0x4208, {0, 0, 3, -6, 6, 0, -4, 8});
+  auto guns = set_with_points(36, {0, 0, 10, -2, 4});
+  auto flashes = a_set(108, 5, 5, 0xF800);
+  auto heads = make_set('Z', 36, 4, 4, 160);
+  pic::pg_budovy_efect[1] = smoke.get();
+  pic::pg_budovy_efect[2] = turret.get();
+  pic::pg_zbrane[150] = guns.get();
+  pic::pg_vystrely[1] = flashes.get();
+  pic::pg_hlavy[1][1] = heads.get();
+  world::defbuildings.efects[1].efmode = 2;
+  const world::tdefweapon saved_gun = world::defvehicles.weapons[150];
+  world::tdefweapon& gun = world::defvehicles.weapons[150];
+  gun = {};
+  gun.rotate_type = 2;
+  gun.canattack = true;
+  gun.attack.anim_count = 1;
+  gun.attack.anim_type = 2;
+  gun.attack.anim_file = 1;
+  // the working phase smokes while working; the fight uses the green main phase's turret
+  point(0, 8) = {.x = 8, .y = -34, .z = 4, .efect = 1, .efstyle = 0, .ifworking = true, .par1 = 350};
+  point(0, 9) = {.x = 0, .y = -28, .efect = 2, .efstyle = 2};
+  simulation::tick = 5;
+  world::TKQHuman* gunner = world_.human(1);
+  gunner->pohlavi = 1;
+  gunner->chlavy = 1;
+  gunner->hlavapal = &pal_;
+  struct State {
+    int xs, activity, faze, health, dismantle;
+    bool working, fight;
+  };
+  for (const State st : {State{3, world::act_build, 40, 1000, 0, false, false}, State{5, 0, 0, 1000, 0, true, false},
+                         State{7, 0, 0, 200, 0, false, false}, State{9, 0, 0, 400, 900, false, false},
+                         State{11, 0, 0, 1000, 0, false, true}}) {
+    b_->xs = st.xs;
+    b_->ys = 4;
+    b_->activity = st.activity;
+    b_->faze = st.faze;
+    b_->nfazi = 100;
+    b_->health = st.health;
+    b_->DismantleLife = st.dismantle;
+    pic::global_working = st.working;
+    b_->zbran = st.fight ? 150 : 0;
+    b_->zbran_smer = 9;
+    b_->faze_strelby = st.fight ? 5 : 0;
+    b_->nuvnitr = st.fight ? 1 : 0;
+    b_->uvnitr[1] = st.fight ? gunner : nullptr;
+    draw();
+    b_->draw_rp->draw(layer);
+  }
+  const std::string fault = zarn_testing::match_golden("building_states", layer->line(0), kW, kH, layer->pitch / 2);
+  EXPECT_EQ(fault, "");
+  pic::kill_layer(layer);
+  world::defvehicles.weapons[150] = saved_gun;
+  world::defbuildings.efects[1].efmode = 0;
+  pic::pg_zbrane[150] = nullptr;
+  pic::pg_vystrely[1] = nullptr;
+  pic::pg_hlavy[1][1] = nullptr;
+  b_->nuvnitr = 0;
+  b_->uvnitr[1] = nullptr;
+  foundation::PixForm565 = saved565;
 }
 
 }  // namespace
