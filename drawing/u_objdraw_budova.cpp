@@ -177,9 +177,9 @@ class TEffects {
       pid = n + 1;
     } else if (b_.AttackTarget.get() != nullptr) {
       pid = std::int32_t(std::lround(n * (1.0 - double(b_.nabijeni) / a))) + 1;
-    } else {
-      b_.nabijeni = std::uint8_t(std::min(a, 255));
     }
+    // Idle: picture 2.  The aiming counter is game state (the firing cycle
+    // reads it), so the drawing leaves it as it is.
     rp_.add_(x, y, zset ? 32 : pt.z + 32, set, pid, pal);
     if (pic_point_bytes(set, 1) >= 5) {
       const TPoint3 w = pic_triple(set, 1, 1);
@@ -299,7 +299,9 @@ TBuildingNeeds building_needs(world::TKQBuilding& b, std::int32_t part) {
       n.main = true;
     }
   } else if (act == 23 || act == 26 || act == 27 || act == 28 || act == 48 || (act == 56 && part == 0)) {
-    n.working = world::can_work_plus_power(b);
+    // can_work_plus_power without its side effects (its energy count starts
+    // and stops a factory's extensions): the drawing must not change the game.
+    n.working = world::can_work_plus(b) && !(world::get_needmax(b) > 0 && world::zeropower(b.base));
     n.main = !n.working;
   } else {
     n.main = true;

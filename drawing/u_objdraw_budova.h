@@ -13,7 +13,8 @@
 // 500, 2 yellow above 250, 3 red).  The first phase that matches wins.
 // Effect points play their set by style: 0 a loop with a pause, 1 there and
 // back with two pauses, 2 a turret turned to the weapon's aim, 3 the aiming
-// indicator.  Missing effect sets end a building's effect list quietly.
+// indicator (which leaves the aiming counter to the game).  Missing effect
+// sets end a building's effect list quietly.
 // Failed consistency checks (no matching phase, an unknown effect style or
 // alpha mode, a turret direction outside 0..35) raise
 // "<text> (U_objdraw_budova, line N)" while checks are on.  Main thread only.

@@ -411,7 +411,7 @@ TEST_F(BuildingDraw, EffectStyles) {
   b.zbran_smer = 40;
   EXPECT_THROW(draw(), foundation::Exception);
   b.zbran_smer = 7;
-  // style 3: nothing without a weapon; idle shows picture 2 and resets the counter
+  // style 3: nothing without a weapon; idle shows picture 2, the counter left to the game
   p1.efstyle = 3;
   p1.efect = 1;
   EXPECT_EQ(draw().size(), 3u);
@@ -424,7 +424,7 @@ TEST_F(BuildingDraw, EffectStyles) {
   v = draw();
   ASSERT_EQ(v.size(), 4u);
   EXPECT_EQ(v[3].pid, 2);
-  EXPECT_EQ(b.nabijeni, 20);
+  EXPECT_EQ(b.nabijeni, 3);
   b.AttackTarget = world_.human(2);
   b.nabijeni = 5;  // round(10 * (1 - 5 / 20)) + 1
   EXPECT_EQ(draw()[3].pid, 9);
