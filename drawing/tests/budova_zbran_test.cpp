@@ -382,6 +382,29 @@ TEST_F(BuildingDraw, PhaseChoice) {
   EXPECT_EQ(phase(), 0);
 }
 
+// Under construction, the further parts show their stages only for the
+// kinds that build them (second: 6, 7; third: 6, 8), else their main phase.
+TEST_F(BuildingDraw, FurtherPartsUnderConstruction) {
+  b_->activity = world::act_build;
+  b_->faze = 60;
+  b_->nfazi = 100;
+  b_->multi = true;
+  b_->druh1 = b_->druh2 = kType;
+  struct Case {
+    int kind;
+    bool second, third;
+  };
+  for (const Case c : {Case{6, true, true}, Case{7, true, false}, Case{8, false, true}, Case{3, false, false}}) {
+    type().kind = c.kind;
+    EXPECT_EQ(building_needs(*b_, 0).build_f, 3) << c.kind;
+    EXPECT_EQ(building_needs(*b_, 1).build, c.second) << c.kind;
+    EXPECT_EQ(building_needs(*b_, 2).build, c.third) << c.kind;
+    EXPECT_EQ(building_needs(*b_, 2).main, !c.third) << c.kind;
+  }
+  EXPECT_EQ(draw().size(), 6u);  // shadow and body of each part
+  b_->multi = false;
+}
+
 TEST_F(BuildingDraw, EffectStyles) {
   auto smoke = make_set('Z', 10, 6, 6, 80);
   auto turret = set_with_points(36, {0, 0, 2, -3, 4});
