@@ -8,6 +8,7 @@
 
 #include "drawing/u_objdraw_zbran.h"
 #include "foundation/exception.h"
+#include "foundation/pdebug.h"
 #include "pictures/u_drawdat.h"
 #include "pictures/ugr.h"
 #include "simulation/gameengine.h"
@@ -343,6 +344,7 @@ std::int32_t count_frame(const world::tdefbuilding& type, TBuildingNeeds n) {
     if (ph->w == n.level && (!n.occupy || ph->occupy) && (!n.working || ph->working) && (!n.main || ph->main))
       return p;
   }
+  foundation::DebugLog(foundation::LOG_GRERROR, "nenalezen vhodny snimek pro " + type.NAME);
   check(false, "nenalezen vhodny snimek pro " + type.NAME, __LINE__);
   return type.nphases;
 }

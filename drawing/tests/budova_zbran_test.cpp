@@ -378,6 +378,15 @@ TEST_F(BuildingDraw, PhaseChoice) {
   }
   b_->nuvnitr = 0;
   b_->uvnitr[1] = nullptr;
+  pic::global_working = false;
+  b_->health = 1000;
+  b_->DismantleLife = 0;
+  type().phases[5]->main = false;  // no green main phase left
+  EXPECT_THROW(phase(), foundation::Exception);
+  const bool checks = foundation::assertions_enabled;
+  foundation::assertions_enabled = false;
+  EXPECT_EQ(phase(), 10);  // nphases
+  foundation::assertions_enabled = checks;
   type().anim_cfg_done = 0;
   EXPECT_EQ(phase(), 0);
 }
