@@ -159,7 +159,6 @@ void interpolate_draw_xy(world::TKQUnit& unit) {
 void prep_clovek_(world::TKQHuman& human, std::uint8_t fog) {
   try {
     ensure_regpics(human, "clovek ");
-    if (human.novacinnost) draw_cloveknewcin(human);
     interpolate_draw_xy(human);
     TRegPic& rp = begin_frame(human.draw_rp, human.draw_old_rp, fog, true, true, false);
     rp.invis = invisibility(human);

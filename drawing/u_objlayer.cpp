@@ -211,10 +211,7 @@ void objdraw_tick() {
   for (std::int32_t i = 1; i <= world::njednotek; ++i) {
     world::TKQUnit* u = world::jednotky[i];
     if (u == nullptr || !u->placed) continue;
-    if (world::TKQHuman* h = world::as_human(u))
-      draw_cloveknewcin(*h);
-    else if (world::TKQVehicle* v = world::as_vehicle(u))
-      draw_autonewcin(*v);
+    if (world::TKQVehicle* v = world::as_vehicle(u)) draw_autonewcin(*v);
   }
 }
 

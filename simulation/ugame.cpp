@@ -7,6 +7,7 @@
 #include "simulation/u_fogobj.h"
 #include "simulation/u_msg.h"
 #include "simulation/ugame_links.h"
+#include "simulation/unewcin_clovek.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
@@ -91,6 +92,7 @@ void DoGameTick() {
     L.zpracuj_utoky();
     L.zpracuj_umirani();
     L.zpracuj_mrtvoly();
+    cloveknewcin_tick();
     view.draw_newtick();
     L.kontakt_tick();
     L.see_tick();
