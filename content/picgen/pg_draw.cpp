@@ -339,9 +339,10 @@ Prim prism(Pt3 c, std::vector<std::array<double, 2>> outline, double half_height
   return p;
 }
 
-// Direction 0 faces north (away from the viewer, +y), then clockwise.
-double hex_yaw(int dir6) { return -double(dir6) * (M_PI / 3.0); }
-double dir36_yaw(int dir36) { return -double(dir36) * (M_PI / 18.0); }
+// Direction 0 faces the hex neighbour up and to the right (30 degrees east
+// of north, +y being away from the viewer), then clockwise.
+double hex_yaw(int dir6) { return -(M_PI / 6.0) - double(dir6) * (M_PI / 3.0); }
+double dir36_yaw(int dir36) { return -(M_PI / 6.0) - double(dir36) * (M_PI / 18.0); }
 
 Canvas::Canvas(int w_, int h_, int ox_, int oy_)
     : w(w_), h(h_), ox(ox_), oy(oy_), index(std::size_t(w_ * h_)), height(std::size_t(w_ * h_)),

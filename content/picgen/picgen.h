@@ -143,7 +143,7 @@ Mat3 mat_mul(const Mat3& a, const Mat3& b);
 Pt3 rotate(Pt3 p, const Mat3& m, Pt3 pivot = {});
 void rotate_all(std::vector<Prim>& prims, const Mat3& m, Pt3 pivot = {});
 
-// Angle of a map direction: 6 hex directions (0 north, clockwise) or 36
+// Angle of a map direction: 6 hex directions (0 up and right, clockwise) or 36
 // drawing directions (6 per hex direction).
 double hex_yaw(int dir6);
 double dir36_yaw(int dir36);
@@ -219,6 +219,12 @@ void building_effect_set(Output& out, const std::string& base, const std::string
 void draw_grounds(Output& out);
 // The face types of the face archive.
 void draw_faces(Output& faces, const std::string& host_folder);
+
+// People (pg_people.cpp): a person set of a class, nation and sex with its
+// shadows and falling pictures; a head set; the crates people carry.
+void people_set(Output& out, int cls, int nation, int sex);
+void head_set(Output& out, int sex, int head);
+void carried_crates(Output& out, const std::string& prefix, int n);
 
 // PNG of all frames of a set held in `out` (base name without extension).
 void contact_sheet(const Output& out, const std::string& base, const std::string& png_path);

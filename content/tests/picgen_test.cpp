@@ -329,6 +329,36 @@ TEST_F(Generated, TheGeneratorDrawsListedNamesAndStopsOnAnUnknownOne) {
   }
 }
 
+// Every class of people has a look of its own: within a nation and sex no
+// two classes draw the same standing, walking or aiming picture, and no two
+// animals the same standing one.
+TEST_F(Generated, DistinctClassesDrawDistinctPictures) {
+  for (int n = 0; n <= 3; ++n)
+    for (int s = 1; s <= 2; ++s) {
+      std::map<std::vector<std::uint8_t>, std::string> seen;
+      int drawn = 0;
+      for (int c = 1; c <= 99; ++c) {
+        const world::tdefclass& cl = world::defhumans.classes[c];
+        const std::string& y = cl.symbols[n][s];
+        if (y.empty() || (s == 2 && y == cl.symbols[n][1])) continue;
+        const std::vector<std::uint8_t> b = slurp(kPictures / "sets" / "people" / (y + ".gmz"));
+        pictures::TGmFile gm;
+        ASSERT_EQ(pictures::gm_read(b.data(), b.size(), nullptr, gm), "") << y;
+        ++drawn;
+        // Direction 2, pictures 1 (standing), 13 (walking) and 28 (aiming).
+        for (int pic : {1, 13, 28}) {
+          if (pic > cl.anim_count || (pic > 1 && (cl.class_type == 7 || cl.class_type == 8))) continue;
+          const auto& f = gm.frames.at(std::size_t(2 * cl.anim_count + pic - 1));
+          const auto [it, fresh] = seen.emplace(f.data, y);
+          EXPECT_TRUE(fresh || it->second == y) << y << " picture " << pic << " is drawn as " << it->second << "'s";
+        }
+      }
+      if (n == 1) {
+        EXPECT_GT(drawn, 10);
+      }
+    }
+}
+
 // The kit's shapes: a prism of a square outline covers what a box covers, a
 // frustum of taper 1 what a cylinder covers, turned or not; a cone narrows to
 // its tip; parts turned with their figure land where a part turned alone
