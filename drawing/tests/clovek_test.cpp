@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "drawing/tests/objdraw_fixture.h"
+#include "pictures/u_layer.h"
+#include "testing/golden_image.h"
 #include "drawing/u_objdraw2.h"
 #include "drawing/u_objdraw_clovek.h"
 #include "drawing/u_objdraw_clovek_tables.h"
@@ -320,6 +322,50 @@ TEST_F(Clovek, NegativeAnimationTypeIsRaisedAndTheTickSwallowsIt) {
   world::jednotky[1] = nullptr;
   world::njednotek = saved;
   EXPECT_NO_THROW(prep_clovek_(h_, fog_visible));
+}
+
+}  // namespace
+}  // namespace drawing
+
+namespace drawing {
+namespace {
+
+// Golden frame of figures of the test's own sprite sets (not the game's):
+// walking, aiming, crawling, dying, an animal and the placeholder.
+//   ZARN_UPDATE_GOLDEN=1 build/debug/tests/drawing_tests --gtest_filter=Clovek.GoldenFigures
+TEST_F(Clovek, GoldenFigures) {
+  constexpr std::int32_t kW = 160, kH = 96;
+  pic::player layer = pic::create_zlayer(kW, kH, "clovek test");
+  pic::clear_layer(layer, 0);
+  pic::clear_layer_zbuffer(layer, 0);
+  world::mvr.x = 40;
+  world::mvr.y = 60;
+  world::mvr.idx = kW;
+  world::mvr.idy = kH;
+  struct Pose {
+    std::int32_t xs, cls, nation, activity, umira;
+    bool fire, crawl;
+  } poses[] = {{5, 1, 1, 2, 0, false, false}, {7, 1, 1, 0, 0, true, false}, {9, 1, 1, 0, 0, false, true},
+               {11, 1, 1, 0, 25, false, false}, {6, 13, 1, 1, 0, false, false}, {10, 4, 2, 9, 0, false, false}};
+  for (const Pose& p : poses) {
+    h_.xs = p.xs;
+    h_.ys = 6;
+    h_.povolani = std::uint8_t(p.cls);
+    h_.narod = std::uint8_t(p.nation);
+    h_.activity = p.activity;
+    h_.umira = p.umira;
+    h_.chce_strilet = p.fire;
+    h_.plizi = p.crawl;
+    h_.smer = 2;
+    h_.smerpoh = 2;
+    h_.faze = 2;
+    h_.nfazi = 4;
+    h_.zbran_smer = 14;
+    draw();
+    draw_obj_(layer, *h_.draw_rp);
+  }
+  EXPECT_EQ(zarn_testing::match_golden("clovek_figures", layer->line(0), kW, kH, layer->pitch / 2), "");
+  pic::kill_layer(layer);
 }
 
 }  // namespace
