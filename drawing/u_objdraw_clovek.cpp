@@ -475,6 +475,92 @@ void predraw_prakun_(world::TKQHuman& h) {
   });
 }
 
-void predraw_zvire_mastodont_(world::TKQVehicle& /*vehicle*/) {}
+namespace {
+
+constexpr std::int32_t kMastodonPics = 89;
+
+// Direction and picture of the living mastodon.
+void mastodon_pose(world::TKQVehicle& v, std::int32_t& dir, std::int32_t& pic) {
+  std::int32_t s = -1;
+  dir = v.b_s;
+  pic = 1;
+  switch (std::int32_t(v.activity)) {
+    case 0: case 9: dir = v.smer; break;
+    case 1: case 2: case 3: case 4: case 5: case 6: s = v.leva_noha ? 23 : 24; break;
+    case 7: case 33: s = 26; break;
+    case 8: case 34: s = 25; break;
+    case 11:
+      dir = v.smer;
+      switch (v.typanim) {
+        case 9: s = 38; break;
+        case 10: s = 37; break;
+        case 11: s = 40; break;
+        case 12: s = 42; break;
+        case 13: s = 41; break;
+        case 14: s = 39; break;
+        default: check(false, " co to ma bejt? mastodont takove hovadiny delat neumi!", __LINE__);
+      }
+      break;
+    default: break;
+  }
+  if (s >= 0) pic = getframe(v.faze - 1, s, v.nfazi, dir) + 1;
+}
+
+// The rider on the mastodon's picture `at`: its body turned with the
+// weapon, then its head.
+void draw_rider(world::TKQVehicle& v, const world::TKQHuman& rider, std::int32_t at) {
+  if (v.podvozek < 1 || v.podvozek > 100 || v.controler < 1 || v.controler > 5) return;
+  const pictures::TPicSet* set = pictures::pg_rizeni[v.podvozek][v.controler];
+  if (set == nullptr) return;
+  pictures::TRegPic& rp = *v.draw_rp;
+  rp.add_(v.draw_x, v.draw_y, 34, set, at, v.rizenipal);
+  std::int16_t rx = 0, ry = 0, rz = 0;
+  if (const pictures::TPic* p = set->GetPic(at); p != nullptr && p->get_spec() != nullptr) {
+    const std::uint8_t* s = p->get_spec();
+    p->skip_oxoy(s);
+    p->read_oxoyoz(s, rx, ry, rz);
+  }
+  const bool firing = v.chce_strilet || ((v.activity == 0 || v.activity == 9) && v.kdystrilel > 0);
+  const std::int32_t zs = ((v.zbran_smer % 36) + 36) % 36;
+  const std::int32_t body = zs + (firing ? 571 : 535);
+  const std::int32_t x = v.draw_x + rx, y = v.draw_y + ry;
+  rp.add_(x, y, rz + 34, set, body, v.rizenipal);
+  const pictures::TPic* p = set->GetPic(body);
+  const std::uint8_t* s = p != nullptr ? p->get_spec() : nullptr;
+  if (s == nullptr) return;
+  std::int16_t hx = 0, hy = 0, hz = 0, sx = 0, sy = 0, sz = 0;
+  p->skip_oxoy(s);
+  p->read_oxoyoz(s, hx, hy, hz);
+  p->read_oxoyoz(s, sx, sy, sz);
+  if (rider.pohlavi >= 1 && rider.pohlavi <= 2 && rider.chlavy >= 1 && rider.chlavy <= 9)
+    rp.add_(x + hx, y + hy, rz + hz + 34, pictures::pg_hlavy[rider.pohlavi][rider.chlavy], zs + 1, rider.hlavapal);
+}
+
+}  // namespace
+
+void predraw_zvire_mastodont_(world::TKQVehicle& v) {
+  check(v.faze >= 1, "Assertion failure", __LINE__);
+  const pictures::TPicSet* body = v.podvozek >= 1 && v.podvozek <= 100 ? pictures::pg_npodv[v.podvozek] : nullptr;
+  const pictures::TPicSet* shadow =
+      v.podvozek >= 1 && v.podvozek <= 100 ? pictures::pg_npodv_stin[v.podvozek] : nullptr;
+  if (v.umira != 0) {
+    const std::int32_t back = v.smerpoh % 7;
+    std::int32_t x = 0, y = 0;
+    hex_point(v.xs - world::dxh[std::size_t(back)], v.ys - world::dyh[std::size_t(back)], x, y);
+    const std::int32_t pic = dying_picture(std::max(v.umira, 1), v.smer, kMastodonPics, 15) + 74;
+    v.draw_rp->add_(x, y, kDepth, shadow, pic, nullptr);
+    v.draw_rp->add_(x, y, kDepth, body, pic, v.podvpal);
+    return;
+  }
+  std::int32_t dir = 0, pic = 1;
+  mastodon_pose(v, dir, pic);
+  check(dir >= 0 && dir <= 5, "Assertion failure", __LINE__);
+  check(pic >= 1 && pic <= kMastodonPics, "Assertion failure", __LINE__);
+  dir = ((dir % 6) + 6) % 6;
+  const std::int32_t at = kMastodonPics * dir + pic;
+  v.draw_rp->add_(v.draw_x, v.draw_y, kDepth, shadow, at, nullptr);
+  v.draw_rp->add_(v.draw_x, v.draw_y, kDepth, body, at, v.podvpal);
+  if (const world::TKQHuman* rider = world::as_human(v.driver)) draw_rider(v, *rider, at);
+}
 
 }  // namespace drawing

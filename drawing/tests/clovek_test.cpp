@@ -370,3 +370,48 @@ TEST_F(Clovek, GoldenFigures) {
 
 }  // namespace
 }  // namespace drawing
+
+namespace drawing {
+namespace {
+
+TEST_F(Clovek, MastodonWalksWithItsRiderAndFallsOnTheHexBehind) {
+  auto chassis = make_set('Z', 6 * 89, 20, 14, 60);
+  auto chassis_shadow = make_set('S', 6 * 89, 20, 4);
+  auto rider_set = make_set('Z', 607, 6, 8, 70);
+  pic::pg_npodv[5] = chassis.get();
+  pic::pg_npodv_stin[5] = chassis_shadow.get();
+  pic::pg_rizeni[5][1] = rider_set.get();
+  world::TKQVehicle v;
+  v.draw_rp = new pic::TRegPic(&v, "mastodont");
+  v.podvozek = 5;
+  v.controler = 1;
+  v.driver = &h_;
+  v.xs = v.ys = 8;
+  v.activity = 1;
+  v.leva_noha = true;  // sequence 23: pictures 5..10
+  v.b_s = 3;
+  v.faze = 1;
+  v.nfazi = 6;
+  v.zbran_smer = 20;
+  predraw_zvire_mastodont_(v);
+  std::vector<std::int32_t> pids;
+  for (const Item& i : items(*v.draw_rp)) pids.push_back(i.pid);
+  EXPECT_EQ(pids, (std::vector<std::int32_t>{89 * 3 + 6, 89 * 3 + 6, 89 * 3 + 6, 20 + 535}));
+
+  v.draw_rp->clear_list();
+  v.umira = 50;
+  v.smer = 2;
+  v.smerpoh = 0;  // the hex behind lies south
+  predraw_zvire_mastodont_(v);
+  const auto dying = items(*v.draw_rp);
+  ASSERT_EQ(dying.size(), 2u);
+  std::int32_t x = 0, y = 0;
+  pic::hex_coordinates(8, 9, x, y);
+  EXPECT_EQ(dying[1], (Item{x, y, 32, chassis.get(), 15 + 89 * 2 + 74, nullptr}));
+  pic::FreeRegPic(v.draw_rp);
+  pic::pg_npodv[5] = pic::pg_npodv_stin[5] = nullptr;
+  pic::pg_rizeni[5][1] = nullptr;
+}
+
+}  // namespace
+}  // namespace drawing
