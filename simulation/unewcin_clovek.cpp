@@ -75,7 +75,7 @@ void draw_cloveknewcin(world::TKQHuman& h) {
 void cloveknewcin_tick() {
   for (std::int32_t i = 1; i <= world::njednotek; ++i) {
     world::TKQHuman* h = world::as_human(world::jednotky[i]);
-    if (h == nullptr || !h->placed || !h->novacinnost) continue;
+    if (h == nullptr || !h->placed) continue;
     try {
       draw_cloveknewcin(*h);
     } catch (const std::exception&) {

@@ -21,7 +21,7 @@ namespace simulation {
 // `draw_y` are set from the hex.
 void draw_cloveknewcin(world::TKQHuman& human);
 
-// draw_cloveknewcin for every placed person with a new activity.
+// draw_cloveknewcin for every placed person.
 void cloveknewcin_tick();
 
 }  // namespace simulation
