@@ -23,6 +23,7 @@ std::unique_ptr<TPak> FacePak, GamePak, CommunityMapPak, GamePak_Dir, Editor_Dir
 
 bool SkipLogo = false;
 bool Timedemo = false;
+bool SynchroTicks = false;
 bool PixForm565 = false;
 std::int32_t InterfSide = 1;
 std::unique_ptr<TM> Mem;
@@ -370,6 +371,7 @@ void GlobalReset() {
   Editor_Dir.reset();
   SkipLogo = false;
   Timedemo = false;
+  SynchroTicks = false;
   ProfilesPath.clear();
   VideosDir.clear();
   VideoCurrentAnswer = 1;

@@ -14,6 +14,8 @@ std::int32_t selrect_ex = 0, selrect_ey = 0;
 TPoint FakePt;
 bool InterfaceHidden = false;
 TShiftState ShiftState = 0;
+bool MouseInInterface = false;
+bool MouseIsDown = false;
 std::int32_t cilcislo = 0;
 world::tbuildingcreate bc;
 

@@ -50,6 +50,10 @@ struct TPoint {
 extern TPoint FakePt;
 // The in-game interface is hidden.
 extern bool InterfaceHidden;
+// The pointer is over the interface rather than the map view.
+extern bool MouseInInterface;
+// A button went down on the map view and has not been released.
+extern bool MouseIsDown;
 // Modifier and button set of the last mouse change.
 extern TShiftState ShiftState;
 // The teleport chosen for placing a teleport exit.

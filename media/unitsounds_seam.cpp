@@ -6,6 +6,10 @@ void zrus_zvuky_jednotky(world::TKQUnit*) {}
 
 void Sound_Stop(int) {}
 
+void sound_tick() {}
+
+void Sound_PlayEffect(const char*) {}
+
 void zapni_praci_budove(world::TKQBuilding&) {}
 void vypni_praci_budove(world::TKQBuilding&) {}
 void Zvuk_selekce_vozidla(world::TKQVehicle&) {}

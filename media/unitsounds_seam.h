@@ -16,6 +16,11 @@ void zrus_zvuky_jednotky(world::TKQUnit* unit);
 // Stops the sound of an identifier (a spoken line); -1 stops nothing.
 void Sound_Stop(int ident);
 
+// The unit sounds' periodic step (the game screen runs it every 300 ms).
+void sound_tick();
+// Plays a sound file of the game (a game path) once at the effects volume.
+void Sound_PlayEffect(const char* name);
+
 // The work sound of a building while it is the active unit, and its end.
 void zapni_praci_budove(world::TKQBuilding& building);
 void vypni_praci_budove(world::TKQBuilding& building);

@@ -26,6 +26,7 @@ bool DisableVelmTick = false;
 std::int16_t music_mute = 0;
 bool TickWillBeCleared = false;
 bool sejvovano = false;
+bool to_edit_mode = false;
 std::int32_t info_typ = 0, info_smer = 0;
 
 void DummyProc() {}
@@ -267,6 +268,7 @@ void UGameInit() {
   music_mute = 0;
   TickWillBeCleared = false;
   sejvovano = false;
+  to_edit_mode = false;
   info_typ = info_smer = 0;
   UICloseGame = EdCloseGame = EdOpenGame = stop_game = run_game = DummyProc;
 }

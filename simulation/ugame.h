@@ -61,6 +61,8 @@ extern std::int16_t music_mute;
 extern bool TickWillBeCleared;
 // The mission was saved during play.
 extern bool sejvovano;
+// The editor takes over at its next pass (the game screen's command 1020).
+extern bool to_edit_mode;
 // The info numbers' mode and direction at a mission start (nastav_infocisla).
 extern std::int32_t info_typ, info_smer;
 

@@ -103,10 +103,20 @@ constexpr ModSwitchHooks kModSwitchHooks{&ModSwitchRelease, &ModSwitchRestart};
 // The close message stops the master-server thread before the window goes.
 void stop_window_threads() { net::MSThread.reset(); }
 
+// The game screen's quit reports a ladder game's loss and its statistics.
+std::string ladder_report(std::int32_t code) {
+  std::string reply;
+  net::ClanbaseSendWinLoose_KeepTrying(code, false, false, reply, "");
+  return reply;
+}
+void send_win_lose(std::int32_t code) { net::SendWinLose(code, false, ""); }
+
 }  // namespace
 
 void RegisterClientHooks() {
   frontend::FrameHooks.MainWindowClose = &stop_window_threads;
+  frontend::GameScreenHooks.LadderReport = &ladder_report;
+  frontend::GameScreenHooks.SendWinLose = &send_win_lose;
   AddLanguageChangeHook(&pictures::textout_loadfnt);
   AddDisplayRestoreHook(&render::SetBPPEnd);
   AddAppExitHook(&request_window_close);

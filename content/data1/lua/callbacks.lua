@@ -46,7 +46,7 @@ function FROMKQ_MISSION_STRINGS_CLEAR() MissionStrings = {} end
 function FROMKQ_MISSION_STRINGS_ADD(str) MissionStrings[#MissionStrings + 1] = str end
 
 function FROMKQ_CHANGEINTERFACE(side) IngameState.side = side end
-function FROMKQ_SETSPEED(speed) IngameState.speed = speed end
+function FROMKQ_SETSPEED(_, speed) IngameState.speed = speed end
 function FROMKQ_SHOWFILMS(shown) IngameState.films = shown and true or false end
 function FROMKQ_WEATHER_SET(kind, strength, now) IngameState.weather = {kind, strength, now} end
 function FROMKQ_INFOPANEL_UPDATE(data) IngameState.infopanel = data end
