@@ -367,7 +367,9 @@ void predraw_dummy_clovek_(world::TKQHuman& h) {
   rp.add_(x, y, kDepth, set, h.smer + 1, h.dummypal);
   rp.add_(x, y, kDepth, set, h.pohlavi + 7, h.dummypal);
   const std::int32_t colour = h.narod;
-  predraw_dummy_text_(rp, x, y - 20, true, colour, std::string(1, char(std::uint8_t(h.povolani + 240))), kDepth, y);
+  // The class letter: a code past 255 has no glyph.
+  const std::string letter = h.povolani + 240 <= 255 ? std::string(1, char(h.povolani + 240)) : std::string();
+  predraw_dummy_text_(rp, x, y - 20, true, colour, letter, kDepth, y);
   predraw_dummy_text_(rp, x, y - 10, true, colour, std::to_string(std::int32_t(h.activity)), kDepth, y);
   predraw_dummy_text_(rp, x, y, true, colour, std::to_string(h.faze) + "/" + std::to_string(h.nfazi), kDepth, y);
 }
