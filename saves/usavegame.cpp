@@ -263,6 +263,18 @@ void DeleteSave(const std::string& name) {
   foundation::Promaz_Pod_Adresare(save_folder() + name);
 }
 
+bool DeleteSaveGame(const std::string& name) {
+  if (!save_name_fault(name).empty()) return false;
+  const std::string archive = host(save_folder() + name + ".kqp");
+  const std::string folder = save_folder() + name;
+  std::error_code ec;
+  const bool has_archive = fs::is_regular_file(archive, ec);
+  const bool has_folder = fs::is_directory(host(folder), ec);
+  if (has_archive) fs::remove(archive, ec);
+  if (has_folder) foundation::Promaz_Pod_Adresare(folder);
+  return has_archive || has_folder;
+}
+
 std::string save_name_fault(const std::string& name) {
   if (name.empty()) return "is empty";
   if (name.find_first_of("\\/") != std::string::npos) return "holds a path separator";
@@ -403,6 +415,47 @@ void unmount_save() {
   if (mounted_save.empty()) return;
   if (foundation::GamePak != nullptr) foundation::GamePak->RemovePakFile(mounted_save);
   mounted_save.clear();
+}
+
+SaveDescription read_save_description(const std::string& name) {
+  std::string bare;
+  const std::string folder = folder_of(name, bare);
+  const std::string archive = folder + bare;
+  // Unmounts the archive and closes the file however the read ends.
+  struct Reading {
+    std::string mounted;
+    foundation::tsoubor f;
+    ~Reading() {
+      foundation::zavri_soubor(f);
+      if (!mounted.empty() && foundation::GamePak != nullptr) foundation::GamePak->RemovePakFile(mounted);
+    }
+  } r;
+  std::string path = archive + "\\";
+  if (mounted_save != archive && host_exists(archive + ".kqp") && foundation::GamePak != nullptr &&
+      foundation::GamePak->AddPakFile(archive, false, -1)) {
+    r.mounted = archive;
+    path.clear();
+  } else if (mounted_save == archive) {
+    path.clear();
+  }
+  const std::string file = path + "description.txt";
+  foundation::otevri_soubor(r.f, file);
+  SaveDescription d;
+  for (;;) {
+    const std::string key = foundation::cti_slovo(r.f);
+    if (key == "END_OF_SAVE") break;
+    if (key.empty() || foundation::is_eof_word(key))
+      throw foundation::Exception(shown(name) + " (" + file + "): Save corrupted!");
+    if (key == "CAMPAIGN") {
+      d.campaign = foundation::cti_slovo(r.f);
+      d.campaign_save = foundation::cti_slovo(r.f);
+    } else if (key == "ANSWER") {
+      d.answer = foundation::cti_integer(r.f);
+    } else if (key == "MISSION") {
+      d.mission = foundation::cti_slovo(r.f);
+    }
+  }
+  return d;
 }
 
 }  // namespace saves
