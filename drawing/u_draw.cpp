@@ -122,7 +122,6 @@ void draw_prepare(bool paused) {
 }
 
 void draw_newtick() {
-  objdraw_tick();
   ++newticks;
 }
 

@@ -159,8 +159,12 @@ void interpolate_draw_xy(world::TKQUnit& unit) {
 void prep_clovek_(world::TKQHuman& human, std::uint8_t fog) {
   try {
     ensure_regpics(human, "clovek ");
-    if (human.novacinnost) draw_cloveknewcin(human);
-    interpolate_draw_xy(human);
+    // A new activity's step is set up by the next tick; until then the
+    // person stands on its hex.
+    if (human.novacinnost && world::valid_hex(human.xs, human.ys))
+      pictures::hex_coordinates(human.xs, human.ys, human.draw_x, human.draw_y);
+    else
+      interpolate_draw_xy(human);
     TRegPic& rp = begin_frame(human.draw_rp, human.draw_old_rp, fog, true, true, false);
     rp.invis = invisibility(human);
     if (drawn_fog(fog)) predraw_person(human);

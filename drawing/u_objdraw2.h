@@ -11,8 +11,9 @@
 // Preparing an object for a frame, for every kind:
 //
 //   1. units and crates: both registrations made when missing
-//   2. people and vehicles: a new activity's step set up, the drawing
-//      position interpolated between the step's start and end hex
+//   2. people and vehicles: the drawing position interpolated between the
+//      start and end hex of the step (a person's step is set up by the
+//      tick, simulation/unewcin_clovek.h; a vehicle's here)
 //   3. switch_and_clear: the current becomes the old, the older one emptied
 //      becomes the current
 //   4. fog, vis, watermode and ignore_alpha of the kind

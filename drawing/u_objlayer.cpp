@@ -207,14 +207,6 @@ void objdraw_resize(std::int32_t dx, std::int32_t dy) {
 pictures::player get_it_obj() { return u_objdraw2::layer; }
 pictures::POGLLayer get_it_obj_OGL() { return u_objdraw2::ogllayer; }
 
-void objdraw_tick() {
-  for (std::int32_t i = 1; i <= world::njednotek; ++i) {
-    world::TKQUnit* u = world::jednotky[i];
-    if (u == nullptr || !u->placed) continue;
-    if (world::TKQHuman* h = world::as_human(u)) draw_cloveknewcin(*h);
-  }
-}
-
 std::uint8_t jakej_je_fog_pro_budovu(const world::TKQUnit& building) {
   return sees(building) || fog_off() ? fog_visible : fog_hidden;
 }

@@ -82,8 +82,6 @@ void objdraw_init();
 void objdraw_close();
 // "obj" made again at the new size (depth 0), the animation list and the mirror too.
 void objdraw_resize(std::int32_t dx, std::int32_t dy);
-// Once a game tick: the new activities of placed people (vehicles: simulation/unewcin_auto.h).
-void objdraw_tick();
 // Once a frame: every object registered, the dirty rectangles repainted.
 void objdraw_prepare();
 

@@ -8,6 +8,7 @@
 #include "simulation/u_msg.h"
 #include "simulation/ugame_links.h"
 #include "simulation/unewcin_auto.h"
+#include "simulation/unewcin_clovek.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
@@ -93,7 +94,7 @@ void DoGameTick() {
     L.zpracuj_utoky();
     L.zpracuj_umirani();
     L.zpracuj_mrtvoly();
-    autonewcin_tick();
+    newcin_tick();
     view.draw_newtick();
     L.kontakt_tick();
     L.see_tick();

@@ -125,16 +125,20 @@ void draw_autonewcin(world::TKQVehicle& v) {
                                 std::to_string(__LINE__) + ")");
 }
 
+void autonewcin_step(world::TKQVehicle& vehicle) {
+  if (!vehicle.novacinnost) return;
+  try {
+    draw_autonewcin(vehicle);
+  } catch (const std::exception& e) {
+    // The step stands on the hex; the game goes on.
+    foundation::DebugLog(foundation::LOG_GRERROR, e.what());
+  }
+}
+
 void autonewcin_tick() {
   for (std::int32_t i = 1; i <= world::njednotek; ++i) {
     world::TKQVehicle* v = world::as_vehicle(world::jednotky[i]);
-    if (v == nullptr || !v->placed || !v->novacinnost) continue;
-    try {
-      draw_autonewcin(*v);
-    } catch (const std::exception& e) {
-      // The step stands on the hex; the game goes on.
-      foundation::DebugLog(foundation::LOG_GRERROR, e.what());
-    }
+    if (v != nullptr && v->placed) autonewcin_step(*v);
   }
 }
 

@@ -31,7 +31,9 @@ std::int32_t naklopeni_vozidla(const world::TKQVehicle& vehicle, std::int32_t hx
 // The step of the vehicle's new activity; nothing when `novacinnost` is clear.
 void draw_autonewcin(world::TKQVehicle& vehicle);
 
-// draw_autonewcin for every placed vehicle with a new activity.
+// draw_autonewcin of a vehicle with a new activity; a failure is logged.
+void autonewcin_step(world::TKQVehicle& vehicle);
+// autonewcin_step for every placed vehicle.
 void autonewcin_tick();
 
 }  // namespace simulation
