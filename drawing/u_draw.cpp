@@ -160,6 +160,7 @@ void draw_load_engineoptions() {
 // ---- Life cycle ----
 
 void draw_init() {
+  draw_close();  // an engine set up again starts from fresh layers
   pictures::DrawTick = 0;
   last_x = last_y = last_dx = last_dy = 0;
   OldEngineOptions = EngineOptions;
