@@ -6,6 +6,7 @@
 #include "drawing/u_draw_tables.h"
 #include "drawing/u_ground.h"
 #include "drawing/u_objlayer.h"
+#include "drawing/u_overlay.h"
 #include "drawing/u_sectors.h"
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
@@ -89,6 +90,7 @@ void draw_prepare(bool paused) {
     pictures::rectman_fulldraw(view);
     ground_resize();
     objdraw_resize(idx, idy);
+    anim_resize();
   }
 
   pictures::draw_scroll_x = last_x - world::mvr.x;
@@ -108,9 +110,12 @@ void draw_prepare(bool paused) {
     pictures::rectman_addground(view);
     draw_full_repaint = false;
   }
+  anim_undo();
   pictures::animlist_mvr();
   ground_prepare();
   objdraw_prepare();
+  for (std::int32_t i = 0; i < animsel_steps; ++i) animsel_tick();
+  anim_prepare(get_it_obj());
 
   KQOGLMainDraw = true;
   if (pictures::draw_scroll) pictures::chlist_scroll(pictures::draw_scroll_x, pictures::draw_scroll_y);
@@ -173,6 +178,7 @@ void draw_init() {
   simulation::fogobj_init();
   ground_init();
   objdraw_init();
+  anim_init();
   fog_trans_table_gen();
   color2gray_table_gen();
   table_gen();
@@ -182,6 +188,7 @@ void draw_init() {
 void draw_close() {
   ground_close();
   objdraw_close();
+  anim_close();
 }
 
 pictures::player get_final_layer() { return get_it_obj(); }

@@ -1,7 +1,216 @@
 #include "drawing/u_overlay.h"
 
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "pictures/u_animlist.h"
+#include "pictures/ugr.h"
+#include "render/panx_element.h"
+#include "render/soglrect.h"
+#include "simulation/ugame_result.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/udatstr_units.h"
+
 namespace drawing {
 
-void animsel_add(std::int32_t, std::int32_t, std::int32_t, std::int32_t, world::TKQUnit*, std::int32_t) {}
+std::array<tasel, kMaxSelAnims + 1> asel;
+std::int32_t nasel = 0;
+
+namespace {
+
+std::unique_ptr<pictures::TRegBack> store;
+TOverlayPass unit_pass;
+
+template <class Fill>
+void add_item(Fill fill) {
+  if (!store) return;
+  std::unique_ptr<pictures::TRegBackItem> it = store->GetFreeItem();
+  fill(*it);
+  store->Add(std::move(it));
+}
+
+bool set_ready(const pictures::TPicSet* set) { return set != nullptr && set->ready; }
+
+// The selection animations at their current phase.
+void animsel_draw() {
+  for (std::int32_t i = 1; i <= nasel; ++i) {
+    const tasel& a = asel[std::size_t(i)];
+    if (!a.platny || a.cfaze <= 0) continue;
+    std::int32_t x = 0, y = 0;
+    animsel_position(a, x, y);
+    draw_backup_pic(x - world::mvr.x, y - world::mvr.y, pictures::pg_animsel[a.barva], nullptr, a.cfaze);
+  }
+}
+
+// Quotes texts when no interface host is installed.
+class QuoteOnly : public render::TPANX_LuaHost {
+ public:
+  void ToLua(const std::string&) override {}
+};
+
+std::int32_t round_div(std::int64_t num, std::int64_t den) {
+  return std::int32_t(std::llround(double(num) / double(den)));
+}
+
+}  // namespace
+
+pictures::TRegBack* overlay_store() { return store.get(); }
+
+// ---- Life cycle and frame ----
+
+void anim_init() {
+  store = std::make_unique<pictures::TRegBack>();
+  animsel_init();
+}
+
+void anim_close() {
+  animsel_close();
+  store.reset();
+}
+
+void anim_resize() {
+  if (store) store->Clear();
+}
+
+void anim_undo() {
+  if (store) store->Undo();
+}
+
+void anim_set_unit_pass(TOverlayPass pass) { unit_pass = std::move(pass); }
+
+void anim_prepare(pictures::player layer) {
+  if (!store || layer == nullptr) return;
+  store->Clear();
+  store->SetLayer(layer);
+  pictures::animlist_go(layer);
+  animsel_draw();
+  animtext_r_draw();
+  if (unit_pass) unit_pass();
+  store->Backup();
+  store->Paint();
+  if (store->RectCount() > 0) {
+    const world::TRect& r = store->FullRect();
+    render::AddOGLRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1});
+  }
+}
+
+// ---- Overlay items ----
+
+void draw_backup_pic(std::int32_t x, std::int32_t y, const pictures::TPicSet* set, const pictures::tpal* pal,
+                     std::int32_t n) {
+  if (!set_ready(set) || n < 0) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_pic(x, y, set, n, pal); });
+}
+
+void draw_backup_picz(std::int32_t x, std::int32_t y, std::int32_t z, const pictures::tpal* pal, std::int32_t n,
+                      const pictures::TPicSet* set) {
+  if (!set_ready(set)) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_picz(x, y, z, set, n, pal); });
+}
+
+void draw_backup_pic_tr(std::int32_t x, std::int32_t y, const pictures::TPicSet* set, std::int32_t n) {
+  if (!set_ready(set)) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_pic_tr(x, y, set, n); });
+}
+
+void draw_backup_pich(std::int32_t x, std::int32_t y, const pictures::TPicSet* set, const pictures::tpal* pal,
+                      std::int32_t n) {
+  if (!set_ready(set)) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_pich(x, y, set, n, pal); });
+}
+
+void draw_backup_line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint16_t color) {
+  if (x0 == x1 && y0 == y1) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_Line(x0, y0, x1, y1, color); });
+}
+
+void draw_backup_text(std::int32_t x, std::int32_t y, std::uint16_t color, std::u16string_view text) {
+  if (text.empty()) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_Text(x, y, color, text, 0); });
+}
+
+// ---- Selection animations ----
+
+void animsel_init() {
+  asel.fill(tasel{});
+  nasel = 0;
+}
+
+void animsel_close() {}
+
+void animsel_add(std::int32_t sx, std::int32_t sy, std::int32_t hx, std::int32_t kind, world::TKQUnit* unit,
+                 std::int32_t hy) {
+  if (!world::valid_hex(hx, hy) || kind < 1 || kind > 3) return;
+  std::int32_t slot = 0;
+  for (std::int32_t i = 1; i <= kMaxSelAnims; ++i)
+    if (!asel[std::size_t(i)].platny || i > nasel) {
+      slot = i;
+      break;
+    }
+  if (slot == 0) return;
+  nasel = std::max(nasel, slot);
+  tasel& a = asel[std::size_t(slot)];
+  a = tasel{};
+  a.platny = true;
+  a.startx = sx;
+  a.starty = sy;
+  if (unit != nullptr) {
+    a.cilx = unit->draw_x;
+    a.cily = unit->draw_y;
+  } else {
+    world::hex_coordinates(hx, hy, a.cilx, a.cily);
+  }
+  a.cilobj = nullptr;
+  a.barva = kind;
+  const pictures::TPicSet* set = pictures::pg_animsel[kind];
+  a.pocfazi = set != nullptr ? set->GetPics_count() : 0;
+  a.cfaze = 0;
+}
+
+void animsel_tick() {
+  for (std::int32_t i = nasel; i >= 1; --i) {
+    tasel& a = asel[std::size_t(i)];
+    if (!a.platny) continue;
+    if (++a.cfaze > a.pocfazi) {
+      a.platny = false;
+      if (i == nasel) --nasel;
+    }
+  }
+}
+
+void animsel_position(const tasel& a, std::int32_t& x, std::int32_t& y) {
+  const std::int32_t n = std::max(a.pocfazi, 1);
+  x = a.startx + round_div(std::int64_t(a.cilx - a.startx) * a.cfaze, n);
+  y = a.starty + round_div(std::int64_t(a.cily - a.starty) * a.cfaze, n);
+}
+
+// ---- Texts ----
+
+std::string animtext_r_text() {
+  static QuoteOnly fallback_host;
+  render::TPANX_LuaHost& host = render::PANXLua != nullptr ? *render::PANXLua : fallback_host;
+  std::string out = "FROMKQ_DISPLAY_STRINGS({";
+  for (std::int32_t i = 0; i < simulation::kMaxScreenTexts; ++i) {
+    std::u16string line;
+    if (i < simulation::nrvypisu) {
+      for (char16_t c : simulation::rvypisy[std::size_t(i)]) {
+        if (c == u'^')
+          line += u"#C";
+        else
+          line += c;
+      }
+    }
+    if (i > 0) out += ",";
+    out += host.SafeString_UTF8(line);
+  }
+  out += "})";
+  return out;
+}
+
+void animtext_r_draw() {
+  if (render::PANXLua != nullptr) render::PANXLua->ToLua(animtext_r_text());
+}
 
 }  // namespace drawing
