@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "drawing/u_unitframes.h"
 #include "pictures/u_animlist.h"
 #include "pictures/ugr.h"
 #include "render/panx_element.h"
@@ -87,6 +88,7 @@ void anim_prepare(pictures::player layer) {
   pictures::animlist_go(layer);
   animsel_draw();
   animtext_r_draw();
+  anim_drawsel_units();
   if (unit_pass) unit_pass();
   store->Backup();
   store->Paint();

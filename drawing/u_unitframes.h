@@ -1,0 +1,52 @@
+// Unit frames, status bars and unit symbols over the units in view.
+//
+// Each routine lists the marks of one unit (picture set, palette, frame and
+// view position) and the selection pass hands them to the overlay
+// (drawing/u_overlay.h), so everything here lives one frame.  A hostile
+// unit's frame pictures lie 22 above a friendly one's; a k-step bar shows
+// picture 1 + (health k + maxhealth - 1) div maxhealth.  Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pictures/u_pic2.h"
+
+namespace world {
+class TKQUnit;
+class TKQHuman;
+class TKQVehicle;
+class TKQBuilding;
+}  // namespace world
+
+namespace drawing {
+
+// One picture of the overlay; z is a depth to test against (negative, never
+// written) or 0 to draw without depth.
+struct TFrameMark {
+  const pictures::TPicSet* set = nullptr;
+  const pictures::tpal* pal = nullptr;
+  std::int32_t pid = 0;
+  std::int32_t x = 0, y = 0;
+  std::int32_t z = 0;
+  bool operator==(const TFrameMark&) const = default;
+};
+using TFrameMarks = std::vector<TFrameMark>;
+
+// Picture of a `steps`-step bar; asserts health within 0..maxhealth.
+std::int32_t bar_picture(std::int32_t health, std::int32_t maxhealth, std::int32_t steps);
+// 22 when the local side is hostile to `side`, else 0.
+std::int32_t enemy_offset(std::int32_t side);
+// Whether the unit's frame and bars are shown.
+bool frames_shown(world::TKQUnit& unit);
+
+// The marks of one unit, in view coordinates.
+void anim_draw_clovek_sel(world::TKQHuman& h, TFrameMarks& out);
+void anim_draw_vozidlo_sel(world::TKQVehicle& v, TFrameMarks& out);
+void anim_draw_budova_sel(world::TKQBuilding& b, TFrameMarks& out);
+
+// The selection pass over the hexes in view: every unit drawn this frame
+// (bit 2 of the hex's kreslit flags) gets its marks through the overlay.
+void anim_drawsel_units();
+
+}  // namespace drawing
