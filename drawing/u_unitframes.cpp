@@ -77,7 +77,7 @@ void number(std::int32_t n, std::int32_t x, std::int32_t y, TFrameMarks& out) {
 
 std::int32_t bar_picture(std::int32_t health, std::int32_t maxhealth, std::int32_t steps) {
   if (maxhealth <= 0) return 1;
-  return 1 + std::int32_t((std::int64_t(health) * steps + maxhealth - 1) / maxhealth);
+  return std::max(1, std::int32_t((std::int64_t(health) * steps + maxhealth - 1) / maxhealth));
 }
 
 std::int32_t enemy_offset(std::int32_t side) {

@@ -4,7 +4,8 @@
 // view position) and the selection pass hands them to the overlay
 // (drawing/u_overlay.h), so everything here lives one frame.  A hostile
 // unit's frame pictures lie 22 above a friendly one's; a k-step bar shows
-// picture 1 + (health k + maxhealth - 1) div maxhealth.  Main thread only.
+// picture (health k + maxhealth - 1) div maxhealth, at least 1: k at full
+// health, 1 for any health up to maxhealth / k.  Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ struct TFrameMark {
 };
 using TFrameMarks = std::vector<TFrameMark>;
 
-// Picture of a `steps`-step bar; asserts health within 0..maxhealth.
+// Picture 1..steps of a `steps`-step bar.
 std::int32_t bar_picture(std::int32_t health, std::int32_t maxhealth, std::int32_t steps);
 // 22 when the local side is hostile to `side`, else 0.
 std::int32_t enemy_offset(std::int32_t side);
