@@ -117,6 +117,8 @@ std::int32_t TMenuFile::ShowModal() {
 
 // ---- Map start from the menu ---------------------------------------------------------------
 
+bool Delete_Iterrupt_Save() { return saves::DeleteSaveGame("___interrupt"); }
+
 void RunMap(TLoadMode mode, const std::string& map) {
   foundation::LeaveGameHook = &_LeaveGameHook;
   if (!GameScreen) return;

@@ -77,6 +77,9 @@ extern TMenuFile MenuFile;
 void RunMap(TLoadMode mode, const std::string& map);
 // Lua runs "FROMKQ_BACKTOMENU();".
 void _LeaveGameHook();
+// Deletes the save "___interrupt" left by an interrupted game; true when
+// there was one.
+bool Delete_Iterrupt_Save();
 
 // Called when PANX is reset: the Steam first-frame call runs again and the
 // video manager is cleared.

@@ -263,6 +263,18 @@ void DeleteSave(const std::string& name) {
   foundation::Promaz_Pod_Adresare(save_folder() + name);
 }
 
+bool DeleteSaveGame(const std::string& name) {
+  if (!save_name_fault(name).empty()) return false;
+  const std::string archive = host(save_folder() + name + ".kqp");
+  const std::string folder = save_folder() + name;
+  std::error_code ec;
+  const bool has_archive = fs::is_regular_file(archive, ec);
+  const bool has_folder = fs::is_directory(host(folder), ec);
+  if (has_archive) fs::remove(archive, ec);
+  if (has_folder) foundation::Promaz_Pod_Adresare(folder);
+  return has_archive || has_folder;
+}
+
 std::string save_name_fault(const std::string& name) {
   if (name.empty()) return "is empty";
   if (name.find_first_of("\\/") != std::string::npos) return "holds a path separator";

@@ -17,6 +17,7 @@ Desc desc;
 
 void Desc::load(const std::string& path) {
   path_ = path;
+  values_.clear();
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path + ": cannot be read");
   std::string line;
@@ -34,7 +35,27 @@ void Desc::load(const std::string& path) {
   }
 }
 
+namespace {
+thread_local std::set<std::string>* desc_reads = nullptr;
+}  // namespace
+
+void Desc::record(std::set<std::string>* keys) { desc_reads = keys; }
+
+bool Desc::has(const std::string& key) const {
+  if (desc_reads) desc_reads->insert(key);
+  return values_.count(key) != 0;
+}
+
+std::string Desc::text_of(const std::string& key) const {
+  auto it = values_.find(key);
+  std::string s;
+  if (it != values_.end())
+    for (const std::string& w : it->second) s += w + " ";
+  return s;
+}
+
 std::vector<double> Desc::nums(const std::string& key) const {
+  if (desc_reads) desc_reads->insert(key);
   auto it = values_.find(key);
   if (it == values_.end()) throw std::runtime_error(path_ + ": no entry " + key);
   std::vector<double> r;
@@ -50,6 +71,7 @@ std::vector<double> Desc::nums(const std::string& key) const {
 double Desc::num(const std::string& key) const { return nums(key).front(); }
 
 std::uint32_t Desc::colour(const std::string& key) const {
+  if (desc_reads) desc_reads->insert(key);
   auto it = values_.find(key);
   if (it == values_.end()) throw std::runtime_error(path_ + ": no colour " + key);
   const std::string& s = it->second.front();
@@ -110,6 +132,12 @@ const Pt3 kLight = [] {
   const double x = -0.55, y = -0.45, z = 0.70, n = std::sqrt(x * x + y * y + z * z);
   return Pt3{x / n, y / n, z / n};
 }();
+
+}  // namespace
+
+Pt3 light_direction() { return kLight; }
+
+namespace {
 
 struct Ray {
   Pt3 o, v;

@@ -131,72 +131,6 @@ void z_set(Output& out, const std::string& name, int frames, const Ramps& ramps,
   if (shadow) put_set(out, name, sh);
 }
 
-// An X picture (cursors, marks): a ring, cross or bar in ramp 1.
-void x_set(Output& out, const std::string& name, int frames, const std::function<void(int, Canvas&)>& paint) {
-  const world::tpal pal = make_palette(ramps_from("mark_ramp"));
-  SetOut s;
-  s.gm.typ = 'X', s.pal = pal;
-  for (int f = 1; f <= frames; ++f) {
-    Canvas c(48, 48, 24, 24);
-    paint(f, c);
-    s.gm.frames.push_back(frame_of(c, 'X', {}));
-  }
-  put_set(out, name, s);
-}
-
-void paint_ring(Canvas& c, double r0, double r1, int ramp, double squash = 1.0) {
-  for (int y = 0; y < c.h; ++y)
-    for (int x = 0; x < c.w; ++x) {
-      const double dx = x - c.ox + 0.5, dy = (y - c.oy + 0.5) / squash, d = std::sqrt(dx * dx + dy * dy);
-      if (d < r0 || d > r1) continue;
-      const double k = 0.5 + 0.5 * (-(dx + dy) / (d + 1e-9));
-      c.index[std::size_t(y * c.w + x)] = std::uint8_t(kRampLen * (ramp - 1) + 1 + int(k * (kRampLen - 1)));
-    }
-}
-
-void paint_rect(Canvas& c, int x0, int y0, int x1, int y1, int ramp, int shade) {
-  for (int y = std::max(0, y0 + c.oy); y < std::min(c.h, y1 + c.oy); ++y)
-    for (int x = std::max(0, x0 + c.ox); x < std::min(c.w, x1 + c.ox); ++x)
-      c.index[std::size_t(y * c.w + x)] = std::uint8_t(kRampLen * (ramp - 1) + 1 + shade);
-}
-
-// The cursor shapes: an arrow for the default, a cross-hair for attacks, a
-// ring for moves and the rest, each with a symbol of its own in the middle.
-void cursor_set(Output& out, int n, const std::string& name) {
-  const std::uint32_t h = hash_of(name);
-  x_set(out, "cursors\\" + name, name == "Clock" ? 8 : 1, [&](int f, Canvas& c) {
-    if (n == 1 || n == 74) {
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x <= y / 2; ++x) paint_rect(c, x, y, x + 1, y + 1, 1, 23 - y);
-      return;
-    }
-    if (n == 2 || n == 52 || n == 20) {
-      paint_ring(c, 7, 9, 1);
-      paint_rect(c, -12, -1, -4, 1, 1, 20), paint_rect(c, 4, -1, 12, 1, 1, 20);
-      paint_rect(c, -1, -12, 1, -4, 1, 20), paint_rect(c, -1, 4, 1, 12, 1, 20);
-      return;
-    }
-    paint_ring(c, 8, 10.5, 1, 0.62);
-    const int sym = int(h % 4);
-    if (name == "Clock") {
-      const double a = f * kPi / 4;
-      for (int k = 0; k < 7; ++k) paint_rect(c, int(k * std::sin(a)), int(-k * std::cos(a)), int(k * std::sin(a)) + 1,
-                                               int(-k * std::cos(a)) + 1, 1, 23);
-    } else if (sym == 0) {
-      paint_rect(c, -3, -3, 3, 3, 1, 22);
-    } else if (sym == 1) {
-      paint_rect(c, -4, -1, 4, 1, 1, 22), paint_rect(c, -1, -4, 1, 4, 1, 22);
-    } else if (sym == 2) {
-      paint_ring(c, 2, 4, 1);
-    } else {
-      for (int k = -3; k <= 3; ++k) paint_rect(c, k, k, k + 1, k + 1, 1, 22), paint_rect(c, k, -k, k + 1, -k + 1, 1, 22);
-    }
-    if (name.find("default") != std::string::npos || name.find("Default") != std::string::npos)
-      for (int y = -12; y < -4; ++y)
-        for (int x = -12; x <= -12 + (y + 12) / 2; ++x) paint_rect(c, x, y, x + 1, y + 1, 1, 16);
-  });
-}
-
 // A T picture: each pixel takes the background pixel a little way off, a
 // ripple that turns with the frame.
 void warp_set(Output& out, const std::string& name, int frames) {
@@ -256,7 +190,7 @@ void wave_set(Output& out, const std::string& name, int frames, int len) {
 
 // ---- The table of fixed sets -------------------------------------------------
 
-enum class Kind { gmx_mark, gmz_prop, gma_glow, gmz_flag, gmz_blood, gma_once, gmq_wave, gmt_warp };
+enum class Kind { gmx_mark, gma_mark, gmz_prop, gma_glow, gmz_flag, gmz_blood, gma_once, gmq_wave, gmt_warp };
 struct FixedSet {
   const char* name;  // base name; the loaders add the extension
   Kind kind;
@@ -284,12 +218,12 @@ const FixedSet kFixedSets[] = {
     {"misc\\crew2", Kind::gmz_blood, 11},
     {"misc\\crew3", Kind::gmz_blood, 11},
     {"misc\\crew4", Kind::gmz_blood, 11},
-    {"misc\\textiky", Kind::gma_once, 4},
+    {"misc\\textiky", Kind::gma_mark, 4},
     {"efects\\craters\\craters_rocket", Kind::gma_once, 4},
     {"efects\\craters\\craters_car", Kind::gma_once, 4},
     {"efects\\craters\\craters_building_small", Kind::gma_once, 4},
     {"efects\\craters\\craters_building_big", Kind::gma_once, 4},
-    {"misc\\vlajka", Kind::gma_glow, 8},
+    {"misc\\vlajka", Kind::gma_mark, 8},
     {"efects\\lasers\\dlaser", Kind::gma_glow, 8},
     {"efects\\warp\\warp2.gmt", Kind::gmt_warp, 8},
     {"efects\\missiles\\projektil_srock_start", Kind::gma_glow, 12},
@@ -297,16 +231,16 @@ const FixedSet kFixedSets[] = {
     {"efects\\missiles\\projektil_end.gma", Kind::gma_glow, 8},
     {"efects\\missiles\\oblacky.gma", Kind::gma_glow, 10},
     {"efects\\missiles\\plamenomet.gma", Kind::gma_glow, 10},
-    {"misc\\kliknahex_g", Kind::gma_glow, 8},
-    {"misc\\kliknahex_r", Kind::gma_glow, 8},
-    {"misc\\kliknahex_y", Kind::gma_glow, 8},
+    {"misc\\kliknahex_g", Kind::gma_mark, 8},
+    {"misc\\kliknahex_r", Kind::gma_mark, 8},
+    {"misc\\kliknahex_y", Kind::gma_mark, 8},
     {"misc\\selekce\\ramecky", Kind::gmx_mark, 4},
     {"misc\\selekce\\hp_lidi", Kind::gmx_mark, 21},
     {"misc\\selekce\\hp_budovy", Kind::gmx_mark, 21},
     {"misc\\selekce\\hp_auta", Kind::gmx_mark, 21},
     {"misc\\selekce\\naklad", Kind::gmx_mark, 11},
     {"misc\\selekce\\partner", Kind::gmx_mark, 1},
-    {"misc\\talk", Kind::gma_glow, 4},
+    {"misc\\talk", Kind::gma_mark, 4},
 };
 
 std::string strip_ext(const std::string& n, std::string& ext) {
@@ -333,16 +267,8 @@ void fixed_set(Output& out, const FixedSet& fs) {
       alpha_set(out, base, fs.frames, ramp, 10 + double(h % 6));
       break;
     }
-    case Kind::gmx_mark:
-      x_set(out, base, fs.frames, [&](int f, Canvas& c) {
-        if (base.find("hp_") != std::string::npos || base.find("naklad") != std::string::npos) {
-          paint_rect(c, -10, -1, 10, 2, 9, 4);
-          paint_rect(c, -10, -1, -10 + 20 * (f - 1) / std::max(1, fs.frames - 1), 2, 1, 20);
-        } else {
-          paint_ring(c, 9 - f % 2, 11, 1, 0.62);
-        }
-      });
-      break;
+    case Kind::gmx_mark: mark_set(out, base, fs.frames); break;
+    case Kind::gma_mark: anim_mark_set(out, base, fs.frames); break;
     case Kind::gmz_prop:
       z_set(out, base, fs.frames, ramps_from("person_ramp"), [&](int f) {
         if (base.find("box") != std::string::npos) {  // crates: count 5..1 by direction
@@ -389,27 +315,28 @@ void fixed_set(Output& out, const FixedSet& fs) {
 class Drawings {
  public:
   using Routine = std::function<void(Output&)>;
+  static constexpr std::size_t npos = std::size_t(-1);
   std::size_t routine(Routine f) {
     routines_.push_back(std::move(f));
-    ran_.push_back(false);
+    labels_.emplace_back();
     return routines_.size() - 1;
   }
-  void name(const std::string& base, std::size_t r) { by_name_.emplace(base, r); }
-  void add(const std::string& base, Routine f) { name(base, routine(std::move(f))); }
-  // False when no routine draws the name.
-  bool draw(const std::string& base, Output& out) {
-    auto it = by_name_.find(base);
-    if (it == by_name_.end()) return false;
-    if (!ran_[it->second]) {
-      ran_[it->second] = true;
-      routines_[it->second](out);
-    }
-    return true;
+  void name(const std::string& base, std::size_t r) {
+    by_name_.emplace(base, r);
+    if (labels_[r].empty()) labels_[r] = base;
   }
+  void add(const std::string& base, Routine f) { name(base, routine(std::move(f))); }
+  // The routine that draws the name, npos for none.
+  std::size_t find(const std::string& base) const {
+    auto it = by_name_.find(base);
+    return it == by_name_.end() ? npos : it->second;
+  }
+  // A job of the routine, labelled with its first name.
+  Job job(std::size_t r) const { return {labels_[r], routines_[r]}; }
 
  private:
   std::vector<Routine> routines_;
-  std::vector<bool> ran_;
+  std::vector<std::string> labels_;
   std::map<std::string, std::size_t> by_name_;
 };
 
@@ -519,22 +446,8 @@ Drawings all_drawings() {
         if (defgrass.types[j].symbols[st][k].empty()) continue;
         const std::string base = grass_name(j, st, k);
         d.add(base, [base, j, st](Output& out) {
-          Ramps rr = ramps_from("nature_ramp");
-          rr[1] = (std::uint32_t(defgrass.types[j].R) << 16) | (std::uint32_t(defgrass.types[j].G) << 8) |
-                  defgrass.types[j].B;
-          if (rr[1] == 0) rr[1] = desc.colour("nature_ramp3");
-          z_set(out, base, 16, rr, [&](int f) {
-            std::vector<Prim> v;
-            const int blades = st == 1 ? 5 : 3;
-            for (int b = 0; b < blades; ++b) {
-              const double a = (b * 2.4 + f), r = 2.5;
-              Prim bl = box(r * std::cos(a), r * std::sin(a) * 0.6, st == 1 ? 3 : 1, 0.45, 0.45, st == 1 ? 3 : 1, 1);
-              bl.pitch = 0.3 * std::sin(a * 3);
-              bl.casts = false;
-              v.push_back(bl);
-            }
-            return v;
-          });
+          const world::tdefgrasstype& g = defgrass.types[j];
+          grass_set(out, base, st, (std::uint32_t(g.R) << 16) | (std::uint32_t(g.G) << 8) | g.B);
         });
       }
 
@@ -613,17 +526,7 @@ Drawings all_drawings() {
   }
   for (const std::string& lg : logo_names) {
     const std::string base = "misc\\loga\\logo_" + lg;
-    d.add(base, [base, lg](Output& out) {
-      const world::tpal pal = make_palette(ramps_from("mark_ramp"));
-      SetOut s = make_set('A', 1, {16, 16, 8, 8}, pal, [&](int, Canvas& c) {
-        paint_ring(c, 0, 6.5, 1 + int(hash_of(lg) % 6));
-        for (std::size_t i = 0; i < c.index.size(); ++i)
-          if (c.index[i]) c.height[i] = 8;
-        return Triples{};
-      });
-      s.with_pal = false;
-      put_set(out, base, s);
-    });
+    d.add(base, [lg](Output& out) { logo_set(out, lg); });
   }
   return d;
 }
@@ -638,12 +541,30 @@ std::string lower(std::string s) {
 // ---- All of it ----------------------------------------------------------------
 
 void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files) {
-  Drawings drawings = all_drawings();
+  const Drawings drawings = all_drawings();
+  // The routines in the order of their first name in the list, up to a name
+  // without one; each runs once (run_jobs, perhaps in parallel), and their
+  // files join the output in that order, as if they ran one after another.
+  std::vector<Job> jobs;
+  std::map<std::size_t, std::size_t> slot;
+  for (const pictures::TSpriteFile& f : files) {
+    const std::size_t r = drawings.find(f.name);
+    if (r == Drawings::npos) break;
+    if (slot.emplace(r, jobs.size()).second) jobs.push_back(drawings.job(r));
+  }
+  const std::vector<Output> outs = run_jobs(jobs);
+  std::vector<bool> joined(jobs.size(), false);
   for (const pictures::TSpriteFile& f : files) {
     const std::string file = f.name + lower(f.ext);
     if (out.has(file)) continue;
-    if (!drawings.draw(f.name, out))
+    const std::size_t r = drawings.find(f.name);
+    if (r == Drawings::npos)
       throw std::runtime_error(f.name + f.ext + ": the loaders ask for it and there is no drawing for this name");
+    const std::size_t k = slot.at(r);
+    if (!joined[k]) {
+      joined[k] = true;
+      for (const auto& [name, bytes] : outs[k].files()) out.put(name, bytes);
+    }
     if (!f.optional && !out.has(file))
       throw std::runtime_error(f.name + f.ext + ": the drawing for this name does not write this file");
   }
@@ -651,7 +572,10 @@ void draw_sets(Output& out, const std::vector<pictures::TSpriteFile>& files) {
 
 void draw_all_sets(Output& out, const std::string& only) {
   if (only.empty()) return draw_sets(out, pictures::ugr_file_names());  // the loaders' own list
-  if (!all_drawings().draw(only, out)) throw std::runtime_error(only + ": no such set");
+  const Drawings drawings = all_drawings();
+  const std::size_t r = drawings.find(only);
+  if (r == Drawings::npos) throw std::runtime_error(only + ": no such set");
+  drawings.job(r).draw(out);
 }
 
 }  // namespace picgen

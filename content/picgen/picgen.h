@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,11 @@ class Desc {
   double num(const std::string& key) const;
   std::uint32_t colour(const std::string& key) const;  // 0xRRGGBB
   std::vector<double> nums(const std::string& key) const;
-  bool has(const std::string& key) const { return values_.count(key) != 0; }
+  bool has(const std::string& key) const;
+  // The entry's words as written, "" for a missing one (no fault).
+  std::string text_of(const std::string& key) const;
+  // Collects the keys this thread reads from now on (nullptr: stop).
+  static void record(std::set<std::string>* keys);
 
  private:
   std::string path_;
@@ -147,6 +152,8 @@ void rotate_all(std::vector<Prim>& prims, const Mat3& m, Pt3 pivot = {});
 // drawing directions (6 per hex direction).
 double hex_yaw(int dir6);
 double dir36_yaw(int dir36);
+// Unit vector toward the light of the drawing, in figure space.
+Pt3 light_direction();
 
 // ---- Pixel encodings ----------------------------------------------------------
 
@@ -215,8 +222,23 @@ void building_sets(Output& out, int kind);
 // The effect set `base` of the building animations, drawn as its rules file
 // name says (smoke, light, sparks, ...); `efmode` of the rules otherwise.
 void building_effect_set(Output& out, const std::string& base, const std::string& file, int efmode);
-// The ground-section files of the terrains.
+// The ground-section files of the terrains: every one, or the file of one
+// ground kind of ground_kinds(), and the animated ground items.
 void draw_grounds(Output& out);
+std::vector<int> ground_kinds();
+void draw_ground(Output& out, int ground);
+void draw_ground_items(Output& out);
+// A grass tuft set (grass\...): 16 pictures of rising height, upright
+// (state 1) or trampled (2), in the grass type's colour (0: the leaves').
+void grass_set(Output& out, const std::string& base, int state, std::uint32_t colour);
+// The small fixed pictures: the cursor of a cursor set, a selection mark
+// (or the plain building picture) and a map symbol after misc\loga\logo_.
+void cursor_set(Output& out, int n, const std::string& name);
+void mark_set(Output& out, const std::string& base, int frames);
+void logo_set(Output& out, const std::string& name);
+// The animated marks: misc\kliknahex_g/_r/_y, misc\talk, misc\textiky and
+// the waypoint flag misc\vlajka.
+void anim_mark_set(Output& out, const std::string& base, int frames);
 // The face types of the face archive.
 void draw_faces(Output& faces, const std::string& host_folder);
 
@@ -226,7 +248,42 @@ void people_set(Output& out, int cls, int nation, int sex);
 void head_set(Output& out, int sex, int head);
 void carried_crates(Output& out, const std::string& prefix, int n);
 
+// ---- Running the drawings ----------------------------------------------------------
+
+// A job writes the files of one drawing routine into its own Output; the
+// label names it in the cache.
+struct Job {
+  std::string label;
+  std::function<void(Output&)> draw;
+};
+// How jobs run: threads (1: one after another in the calling thread), the
+// cache folder ("" for none) and the fingerprint of the generator and the
+// rules that the cache keys include.
+struct Work {
+  int threads = 1;
+  std::string cache;
+  std::string fingerprint;
+  int jobs = 0, drawn = 0;  // jobs run so far, and how many were drawn (not cached)
+};
+extern Work work;
+// The jobs' outputs in the jobs' order, the same for any thread count; a
+// fault of a job is raised after the others stop, the first in the list's
+// order.
+std::vector<Output> run_jobs(const std::vector<Job>& jobs);
+// Removes the cache files that no job used since the last prune.
+void prune_cache();
+
 // PNG of all frames of a set held in `out` (base name without extension).
 void contact_sheet(const Output& out, const std::string& base, const std::string& png_path);
+// PNG of cols x rows sections of a ground-section file held in `out`, from
+// section (sx0, sy0).
+void ground_sheet(const Output& out, const std::string& game_path, const std::string& png_path, int sx0, int sy0,
+                  int cols, int rows);
+// Contact sheets of every set in `out` into a host folder: one PNG per set
+// group (the first folder, two for misc, efects and buildings), a few
+// frames of each set, and groundbi.png of the ground sections.
+void contact_sheets(const Output& out, const std::string& folder);
+// PNG of a part of every ground-section file in `out`.
+void grounds_sheet(const Output& out, const std::string& png_path);
 
 }  // namespace picgen

@@ -441,13 +441,15 @@ TEST(PicgenRun, AMessageShowsBinaryBytesEscaped) {
   fs::remove_all(tmp);
 }
 
-// Drawing again from the same sources gives the same bytes.
+// Drawing again from the same sources gives the same bytes: one drawing
+// after another without the cache as the build's run on several threads
+// through it.
 TEST(PicgenRun, TheSameSourcesDrawTheSameBytes) {
   std::random_device rd;
   const fs::path tmp = fs::temp_directory_path() / ("zarn_picgen_" + std::to_string(rd()));
   const std::string cmd = std::string(ZARN_PICGEN) + " " + (kGame / "Data1.kqp").string() + " " +
                           (fs::path(ZARN_SOURCE_DIR) / "content/picgen/kinds.txt").string() + " " +
-                          (tmp / "sets").string() + " " + (tmp / "faces").string() + " > /dev/null";
+                          (tmp / "sets").string() + " " + (tmp / "faces").string() + " --jobs 1 > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (const char* part : {"sets", "faces"}) {
     std::vector<std::string> a, b;

@@ -206,6 +206,20 @@ TEST(SavedGame, AutoSaveReplacesTheOldOneAndItsFolder) {
   EXPECT_EQ(simulation::DebugCRC(), crc);
 }
 
+TEST(SavedGame, DeletingASaveTakesItsArchiveAndItsFolder) {
+  SavedScene s("walk", 2);
+  ASSERT_TRUE(saves::save_game("___interrupt", ""));
+  fs::create_directories(s.folders.saves() / "___interrupt");
+  zarn_testing::write_file(s.folders.saves() / "___interrupt" / "preview.tga", "x");
+  ASSERT_TRUE(saves::save_game("other", ""));
+  EXPECT_TRUE(saves::DeleteSaveGame("___interrupt"));
+  EXPECT_FALSE(fs::exists(s.folders.saves() / "___interrupt.kqp"));
+  EXPECT_FALSE(fs::exists(s.folders.saves() / "___interrupt"));
+  EXPECT_FALSE(saves::DeleteSaveGame("___interrupt"));  // nothing left of that name
+  EXPECT_FALSE(saves::DeleteSaveGame("..\\other"));
+  EXPECT_TRUE(fs::is_regular_file(s.folders.saves() / "other.kqp"));
+}
+
 TEST(SavedGame, TemporarySaveGoesToTempSavesWithoutQuickCopy) {
   SavedScene s("walk", 10);
   saves::was_quicksaved = false;
