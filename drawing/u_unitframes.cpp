@@ -220,13 +220,17 @@ void anim_drawsel_units() {
         anim_draw_vozidlo_sel(*v, marks);
       else if (world::TKQBuilding* b = world::as_building(u))
         anim_draw_budova_sel(*b, marks);
-      for (const TFrameMark& m : marks) {
-        if (m.z != 0)
-          draw_backup_picz(m.x, m.y, m.z, m.pal, m.pid, m.set);
-        else
-          draw_backup_pic(m.x, m.y, m.set, m.pal, m.pid);
-      }
+      draw_marks(marks);
     }
+  }
+}
+
+void draw_marks(const TFrameMarks& marks) {
+  for (const TFrameMark& m : marks) {
+    if (m.z != 0)
+      draw_backup_picz(m.x, m.y, m.z, m.pal, m.pid, m.set);
+    else
+      draw_backup_pic(m.x, m.y, m.set, m.pal, m.pid);
   }
 }
 

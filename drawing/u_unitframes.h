@@ -46,6 +46,9 @@ void anim_draw_clovek_sel(world::TKQHuman& h, TFrameMarks& out);
 void anim_draw_vozidlo_sel(world::TKQVehicle& v, TFrameMarks& out);
 void anim_draw_budova_sel(world::TKQBuilding& b, TFrameMarks& out);
 
+// Hands the marks to the overlay.
+void draw_marks(const TFrameMarks& marks);
+
 // The selection pass over the hexes in view: every unit drawn this frame
 // (bit 2 of the hex's kreslit flags) gets its marks through the overlay.
 void anim_drawsel_units();
