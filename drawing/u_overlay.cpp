@@ -86,6 +86,7 @@ void anim_prepare(pictures::player layer) {
   store->Clear();
   store->SetLayer(layer);
   pictures::animlist_go(layer);
+  anim_drawobj();
   animsel_draw();
   animtext_r_draw();
   anim_drawsel_units();

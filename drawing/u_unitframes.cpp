@@ -1,6 +1,8 @@
 #include "drawing/u_unitframes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <tuple>
 #include <string>
 
 #include "drawing/u_overlay.h"
@@ -203,26 +205,74 @@ void anim_draw_budova_sel(world::TKQBuilding& b, TFrameMarks& out) {
   sel_cross(b, x, y, out);
 }
 
-void anim_drawsel_units() {
+void anim_draw_detect(const world::TKQUnit& u, TFrameMarks& out) {
+  if (world::druh_fogu == 2 || u.kdokolikvidi[world::ktery_fog] > 0 || u.UnitDetected == 0) return;
+  const pic::TPicSet* set = u.UnitDetected == 1   ? pic::pg_symbol_biodetect
+                            : u.UnitDetected == 2 ? pic::pg_symbol_vevdetect
+                                                  : nullptr;
+  if (set == nullptr) return world::consistency_failure("Assertion failure", "U_UnitFrames", __LINE__);
+  mark(out, set, nullptr, f4(set), u.draw_x - world::mvr.x, u.draw_y - world::mvr.y - 10);
+}
+
+void anim_draw_auto(const world::TKQVehicle& v, TFrameMarks& out) {
+  if (!v.placed || !seen_or_fog_off(v)) return;
+  if (v.typ_vozidla != 3 && v.umira != 0 && v.health <= world::hranice_umirani)
+    mark(out, pic::pg_ohen, nullptr, std::abs(v.umira) / 3 % frames_of(pic::pg_ohen) + 1, v.draw_x - world::mvr.x,
+         v.draw_y - world::mvr.y - 45);
+  const world::tkour& k = v.kour;
+  constexpr std::int32_t ring = std::int32_t(std::tuple_size_v<decltype(k.prvky)>);
+  if (k.begi >= ring || k.endi >= ring) return;
+  for (std::int32_t i = k.endi; i != k.begi;) {
+    i = (i + ring - 1) % ring;
+    const world::tkourprvek& p = k.prvky[std::size_t(i)];
+    if (p.anim > 0 && p.typ >= 1 && p.typ <= 3)
+      mark(out, pic::pg_kour[p.typ], nullptr, p.anim, p.xr / 100 - world::mvr.x, p.yr / 100 - 23 - world::mvr.y);
+  }
+}
+
+namespace {
+
+// Every unit on a hex drawn this frame (bit 2 of kreslit) in the rows from
+// view y div 18 - r_before over view height div 18 + r_extra rows and, in
+// row r, the hexes from (r + 1) div 2 + view x div 28 - h_before over view
+// width div 28 + h_extra.
+template <class Fn>
+void units_in_view(std::int32_t r_before, std::int32_t r_extra, std::int32_t h_before, std::int32_t h_extra, Fn fn) {
   if (world::map == nullptr) return;
-  TFrameMarks marks;
-  const std::int32_t r0 = world::mvr.y / 18 - 2, rows = world::mvr.idy / 18 + 14;
+  const std::int32_t r0 = world::mvr.y / 18 - r_before, rows = world::mvr.idy / 18 + r_extra;
   for (std::int32_t r = r0; r < r0 + rows; ++r) {
-    const std::int32_t h0 = (r + 1) / 2 + world::mvr.x / 28 - 5, cols = world::mvr.idx / 28 + 10;
+    const std::int32_t h0 = (r + 1) / 2 + world::mvr.x / 28 - h_before, cols = world::mvr.idx / 28 + h_extra;
     for (std::int32_t hx = h0; hx < h0 + cols; ++hx) {
       if (!world::valid_hex(hx, r) || (world::hexes[r][hx].kreslit & 2) == 0) continue;
-      world::TKQUnit* u = world::hexes[r][hx].jedn.get();
-      if (u == nullptr) continue;
-      marks.clear();
-      if (world::TKQHuman* h = world::as_human(u))
-        anim_draw_clovek_sel(*h, marks);
-      else if (world::TKQVehicle* v = world::as_vehicle(u))
-        anim_draw_vozidlo_sel(*v, marks);
-      else if (world::TKQBuilding* b = world::as_building(u))
-        anim_draw_budova_sel(*b, marks);
-      draw_marks(marks);
+      if (world::TKQUnit* u = world::hexes[r][hx].jedn.get()) fn(*u);
     }
   }
+}
+
+}  // namespace
+
+void anim_drawobj() {
+  TFrameMarks marks;
+  units_in_view(10, 16, 10, 16, [&](world::TKQUnit& u) {
+    marks.clear();
+    anim_draw_detect(u, marks);
+    if (const world::TKQVehicle* v = world::as_vehicle(&u)) anim_draw_auto(*v, marks);
+    draw_marks(marks);
+  });
+}
+
+void anim_drawsel_units() {
+  TFrameMarks marks;
+  units_in_view(2, 14, 5, 10, [&](world::TKQUnit& u) {
+    marks.clear();
+    if (world::TKQHuman* h = world::as_human(&u))
+      anim_draw_clovek_sel(*h, marks);
+    else if (world::TKQVehicle* v = world::as_vehicle(&u))
+      anim_draw_vozidlo_sel(*v, marks);
+    else if (world::TKQBuilding* b = world::as_building(&u))
+      anim_draw_budova_sel(*b, marks);
+    draw_marks(marks);
+  });
 }
 
 void draw_marks(const TFrameMarks& marks) {

@@ -46,6 +46,13 @@ void anim_draw_clovek_sel(world::TKQHuman& h, TFrameMarks& out);
 void anim_draw_vozidlo_sel(world::TKQVehicle& v, TFrameMarks& out);
 void anim_draw_budova_sel(world::TKQBuilding& b, TFrameMarks& out);
 
+// The symbol of a unit the viewing side does not see but has detected.
+void anim_draw_detect(const world::TKQUnit& u, TFrameMarks& out);
+// The fire of a dying vehicle and its smoke.
+void anim_draw_auto(const world::TKQVehicle& v, TFrameMarks& out);
+// The first pass over the units in view: detector symbols, fire and smoke.
+void anim_drawobj();
+
 // Hands the marks to the overlay.
 void draw_marks(const TFrameMarks& marks);
 

@@ -201,6 +201,43 @@ TEST_F(UnitFrames, ABuildingWithSevenSelectedOccupantsShowsThreeOverFour) {
   }
 }
 
+TEST_F(UnitFrames, ADyingVehicleBurnsAndItsSmokeRingIsDrawnNewestFirst) {
+  const std::unique_ptr<pic::TPicSet> fire_set = make_set('S', 4, 4, 4);
+  pic::TPicSet& fire = *fire_set;
+  std::array<pic::TPicSet, 3> smoke{pic::TPicSet("", "", 1), pic::TPicSet("", "", 1), pic::TPicSet("", "", 1)};
+  pic::pg_ohen = &fire;
+  for (std::int32_t k = 1; k <= 3; ++k) pic::pg_kour[k] = &smoke[std::size_t(k - 1)];
+  world::druh_fogu = 2;
+  world::TKQVehicle* v = world_.vehicle(1);
+  v->placed = true;
+  v->draw_x = 100;
+  v->draw_y = 90;
+  v->umira = -7;
+  v->health = 250;
+  v->kour.begi = 13;  // the ring wraps: puffs 13, 14, 0 and 1
+  v->kour.endi = 2;
+  v->kour.prvky[13] = {1000, 2000, 0, 0, 1, 3};
+  v->kour.prvky[14] = {1100, 2100, 0, 0, 2, 0};  // not yet shown
+  v->kour.prvky[0] = {1200, 2200, 0, 0, 3, 5};
+  v->kour.prvky[1] = {1300, 2300, 0, 0, 1, 1};
+  TFrameMarks marks;
+  anim_draw_auto(*v, marks);
+  const TFrameMarks want = {
+      {&fire, nullptr, 7 / 3 % 4 + 1, 100, 45},
+      {&smoke[0], nullptr, 1, 13, 0},
+      {&smoke[2], nullptr, 5, 12, -1},
+      {&smoke[0], nullptr, 3, 10, -3},
+  };
+  EXPECT_EQ(marks, want);
+  v->health = 251;  // not dying yet: no fire
+  marks.clear();
+  anim_draw_auto(*v, marks);
+  EXPECT_EQ(marks.size(), 3u);
+  pic::pg_ohen = nullptr;
+  for (std::int32_t k = 1; k <= 3; ++k) pic::pg_kour[k] = nullptr;
+  world::druh_fogu = 0;
+}
+
 TEST_F(UnitFrames, TheSelectionPassDrawsTheUnitsOnDrawnHexes) {
   anim_init();
   pic::player layer = pic::create_zlayer(200, 150, "frames test");
