@@ -1,5 +1,6 @@
 #include "drawing/u_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -9,9 +10,12 @@
 #include "pictures/ugr.h"
 #include "render/panx_element.h"
 #include "render/soglrect.h"
+#include "simulation/gameengine.h"
 #include "simulation/ugame_result.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_types.h"
 #include "world/udatstr_units.h"
 
 namespace drawing {
@@ -88,6 +92,7 @@ void anim_prepare(pictures::player layer) {
   pictures::animlist_go(layer);
   anim_drawobj();
   animsel_draw();
+  animspec_draw();
   animtext_r_draw();
   anim_drawsel_units();
   if (unit_pass) unit_pass();
@@ -187,6 +192,65 @@ void animsel_position(const tasel& a, std::int32_t& x, std::int32_t& y) {
   const std::int32_t n = std::max(a.pocfazi, 1);
   x = a.startx + round_div(std::int64_t(a.cilx - a.startx) * a.cfaze, n);
   y = a.starty + round_div(std::int64_t(a.cily - a.starty) * a.cfaze, n);
+}
+
+// ---- Special places ----
+
+bool spec_icon(std::int32_t typ, std::int32_t tick, TSpecIcon& icon) {
+  namespace pic = pictures;
+  const auto frames = [](const pic::TPicSet* set) { return set != nullptr ? std::max(set->GetPics_count(), 1) : 1; };
+  const auto f4 = [&](const pic::TPicSet* set, std::int32_t up) {
+    icon = {set, (tick + 20) / 4 % frames(set) + 1, up};
+    return true;
+  };
+  switch (typ) {
+    case 1: return f4(pic::pg_symbol_ropa, 0);
+    case 2: return f4(pic::pg_symbol_vever, 0);
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+      const pic::TPicSet* set = pic::pg_symbol_power[typ - 3];
+      icon = {set, tick / 8 % frames(set) + 1, 30};
+      return true;
+    }
+    case 7: return f4(pic::pg_symbol_lab, 30);
+    case 8: return f4(pic::pg_symbol_mech, 30);
+    case 9: return f4(pic::pg_symbol_exten, 30);
+    case 10: return f4(pic::pg_symbol_teleportexit, 0);
+    case 11: return f4(pic::pg_symbol_teleport, 0);
+    case 12: return f4(pic::pg_symbol_auto, 30);
+    case 13: return f4(pic::pg_symbol_ape, 30);
+    case -101: return f4(pic::pg_symbol_mina_remote, 0);
+    default: break;
+  }
+  if (typ >= -100 && typ <= 0) {
+    icon = {pic::pg_symbol_mina, (16 * typ + 1600) / 101 + 1, 0};
+    return true;
+  }
+  const std::string msg = "animspec, nezname cislo ikony v specs[i].typ=" + std::to_string(typ) +
+                          " (ropa,vever,power,lab,mech...)";
+  world::consistency_failure(msg.c_str(), "U_Overlay", __LINE__);
+  return false;
+}
+
+void animspec_draw() {
+  for (std::int32_t i = 1; i <= std::min(world::nspecs, world::maxspecs); ++i) {
+    const world::tspec& sp = world::specs[i];
+    if (!world::valid_hex(sp.hx, sp.hy)) continue;
+    // The veverovo detector that would show unseen deposits is not modelled:
+    // an unseen place stays hidden.
+    if (world::druh_fogu != 2 && !sp.videt[world::ktery_fog]) continue;
+    if (sp.typ < 3) {
+      const world::TKQBuilding* b = world::as_building(world::unit_at(sp.hx, sp.hy));
+      if (b != nullptr && (b->druh == 29 || b->druh == 30)) continue;
+    }
+    TSpecIcon icon;
+    if (!spec_icon(sp.typ, simulation::tick, icon)) continue;
+    std::int32_t x = 0, y = 0;
+    world::hex_coordinates(sp.hx, sp.hy, x, y);
+    draw_backup_pic(x - world::mvr.x, y - world::mvr.y - icon.up, icon.set, nullptr, icon.pid);
+  }
 }
 
 // ---- Texts ----

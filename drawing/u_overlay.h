@@ -88,6 +88,20 @@ void animsel_tick();
 // Where slot `a` is drawn at its phase p > 0: start + (target - start) p / pocfazi, rounded.
 void animsel_position(const tasel& a, std::int32_t& x, std::int32_t& y);
 
+// ---- Special places ----
+
+// The icon of a special place of type `typ` at game tick `tick`: its set,
+// frame and how far above the hex centre it stands; false (after the
+// assertion) for a type outside the table.
+struct TSpecIcon {
+  const pictures::TPicSet* set = nullptr;
+  std::int32_t pid = 0;
+  std::int32_t up = 0;
+};
+bool spec_icon(std::int32_t typ, std::int32_t tick, TSpecIcon& icon);
+// The special places seen by the viewing side (all with the fog off).
+void animspec_draw();
+
 // ---- Texts ----
 
 // The Lua call that shows the 15 message lines ("^" becomes "#C").

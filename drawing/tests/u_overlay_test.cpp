@@ -207,5 +207,52 @@ TEST_F(Overlay, MarksArePaintedAtTheirPhaseAndPutBack) {
   EXPECT_EQ(pixels(), before);
 }
 
+// ---- Special places ----
+
+TEST(SpecIcon, TypesPickTheirSetFrameAndHeight) {
+  struct Case {
+    std::int32_t typ;
+    const pic::TPicSet* set;
+    std::int32_t pid, up;
+  } const cases[] = {
+      {0, pic::pg_symbol_mina, 16, 0},   {-100, pic::pg_symbol_mina, 1, 0}, {-50, pic::pg_symbol_mina, 8, 0},
+      {-101, pic::pg_symbol_mina_remote, 1, 0}, {1, pic::pg_symbol_ropa, 1, 0}, {7, pic::pg_symbol_lab, 1, 30},
+      {4, pic::pg_symbol_power[1], 1, 30}, {11, pic::pg_symbol_teleport, 1, 0},
+  };
+  for (const Case& c : cases) {
+    TSpecIcon icon;
+    ASSERT_TRUE(spec_icon(c.typ, 40, icon)) << c.typ;
+    EXPECT_EQ(icon.set, c.set) << c.typ;
+    EXPECT_EQ(icon.pid, c.pid) << c.typ;
+    EXPECT_EQ(icon.up, c.up) << c.typ;
+  }
+}
+
+TEST(SpecIcon, FramesFollowTheGameTick) {
+  const std::unique_ptr<pic::TPicSet> set = make_set('S', 5, 4, 4);
+  pic::pg_symbol_ropa = set.get();
+  pic::pg_symbol_power[0] = set.get();
+  TSpecIcon icon;
+  spec_icon(1, 25, icon);  // (25 + 20) div 4 mod 5 + 1
+  EXPECT_EQ(icon.pid, 2);
+  spec_icon(3, 25, icon);  // 25 div 8 mod 5 + 1
+  EXPECT_EQ(icon.pid, 4);
+  pic::pg_symbol_ropa = nullptr;
+  pic::pg_symbol_power[0] = nullptr;
+}
+
+TEST(SpecIcon, AnUnknownTypeAsserts) {
+  TSpecIcon icon;
+  for (std::int32_t typ : {14, 127, -102, -128}) {
+    try {
+      EXPECT_FALSE(spec_icon(typ, 0, icon)) << typ;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("animspec, nezname cislo ikony v specs[i].typ=" + std::to_string(typ)),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace drawing
