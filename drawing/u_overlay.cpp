@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "drawing/u_unitframes.h"
+#include "foundation/ucolutils.h"
 #include "pictures/u_animlist.h"
 #include "pictures/ugr.h"
 #include "render/panx_element.h"
@@ -16,6 +17,7 @@
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_types.h"
+#include "world/ucaptions.h"
 #include "world/udatstr_units.h"
 
 namespace drawing {
@@ -93,6 +95,7 @@ void anim_prepare(pictures::player layer) {
   anim_drawobj();
   animsel_draw();
   animspec_draw();
+  animdraw_vlajecky();
   animtext_r_draw();
   anim_drawsel_units();
   if (unit_pass) unit_pass();
@@ -251,6 +254,60 @@ void animspec_draw() {
     world::hex_coordinates(sp.hx, sp.hy, x, y);
     draw_backup_pic(x - world::mvr.x, y - world::mvr.y - icon.up, icon.set, nullptr, icon.pid);
   }
+}
+
+// ---- Waypoint flags ----
+
+namespace {
+
+// Entries from..to of the waypoint list with the pen starting at (px, py)
+// in view coordinates.
+void draw_flag_path(std::int32_t from, std::int32_t to, std::int32_t px, std::int32_t py, std::uint16_t color) {
+  const pictures::TPicSet* flag = pictures::pg_vlajka;
+  const std::int32_t frames = flag != nullptr ? std::max(flag->GetPics_count(), 1) : 1;
+  bool skip = false;
+  for (std::int32_t i = from; i <= to && i <= world::maxvlajecek; ++i) {
+    const world::TVlajecka& v = world::vlajecky[i];
+    if (v.x == -2 || v.x == -3) {
+      const world::TKQUnit* u = world::unit_by_number(v.y);
+      skip = u == nullptr;
+      if (u != nullptr) {
+        px = u->draw_x - world::mvr.x;
+        py = u->draw_y - world::mvr.y;
+      }
+      color = v.x == -2 ? foundation::rgb_to_hicolor(0, 255, 0) : foundation::rgb_to_hicolor(127, 127, 127);
+      continue;
+    }
+    if (skip) continue;
+    std::int32_t hx = v.x, hy = v.y;
+    if (v.x == -1) {
+      const world::TKQUnit* u = world::unit_by_number(v.y);
+      if (u == nullptr) continue;
+      hx = u->xs;
+      hy = u->ys;
+    }
+    if (!world::valid_hex(hx, hy)) continue;
+    std::int32_t x = 0, y = 0;
+    world::hex_coordinates(hx, hy, x, y);
+    x -= world::mvr.x;
+    y -= world::mvr.y;
+    draw_backup_line(px, py, x, y, color);
+    draw_backup_pic(x, y, flag, nullptr, world::time_tick / 4 % frames + 1);
+    px = x;
+    py = y;
+  }
+}
+
+}  // namespace
+
+void animdraw_vlajecky() {
+  if (world::nvlajecek == 0) return;
+  draw_flag_path(world::mvlajecek + 1, world::nvlajecek, 0, 0, 0);
+  if (world::mvlajecek <= 0) return;
+  const world::TKQUnit* u = world::unit_by_number(world::vlajecky[0].y);
+  if (u == nullptr) return;
+  draw_flag_path(1, world::mvlajecek, u->draw_x - world::mvr.x, u->draw_y - world::mvr.y,
+                 foundation::rgb_to_hicolor(255, 255, 255));
 }
 
 // ---- Texts ----

@@ -102,6 +102,15 @@ bool spec_icon(std::int32_t typ, std::int32_t tick, TSpecIcon& icon);
 // The special places seen by the viewing side (all with the fog off).
 void animspec_draw();
 
+// ---- Waypoint flags ----
+
+// The extra paths (entries mvlajecek + 1 .. nvlajecek, from a black pen at
+// (0, 0)), then the main path (entries 1 .. mvlajecek, a white pen from
+// the unit of entry 0).  x -2 / -3 moves the pen to unit y in green / grey
+// and skips the path while that unit is gone; x -1 is a flag on unit y's
+// hex, anything else a flag on hex (x, y), joined by a line from the pen.
+void animdraw_vlajecky();
+
 // ---- Texts ----
 
 // The Lua call that shows the 15 message lines ("^" becomes "#C").

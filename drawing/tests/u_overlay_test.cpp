@@ -13,6 +13,7 @@
 #include "render/tests/panx_fixture.h"
 #include "simulation/ugame_result.h"
 #include "world/hexgeom.h"
+#include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 
 namespace drawing {
@@ -205,6 +206,31 @@ TEST_F(Overlay, MarksArePaintedAtTheirPhaseAndPutBack) {
   EXPECT_NE(pixels(), before);
   anim_undo();
   EXPECT_EQ(pixels(), before);
+}
+
+TEST_F(Overlay, AWaypointPathWhoseStartUnitIsGoneIsSkippedToTheNextStart) {
+  const std::unique_ptr<pic::TPicSet> flag = make_set('S', 2, 4, 4);
+  pic::pg_vlajka = flag.get();
+  world::TKQHuman* walker = world_.human(1, 6, 6);
+  std::int32_t cx = 0, cy = 0;
+  world::hex_coordinates(5, 5, cx, cy);
+  world::mvr.x = cx - kW / 2;
+  world::mvr.y = cy - kH / 2;
+  world::mvlajecek = 0;
+  world::nvlajecek = 5;
+  world::vlajecky[1] = {-2, 9999};  // no such unit: its path is skipped
+  world::vlajecky[2] = {4, 4};
+  world::vlajecky[3] = {-3, walker->cislo};
+  world::vlajecky[4] = {5, 5};
+  world::vlajecky[5] = {6, 5};
+  anim_prepare(layer_);
+  EXPECT_EQ(overlay_store()->ItemCount(), 4);  // two lines and two flags
+  anim_undo();
+  world::nvlajecek = 0;
+  anim_prepare(layer_);
+  EXPECT_EQ(overlay_store()->ItemCount(), 0);
+  world::vlajecky = {};
+  pic::pg_vlajka = nullptr;
 }
 
 // ---- Special places ----
