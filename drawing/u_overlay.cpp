@@ -28,7 +28,7 @@ std::int32_t nasel = 0;
 namespace {
 
 std::unique_ptr<pictures::TRegBack> store;
-TOverlayPass unit_pass;
+TOverlayPass top_pass;
 
 template <class Fill>
 void add_item(Fill fill) {
@@ -85,7 +85,7 @@ void anim_undo() {
   if (store) store->Undo();
 }
 
-void anim_set_unit_pass(TOverlayPass pass) { unit_pass = std::move(pass); }
+void anim_set_top_pass(TOverlayPass pass) { top_pass = std::move(pass); }
 
 void anim_prepare(pictures::player layer) {
   if (!store || layer == nullptr) return;
@@ -98,7 +98,7 @@ void anim_prepare(pictures::player layer) {
   animdraw_vlajecky();
   animtext_r_draw();
   anim_drawsel_units();
-  if (unit_pass) unit_pass();
+  if (top_pass) top_pass();
   store->Backup();
   store->Paint();
   if (store->RectCount() > 0) {

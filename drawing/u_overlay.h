@@ -56,10 +56,10 @@ void anim_undo();
 // Draws this frame's overlay over `layer` (the object layer).
 void anim_prepare(pictures::player layer);
 
-// What anim_prepare draws after the selection animations, in place of the
-// units' frames and bars; the unit frames install their pass here.
+// What the layers above add last each frame (the cursor and the selection
+// rectangle of the interface); drawn after the units' frames.
 using TOverlayPass = std::function<void()>;
-void anim_set_unit_pass(TOverlayPass pass);
+void anim_set_top_pass(TOverlayPass pass);
 
 // ---- Overlay items (view coordinates) ----
 

@@ -44,7 +44,7 @@ class UnitFramesGolden : public zarn_content_testing::BuiltGameTest {
     drawing::anim_init();
   }
   void TearDown() override {
-    drawing::anim_set_unit_pass({});
+    drawing::anim_set_top_pass({});
     drawing::anim_close();
     world::init_attitudes();
     world::ktery_hrac = 0;
@@ -101,7 +101,7 @@ TEST_F(UnitFramesGolden, SelectedUnitsWithFramesAndBars) {
   unit(hut, 1, 150, 95, 1000);
   hut.druh = 1;
   world::ActiveUnit = &truck;
-  drawing::anim_set_unit_pass([&] {
+  drawing::anim_set_top_pass([&] {
     drawing::TFrameMarks marks;
     drawing::anim_draw_clovek_sel(sleeper, marks);
     drawing::anim_draw_vozidlo_sel(truck, marks);

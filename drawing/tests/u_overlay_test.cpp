@@ -45,7 +45,7 @@ class Overlay : public ObjScene {
   ~Overlay() override {
     for (std::int32_t k = 1; k <= 3; ++k) pic::pg_animsel[k] = nullptr;
     render::PANXLua = nullptr;
-    anim_set_unit_pass({});
+    anim_set_top_pass({});
     anim_close();
     pic::kill_layer(layer_);
     simulation::clear_rvypisy();
@@ -74,7 +74,7 @@ TEST_F(Overlay, UndoLeavesTheObjectLayerAsItWas) {
   for (int frame = 0; frame < 60; ++frame) {
     const std::vector<std::uint16_t> before = pixels();
     const int n = 1 + int(rng() % 40);
-    anim_set_unit_pass([&] {
+    anim_set_top_pass([&] {
       for (int i = 0; i < n; ++i) {
         const std::int32_t x = std::int32_t(rng() % (kW + 40)) - 20, y = std::int32_t(rng() % (kH + 40)) - 20;
         switch (rng() % 4) {
@@ -104,7 +104,7 @@ TEST_F(Overlay, UndoLeavesTheObjectLayerAsItWas) {
 }
 
 TEST_F(Overlay, AFrameHoldsAtMost2000Items) {
-  anim_set_unit_pass([&] {
+  anim_set_top_pass([&] {
     for (int i = 0; i < 2100; ++i) draw_backup_pic(10 + i % 100, 10 + i % 80, marks_[0].get(), &pal_, 1);
   });
   anim_prepare(layer_);
@@ -113,7 +113,7 @@ TEST_F(Overlay, AFrameHoldsAtMost2000Items) {
 
 TEST_F(Overlay, NothingIsAddedForUnreadySetsNegativeFramesEmptyTextsAndPointLines) {
   pic::TPicSet unready("", "", 1);
-  anim_set_unit_pass([&] {
+  anim_set_top_pass([&] {
     draw_backup_pic(20, 20, &unready, &pal_, 1);
     draw_backup_pic(20, 20, marks_[0].get(), &pal_, -1);
     draw_backup_pic(20, 20, nullptr, &pal_, 1);
