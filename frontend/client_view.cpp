@@ -10,6 +10,7 @@
 #include "frontend/game_scroll.h"
 #include "frontend/gamescreen.h"
 #include "frontend/ingame_calls.h"
+#include "frontend/missionstart.h"
 #include "frontend/selection_seam.h"
 #include "frontend/u_sel.h"
 #include "foundation/global.h"
@@ -229,6 +230,10 @@ std::int32_t ClientView::sectors_get_zobrfog_old(std::int32_t x, std::int32_t y)
 // ==== Simulation: game tick, mission start and close, orders, sight ========
 // The tick's cursor step shares the 50 ms clock of the draw tick.
 void ClientView::ProcessCursor() { RefreshCursorIfDue(foundation::GetTickCount64()); }
+
+void ClientView::SetLoadingPhase(std::int32_t phase) {
+  if (frontend::SetLoadingPhase) frontend::SetLoadingPhase(phase);
+}
 
 void ClientView::ToLua(const std::string& text) {
   if (frontend::LUAScript != nullptr) frontend::LUAScript->ToLua(text);

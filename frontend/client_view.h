@@ -89,6 +89,7 @@ class ClientView : public world::GameView {
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void ProcessCursor() override;
+  void SetLoadingPhase(std::int32_t phase) override;
   void draw_newtick() override;
   void init_gr() override;
   void close_gr() override;

@@ -12,6 +12,7 @@
 #include "frontend/game_clock.h"
 #include "frontend/game_scroll.h"
 #include "frontend/mainwnd.h"
+#include "frontend/missionstart.h"
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
@@ -452,36 +453,10 @@ void TGameScreen::FormCommand(std::int32_t command) {
 }
 
 void TGameScreen::StartSavedCampaign(const std::string& file_name, bool force_answer) {
-  // The loaded mission plays the waiting replay or starts its recording.  A
-  // mission that cannot be loaded or a replay that cannot be played closes
-  // the mission again, so no half-started game is left behind the error.
-  try {
-    simulation::LoadSavedCampaign(file_name, foundation::VideoCurrentAnswer, force_answer);
-    simulation::ReplayStartMission(world::mission_name);
-  } catch (...) {
-    simulation::CloseGame();
-    throw;
-  }
+  frontend::StartSavedCampaign(file_name, force_answer);
 }
 
-void TGameScreen::GenericLoad(TLoadMode mode, const std::string& name) {
-  try {
-    switch (mode) {
-      case cm_start_single: simulation::LoadGame(name); break;
-      case cm_start_multi:
-        world::Multiplayer = true;
-        simulation::StartMultiplayerGame();
-        break;
-      case cm_load_campaign: simulation::LoadSavedCampaign(name, foundation::VideoCurrentAnswer, false); break;
-      case cm_load_saved: simulation::LoadSavedGame(name); break;
-      case cm_restart: simulation::DoRestart(); break;
-      case cm_quick_restart: simulation::DoQuickRestart(); break;
-    }
-  } catch (...) {
-    simulation::CloseGame();
-    throw;
-  }
-}
+void TGameScreen::GenericLoad(TLoadMode mode, const std::string& name) { frontend::GenericLoad(mode, name); }
 
 void PANX_SpeedChange() {
   if (world::current_speed == world::last_speed) return;

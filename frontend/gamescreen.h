@@ -98,8 +98,10 @@ class TGameScreen : public TDXForm {
   // again.
   void StartSavedCampaign(const std::string& file_name, bool force_answer);
 
-  // The one entry for every mission start: the mode's loader runs; a
-  // mission that cannot be loaded raises its error with the game closed.
+  // The one entry for every mission start (frontend/missionstart.h): the
+  // loading screen, the engine when needed, the mode's loader and the
+  // interface's start; a mission that cannot be loaded raises its error
+  // with the game closed.
   void GenericLoad(TLoadMode mode, const std::string& name);
 
   bool CanDraw = false;

@@ -417,4 +417,45 @@ void unmount_save() {
   mounted_save.clear();
 }
 
+SaveDescription read_save_description(const std::string& name) {
+  std::string bare;
+  const std::string folder = folder_of(name, bare);
+  const std::string archive = folder + bare;
+  // Unmounts the archive and closes the file however the read ends.
+  struct Reading {
+    std::string mounted;
+    foundation::tsoubor f;
+    ~Reading() {
+      foundation::zavri_soubor(f);
+      if (!mounted.empty() && foundation::GamePak != nullptr) foundation::GamePak->RemovePakFile(mounted);
+    }
+  } r;
+  std::string path = archive + "\\";
+  if (mounted_save != archive && host_exists(archive + ".kqp") && foundation::GamePak != nullptr &&
+      foundation::GamePak->AddPakFile(archive, false, -1)) {
+    r.mounted = archive;
+    path.clear();
+  } else if (mounted_save == archive) {
+    path.clear();
+  }
+  const std::string file = path + "description.txt";
+  foundation::otevri_soubor(r.f, file);
+  SaveDescription d;
+  for (;;) {
+    const std::string key = foundation::cti_slovo(r.f);
+    if (key == "END_OF_SAVE") break;
+    if (key.empty() || foundation::is_eof_word(key))
+      throw foundation::Exception(shown(name) + " (" + file + "): Save corrupted!");
+    if (key == "CAMPAIGN") {
+      d.campaign = foundation::cti_slovo(r.f);
+      d.campaign_save = foundation::cti_slovo(r.f);
+    } else if (key == "ANSWER") {
+      d.answer = foundation::cti_integer(r.f);
+    } else if (key == "MISSION") {
+      d.mission = foundation::cti_slovo(r.f);
+    }
+  }
+  return d;
+}
+
 }  // namespace saves

@@ -50,6 +50,7 @@
 // is whole: a failed save leaves the old one as it was.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace saves {
@@ -89,5 +90,19 @@ void load_game(const std::string& name, bool from_archive);
 void load_game(const std::string& name);
 // The archive that load_game mounted unmounted again.
 void unmount_save();
+
+// The campaign position a save's description names.
+struct SaveDescription {
+  std::string campaign;       // CAMPAIGN's short name; empty outside a campaign
+  std::string campaign_save;  // its campaign-save name, without ".txt"
+  std::int32_t answer = 1;    // ANSWER
+  std::string mission;        // MISSION's path
+};
+// Reads the description of the save <save folder><name>: from its archive,
+// mounted for the read and unmounted again, or from the unpacked folder.  A
+// description that ends (or is missing) before END_OF_SAVE raises "Save
+// corrupted!" with the file's name; the file is closed and the archive
+// unmounted on every path.
+SaveDescription read_save_description(const std::string& name);
 
 }  // namespace saves

@@ -77,16 +77,22 @@ class SeqCampTest : public ::testing::Test {
     LUAScript->ErrorCallback = [](const std::string& e) { g_reports.push_back("Lua: " + e); };
     LUAScript->ToLua(R"(
 calls = {}
-local function rec(name)
+loading = {}
+local function rec(name, list)
   _G[name] = function(...)
     local t = {name}
     for i = 1, select('#', ...) do t[#t + 1] = tostring(select(i, ...)) end
-    calls[#calls + 1] = table.concat(t, ' ')
+    local into = _G[list]
+    into[#into + 1] = table.concat(t, ' ')
   end
 end
 for _, n in ipairs({'FROMKQ_PLAYSEQ', 'FROMKQ_BACKTOMENU', 'FROMKQ_SET_CAMP_RUN_BUTTON',
                     'FROMKQ_SET_CAMP_RUN_BUTTON_VIS', 'FROMKQ_SET_CAMP_DIFF', 'FROMKQ_CAMP_TREE_MAKE_TEXT',
-                    'seqdone'}) do rec(n) end
+                    'seqdone'}) do rec(n, 'calls') end
+for _, n in ipairs({'FROMKQ_SETLOADINGTEXT', 'FROMKQ_CHANGEINTERFACE', 'FROMKQ_SETLOADIMAGE',
+                    'FROMKQ_SETLOADINGPHASE', 'FROMKQ_SETGAMEWINDOW', 'FROMKQ_SHOWFILMS',
+                    'FROMKQ_LOADING_PRESSKEY', 'FROMKQ_SETSPEED', 'FROMKQ_LOADINGEND',
+                    'FROMKQ_MAP_START'}) do rec(n, 'loading') end
 menu = 'menu'
 function setVisible(e, v) calls[#calls + 1] = 'setVisible ' .. tostring(e) .. ' ' .. tostring(v) end
 )");
@@ -113,10 +119,11 @@ function setVisible(e, v) calls[#calls + 1] = 'setVisible ' .. tostring(e) .. ' 
     folder_.reset();
   }
 
-  // The interface calls recorded since the last look, then forgotten.
-  std::vector<std::string> Calls() {
+  // The interface calls recorded since the last look, then forgotten; the
+  // loading screen's calls are kept apart.
+  std::vector<std::string> Calls(const std::string& list = "calls") {
     lua_State* L = LUAScript->State();
-    LUAScript->ToLua("__calls = table.concat(calls, '|'); calls = {}");
+    LUAScript->ToLua("__calls = table.concat(" + list + ", '|'); " + list + " = {}");
     lua_getglobal(L, "__calls");
     const char* p = lua_tostring(L, -1);
     const std::string all = p ? p : "";
@@ -126,6 +133,7 @@ function setVisible(e, v) calls[#calls + 1] = 'setVisible ' .. tostring(e) .. ' 
     for (std::string item; std::getline(ss, item, '|');) out.push_back(item);
     return out;
   }
+  std::vector<std::string> LoadingCalls() { return Calls("loading"); }
   void Lua(const std::string& text) { LUAScript->ToLua(text); }
 
   void put(const std::string& rel, const std::string& bytes) {

@@ -25,6 +25,7 @@
 #include "simulation/udebrief.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_view.h"
+#include "testing/archives.h"
 #include "testing/files.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
@@ -324,6 +325,40 @@ TEST(SavedGame, RefusesDamagedDescriptions) {
       error = e.what();
     }
     EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+// The loading screen's reading of a description: the campaign position
+// from an archive or a folder; an end before END_OF_SAVE is "Save
+// corrupted!" and leaves the archive unmounted.
+TEST(SavedGame, DescriptionReadingGivesThePositionAndRefusesAnEarlyEnd) {
+  SavedScene s("walk", 1);
+  const std::string good = "SAVE\r\n  ANSWER 2 CAMPAIGN Am Am01-0$N\r\n  MISSION __Am\\02_cont\r\n  MAP map.txt\r\nEND_OF_SAVE\r\n";
+  zarn_testing::write_test_kqp(s.folders.saves(), "good.kqp", {{"description.txt", good}});
+  const saves::SaveDescription d = saves::read_save_description("good");
+  EXPECT_EQ(d.campaign, "Am");
+  EXPECT_EQ(d.campaign_save, "Am01-0$N");
+  EXPECT_EQ(d.answer, 2);
+  EXPECT_EQ(d.mission, "__Am\\02_cont");
+  EXPECT_FALSE(foundation::GamePak->IsSubPakFile("good"));
+  fs::create_directories(s.folders.saves() / "plain");
+  zarn_testing::write_file(s.folders.saves() / "plain" / "description.txt", "SAVE MISSION savetest END_OF_SAVE");
+  EXPECT_EQ(saves::read_save_description("plain").mission, "savetest");
+  EXPECT_EQ(saves::read_save_description("plain").answer, 1);
+
+  zarn_testing::write_test_kqp(s.folders.saves(), "torn.kqp", {{"description.txt", "SAVE MISSION savetest"}});
+  fs::create_directories(s.folders.saves() / "cut");
+  zarn_testing::write_file(s.folders.saves() / "cut" / "description.txt", "SAVE CAMPAIGN Am");
+  for (const char* name : {"torn", "cut", "none"}) {
+    std::string error;
+    try {
+      saves::read_save_description(name);
+    } catch (const foundation::Exception& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find("Save corrupted!"), std::string::npos) << name << ": " << error;
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+    EXPECT_FALSE(foundation::GamePak->IsSubPakFile(name)) << name;
   }
 }
 

@@ -184,9 +184,17 @@ function FROMKQ_TEAMSELECT_HIDE() Log("FROMKQ_TEAMSELECT_HIDE") end
 
 -- ---- The loading screen ---------------------------------------------------------------------
 
+-- The page: the picture over the screen, the mission's name, coordinates
+-- and briefing, and a bar that moves one step with each loading phase the
+-- game reports (Loading.phases keeps them in order).
 local function build_loading()
   local s = Ui_Screen(desktop, 255)
   Loading.element = s
+  Loading.phases = {}
+  Loading.name = Ui_Label(s, 0, ScrHeight - 160, ScrWidth, 30, "")
+  panx_set(Loading.name, PROP_HALIGN, ALIGN_MIDDLE)
+  Loading.coordinates = Ui_Label(s, 0, ScrHeight - 130, ScrWidth, 30, "")
+  panx_set(Loading.coordinates, PROP_HALIGN, ALIGN_MIDDLE)
   Loading.text = Ui_Label(s, 0, ScrHeight - 100, ScrWidth, 30, "")
   panx_set(Loading.text, PROP_HALIGN, ALIGN_MIDDLE)
   local bar = panx_create(TYPE_PROGRESSBAR, s)
@@ -199,22 +207,35 @@ local function build_loading()
   panx_set(s, PROP_VISIBLE, false)
 end
 
-function FROMKQ_SETLOADIMAGE(file)
-  panx_set(Loading.element, PROP_TEXTURE, file)
+local function loading_shown()
   panx_set(Loading.element, PROP_VISIBLE, true)
   panx_bringtofront(Loading.element)
 end
 
-function FROMKQ_SETLOADINGTEXT(text)
-  panx_set(Loading.element, PROP_VISIBLE, true)
-  panx_set(Loading.text, PROP_TEXT, text)
+-- A new start: the picture (none for an empty name) and the bar from 0.
+function FROMKQ_SETLOADIMAGE(file)
+  Loading.phases = {}
+  Loading.image = file
+  panx_set(Loading.bar, PROP_PROGRESS, 0)
+  panx_set(Loading.element, PROP_TEXTURE, file)
+  loading_shown()
+end
+
+function FROMKQ_SETLOADINGTEXT(side, name, coordinates, briefing)
+  Loading.side = side
+  panx_set(Loading.name, PROP_TEXT, name or "")
+  panx_set(Loading.coordinates, PROP_TEXT, coordinates or "")
+  panx_set(Loading.text, PROP_TEXT, briefing or "")
+  loading_shown()
 end
 
 function FROMKQ_SETLOADINGPHASE(phase)
-  panx_set(Loading.bar, PROP_PROGRESS, phase)
+  Loading.phases[#Loading.phases + 1] = phase
+  panx_set(Loading.bar, PROP_PROGRESS, math.min(100, 8 * #Loading.phases))
 end
 
 function FROMKQ_LOADINGEND()
+  panx_set(Loading.bar, PROP_PROGRESS, 100)
   panx_set(Loading.element, PROP_VISIBLE, false)
 end
 
