@@ -7,6 +7,7 @@
 #include "drawing/u_ground.h"
 #include "drawing/u_objdraw_auto.h"
 #include "drawing/u_objlayer.h"
+#include "drawing/u_overlay.h"
 #include "drawing/u_sectors.h"
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
@@ -90,6 +91,7 @@ void draw_prepare(bool paused) {
     pictures::rectman_fulldraw(view);
     ground_resize();
     objdraw_resize(idx, idy);
+    anim_resize();
   }
 
   pictures::draw_scroll_x = last_x - world::mvr.x;
@@ -109,9 +111,12 @@ void draw_prepare(bool paused) {
     pictures::rectman_addground(view);
     draw_full_repaint = false;
   }
+  anim_undo();
   pictures::animlist_mvr();
   ground_prepare();
   objdraw_prepare();
+  for (std::int32_t i = 0; i < animsel_steps; ++i) animsel_tick();
+  anim_prepare(get_it_obj());
 
   KQOGLMainDraw = true;
   if (pictures::draw_scroll) pictures::chlist_scroll(pictures::draw_scroll_x, pictures::draw_scroll_y);
@@ -175,6 +180,7 @@ void draw_init() {
   ground_init();
   objdraw_init();
   objdraw_auto_start();
+  anim_init();
   fog_trans_table_gen();
   color2gray_table_gen();
   table_gen();
@@ -184,6 +190,7 @@ void draw_init() {
 void draw_close() {
   ground_close();
   objdraw_close();
+  anim_close();
 }
 
 pictures::player get_final_layer() { return get_it_obj(); }

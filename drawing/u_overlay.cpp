@@ -1,7 +1,340 @@
 #include "drawing/u_overlay.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "drawing/u_unitframes.h"
+#include "foundation/ucolutils.h"
+#include "pictures/u_animlist.h"
+#include "pictures/ugr.h"
+#include "render/panx_element.h"
+#include "render/soglrect.h"
+#include "simulation/gameengine.h"
+#include "simulation/ugame_result.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_types.h"
+#include "world/ucaptions.h"
+#include "world/udatstr_units.h"
+
 namespace drawing {
 
-void animsel_add(std::int32_t, std::int32_t, std::int32_t, std::int32_t, world::TKQUnit*, std::int32_t) {}
+std::array<tasel, kMaxSelAnims + 1> asel;
+std::int32_t nasel = 0;
+
+namespace {
+
+std::unique_ptr<pictures::TRegBack> store;
+TOverlayPass top_pass;
+
+template <class Fill>
+void add_item(Fill fill) {
+  if (!store) return;
+  std::unique_ptr<pictures::TRegBackItem> it = store->GetFreeItem();
+  fill(*it);
+  store->Add(std::move(it));
+}
+
+bool set_ready(const pictures::TPicSet* set) { return set != nullptr && set->ready; }
+
+// The selection animations at their current phase.
+void animsel_draw() {
+  for (std::int32_t i = 1; i <= nasel; ++i) {
+    const tasel& a = asel[std::size_t(i)];
+    if (!a.platny || a.cfaze <= 0) continue;
+    std::int32_t x = 0, y = 0;
+    animsel_position(a, x, y);
+    draw_backup_pic(x - world::mvr.x, y - world::mvr.y, pictures::pg_animsel[a.barva], nullptr, a.cfaze);
+  }
+}
+
+// Quotes texts when no interface host is installed.
+class QuoteOnly : public render::TPANX_LuaHost {
+ public:
+  void ToLua(const std::string&) override {}
+};
+
+std::int32_t round_div(std::int64_t num, std::int64_t den) {
+  return std::int32_t(std::llround(double(num) / double(den)));
+}
+
+}  // namespace
+
+pictures::TRegBack* overlay_store() { return store.get(); }
+
+// ---- Life cycle and frame ----
+
+void anim_init() {
+  store = std::make_unique<pictures::TRegBack>();
+  animsel_init();
+}
+
+void anim_close() {
+  animsel_close();
+  store.reset();
+}
+
+void anim_resize() {
+  if (store) store->Clear();
+}
+
+void anim_undo() {
+  if (store) store->Undo();
+}
+
+void anim_set_top_pass(TOverlayPass pass) { top_pass = std::move(pass); }
+
+void anim_prepare(pictures::player layer) {
+  if (!store || layer == nullptr) return;
+  store->Clear();
+  store->SetLayer(layer);
+  pictures::animlist_go(layer);
+  anim_drawobj();
+  animsel_draw();
+  animspec_draw();
+  animdraw_vlajecky();
+  animtext_r_draw();
+  anim_drawsel_units();
+  if (top_pass) top_pass();
+  store->Backup();
+  store->Paint();
+  if (store->RectCount() > 0) {
+    const world::TRect& r = store->FullRect();
+    render::AddOGLRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1});
+  }
+}
+
+// ---- Overlay items ----
+
+void draw_backup_pic(std::int32_t x, std::int32_t y, const pictures::TPicSet* set, const pictures::tpal* pal,
+                     std::int32_t n) {
+  if (!set_ready(set) || n < 0) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_pic(x, y, set, n, pal); });
+}
+
+void draw_backup_picz(std::int32_t x, std::int32_t y, std::int32_t z, const pictures::tpal* pal, std::int32_t n,
+                      const pictures::TPicSet* set) {
+  if (!set_ready(set)) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_picz(x, y, z, set, n, pal); });
+}
+
+void draw_backup_pic_tr(std::int32_t x, std::int32_t y, const pictures::TPicSet* set, std::int32_t n) {
+  if (!set_ready(set)) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_pic_tr(x, y, set, n); });
+}
+
+void draw_backup_pich(std::int32_t x, std::int32_t y, const pictures::TPicSet* set, const pictures::tpal* pal,
+                      std::int32_t n) {
+  if (!set_ready(set)) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_pich(x, y, set, n, pal); });
+}
+
+void draw_backup_line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint16_t color) {
+  if (x0 == x1 && y0 == y1) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_Line(x0, y0, x1, y1, color); });
+}
+
+void draw_backup_text(std::int32_t x, std::int32_t y, std::uint16_t color, std::u16string_view text) {
+  if (text.empty()) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_Text(x, y, color, text, 0); });
+}
+
+// ---- Selection animations ----
+
+void animsel_init() {
+  asel.fill(tasel{});
+  nasel = 0;
+}
+
+void animsel_close() {}
+
+void animsel_add(std::int32_t sx, std::int32_t sy, std::int32_t hx, std::int32_t kind, world::TKQUnit* unit,
+                 std::int32_t hy) {
+  if (!world::valid_hex(hx, hy) || kind < 1 || kind > 3) return;
+  std::int32_t slot = 0;
+  for (std::int32_t i = 1; i <= kMaxSelAnims; ++i)
+    if (!asel[std::size_t(i)].platny || i > nasel) {
+      slot = i;
+      break;
+    }
+  if (slot == 0) return;
+  nasel = std::max(nasel, slot);
+  tasel& a = asel[std::size_t(slot)];
+  a = tasel{};
+  a.platny = true;
+  a.startx = sx;
+  a.starty = sy;
+  if (unit != nullptr) {
+    a.cilx = unit->draw_x;
+    a.cily = unit->draw_y;
+  } else {
+    world::hex_coordinates(hx, hy, a.cilx, a.cily);
+  }
+  a.cilobj = nullptr;
+  a.barva = kind;
+  const pictures::TPicSet* set = pictures::pg_animsel[kind];
+  a.pocfazi = set != nullptr ? set->GetPics_count() : 0;
+  a.cfaze = 0;
+}
+
+void animsel_tick() {
+  for (std::int32_t i = nasel; i >= 1; --i) {
+    tasel& a = asel[std::size_t(i)];
+    if (!a.platny) continue;
+    if (++a.cfaze > a.pocfazi) {
+      a.platny = false;
+      if (i == nasel) --nasel;
+    }
+  }
+}
+
+void animsel_position(const tasel& a, std::int32_t& x, std::int32_t& y) {
+  const std::int32_t n = std::max(a.pocfazi, 1);
+  x = a.startx + round_div(std::int64_t(a.cilx - a.startx) * a.cfaze, n);
+  y = a.starty + round_div(std::int64_t(a.cily - a.starty) * a.cfaze, n);
+}
+
+// ---- Special places ----
+
+bool spec_icon(std::int32_t typ, std::int32_t tick, TSpecIcon& icon) {
+  namespace pic = pictures;
+  const auto frames = [](const pic::TPicSet* set) { return set != nullptr ? std::max(set->GetPics_count(), 1) : 1; };
+  const auto f4 = [&](const pic::TPicSet* set, std::int32_t up) {
+    icon = {set, (tick + 20) / 4 % frames(set) + 1, up};
+    return true;
+  };
+  switch (typ) {
+    case 1: return f4(pic::pg_symbol_ropa, 0);
+    case 2: return f4(pic::pg_symbol_vever, 0);
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+      const pic::TPicSet* set = pic::pg_symbol_power[typ - 3];
+      icon = {set, tick / 8 % frames(set) + 1, 30};
+      return true;
+    }
+    case 7: return f4(pic::pg_symbol_lab, 30);
+    case 8: return f4(pic::pg_symbol_mech, 30);
+    case 9: return f4(pic::pg_symbol_exten, 30);
+    case 10: return f4(pic::pg_symbol_teleportexit, 0);
+    case 11: return f4(pic::pg_symbol_teleport, 0);
+    case 12: return f4(pic::pg_symbol_auto, 30);
+    case 13: return f4(pic::pg_symbol_ape, 30);
+    case -101: return f4(pic::pg_symbol_mina_remote, 0);
+    default: break;
+  }
+  if (typ >= -100 && typ <= 0) {
+    icon = {pic::pg_symbol_mina, (16 * typ + 1600) / 101 + 1, 0};
+    return true;
+  }
+  const std::string msg = "animspec, nezname cislo ikony v specs[i].typ=" + std::to_string(typ) +
+                          " (ropa,vever,power,lab,mech...)";
+  world::consistency_failure(msg.c_str(), "U_Overlay", __LINE__);
+  return false;
+}
+
+void animspec_draw() {
+  for (std::int32_t i = 1; i <= std::min(world::nspecs, world::maxspecs); ++i) {
+    const world::tspec& sp = world::specs[i];
+    if (!world::valid_hex(sp.hx, sp.hy)) continue;
+    // The veverovo detector that would show unseen deposits is not modelled:
+    // an unseen place stays hidden.
+    if (world::druh_fogu != 2 && !sp.videt[world::ktery_fog]) continue;
+    if (sp.typ < 3) {
+      const world::TKQBuilding* b = world::as_building(world::unit_at(sp.hx, sp.hy));
+      if (b != nullptr && (b->druh == 29 || b->druh == 30)) continue;
+    }
+    TSpecIcon icon;
+    if (!spec_icon(sp.typ, simulation::tick, icon)) continue;
+    std::int32_t x = 0, y = 0;
+    world::hex_coordinates(sp.hx, sp.hy, x, y);
+    draw_backup_pic(x - world::mvr.x, y - world::mvr.y - icon.up, icon.set, nullptr, icon.pid);
+  }
+}
+
+// ---- Waypoint flags ----
+
+namespace {
+
+// Entries from..to of the waypoint list with the pen starting at (px, py)
+// in view coordinates.
+void draw_flag_path(std::int32_t from, std::int32_t to, std::int32_t px, std::int32_t py, std::uint16_t color) {
+  const pictures::TPicSet* flag = pictures::pg_vlajka;
+  const std::int32_t frames = flag != nullptr ? std::max(flag->GetPics_count(), 1) : 1;
+  bool skip = false;
+  for (std::int32_t i = from; i <= to && i <= world::maxvlajecek; ++i) {
+    const world::TVlajecka& v = world::vlajecky[i];
+    if (v.x == -2 || v.x == -3) {
+      const world::TKQUnit* u = world::unit_by_number(v.y);
+      skip = u == nullptr;
+      if (u != nullptr) {
+        px = u->draw_x - world::mvr.x;
+        py = u->draw_y - world::mvr.y;
+      }
+      color = v.x == -2 ? foundation::rgb_to_hicolor(0, 255, 0) : foundation::rgb_to_hicolor(127, 127, 127);
+      continue;
+    }
+    if (skip) continue;
+    std::int32_t hx = v.x, hy = v.y;
+    if (v.x == -1) {
+      const world::TKQUnit* u = world::unit_by_number(v.y);
+      if (u == nullptr) continue;
+      hx = u->xs;
+      hy = u->ys;
+    }
+    if (!world::valid_hex(hx, hy)) continue;
+    std::int32_t x = 0, y = 0;
+    world::hex_coordinates(hx, hy, x, y);
+    x -= world::mvr.x;
+    y -= world::mvr.y;
+    draw_backup_line(px, py, x, y, color);
+    draw_backup_pic(x, y, flag, nullptr, world::time_tick / 4 % frames + 1);
+    px = x;
+    py = y;
+  }
+}
+
+}  // namespace
+
+void animdraw_vlajecky() {
+  if (world::nvlajecek == 0) return;
+  draw_flag_path(world::mvlajecek + 1, world::nvlajecek, 0, 0, 0);
+  if (world::mvlajecek <= 0) return;
+  const world::TKQUnit* u = world::unit_by_number(world::vlajecky[0].y);
+  if (u == nullptr) return;
+  draw_flag_path(1, world::mvlajecek, u->draw_x - world::mvr.x, u->draw_y - world::mvr.y,
+                 foundation::rgb_to_hicolor(255, 255, 255));
+}
+
+// ---- Texts ----
+
+std::string animtext_r_text() {
+  static QuoteOnly fallback_host;
+  render::TPANX_LuaHost& host = render::PANXLua != nullptr ? *render::PANXLua : fallback_host;
+  std::string out = "FROMKQ_DISPLAY_STRINGS({";
+  for (std::int32_t i = 0; i < simulation::kMaxScreenTexts; ++i) {
+    std::u16string line;
+    if (i < simulation::nrvypisu) {
+      for (char16_t c : simulation::rvypisy[std::size_t(i)]) {
+        if (c == u'^')
+          line += u"#C";
+        else
+          line += c;
+      }
+    }
+    if (i > 0) out += ",";
+    out += host.SafeString_UTF8(line);
+  }
+  out += "})";
+  return out;
+}
+
+void animtext_r_draw() {
+  if (render::PANXLua != nullptr) render::PANXLua->ToLua(animtext_r_text());
+}
 
 }  // namespace drawing

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "drawing/u_overlay.h"
 #include "frontend/artefacticon.h"
 #include "frontend/selection_seam.h"
 #include "frontend/wndmsg.h"
@@ -15,6 +17,7 @@
 #include "simulation/ugame_view.h"
 #include "testing/scenario.h"
 #include "testing/test_world.h"
+#include "world/hexgeom.h"
 #include "world/udatstr.h"
 
 namespace {
@@ -212,6 +215,29 @@ TEST_F(SelOrders, GenMessageChoosesByTarget) {
   GenMessage(world::com_move, 0, 4, 5);
   world::ingame_video = false;
   EXPECT_TRUE(take_messages().empty());
+}
+
+TEST_F(SelOrders, AnOrderStartsItsMarkFromTheMouse) {
+  selected(5);
+  TKQHuman* target = selected(6);
+  target->selected = 0;
+  target->draw_x = 321;
+  target->draw_y = 123;
+  drawing::animsel_init();
+  frontend::MouseX = 40;
+  frontend::MouseY = 50;
+  GenMessage(world::com_move, 0, 4, 5);
+  GenMessage(world::com_move, 6, 4, 5);
+  take_messages();
+  ASSERT_EQ(drawing::nasel, 2);
+  std::int32_t hx = 0, hy = 0;
+  world::hex_coordinates(4, 5, hx, hy);
+  const drawing::tasel& to_hex = drawing::asel[1];
+  const drawing::tasel& to_unit = drawing::asel[2];
+  EXPECT_EQ((std::array{to_hex.barva, to_hex.startx, to_hex.starty, to_hex.cilx, to_hex.cily}),
+            (std::array{1, 40, 50, hx, hy}));
+  EXPECT_EQ((std::array{to_unit.barva, to_unit.cilx, to_unit.cily}), (std::array{3, 321, 123}));
+  drawing::animsel_init();
 }
 
 TEST_F(SelOrders, GameOptionByteFollowsItsCode) {
