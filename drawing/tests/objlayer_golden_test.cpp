@@ -12,6 +12,7 @@
 
 #include "drawing/objdraw_seam.h"
 #include "drawing/tests/objdraw_fixture.h"
+#include "drawing/tests/thirds_scene.h"
 #include "drawing/u_draw_tables.h"
 #include "drawing/u_ground.h"
 #include "drawing/u_objdraw2.h"
@@ -41,10 +42,8 @@ namespace pic = pictures;
 using namespace objdraw_testing;
 using pictures::TRegPic;
 
-constexpr std::int32_t kW = 256, kH = 192;
-
-// Fog bits of a hex by the third of the view its centre lies in.
-std::uint8_t third_fog(std::int32_t view_x) { return view_x < kW / 3 ? 1 : view_x < 2 * kW / 3 ? 2 : 4; }
+using thirds_scene::kH;
+using thirds_scene::kW;
 
 // A palette of one hue: entry i is (r, g, b) scaled by i / 255, its fog
 // half as the fog table makes it.
@@ -65,35 +64,9 @@ class ObjLayerGolden : public ::testing::Test {
  protected:
   ObjLayerGolden() {
     saved565_ = foundation::PixForm565;
-    foundation::PixForm565 = true;
-    pic::upalreg_init();
-    pic::drawdat_start();
-    pic::rectman_startup();
-    fog_trans_table_gen();
-    world::druh_fogu = 0;
+    thirds_scene::prepare();
     world::ktery_fog = 1;
     world::ktery_hrac = 1;
-    zarn_testing::generate_terrain({.seed = 5, .relief = 3});
-    const foundation::TColor32 colours[] = {0x3C8C50, 0x2870A0, 0x808080, 0x20A0C0, 0xC04020,
-                                            0x507828, 0x1E5AB4, 0x909060};
-    for (int t = 1; t <= 8; ++t) world::defgrounds.grounds[t].dummy_color = colours[t - 1];
-    world::mvr = {};
-    world::mvr.x = 28;
-    world::mvr.y = 18;
-    world::mvr.idx = kW;
-    world::mvr.idy = kH;
-    for (std::int32_t y = world::map->hminy; y <= world::map->hmaxy; ++y)
-      for (std::int32_t x = world::map->hminx[y]; x <= world::map->hmaxx[y]; ++x) {
-        std::int32_t px = 0, py = 0;
-        world::hex_coordinates(x, y, px, py);
-        world::hexes[y][x].draw_fog = third_fog(px - world::mvr.x);
-      }
-    sectors_update();
-    ground_init();
-    ground_initbefore();
-    ground_initmap();
-    ground_set_image_mode(true);
-    ground_prepare();
     paint_ground_pattern();
     pic::animlist_init(kW, kH);
     objdraw_init();

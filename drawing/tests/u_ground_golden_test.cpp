@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/tests/thirds_scene.h"
 #include "drawing/u_draw_tables.h"
 #include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
@@ -30,43 +31,14 @@ namespace {
 
 namespace pic = pictures;
 
-constexpr std::int32_t kW = 256, kH = 192;
-
-// Fog bits of a hex by the third of the view its centre lies in.
-std::uint8_t third_fog(std::int32_t px) { return px < kW / 3 ? 1 : px < 2 * kW / 3 ? 2 : 4; }
+using thirds_scene::kH;
+using thirds_scene::kW;
 
 class GroundGolden : public ::testing::Test {
  protected:
   GroundGolden() {
     saved565_ = foundation::PixForm565;
-    foundation::PixForm565 = true;
-    pic::upalreg_init();
-    pic::drawdat_start();
-    pic::rectman_startup();
-    fog_trans_table_gen();
-    world::druh_fogu = 0;  // the fog shown
-    zarn_testing::generate_terrain({.seed = 5, .relief = 3});
-    // Ground colours of the generated kinds (1 open, 2, 5, 7 patches).
-    const foundation::TColor32 colours[] = {0x3C8C50, 0x2870A0, 0x808080, 0x20A0C0, 0xC04020,
-                                            0x507828, 0x1E5AB4, 0x909060};
-    for (int t = 1; t <= 8; ++t) world::defgrounds.grounds[t].dummy_color = colours[t - 1];
-    world::mvr = {};
-    world::mvr.x = 28;
-    world::mvr.y = 18;
-    world::mvr.idx = kW;
-    world::mvr.idy = kH;
-    for (std::int32_t y = world::map->hminy; y <= world::map->hmaxy; ++y)
-      for (std::int32_t x = world::map->hminx[y]; x <= world::map->hmaxx[y]; ++x) {
-        std::int32_t px = 0, py = 0;
-        world::hex_coordinates(x, y, px, py);
-        world::hexes[y][x].draw_fog = third_fog(px - world::mvr.x);
-      }
-    sectors_update();
-    ground_init();
-    ground_initbefore();
-    ground_initmap();
-    ground_set_image_mode(true);
-    ground_prepare();
+    thirds_scene::prepare();
     dest_ = pic::create_zlayer(kW, kH, "final");
     pic::rectman_startup();
   }
@@ -143,7 +115,9 @@ TEST_F(GroundGolden, FogChangeInOneSectorRedrawsItsSectors) {
     for (std::int32_t x = 0; x < kW; ++x) {
       bool in = false;
       for (const TRect& q : redrawn) in = in || pic::is_point_in_rect(x + world::mvr.x, y + world::mvr.y, q);
-      if (!in) ASSERT_EQ(px(dest_, x, y), before[std::size_t(y * (dest_->pitch / 2) + x)]) << x << "," << y;
+      if (!in) {
+        ASSERT_EQ(px(dest_, x, y), before[std::size_t(y * (dest_->pitch / 2) + x)]) << x << "," << y;
+      }
     }
   EXPECT_EQ(golden("ground_fog_sector_change"), "");
 }
