@@ -63,6 +63,7 @@ bool INIWindowed = false;
 bool CenterWindow = false;
 std::string KQResolution;
 bool PANX_HideMouse = false;
+bool PANX_IS_RESTARTING = false;
 bool LimitMouse2 = false;
 bool LimitWithClipRect = false;
 std::uint8_t KQ_MultiSample = 0;
@@ -190,6 +191,7 @@ void GlobalDecReset() {
   CenterWindow = false;
   KQResolution.clear();
   PANX_HideMouse = false;
+  PANX_IS_RESTARTING = false;
   LimitMouse2 = false;
   LimitWithClipRect = false;
   KQ_MultiSample = 0;

@@ -108,6 +108,7 @@ extern bool INIWindowed;           // false; zarn.ini Windowed
 extern bool CenterWindow;          // false
 extern std::string KQResolution;   // empty; "1280 1024" from eset.ini Resolution
 extern bool PANX_HideMouse;        // false
+extern bool PANX_IS_RESTARTING;    // the interface is being started again
 extern bool LimitMouse2;           // false
 extern bool LimitWithClipRect;     // false
 extern std::uint8_t KQ_MultiSample;  // 0

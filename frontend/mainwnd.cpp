@@ -27,6 +27,8 @@
 #include "render/panx_desktop.h"
 #include "render/panx_input.h"
 #include "simulation/gameengine.h"
+#include "simulation/ugame.h"
+#include "world/udatstr_globals.h"
 
 #include <cstdio>
 #include <deque>
@@ -546,6 +548,13 @@ bool UIDrawTick() {
     // frames, never inside a Lua call.  The Lua windows go with the state:
     // their placeholder forms end with 486.
     FakeForms_Close();
+    if (simulation::GameRunning && GameScreen) {
+      // The running game ends with the interface it showed.
+      world::end_of_mission = -4;
+      foundation::PANX_IS_RESTARTING = true;
+      GameScreen->Idle();
+      foundation::PANX_IS_RESTARTING = false;
+    }
     lua("FROMKQ_PANX_RESTART();");
     ogl->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ogl->QuadBegin2D(0, 0);
