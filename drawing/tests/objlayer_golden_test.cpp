@@ -99,15 +99,7 @@ class ObjLayerGolden : public ::testing::Test {
     pic::pg_bud_flag = pic::pg_bud_flag_tyc = nullptr;
     pic::pp_bud_flag_tyc = nullptr;
     objdraw_close();
-    ground_closemap();
-    ground_close();
-    sectors_close();
-    pic::rectman_startup();
-    pic::upalreg_init();
-    world::defgrounds = {};
-    world::druh_fogu = 2;
-    world::mvr = {};
-    foundation::PixForm565 = saved565_;
+    thirds_scene::finish(saved565_);
   }
 
   // The ground under the objects: a checker of two greens of the test's

@@ -59,4 +59,17 @@ inline void prepare() {
   ground_prepare();
 }
 
+// Takes the scene down again and puts back the 565 layout the caller kept.
+inline void finish(bool saved565) {
+  ground_closemap();
+  ground_close();
+  sectors_close();
+  pictures::rectman_startup();
+  pictures::upalreg_init();
+  world::defgrounds = {};
+  world::druh_fogu = 2;
+  world::mvr = {};
+  foundation::PixForm565 = saved565;
+}
+
 }  // namespace drawing::thirds_scene

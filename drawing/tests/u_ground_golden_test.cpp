@@ -44,15 +44,7 @@ class GroundGolden : public ::testing::Test {
   }
   ~GroundGolden() override {
     pic::kill_layer(dest_);
-    ground_closemap();
-    ground_close();
-    sectors_close();
-    pic::rectman_startup();
-    pic::upalreg_init();
-    world::defgrounds = {};
-    world::druh_fogu = 2;
-    world::mvr = {};
-    foundation::PixForm565 = saved565_;
+    thirds_scene::finish(saved565_);
   }
   std::uint16_t px(pic::player l, std::int32_t x, std::int32_t y) const { return l->line(y)[x]; }
   std::string golden(const std::string& name) const {

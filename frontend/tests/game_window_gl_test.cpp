@@ -10,12 +10,12 @@
 #include "drawing/u_objlayer.h"
 #include "frontend/dxcontrols.h"
 #include "frontend/gamescreen.h"
+#include "frontend/tests/gl_window.h"
 #include "pictures/u_chlist.h"
 #include "platform/gl.h"
 #include "render/ogl.h"
 #include "render/ogl_texture.h"
 #include "render/soglrect.h"
-#include "testing/gl_driver.h"
 #include "world/u_map.h"
 
 namespace {
@@ -29,18 +29,9 @@ constexpr std::uint16_t kRed = 0xF800, kGreen = 0x07E0;
 class GameWindowGL : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    render::RenderMessageBox = [](std::string_view, std::string_view) {};
-    render::TOGL* ogl = render::CreateOpenGL(0.1, 40000, 45);
     foundation::TWindowHandle handle = 0;
-    if (!ogl->CreateWindow(0, 0, 64, 64, 0, "map view", handle)) {
-      render::FreeOpenGL();
-      GTEST_SKIP() << "no OpenGL window";
-    }
-    zarn_testing::keep_gl_driver_loaded();
-    render::TPixelFormatDescriptor pfd;
-    render::SetPFD(37, 32, 16, pfd, 0);
-    ogl->Init(handle, pfd, 0, 64, 64);
+    render::TOGL* ogl = gl_test::open_gl_window("map view", handle);
+    if (ogl == nullptr) GTEST_SKIP() << "no OpenGL window";
     opened_ = true;
     world::mvr = world::tmapviewrect{};
     world::mvr.dx = world::mvr.idx = kSide;

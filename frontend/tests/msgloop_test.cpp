@@ -20,7 +20,7 @@
 #include "frontend/wndmsg.h"
 #include "platform/window.h"
 #include "render/ogl.h"
-#include "testing/gl_driver.h"
+#include "frontend/tests/gl_window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -437,19 +437,10 @@ foundation::TKQStream content_loader(std::string_view path, bool) {
 }
 
 TEST(FrameRoutine, RunsItsStepsInOrder) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed
   foundation::CustomFileLoader = &content_loader;
-  render::RenderMessageBox = [](std::string_view, std::string_view) {};
-  render::TOGL* ogl = render::CreateOpenGL(0.1, 40000, 45);
   foundation::TWindowHandle handle = 0;
-  if (!ogl->CreateWindow(0, 0, 64, 64, 0, "frame", handle)) {
-    render::FreeOpenGL();
-    GTEST_SKIP() << "no OpenGL window";
-  }
-  zarn_testing::keep_gl_driver_loaded();
-  render::TPixelFormatDescriptor pfd;
-  render::SetPFD(37, 32, 16, pfd, 0);
-  ogl->Init(handle, pfd, 0, 64, 64);
+  render::TOGL* ogl = gl_test::open_gl_window("frame", handle);
+  if (ogl == nullptr) GTEST_SKIP() << "no OpenGL window";
   foundation::HlavniOknoHW = handle;
   MainWndInit();
   Desktop = DXCreate<TDXDesktop>(64, 64);
