@@ -16,6 +16,7 @@
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
+#include "frontend/sminimap.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
@@ -161,6 +162,7 @@ void TGameWindow::Paint() {
     GameScreen->FirstDrawTick = false;
     return;
   }
+  MinimapPaint();
   pictures::player layer = drawing::get_final_layer();
   if (layer == nullptr) return;
   const std::int32_t w = std::min<std::int32_t>(layer->dx, Width);
@@ -212,6 +214,7 @@ void TGameScreen::Done() {
   if (simulation::UICloseGame == &_UICloseGame) simulation::UICloseGame = &simulation::DummyProc;
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
+  MinimapFreeTexture();
 }
 
 void TGameScreen::FormShow() {

@@ -24,6 +24,14 @@ extern render::TPANX_Element* PANX_Minimap;
 extern render::TPANX_Element* PANX_MinimapImg;
 extern std::array<render::TPANX_Element*, 4> PANX_Minimap_Corner;
 
+// The minimap picture into its texture when it was renewed (or no texture
+// exists yet), the picture element centred in the minimap element, and
+// the four corner marks placed round the map view's part of the map.
+// Needs the OpenGL window; nothing without it.
+void MinimapPaint();
+// The texture freed (the game screen's end).
+void MinimapFreeTexture();
+
 // Registers the four functions with the Lua host and installs the map
 // view's mouse hook for minimap clicks.
 void MinimapRegister();
