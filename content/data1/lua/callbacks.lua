@@ -54,7 +54,6 @@ function FROMKQ_COMMCOMBOS_UPDATE(data) IngameState.commcombos = data end
 function FROMKQ_INFO_COMMCOMBO_VISIBLITY(place, construct) IngameState.commcombo = {place, construct} end
 function FROMKQ_DISPLAY_STRINGS(data) IngameState.display_strings = data end
 function FROMKQ_DISPLAY_STRINGS_ADJUST_TOP(data) IngameState.display_top = data end
-function FROMKQ_SETGAMEWINDOW(w, h, top) IngameState.gamewindow = {w, h, top} end
 function FROMKQ_CLICKTEST(t) IngameState.clicktest = t end
 
 -- ---- Multiplayer ----------------------------------------------------------------------------
