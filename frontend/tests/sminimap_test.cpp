@@ -13,6 +13,7 @@
 #include "foundation/serrorhelper.h"
 #include "foundation/timesource.h"
 #include "frontend/kqlua_hooks.h"
+#include "frontend/tests/menu_fixture.h"
 #include "frontend/tests/gl_window.h"
 #include "frontend/slua.h"
 #include "frontend/u_mouse.h"
@@ -173,6 +174,29 @@ TEST_F(MinimapApi, PaintUploadsTheRenewedPictureAndPlacesTheMarks) {
   EXPECT_EQ(PANX_Minimap_Corner[3]->GetSize().X, x2 - 6);
   MinimapFreeTexture();
   render::FreeOpenGL();
+}
+
+// The game screen of the interface scripts binds its minimap elements, and
+// a press on the picture reaches the game.
+class MinimapScript : public testing::MenuTest {};
+
+TEST_F(MinimapScript, TheGameScreenBindsItsMinimapAndPassesPresses) {
+  zarn_testing::OwnCampaignGame camp;
+  StartInterface();
+  EXPECT_EQ(PANX_Minimap, Element("GameScreenUi.minimap_area"));
+  ASSERT_NE(PANX_MinimapImg, nullptr);
+  EXPECT_EQ(PANX_MinimapImg, Element("GameScreenUi.minimap_image"));
+  for (render::TPANX_Element* c : PANX_Minimap_Corner) {
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->GetVisible()) << "shown once the game places them";
+  }
+  Lua("FROMKQ_SETGAMEWINDOW(800, 600, 0)");
+  LastFaceMouseOver = 12;
+  Click("GameScreenUi.minimap_image");
+  EXPECT_EQ(LastFaceMouseOver, -1);
+  EXPECT_TRUE(testing::g_reports.empty()) << ::testing::PrintToString(testing::g_reports);
+  PANX_Minimap = PANX_MinimapImg = nullptr;
+  PANX_Minimap_Corner = {};
 }
 
 }  // namespace
