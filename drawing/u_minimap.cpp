@@ -397,9 +397,13 @@ void set_pixels_8(std::int32_t d, std::int32_t y, bool first, bool last, std::ui
 
 void set_minimap_pixel(std::int32_t x, std::int32_t y, std::uint32_t colour) {
   if (world::map == nullptr || y < 0 || y >= world::kHexRows) return;
+  const std::int32_t s = x - (y + 1) / 2, d = x - world::map->hminx[std::size_t(y)];
+  // A hex its scale skips is drawn only for a unit shown on it.
+  const bool skipped = (minimap_scale <= 2 && (s % 2 != 0 || y % 2 != 0)) ||
+                       (minimap_scale == 3 && (s % 4 == 0 || y % 4 == 0));
+  if (skipped && (colour != 0 || world::hexes[y][x].jedn.get() == nullptr)) return;
   bool shown = false;
   if (colour == 0) colour = get_hex_color(x, y, shown);
-  const std::int32_t s = x - (y + 1) / 2, d = x - world::map->hminx[std::size_t(y)];
   const bool first = x == world::map->hminx[std::size_t(y)], last = x == world::map->hmaxx[std::size_t(y)];
   const bool bottom = y == world::map->hmaxy;
   switch (minimap_scale) {
