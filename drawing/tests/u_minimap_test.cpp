@@ -285,6 +285,45 @@ TEST_F(Minimap, TheThirtyFirstCircleIsDropped) {
   EXPECT_TRUE(std::none_of(list.items.begin(), list.items.end(), [](const TMinimapCircle& c) { return c.x == 31; }));
 }
 
+// Thirty-one crates landing at once: the circle of the last one walked is
+// not drawn, though its hexes are painted over.
+class MinimapCrowd : public Minimap {
+ protected:
+  MinimapCrowd() : Minimap(100, 100) {}
+};
+
+TEST_F(MinimapCrowd, TheThirtyFirstCircleOfAPassIsNotDrawn) {
+  ASSERT_EQ(mm::minimap_scale, 8);
+  RefreshMinimap(0, 0, 0);
+  world::MikroParams[1].CrateEffect = true;
+  simulation::tick = 300;
+  mm::LastRefreshTick = 300;
+  std::vector<world::tjednabedna> list(31);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    world::TKQUnit* crate = w_.blank<world::TKQUnit>(0);
+    crate->FTyp = world::typ_unit;
+    crate->ys = 8 + 14 * std::int32_t(i / 6);
+    crate->xs = (crate->ys + 1) / 2 + 8 + 16 * std::int32_t(i % 6);
+    crate->stav2 = 300 + world::Materialization_Delay;  // radius -Rm: the shrinking colour
+    list[i] = {crate, i + 1 < list.size() ? &list[i + 1] : nullptr};
+  }
+  world::seznam_beden = list.data();
+  bool refreshed = false;
+  DrawMinimapEffects(refreshed);
+  EXPECT_TRUE(refreshed);
+  // The ring's lowest pixel under the centre: B = trunc(sqrt(ri^2 - 0.01)).
+  const std::int32_t ri = std::int32_t(std::nearbyint(20.0 * world::Materialization_Radius / 10));
+  const std::int32_t below = std::int32_t(std::sqrt(double(ri) * ri - 0.01));
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::int32_t cx = 0, cy = 0;
+    Hex_to_minimap_pixel(list[i].obj->xs, list[i].obj->ys, cx, cy);
+    EXPECT_EQ(pixel_at(cx, cy + below) == mm::CrateMaterializationColor1, i < 30) << "crate " << i + 1;
+  }
+  world::seznam_beden = nullptr;
+  world::MikroParams[1] = {};
+  simulation::tick = 0;
+}
+
 TEST_F(Minimap, ACircleStaysInsideTheDrawnRectangle) {
   mm::minimap_scale = 8;
   RefreshMinimap(0, 0, 0);
