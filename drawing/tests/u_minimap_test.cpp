@@ -354,12 +354,19 @@ TEST_F(Minimap, AMaterialisingCrateShrinksAndGrowsBack) {
   world::tjednabedna entry{crate, nullptr};
   world::seznam_beden = &entry;
   const std::int32_t D = world::Materialization_Delay;
+  const std::int32_t Rm = world::Materialization_Radius;
   struct Case {
     std::int32_t before;  // ticks before it lands
+    std::int32_t radius;   // Materialization_Radius
     std::uint32_t colour;  // 0: no circle
+    bool refreshed;
   };
-  const Case cases[] = {{D, mm::CrateMaterializationColor1}, {D / 2, 0}, {0, mm::CrateMaterializationColor2}};
+  const Case cases[] = {{D, Rm, mm::CrateMaterializationColor1, true},
+                        {D / 2, Rm, 0, false},  // radius 0: nothing
+                        {0, Rm, mm::CrateMaterializationColor2, true},
+                        {0, 10, 0, true}};  // 10 hexes or more: painted over, not drawn
   for (const Case& c : cases) {
+    world::Materialization_Radius = c.radius;
     simulation::tick = 300;
     mm::LastRefreshTick = 300;
     crate->stav2 = 300 + c.before;
@@ -369,8 +376,9 @@ TEST_F(Minimap, AMaterialisingCrateShrinksAndGrowsBack) {
     const Pixels p = drawn_pixels();
     const bool ringed = std::any_of(p.begin(), p.end(), [&](const auto& xy) { return pixel_at(xy.first, xy.second) == c.colour; });
     EXPECT_EQ(ringed, c.colour != 0) << c.before << " ticks before";
-    EXPECT_EQ(refreshed, c.colour != 0) << "a circle painted over its last one";
+    EXPECT_EQ(refreshed, c.refreshed) << c.before << " ticks before";
   }
+  world::Materialization_Radius = Rm;
   world::seznam_beden = nullptr;
   world::MikroParams[1] = {};
   simulation::tick = 0;
