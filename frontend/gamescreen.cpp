@@ -186,8 +186,9 @@ void TGameWindow::Paint() {
     render::FixOGLRect(mirror->W, mirror->H);
     const render::TOGLRectBounds& d = render::OGLRect;
     pictures::update_ogllayer_rect16(layer, mirror, {d.Left, d.Top, d.Right, d.Bottom});
+    // Rows bottom up, as OpenGL draws the element's texture.
     render::UploadOGLRect(*OGLTEX, reinterpret_cast<const std::uint16_t*>(mirror->Data), mirror->W, mirror->H,
-                          false);
+                          true);
   }
   drawing::u_draw::KQOGLMainDraw = false;
 }
