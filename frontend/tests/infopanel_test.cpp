@@ -445,5 +445,33 @@ KQ_COMMCOMBOS_SETUP(boxes[1], boxes[2], boxes[3], boxes[4], boxes[5])
                                                 "KQ_COMMCOMBOS_INDEXCHANGE: Index needs to be within 0..4"}));
 }
 
+// The game's own panel script draws the table and shows the lists.
+TEST_F(ConstrLists, InterfaceScriptShowsTheUnitAndTheFactoryLists) {
+  LUAScript->ToLua("IngameState = {}; include('common'); include('infopanel')");
+  ASSERT_TRUE(g_errors.empty()) << ::testing::PrintToString(g_errors);
+  TKQBuilding* f = building("building 1 at 10,10 type 4");
+  world::ActiveUnit = f;
+  obnov_seznamy(f);
+  zjisti_info();
+  const auto element = [&](const std::string& expr) {
+    return render::PANX_Registry.GetElement(std::int32_t(Num(expr)));
+  };
+  ASSERT_NE(element("InfoPanel.element"), nullptr);
+  EXPECT_TRUE(element("InfoPanel.element")->GetVisible());
+  EXPECT_TRUE(element("CommCombos.element")->GetVisible());
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(element("CommCombos.boxes[" + std::to_string(i) + "]")->GetVisible()) << i;
+  EXPECT_FALSE(element("CommCombos.boxes[5]")->GetVisible());
+  auto* chassis = dynamic_cast<render::TPANX_Listbox*>(element("CommCombos.boxes[1]"));
+  ASSERT_NE(chassis, nullptr);
+  EXPECT_EQ(chassis->GetCount(), SeznamN[1]);
+  EXPECT_EQ(chassis->GetString(0), world::defVehicleNames[0][Seznam[1][1].i]);
+
+  world::ActiveUnit = nullptr;
+  zjisti_info();
+  EXPECT_FALSE(element("InfoPanel.element")->GetVisible());
+  EXPECT_FALSE(element("CommCombos.element")->GetVisible());
+  EXPECT_TRUE(g_errors.empty()) << ::testing::PrintToString(g_errors);
+}
+
 }  // namespace
 }  // namespace frontend

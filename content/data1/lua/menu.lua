@@ -280,3 +280,4 @@ end
 include("pages")
 include("ingame")
 include("callbacks")
+include("infopanel")
