@@ -121,6 +121,7 @@ function FROMKQ_COMMCOMBOS_UPDATE(t) combos[#combos + 1] = t end
 )");
     InterfPath2 = "Amer\\1024\\";
     saved_vehicles_ = world::defvehicles;
+    saved_weapons_ = world::nweapons;
     foundation::SetGameTimeSource(&clock_);
     InfoPanelReset();
     ResetConstrLists();
@@ -128,6 +129,7 @@ function FROMKQ_COMMCOMBOS_UPDATE(t) combos[#combos + 1] = t end
   }
   ~InfoPanel() override {
     world::defvehicles = saved_vehicles_;
+    world::nweapons = saved_weapons_;
     world::ActiveUnit = nullptr;
     ResetConstrLists();
     InfoPanelReset();
@@ -159,6 +161,7 @@ function FROMKQ_COMMCOMBOS_UPDATE(t) combos[#combos + 1] = t end
   }
 
   world::tdefvehicles saved_vehicles_;
+  std::int32_t saved_weapons_ = 0;
   PictureArchive pictures_;
   zarn_testing::Scenario s;
   foundation::TManualTimeSource clock_{1000};
@@ -214,6 +217,12 @@ TEST_F(InfoPanel, PersonInsideAVehicleCarriesTheVehiclesWholeTable) {
       "CHASSIS_WEIGHT", "CHASSIS_MOVEMENT_TYPE", "ENGINE", "WEAPON", "WEAPON_PAYLOADOVERRIDE", "WEAPON_PAYLOAD",
       "ID2", "HEALTH2", "MAXHEALTH2", "TEXTURE2", "CANATTACK"};
   EXPECT_EQ(keys(vehicle), vehicle_keys);
+
+  // The swap button selects the unit the last panel table named.
+  MakeInfoPanelData(h->cislo, true, 3);
+  LUAScript->ToLua("KQ_INFO_SWAPUNIT()");
+  EXPECT_NE(v->selected, 0);
+  SetSelected(v, 0);
 
   // The text reads back in Lua as the table it describes.
   LUAScript->ToLua("t = " + person);
@@ -386,6 +395,17 @@ TEST_F(ConstrLists, ListsFollowTheRulesAndKeepTheChoiceForTheSameFactory) {
   EXPECT_EQ(SeznamI[1], 2);
   obnov_seznamy(nullptr);
   EXPECT_EQ(Seznamf, nullptr);
+
+  // More qualifying weapons than a list holds: the first 15.
+  for (std::int32_t w = 1; w <= world::maxweapons; ++w) {
+    world::defvehicles.weapons[w].nation = 1;
+    world::defvehicles.weapons[w].tech = 0;
+    world::defvehicles.weapons[w].produced_in = 0;
+  }
+  world::nweapons = world::maxweapons;
+  obnov_seznamy(f);
+  EXPECT_EQ(SeznamN[4], kConstrListSize);
+  EXPECT_EQ(Seznam[4][kConstrListSize].i, kConstrListSize);
 }
 
 TEST_F(ConstrLists, ControlOfTechnologyThreeOnlyForNationTwo) {
