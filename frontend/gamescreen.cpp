@@ -260,6 +260,8 @@ void TGameScreen::InternalPaint() {
 }
 
 void TGameScreen::leave_game() {
+  // The next game's first panel table is sent whatever it holds.
+  InfoPanelReset();
   ResetConstrLists();
   simulation::CloseGame();
   Hide();

@@ -486,6 +486,11 @@ TEST_F(ConstrLists, InterfaceScriptShowsTheUnitAndTheFactoryLists) {
   EXPECT_EQ(chassis->GetCount(), SeznamN[1]);
   EXPECT_EQ(chassis->GetString(0), world::defVehicleNames[0][Seznam[1][1].i]);
 
+  LUAScript->ToLua("FROMKQ_BACKTOMENU()");  // leaving the game hides them
+  EXPECT_FALSE(element("InfoPanel.element")->GetVisible());
+  EXPECT_FALSE(element("CommCombos.element")->GetVisible());
+  zjisti_info();  // unchanged: not sent again, stays hidden
+  EXPECT_FALSE(element("InfoPanel.element")->GetVisible());
   world::ActiveUnit = nullptr;
   zjisti_info();
   EXPECT_FALSE(element("InfoPanel.element")->GetVisible());

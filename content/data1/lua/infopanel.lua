@@ -188,3 +188,11 @@ function FROMKQ_INFO_COMMCOMBO_VISIBLITY(place, construct)
   CommCombos.construct = construct and true or false
   if CommCombos.element then show_lists(InfoPanel.data) end
 end
+
+-- Back in the menu the panel and the lists go.
+local back_to_menu = FROMKQ_BACKTOMENU
+function FROMKQ_BACKTOMENU(...)
+  InfoPanel_Hide()
+  InfoPanel.data = nil
+  if back_to_menu then back_to_menu(...) end
+end
