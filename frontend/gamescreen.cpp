@@ -152,9 +152,11 @@ void TGameWindow::bind_texture(std::int32_t width, std::int32_t height) {
     OGLTEX->Update(nullptr, std::uint32_t(width), std::uint32_t(height), GL_BGRA, GL_UNSIGNED_BYTE, false);
   render::TPANX_Element* e = render::PANX_GameWindow;
   if (e == nullptr) return;
+  // The element takes the allocated size first, then the part in use.
   const render::TPANX_Texture& t = e->FTextures[0];
-  if (t.ID != OGLTEX->TextureID() || t.Width != width || t.Height != height)
-    e->SetTextureID(OGLTEX->TextureID(), width, height, std::int32_t(OGLTEX->AWidth()), std::int32_t(OGLTEX->AHeight()));
+  const std::int32_t aw = std::int32_t(OGLTEX->AWidth()), ah = std::int32_t(OGLTEX->AHeight());
+  if (t.ID != OGLTEX->TextureID() || t.Width != aw || t.Height != ah || t.AWidth != width || t.AHeight != height)
+    e->SetTextureID(OGLTEX->TextureID(), aw, ah, width, height);
   e->FColour = {1, 1, 1, 1};
 }
 

@@ -141,6 +141,26 @@ int kq_text_command_panx(lua_State* L) {
   return 0;
 }
 
+// KQ_TOOLBARBUTTON(n) and KQ_PAUSE(): a game-screen command that the frame
+// routine hands to the game screen.
+void queue_game_screen_command(std::int32_t command) {
+  GameScreenCommand = command;
+  DoGameScreenCommand = true;
+}
+
+int kq_toolbarbutton(lua_State* L) {
+  static constexpr std::array<std::int32_t, 6> kCommands = {791, 792, 793, 795, 796, 793};
+  const std::int32_t n = LUA_ToInt(L, 1);
+  if (n < 1 || n > 6) return 0;
+  queue_game_screen_command(n == 3 && world::Multiplayer ? 794 : kCommands[std::size_t(n - 1)]);
+  return 0;
+}
+
+int kq_pause(lua_State*) {
+  queue_game_screen_command(kCmdPause);
+  return 0;
+}
+
 int kq_hidemouse(lua_State* L) {
   foundation::PANX_HideMouse = lua_toboolean(L, 1) != 0;
   return 0;
@@ -249,7 +269,7 @@ using F = TFail;
 const TGameName kGameNames[] = {
     // Map view and in-game panels.
     B("exit", kq_exit), B("PANX_ENABLE_CLICKTEST", kq_enable_clicktest),
-    B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), U("KQ_TOOLBARBUTTON"), U("KQ_PAUSE"), U("KQ_XICHT_SET"),
+    B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), B("KQ_TOOLBARBUTTON", kq_toolbarbutton), B("KQ_PAUSE", kq_pause), U("KQ_XICHT_SET"),
     U("KQ_FILM_SET"), U("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), U("KQ_INGAMELOG_SET"), U("KQ_LOGCHECK"),
     U("KQ_LOG_DBLCLICK"), U("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
     B("KQ_CUSTOM_COMMAND_PANX", kq_custom_command_panx), B("KQ_TEXT_COMMAND_PANX", kq_text_command_panx), U("KQ_COMMBUTTON_SETUP"), U("KQ_UNITLIST_SETUP"), U("KQ_FACESORTRESULT"),

@@ -465,9 +465,12 @@ KQ_COMMCOMBOS_SETUP(boxes[1], boxes[2], boxes[3], boxes[4], boxes[5])
                                                 "KQ_COMMCOMBOS_INDEXCHANGE: Index needs to be within 0..4"}));
 }
 
-// The game's own panel script draws the table and shows the lists.
+// The game's own panel script draws the table in the game screen's info
+// area and shows the lists.
 TEST_F(ConstrLists, InterfaceScriptShowsTheUnitAndTheFactoryLists) {
-  LUAScript->ToLua("IngameState = {}; include('common'); include('infopanel')");
+  // The interface start ran the menu script; the panel script is taken
+  // afresh over the recording stand-ins, and the game screen is shown.
+  LUAScript->ToLua("include('infopanel'); GameScreen_Show(true)");
   ASSERT_TRUE(g_errors.empty()) << ::testing::PrintToString(g_errors);
   TKQBuilding* f = building("building 1 at 10,10 type 4");
   world::ActiveUnit = f;
@@ -478,6 +481,7 @@ TEST_F(ConstrLists, InterfaceScriptShowsTheUnitAndTheFactoryLists) {
   };
   ASSERT_NE(element("InfoPanel.element"), nullptr);
   EXPECT_TRUE(element("InfoPanel.element")->GetVisible());
+  EXPECT_EQ(element("InfoPanel.element")->FParent, element("GameScreenUi.info_area"));
   EXPECT_TRUE(element("CommCombos.element")->GetVisible());
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(element("CommCombos.boxes[" + std::to_string(i) + "]")->GetVisible()) << i;
   EXPECT_FALSE(element("CommCombos.boxes[5]")->GetVisible());

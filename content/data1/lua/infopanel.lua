@@ -1,26 +1,29 @@
 -- The in-game info panel and the construction lists.
 --
 -- The game sends the shown unit's table to FROMKQ_INFOPANEL_UPDATE whenever
--- it changes (ID 0: nothing shown).  The panel, at the bottom left of the
--- screen, shows the unit's description lines, its health, its values and,
--- for a building, its level, occupants, energy, construction progress,
--- research and queue.  The swap button selects a vehicle's driver or the
--- vehicle or building a person is in (KQ_INFO_SWAPUNIT).
+-- it changes (ID 0: nothing shown).  The panel fills the game screen's
+-- info area (gamescreen.lua) and shows the unit's description lines, its
+-- health, its values and, for a building, its level, occupants, energy,
+-- construction or research progress and queue.  The swap button selects a
+-- vehicle's driver or the vehicle or building a person is in
+-- (KQ_INFO_SWAPUNIT).
 --
--- The construction lists sit beside it: four list boxes (chassis, engine,
--- control, weapon) for a factory and one (weapon) for a bunker or turret,
--- bound to the game with KQ_COMMCOMBOS_SETUP.  The game fills the boxes
--- itself; a click on an entry hands the choice back with
--- KQ_COMMCOMBOS_INDEXCHANGE.  They show while the panel shows such a
+-- The construction lists sit over the map just above the panel: four list
+-- boxes (chassis, engine, control, weapon) for a factory and one (weapon)
+-- for a bunker or turret, bound to the game with KQ_COMMCOMBOS_SETUP.  The
+-- game fills the boxes itself; a click on an entry hands the choice back
+-- with KQ_COMMCOMBOS_INDEXCHANGE.  They show while the panel shows such a
 -- building (or a person inside one) and the command panel has not hidden
 -- them (FROMKQ_INFO_COMMCOMBO_VISIBLITY).
 
 InfoPanel = {}
 CommCombos = {place = true, construct = true}
 
+-- Without the game screen's info area (a host of this script alone) the
+-- panel sits at the bottom left of the screen.
 local PANEL_W, PANEL_H = 420, 176
-local LISTS_W = 380
-local LINES = 9
+local LISTS_H = 120
+local LINE_H = 15
 
 local function label(parent, x, y, w, h)
   local l = Ui_Label(parent, x, y, w, h, "")
@@ -28,40 +31,54 @@ local function label(parent, x, y, w, h)
   return l
 end
 
+-- The parent of the panel and its place: the game screen's info area when
+-- there is one.
+local function panel_place()
+  local area = GameScreenUi and GameScreenUi.info_area
+  if area then return area, 0, 0, panx_get(area, PROP_W), panx_get(area, PROP_H) end
+  return desktop, 0, ScrHeight - PANEL_H, PANEL_W, PANEL_H
+end
+
 local function build_panel()
-  local p = Ui_Box(TYPE_ELEMENT, desktop, 0, ScrHeight - PANEL_H, PANEL_W, PANEL_H, 20, 24, 30, 225)
+  local parent, x, y, w, h = panel_place()
+  local p = Ui_Box(TYPE_ELEMENT, parent, x, y, w, h, 20, 24, 30, 225)
   panx_set(p, PROP_BEVEL, true)
   panx_set(p, PROP_BEVEL_COL1, 70, 70, 70, 255)
   panx_set(p, PROP_BEVEL_COL2, 10, 10, 10, 255)
   InfoPanel.element = p
-  InfoPanel.title = label(p, 8, 4, PANEL_W - 60, 22)
+  InfoPanel.title = label(p, 8, 4, w - 60, 22)
   panx_set(InfoPanel.title, PROP_FONT_COL, 230, 200, 120, 255)
   local bar = panx_create(TYPE_PROGRESSBAR, p)
   panx_set(bar, PROP_X, 8)
   panx_set(bar, PROP_Y, 28)
-  panx_set(bar, PROP_W, PANEL_W - 16)
+  panx_set(bar, PROP_W, w - 16)
   panx_set(bar, PROP_H, 8)
   panx_set(bar, PROP_MINMAX, 0, 1000)
   InfoPanel.health = bar
   InfoPanel.lines = {}
-  for i = 1, LINES do InfoPanel.lines[i] = label(p, 8, 38 + (i - 1) * 15, PANEL_W - 16, 15) end
-  InfoPanel.swap = Ui_Button(p, PANEL_W - 48, 2, "<>", "KQ_INFO_SWAPUNIT();", 44)
+  for i = 1, math.max(1, Int((h - 40) / LINE_H)) do
+    InfoPanel.lines[i] = label(p, 8, 38 + (i - 1) * LINE_H, w - 16, LINE_H)
+  end
+  InfoPanel.swap = Ui_Button(p, w - 48, 2, "<>", "KQ_INFO_SWAPUNIT();", 44)
   panx_set(InfoPanel.swap, PROP_H, 24)
   panx_set(p, PROP_VISIBLE, false)
 end
 
+-- The lists: over the map just above the panel, as wide as the panel.
 local function build_lists()
-  local e = Ui_Box(TYPE_ELEMENT, desktop, PANEL_W, ScrHeight - PANEL_H, LISTS_W, PANEL_H, 20, 24, 30, 225)
+  local parent, x, y, w = panel_place()
+  local ax, ay = PANX_getabsx(InfoPanel.element), PANX_getabsy(InfoPanel.element)
+  local host = (GameScreenUi and GameScreenUi.element) or desktop
+  local e = Ui_Box(TYPE_ELEMENT, host, ax, ay - LISTS_H, w, LISTS_H, 20, 24, 30, 225)
   CommCombos.element = e
   CommCombos.boxes = {}
-  local w = Int((LISTS_W - 10) / 4)
+  local bw = Int((w - 10) / 4)
   for i = 1, 5 do
     local b = panx_create(TYPE_LISTBOX, e)
-    local x = i <= 4 and 4 + (i - 1) * (w + 1) or 4
-    panx_set(b, PROP_X, x)
+    panx_set(b, PROP_X, i <= 4 and 4 + (i - 1) * (bw + 1) or 4)
     panx_set(b, PROP_Y, 4)
-    panx_set(b, PROP_W, i <= 4 and w or LISTS_W - 8)
-    panx_set(b, PROP_H, PANEL_H - 8)
+    panx_set(b, PROP_W, i <= 4 and bw or w - 8)
+    panx_set(b, PROP_H, LISTS_H - 8)
     panx_set(b, PROP_FONT_NAME, default_font)
     panx_set(b, PROP_FONT_COL, 225, 225, 215, 255)
     panx_set(b, PROP_COL1, 12, 16, 20, 255)
@@ -160,7 +177,7 @@ function InfoPanel_Show(t)
   value_lines(out, t.VALUESTEXT)
   if t.TYP == 3 then building_lines(out, t) end
   if t.TYP == 1 and t.INSIDEUNIT then out[#out + 1] = tostring((t.INSIDEUNIT.INFO or {})[1] or "") end
-  for i = 1, LINES do panx_set(InfoPanel.lines[i], PROP_TEXT, out[i] or "") end
+  for i, l in ipairs(InfoPanel.lines) do panx_set(l, PROP_TEXT, out[i] or "") end
   setVisible(InfoPanel.swap, (t.INSIDEUNIT ~= nil) or ((t.ID2 or 0) > 0 and t.TYP == 2))
   setVisible(InfoPanel.element, true)
   panx_bringtofront(InfoPanel.element)
