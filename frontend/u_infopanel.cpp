@@ -150,7 +150,8 @@ std::int32_t main_skill(const TKQHuman& h) {
 // shows this person.
 TKQUnit* container_of(const TKQHuman& h) {
   const TKQHuman* preview = world::fictive_human;
-  if (world::fictive_unit != nullptr && preview != nullptr && preview->cislo == h.cislo) return preview->jeuvnitr;
+  const bool shifted = (ShiftState & ssShift) != 0 && world::fictive_unit != nullptr;
+  if (shifted && preview != nullptr && preview->cislo == h.cislo) return preview->jeuvnitr;
   return h.jeuvnitr;
 }
 

@@ -233,6 +233,29 @@ TEST_F(InfoPanel, PersonInsideAVehicleCarriesTheVehiclesWholeTable) {
   EXPECT_EQ(Num("#t.SKILLSTEXT[4]"), 4);
 }
 
+TEST_F(InfoPanel, ShiftedPreviewOfThePersonNamesItsContainer) {
+  TKQUnit* h = s.add_one("human 1 at 10,10 class 1");
+  TKQUnit* v = s.add_one("vehicle 1 at 20,14 chassis 1 engine 1 control 1 weapon 2");
+  // The preview of a person whose queue ends by getting into the vehicle.
+  TKQHuman preview;
+  world::TKQHuman* const kept = world::fictive_human;
+  world::fictive_human = &preview;
+  preview.CopyFrom(*h, true);
+  world::fictive_human->jeuvnitr = v;
+  world::fictive_unit = world::fictive_human;
+  const std::string inside = "INSIDEUNIT={" + MakeInfoPanelData(v->cislo, false, -1).substr(1) + ",";
+  for (const TShiftState shift : {TShiftState(0), ssShift}) {
+    ShiftState = shift;
+    const std::string t = MakeInfoPanelData(h->cislo, true, -1);
+    EXPECT_EQ(t.find(inside) != std::string::npos, shift == ssShift) << t;
+    EXPECT_EQ(PANXSwapID, shift == ssShift ? v->cislo : 0);
+  }
+  ShiftState = 0;
+  preview.jeuvnitr = nullptr;
+  world::fictive_unit = nullptr;
+  world::fictive_human = kept;
+}
+
 TEST_F(InfoPanel, VehicleWithoutDriverReportsAFullHealthNobody) {
   TKQUnit* v = s.add_one("vehicle 1 at 20,14 chassis 1 engine 1 control 3 weapon 2");
   const std::string t = MakeInfoPanelData(v->cislo, true, -1);
