@@ -16,6 +16,8 @@
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
@@ -219,6 +221,7 @@ void TGameScreen::Done() {
 
 void TGameScreen::FormShow() {
   if (Desktop) Desktop->PostPaint = [this] { _DesktopPostPaint(); };
+  ipchanged = true;
   CanDraw = true;
 }
 
@@ -260,6 +263,9 @@ void TGameScreen::InternalPaint() {
 }
 
 void TGameScreen::leave_game() {
+  // The next game's first panel table is sent whatever it holds.
+  InfoPanelReset();
+  ResetConstrLists();
   simulation::CloseGame();
   Hide();
   world::view().LeaveGameHook();
@@ -325,6 +331,7 @@ void TGameScreen::Idle() {
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
       GameWindow->InterfaceHintEndTime = 0;
   }
+  InfoPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();
