@@ -16,7 +16,12 @@
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
+<<<<<<< HEAD
 #include "frontend/sminimap.h"
+=======
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
+>>>>>>> main
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
@@ -188,8 +193,9 @@ void TGameWindow::Paint() {
     render::FixOGLRect(mirror->W, mirror->H);
     const render::TOGLRectBounds& d = render::OGLRect;
     pictures::update_ogllayer_rect16(layer, mirror, {d.Left, d.Top, d.Right, d.Bottom});
+    // Rows bottom up, as OpenGL draws the element's texture.
     render::UploadOGLRect(*OGLTEX, reinterpret_cast<const std::uint16_t*>(mirror->Data), mirror->W, mirror->H,
-                          false);
+                          true);
   }
   drawing::u_draw::KQOGLMainDraw = false;
 }
@@ -221,6 +227,7 @@ void TGameScreen::Done() {
 
 void TGameScreen::FormShow() {
   if (Desktop) Desktop->PostPaint = [this] { _DesktopPostPaint(); };
+  ipchanged = true;
   CanDraw = true;
 }
 
@@ -262,6 +269,9 @@ void TGameScreen::InternalPaint() {
 }
 
 void TGameScreen::leave_game() {
+  // The next game's first panel table is sent whatever it holds.
+  InfoPanelReset();
+  ResetConstrLists();
   simulation::CloseGame();
   Hide();
   world::view().LeaveGameHook();
@@ -327,6 +337,7 @@ void TGameScreen::Idle() {
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
       GameWindow->InterfaceHintEndTime = 0;
   }
+  InfoPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();

@@ -110,7 +110,8 @@ void MinimapPaint() {
   if (!OGLMinimap || mm::Minimap_Refreshed) {
     mm::Minimap_Refreshed = false;
     if (!OGLMinimap) OGLMinimap = std::make_unique<render::TOGL_Texture>();
-    OGLMinimap->Update(mm::MiniMap32.data(), std::uint32_t(w), std::uint32_t(h), GL_RGBA, GL_UNSIGNED_BYTE, false);
+    // Rows bottom up, as the element draws its texture.
+    OGLMinimap->Update(mm::MiniMap32.data(), std::uint32_t(w), std::uint32_t(h), GL_RGBA, GL_UNSIGNED_BYTE, true);
     place_picture(w, h);
   }
   place_corners(w, h);

@@ -70,9 +70,11 @@ class GameWindowGL : public ::testing::Test {
     drawing::u_draw::KQOGLMainDraw = true;
     GameScreen->GameWindow->Paint();
   }
-  // The texture's pixel as 5-6-5 read back through RGBA bytes.
-  static std::uint16_t texel(std::int32_t x, std::int32_t y) {
+  // The view's pixel (x, y from the top) as 5-6-5 read back through RGBA
+  // bytes: the texture holds the rows bottom up, as the element draws them.
+  static std::uint16_t texel(std::int32_t x, std::int32_t view_y) {
     const render::TOGL_Texture& t = *GameScreen->GameWindow->OGLTEX;
+    const std::int32_t y = std::int32_t(t.Height()) - 1 - view_y;
     std::vector<std::uint8_t> px(std::size_t(t.AWidth()) * t.AHeight() * 4);
     gl::BindTexture(GL_TEXTURE_2D, t.TextureID());
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -160,8 +160,10 @@ TEST_F(MinimapApi, PaintUploadsTheRenewedPictureAndPlacesTheMarks) {
   gl::BindTexture(GL_TEXTURE_2D, t.ID);
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl::GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  const std::size_t at_pixel = (std::size_t(h / 2) * std::size_t(t.AWidth) + std::size_t(w / 2)) * 4;
-  const std::uint32_t want = mm::MiniMap32[std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)];
+  // The texture holds the rows bottom up: its row h - 1 - r is picture row r.
+  const std::int32_t r = h / 3, c = w / 2;
+  const std::size_t at_pixel = (std::size_t(h - 1 - r) * std::size_t(t.AWidth) + std::size_t(c)) * 4;
+  const std::uint32_t want = mm::MiniMap32[std::size_t(r) * std::size_t(w) + std::size_t(c)];
   EXPECT_EQ(px[at_pixel], want & 0xFF);
   EXPECT_EQ(px[at_pixel + 1], (want >> 8) & 0xFF);
   EXPECT_EQ(px[at_pixel + 2], (want >> 16) & 0xFF);
