@@ -16,12 +16,9 @@
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
-<<<<<<< HEAD
 #include "frontend/sminimap.h"
-=======
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
->>>>>>> main
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"

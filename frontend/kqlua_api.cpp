@@ -282,15 +282,9 @@ const TGameName kGameNames[] = {
     U("KQ_SEL_UNDOREDO"), B("KQ_FORM_CLOSE", kq_form_close),
     B("KQ_FORM_CLOSE_TOP", kq_form_close_top), U("KQ_ERROR"),
     U("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
-<<<<<<< HEAD
-    U("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
+    M("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
     B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), M("KQ_MAPTOMINIMAPXY"),
     M("KQ_MINIMAPTOMAPXY"), B("KQ_MAP_RECT", kq_map_rect),
-=======
-    M("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
-    B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), U("KQ_MAPTOMINIMAPXY", F::XY),
-    U("KQ_MINIMAPTOMAPXY", F::XY), B("KQ_MAP_RECT", kq_map_rect),
->>>>>>> main
     // Saves, profiles, mods, settings and program values.
     U("KQ_SAVEGAME_GET"), E("KQ_SAVEGAME_PREVIEW_GET", F::None, "KQ_SAVEGAME_PREVIEW_GET", "ELEMENT"),
     U("KQ_SAVEGAME_PREVIEW_INIT_LOAD"), U("KQ_SAVEGAME_SAVE", F::False), U("KQ_SAVEGAME_PREFIX", F::Text),
