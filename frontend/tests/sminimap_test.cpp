@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/u_minimap.h"
@@ -174,6 +175,13 @@ TEST_F(MinimapApi, PaintUploadsTheRenewedPictureAndPlacesTheMarks) {
   const world::TRect& s = world::map->scrollable_rect;
   const double x2 = std::nearbyint(double(w) * 256 / (s.Right - s.Left));
   EXPECT_EQ(PANX_Minimap_Corner[3]->GetSize().X, x2 - 6);
+  // A picture larger than its area is shown shrunk to it, the marks with it.
+  PANX_Minimap->SetXYWH(0, 0, w / 2, h / 2);
+  mm::Minimap_Refreshed = true;
+  MinimapPaint();
+  EXPECT_EQ(PANX_MinimapImg->GetSize().W, w / 2);
+  EXPECT_EQ(PANX_MinimapImg->GetSize().X, 0);
+  EXPECT_EQ(PANX_Minimap_Corner[3]->GetSize().X, std::nearbyint((x2 - 6) * double(w / 2) / w));
   MinimapFreeTexture();
   render::FreeOpenGL();
 }
@@ -199,6 +207,38 @@ TEST_F(MinimapScript, TheGameScreenBindsItsMinimapAndPassesPresses) {
   EXPECT_TRUE(testing::g_reports.empty()) << ::testing::PrintToString(testing::g_reports);
   PANX_Minimap = PANX_MinimapImg = nullptr;
   PANX_Minimap_Corner = {};
+}
+
+// The picture (119 x 79 pixels here) shown shrunk or stretched to its
+// 144 x 144 element: a press is taken back to the picture's pixels.
+TEST_F(MinimapScript, APressIsTakenToThePicturesPixels) {
+  zarn_testing::OwnCampaignGame camp;
+  StartInterface();
+  Lua("FROMKQ_SETGAMEWINDOW(800, 600, 0)");
+  zarn_testing::TestWorld w({.width = 60, .height = 40, .seed = 2, .movement = false, .running = true});
+  foundation::TManualTimeSource clock(10000);
+  foundation::SetGameTimeSource(&clock);
+  drawing::init_minimap32();
+  drawing::reset_minimap32();
+  ASSERT_TRUE(drawing::draw_minimap32(false));
+  ASSERT_EQ(mm::actrect32.Right, 119);
+  world::mvr.dx = world::mvr.idx = 256;
+  world::mvr.dy = world::mvr.idy = 192;
+  world::mvr.x = world::mvr.y = 300;
+  Lua("Minimap_Press(72, 72, 0)");  // 72 * 119 / 144 = 59.5, 72 * 79 / 144 = 39.5
+  const std::pair<std::int32_t, std::int32_t> pressed = {world::mvr.x, world::mvr.y};
+  world::mvr.x = world::mvr.y = 300;
+  drawing::click_minimap32(60, 40, true, 0);
+  EXPECT_EQ(pressed, std::make_pair(world::mvr.x, world::mvr.y));
+  EXPECT_NE(pressed, std::make_pair(300, 300));
+  EXPECT_TRUE(testing::g_reports.empty()) << ::testing::PrintToString(testing::g_reports);
+  drawing::close_minimap32();
+  mm::MiniMap32.clear();
+  mm::MiniMap32LW = mm::MiniMap32LH = -1;
+  foundation::SetGameTimeSource(nullptr);
+  PANX_Minimap = PANX_MinimapImg = nullptr;
+  PANX_Minimap_Corner = {};
+  world::mvr = {};
 }
 
 }  // namespace
