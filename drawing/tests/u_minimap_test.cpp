@@ -17,6 +17,7 @@
 #include "drawing/u_minimap_overlays.h"
 #include "foundation/timesource.h"
 #include "simulation/gameengine.h"
+#include "simulation/uwounds_attacks.h"
 #include "testing/golden_image.h"
 #include "testing/scenario.h"
 #include "testing/test_world.h"
@@ -382,6 +383,37 @@ TEST_F(Minimap, AMaterialisingCrateShrinksAndGrowsBack) {
   world::seznam_beden = nullptr;
   world::MikroParams[1] = {};
   simulation::tick = 0;
+}
+
+// The wave of a veverovo rocket (range 25 over 125 ticks) is worked out
+// when range x ticks left divides by the duration.
+TEST_F(MinimapCrowd, ARocketWaveGrowsOnItsDueTicks) {
+  const std::int32_t range = world::VeverovoRocket_Range, duration = world::VeverovoExplosion_Duration;
+  world::VeverovoRocket_Range = 25;
+  world::VeverovoExplosion_Duration = 125;
+  world::MikroParams[1].VeverovoExplosionEffect = true;
+  struct Case {
+    std::int32_t left;  // ticks left
+    bool circle, refreshed;
+  };
+  const Case cases[] = {{25, true, true},     // radius 20
+                        {0, false, true},     // radius 25: not under range - 1
+                        {1, false, false}};   // not due
+  for (const Case& c : cases) {
+    RefreshMinimap(0, 0, 0);
+    simulation::AddAttack(c.left, world::typutoku_VeverovoExplosion, nullptr, {}, 50, 50, 6, -1, -1);
+    bool refreshed = false;
+    DrawMinimapEffects(refreshed);
+    const Pixels p = drawn_pixels();
+    const bool circle =
+        std::any_of(p.begin(), p.end(), [](const auto& xy) { return pixel_at(xy.first, xy.second) == mm::VeverovoExplosionColor; });
+    EXPECT_EQ(circle, c.circle) << c.left << " ticks left";
+    EXPECT_EQ(refreshed, c.refreshed) << c.left << " ticks left";
+    simulation::clear_attacks();
+  }
+  world::MikroParams[1] = {};
+  world::VeverovoRocket_Range = range;
+  world::VeverovoExplosion_Duration = duration;
 }
 
 TEST_F(Minimap, DetectionsMarkEnemiesAndDepositsStopAtAMarker) {
