@@ -75,8 +75,9 @@ void place_picture(std::int32_t w, std::int32_t h) {
   const render::TPANX_Size box = PANX_Minimap->GetSize();
   const std::int32_t bw = std::int32_t(box.W), bh = std::int32_t(box.H);
   const std::int32_t x = std::max((bw - w) / 2 + 1, 0), y = std::max((bh - h) / 2 + 1, 0);
-  PANX_MinimapImg->SetTextureID(OGLMinimap->TextureID(), w, h, std::int32_t(OGLMinimap->AWidth()),
-                                std::int32_t(OGLMinimap->AHeight()));
+  // The texture's storage, then the part the picture takes.
+  PANX_MinimapImg->SetTextureID(OGLMinimap->TextureID(), std::int32_t(OGLMinimap->AWidth()),
+                                std::int32_t(OGLMinimap->AHeight()), w, h);
   PANX_MinimapImg->SetXYWH(x, y, std::min(w, bw), std::min(h, bh));
 }
 

@@ -150,20 +150,20 @@ TEST_F(MinimapApi, PaintUploadsTheRenewedPictureAndPlacesTheMarks) {
   EXPECT_FALSE(mm::Minimap_Refreshed);
   const render::TPANX_Texture& t = PANX_MinimapImg->FTextures[0];
   ASSERT_NE(t.ID, 0u);
-  EXPECT_EQ(t.Width, w);
-  EXPECT_EQ(t.Height, h);
+  EXPECT_EQ(t.AWidth, w) << "the part of the texture the picture takes";
+  EXPECT_EQ(t.AHeight, h);
   const render::TPANX_Size at = PANX_MinimapImg->GetSize();
   EXPECT_EQ(at.X, (200 - w) / 2 + 1);
   EXPECT_EQ(at.Y, (150 - h) / 2 + 1);
   EXPECT_EQ(at.W, w);
   namespace gl = platform::gl;
-  std::vector<std::uint8_t> px(std::size_t(t.AWidth) * std::size_t(t.AHeight) * 4);
+  std::vector<std::uint8_t> px(std::size_t(t.Width) * std::size_t(t.Height) * 4);
   gl::BindTexture(GL_TEXTURE_2D, t.ID);
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl::GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   // The texture holds the rows bottom up: its row h - 1 - r is picture row r.
   const std::int32_t r = h / 3, c = w / 2;
-  const std::size_t at_pixel = (std::size_t(h - 1 - r) * std::size_t(t.AWidth) + std::size_t(c)) * 4;
+  const std::size_t at_pixel = (std::size_t(h - 1 - r) * std::size_t(t.Width) + std::size_t(c)) * 4;
   const std::uint32_t want = mm::MiniMap32[std::size_t(r) * std::size_t(w) + std::size_t(c)];
   EXPECT_EQ(px[at_pixel], want & 0xFF);
   EXPECT_EQ(px[at_pixel + 1], (want >> 8) & 0xFF);
