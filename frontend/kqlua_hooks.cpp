@@ -8,6 +8,7 @@
 #include "frontend/kqlua_api.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
@@ -121,6 +122,7 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  SSaveGameRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
