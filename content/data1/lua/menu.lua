@@ -45,11 +45,12 @@ local function build_main_page(root)
   local y = Int(ScrHeight / 3)
   MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();", 300)
   MainMenu.single = make_button(page, x, y + 50, localization(2001), "SinglePage_Open();", 300)
-  MainMenu.options = make_button(page, x, y + 100, localization(2002), "OptionsPage_Open();", 300)
-  MainMenu.profiles = make_button(page, x, y + 150, localization(2004), "ProfilesPage_Open();", 300)
-  MainMenu.credits = make_button(page, x, y + 200, localization(2003), "CreditsPage_Open();", 300)
-  MainMenu.restart = make_button(page, x, y + 250, localization(2006), "PANX_Restart_Menu();", 300)
-  MainMenu.quit = make_button(page, x, y + 300, localization(2005), "exit();", 300)
+  MainMenu.load = make_button(page, x, y + 100, localization(2013), "SaveLoad_OpenInMenu();", 300)
+  MainMenu.options = make_button(page, x, y + 150, localization(2002), "OptionsPage_Open();", 300)
+  MainMenu.profiles = make_button(page, x, y + 200, localization(2004), "ProfilesPage_Open();", 300)
+  MainMenu.credits = make_button(page, x, y + 250, localization(2003), "CreditsPage_Open();", 300)
+  MainMenu.restart = make_button(page, x, y + 300, localization(2006), "PANX_Restart_Menu();", 300)
+  MainMenu.quit = make_button(page, x, y + 350, localization(2005), "exit();", 300)
 end
 
 -- ---- The campaign page -----------------------------------------------------------------------
@@ -227,6 +228,8 @@ function FROMPANX_KEYDOWN(key)
   if key ~= 27 then return end
   if ErrWindow then
     Err_Close()
+  elseif SaveLoad.window and not SaveLoad.formid then
+    SaveLoad_Drop()
   elseif IngameMenu.window and FormWindows[IngameMenu.formid] == IngameMenu.window
       and panx_get(IngameMenu.window, PROP_VISIBLE) then
     FormWindow_Close(IngameMenu.formid, 597)
