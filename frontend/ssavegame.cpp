@@ -52,10 +52,13 @@ std::string upper(std::string s) {
 
 bool same_name(const std::string& a, const char* b) { return upper(a) == upper(b); }
 
-// The extension of a bare file name: from its last '.', or empty.
+// The extension of a name: from its last '.' after the last separator, or
+// empty.
 std::string extension_of(const std::string& name) {
   const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
+  const std::size_t sep = name.find_last_of("\\/:");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+  return name.substr(dot);
 }
 
 std::string without_extension(const std::string& name) {
@@ -367,7 +370,8 @@ int kq_savegame_delete(lua_State* L) {
   const std::string save = SaveNameFromScript(LUA_ToANSIString(L, 1));
   bool deleted = false;
   guarded("KQ_SAVEGAME_DELETE", [&] {
-    if (!ask_yes(618)) return;
+    // A refused name is not worth the question.
+    if (saves::save_path_fault(save).empty() && !ask_yes(618)) return;
     deleted = TSSaveGame::Delete(save);
     tell(deleted ? foundation::LangGetString(620) : foundation::LangGetString(621));
   });
