@@ -165,14 +165,6 @@ end
 )");
     Calls();
   }
-  // The labels' texts of an element's children.
-  std::vector<std::string> Captions(const std::string& expr) {
-    std::vector<std::string> out;
-    if (const render::TPANX_Element* e = Element(expr))
-      for (const render::TPANX_Element* c : e->FChildren)
-        if (c->GetVisible() && !TextOf(c).empty()) out.push_back(TextOf(c));
-    return out;
-  }
   // The child of an element whose text is `caption`.
   render::TPANX_Element* Child(const std::string& expr, const std::string& caption) {
     if (const render::TPANX_Element* e = Element(expr))

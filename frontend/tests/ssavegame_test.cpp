@@ -19,16 +19,20 @@
 #include "foundation/serrorhelper.h"
 #include "foundation/text.h"
 #include "foundation/timesource.h"
+#include "frontend/fakeforms.h"
 #include "frontend/kqlua_hooks.h"
 #include "frontend/slua.h"
+#include "frontend/tests/menu_fixture.h"
 #include "render/panx_desktop.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 #include "saves/tests/savefixture.h"
 #include "saves/uloadmission.h"
 #include "saves/usavegame.h"
+#include "simulation/ucrc.h"
 #include "simulation/ugame.h"
 #include "testing/files.h"
+#include "testing/own_campaign.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
 #include "testing/scenario_book.h"
@@ -42,12 +46,11 @@ namespace frontend {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> g_reports;
+using testing::g_reports;
 
 // Answers the game's questions from a list (then 0, Yes); every question
 // and message is noted by the recording view.
-class AnsweringView : public zarn_testing::RecordingView {
+class Answering : public zarn_testing::RecordingView {
  public:
   std::int32_t GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) override {
     zarn_testing::RecordingView::GameDialog(question, answers);
@@ -147,7 +150,7 @@ class SaveSlots : public ::testing::Test {
 
   saves_testing::SaveFolders folders_;
   std::optional<zarn_testing::Scenario> game_;
-  std::optional<AnsweringView> view_;
+  std::optional<Answering> view_;
   foundation::TManualTimeSource clock_{1000};
 };
 
@@ -413,6 +416,78 @@ TEST_F(SaveSlots, InterruptedGameIsOfferedWhenItsSaveIsThere) {
   EXPECT_EQ(Eval("KQ_SAVENEXIT_CHECK()"), "1");
   EXPECT_FALSE(fs::exists(folders_.saves() / "___interrupt.kqp"));
   EXPECT_EQ(Eval("KQ_SAVENEXIT_CHECK()"), "-1");
+  EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+}
+
+
+// The interface's save and load windows over the real handlers: save in a
+// running mission, back to the menu, load the save from the menu's window
+// and find the same game, delete it from the in-game window.
+class SaveLoadWindows : public testing::MenuTest {
+ protected:
+  void TearDown() override {
+    simulation::CloseGame();
+    foundation::LeaveGameHook = nullptr;
+    MenuTest::TearDown();
+  }
+  std::vector<std::string> Asked() {
+    std::vector<std::string> out;
+    for (const std::string& c : view_.calls)
+      if (c.rfind("GameDialog", 0) == 0) out.push_back(c);
+    view_.clear();
+    return out;
+  }
+};
+
+TEST_F(SaveLoadWindows, SaveGoBackLoadTheSameGameAndDeleteIt) {
+  ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
+  zarn_testing::OwnCampaignGame camp;
+  StartInterface();
+  RunMap(cm_start_single, "Demo");
+  ASSERT_TRUE(simulation::GameRunning);
+  camp.game().run(30);
+  const std::int32_t crc = simulation::DebugCRC(), tick = simulation::tick, units = world::njednotek;
+  view_.clear();
+
+  Lua("FROMKQ_LOADSAVE({FORMID=3,LOAD=false})");
+  EXPECT_EQ(Id("SaveLoad.prefix"), -1);  // no campaign mission: no code before the name
+  Lua("panx_set(SaveLoad.name, PROP_TEXT, 'at the ford')");
+  Click("SaveLoad.action");
+  EXPECT_TRUE(fs::is_regular_file(game_saves() / "at the ford.kqp"));
+  EXPECT_EQ(Id("FormWindows[3]"), -1);
+  EXPECT_EQ(Asked(), std::vector<std::string>{"GameDialogOK " + text(607)});
+  camp.game().run(20);
+  ASSERT_NE(simulation::DebugCRC(), crc);
+
+  // Left to the menu, the load window lists the save with its preview.
+  simulation::CloseGame();
+  GameScreen->Hide();
+  Lua("FROMKQ_BACKTOMENU()");
+  Click("MainMenu.load");
+  EXPECT_EQ(Captions("SaveLoad.list"), std::vector<std::string>{"at the ford"});
+  EXPECT_NE(Id("SaveLoad.previews[1]"), -1);
+  EXPECT_EQ(SSaveGames.PendingPreviews(), 0u);
+  Key(27);  // Escape closes the window, not the program
+  EXPECT_EQ(Id("SaveLoad.window"), -1);
+  EXPECT_TRUE(Shown("MainMenu.main"));
+  Click("MainMenu.load");
+  Click("SaveLoad.rows[1]");
+  Click("SaveLoad.action");
+  EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+  ASSERT_TRUE(simulation::GameRunning);
+  EXPECT_TRUE(GameScreen->Visible());
+  EXPECT_FALSE(Shown("MainMenu.root"));
+  EXPECT_EQ(simulation::tick, tick);
+  EXPECT_EQ(world::njednotek, units);
+  EXPECT_EQ(simulation::DebugCRC(), crc);
+
+  // Deleted from the in-game window, after the question.
+  Lua("FROMKQ_LOADSAVE({FORMID=4,LOAD=true})");
+  Click("SaveLoad.rows[1]");
+  Click("SaveLoad.delete");
+  EXPECT_FALSE(fs::exists(game_saves() / "at the ford.kqp"));
+  EXPECT_EQ(Asked(), (std::vector<std::string>{"GameDialog " + text(618) + " 2", "GameDialogOK " + text(620)}));
+  EXPECT_EQ(Str("#SaveLoad.saves"), "0");
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
 }
 

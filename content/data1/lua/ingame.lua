@@ -66,11 +66,13 @@ function FROMKQ_LOADSAVE(t)
 end
 
 function SaveLoad_Open(formid, load)
+  SaveLoad_Drop()
+  if formid then FormWindow_Drop(formid) end
   SaveLoad.formid = formid
   SaveLoad.load = load
   SaveLoad.chosen = nil
   SaveLoad.name = nil
-  if formid then FormWindow_Drop(formid) else SaveLoad_Drop() end
+  SaveLoad.prefix = nil
   local w, h = 560, 460
   local win = Ui_Window(w, h, SaveLoad.load and localization(2013) or localization(2012))
   if formid then FormWindows[formid] = win end
@@ -107,10 +109,12 @@ function SaveLoad_OpenInMenu()
   SaveLoad_Open(nil, true)
 end
 
--- The window of the main menu goes at once.
+-- The main menu's window goes at once (a form's goes with its form).
 function SaveLoad_Drop()
-  if SaveLoad.window and not SaveLoad.formid then panx_delete(SaveLoad.window) end
-  if not SaveLoad.formid then SaveLoad.window, SaveLoad.list = nil, nil end
+  if SaveLoad.window and not SaveLoad.formid then
+    panx_delete(SaveLoad.window)
+    SaveLoad.window, SaveLoad.list = nil, nil
+  end
 end
 
 function SaveLoad_Close(result)
