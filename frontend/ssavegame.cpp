@@ -264,7 +264,9 @@ bool TSSaveGame::Save(const std::string& save) {
   const std::string d = saves::save_folder() + name;
   // Only Yes overwrites: No, Escape or a closed question keep the old save.
   if ((entry_exists(d + ".kqp") || entry_exists(d)) && !ask_yes(619)) return false;
-  const bool written = saves::save_game(name, GameScreen ? GameScreen->SaveIm : std::string());
+  // The game screen's picture for saves, when it has taken one.
+  const std::string picture = GameScreen && entry_exists(GameScreen->SaveIm) ? GameScreen->SaveIm : std::string();
+  const bool written = saves::save_game(name, picture);
   tell(written ? foundation::LangGetString(607) : foundation::LangGetString(623));
   return written;
 }

@@ -488,6 +488,22 @@ TEST_F(SaveLoadWindows, SaveGoBackLoadTheSameGameAndDeleteIt) {
   EXPECT_FALSE(fs::exists(game_saves() / "at the ford.kqp"));
   EXPECT_EQ(Asked(), (std::vector<std::string>{"GameDialog " + text(618) + " 2", "GameDialogOK " + text(620)}));
   EXPECT_EQ(Str("#SaveLoad.saves"), "0");
+
+  // A game left with "save and quit" is offered when the menu shows;
+  // Continue plays it on and its save goes.
+  ASSERT_TRUE(saves::save_game("___interrupt", ""));
+  const std::int32_t left_crc = simulation::DebugCRC();
+  simulation::CloseGame();
+  GameScreen->Hide();
+  Lua("FROMKQ_BACKTOMENU()");
+  view_.clear();
+  Lua("FROMKQ_DOLOGOS()");
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(Asked(), std::vector<std::string>{"GameDialog " + text(603) + " 3"});
+  EXPECT_TRUE(simulation::GameRunning);
+  EXPECT_EQ(simulation::DebugCRC(), left_crc);
+  EXPECT_FALSE(Shown("MainMenu.root"));
+  EXPECT_FALSE(fs::exists(game_saves() / "___interrupt.kqp"));
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
 }
 

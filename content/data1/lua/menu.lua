@@ -250,6 +250,12 @@ end
 
 function FROMKQ_DOLOGOS()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
+  -- A game left with "save and quit" is offered once the menu shows.
+  AddSingleUseTimer(0.1, "MainMenu_ResumeCheck();")
+end
+
+function MainMenu_ResumeCheck()
+  if KQ_SAVENEXIT_CHECK() == 0 then setVisible(menu, false) end
 end
 
 -- The interface is about to be built anew: nothing waits on its timers.
