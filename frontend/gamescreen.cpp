@@ -18,6 +18,7 @@
 #include "frontend/slua.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
+#include "frontend/ssavegame.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
@@ -399,13 +400,15 @@ void TGameScreen::FormCommand(std::int32_t command) {
   switch (command) {
     case kCmdLoadWindow:
     case kCmdSaveWindow: {
+      // The pause state outlives the window; a save loaded meanwhile puts
+      // its own in SaveGamePause.
       const bool load = command == kCmdLoadWindow;
-      const bool paused = GamePaused;
+      SaveGamePause = GamePaused;
       const std::int32_t id = FakeForm_Create();
       lua("FROMKQ_LOADSAVE({FORMID=" + std::to_string(id) + (load ? ",LOAD=true});" : ",LOAD=false});"));
       FakeFormID = id;
       FakeFormGD_ShowModal();
-      if (load) GamePaused = paused;
+      if (load) GamePaused = SaveGamePause;
       break;
     }
     case kCmdLeaveGame:

@@ -64,7 +64,8 @@ struct TGameName {
   int arg = 1;                    // the checked argument
 };
 
-// Marks a name whose module registers it (SSeqRegister, SCampaignRegister).
+// Marks a name whose module registers it (SSeqRegister, SCampaignRegister,
+// SSaveGameRegister).
 int by_module(lua_State*) { return 0; }
 
 // ---- Built handlers ---------------------------------------------------------------------------------------
@@ -78,8 +79,6 @@ int kq_enable_clicktest(lua_State* L) {
   render::PANX_ClickTest = lua_toboolean(L, 1) != 0;
   return 0;
 }
-
-int kq_nothing(lua_State*) { return 0; }
 
 // KQ_GAMEWINDOW_SET(id): the element becomes the map view of the game screen.
 int kq_gamewindow_set(lua_State* L) {
@@ -276,7 +275,7 @@ const TGameName kGameNames[] = {
     U("KQ_FACESORT"), U("KQ_REWARDUNITLIST_SETUP"), U("KQ_REWARDSKILL_SELECT"), U("KQ_REWARDSKILLS"),
     U("KQ_TEAMSELECTUNITLIST_SETUP"), U("KQ_TEAMSELECT_HIREFIRE"), U("KQ_TEAMSELECT_CLOSE"),
     U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), B("KQ_GAMEDIALOG_EXIT", kq_gamedialog_exit), U("KQ_DEBUG_RES"),
-    U("KQ_SETHINTELEMENT"), U("KQ_HINTCLICK"), B("KQ_SETINGAMELOADSAVEEDTEXT", kq_nothing),
+    U("KQ_SETHINTELEMENT"), U("KQ_HINTCLICK"), M("KQ_SETINGAMELOADSAVEEDTEXT"),
     U("KQ_SETPAUSELABEL"), U("KQ_RESOURCEBAR_CLICK"), M("KQ_COMMCOMBOS_SETUP"), M("KQ_COMMCOMBOS_UPDATE"),
     M("KQ_COMMCOMBOS_INDEXCHANGE"), U("KQ_GETICONTYPEINDEX", F::Zero), U("KQ_SET_KQ_IGNORE_KEYBOARD"),
     U("KQ_SEL_UNDOREDO"), B("KQ_FORM_CLOSE", kq_form_close),
@@ -286,9 +285,9 @@ const TGameName kGameNames[] = {
     B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), U("KQ_MAPTOMINIMAPXY", F::XY),
     U("KQ_MINIMAPTOMAPXY", F::XY), B("KQ_MAP_RECT", kq_map_rect),
     // Saves, profiles, mods, settings and program values.
-    U("KQ_SAVEGAME_GET"), E("KQ_SAVEGAME_PREVIEW_GET", F::None, "KQ_SAVEGAME_PREVIEW_GET", "ELEMENT"),
-    U("KQ_SAVEGAME_PREVIEW_INIT_LOAD"), U("KQ_SAVEGAME_SAVE", F::False), U("KQ_SAVEGAME_PREFIX", F::Text),
-    U("KQ_SAVEGAME_LOAD"), U("KQ_SAVEGAME_DELETE", F::False), U("KQ_SAVENEXIT_CHECK", F::MinusOne),
+    M("KQ_SAVEGAME_GET"), M("KQ_SAVEGAME_PREVIEW_GET"), M("KQ_SAVEGAME_PREVIEW_INIT_LOAD"),
+    M("KQ_SAVEGAME_SAVE"), M("KQ_SAVEGAME_PREFIX"), M("KQ_SAVEGAME_LOAD"), M("KQ_SAVEGAME_DELETE"),
+    M("KQ_SAVENEXIT_CHECK"),
     U("KQ_profile_init", F::Zero), U("KQ_profile_switch"), U("KQ_profile_new", F::False),
     U("KQ_profile_rename", F::False), U("KQ_profile_delete", F::False), U("KQ_profile_exists", F::False),
     E("KQ_mods_init", F::Zero, "Mods_Init", "ListBox", false), U("KQ_mods_switch"), U("KQ_mods_initex", F::Zero),

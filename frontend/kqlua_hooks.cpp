@@ -8,6 +8,7 @@
 #include "frontend/kqlua_api.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
@@ -125,6 +126,7 @@ void KQLUA_Register() {
   SSeqRegister();
   ConstrListsRegister();
   InfoPanelRegister();
+  SSaveGameRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
