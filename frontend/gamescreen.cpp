@@ -16,6 +16,7 @@
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
+#include "frontend/sminimap.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "frontend/ssavegame.h"
@@ -166,6 +167,7 @@ void TGameWindow::Paint() {
     GameScreen->FirstDrawTick = false;
     return;
   }
+  MinimapPaint();
   pictures::player layer = drawing::get_final_layer();
   if (layer == nullptr) return;
   const std::int32_t w = std::min<std::int32_t>(layer->dx, Width);
@@ -218,6 +220,7 @@ void TGameScreen::Done() {
   if (simulation::UICloseGame == &_UICloseGame) simulation::UICloseGame = &simulation::DummyProc;
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
+  MinimapFreeTexture();
 }
 
 void TGameScreen::FormShow() {

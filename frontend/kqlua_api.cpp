@@ -269,8 +269,8 @@ const TGameName kGameNames[] = {
     // Map view and in-game panels.
     B("exit", kq_exit), B("PANX_ENABLE_CLICKTEST", kq_enable_clicktest),
     B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), B("KQ_TOOLBARBUTTON", kq_toolbarbutton), B("KQ_PAUSE", kq_pause), U("KQ_XICHT_SET"),
-    U("KQ_FILM_SET"), U("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), U("KQ_INGAMELOG_SET"), U("KQ_LOGCHECK"),
-    U("KQ_LOG_DBLCLICK"), U("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
+    U("KQ_FILM_SET"), M("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), U("KQ_INGAMELOG_SET"), U("KQ_LOGCHECK"),
+    U("KQ_LOG_DBLCLICK"), M("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
     B("KQ_CUSTOM_COMMAND_PANX", kq_custom_command_panx), B("KQ_TEXT_COMMAND_PANX", kq_text_command_panx), U("KQ_COMMBUTTON_SETUP"), U("KQ_UNITLIST_SETUP"), U("KQ_FACESORTRESULT"),
     U("KQ_FACESORT"), U("KQ_REWARDUNITLIST_SETUP"), U("KQ_REWARDSKILL_SELECT"), U("KQ_REWARDSKILLS"),
     U("KQ_TEAMSELECTUNITLIST_SETUP"), U("KQ_TEAMSELECT_HIREFIRE"), U("KQ_TEAMSELECT_CLOSE"),
@@ -282,8 +282,8 @@ const TGameName kGameNames[] = {
     B("KQ_FORM_CLOSE_TOP", kq_form_close_top), U("KQ_ERROR"),
     U("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
     M("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
-    B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), U("KQ_MAPTOMINIMAPXY", F::XY),
-    U("KQ_MINIMAPTOMAPXY", F::XY), B("KQ_MAP_RECT", kq_map_rect),
+    B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), M("KQ_MAPTOMINIMAPXY"),
+    M("KQ_MINIMAPTOMAPXY"), B("KQ_MAP_RECT", kq_map_rect),
     // Saves, profiles, mods, settings and program values.
     M("KQ_SAVEGAME_GET"), M("KQ_SAVEGAME_PREVIEW_GET"), M("KQ_SAVEGAME_PREVIEW_INIT_LOAD"),
     M("KQ_SAVEGAME_SAVE"), M("KQ_SAVEGAME_PREFIX"), M("KQ_SAVEGAME_LOAD"), M("KQ_SAVEGAME_DELETE"),

@@ -8,6 +8,7 @@
 #include "frontend/kqlua_api.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sminimap.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/u_infopanel.h"
@@ -124,6 +125,7 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  MinimapRegister();
   ConstrListsRegister();
   InfoPanelRegister();
   SSaveGameRegister();
