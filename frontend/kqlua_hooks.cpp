@@ -5,10 +5,13 @@
 #include "foundation/text.h"
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
+#include "frontend/gamepanels.h"
 #include "frontend/kqlua_api.h"
+#include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "frontend/sseq.h"
+#include "frontend/sui.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -121,6 +124,9 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  SUIRegister();
+  PDialogUIRegister();
+  GamePanelsRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
