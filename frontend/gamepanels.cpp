@@ -390,7 +390,6 @@ void PANX_SkillHintClick(std::int32_t skill) {
 // ---- Idle work -----------------------------------------------------------------------------
 
 void PanelsIdle() {
-  PANX_FreeHintElements();
   RefreshFaces(foundation::GetTickCount64());
   RefreshPools();
   to_lua(RefreshPoolsCall());

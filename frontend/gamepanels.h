@@ -143,8 +143,8 @@ void PANX_FreeHintElements();
 // skill, or the next with the active unit's value, is clicked.
 void PANX_SkillHintClick(std::int32_t skill);
 
-// The game screen's idle work of the panels: hint elements freed, faces
-// and pools refreshed and sent.
+// The game screen's idle work of the panels after the ticks: faces and
+// pools refreshed, the pools sent to the scripts.
 void PanelsIdle();
 // The panels emptied when a game closes.
 void PanelsCloseGame();

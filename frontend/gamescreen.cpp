@@ -10,6 +10,7 @@
 #include "foundation/timesource.h"
 #include "frontend/fakeforms.h"
 #include "frontend/game_clock.h"
+#include "frontend/gamepanels.h"
 #include "frontend/game_scroll.h"
 #include "frontend/mainwnd.h"
 #include "frontend/missionstart.h"
@@ -197,6 +198,7 @@ void TGameScreen::FormCreate() {
   CanDraw = false;
   SaveIm.clear();
   simulation::UICloseGame = &_UICloseGame;
+  world::SIH_Proc = &_SIHProc;
   PreHandleEvent = [](TDXEvent&) {
     MouseInInterface = true;
     return false;
@@ -210,6 +212,7 @@ void TGameScreen::FormCreate() {
 
 void TGameScreen::Done() {
   if (simulation::UICloseGame == &_UICloseGame) simulation::UICloseGame = &simulation::DummyProc;
+  if (world::SIH_Proc == &_SIHProc) world::SIH_Proc = nullptr;
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
 }
@@ -263,6 +266,7 @@ void TGameScreen::leave_game() {
 }
 
 void TGameScreen::Idle() {
+  PANX_FreeHintElements();
   const std::uint64_t t = now_ms();
   const std::uint64_t frame_ms = idled_ ? std::min(t - std::min(t, last_idle_), kMaxFrameMs) : 0;
   last_idle_ = t;
@@ -322,6 +326,7 @@ void TGameScreen::Idle() {
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
       GameWindow->InterfaceHintEndTime = 0;
   }
+  PanelsIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();
@@ -470,6 +475,8 @@ void _UICloseGame() {
   MultiPaused = false;
   if (KeybOwner) SetKeybOwner(nullptr);
   SetCursorState(CursorState_Normal);
+  PanelsCloseGame();
+  world::jednotky_zmeneny = true;
 }
 
 void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window) {

@@ -137,7 +137,8 @@ void ShowMissionObjectives(const std::vector<std::u16string>& lines, std::int32_
 namespace {
 
 void not_found_dialog(const std::string&) {
-  if (GameDialog(lang(492), AnswerOkCancel) == 0) return;
+  // OK, or a dialog that could not be shown, goes on without the archive.
+  if (GameDialog(lang(492), AnswerOkCancel) <= 0) return;
   platform::spawn_detached(platform::program_path(), {"skip"});
   platform::terminate_self(0);
 }
