@@ -107,7 +107,9 @@ void Rozsekej_Dialog(const std::u16string& text, std::int32_t entry, std::int32_
   if (!line.empty()) out.AddLine(line, colour, entry);
 }
 
-render::TPANX_Element* InGameLogElement() { return render::PANX_Registry.GetElement(g_log_element); }
+render::TPANX_Element* InGameLogElement() {
+  return g_log_element >= 0 ? render::PANX_Registry.GetElement(g_log_element) : nullptr;
+}
 
 void SetInGameLogElement(std::int32_t id) { g_log_element = render::PANX_Registry.GetElement(id) ? id : -1; }
 
