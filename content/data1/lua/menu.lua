@@ -161,6 +161,7 @@ end
 -- campaign's tree drawn anew.
 function FROMKQ_BACKTOMENU()
   SeqPlayer_Hide()
+  Ingame_Hide()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
   if MainMenu.page == "campaign" then
     CampaignPage_Open()
