@@ -10,9 +10,11 @@
 #include "frontend/pdialogui.h"
 #include "frontend/selection_seam.h"
 #include "frontend/slua.h"
+#include "frontend/sui.h"
 #include "frontend/wndmsg.h"
 #include "render/panx_desktop.h"
 #include "render/panx_element.h"
+#include "render/panx_unitlist.h"
 #include "simulation/udebrief.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -27,6 +29,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 
 namespace frontend {
 
@@ -94,7 +97,7 @@ void refresh_face(TDXFace& f, const TKQUnit& u, std::uint64_t now) {
   n.DeadUnit = u.DeadUnit;
   const world::TKQHuman* h = world::as_human(&u);
   n.IsRemote = h && (h->RemoteCount > 0 || (f.RemContDriver && GetCursorState() == CursorState_WaitForTarget &&
-                                            akt_command == 9));
+                                            akt_command == world::com_link));
   if (n.IsRemote) n.RemCnt = std::to_string(h->RemoteCount) + "/" + std::to_string(h->skills[3]);
 
   bool flash_changed = false;
@@ -400,6 +403,116 @@ void PanelsCloseGame() {
   ResourcePanel.Num = 0;
 }
 
+// ---- Face box lists of the interface ------------------------------------------------------
+
+namespace {
+
+std::array<std::int32_t, 3> g_face_lists = {-1, -1, -1};
+
+render::TPANX_Colour rgb(std::int32_t r, std::int32_t g, std::int32_t b, float a = 1) {
+  return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
+}
+
+// The face at position `pos` of face box `user_data` (1..3); nullptr outside.
+const TMyFace* face_at(std::int32_t user_data, std::int32_t pos) {
+  if (user_data < 1 || user_data > 3) return nullptr;
+  const TFaceBox& box = FaceBoxes[std::size_t(user_data - 1)];
+  if (pos < 0 || pos >= std::int32_t(box.FaceIndexes.size())) return nullptr;
+  const std::int32_t i = box.FaceIndexes[std::size_t(pos)];
+  return i >= 0 && std::size_t(i) < MyFaces.size() ? &MyFaces[std::size_t(i)] : nullptr;
+}
+
+}  // namespace
+
+void UnitListUpdate(std::int32_t user_data, render::TPANX_UL_UpdateData& d) {
+  if (user_data < 1 || user_data > 3) return;
+  const TFaceBox& box = FaceBoxes[std::size_t(user_data - 1)];
+  d.Count = box.FaceCount;
+  const render::TPANX_Element* list = FaceListElement(user_data - 1);
+  const std::int32_t w = list ? std::int32_t(list->FW) : 0, h = list ? std::int32_t(list->FH) : 0;
+  box.GetSizesEtc(w, h, d.Row, d.Col, d.H, d.W);
+  d.GapW = 6;
+  d.GapH = 12;
+}
+
+void UnitListUpdateUnit(std::int32_t user_data, std::int32_t pos, render::TPANX_UL_UpdateUnitData& r) {
+  const TMyFace* f = face_at(user_data, pos);
+  if (!f) return;
+  const TKQUnit* u = world::unit_by_number(f->Index);
+  r.Texture = drawing::UnitFaceTexture(world::UnitFaces[f->Index]);
+  r.Health = u && u->maxhealth > 0 ? float(u->health) / float(u->maxhealth) : 0.0f;
+  r.HealthCol = r.Health > 0.5f ? rgb(70, 214, 70) : r.Health > 0.25f ? rgb(255, 255, 0) : rgb(255, 0, 0);
+  r.SecondBar = false;
+  if (const world::TKQBuilding* b = world::as_building(u); b && progress_activity(u->activity)) {
+    r.SecondBar = true;
+    r.SecondBarValue = u->nfazi > 0 ? float(u->faze) / float(u->nfazi) : 0.0f;
+    r.SecondBarCol = rgb(250, 170, 50);
+  } else if (const world::TKQVehicle* v = world::as_vehicle(u); v && (v->motor == 1 || v->motor == 2)) {
+    r.SecondBar = true;
+    r.SecondBarValue = v->maxfuel > 0 ? float(v->fuel) / float(v->maxfuel) : 0.0f;
+    r.SecondBarCol = v->motor == 2 ? rgb(0, 176, 239) : rgb(250, 170, 50);
+  }
+  r.Selected = u && u->selected != 0;
+  if (r.Selected) r.SelectedCol = u == world::ActiveUnit ? rgb(235, 253, 255) : rgb(104, 255, 23);
+  switch (GetGreyState(u)) {
+    case grey_no: {
+      const double t = double((foundation::GetTickCount64() / 2) % 255);
+      r.Selected = true;
+      r.SelectedCol = rgb(0, std::int32_t(127 * std::sin(2 * 3.14159265358979323846 * t / 255) + 128), 0);
+      break;
+    }
+    case grey_yes: r.TextureCol = rgb(128, 128, 128); break;
+    case grey_none: break;
+  }
+  if (f->Face) {
+    r.LIcon = f->Face->LIcon;
+    r.RIcon = f->Face->RIcon;
+  }
+  r.RemCnt.clear();
+  if (const world::TKQHuman* h = world::as_human(u);
+      h && (h->RemoteCount > 0 || (world::Unit_can_control_next_remote_vehicle(*h) &&
+                                   GetCursorState() == CursorState_WaitForTarget && akt_command == world::com_link)))
+    r.RemCnt = std::to_string(h->RemoteCount) + "/" + std::to_string(h->skills[3]);
+  r.DoFlash = false;
+  static constexpr std::array<std::array<std::int32_t, 3>, 4> kFlash = {
+      {{255, 0, 0}, {119, 255, 61}, {102, 252, 255}, {255, 255, 0}}};
+  for (std::size_t i = 0; f->Face && i < 4; ++i)
+    if (f->Face->DoFlash[i]) {
+      r.FlashColor = rgb(kFlash[i][0], kFlash[i][1], kFlash[i][2], 0.5f);
+      r.DoFlash = true;
+      break;
+    }
+}
+
+void UnitListClick(std::int32_t user_data, std::int32_t pos, std::uint8_t button) {
+  if (pos == -1) return;
+  const TMyFace* f = face_at(user_data, pos);
+  if (!f) return;
+  if (TKQUnit* u = world::unit_by_number(f->Index)) click_on_unit(u, render::MakeShiftState(button, false), true);
+}
+
+void UnitListMoveMouse(std::int32_t user_data, std::int32_t pos) {
+  const TMyFace* f = pos == -1 ? nullptr : face_at(user_data, pos);
+  LastFaceMouseOver = f ? f->Index : -1;
+}
+
+render::TPANX_Element* FaceListElement(std::int32_t box) {
+  if (box < 0 || box > 2 || g_face_lists[std::size_t(box)] < 0) return nullptr;
+  return render::PANX_Registry.GetElement(g_face_lists[std::size_t(box)]);
+}
+
+void UnitListSetup(std::int32_t box, std::int32_t id) {
+  if (box < 0 || box > 2) return;
+  PANX_FACESORTCALLBACK.clear();
+  auto* list = dynamic_cast<render::TPANX_UnitList*>(render::PANX_Registry.GetElement(id));
+  g_face_lists[std::size_t(box)] = list ? id : -1;
+  if (!list) return;
+  list->FUserData = box + 1;
+  list->SetUpdateProcs(&UnitListUpdate, &UnitListUpdateUnit, &UnitListClick, &UnitListMoveMouse,
+                       [](std::int32_t, std::int32_t, const render::TPANX_UL_UpdateData&, std::int32_t, std::int32_t) {},
+                       &MakeShortName, nullptr, nullptr);
+}
+
 // ---- Lua handlers --------------------------------------------------------------------------
 
 namespace {
@@ -438,6 +551,11 @@ int kq_facesort(lua_State* L) {
 
 int kq_facesortresult(lua_State*) { return 0; }
 
+int kq_unitlist_setup(lua_State* L) {
+  UnitListSetup(LUA_ToInt(L, 1), LUA_ToInt(L, 2));
+  return 0;
+}
+
 int kq_clear_lastfacemouseover(lua_State*) {
   LastFaceMouseOver = -1;
   return 0;
@@ -452,6 +570,7 @@ void GamePanelsRegister() {
   LUAScript->RegFunc("KQ_INFO_SKILLHINTCLICK", kq_info_skillhintclick);
   LUAScript->RegFunc("KQ_FACESORT", kq_facesort);
   LUAScript->RegFunc("KQ_FACESORTRESULT", kq_facesortresult);
+  LUAScript->RegFunc("KQ_UNITLIST_SETUP", kq_unitlist_setup);
   LUAScript->RegFunc("KQ_CLEAR_LASTFACEMOUSEOVER", kq_clear_lastfacemouseover);
 }
 

@@ -25,6 +25,8 @@ class TFaceList;
 }
 namespace render {
 class TPANX_Element;
+struct TPANX_UL_UpdateData;
+struct TPANX_UL_UpdateUnitData;
 }
 namespace world {
 class TKQUnit;
@@ -94,6 +96,16 @@ std::vector<std::int32_t> ApplySortOrder(const std::vector<std::int32_t>& faces,
 // The people's faces ordered by the Lua comparator.
 std::vector<std::int32_t> SortFaceList(const std::vector<std::int32_t>& faces, const std::string& callback);
 
+// The face box lists of the interface (PANX unit lists, KQ_UNITLIST_SETUP):
+// box 0..2 takes the list element, whose user data becomes box + 1 and
+// whose procedures give the layout and each face's look from the box.
+void UnitListSetup(std::int32_t box, std::int32_t id);
+render::TPANX_Element* FaceListElement(std::int32_t box);
+void UnitListUpdate(std::int32_t user_data, render::TPANX_UL_UpdateData& d);
+void UnitListUpdateUnit(std::int32_t user_data, std::int32_t pos, render::TPANX_UL_UpdateUnitData& r);
+void UnitListClick(std::int32_t user_data, std::int32_t pos, std::uint8_t button);
+void UnitListMoveMouse(std::int32_t user_data, std::int32_t pos);
+
 // ---- Resource panel ------------------------------------------------------------------------
 
 struct TResourcePanel {
@@ -150,7 +162,8 @@ void PanelsIdle();
 void PanelsCloseGame();
 
 // Registers KQ_RESOURCEBAR_CLICK, KQ_HINTCLICK, KQ_INFO_SKILLHINTCLICK,
-// KQ_FACESORT, KQ_FACESORTRESULT and KQ_CLEAR_LASTFACEMOUSEOVER.
+// KQ_FACESORT, KQ_FACESORTRESULT, KQ_UNITLIST_SETUP and
+// KQ_CLEAR_LASTFACEMOUSEOVER.
 void GamePanelsRegister();
 
 }  // namespace frontend

@@ -4,6 +4,7 @@
 #include "frontend/ghints.h"
 #include "frontend/kqlua_hooks.h"
 #include "frontend/slua.h"
+#include "render/panx_unitlist.h"
 #include "platform/fs.h"
 #include "simulation/udebrief.h"
 #include "testing/test_world.h"
@@ -145,6 +146,61 @@ TEST_F(Panels, FacesGoToTheirBoxesWithImportantPeopleFirstThenSortNumberThenNewe
   RefreshFaces(0);
   EXPECT_THAT(Box(0), ElementsAre(3, 4, 2, 1, 8));
   EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(Panels, FaceEntriesShowHealthSelectionAndRemoteCounts) {
+  zarn_testing::TestWorld w(20, 20);
+  world::ktery_hrac = 1;
+  struct Case {
+    std::int32_t health;
+    render::TPANX_Colour bar;
+  };
+  const render::TPANX_Colour green{70 / 255.0f, 214 / 255.0f, 70 / 255.0f, 1}, yellow{1, 1, 0, 1}, red{1, 0, 0, 1};
+  const Case cases[] = {{1000, green}, {501, green}, {500, yellow}, {251, yellow}, {250, red}, {0, red}};
+  std::vector<world::TKQHuman*> people;
+  for (const Case& c : cases) {
+    world::TKQHuman* h = w.human(1, 2 + std::int32_t(people.size()), 2);
+    h->health = c.health;
+    people.push_back(h);
+  }
+  people[0]->RemoteCount = 2;
+  people[0]->skills[3] = 3;
+  people[1]->selected = 1;
+  people[2]->selected = 1;
+  world::ActiveUnit = people[2];
+  world::jednotky_zmeneny = true;
+  RefreshFaces(0);
+  ASSERT_EQ(FaceBoxes[0].FaceCount, 6);
+  for (std::int32_t pos = 0; pos < 6; ++pos) {
+    render::TPANX_UL_UpdateUnitData r;
+    UnitListUpdateUnit(1, pos, r);
+    const TMyFace& f = MyFaces[std::size_t(FaceBoxes[0].FaceIndexes[std::size_t(pos)])];
+    const std::size_t k = std::size_t(f.Index - people[0]->cislo);
+    EXPECT_EQ(r.HealthCol, cases[k].bar) << cases[k].health;
+    EXPECT_EQ(r.RemCnt, k == 0 ? "2/3" : "") << k;
+    EXPECT_EQ(r.Selected, k == 1 || k == 2) << k;
+    if (k == 1) EXPECT_EQ(r.SelectedCol, (render::TPANX_Colour{104 / 255.0f, 1, 23 / 255.0f, 1}));
+    if (k == 2) EXPECT_EQ(r.SelectedCol, (render::TPANX_Colour{235 / 255.0f, 253 / 255.0f, 1, 1}));
+  }
+  // The face under the pointer; positions and boxes outside do nothing.
+  UnitListMoveMouse(1, 0);
+  EXPECT_EQ(LastFaceMouseOver, MyFaces[std::size_t(FaceBoxes[0].FaceIndexes[0])].Index);
+  UnitListMoveMouse(1, -1);
+  EXPECT_EQ(LastFaceMouseOver, -1);
+  render::TPANX_UL_UpdateUnitData untouched;
+  UnitListUpdateUnit(4, 0, untouched);
+  UnitListUpdateUnit(1, 6, untouched);
+  EXPECT_EQ(untouched.Health, 0.0f);
+  UnitListClick(1, -1, 0);
+  UnitListClick(0, 0, 0);
+  render::TPANX_UL_UpdateData d;
+  UnitListUpdate(2, d);  // the vehicle box, with no list element bound
+  EXPECT_EQ(d.Count, 0);
+  EXPECT_EQ(d.GapW, 6);
+  EXPECT_EQ(d.GapH, 12);
+  UnitListSetup(0, 99999);  // not an element: the box keeps no list
+  EXPECT_EQ(FaceListElement(0), nullptr);
+  world::ActiveUnit = nullptr;
 }
 
 TEST(SortOrder, IsTakenOnlyWhenItIsAPermutationOfTheFaces) {
