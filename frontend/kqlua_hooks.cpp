@@ -5,7 +5,9 @@
 #include "foundation/text.h"
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
+#include "frontend/gamepanels.h"
 #include "frontend/kqlua_api.h"
+#include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
@@ -13,6 +15,7 @@
 #include "frontend/sseq.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
+#include "frontend/sui.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -129,6 +132,9 @@ void KQLUA_Register() {
   ConstrListsRegister();
   InfoPanelRegister();
   SSaveGameRegister();
+  SUIRegister();
+  PDialogUIRegister();
+  GamePanelsRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
