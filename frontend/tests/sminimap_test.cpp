@@ -13,6 +13,7 @@
 #include "drawing/u_minimap.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/timesource.h"
+#include "frontend/client_view.h"
 #include "frontend/kqlua_hooks.h"
 #include "frontend/tests/menu_fixture.h"
 #include "frontend/tests/gl_window.h"
@@ -99,6 +100,28 @@ TEST_F(MinimapApi, SetBindsTheElementsAndAnUnknownNumberClearsItsSlot) {
   EXPECT_EQ(PANX_Minimap_Corner[0], nullptr);
   EXPECT_EQ(PANX_Minimap_Corner[3], nullptr);
   EXPECT_TRUE(g_reports.empty()) << g_reports.front();
+}
+
+// The core's minimap calls reach the minimap through the client's view.
+TEST_F(MinimapApi, TheClientViewSetsUpResetsAndClosesTheMinimap) {
+  ClientView& view = client_view();
+  view.close_minimap32();
+  EXPECT_TRUE(mm::LayerMinimap32.empty());
+  view.init_minimap32();
+  EXPECT_EQ(mm::LayerMinimap32.size(), std::size_t(mm::kLayerW) * mm::kLayerH);
+  mm::minimap_scale = 3;
+  view.reset_minimap32();
+  EXPECT_EQ(mm::minimap_scale, 8) << "a map of 60 x 40 hexes";
+  ASSERT_TRUE(drawing::draw_minimap32(false));
+  EXPECT_FALSE(drawing::draw_minimap32(false));
+  view.minimap_force_redraw();
+  EXPECT_FALSE(drawing::draw_minimap32(false)) << "no redraw asked for";
+  mm::MinimapForceDraw = true;
+  view.minimap_force_redraw();
+  mm::MinimapForceDraw = false;
+  EXPECT_TRUE(drawing::draw_minimap32(false)) << "the next frame redraws at once";
+  view.close_minimap32();
+  EXPECT_TRUE(mm::LayerMinimap32.empty());
 }
 
 TEST_F(MinimapApi, ConversionsGiveOriginsUntilTheMinimapIsDrawn) {
