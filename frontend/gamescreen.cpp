@@ -16,6 +16,7 @@
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
+#include "frontend/u_compreview.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
@@ -317,6 +318,7 @@ void TGameScreen::Idle() {
     media::sound_tick();
     PoslST = now_ms();
   }
+  zjisti_tlacitka();
   if (GameWindow) {
     GameWindow->Invalidate();
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
