@@ -86,8 +86,8 @@ bool FactoryExists(std::int32_t side, std::int32_t nation) { return zjisti_tlaci
 
 // ---- The current unit ---------------------------------------------------------------
 
-void TCommButtonRules::DescribeUnit(TKQUnit* unit, bool shift) {
-  *this = TCommButtonRules{};
+void TButtonStateRules::DescribeUnit(TKQUnit* unit, bool shift) {
+  *this = TButtonStateRules{};
   FLastShift = shift;
   if (unit == nullptr) return;
   FCurUnit = unit;
@@ -115,11 +115,11 @@ void TCommButtonRules::DescribeUnit(TKQUnit* unit, bool shift) {
   }
 }
 
-bool TCommButtonRules::own_ready() const {
+bool TButtonStateRules::own_ready() const {
   return FCurUnit != nullptr && FCurUnit->strana == my_side() && FCurUnitReady;
 }
 
-void TCommButtonRules::hold_free(int id, TIconState& r, bool allowed) {
+void TButtonStateRules::hold_free(int id, TIconState& r, bool allowed) {
   const TKQUnit* u = FCurUnit;
   const bool mode = world::HoldFreeMode[my_side()];
   const bool free = u != nullptr && u->freemode;
@@ -129,7 +129,7 @@ void TCommButtonRules::hold_free(int id, TIconState& r, bool allowed) {
   if (id == IT_StandGround) Bool2ISP(r, allowed && !mode, !free);
 }
 
-void TCommButtonRules::GetButtonState(int id, TIconStateState def_state, TIconState& result) {
+void TButtonStateRules::GetButtonState(int id, TIconStateState def_state, TIconState& result) {
   if (FCurUnit == nullptr) return;
   if (world::as_building(FCurUnit) != nullptr) return GetButtonState_Building(id, def_state, result);
   if (world::as_vehicle(FCurUnit) != nullptr) return GetButtonState_Vehicle(id, def_state, result);
@@ -138,7 +138,7 @@ void TCommButtonRules::GetButtonState(int id, TIconStateState def_state, TIconSt
 
 // ---- Construction --------------------------------------------------------------------
 
-void TCommButtonRules::GetButtonState_Engineer(int id, TIconStateState def_state, TIconState& r) {
+void TButtonStateRules::GetButtonState_Engineer(int id, TIconStateState def_state, TIconState& r) {
   start(r, def_state);
   const std::uint8_t me = my_side();
   auto tech = [&](std::int32_t t, bool plus, bool req) { Tech2ISHR(r, t, me, plus, req); };
@@ -175,7 +175,7 @@ void TCommButtonRules::GetButtonState_Engineer(int id, TIconStateState def_state
 
 // ---- People -------------------------------------------------------------------------------
 
-void TCommButtonRules::GetButtonState_Human(int id, TIconStateState def_state, TIconState& r) {
+void TButtonStateRules::GetButtonState_Human(int id, TIconStateState def_state, TIconState& r) {
   start(r, def_state);
   const TKQHuman* h = FCurHuman;
   if (h == nullptr) return;
@@ -218,7 +218,7 @@ void TCommButtonRules::GetButtonState_Human(int id, TIconStateState def_state, T
 
 // ---- Vehicles ------------------------------------------------------------------------------
 
-void TCommButtonRules::GetButtonState_Vehicle(int id, TIconStateState def_state, TIconState& r) {
+void TButtonStateRules::GetButtonState_Vehicle(int id, TIconStateState def_state, TIconState& r) {
   start(r, def_state);
   const TKQVehicle* v = world::as_vehicle(FCurUnit);
   if (v == nullptr) return;
@@ -263,7 +263,7 @@ void TCommButtonRules::GetButtonState_Vehicle(int id, TIconStateState def_state,
 
 // ---- Buildings -----------------------------------------------------------------------------
 
-void TCommButtonRules::GetChangeProf(std::set<std::int32_t>& result) const {
+void TButtonStateRules::GetChangeProf(std::set<std::int32_t>& result) const {
   result.clear();
   const TKQBuilding* b = world::as_building(FCurUnit);
   if (b == nullptr) return;
@@ -276,7 +276,7 @@ void TCommButtonRules::GetChangeProf(std::set<std::int32_t>& result) const {
   });
 }
 
-void TCommButtonRules::BuildingCanAttack(const TKQBuilding& b, bool& can_attack, std::int32_t& human_class,
+void TButtonStateRules::BuildingCanAttack(const TKQBuilding& b, bool& can_attack, std::int32_t& human_class,
                                          TKQHuman*& human, bool& can_attack_ground) const {
   can_attack = can_attack_ground = false;
   human = nullptr;
@@ -308,7 +308,7 @@ void TCommButtonRules::BuildingCanAttack(const TKQBuilding& b, bool& can_attack,
   if (human != nullptr) human_class = human->povolani;
 }
 
-void TCommButtonRules::GetButtonState_Building(int id, TIconStateState def_state, TIconState& r) {
+void TButtonStateRules::GetButtonState_Building(int id, TIconStateState def_state, TIconState& r) {
   start(r, def_state);
   TKQBuilding* b = world::as_building(FCurUnit);
   if (b == nullptr) return;

@@ -8,7 +8,7 @@
 // own rules.  Each rule is keyed by the button's command (an icon type); a
 // command without a rule keeps the state it came in with.
 //
-// TCommButtonRules holds the description of the current unit that the
+// TButtonStateRules holds the description of the current unit that the
 // panel fills when it shows a page (FCurUnit and the flags below), and the
 // two visibility flags and the armoury flags the rules report back.  "My
 // side" below is the local player's side (world::ktery_hrac); the shifted
@@ -37,7 +37,7 @@ extern bool BuildingHasBazooka;
 // Attack types that may fire at the ground.
 bool attack_type_hits_ground(std::int32_t typ_utoku);
 
-class TCommButtonRules {
+class TButtonStateRules {
  public:
   // The current unit: a person inside a vehicle or building is described
   // by its container (FCurUnit, FUnitNation, FUnitSide) and stays in

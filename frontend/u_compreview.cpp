@@ -497,7 +497,7 @@ void zjisti_tlacitka() {
                                     (as_vehicle(considered) != nullptr &&
                                      (unit_base_weapon(*considered) == us_crane || unit_base_weapon(*considered) == ru_crane)));
     if (builder) {
-      TCommButtonRules rules;
+      TButtonStateRules rules;
       rules.DescribeUnit(considered, shift);
       rules.FCurUnitReady = ready;
       auto rule = [&](int icon) {

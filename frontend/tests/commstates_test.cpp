@@ -12,7 +12,7 @@
 
 namespace {
 
-using frontend::TCommButtonRules;
+using frontend::TButtonStateRules;
 using world::TIconState;
 using world::TIconStateState;
 using world::TKQBuilding;
@@ -51,7 +51,7 @@ class ButtonRules : public ::testing::Test, public cp_testing::PreviewWorld {
     frontend::fictive2_ukol = nullptr;
   }
 
-  TCommButtonRules rules;
+  TButtonStateRules rules;
 };
 
 struct Case {
