@@ -9,6 +9,8 @@
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "frontend/sseq.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -121,6 +123,8 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  ConstrListsRegister();
+  InfoPanelRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();

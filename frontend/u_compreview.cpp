@@ -5,6 +5,8 @@
 #include "foundation/plang.h"
 #include "frontend/selection_seam.h"
 #include "frontend/u_commstates.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
 #include "frontend/wndmsg.h"
 #include "simulation/umikro_taskexec.h"
 #include "simulation/umikrotasks.h"
@@ -524,6 +526,7 @@ void zjisti_tlacitka() {
       if (as_vehicle(sel) != nullptr) cpTechType = TT_Vehicle;
       if (as_building(sel) != nullptr) cpTechType = TT_Building;
     }
+    if (ipdata.number != 0 && ipdata.utype == typ_vehicle) cpTechType = TT_Vehicle;
   }
   fictive2_ukol = considered != nullptr ? considered->ukol : nullptr;
   clear_tasks();
@@ -630,14 +633,16 @@ std::u16string IT2DisReason(int icon) {
 
 void CS2IS(const TKQBuilding* budova, bool enab, TIconState& r) {
   if (!enab || budova == nullptr) return set_state(r, TIconStateState::Hidden);
-  const TKQBuilding& b = *budova;
-  const bool chosen = b.conchassis >= 1 && b.conchassis <= world::maxchassis && b.conengine >= 1 &&
-                      b.conengine <= world::maxengines && b.concontrol >= 1 && b.concontrol <= world::maxcontrols &&
-                      b.conweapon >= 1 && b.conweapon <= world::maxweapons;
   std::int32_t reason = 0;
-  if (chosen && world::je_mozne_tohle_vozidlo(b.conchassis, b.conengine, b.concontrol, b.conweapon, &b, reason))
-    return set_state(r, TIconStateState::Normal);
-  disable(r, chosen ? lang_reason(reason) : u"");
+  if (seznamiValid()) {
+    auto chosen = [](std::int32_t l) { return Seznam[std::size_t(l)][std::size_t(SeznamI[std::size_t(l)])].i; };
+    const std::int32_t chassis = chosen(1), engine = chosen(2), control = chosen(3), weapon = chosen(4);
+    const bool in_tables = chassis <= world::maxchassis && engine <= world::maxengines &&
+                           control <= world::maxcontrols && weapon <= world::maxweapons;
+    if (in_tables && world::je_mozne_tohle_vozidlo(chassis, engine, control, weapon, budova, reason))
+      return set_state(r, TIconStateState::Normal);
+  }
+  disable(r, lang_reason(reason));
 }
 
 void valid_tech(std::int32_t t, std::int32_t s, std::int32_t n, TIconState& r, const TKQBuilding* /*budova*/) {
