@@ -8,6 +8,7 @@
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "foundation/timesource.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/fakeforms.h"
 #include "frontend/game_clock.h"
 #include "frontend/game_scroll.h"
@@ -322,6 +323,7 @@ void TGameScreen::Idle() {
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
       GameWindow->InterfaceHintEndTime = 0;
   }
+  CommPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();

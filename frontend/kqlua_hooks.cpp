@@ -3,6 +3,7 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/globaldec.h"
 #include "foundation/text.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
 #include "frontend/kqlua_api.h"
@@ -121,6 +122,7 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  CommPanelRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
