@@ -8,6 +8,7 @@
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "foundation/timesource.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/fakeforms.h"
 #include "frontend/game_clock.h"
 #include "frontend/game_scroll.h"
@@ -334,6 +335,7 @@ void TGameScreen::Idle() {
       GameWindow->InterfaceHintEndTime = 0;
   }
   InfoPanelIdle();
+  CommPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();

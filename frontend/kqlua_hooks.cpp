@@ -3,12 +3,14 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/globaldec.h"
 #include "foundation/text.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
 #include "frontend/kqlua_api.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "frontend/sseq.h"
+#include "frontend/u_commstates.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "render/panx_element.h"
@@ -125,6 +127,8 @@ void KQLUA_Register() {
   SSeqRegister();
   ConstrListsRegister();
   InfoPanelRegister();
+  CommPanelRegister();
+  CommStatesRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "foundation/plang.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/u_compreview.h"
 #include "simulation/umikrotasks.h"
 #include "world/ubases.h"
@@ -23,9 +24,6 @@ using world::TKQHuman;
 using world::TKQUnit;
 using world::TKQVehicle;
 using namespace world;  // the icon names of the rule tables
-
-bool BuildingHasSniper = false;
-bool BuildingHasBazooka = false;
 
 namespace {
 
@@ -411,6 +409,63 @@ void TButtonStateRules::GetButtonState_Building(int id, TIconStateState def_stat
     }
     Bool2IS(r, true);
   }
+}
+
+// ---- The command panel's hooks -------------------------------------------------------
+
+namespace {
+
+// The rules over the panel's description of its current unit.
+TButtonStateRules rules_of(const TCommButtonMenu& m) {
+  TButtonStateRules r;
+  r.FCurUnit = m.FCurUnit;
+  r.FCurHuman = m.FCurHuman;
+  r.FCurUnitReady = m.FCurUnitReady;
+  r.FUnitSide = m.FUnitSide;
+  r.FUnitNation = m.FUnitNation;
+  r.FUnitNature = m.FUnitNature;
+  r.FUnitAmer = m.FUnitAmer;
+  r.FUnitArab = m.FUnitArab;
+  r.FUnitRus = m.FUnitRus;
+  r.FUnitInside = m.FUnitInside;
+  r.FUnitInsideBuilding = m.FUnitInsideBuilding;
+  r.FUnitInsideVehicle = m.FUnitInsideVehicle;
+  r.FUnitHuman = m.FUnitHuman;
+  r.FUnitVehicle = m.FUnitVehicle;
+  r.FUnitBuilding = m.FUnitBuilding;
+  r.FLastShift = m.FLastShift;
+  return r;
+}
+
+template <void (TButtonStateRules::*Rule)(int, TIconStateState, TIconState&)>
+void panel_rule(TCommButtonMenu& m, int id, TIconState& state) {
+  TButtonStateRules r = rules_of(m);
+  (r.*Rule)(id, state.State, state);
+  if (id == IT_ConstructVehicle) m.FConstructVehicleVisible = r.FConstructVehicleVisible;
+  if (id == IT_PlaceWeapon || id == IT_PlaceWeapon2) m.FPlaceWeaponVisible = r.FPlaceWeaponVisible;
+}
+
+}  // namespace
+
+void CommStatesRegister() {
+  CommButtonRules.Engineer = &panel_rule<&TButtonStateRules::GetButtonState_Engineer>;
+  CommButtonRules.Human = &panel_rule<&TButtonStateRules::GetButtonState_Human>;
+  CommButtonRules.Vehicle = &panel_rule<&TButtonStateRules::GetButtonState_Vehicle>;
+  CommButtonRules.Building = &panel_rule<&TButtonStateRules::GetButtonState_Building>;
+  CommButtonRules.ValidTech = [](int tech, int side, int nation, TIconState& state, const TKQUnit* building) {
+    valid_tech(tech, side, nation, state, world::as_building(building));
+  };
+  CommButtonRules.CanChangeProfTo = [](TCommButtonMenu& m, int cls) {
+    std::set<std::int32_t> p;
+    rules_of(m).GetChangeProf(p);
+    return p.count(cls) != 0;
+  };
+  CommButtonRules.ShiftedTaskExists = [] { return fictive2_ukol != nullptr; };
+  // The PANX type of the unit considered; the type of a foreign or shown
+  // unit otherwise.
+  CommButtonRules.CurrentTechType = [] {
+    return fictive_considered != nullptr ? cpTechTypePANX : static_cast<int>(cpTechType);
+  };
 }
 
 }  // namespace frontend

@@ -12,7 +12,14 @@
 // panel fills when it shows a page (FCurUnit and the flags below), and the
 // two visibility flags and the armoury flags the rules report back.  "My
 // side" below is the local player's side (world::ktery_hrac); the shifted
-// building is the preview building of frontend/u_compreview.h.
+// building is the preview building of frontend/u_compreview.h.  The armoury
+// flags BuildingHasSniper and BuildingHasBazooka are the command panel's
+// (frontend/commpanelbuttons.h).
+//
+// CommStatesRegister hands the rules to the command panel
+// (frontend::CommButtonRules): the rules of each unit kind, the research
+// buttons, the class changes of the occupants, the shifted task and the
+// panel type of the pass.
 // Main thread only.
 #pragma once
 
@@ -29,10 +36,6 @@ struct tdefbuilding;
 }  // namespace world
 
 namespace frontend {
-
-// An occupant of the armoury or barracks shown is a sniper / a bazooker.
-extern bool BuildingHasSniper;
-extern bool BuildingHasBazooka;
 
 // Attack types that may fire at the ground.
 bool attack_type_hits_ground(std::int32_t typ_utoku);
@@ -93,6 +96,9 @@ const world::tdefbuilding* GetDefBuilding(std::int32_t druh);
 bool GetRestricts(std::int32_t id, std::int32_t side);
 std::int32_t BasesCount(std::int32_t side);
 bool FactoryExists(std::int32_t side, std::int32_t nation);
+
+// Sets the command panel's rule hooks to the rules here.
+void CommStatesRegister();
 
 // Language texts of the reasons.
 inline constexpr std::int32_t TID_msg_no_optolab = 437;

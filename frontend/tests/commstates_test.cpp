@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/plang.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/tests/compreview_fixture.h"
 #include "world/pgameuidef.h"
 
@@ -279,6 +280,33 @@ TEST_F(ButtonRules, APersonInsideIsDescribedByItsContainer) {
   EXPECT_TRUE(rules.FUnitAmer) << "the nation flags are the person's";
   EXPECT_TRUE(rules.FCurUnitReady) << "the building's readiness";
   EXPECT_TRUE(rules.FLastShift);
+}
+
+TEST_F(ButtonRules, ThePanelAsksTheseRules) {
+  const frontend::TCommButtonRules saved = frontend::CommButtonRules;
+  frontend::CommStatesRegister();
+  frontend::TCommButtonMenu menu;
+  TKQBuilding* f = building(b_factory);
+  f->activity = act_factory_construct;
+  pass(f, true);
+  menu.FCurUnit = world::fictive_building;
+  menu.FUnitBuilding = true;
+  menu.FUnitAmer = true;
+  menu.FUnitSide = menu.FUnitNation = 1;
+  menu.FLastShift = true;
+  TIconState s;
+  s.State = S::Normal;
+  menu.GetButtonState_Building(IT_ConstructVehicle, s);
+  EXPECT_EQ(s.State, S::Disabled) << "no vehicle chosen in the lists";
+  EXPECT_TRUE(menu.FConstructVehicleVisible);
+  EXPECT_EQ(frontend::CommButtonRules.CurrentTechType(), frontend::cpTechTypePANX);
+  EXPECT_EQ(frontend::cpTechTypePANX, int(TT_Factory));
+  EXPECT_FALSE(frontend::CommButtonRules.ShiftedTaskExists());
+  task(f, 'M', 3, 3);
+  pass(f, true);
+  EXPECT_TRUE(frontend::CommButtonRules.ShiftedTaskExists());
+  simulation::destroy_unit_tasks(f);
+  frontend::CommButtonRules = saved;
 }
 
 }  // namespace
