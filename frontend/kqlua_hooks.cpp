@@ -3,6 +3,7 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/globaldec.h"
 #include "foundation/text.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
 #include "frontend/gamepanels.h"
@@ -13,6 +14,7 @@
 #include "frontend/sminimap.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/u_commstates.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "frontend/sui.h"
@@ -135,6 +137,8 @@ void KQLUA_Register() {
   SUIRegister();
   PDialogUIRegister();
   GamePanelsRegister();
+  CommPanelRegister();
+  CommStatesRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
