@@ -161,6 +161,7 @@ end
 -- campaign's tree drawn anew.
 function FROMKQ_BACKTOMENU()
   SeqPlayer_Hide()
+  CommPanel_Show(false)
   panx_set(MainMenu.root, PROP_VISIBLE, true)
   if MainMenu.page == "campaign" then
     CampaignPage_Open()
@@ -278,5 +279,6 @@ function FROMKQ_STEAM_FIRSTFRAME()
 end
 
 include("pages")
+include("commpanel")
 include("ingame")
 include("callbacks")
