@@ -301,6 +301,41 @@ TEST_F(CommPanelTest, ButtonsAreReplacedByTheUnitsSituation) {
   EXPECT_EQ(m.HandleButtonOverrides(5000), -1);
 }
 
+void set_material(world::tdefbuilding& d, int crates, int oil, int vev) {
+  d.material[1] = crates;
+  d.material[2] = oil;
+  d.material[3] = vev;
+}
+
+TEST_F(CommPanelTest, CostLinesOfBuildingsRebuildsAndUpgrades) {
+  using namespace world;
+  foundation::Lang.LangData.push_back({TID_ui_comm_bt_cost, u". Cost: %d, %d, %d"});
+  auto& defs = defbuildings.buildings;
+  // Depot (kind 0) and bunker (32) of nation 1, an armoury (4) that becomes barracks (5).
+  defs[1].nation = 1, set_material(defs[1], 10, 20, 0);
+  defs[33].nation = 1, set_material(defs[33], 50, 0, 5);
+  defs[5].nation = 1, defs[5].upgraded_to = 5, set_material(defs[5], 30, 0, 0);
+  defs[6].nation = 1, set_material(defs[6], 7, 8, 9);
+  for (auto& d : defs)
+    if (d.nation == 0) d.upgraded_to = -1;
+  TKQHuman worker;
+  worker.narod = 1;
+  TKQBuilding armoury;
+  armoury.druh = 5;
+  armoury.narod = 1;
+  TKQHuman stranger;
+  stranger.narod = 2;
+  ActiveUnit = &armoury;
+  const std::pair<int, const TKQUnit*> keys[] = {{IT_B_Depot, &worker},  {IT_B_Depot, &stranger},
+                                                {IT_Move, &worker},     {IT_UpgradeArmory, &worker},
+                                                {IT_B_Bunker, &worker}};
+  const std::u16string want[] = {u"\r(Cost: 10, 20, 0)", u"", u"", u"\r(Cost: 7, 8, 9)", u"\r(Cost: 50, 0, 5)"};
+  for (std::size_t i = 0; i < std::size(keys); ++i)
+    EXPECT_EQ(GetBuildingHint(keys[i].first, keys[i].second), want[i]) << i;
+  EXPECT_EQ(GetBuildingCostHint(32, 1), u". Cost: 50, 0, 5");
+  EXPECT_EQ(GetBuildingCostHint(32, 3), u"");
+}
+
 // ---- Clicks -----------------------------------------------------------------------------
 
 TEST_F(CommPanelTest, ClicksSendIconActionsOpenPagesAndGoBack) {
