@@ -164,6 +164,7 @@ function FROMKQ_BACKTOMENU()
   GameScreen_Show(false)
   SeqPlayer_Hide()
   Ingame_Hide()
+  CommPanel_Show(false)
   panx_set(MainMenu.root, PROP_VISIBLE, true)
   if MainMenu.page == "campaign" then
     CampaignPage_Open()
@@ -295,6 +296,7 @@ function FROMKQ_STEAM_FIRSTFRAME()
 end
 
 include("pages")
+include("commpanel")
 include("ingame")
 include("callbacks")
 include("gamescreen")
