@@ -8,6 +8,8 @@
 #include "frontend/kqlua_api.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sprofiles.h"
+#include "frontend/sprogvalues.h"
 #include "frontend/sseq.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
@@ -121,6 +123,8 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  SProfilesRegister();
+  SProgValuesRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();

@@ -7,7 +7,7 @@
 -- labels, the run button and the difficulty.  Running a campaign hides the
 -- menu; the game asks for its sequences (FROMKQ_PLAYSEQ) and comes back
 -- with FROMKQ_BACKTOMENU when the campaign has ended or the player left it.
--- The other pages (single missions, options, credits, profiles) are in
+-- The other pages (single missions, options, credits, profiles, mods) are in
 -- pages.lua, the in-game windows in ingame.lua.
 
 include("common")
@@ -47,9 +47,10 @@ local function build_main_page(root)
   MainMenu.single = make_button(page, x, y + 50, localization(2001), "SinglePage_Open();", 300)
   MainMenu.options = make_button(page, x, y + 100, localization(2002), "OptionsPage_Open();", 300)
   MainMenu.profiles = make_button(page, x, y + 150, localization(2004), "ProfilesPage_Open();", 300)
-  MainMenu.credits = make_button(page, x, y + 200, localization(2003), "CreditsPage_Open();", 300)
-  MainMenu.restart = make_button(page, x, y + 250, localization(2006), "PANX_Restart_Menu();", 300)
-  MainMenu.quit = make_button(page, x, y + 300, localization(2005), "exit();", 300)
+  MainMenu.mods = make_button(page, x, y + 200, localization(2016), "ModsPage_Open();", 300)
+  MainMenu.credits = make_button(page, x, y + 250, localization(2003), "CreditsPage_Open();", 300)
+  MainMenu.restart = make_button(page, x, y + 300, localization(2006), "PANX_Restart_Menu();", 300)
+  MainMenu.quit = make_button(page, x, y + 350, localization(2005), "exit();", 300)
 end
 
 -- ---- The campaign page -----------------------------------------------------------------------
