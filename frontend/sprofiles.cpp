@@ -36,6 +36,17 @@ TSMods ModsForm;
 
 namespace {
 
+void remove_folder_tree(const std::string& host_path) {
+  std::error_code ec;
+  fs::remove_all(host_path, ec);
+}
+
+}  // namespace
+
+void (*RemoveFolderTree)(const std::string& host_path) = &remove_folder_tree;
+
+namespace {
+
 constexpr std::int32_t kTextDefaultProfile = 419, kTextDeleteProfile = 499, kTextYes = 483, kTextNo = 484;
 constexpr std::int32_t kTextNameRefused = 2020, kTextNotDeleted = 2019;
 
@@ -111,7 +122,7 @@ std::int32_t TSProfile::LoadProfiles() {
 }
 
 void TSProfile::SwitchProfile(const std::u16string& name) {
-  if (!IsSafeProfileName(name)) {
+  if (!ProfileFolderOf(name)) {
     err(kTextNameRefused, foundation::utf16_to_cp1252(name));
     return;
   }
@@ -176,11 +187,10 @@ bool TSProfile::Delete(const std::u16string& name) {
   // Single files that cannot be removed are passed over; what counts is
   // whether the folder is gone.
   const fs::path host = host_of(*folder);
+  RemoveFolderTree(host.string());
   std::error_code ec;
-  fs::remove_all(host, ec);
-  std::error_code gone;
-  if (fs::exists(fs::symlink_status(host, gone))) {
-    err(kTextNotDeleted, ec ? ec.message() : std::string("the folder is still there"));
+  if (fs::exists(fs::symlink_status(host, ec))) {
+    err(kTextNotDeleted, foundation::utf16_to_cp1252(name));
     LoadProfiles();
     return false;
   }

@@ -85,6 +85,11 @@ class TSMods {
   std::vector<std::string> FList;             // display names
 };
 
+// Removes a folder tree (host path) depth first, passing over what cannot
+// be removed; the file system's own by default (tests put in one that
+// fails).
+extern void (*RemoveFolderTree)(const std::string& host_path);
+
 extern TSProfile ProfileForm;
 extern TSMods ModsForm;
 
