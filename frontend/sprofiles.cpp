@@ -222,7 +222,7 @@ std::vector<ModFile> mod_files() {
     const std::string& n = f.Name;
     if (n.size() < 4 || !foundation::equals_nocase(std::string_view(n).substr(n.size() - 4), ".ini")) continue;
     const std::string dir = n.substr(0, n.size() - 4);
-    if (foundation::IsPlainModDir(dir)) out.push_back({"mods\\" + n, dir});
+    if (foundation::IsPlainModDir(dir)) out.push_back({foundation::PakExeDir + "mods\\" + n, dir});
   }
   return out;
 }
