@@ -13,6 +13,7 @@
 #include "frontend/sprofiles.h"
 #include "frontend/tests/seqcamp_fixture.h"
 #include "media/volumes.h"
+#include "render/panx_desktop.h"
 #include "render/panx_listbox.h"
 #include "testing/mods_folder.h"
 
@@ -320,6 +321,19 @@ TEST_F(Mods, ListedInNameOrderForTheScriptsAndTheListBox) {
   ModsForm.SwitchEx(-1);
   EXPECT_FALSE(foundation::UseMod);
   EXPECT_EQ(foundation::ModDir, "");
+}
+
+TEST_F(Mods, TheScriptsSwitchAndTheInterfaceStartsAgain) {
+  SProfilesRegister();
+  lua_.ToLua("n = KQ_mods_initex() KQ_mods_switchex(0)");
+  EXPECT_EQ(foundation::ModDir, "alpha");
+  EXPECT_TRUE(render::PANX_RestartRequested());
+  render::PANXClose();
+  lua_.ToLua("KQ_mods_switchex(-1)");
+  EXPECT_FALSE(foundation::UseMod);
+  EXPECT_TRUE(render::PANX_RestartRequested());
+  render::PANXClose();
+  EXPECT_EQ(lua_errors().size(), 1u) << "only the mod whose settings are no Lua table";
 }
 
 TEST_F(Mods, AMissingModsFolderStillOffersTheDefault) {
