@@ -90,6 +90,19 @@ TEST_F(ProfilesPage, MakeSwitchAndDeleteProfilesByClicking) {
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
 }
 
+// Started again (as a mod switch does), the interface shows its menu
+// without the first start's call.
+TEST_F(ProfilesPage, TheMenuShowsAfterTheInterfaceStartsAgain) {
+  zarn_testing::OwnCampaignGame camp;
+  StartInterface();
+  Click("MainMenu.mods");
+  render::PANXStart(800, 600, false);
+  EXPECT_TRUE(Shown("menu"));
+  EXPECT_TRUE(Shown("MainMenu.main"));
+  EXPECT_FALSE(Shown("ModsPage.root"));
+  EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+}
+
 TEST_F(ProfilesPage, TheModsPageOffersTheGamesMods) {
   zarn_testing::OwnCampaignGame camp;
   StartInterface();
@@ -99,7 +112,7 @@ TEST_F(ProfilesPage, TheModsPageOffersTheGamesMods) {
   EXPECT_FALSE(Shown("ModsPage.use")) << "the active one is not offered";
   Lua("calls = {} function KQ_mods_switchex(id) calls[#calls + 1] = 'KQ_mods_switchex ' .. id end");
   Click("ModsPage.rows[2]");
-  EXPECT_EQ(TextOf(Element("ModsPage.info")), "The land given over to the desert: sand, dunes and quicksand.");
+  EXPECT_EQ(TextOf(Element("ModsPage.info")), "A land of sand, dunes and quicksand.");
   Click("ModsPage.use");
   EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_mods_switchex 0"});
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);

@@ -218,7 +218,6 @@ function Init()
   build_sequence_player()
   Ingame_Build()
   PANX_register_tick_callback("Timers_Tick(%frametime);")
-  panx_set(root, PROP_VISIBLE, false)
 end
 
 -- Keys that no element with the keyboard focus took.  Escape closes the
@@ -246,6 +245,9 @@ function PANX_Restart_Menu()
   panx_debug(0)
 end
 
+-- The menu shows from the start, and so after the interface has been
+-- started again (a mod switch, Reload interface); there are no logos to
+-- play before it.
 function FROMKQ_DOLOGOS()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
 end
