@@ -88,6 +88,12 @@ std::optional<std::string> TCustomSettingsFile::Read(std::string_view section, s
 }
 
 bool TCustomSettingsFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+  // A name or value that would make lines of its own, or a key that would
+  // not read back, is not written.
+  const auto breaks = [](std::string_view t) { return t.find_first_of("\r\n") != std::string_view::npos; };
+  if (breaks(section) || breaks(key) || breaks(value) || trimmed(key).empty() || key.find('=') != key.npos ||
+      section.find(']') != section.npos)
+    return false;
   const std::string line = std::string(key) + "=" + std::string(value);
   std::size_t header = find_section(section);
   if (header == std::string::npos) {

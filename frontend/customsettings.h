@@ -27,7 +27,8 @@ class TCustomSettingsFile {
   void Parse(std::string_view text);
 
   std::optional<std::string> Read(std::string_view section, std::string_view key) const;
-  // Sets the value and writes the file; false when the write failed.
+  // Sets the value and writes the file; false when the write failed or
+  // the section, key or value cannot be one line of the file.
   bool Write(std::string_view section, std::string_view key, std::string_view value);
   // The file's text as it would be written.
   std::string Text() const;

@@ -99,6 +99,9 @@ TEST_F(Values, CustomSettingsReadTheirDefaultsUntilWrittenAndWriteThrough) {
   const std::string before = settings_text();
   for (const char* v : {"nil", "{}", "print"}) Lua(std::string("KQ_SETTING_WRITE('a', 'b', ") + v + ")");
   EXPECT_EQ(settings_text(), before) << "nil, tables and functions write nothing";
+  for (const char* args : {"'a', 'b', 'x\\r\\n[evil]'", "'a\\n', 'b', 1", "'a', 'k=v', 1", "'a]', 'b', 1", "'a', ' ', 1"})
+    Lua(std::string("KQ_SETTING_WRITE(") + args + ")");
+  EXPECT_EQ(settings_text(), before) << "nothing that would break the file's lines";
 
   // New keys join their section, new sections come at the end; the rest
   // of the file stays as it was.
