@@ -214,8 +214,9 @@ TEST_F(MenuScripts, MainMenuPagesOpenAndGoBack) {
   StartInterface();
   StandIns();
   ASSERT_TRUE(Shown("MainMenu.main"));
-  EXPECT_EQ(Captions("MainMenu.main"), (std::vector<std::string>{"ZARN", "Campaign", "Single missions", "Options",
-                                                                  "Profiles", "Mods", "Credits", "Reload interface", "Quit"}));
+  EXPECT_EQ(Captions("MainMenu.main"),
+            (std::vector<std::string>{"ZARN", "Campaign", "Single missions", "Options", "Profiles", "Mods", "Credits",
+                                      "Reload interface", "Quit"}));
   struct Page {
     std::string button, root, back;
   };

@@ -99,14 +99,16 @@ TEST_F(Values, CustomSettingsReadTheirDefaultsUntilWrittenAndWriteThrough) {
   const std::string before = settings_text();
   for (const char* v : {"nil", "{}", "print"}) Lua(std::string("KQ_SETTING_WRITE('a', 'b', ") + v + ")");
   EXPECT_EQ(settings_text(), before) << "nil, tables and functions write nothing";
-  for (const char* args : {"'a', 'b', 'x\\r\\n[evil]'", "'a\\n', 'b', 1", "'a', 'k=v', 1", "'a]', 'b', 1", "'a', ' ', 1"})
+  for (const char* args :
+       {"'a', 'b', 'x\\r\\n[evil]'", "'a\\n', 'b', 1", "'a', 'k=v', 1", "'a]', 'b', 1", "'a', ' ', 1"})
     Lua(std::string("KQ_SETTING_WRITE(") + args + ")");
   EXPECT_EQ(settings_text(), before) << "nothing that would break the file's lines";
 
   // New keys join their section, new sections come at the end; the rest
   // of the file stays as it was.
   Lua("KQ_SETTING_WRITE('c', 'e', 4) KQ_SETTING_WRITE('New', 'k', 'v')");
-  EXPECT_EQ(settings_text(), "; the player's own\r\n[a]\r\nb=1\r\nflag=x\r\n\r\n[c]\r\nd=2\r\ne=4\r\n\r\n[New]\r\nk=v\r\n");
+  EXPECT_EQ(settings_text(),
+            "; the player's own\r\n[a]\r\nb=1\r\nflag=x\r\n\r\n[c]\r\nd=2\r\ne=4\r\n\r\n[New]\r\nk=v\r\n");
   // A fresh load reads what was written; no temporary file is left.
   LoadCustomSettings(false);
   EXPECT_EQ(Eval("KQ_SETTING_READ_STRING('new', 'K', '')"), "'v'");
