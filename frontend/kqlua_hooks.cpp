@@ -8,9 +8,13 @@
 #include "frontend/kqlua_api.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sminimap.h"
 #include "frontend/sprofiles.h"
 #include "frontend/sprogvalues.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -123,8 +127,12 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  ConstrListsRegister();
+  InfoPanelRegister();
+  MinimapRegister();
   SProfilesRegister();
   SProgValuesRegister();
+  SSaveGameRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
