@@ -12,6 +12,8 @@
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/sprofiles.h"
+#include "frontend/sprogvalues.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/u_commstates.h"
@@ -130,9 +132,11 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
-  MinimapRegister();
   ConstrListsRegister();
   InfoPanelRegister();
+  MinimapRegister();
+  SProfilesRegister();
+  SProgValuesRegister();
   SSaveGameRegister();
   SUIRegister();
   PDialogUIRegister();
