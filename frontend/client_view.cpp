@@ -19,6 +19,7 @@
 #include "foundation/u_exceptions.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sresults.h"
 #include "saves/ucampaignsave.h"
 #include "saves/uloadmission.h"
 #include "media/exclamation_seam.h"
@@ -327,6 +328,10 @@ void ClientView::desktop_ClearMouseDown() {
 }
 
 std::int32_t ClientView::GameDialog(const std::u16string&, const std::vector<std::u16string>&) { return -1; }
+
+std::int32_t ClientView::ShowMissionDebriefing() { return frontend::ShowMissionDebriefing(); }
+
+void ClientView::ShowMissionResult(const world::TMissionResult& result) { frontend::ShowMissionResult(result); }
 
 void ClientView::hide_game_screen() {
   if (GameScreen != nullptr) GameScreen->Hide();

@@ -148,6 +148,8 @@ class ClientView : public world::GameView {
   // The in-game dialog is not built yet: no answer (-1), so no question
   // counts as answered yes.
   std::int32_t GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) override;
+  std::int32_t ShowMissionDebriefing() override;
+  void ShowMissionResult(const world::TMissionResult& result) override;
   void hide_game_screen() override;
   void play_special_video() override;
   void LeaveGameHook() override;

@@ -7,6 +7,7 @@
 #include "frontend/customtextures.h"
 #include "frontend/kqlua_api.h"
 #include "frontend/scampaign.h"
+#include "frontend/smenuhandlers.h"
 #include "frontend/slua.h"
 #include "frontend/sseq.h"
 #include "render/panx_element.h"
@@ -121,6 +122,7 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  MenuHandlersRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
