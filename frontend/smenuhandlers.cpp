@@ -156,7 +156,9 @@ std::string SkirmishDescription(const std::string& map, const std::optional<std:
     for (std::size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + v[i];
     return s;
   };
-  return "{" + joined(fields) + ",map=" + quoted(map) + ",options={" + joined(options) + "},}";
+  // A file of options alone gives no field: no comma may open the table.
+  const std::string head = fields.empty() ? "{" : "{" + joined(fields) + ",";
+  return head + "map=" + quoted(map) + ",options={" + joined(options) + "},}";
 }
 
 std::vector<std::string> MapList(const std::string& kind) {
