@@ -9,6 +9,7 @@
 #include "foundation/sluastrhelper.h"
 #include "foundation/text.h"
 #include "frontend/fakeforms.h"
+#include "frontend/gamescreen.h"
 #include "frontend/slua.h"
 #include "media/music.h"
 #include "media/oalsound.h"
@@ -239,15 +240,21 @@ int kq_mapcount(lua_State* L) {
   return push_map_count(L, "KQ_MAPCOUNT", g_text);
 }
 
+// A map that does not start is reported and the menu, hidden for it,
+// comes back.
 int kq_runmap_single(lua_State* L) {
   g_text = LUA_ToANSIString(L, 1);
-  guarded("KQ_runmap_single", [] {
+  const bool started = guarded("KQ_runmap_single", [] {
     std::string path = g_text;
     for (char& c : path)
       if (c == '/') c = '\\';
     to_lua("setVisible(menu,false);", "single map");
     RunMap(cm_start_single, path);
   });
+  if (!started) {
+    if (GameScreen) GameScreen->Hide();
+    to_lua("FROMKQ_BACKTOMENU();", "single map");
+  }
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "frontend/fakeforms.h"
 #include "frontend/mainwnd.h"
 #include "frontend/scampaign.h"
+#include "frontend/sresults.h"
 #include "frontend/slua.h"
 #include "frontend/sseq.h"
 #include "frontend/u_sel.h"
@@ -72,6 +73,7 @@ void ModuleFinalisation() {
   frontend::SSeqDone();
   frontend::FakeFormsDone();
   frontend::SCampaignDone();
+  frontend::SResultsDone();
   frontend::SLuaDone();
   frontend::MainWndDone();
   net::MSThread.reset();

@@ -137,6 +137,15 @@ end
   EXPECT_THAT(g_reports, ::testing::IsEmpty());
 }
 
+TEST_F(MenuHandlers, AMapThatDoesNotStartBringsTheMenuBack) {
+  Lua("KQ_runmap_single('_skirmish/Nowhere')");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"setVisible menu false", "FROMKQ_BACKTOMENU"}));
+  ASSERT_EQ(g_reports.size(), 1u);
+  EXPECT_THAT(g_reports[0], ::testing::StartsWith("KQ_runmap_single: "));
+  EXPECT_THAT(g_reports[0], ::testing::HasSubstr("Missions\\_skirmish\\Nowhere\\description.txt"));
+  EXPECT_FALSE(GameScreen->Visible());
+}
+
 TEST_F(MenuHandlers, MapParametersAreSetOnlyOutsideAJoinedGame) {
   world::MultiDef.MapParams[59] = 0;
   world::MultiDef.MapParams[0] = 0;
