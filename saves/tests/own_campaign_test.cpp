@@ -126,20 +126,20 @@ TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond)
   ASSERT_EQ(before_win.size(), 4u);
 
   // The won mission made the campaign save of mission 1 (difficulty 2,
-  // no medals, not saved: the star), packed into the profile, and the
+  // both medals, not saved: the star), packed into the profile, and the
   // campaign went on from it.
   EXPECT_EQ(view.count("ShowMissionDebriefing"), 1u);
-  ASSERT_EQ(view.continued_from, std::vector<std::string>{"Am01-0$N"});
-  EXPECT_TRUE(fs::is_regular_file(saves_folder() / "Am01-0$N.kqp")) << saves_folder();
-  EXPECT_FALSE(fs::exists(saves_folder() / "Am01-0$N.txt"));
+  ASSERT_EQ(view.continued_from, std::vector<std::string>{"Am01-0$T"});
+  EXPECT_TRUE(fs::is_regular_file(saves_folder() / "Am01-0$T.kqp")) << saves_folder();
+  EXPECT_FALSE(fs::exists(saves_folder() / "Am01-0$T.txt"));
   EXPECT_FALSE(fs::exists(saves_folder() / "temp"));
 
   // The second mission, loaded from that save.
   EXPECT_EQ(world::mission_name, "__Am\\02");
   EXPECT_EQ(world::mission_number, 2);
   ASSERT_NE(saves::current_camp_save, nullptr);
-  EXPECT_EQ(saves::current_camp_save->fname, "Am01-0$N");
-  EXPECT_EQ(saves::current_input, saves::camp_save_folder() + "Am01-0$N.txt");
+  EXPECT_EQ(saves::current_camp_save->fname, "Am01-0$T");
+  EXPECT_EQ(saves::current_input, saves::camp_save_folder() + "Am01-0$T.txt");
   EXPECT_EQ(script::global_variable_names(false), (std::vector<std::string>{"Operation", "Stockade", "Survivors"}));
   const auto* squad = script::global_character_set("Squad", false);
   ASSERT_NE(squad, nullptr);
@@ -203,7 +203,7 @@ TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond)
   EXPECT_EQ(saves::savetree->fname, "Am");
   const saves::tcampsave* first = saves::savetree->next;
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->fname, "Am01-0$N");
+  EXPECT_EQ(first->fname, "Am01-0$T");
   EXPECT_EQ(first->mission, 1);
   EXPECT_EQ(first->alt, nullptr);
   ASSERT_NE(first->next, nullptr);
