@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 
 #include "frontend/tests/menu_fixture.h"
+#include "script/velmtags.h"
+#include "script/velmvalue.h"
+#include "simulation/gameengine.h"
 #include "world/udatstr.h"
 
 namespace frontend::testing {
@@ -226,12 +229,31 @@ TEST_F(OwnMaps, SinglePageListsTheOwnMapsAndStartsThePickedOne) {
 
   Click(Element("SinglePage.rows[2]"));
   EXPECT_EQ(TextOf(Element("SinglePage.info")), "Hill Outpost - Take the hill outpost from its two guards.");
+  const std::int32_t errors_before = script::runtime_error_count();
   Click(Element("SinglePage.run"));
   EXPECT_EQ(world::mission_name, "_skirmish\\Outpost") << ::testing::PrintToString(g_reports);
   EXPECT_TRUE(world::skirmish);
   EXPECT_FALSE(Shown("menu"));
   ASSERT_NE(GameScreen, nullptr);
   EXPECT_TRUE(GameScreen->Visible());
+  // Its script runs: the guards stand, the skirmish goes on.
+  camp.game().run(70);
+  EXPECT_EQ(script::GetTag(1), 1);
+  EXPECT_EQ(script::runtime_error_count(), errors_before) << script::last_runtime_error();
+  EXPECT_THAT(g_reports, ::testing::IsEmpty());
+  // Leaving the game brings the page back.
+  simulation::CloseGame();
+  GameScreen->Hide();
+  ASSERT_NE(foundation::LeaveGameHook, nullptr);
+  foundation::LeaveGameHook();
+  ASSERT_TRUE(Shown("SinglePage.root"));
+
+  // The single mission entry starts the mission it names.
+  Click(Element("SinglePage.rows[1]"));
+  Click(Element("SinglePage.run"));
+  EXPECT_EQ(world::mission_name, "Demo") << ::testing::PrintToString(g_reports);
+  simulation::CloseGame();
+  GameScreen->Hide();
 }
 
 TEST_F(OwnMaps, CreditsPageShowsTheOwnCreditsFile) {
