@@ -10,6 +10,8 @@
 #include "frontend/smenuhandlers.h"
 #include "frontend/slua.h"
 #include "frontend/sseq.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -123,6 +125,8 @@ void KQLUA_Register() {
   KQLUA_RegisterGameNames();
   SSeqRegister();
   MenuHandlersRegister();
+  ConstrListsRegister();
+  InfoPanelRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
