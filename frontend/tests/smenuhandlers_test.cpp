@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "frontend/tests/menu_fixture.h"
+#include "media/music.h"
 #include "script/velmtags.h"
 #include "script/velmvalue.h"
 #include "simulation/gameengine.h"
@@ -149,6 +150,16 @@ TEST_F(MenuHandlers, AMapThatDoesNotStartBringsTheMenuBack) {
   EXPECT_FALSE(GameScreen->Visible());
 }
 
+TEST_F(MenuHandlers, MenuMusicSwitchStopsTheSoundsAndChoosesAgain) {
+  media::DisableMenuMusic = false;
+  Lua("KQ_menumusic(false)");
+  EXPECT_TRUE(media::DisableMenuMusic);
+  Lua("KQ_menumusic(true)");
+  EXPECT_FALSE(media::DisableMenuMusic);
+  EXPECT_EQ(view_.count("StopAll"), 2u);
+  EXPECT_EQ(view_.count("MusicTick 1"), 2u);
+}
+
 TEST_F(MenuHandlers, MapParametersAreSetOnlyOutsideAJoinedGame) {
   world::MultiDef.MapParams[59] = 0;
   world::MultiDef.MapParams[0] = 0;
@@ -266,8 +277,9 @@ TEST_F(OwnMaps, CreditsPageShowsTheOwnCreditsFile) {
   std::vector<std::string> shown;
   for (const render::TPANX_Element* c : Element("CreditsPage.roll")->FChildren) shown.push_back(TextOf(c));
   ASSERT_GE(shown.size(), 3u) << ::testing::PrintToString(g_reports);
-  EXPECT_EQ(shown[0], "ZARN");
+  EXPECT_EQ(shown[0], "ZARN");  // the comment lines above it show nothing
   EXPECT_EQ(shown[1], "A real-time strategy game");
+  EXPECT_EQ(shown.back(), "Thank you for playing.");
   EXPECT_THAT(g_reports, ::testing::IsEmpty());
 }
 
