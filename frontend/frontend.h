@@ -42,4 +42,6 @@
 //   frontend/waitfor.h           the players a multiplayer game waits for
 //   frontend/customsettings.h    the interface scripts' per-profile settings file
 //   frontend/customtextures.h    the textures the interface scripts create
+//   frontend/smenuhandlers.h     the menus' credits, map lists, map start, music, videos and sounds
+//   frontend/sresults.h          the medal window and the debriefing of a mission's end
 #pragma once
