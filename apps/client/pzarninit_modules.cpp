@@ -19,6 +19,7 @@
 #include "frontend/fakeforms.h"
 #include "frontend/mainwnd.h"
 #include "frontend/scampaign.h"
+#include "frontend/smenuhandlers.h"
 #include "frontend/sresults.h"
 #include "frontend/slua.h"
 #include "frontend/sseq.h"
@@ -56,6 +57,7 @@ void ModuleInitialisation() {
   frontend::SSeqInit();
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
+  frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
   foundation::SetDotSeparators();             // DecimalPoint
@@ -68,6 +70,7 @@ void ModuleFinalisation() {
   foundation::PGlobalDone();
   foundation::FreeLocalLangs();
   foundation::SModKQPManagerDone();
+  frontend::MultiJoined = nullptr;
   net::MultiDone();
   frontend::USelDone();
   frontend::SSeqDone();
