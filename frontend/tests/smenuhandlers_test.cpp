@@ -160,6 +160,17 @@ TEST_F(MenuHandlers, MenuMusicSwitchStopsTheSoundsAndChoosesAgain) {
   EXPECT_EQ(view_.count("MusicTick 1"), 2u);
 }
 
+TEST_F(MenuHandlers, CampaignDifficultyIsClampedToItsThreeLevels) {
+  const struct {
+    const char* arg;
+    std::int32_t stored;
+  } cases[] = {{"0", 1}, {"9", 3}, {"2", 2}, {"-5", 1}, {"2.9", 2}};
+  for (const auto& c : cases) {
+    Lua(std::string("KQ_campdiff(") + c.arg + ")");
+    EXPECT_EQ(CAMP_DIFF, c.stored) << c.arg;
+  }
+}
+
 TEST_F(MenuHandlers, MapParametersAreSetOnlyOutsideAJoinedGame) {
   world::MultiDef.MapParams[59] = 0;
   world::MultiDef.MapParams[0] = 0;
