@@ -225,6 +225,7 @@ def main():
         return 2
     client = os.path.abspath(sys.argv[1])
     shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="zarn_play_window_shots_")
+    shutil.rmtree(shots, ignore_errors=True)  # only this run's screenshots
     os.makedirs(shots, exist_ok=True)
     start = time.monotonic()
     xvfb, display = mw.start_xvfb()
