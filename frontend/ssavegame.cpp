@@ -102,7 +102,7 @@ TSaveNameParts SplitSaveName(const std::string& name) {
   if (name.size() > 4 && digit(name[2]) && digit(name[3]) && (name[4] == ' ' || digit(name[4]) || letter(name[4])))
     for (const std::string& code : world::camp_names) camp = camp || name.compare(0, 2, code) == 0;
   if (!camp) return {"", "", name};
-  // The blank after a two-digit mission code belongs to the code.
+  // A blank that parts the name from a three-letter code is dropped ("Ru12a Bridge").
   const std::size_t rest = name.find_first_not_of(' ', 5);
   return {name.substr(0, 2), name.substr(2, 3), rest == std::string::npos ? std::string() : name.substr(rest)};
 }
