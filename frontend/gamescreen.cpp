@@ -16,6 +16,8 @@
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
 #include "frontend/ssavegame.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
@@ -151,9 +153,11 @@ void TGameWindow::bind_texture(std::int32_t width, std::int32_t height) {
     OGLTEX->Update(nullptr, std::uint32_t(width), std::uint32_t(height), GL_BGRA, GL_UNSIGNED_BYTE, false);
   render::TPANX_Element* e = render::PANX_GameWindow;
   if (e == nullptr) return;
+  // The element takes the allocated size first, then the part in use.
   const render::TPANX_Texture& t = e->FTextures[0];
-  if (t.ID != OGLTEX->TextureID() || t.Width != width || t.Height != height)
-    e->SetTextureID(OGLTEX->TextureID(), width, height, std::int32_t(OGLTEX->AWidth()), std::int32_t(OGLTEX->AHeight()));
+  const std::int32_t aw = std::int32_t(OGLTEX->AWidth()), ah = std::int32_t(OGLTEX->AHeight());
+  if (t.ID != OGLTEX->TextureID() || t.Width != aw || t.Height != ah || t.AWidth != width || t.AHeight != height)
+    e->SetTextureID(OGLTEX->TextureID(), aw, ah, width, height);
   e->FColour = {1, 1, 1, 1};
 }
 
@@ -185,8 +189,9 @@ void TGameWindow::Paint() {
     render::FixOGLRect(mirror->W, mirror->H);
     const render::TOGLRectBounds& d = render::OGLRect;
     pictures::update_ogllayer_rect16(layer, mirror, {d.Left, d.Top, d.Right, d.Bottom});
+    // Rows bottom up, as OpenGL draws the element's texture.
     render::UploadOGLRect(*OGLTEX, reinterpret_cast<const std::uint16_t*>(mirror->Data), mirror->W, mirror->H,
-                          false);
+                          true);
   }
   drawing::u_draw::KQOGLMainDraw = false;
 }
@@ -217,6 +222,7 @@ void TGameScreen::Done() {
 
 void TGameScreen::FormShow() {
   if (Desktop) Desktop->PostPaint = [this] { _DesktopPostPaint(); };
+  ipchanged = true;
   CanDraw = true;
 }
 
@@ -258,6 +264,9 @@ void TGameScreen::InternalPaint() {
 }
 
 void TGameScreen::leave_game() {
+  // The next game's first panel table is sent whatever it holds.
+  InfoPanelReset();
+  ResetConstrLists();
   simulation::CloseGame();
   Hide();
   world::view().LeaveGameHook();
@@ -323,6 +332,7 @@ void TGameScreen::Idle() {
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
       GameWindow->InterfaceHintEndTime = 0;
   }
+  InfoPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();

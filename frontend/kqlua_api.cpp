@@ -140,6 +140,26 @@ int kq_text_command_panx(lua_State* L) {
   return 0;
 }
 
+// KQ_TOOLBARBUTTON(n) and KQ_PAUSE(): a game-screen command that the frame
+// routine hands to the game screen.
+void queue_game_screen_command(std::int32_t command) {
+  GameScreenCommand = command;
+  DoGameScreenCommand = true;
+}
+
+int kq_toolbarbutton(lua_State* L) {
+  static constexpr std::array<std::int32_t, 6> kCommands = {791, 792, 793, 795, 796, 793};
+  const std::int32_t n = LUA_ToInt(L, 1);
+  if (n < 1 || n > 6) return 0;
+  queue_game_screen_command(n == 3 && world::Multiplayer ? 794 : kCommands[std::size_t(n - 1)]);
+  return 0;
+}
+
+int kq_pause(lua_State*) {
+  queue_game_screen_command(kCmdPause);
+  return 0;
+}
+
 int kq_hidemouse(lua_State* L) {
   foundation::PANX_HideMouse = lua_toboolean(L, 1) != 0;
   return 0;
@@ -248,7 +268,7 @@ using F = TFail;
 const TGameName kGameNames[] = {
     // Map view and in-game panels.
     B("exit", kq_exit), B("PANX_ENABLE_CLICKTEST", kq_enable_clicktest),
-    B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), U("KQ_TOOLBARBUTTON"), U("KQ_PAUSE"), U("KQ_XICHT_SET"),
+    B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), B("KQ_TOOLBARBUTTON", kq_toolbarbutton), B("KQ_PAUSE", kq_pause), U("KQ_XICHT_SET"),
     U("KQ_FILM_SET"), U("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), U("KQ_INGAMELOG_SET"), U("KQ_LOGCHECK"),
     U("KQ_LOG_DBLCLICK"), U("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
     B("KQ_CUSTOM_COMMAND_PANX", kq_custom_command_panx), B("KQ_TEXT_COMMAND_PANX", kq_text_command_panx), U("KQ_COMMBUTTON_SETUP"), U("KQ_UNITLIST_SETUP"), U("KQ_FACESORTRESULT"),
@@ -256,12 +276,12 @@ const TGameName kGameNames[] = {
     U("KQ_TEAMSELECTUNITLIST_SETUP"), U("KQ_TEAMSELECT_HIREFIRE"), U("KQ_TEAMSELECT_CLOSE"),
     U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), B("KQ_GAMEDIALOG_EXIT", kq_gamedialog_exit), U("KQ_DEBUG_RES"),
     U("KQ_SETHINTELEMENT"), U("KQ_HINTCLICK"), M("KQ_SETINGAMELOADSAVEEDTEXT"),
-    U("KQ_SETPAUSELABEL"), U("KQ_RESOURCEBAR_CLICK"), U("KQ_COMMCOMBOS_SETUP"), U("KQ_COMMCOMBOS_UPDATE"),
-    U("KQ_COMMCOMBOS_INDEXCHANGE"), U("KQ_GETICONTYPEINDEX", F::Zero), U("KQ_SET_KQ_IGNORE_KEYBOARD"),
+    U("KQ_SETPAUSELABEL"), U("KQ_RESOURCEBAR_CLICK"), M("KQ_COMMCOMBOS_SETUP"), M("KQ_COMMCOMBOS_UPDATE"),
+    M("KQ_COMMCOMBOS_INDEXCHANGE"), U("KQ_GETICONTYPEINDEX", F::Zero), U("KQ_SET_KQ_IGNORE_KEYBOARD"),
     U("KQ_SEL_UNDOREDO"), B("KQ_FORM_CLOSE", kq_form_close),
     B("KQ_FORM_CLOSE_TOP", kq_form_close_top), U("KQ_ERROR"),
     U("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
-    U("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
+    M("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
     B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), U("KQ_MAPTOMINIMAPXY", F::XY),
     U("KQ_MINIMAPTOMAPXY", F::XY), B("KQ_MAP_RECT", kq_map_rect),
     // Saves, profiles, mods, settings and program values.

@@ -10,6 +10,8 @@
 #include "frontend/slua.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -122,6 +124,8 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  ConstrListsRegister();
+  InfoPanelRegister();
   SSaveGameRegister();
   SCampaignRegister();
   CustomTexturesRegister();

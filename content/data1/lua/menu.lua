@@ -161,6 +161,7 @@ end
 -- Back from a campaign: the menu again, on the page the player left, the
 -- campaign's tree drawn anew.
 function FROMKQ_BACKTOMENU()
+  GameScreen_Show(false)
   SeqPlayer_Hide()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
   if MainMenu.page == "campaign" then
@@ -177,6 +178,11 @@ end
 local function build_sequence_player()
   local s = Ui_Screen(desktop, 255)
   SeqPlayer.element = s
+  -- A film waits for a key at its end; the line says so.
+  local prompt = Ui_Label(s, 0, ScrHeight - 40, ScrWidth, 30, localization(2090))
+  panx_set(prompt, PROP_HALIGN, ALIGN_MIDDLE)
+  panx_set(prompt, PROP_FONT_COL, 160, 160, 160, 255)
+  SeqPlayer.prompt = prompt
   panx_set(s, PROP_VISIBLE, false)
 end
 
@@ -217,6 +223,7 @@ function Init()
   Pages_Build(root)
   build_sequence_player()
   Ingame_Build()
+  GameScreen_Build()
   PANX_register_tick_callback("Timers_Tick(%frametime);")
   panx_set(root, PROP_VISIBLE, false)
 end
@@ -289,3 +296,5 @@ end
 include("pages")
 include("ingame")
 include("callbacks")
+include("gamescreen")
+include("infopanel")
