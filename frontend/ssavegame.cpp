@@ -4,6 +4,7 @@
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
+#include "foundation/pdebug.h"
 #include "foundation/plang.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/sluastrhelper.h"
@@ -42,6 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kInitLoadCount = 10;
+// The picture of a save still waiting for its preview, and of one without.
+constexpr const char* kNoPreview = "empty.png";
 constexpr std::uint64_t kPreviewSpacingMs = 10;
 
 std::string upper(std::string s) {
@@ -194,7 +197,7 @@ void TSSaveGame::GetSaves() {
 }
 
 void TSSaveGame::LoadPreview(render::TPANX_Element& element, const std::string& save) {
-  element.SetTexture("empty.png");
+  element.SetTexture(kNoPreview);
   FLoadTextures.push_back({without_extension(save), element.FID});
 }
 
@@ -219,23 +222,30 @@ void TSSaveGame::DoLoadPreview() {
   const std::string& s = request.Save;
   // A name that could reach outside the folder shows no picture.
   if (!saves::save_path_fault(s).empty()) {
-    e->SetTexture("");
+    e->SetTexture(kNoPreview);
     return;
   }
   const std::string archive = saves::save_folder() + s;
   const std::string folder_picture = archive + "\\preview.tga";
   if (entry_exists(archive + ".kqp") && !is_folder(archive + ".kqp") && foundation::GamePak) {
     // The archive's preview.tga at the root of the archive layer; an
-    // archive mounted already (the loaded game's) stays mounted.
-    const bool mounted = !foundation::GamePak->IsSubPakFile(archive) && foundation::GamePak->AddPakFile(archive, false, 8);
-    e->SetTexture("|%custom%preview.tga");
-    e->ForceTextures();
+    // archive mounted already (the loaded game's) stays mounted.  A damaged
+    // archive shows no picture; loading it tells what is wrong.
+    bool mounted = false;
+    try {
+      mounted = !foundation::GamePak->IsSubPakFile(archive) && foundation::GamePak->AddPakFile(archive, false, 8);
+      e->SetTexture("|%custom%preview.tga");
+      e->ForceTextures();
+    } catch (const std::exception& ex) {
+      foundation::DebugLog(foundation::LOG_ENGINE, "Save preview " + archive + ".kqp: " + ex.what());
+      e->SetTexture(kNoPreview);
+    }
     if (mounted) foundation::GamePak->RemovePakFile(archive);
   } else if (entry_exists(folder_picture)) {
     e->SetTexture("|%custom%" + folder_picture);
     e->ForceTextures();
   } else {
-    e->SetTexture("");
+    e->SetTexture(kNoPreview);
   }
 }
 
@@ -390,7 +400,7 @@ int kq_savenexit_check(lua_State* L) {
 
 int kq_nothing(lua_State*) { return 0; }
 
-void preview_tick() { SSaveGames.LoadPreviewTick(); }
+void preview_tick() { guarded("LoadPreviewTick", [] { SSaveGames.LoadPreviewTick(); }); }
 
 }  // namespace
 

@@ -250,8 +250,10 @@ TEST_F(SaveSlots, PreviewsComeTenAtOnceThenOneAFrameTenMillisecondsApart) {
     return s;
   };
   Lua("ids = {} for i = 1, 30 do ids[i] = panx_create(TYPE_ELEMENT, desktop) end");
+  put("damaged.kqp", "no archive");
   Lua("KQ_SAVEGAME_PREVIEW_GET(ids[1], 'packed.kqp') KQ_SAVEGAME_PREVIEW_GET(ids[2], 'unpacked')"
-      "for i = 3, 30 do KQ_SAVEGAME_PREVIEW_GET(ids[i], 'gone' .. i .. '.kqp') end");
+      "KQ_SAVEGAME_PREVIEW_GET(ids[3], 'damaged.kqp')"
+      "for i = 4, 30 do KQ_SAVEGAME_PREVIEW_GET(ids[i], 'gone' .. i .. '.kqp') end");
   std::vector<render::TPANX_Element*> e;
   for (int i = 1; i <= 30; ++i) e.push_back(render::PANX_Registry.GetElement(std::stoi(Eval("ids[" + std::to_string(i) + "]"))));
   for (const render::TPANX_Element* x : e) EXPECT_EQ(x->FTextures[0].Filename, "empty.png");
@@ -259,15 +261,17 @@ TEST_F(SaveSlots, PreviewsComeTenAtOnceThenOneAFrameTenMillisecondsApart) {
 
   Lua("KQ_SAVEGAME_PREVIEW_INIT_LOAD()");
   EXPECT_EQ(SSaveGames.PendingPreviews(), 20u);
-  // Without a renderer a loaded texture leaves no name behind; a waiting
-  // one still shows "empty.png".
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(e[std::size_t(i)]->FTextures[0].Filename, i < 10 ? "" : "empty.png") << i;
+  // Without a renderer a loaded picture leaves no name behind; a waiting
+  // one and one of a save without a picture show "empty.png".
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(e[std::size_t(i)]->FTextures[0].Filename, i < 2 ? "" : "empty.png") << i;
   // The archive's picture is read at the archive layer's root, mounted for
   // the load only; the folder's from the folder.
   EXPECT_EQ(opened, (std::vector<std::string>{"%custom%preview.tga",
                                               "%custom%" + saves::save_folder() + "unpacked\\preview.tga"}));
   EXPECT_FALSE(foundation::GamePak->IsSubPakFile(saves::save_folder() + "packed"));
 
+  // The damaged archive showed nothing and is not left mounted.
+  EXPECT_FALSE(foundation::GamePak->IsSubPakFile(saves::save_folder() + "damaged"));
   // Frames 5 ms apart: a load at the first frame, then every third.
   std::vector<std::uint64_t> loads;
   for (int frame = 0; frame < 200 && SSaveGames.PendingPreviews() > 0; ++frame) {
