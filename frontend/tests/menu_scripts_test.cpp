@@ -142,6 +142,10 @@ function KQ_FORM_CLOSE(form, result)
   calls[#calls + 1] = 'KQ_FORM_CLOSE ' .. form .. ' ' .. result
   FROMKQ_CLOSEFORM_NORMAL(form)
 end
+function KQ_GAMEDIALOG_EXIT(result, form)
+  calls[#calls + 1] = 'KQ_GAMEDIALOG_EXIT ' .. result .. ' ' .. form
+  FROMKQ_CLOSEFORM_NORMAL(form)
+end
 function KQ_skirmishlist(list)
   panx_deletechildren(list)
   FROMKQ_SKIRMISH_LISTBOX_ADD({title=[[Two rivers]], map='rivers', options={}}, 0)
@@ -344,7 +348,8 @@ TEST_F(MenuScripts, SaveLoadDialogueAndLoadingWindows) {
   Lua("FROMKQ_SHOW_GAMEDIALOG({LIST={[1]=[[Yes]],[2]=[[No]],},COUNT=2,FORMID=6,QUESTION=[[Really?]]})");
   EXPECT_EQ(Captions("FormWindows[6]"), (std::vector<std::string>{"Really?", "Yes", "No"}));
   Click(Child("FormWindows[6]", "No"));
-  EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_FORM_CLOSE 6 2"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_GAMEDIALOG_EXIT 2 6"});
+  EXPECT_EQ(Id("FormWindows[6]"), -1);
 
   // The game closing a form takes its window away.
   Lua("FROMKQ_MEDALS_SHOW({FORMID=7,MR={}})");

@@ -163,6 +163,7 @@ end
 function FROMKQ_BACKTOMENU()
   GameScreen_Show(false)
   SeqPlayer_Hide()
+  Ingame_Hide()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
   if MainMenu.page == "campaign" then
     CampaignPage_Open()
