@@ -82,6 +82,14 @@ bool is_folder(const std::string& game_path) {
 
 world::GameView& view() { return world::view(); }
 
+// Why a name from the scripts cannot name a save of the folder, or empty:
+// besides the save module's checks, an at-sign in front would send the save
+// to the temporary-save folder.
+std::string name_fault(const std::string& name) {
+  if (!name.empty() && name[0] == '@') return "starts with '@'";
+  return saves::save_path_fault(name);
+}
+
 bool ask_yes(std::int32_t text) { return view().GameDialog(foundation::LangGetString(text), AnswerYesNo) == 0; }
 
 void tell(const std::u16string& text) { view().GameDialogOK(text); }
@@ -221,7 +229,7 @@ void TSSaveGame::DoLoadPreview() {
   if (e == nullptr) return;
   const std::string& s = request.Save;
   // A name that could reach outside the folder shows no picture.
-  if (!saves::save_path_fault(s).empty()) {
+  if (!name_fault(s).empty()) {
     e->SetTexture(kNoPreview);
     return;
   }
@@ -250,7 +258,7 @@ void TSSaveGame::DoLoadPreview() {
 }
 
 void TSSaveGame::Load(const std::string& save) {
-  if (const std::string fault = saves::save_path_fault(save); !fault.empty())
+  if (const std::string fault = name_fault(save); !fault.empty())
     throw foundation::Exception("Save name \"" + save + "\" " + fault);
   simulation::stop_game();
   simulation::CloseGame();
@@ -267,7 +275,7 @@ void TSSaveGame::Load(const std::string& save) {
 
 bool TSSaveGame::Save(const std::string& save) {
   const std::string name = SaveGamePrefix() + save;
-  if (!saves::save_path_fault(name).empty()) {
+  if (!name_fault(name).empty()) {
     tell(foundation::LangGetString(622));
     return false;
   }
@@ -282,7 +290,7 @@ bool TSSaveGame::Save(const std::string& save) {
 }
 
 bool TSSaveGame::Delete(const std::string& save) {
-  if (!saves::save_path_fault(save).empty()) return false;
+  if (!name_fault(save).empty()) return false;
   const std::string d = saves::save_folder() + save;
   std::error_code ec;
   if (entry_exists(d + ".kqp")) return fs::remove(host(d + ".kqp"), ec) && !ec;
@@ -383,7 +391,7 @@ int kq_savegame_delete(lua_State* L) {
   bool deleted = false;
   guarded("KQ_SAVEGAME_DELETE", [&] {
     // A refused name is not worth the question.
-    if (saves::save_path_fault(save).empty() && !ask_yes(618)) return;
+    if (name_fault(save).empty() && !ask_yes(618)) return;
     deleted = TSSaveGame::Delete(save);
     tell(deleted ? foundation::LangGetString(620) : foundation::LangGetString(621));
   });

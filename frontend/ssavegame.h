@@ -14,7 +14,8 @@
 //
 // Names from the scripts are checked before they touch the disk: a name
 // that is empty, holds '\', '/', ':', a control character, is "." or "..",
-// or resolves outside the save folder is refused.  Only the answer Yes
+// starts with '@' (the temporary saves' mark) or resolves outside the save
+// folder is refused.  Only the answer Yes
 // overwrites an existing save; a deletion tells what really happened.
 //
 // Previews: a queued element shows "empty.png" until its turn, and keeps it

@@ -352,7 +352,7 @@ TEST_F(SaveSlots, NamesThatCouldLeaveTheSaveFolderAreRefused) {
   fs::create_symlink(outside / "keep.kqp", folders_.saves() / "link.kqp");
   fs::create_directory_symlink(outside / "dir", folders_.saves() / "linkdir");
   for (const char* name : {"", "..", "../outside/keep", "..\\\\outside\\\\keep", "a/b", "c:x", "tab\\tname",
-                           "bell\\7", "link", "linkdir"}) {
+                           "bell\\7", "link", "linkdir", "@temporary"}) {
     SCOPED_TRACE(name);
     const std::string arg = std::string("'") + name + "'";
     EXPECT_EQ(Eval("KQ_SAVEGAME_SAVE(" + arg + ")"), "false");
