@@ -4,6 +4,7 @@
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
+#include "foundation/pakhelpers.h"
 #include "foundation/pdebug.h"
 #include "foundation/plang.h"
 #include "foundation/serrorhelper.h"
@@ -242,8 +243,12 @@ void TSSaveGame::DoLoadPreview() {
     bool mounted = false;
     try {
       mounted = !foundation::GamePak->IsSubPakFile(archive) && foundation::GamePak->AddPakFile(archive, false, 8);
-      e->SetTexture("|%custom%preview.tga");
-      e->ForceTextures();
+      if (foundation::DoesGamePakFileExist("preview.tga")) {
+        e->SetTexture("|%custom%preview.tga");
+        e->ForceTextures();
+      } else {
+        e->SetTexture(kNoPreview);  // saved without a picture
+      }
     } catch (const std::exception& ex) {
       foundation::DebugLog(foundation::LOG_ENGINE, "Save preview " + archive + ".kqp: " + ex.what());
       e->SetTexture(kNoPreview);

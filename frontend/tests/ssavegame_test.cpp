@@ -130,10 +130,10 @@ class SaveSlots : public ::testing::Test {
     return s;
   }
   void put(const std::string& rel, const std::string& bytes = "x") { zarn_testing::write_file(folders_.saves() / rel, bytes); }
-  // An archive <name>.kqp with a preview picture.
-  void put_archive(const std::string& name) {
+  // An archive <name>.kqp, with a preview picture or without.
+  void put_archive(const std::string& name, bool picture = true) {
     const fs::path work = folders_.root() / ("pack_" + name);
-    zarn_testing::write_file(work / "Preview.tga", tga());
+    zarn_testing::write_file(work / (picture ? "Preview.tga" : "description.txt"), picture ? tga() : "SAVE");
     foundation::PackFolder(foundation::AddBackSlash(foundation::PakGamePath(work.string())),
                            saves::save_folder() + name, false);
     fs::remove_all(work);
@@ -251,9 +251,10 @@ TEST_F(SaveSlots, PreviewsComeTenAtOnceThenOneAFrameTenMillisecondsApart) {
   };
   Lua("ids = {} for i = 1, 30 do ids[i] = panx_create(TYPE_ELEMENT, desktop) end");
   put("damaged.kqp", "no archive");
+  put_archive("nopicture", false);
   Lua("KQ_SAVEGAME_PREVIEW_GET(ids[1], 'packed.kqp') KQ_SAVEGAME_PREVIEW_GET(ids[2], 'unpacked')"
-      "KQ_SAVEGAME_PREVIEW_GET(ids[3], 'damaged.kqp')"
-      "for i = 4, 30 do KQ_SAVEGAME_PREVIEW_GET(ids[i], 'gone' .. i .. '.kqp') end");
+      "KQ_SAVEGAME_PREVIEW_GET(ids[3], 'damaged.kqp') KQ_SAVEGAME_PREVIEW_GET(ids[4], 'nopicture')"
+      "for i = 5, 30 do KQ_SAVEGAME_PREVIEW_GET(ids[i], 'gone' .. i .. '.kqp') end");
   std::vector<render::TPANX_Element*> e;
   for (int i = 1; i <= 30; ++i) e.push_back(render::PANX_Registry.GetElement(std::stoi(Eval("ids[" + std::to_string(i) + "]"))));
   for (const render::TPANX_Element* x : e) EXPECT_EQ(x->FTextures[0].Filename, "empty.png");
@@ -270,8 +271,10 @@ TEST_F(SaveSlots, PreviewsComeTenAtOnceThenOneAFrameTenMillisecondsApart) {
                                               "%custom%" + saves::save_folder() + "unpacked\\preview.tga"}));
   EXPECT_FALSE(foundation::GamePak->IsSubPakFile(saves::save_folder() + "packed"));
 
-  // The damaged archive showed nothing and is not left mounted.
+  // The damaged archive and the one without a picture show the empty frame
+  // and are not left mounted.
   EXPECT_FALSE(foundation::GamePak->IsSubPakFile(saves::save_folder() + "damaged"));
+  EXPECT_FALSE(foundation::GamePak->IsSubPakFile(saves::save_folder() + "nopicture"));
   // Frames 5 ms apart: a load at the first frame, then every third.
   std::vector<std::uint64_t> loads;
   for (int frame = 0; frame < 200 && SSaveGames.PendingPreviews() > 0; ++frame) {

@@ -99,8 +99,8 @@ function SaveLoad_Open(formid, load)
     local prefix = KQ_SAVEGAME_PREFIX() or ""
     local x = 20
     if prefix ~= "" then
-      SaveLoad.prefix = Ui_Label(win, 20, y, 60, 32, prefix)
-      x = 84
+      SaveLoad.prefix = Ui_Label(win, 20, y, 80, 32, prefix)
+      x = 104
     end
     SaveLoad.name = Ui_Edit(win, x, y, w - 20 - x, "")
     y = y + 40
