@@ -14,6 +14,7 @@
 #include "net/clanbase.h"
 #include "render/panx.h"
 #include "simulation/gameengine.h"
+#include "world/pgameuidef.h"
 #include "world/udatstr_globals.h"
 
 #include <chrono>
@@ -43,6 +44,7 @@ void ModSwitchRestart() {
   simulation::CloseGameEngine();
   frontend::CommPanelFree();
   frontend::CommPanelInit();
+  world::InitGameUIDef();
 }
 
 void StartModNJoin(std::string_view dir) {

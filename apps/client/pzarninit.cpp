@@ -43,6 +43,7 @@
 #include "render/panx.h"
 #include "simulation/gameengine.h"
 #include "simulation/u_fogobj.h"
+#include "world/pgameuidef.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 
@@ -258,6 +259,7 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
     frontend::FPSTimer->Refresh();
   }
 
+  world::InitGameUIDef();  // the game screen's interface definitions
   frontend::GameScreen =
       frontend::DXCreate<frontend::TGameScreen>(frontend::Desktop, ScrHeight, ScrWidth, 0, 0);
   if (render::PANX_GameWindow && frontend::GameScreen->GameWindow)

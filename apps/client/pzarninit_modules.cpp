@@ -22,6 +22,7 @@
 #include "frontend/smenuhandlers.h"
 #include "frontend/sresults.h"
 #include "frontend/slua.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/u_sel.h"
 #include "media/psndsys.h"
@@ -55,6 +56,7 @@ void ModuleInitialisation() {
   frontend::SLuaInit();
   frontend::PANX_KQStart();  // before the sequences, whose reset hook chains to it
   frontend::SSeqInit();
+  frontend::SSaveGameInit();
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
   frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
@@ -73,6 +75,7 @@ void ModuleFinalisation() {
   frontend::MultiJoined = nullptr;
   net::MultiDone();
   frontend::USelDone();
+  frontend::SSaveGameDone();
   frontend::SSeqDone();
   frontend::FakeFormsDone();
   frontend::SCampaignDone();
