@@ -160,6 +160,11 @@ TEST_F(MenuHandlers, MenuMusicSwitchStopsTheSoundsAndChoosesAgain) {
   EXPECT_EQ(view_.count("MusicTick 1"), 2u);
 }
 
+TEST_F(MenuHandlers, AWonSingleMissionGoesOnToTheMenu) {
+  CampGo(nullptr);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"FROMKQ_BACKTOMENU"});
+}
+
 TEST_F(MenuHandlers, CampaignDifficultyIsClampedToItsThreeLevels) {
   const struct {
     const char* arg;
