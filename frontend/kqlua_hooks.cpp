@@ -13,6 +13,8 @@
 #include "frontend/smenuhandlers.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/sprofiles.h"
+#include "frontend/sprogvalues.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/u_commstates.h"
@@ -132,9 +134,11 @@ void KQLUA_Register() {
   KQLUA_RegisterGameNames();
   SSeqRegister();
   MenuHandlersRegister();
-  MinimapRegister();
   ConstrListsRegister();
   InfoPanelRegister();
+  MinimapRegister();
+  SProfilesRegister();
+  SProgValuesRegister();
   SSaveGameRegister();
   SUIRegister();
   PDialogUIRegister();
