@@ -327,7 +327,11 @@ void CampGo(tcampsave* node) {
   foundation::LeaveGameHook = &LeaveGameHook_2;
   SeqOnFinish = nullptr;
   const saves::tcampmission* m = mission_of(node);
-  if (m == nullptr) return;
+  if (m == nullptr) {
+    // A won game outside a campaign (a single mission) goes on to the menu.
+    BackToMenu();
+    return;
+  }
   if (m->nnext > 0) {
     const std::int32_t next = m->nextm[1];
     const saves::tcampmission* nm =

@@ -22,8 +22,9 @@
 // is a field of the map's description table, which ends with the map's
 // folder name and the options:
 //   {title='Crossing',players=2,map='Crossing',options={'a','b'},}
-// Without the file the title is the folder name.  Folders whose names
-// begin with "^" are not listed.
+// Without the file the title is the folder name; a file without fields
+// gives none (no comma opens the table).  Folders whose names begin with
+// "^" are not listed.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +49,7 @@ std::string SkirmishDescription(const std::string& map, const std::optional<std:
 // beginning with "^" left out.
 std::vector<std::string> MapList(const std::string& kind);
 // KQ_skirmishlist: the list box's children deleted and each skirmish map
-// handed to FROMKQ_SKIRMISH_LISTBOX_ADD; the number listed, -1 (reported)
+// handed to FROMKQ_SKIRMISH_LISTBOX_ADD; the number listed, 0 (reported)
 // for a missing list box.
 std::int32_t SkirmishList(std::int32_t listbox_id);
 

@@ -12,6 +12,7 @@
 #include "script/velmvalue.h"
 #include "simulation/gameengine.h"
 #include "world/udatstr.h"
+#include "world/udatstr_units.h"
 
 namespace frontend::testing {
 namespace {
@@ -160,6 +161,11 @@ TEST_F(MenuHandlers, MenuMusicSwitchStopsTheSoundsAndChoosesAgain) {
   EXPECT_EQ(view_.count("MusicTick 1"), 2u);
 }
 
+TEST_F(MenuHandlers, AWonSingleMissionGoesOnToTheMenu) {
+  CampGo(nullptr);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"FROMKQ_BACKTOMENU"});
+}
+
 TEST_F(MenuHandlers, CampaignDifficultyIsClampedToItsThreeLevels) {
   const struct {
     const char* arg;
@@ -263,6 +269,17 @@ TEST_F(OwnMaps, SinglePageListsTheOwnMapsAndStartsThePickedOne) {
   EXPECT_EQ(script::GetTag(1), 1);
   EXPECT_EQ(script::runtime_error_count(), errors_before) << script::last_runtime_error();
   EXPECT_THAT(g_reports, ::testing::IsEmpty());
+  EXPECT_EQ(view.count("ShowMissionResult"), 0u);
+  // With both guards fallen the medals show and the skirmish is won.
+  for (std::int32_t guard : {6, 7}) {
+    world::TKQUnit* u = world::unit_by_number(guard);
+    ASSERT_NE(u, nullptr);
+    u->health = 0;
+  }
+  camp.game().run(40);
+  EXPECT_EQ(view.count("ShowMissionResult"), 1u);
+  EXPECT_EQ(view.count("ShowMissionDebriefing"), 1u);
+  EXPECT_EQ(script::runtime_error_count(), errors_before) << script::last_runtime_error();
   // Leaving the game brings the page back.
   simulation::CloseGame();
   GameScreen->Hide();
