@@ -10,8 +10,12 @@
 #include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sminimap.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/sui.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -124,6 +128,10 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  MinimapRegister();
+  ConstrListsRegister();
+  InfoPanelRegister();
+  SSaveGameRegister();
   SUIRegister();
   PDialogUIRegister();
   GamePanelsRegister();
