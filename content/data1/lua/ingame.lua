@@ -379,6 +379,8 @@ function FROMKQ_REFRESHPOOLS(count, active, pools)
     -- The people's faces along the top of the map view, shown with the pools.
     Pools.faces = Ui_Box(TYPE_UNITLIST, desktop, 280, 4, ScrWidth - 184 - 290, 96, 0, 0, 0, 0)
     KQ_UNITLIST_SETUP(0, Pools.faces)
+    -- Off the faces the pointer is over no face's unit.
+    panx_setcallback(Pools.faces, CALLBACK_MOUSELEAVE, "KQ_CLEAR_LASTFACEMOUSEOVER();")
   end
   panx_set(Pools.faces, PROP_VISIBLE, true)
   for i = 1, count do
