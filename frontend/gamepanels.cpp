@@ -10,6 +10,7 @@
 #include "frontend/pdialogui.h"
 #include "frontend/selection_seam.h"
 #include "frontend/slua.h"
+#include "frontend/u_infopanel.h"
 #include "frontend/sui.h"
 #include "frontend/wndmsg.h"
 #include "render/panx_desktop.h"
@@ -17,6 +18,7 @@
 #include "render/panx_unitlist.h"
 #include "simulation/udebrief.h"
 #include "world/hexgeom.h"
+#include "world/pgameuidef.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
 #include "world/udatstr_globals.h"
@@ -40,8 +42,6 @@ std::array<TFaceBox, 3> FaceBoxes = [] {
 }();
 std::vector<TMyFace> MyFaces;
 std::string PANX_FACESORTCALLBACK;
-bool (*FaceTechAllowed)(const world::TKQUnit& unit) = nullptr;
-std::string (*FaceSortInfo)(std::int32_t unit, std::int32_t sort_index) = nullptr;
 
 TResourcePanel ResourcePanel;
 std::int32_t LastRTextTop = 0;
@@ -132,7 +132,9 @@ void rebuild_faces() {
   for (std::int32_t n = 1; n <= world::njednotek; ++n) {
     TKQUnit* u = world::unit_by_number(n);
     if (!u || !(u->placed || u->DeadUnit) || !world::unit_can_be_controled(*u)) continue;
-    if (FaceTechAllowed && !FaceTechAllowed(*u)) continue;
+    // No face for a unit without a technology type or a factory extension.
+    const world::TechType tech = world::GetUnitTechType(u);
+    if (tech == world::TT_None || world::IsSubTypeOf(tech, world::TT_FactoryExt)) continue;
     const std::int32_t box = u->GetType();
     if (box < 1 || box > 3) continue;
     TMyFace entry;
@@ -152,10 +154,6 @@ void rebuild_faces() {
   for (TFaceBox& b : FaceBoxes) b.FaceCount = std::int32_t(b.FaceIndexes.size());
 }
 
-std::string face_info(std::int32_t unit, std::int32_t sort_index) {
-  if (FaceSortInfo) return FaceSortInfo(unit, sort_index);
-  return "{ID=" + std::to_string(unit) + ",SORTINDEX=" + std::to_string(sort_index) + "}";
-}
 
 }  // namespace
 
@@ -193,7 +191,7 @@ std::string MakeLUAFaceList(const std::vector<std::int32_t>& faces) {
   std::string s = "{";
   for (std::size_t i = 0; i < faces.size(); ++i) {
     if (i > 0) s += ",";
-    s += face_info(MyFaces[std::size_t(faces[i])].Index, std::int32_t(i));
+    s += MakeInfoPanelData(MyFaces[std::size_t(faces[i])].Index, false, std::int32_t(i));
   }
   return s + "}";
 }

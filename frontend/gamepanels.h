@@ -74,13 +74,6 @@ extern std::vector<TMyFace> MyFaces;
 // The Lua comparator of the people's faces; empty for none.
 extern std::string PANX_FACESORTCALLBACK;
 
-// Which units may have a face by their technology type (0 and the factory
-// extensions may not); without it every unit may.
-extern bool (*FaceTechAllowed)(const world::TKQUnit& unit);
-// The info-panel table text of a unit for the Lua sort (without it
-// "{ID=<n>,SORTINDEX=<i>}").
-extern std::string (*FaceSortInfo)(std::int32_t unit, std::int32_t sort_index);
-
 void ClearFaceBoxes();
 // Rebuilds the face table when the unit table changed, then refreshes every
 // face's state; `now` is the millisecond clock of the flashes.

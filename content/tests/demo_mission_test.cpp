@@ -1,4 +1,4 @@
-// The demo mission's script: a little after the start the squad's leader
+// The demo mission's script: a few seconds after the start the squad's leader
 // asks which way to take, the answer decides his next line, and the
 // mission's objectives are shown.
 #include <gtest/gtest.h>
@@ -27,7 +27,9 @@ TEST(DemoMission, TheLeaderAsksTheWayAndTheObjectivesFollow) {
     view.game_dialog_answer = answer;
     zarn_testing::Scenario game({.width = 50, .height = 30, .seed = 3,
                                  .archives = {foundation::PakGamePath(data5_file().string())}, .mission = "Demo"});
-    game.run(80);
+    game.run(90);
+    EXPECT_FALSE(view.has("GameDialog"));  // not yet
+    game.run(60);
     EXPECT_EQ(view.count("GameDialog Which way should the squad take? 2"), 1u);
     EXPECT_EQ(script::GetTag(4), answer + 1);
     ASSERT_TRUE(view.has("ShowMissionObjectives"));

@@ -87,8 +87,12 @@ TEST_F(IngamePanels, PoolRowsFollowTheGamesListAndOnlyChangedRowsAreWritten) {
   EXPECT_EQ(TextOf(Element("Pools.rows[1]")), "121 / 30 / 0   7/5");
   EXPECT_FALSE(Shown("Pools.rows[2]"));
   Click("Pools.rows[1]");  // no pool behind slot 0 in this game: nothing happens
+  // The people's face box came with the pools.
+  EXPECT_EQ(FaceListElement(0), Element("Pools.faces"));
+  EXPECT_TRUE(Shown("Pools.faces"));
   Lua("FROMKQ_BACKTOMENU()");
   EXPECT_FALSE(Shown("Pools.element"));
+  EXPECT_FALSE(Shown("Pools.faces"));
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
 }
 

@@ -397,7 +397,8 @@ local function pool_text(p)
   return n(p.mat1) .. " / " .. n(p.mat2) .. " / " .. n(p.mat3) .. "   " .. n(p.prod) .. "/" .. n(p.powerneed)
 end
 
--- The pools of the player's side, one row each at the top left; the row of
+-- The pools of the player's side, one row each at the top left (with the
+-- face box of the people beside them); the row of
 -- the active building's pool is brighter, and a click on a row clicks the
 -- main building of its base.  The game sends them every frame of a game:
 -- only a changed row is written again.
@@ -405,7 +406,13 @@ function FROMKQ_REFRESHPOOLS(count, active, pools)
   if not Pools.element then
     Pools.element = Ui_Box(TYPE_ELEMENT, desktop, 10, 10, 260, 25, 0, 0, 0, 0)
     panx_set(Pools.element, PROP_NOMOUSEEVTTHIS, true)
+    -- The people's faces along the top of the map view, shown with the pools.
+    Pools.faces = Ui_Box(TYPE_UNITLIST, desktop, 280, 4, ScrWidth - 184 - 290, 96, 0, 0, 0, 0)
+    KQ_UNITLIST_SETUP(0, Pools.faces)
+    -- Off the faces the pointer is over no face's unit.
+    panx_setcallback(Pools.faces, CALLBACK_MOUSELEAVE, "KQ_CLEAR_LASTFACEMOUSEOVER();")
   end
+  panx_set(Pools.faces, PROP_VISIBLE, true)
   for i = 1, count do
     local row = Pools.rows[i]
     if not row then
@@ -433,6 +440,7 @@ end
 -- Back in the menu: the game's panels go.
 function Ingame_Hide()
   if Pools.element then panx_set(Pools.element, PROP_VISIBLE, false) end
+  if Pools.faces then panx_set(Pools.faces, PROP_VISIBLE, false) end
   if GameLog.window then panx_set(GameLog.window, PROP_VISIBLE, false) end
 end
 
