@@ -34,6 +34,7 @@ namespace frontend {
 
 tinfo_panel ipdata;
 bool ipchanged = false;
+world::TechType ipTechType = world::TT_None;
 bool info_hitpointychanged = false;
 std::int32_t PANXSwapID = 0;
 std::int32_t PANXInfoCislo = 0;
@@ -393,6 +394,7 @@ namespace {
 // last selected person.
 TKQUnit* unit_shown() {
   if (world::ActiveUnit != nullptr) return world::ActiveUnit;
+  ipTechType = world::TT_None;
   TKQUnit* taken = nullptr;
   for (std::int32_t n = 1; n <= world::njednotek; ++n) {
     TKQUnit* u = world::jednotky[n];
@@ -467,6 +469,7 @@ void zjisti_info() {
   if (u != nullptr) {
     ipdata.number = number;
     ipdata.utype = u->Typ();
+    ipTechType = world::GetUnitTechType(u);
     note_changes(*u);
   } else {
     ipdata.number = 0;
@@ -491,6 +494,7 @@ bool InfoPanelIdle() {
 void InfoPanelReset() {
   ipdata = {};
   ipchanged = true;
+  ipTechType = world::TT_None;
   info_hitpointychanged = false;
   PANXSwapID = PANXInfoCislo = LastIPUnitNum = 0;
   LastInfoPanelData.clear();

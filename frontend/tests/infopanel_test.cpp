@@ -366,9 +366,11 @@ TEST_F(InfoPanel, ShownUnitIsTheFirstSelectedVehicleElseTheLastPerson) {
     return ipdata.number;
   };
   EXPECT_EQ(shown({a, b, v}), v->cislo);
+  EXPECT_EQ(ipTechType, world::TT_Vehicle);
   EXPECT_EQ(shown({a, b, v, w}), v->cislo);
   EXPECT_EQ(shown({a, b}), b->cislo);
   EXPECT_EQ(shown({}), 0);
+  EXPECT_EQ(ipTechType, world::TT_None);
   world::ActiveUnit = a;
   EXPECT_EQ(shown({a, v}), a->cislo);
   world::ActiveUnit = nullptr;
