@@ -89,7 +89,10 @@ local function build_lists()
     panx_set(b, PROP_FONT_NAME, SMALL_FONT)
     panx_set(b, PROP_FONT_COL, 225, 225, 215, 255)
     panx_set(b, PROP_COL1, 12, 16, 20, 255)
-    panx_setcallback(b, CALLBACK_ITEMCLICKED, "KQ_COMMCOMBOS_INDEXCHANGE(" .. (i - 1) .. ");")
+    -- The choice goes to the game; the keys go back to the map once the
+    -- box has taken the focus with the click.
+    panx_setcallback(b, CALLBACK_ITEMCLICKED,
+                     "KQ_COMMCOMBOS_INDEXCHANGE(" .. (i - 1) .. "); AddSingleUseTimer(0, 'panx_setkeyboardfocus(-1)');")
     CommCombos.boxes[i] = b
   end
   local b = CommCombos.boxes
