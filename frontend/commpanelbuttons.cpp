@@ -3,6 +3,7 @@
 namespace frontend {
 
 bool CommPanelForceShortcuts = false;
+std::string CommPanelButton_CommandStr;
 
 namespace {
 bool g_loaded = false;

@@ -10,14 +10,17 @@
 #include "foundation/timesource.h"
 #include "frontend/fakeforms.h"
 #include "frontend/game_clock.h"
+#include "frontend/gamepanels.h"
 #include "frontend/game_scroll.h"
 #include "frontend/mainwnd.h"
 #include "frontend/missionstart.h"
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
+#include "frontend/sminimap.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
+#include "frontend/ssavegame.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
@@ -165,6 +168,7 @@ void TGameWindow::Paint() {
     GameScreen->FirstDrawTick = false;
     return;
   }
+  MinimapPaint();
   pictures::player layer = drawing::get_final_layer();
   if (layer == nullptr) return;
   const std::int32_t w = std::min<std::int32_t>(layer->dx, Width);
@@ -202,6 +206,7 @@ void TGameScreen::FormCreate() {
   CanDraw = false;
   SaveIm.clear();
   simulation::UICloseGame = &_UICloseGame;
+  world::SIH_Proc = &_SIHProc;
   PreHandleEvent = [](TDXEvent&) {
     MouseInInterface = true;
     return false;
@@ -215,8 +220,10 @@ void TGameScreen::FormCreate() {
 
 void TGameScreen::Done() {
   if (simulation::UICloseGame == &_UICloseGame) simulation::UICloseGame = &simulation::DummyProc;
+  if (world::SIH_Proc == &_SIHProc) world::SIH_Proc = nullptr;
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
+  MinimapFreeTexture();
 }
 
 void TGameScreen::FormShow() {
@@ -272,6 +279,7 @@ void TGameScreen::leave_game() {
 }
 
 void TGameScreen::Idle() {
+  PANX_FreeHintElements();
   const std::uint64_t t = now_ms();
   const std::uint64_t frame_ms = idled_ ? std::min(t - std::min(t, last_idle_), kMaxFrameMs) : 0;
   last_idle_ = t;
@@ -332,6 +340,7 @@ void TGameScreen::Idle() {
       GameWindow->InterfaceHintEndTime = 0;
   }
   InfoPanelIdle();
+  PanelsIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();
@@ -399,13 +408,15 @@ void TGameScreen::FormCommand(std::int32_t command) {
   switch (command) {
     case kCmdLoadWindow:
     case kCmdSaveWindow: {
+      // The pause state outlives the window; a save loaded meanwhile puts
+      // its own in SaveGamePause.
       const bool load = command == kCmdLoadWindow;
-      const bool paused = GamePaused;
+      SaveGamePause = GamePaused;
       const std::int32_t id = FakeForm_Create();
       lua("FROMKQ_LOADSAVE({FORMID=" + std::to_string(id) + (load ? ",LOAD=true});" : ",LOAD=false});"));
       FakeFormID = id;
       FakeFormGD_ShowModal();
-      if (load) GamePaused = paused;
+      if (load) GamePaused = SaveGamePause;
       break;
     }
     case kCmdLeaveGame:
@@ -480,6 +491,8 @@ void _UICloseGame() {
   MultiPaused = false;
   if (KeybOwner) SetKeybOwner(nullptr);
   SetCursorState(CursorState_Normal);
+  PanelsCloseGame();
+  world::jednotky_zmeneny = true;
 }
 
 void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window) {
