@@ -524,6 +524,9 @@ int kq_info_swapunit(lua_State*) {
 }  // namespace
 
 void InfoPanelRegister() {
+  // A fresh interface state has no panel yet: the next table is sent.
+  LastInfoPanelData.clear();
+  ipchanged = true;
   if (!LUAScript) return;
   LUAScript->RegFunc("KQ_INFO_SWAPUNIT", kq_info_swapunit);
 }
