@@ -36,10 +36,15 @@
 //   frontend/kqlua_hooks.h       the game's loading hooks of the toolkit (the texture loader)
 //   frontend/ingame_calls.h      calls of the game into the interface: spoken captions, hints
 //   frontend/selection_seam.h    the selection and the pointer state
-//   frontend/commpanelbuttons.h  the command panel's cells (interface\CommButtons.dat)
+//   frontend/commpanelbuttons.h  the command panel's cells, pages and clicks
+//   frontend/commbuttonsfile.h   the command panel's file interface\CommButtons.dat
 //   frontend/artefacticon.h      the artefact use picked in the interface
 //   frontend/pdialogui.h         the answer lists of the in-game dialogs
 //   frontend/waitfor.h           the players a multiplayer game waits for
 //   frontend/customsettings.h    the interface scripts' per-profile settings file
+//   frontend/sprofiles.h         the profiles and mods of the menus
+//   frontend/sprogvalues.h       the settings, volume and program value handlers
 //   frontend/customtextures.h    the textures the interface scripts create
+//   frontend/smenuhandlers.h     the menus' credits, map lists, map start, music, videos and sounds
+//   frontend/sresults.h          the medal window and the debriefing of a mission's end
 #pragma once

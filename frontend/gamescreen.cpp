@@ -8,6 +8,7 @@
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "foundation/timesource.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/fakeforms.h"
 #include "frontend/game_clock.h"
 #include "frontend/gamepanels.h"
@@ -18,6 +19,7 @@
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/u_compreview.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "frontend/ssavegame.h"
@@ -334,13 +336,16 @@ void TGameScreen::Idle() {
     media::sound_tick();
     PoslST = now_ms();
   }
+  zjisti_tlacitka();
   if (GameWindow) {
     GameWindow->Invalidate();
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
       GameWindow->InterfaceHintEndTime = 0;
   }
   PanelsIdle();
-  InfoPanelIdle();
+  // A new unit on the info panel makes the command panel choose its page anew.
+  if (InfoPanelIdle() && ButtonMenu) ButtonMenu->SetMainTech(-1);
+  CommPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();

@@ -3,16 +3,21 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/globaldec.h"
 #include "foundation/text.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
 #include "frontend/gamepanels.h"
 #include "frontend/kqlua_api.h"
 #include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
+#include "frontend/smenuhandlers.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/sprofiles.h"
+#include "frontend/sprogvalues.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/u_commstates.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "frontend/sui.h"
@@ -128,13 +133,18 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
-  MinimapRegister();
+  MenuHandlersRegister();
   ConstrListsRegister();
   InfoPanelRegister();
+  MinimapRegister();
+  SProfilesRegister();
+  SProgValuesRegister();
   SSaveGameRegister();
   SUIRegister();
   PDialogUIRegister();
   GamePanelsRegister();
+  CommPanelRegister();
+  CommStatesRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();

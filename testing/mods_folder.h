@@ -62,13 +62,15 @@ class ModsFolder : public testing::Test {
     PakInit();
     NotFoundDialog = [](const std::string&) {};
   }
-  // Data1.kqp with the texts, opened as the game's archive.
+  // Data1.kqp with the texts and the interface definitions that a mod start
+  // reads again, opened as the game's archive.
   void load_main_archive() {
     using namespace foundation;
     std::vector<std::u16string> texts(1100, u"text");
     std::vector<std::uint8_t> bin = BuildTextsBin(VersionOfThisFile, texts);
     write_kqp("Data1.kqp", {{"Texts\\texts.bin", std::string(bin.begin(), bin.end())},
-                            {"rules\\own.txt", "game"}});
+                            {"rules\\own.txt", "game"},
+                            {"Interface\\Buttons.txt", "1 0 2 Move\r\n"}});
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
   }
   void close_folder() {

@@ -11,9 +11,11 @@
 #include "frontend/mainwnd.h"
 #include "frontend/pdialogui.h"
 #include "media/psndsys.h"
+#include "media/volumes.h"
 #include "net/clanbase.h"
 #include "render/panx.h"
 #include "simulation/gameengine.h"
+#include "world/pgameuidef.h"
 #include "world/udatstr_globals.h"
 
 #include <chrono>
@@ -37,12 +39,14 @@ void ModSwitchRelease() {
 
 void ModSwitchRestart() {
   world::SwitchProfile(foundation::SavedProfile());
+  media::LoadVolumes();
   frontend::InitDialogs();
 
   frontend::InitMouses();
   simulation::CloseGameEngine();
   frontend::CommPanelFree();
   frontend::CommPanelInit();
+  world::InitGameUIDef();
 }
 
 void StartModNJoin(std::string_view dir) {

@@ -1,0 +1,452 @@
+// commpanelgen: compiles the command panel's source into the files the game
+// reads, under an archive folder:
+//
+//   commpanelgen SOURCE OUT
+//
+//   OUT/interface/CommButtons.dat      pages and buttons (frontend/commbuttonsfile.h)
+//   OUT/interface/Buttons.txt          cell, half, picture and name of every icon
+//   OUT/interface/commbuttons.png      the button pictures, 36 x 36 each
+//   OUT/interface/commbuttons.png.anim their frame size
+//
+// The source's format is described at its top (content/commpanel/
+// commbuttons.txt).  The pictures lie in columns of 27; picture p sits in
+// row p mod 27 of column group p div 27, each group five columns wide:
+// disabled, normal, under the pointer, researched, pressed.  Errors name
+// the source, the line and what is wrong; nothing is written then.
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/text.h"
+#include "frontend/commbuttonsfile.h"
+#include "world/pgameuidef.h"
+
+namespace {
+
+using frontend::TCommButton;
+using frontend::TCommButtonPage;
+
+constexpr int kCell = 36;
+constexpr int kPerColumn = 27;
+constexpr int kGroups = (world::IconTypeCount + kPerColumn - 1) / kPerColumn;
+
+struct Button {
+  int position = -1;
+  std::string name;
+  int icon = 0;
+  std::string next;
+  int tech = 0;
+  std::string str;
+};
+
+struct Cell {
+  std::vector<int> nations;  // empty: all
+  std::string first, second;
+};
+
+struct Page {
+  int key = -1;  // -1: a sub-menu page
+  std::string name, base;
+  std::vector<Cell> cells[9];
+  int line = 0;
+};
+
+struct Source {
+  std::vector<Button> buttons;
+  std::vector<Page> pages;
+};
+
+[[noreturn]] void fail(const std::string& where, int line, const std::string& what) {
+  throw std::runtime_error(where + "(" + std::to_string(line) + "): " + what);
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+int icon_of(const std::string& word, const std::string& src, int line) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const int v = std::stoi(word);
+    if (v < world::IconTypeCount) return v;
+  }
+  const int i = world::GetIconIndexFromName(word);
+  if (i < 0) fail(src, line, "no icon " + word);
+  return world::IconNames[std::size_t(i)].Icon;
+}
+
+Source read_source(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error(path + ": cannot be read");
+  Source s;
+  std::string text;
+  int line = 0;
+  Page* page = nullptr;
+  while (std::getline(in, text)) {
+    ++line;
+    if (const std::size_t c = text.find(';'); c != std::string::npos) text.erase(c);
+    const std::vector<std::string> w = words(text);
+    if (w.empty()) continue;
+    if (w[0] == "button") {
+      page = nullptr;
+      if (w.size() < 4) fail(path, line, "a button needs a position, a name and an icon");
+      Button b;
+      b.position = w[1] == "*" ? -1 : std::stoi(w[1]);
+      b.name = w[2];
+      b.icon = icon_of(w[3], path, line);
+      for (std::size_t i = 4; i < w.size(); ++i) {
+        const std::size_t eq = w[i].find('=');
+        const std::string key = w[i].substr(0, eq), value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+        if (key == "next")
+          b.next = value;
+        else if (key == "tech")
+          b.tech = std::stoi(value);
+        else if (key == "str")
+          b.str = value;
+        else
+          fail(path, line, "unknown key " + key);
+      }
+      s.buttons.push_back(b);
+    } else if (w[0] == "page") {
+      if (w.size() < 3) fail(path, line, "a page needs a key and a name");
+      Page p;
+      p.key = w[1] == "sub" ? -1 : std::stoi(w[1]);
+      p.name = w[2];
+      p.line = line;
+      for (std::size_t i = 3; i < w.size(); ++i) {
+        if (w[i].rfind("base=", 0) != 0) fail(path, line, "unknown key " + w[i]);
+        p.base = w[i].substr(5);
+      }
+      s.pages.push_back(p);
+      page = &s.pages.back();
+    } else if (page && !w[0].empty() && w[0][0] >= '1' && w[0][0] <= '9' && w[0].size() == 1) {
+      Cell c;
+      std::size_t i = 1;
+      if (i < w.size() && w[i].front() == '[') {
+        std::string list = w[i].substr(1, w[i].size() - 2);
+        std::replace(list.begin(), list.end(), ',', ' ');
+        for (const std::string& n : words(list)) c.nations.push_back(std::stoi(n));
+        ++i;
+      }
+      if (i + 1 != w.size()) fail(path, line, "a cell names one button or two split by /");
+      const std::size_t slash = w[i].find('/');
+      c.first = w[i].substr(0, slash);
+      if (slash != std::string::npos) c.second = w[i].substr(slash + 1);
+      page->cells[w[0][0] - '1'].push_back(c);
+    } else {
+      fail(path, line, "cannot read '" + text + "'");
+    }
+  }
+  return s;
+}
+
+struct Compiled {
+  std::vector<TCommButtonPage> pages;
+  std::vector<TCommButton> buttons;
+  std::array<std::pair<int, int>, world::IconTypeCount> first_cell{};  // cell 1..9, half 0..2
+};
+
+Compiled compile(Source& s, const std::string& src) {
+  // A plain button for every icon that has none of its name.
+  std::map<std::string, int, std::less<>> by_name;
+  auto key = [](const std::string& n) { return foundation::lower(n); };
+  for (std::size_t i = 0; i < s.buttons.size(); ++i)
+    if (!by_name.emplace(key(s.buttons[i].name), int(i)).second) fail(src, 0, "two buttons named " + s.buttons[i].name);
+  for (int it = 0; it < world::IconTypeCount; ++it) {
+    const std::string& n = world::IconNames[std::size_t(it)].Name;
+    if (n.empty() || by_name.count(key(n))) continue;
+    Button b;
+    b.name = n;
+    b.icon = it;
+    by_name.emplace(key(n), int(s.buttons.size()));
+    s.buttons.push_back(b);
+  }
+  // Positions: the fixed ones, then the rest in order into the gaps.
+  std::vector<int> order;
+  std::vector<int> slot_of(s.buttons.size(), -1);
+  for (std::size_t i = 0; i < s.buttons.size(); ++i) {
+    const int p = s.buttons[i].position;
+    if (p < 0) continue;
+    if (p >= int(order.size())) order.resize(std::size_t(p) + 1, -1);
+    if (order[std::size_t(p)] >= 0) fail(src, 0, "two buttons at position " + std::to_string(p));
+    order[std::size_t(p)] = int(i);
+  }
+  if (order.size() < std::size_t(frontend::kCommFixedButtons)) order.resize(frontend::kCommFixedButtons, -1);
+  std::size_t gap = 0;
+  for (std::size_t i = 0; i < s.buttons.size(); ++i) {
+    if (s.buttons[i].position >= 0) continue;
+    while (gap < order.size() && order[gap] >= 0) ++gap;
+    if (gap == order.size()) order.push_back(-1);
+    order[gap] = int(i);
+  }
+  if (std::find(order.begin(), order.end(), -1) != order.end()) fail(src, 0, "a fixed position is left empty");
+  for (std::size_t p = 0; p < order.size(); ++p) slot_of[std::size_t(order[p])] = int(p);
+
+  // Pages by name; keys of sub-menu pages are 69 + their position.
+  std::map<std::string, int, std::less<>> page_of;
+  for (std::size_t i = 0; i < s.pages.size(); ++i) page_of[key(s.pages[i].name)] = int(i);
+  std::map<int, int> page_of_key;
+  for (std::size_t i = 0; i < s.pages.size(); ++i)
+    if (s.pages[i].key >= 0) page_of_key.emplace(s.pages[i].key, int(i));
+
+  Compiled c;
+  for (std::size_t p = 0; p < order.size(); ++p) {
+    const Button& b = s.buttons[std::size_t(order[p])];
+    const world::TIconName& icon = world::IconNames[std::size_t(b.icon)];
+    TCommButton r;
+    r.Name = b.name;
+    r.BtnIndex = std::uint16_t(b.icon);
+    r.TechReq = std::uint16_t(b.tech);
+    r.LabTech = std::uint16_t(icon.LabTech);
+    r.Command = std::uint16_t(b.icon);
+    r.CommandStr = b.str;
+    r.LangID = std::uint16_t(icon.Hint);
+    r.LangReqID = std::uint16_t(icon.HintReq);
+    if (!b.next.empty()) {
+      const auto it = page_of.find(key(b.next));
+      if (it == page_of.end()) fail(src, 0, "button " + b.name + " opens no page " + b.next);
+      r.Next = std::uint16_t(it->second + 1);
+    } else if (icon.IconGroup != world::TT_None) {
+      const auto it = page_of_key.find(icon.IconGroup);
+      if (it != page_of_key.end()) r.Next = std::uint16_t(it->second + 1);
+    }
+    c.buttons.push_back(r);
+  }
+  for (std::size_t i = 0; i < s.pages.size(); ++i) {
+    const Page& pg = s.pages[i];
+    TCommButtonPage r;
+    r.ID = std::uint16_t(pg.key >= 0 ? pg.key : 69 + int(i));
+    r.Name = pg.name;
+    if (!pg.base.empty()) {
+      const auto it = page_of.find(key(pg.base));
+      if (it == page_of.end()) fail(src, pg.line, "no base page " + pg.base);
+      r.Base = std::uint16_t(it->second + 1);
+    }
+    for (int cell = 0; cell < 9; ++cell) {
+      for (const Cell& cl : pg.cells[cell]) {
+        auto value = [&](const std::string& n) -> std::int16_t {
+          if (n.empty()) return 0;
+          if (n == "-") return -1;
+          const auto it = by_name.find(key(n));
+          if (it == by_name.end()) fail(src, pg.line, "page " + pg.name + " names no button " + n);
+          const int pos = slot_of[std::size_t(it->second)];
+          const int ic = s.buttons[std::size_t(it->second)].icon;
+          if (c.first_cell[std::size_t(ic)].first == 0)
+            c.first_cell[std::size_t(ic)] = {cell + 1, cl.second.empty() ? 0 : n == cl.first ? 1 : 2};
+          return std::int16_t(pos + 1);
+        };
+        const std::int16_t a = value(cl.first), b = cl.second.empty() ? std::int16_t(-1) : value(cl.second);
+        for (int nation = 0; nation < frontend::kCommNations; ++nation) {
+          if (!cl.nations.empty() && std::find(cl.nations.begin(), cl.nations.end(), nation) == cl.nations.end())
+            continue;
+          r.Buttons[std::size_t(frontend::CommGridIndex(nation, cell, 0))] = a;
+          r.Buttons[std::size_t(frontend::CommGridIndex(nation, cell, 1))] = a == -1 ? std::int16_t(-1) : b;
+        }
+      }
+    }
+    c.pages.push_back(r);
+  }
+  return c;
+}
+
+// ---- Pictures ------------------------------------------------------------------------
+
+// 3 x 5 letters, one string of 15 bits each row top first.
+const std::map<char, const char*>& font() {
+  static const std::map<char, const char*> f = {
+      {'A', "010101111101101"}, {'B', "110101110101110"}, {'C', "011100100100011"}, {'D', "110101101101110"},
+      {'E', "111100110100111"}, {'F', "111100110100100"}, {'G', "011100101101011"}, {'H', "101101111101101"},
+      {'I', "111010010010111"}, {'J', "001001001101010"}, {'K', "101101110101101"}, {'L', "100100100100111"},
+      {'M', "101111111101101"}, {'N', "110101101101101"}, {'O', "010101101101010"}, {'P', "110101110100100"},
+      {'Q', "010101101110011"}, {'R', "110101110101101"}, {'S', "011100010001110"}, {'T', "111010010010010"},
+      {'U', "101101101101111"}, {'V', "101101101101010"}, {'W', "101101111111101"}, {'X', "101101010101101"},
+      {'Y', "101101010010010"}, {'Z', "111001010100111"}, {'0', "111101101101111"}, {'1', "010110010010111"},
+      {'2', "110001010100111"}, {'3', "110001010001110"}, {'4', "101101111001001"}, {'5', "111100110001110"},
+      {'6', "011100111101111"}, {'7', "111001010010010"}, {'8', "111101111101111"}, {'9', "111101111001110"},
+      {'?', "110001010000010"},
+  };
+  return f;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The colour of an icon's kind.
+Rgb kind_colour(int it) {
+  if (it >= world::IT_B_Depot && it <= world::IT_RebuildToTurret) return {70, 120, 60};
+  if (it > world::IT_LR_First && it < world::IT_LR_Last) return {95, 70, 130};
+  if (it >= world::IT_CP_Soldier && it <= world::IT_CP_EngineerF) return {130, 100, 50};
+  if (it >= world::IT_LabWeapon && it <= world::IT_FE_Laser) return {60, 110, 120};
+  if (it >= world::ITG_UpgradeLab1 && it <= world::ITG_ReplaceWeapon) return {120, 120, 60};
+  if (it <= world::IT_IconGroupCancel2) return {130, 55, 50};
+  return {60, 80, 130};
+}
+
+// Up to three letters that name the icon.
+std::string label(int it) {
+  const std::string& n = world::IconNames[std::size_t(it)].Name;
+  std::string part = n;
+  if (const std::size_t u = part.find('_'); u != std::string::npos) part = part.substr(u + 1);
+  std::string digits;
+  while (!part.empty() && std::isdigit(static_cast<unsigned char>(part.back()))) {
+    digits.insert(digits.begin(), part.back());
+    part.pop_back();
+  }
+  std::string out;
+  for (char ch : part) {
+    if (out.size() + std::min<std::size_t>(digits.size(), 2) >= 3) break;
+    const char up = char(std::toupper(static_cast<unsigned char>(ch)));
+    if (font().count(up) && (out.empty() || std::isupper(static_cast<unsigned char>(ch)) ||
+                             std::isdigit(static_cast<unsigned char>(ch)) || out.size() < 2))
+      out += up;
+  }
+  out += digits.substr(0, 3 - std::min<std::size_t>(out.size(), 3));
+  return out.empty() ? "?" : out.substr(0, 3);
+}
+
+class Canvas {
+ public:
+  Canvas(int w, int h) : w_(w), h_(h), px_(std::size_t(w) * std::size_t(h) * 4, 0) {}
+  void put(int x, int y, Rgb c, int a = 255) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    std::uint8_t* p = &px_[(std::size_t(y) * std::size_t(w_) + std::size_t(x)) * 4];
+    p[0] = std::uint8_t(std::clamp(c.r, 0, 255));
+    p[1] = std::uint8_t(std::clamp(c.g, 0, 255));
+    p[2] = std::uint8_t(std::clamp(c.b, 0, 255));
+    p[3] = std::uint8_t(a);
+  }
+  int w() const { return w_; }
+  int h() const { return h_; }
+  const std::vector<std::uint8_t>& pixels() const { return px_; }
+
+ private:
+  int w_, h_;
+  std::vector<std::uint8_t> px_;
+};
+
+// State 0 disabled, 1 normal, 2 under the pointer, 3 researched, 4 pressed.
+void draw_button(Canvas& cv, int x0, int y0, int it, int state) {
+  Rgb base = kind_colour(it);
+  const int lift = state == 2 ? 35 : state == 4 ? -25 : 0;
+  base = {base.r + lift, base.g + lift, base.b + lift};
+  if (state == 0 || state == 3) {
+    const int grey = (base.r + base.g + base.b) / 3;
+    base = {grey - 20, grey - 20, grey - 20};
+  }
+  const bool pressed = state == 4;
+  for (int y = 0; y < kCell; ++y) {
+    for (int x = 0; x < kCell; ++x) {
+      const bool edge = x == 0 || y == 0 || x == kCell - 1 || y == kCell - 1;
+      const bool light = (x <= 1 || y <= 1) != pressed;
+      const bool dark = (x >= kCell - 2 || y >= kCell - 2) != pressed;
+      Rgb c = base;
+      const int shade = (kCell - y) / 3;  // lighter toward the top
+      c = {c.r + shade, c.g + shade, c.b + shade};
+      if (light) c = {c.r + 50, c.g + 50, c.b + 50};
+      if (dark) c = {c.r - 50, c.g - 50, c.b - 50};
+      if (edge) c = {20, 20, 20};
+      cv.put(x0 + x, y0 + y, c);
+    }
+  }
+  const std::string text = label(it);
+  const int scale = text.size() <= 2 ? 3 : 2;
+  const int tw = int(text.size()) * 4 * scale - scale, th = 5 * scale;
+  const int tx = x0 + (kCell - tw) / 2 + (pressed ? 1 : 0), ty = y0 + (kCell - th) / 2 + (pressed ? 1 : 0);
+  const Rgb ink = state == 0 ? Rgb{150, 150, 150} : state == 3 ? Rgb{120, 220, 120} : Rgb{245, 240, 220};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char* bits = font().at(text[i]);
+    for (int r = 0; r < 5; ++r)
+      for (int col = 0; col < 3; ++col)
+        if (bits[r * 3 + col] == '1')
+          for (int sy = 0; sy < scale; ++sy)
+            for (int sx = 0; sx < scale; ++sx) {
+              const int px = tx + int(i) * 4 * scale + col * scale + sx, py = ty + r * scale + sy;
+              cv.put(px + 1, py + 1, {10, 10, 10});
+              cv.put(px, py, ink);
+            }
+  }
+  if (state == 3)  // a tick in the corner: already researched
+    for (int k = 0; k < 6; ++k) {
+      cv.put(x0 + 24 + k / 2, y0 + 27 + k / 2, {90, 230, 90});
+      cv.put(x0 + 27 + k, y0 + 30 - k, {90, 230, 90});
+    }
+}
+
+void write_png(const std::filesystem::path& path, const Canvas& cv) {
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  if (!f) throw std::runtime_error(path.string() + ": cannot be written");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    throw std::runtime_error(path.string() + ": libpng failed");
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, png_uint_32(cv.w()), png_uint_32(cv.h()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < cv.h(); ++y) png_write_row(png, cv.pixels().data() + std::size_t(y) * std::size_t(cv.w()) * 4);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  if (!out) throw std::runtime_error(path.string() + ": cannot be written");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: commpanelgen SOURCE OUT\n";
+    return 2;
+  }
+  try {
+    Source src = read_source(argv[1]);
+    const Compiled c = compile(src, argv[1]);
+    const std::filesystem::path dir = std::filesystem::path(argv[2]) / "interface";
+    std::filesystem::create_directories(dir);
+    write_file(dir / "CommButtons.dat", frontend::WriteCommButtons(c.pages, c.buttons));
+
+    std::string buttons;
+    for (int it = 0; it < world::IconTypeCount; ++it) {
+      const std::string& n = world::IconNames[std::size_t(it)].Name;
+      if (n.empty()) continue;
+      const auto [cell, half] = c.first_cell[std::size_t(it)];
+      buttons += std::to_string(cell == 0 ? 1 : cell) + " " + std::to_string(half) + " " + std::to_string(it) + " " +
+                 n + "\r\n";
+    }
+    write_file(dir / "Buttons.txt", buttons);
+
+    Canvas cv(kGroups * 5 * kCell, kPerColumn * kCell);
+    for (int it = 0; it < world::IconTypeCount; ++it) {
+      const int group = it / kPerColumn, row = it % kPerColumn;
+      // Columns of a group: disabled, normal, over, researched, pressed.
+      for (int state = 0; state < 5; ++state) draw_button(cv, (group * 5 + state) * kCell, row * kCell, it, state);
+    }
+    write_png(dir / "commbuttons.png", cv);
+    write_file(dir / "commbuttons.png.anim", "width=36\r\nheight=36\r\nframes=1\r\n");
+  } catch (const std::exception& e) {
+    std::cerr << "commpanelgen: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
