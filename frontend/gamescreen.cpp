@@ -342,8 +342,9 @@ void TGameScreen::Idle() {
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
       GameWindow->InterfaceHintEndTime = 0;
   }
-  InfoPanelIdle();
   PanelsIdle();
+  // A new unit on the info panel makes the command panel choose its page anew.
+  if (InfoPanelIdle() && ButtonMenu) ButtonMenu->SetMainTech(-1);
   CommPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);

@@ -34,6 +34,7 @@ namespace frontend {
 
 tinfo_panel ipdata;
 bool ipchanged = false;
+world::TechType ipTechType = world::TT_None;
 bool info_hitpointychanged = false;
 std::int32_t PANXSwapID = 0;
 std::int32_t PANXInfoCislo = 0;
@@ -113,6 +114,8 @@ std::int32_t GetBuildingKind(std::int32_t n) {
   return d != nullptr ? d->kind : -1;
 }
 
+// The OpenGL texture of the unit's big face: none while faces are not
+// composed (drawing/unit_faces.h), and never in the server build.
 std::int32_t face_texture(std::int32_t /*unit*/) { return 0; }
 
 std::array<std::int64_t, 5> values_of(const world::TUnitParameters& p) {
@@ -160,12 +163,14 @@ void human_entries(std::string& s, TKQHuman& h, bool set_swap) {
   param(s, "CLASS", h.povolani);
   param(s, "CLASSTYPE", world::get_class_type(h));
   table(s, "VALUES", numbers(values_of(world::get_unit_parameters(h))));
-  table(s, "VALUESTEXT", pairs(5, [&](std::int32_t r, std::int32_t c, world::TInfoItem& i) { world::info_human(h, r, c, i); }));
+  table(s, "VALUESTEXT",
+        pairs(5, [&](std::int32_t r, std::int32_t c, world::TInfoItem& i) { world::info_human(h, r, c, i); }));
   const std::int32_t skill = main_skill(h);
   table(s, "SKILLICONS", array(4, [&](std::int32_t i) { return std::string(i == skill ? "1" : "0"); }));
   table(s, "SKILLS", array(4, [&](std::int32_t i) { return std::to_string(h.skills[i]); }));
-  table(s, "SKILLSTEXT",
-        pairs(4, [&](std::int32_t r, std::int32_t c, world::TInfoItem& i) { world::info_human_skill_new(h, r, c, i); }));
+  table(s, "SKILLSTEXT", pairs(4, [&](std::int32_t r, std::int32_t c, world::TInfoItem& i) {
+          world::info_human_skill_new(h, r, c, i);
+        }));
   param(s, "IMPORTANCE", h.dulezitost);
   table(s, "SKILLEXPERENCE", array(4, [&](std::int32_t i) { return std::to_string(h.experiences[i]); }));
   paramB(s, "CANATTACK", true);
@@ -232,6 +237,7 @@ std::u16string GetBuildingOccupationText(const TKQBuilding& b, const world::tdef
   return u16(std::to_string(b.nuvnitr) + "/" + std::to_string(d->humans));
 }
 
+// get_need changes nothing outside the power resolution, so the panel may ask.
 std::u16string GetBuildingPowerText(TKQBuilding& b, const world::tdefbuilding* d) {
   if (d == nullptr || d->energy == 0) return {};
   if (d->energy < 0) return u16(std::to_string(world::get_prod(b)) + "/" + std::to_string(world::get_prodmax(b)));
@@ -393,6 +399,7 @@ namespace {
 // last selected person.
 TKQUnit* unit_shown() {
   if (world::ActiveUnit != nullptr) return world::ActiveUnit;
+  ipTechType = world::TT_None;
   TKQUnit* taken = nullptr;
   for (std::int32_t n = 1; n <= world::njednotek; ++n) {
     TKQUnit* u = world::jednotky[n];
@@ -467,6 +474,7 @@ void zjisti_info() {
   if (u != nullptr) {
     ipdata.number = number;
     ipdata.utype = u->Typ();
+    ipTechType = world::GetUnitTechType(u);
     note_changes(*u);
   } else {
     ipdata.number = 0;
@@ -491,6 +499,7 @@ bool InfoPanelIdle() {
 void InfoPanelReset() {
   ipdata = {};
   ipchanged = true;
+  ipTechType = world::TT_None;
   info_hitpointychanged = false;
   PANXSwapID = PANXInfoCislo = LastIPUnitNum = 0;
   LastInfoPanelData.clear();
@@ -515,6 +524,9 @@ int kq_info_swapunit(lua_State*) {
 }  // namespace
 
 void InfoPanelRegister() {
+  // A fresh interface state has no panel yet: the next table is sent.
+  LastInfoPanelData.clear();
+  ipchanged = true;
   if (!LUAScript) return;
   LUAScript->RegFunc("KQ_INFO_SWAPUNIT", kq_info_swapunit);
 }

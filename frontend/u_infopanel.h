@@ -43,6 +43,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/pgameuidef.h"
+
 namespace world {
 class TKQUnit;
 }
@@ -63,6 +65,8 @@ struct tinfo_panel {
 extern tinfo_panel ipdata;
 // The unit shown changed or a refresh is forced.
 extern bool ipchanged;
+// The technology type of the unit shown; TT_None without an active unit.
+extern world::TechType ipTechType;
 // Only the health or the phase changed: the next idle pass re-sends.
 extern bool info_hitpointychanged;
 // The unit the panel's swap button selects (a vehicle's driver, a person's

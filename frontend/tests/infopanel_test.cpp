@@ -208,8 +208,9 @@ TEST_F(InfoPanel, PersonInsideAVehicleCarriesTheVehiclesWholeTable) {
                          ",MAXHEALTH2=" + std::to_string(h->maxhealth) + ",TEXTURE2=0,"),
             std::string::npos)
       << vehicle;
-  EXPECT_EQ(entry(person, "INFO"), "{[1]=" + L(world::info_human_name(*world::as_human(h))) + ",[2]=" +
-                                       L(world::info_human_class(*world::as_human(h))) + ",[3]=[[]],[4]=[[]],[5]=[[]],}");
+  const TKQHuman& person_unit = *world::as_human(h);
+  EXPECT_EQ(entry(person, "INFO"), "{[1]=" + L(world::info_human_name(person_unit)) + ",[2]=" +
+                                       L(world::info_human_class(person_unit)) + ",[3]=[[]],[4]=[[]],[5]=[[]],}");
   EXPECT_EQ(entry(person, "SKILLICONS"), "{[1]=1,[2]=0,[3]=0,[4]=0,}");
   const std::vector<std::string> vehicle_keys = {
       "SORTINDEX", "ID", "TEXTURE", "TYP", "HEALTH", "MAXHEALTH", "SIDE", "NATION", "ACTIVITY", "MORALDR",
@@ -274,7 +275,8 @@ TEST_F(InfoPanel, QueuesOfFactoriesAndLaboratories) {
             "[3]={IMG=[[]],},[4]={IMG=[[]],},[5]={IMG=[[]],},}");
   EXPECT_EQ(entry(f, "QUEUECOUNT"), "2");
   const auto& n = world::defVehicleNames;
-  EXPECT_EQ(entry(f, "FACTORYCURRENTBUILD"), "{[1]=" + L(n[3][12]) + ",[2]=" + L(n[1][1]) + ",[3]=" + L(n[2][2]) + ",}");
+  EXPECT_EQ(entry(f, "FACTORYCURRENTBUILD"),
+            "{[1]=" + L(n[3][12]) + ",[2]=" + L(n[1][1]) + ",[3]=" + L(n[2][2]) + ",}");
   const std::vector<std::string> building_keys = {
       "SORTINDEX", "ID", "TEXTURE", "TYP", "HEALTH", "MAXHEALTH", "SIDE", "NATION", "ACTIVITY", "MORALDR",
       "SORTNUMBER", "DEADUNIT", "TRVANINAPADU", "INFO", "VALUES", "VALUESTEXT", "BUILDINGID", "KIND", "KIND1",
@@ -366,9 +368,11 @@ TEST_F(InfoPanel, ShownUnitIsTheFirstSelectedVehicleElseTheLastPerson) {
     return ipdata.number;
   };
   EXPECT_EQ(shown({a, b, v}), v->cislo);
+  EXPECT_EQ(ipTechType, world::TT_Vehicle);
   EXPECT_EQ(shown({a, b, v, w}), v->cislo);
   EXPECT_EQ(shown({a, b}), b->cislo);
   EXPECT_EQ(shown({}), 0);
+  EXPECT_EQ(ipTechType, world::TT_None);
   world::ActiveUnit = a;
   EXPECT_EQ(shown({a, v}), a->cislo);
   world::ActiveUnit = nullptr;

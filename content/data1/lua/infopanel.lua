@@ -21,12 +21,15 @@ CommCombos = {place = true, construct = true}
 
 -- Without the game screen's info area (a host of this script alone) the
 -- panel sits at the bottom left of the screen.
-local PANEL_W, PANEL_H = 420, 176
+local PANEL_W, PANEL_H = 560, 176
 local LISTS_H = 120
-local LINE_H = 15
+local LINE_H = 18
+-- The panel's font, smaller than the menus'.
+local SMALL_FONT = "trebuchet ms H20Wdefault.kqf"
 
-local function label(parent, x, y, w, h)
+local function label(parent, x, y, w, h, font)
   local l = Ui_Label(parent, x, y, w, h, "")
+  panx_set(l, PROP_FONT_NAME, font or SMALL_FONT)
   panx_set(l, PROP_FONT_COL, 225, 225, 215, 255)
   return l
 end
@@ -39,28 +42,32 @@ local function panel_place()
   return desktop, 0, ScrHeight - PANEL_H, PANEL_W, PANEL_H
 end
 
+-- The panel: the title and the health bar across, then two columns of
+-- lines, the description on the left and the values on the right.
 local function build_panel()
   local parent, x, y, w, h = panel_place()
-  local p = Ui_Box(TYPE_ELEMENT, parent, x, y, w, h, 20, 24, 30, 225)
-  panx_set(p, PROP_BEVEL, true)
-  panx_set(p, PROP_BEVEL_COL1, 70, 70, 70, 255)
-  panx_set(p, PROP_BEVEL_COL2, 10, 10, 10, 255)
+  -- Clear over the info area, which gives the colour.
+  local p = Ui_Box(TYPE_ELEMENT, parent, x, y, w, h, 0, 0, 0, 0)
+  if parent == desktop then panx_set(p, PROP_COL1, 12, 16, 20, 255) end
   InfoPanel.element = p
-  InfoPanel.title = label(p, 8, 4, w - 60, 22)
+  InfoPanel.title = label(p, 8, 2, w - 60, 24)
   panx_set(InfoPanel.title, PROP_FONT_COL, 230, 200, 120, 255)
   local bar = panx_create(TYPE_PROGRESSBAR, p)
   panx_set(bar, PROP_X, 8)
   panx_set(bar, PROP_Y, 28)
-  panx_set(bar, PROP_W, w - 16)
-  panx_set(bar, PROP_H, 8)
+  panx_set(bar, PROP_W, w - 64)
+  panx_set(bar, PROP_H, 6)
   panx_set(bar, PROP_MINMAX, 0, 1000)
   InfoPanel.health = bar
-  InfoPanel.lines = {}
-  for i = 1, math.max(1, Int((h - 40) / LINE_H)) do
-    InfoPanel.lines[i] = label(p, 8, 38 + (i - 1) * LINE_H, w - 16, LINE_H)
+  local rows = math.max(1, Int((h - 38) / LINE_H))
+  local half = Int((w - 16) / 2)
+  InfoPanel.left, InfoPanel.right = {}, {}
+  for i = 1, rows do
+    InfoPanel.left[i] = label(p, 8, 36 + (i - 1) * LINE_H, half - 8, LINE_H)
+    InfoPanel.right[i] = label(p, 8 + half, 36 + (i - 1) * LINE_H, half, LINE_H)
   end
   InfoPanel.swap = Ui_Button(p, w - 48, 2, "<>", "KQ_INFO_SWAPUNIT();", 44)
-  panx_set(InfoPanel.swap, PROP_H, 24)
+  panx_set(InfoPanel.swap, PROP_H, 30)
   panx_set(p, PROP_VISIBLE, false)
 end
 
@@ -79,10 +86,13 @@ local function build_lists()
     panx_set(b, PROP_Y, 4)
     panx_set(b, PROP_W, i <= 4 and bw or w - 8)
     panx_set(b, PROP_H, LISTS_H - 8)
-    panx_set(b, PROP_FONT_NAME, default_font)
+    panx_set(b, PROP_FONT_NAME, SMALL_FONT)
     panx_set(b, PROP_FONT_COL, 225, 225, 215, 255)
     panx_set(b, PROP_COL1, 12, 16, 20, 255)
-    panx_setcallback(b, CALLBACK_ITEMCLICKED, "KQ_COMMCOMBOS_INDEXCHANGE(" .. (i - 1) .. ");")
+    -- The choice goes to the game; the keys go back to the map once the
+    -- box has taken the focus with the click.
+    panx_setcallback(b, CALLBACK_ITEMCLICKED,
+                     "KQ_COMMCOMBOS_INDEXCHANGE(" .. (i - 1) .. "); AddSingleUseTimer(0, 'panx_setkeyboardfocus(-1)');")
     CommCombos.boxes[i] = b
   end
   local b = CommCombos.boxes
@@ -169,15 +179,16 @@ function InfoPanel_Show(t)
   panx_set(InfoPanel.title, PROP_TEXT, tostring(info[1] or ""))
   panx_set(InfoPanel.health, PROP_MINMAX, 0, math.max(1, t.MAXHEALTH or 1))
   panx_set(InfoPanel.health, PROP_PROGRESS, math.max(0, t.HEALTH or 0))
-  local out = {}
+  local left, right = {}, {}
   for i = 2, 5 do
     local s = tostring(info[i] or "")
-    if s ~= "" then out[#out + 1] = s end
+    if s ~= "" then left[#left + 1] = s end
   end
-  value_lines(out, t.VALUESTEXT)
-  if t.TYP == 3 then building_lines(out, t) end
-  if t.TYP == 1 and t.INSIDEUNIT then out[#out + 1] = tostring((t.INSIDEUNIT.INFO or {})[1] or "") end
-  for i, l in ipairs(InfoPanel.lines) do panx_set(l, PROP_TEXT, out[i] or "") end
+  if t.TYP == 1 and t.INSIDEUNIT then left[#left + 1] = tostring((t.INSIDEUNIT.INFO or {})[1] or "") end
+  if t.TYP == 3 then building_lines(left, t) end
+  value_lines(right, t.VALUESTEXT)
+  for i, l in ipairs(InfoPanel.left) do panx_set(l, PROP_TEXT, left[i] or "") end
+  for i, l in ipairs(InfoPanel.right) do panx_set(l, PROP_TEXT, right[i] or "") end
   setVisible(InfoPanel.swap, (t.INSIDEUNIT ~= nil) or ((t.ID2 or 0) > 0 and t.TYP == 2))
   setVisible(InfoPanel.element, true)
   panx_bringtofront(InfoPanel.element)
