@@ -3,6 +3,7 @@
 #include "drawing/objdraw_seam.h"
 #include "drawing/u_draw.h"
 #include "drawing/u_ground.h"
+#include "drawing/u_minimap.h"
 #include "drawing/u_sectors.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
@@ -286,6 +287,10 @@ void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
 }
 
 void ClientView::init_gr() { pictures::init_gr(); }
+void ClientView::init_minimap32() { drawing::init_minimap32(); }
+void ClientView::close_minimap32() { drawing::close_minimap32(); }
+void ClientView::reset_minimap32() { drawing::reset_minimap32(); }
+void ClientView::minimap_force_redraw() { drawing::minimap_force_redraw(); }
 void ClientView::close_gr() { pictures::close_gr(); }
 
 void ClientView::draw_newtick() { drawing::draw_newtick(); }

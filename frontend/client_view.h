@@ -106,6 +106,11 @@ class ClientView : public world::GameView {
   void draw_initmap() override;
   void draw_repaint() override;
   void draw_closemap() override;
+  // -- The minimap (drawing/u_minimap.h)
+  void init_minimap32() override;
+  void close_minimap32() override;
+  void reset_minimap32() override;
+  void minimap_force_redraw() override;
   void load_png_override(const std::string& file) override;
   void ToLua(const std::string& text) override;
   // The drawing's sector grid queues the sectors showing a changed hex; a

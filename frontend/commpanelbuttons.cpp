@@ -11,6 +11,7 @@
 #include "foundation/text.h"
 #include "frontend/game_scroll.h"
 #include "frontend/slua.h"
+#include "frontend/u_keys.h"
 #include "media/unitsounds_seam.h"
 #include "render/panx_buttons.h"
 #include "render/panx_desktop.h"
@@ -543,9 +544,9 @@ void TCommButtonMenu::CommButtonClick(int bid) {
     }
   } else if (b->Command <= 1) {
     PrevMenu();
-  } else if (!(FWithShift && !shift)) {
+  } else if (b->Command < world::IconTypeCount && !(FWithShift && !shift)) {
     CommPanelButton_CommandStr = b->CommandStr;
-    std::uint32_t key = EncodeIconAction(b->Command);
+    std::uint32_t key = EncodeIconAction(std::uint8_t(b->Command));
     if (CommPanelSendKey) CommPanelSendKey(key, ShiftState);
     NewTechType(FMainTech, false);
   }

@@ -177,8 +177,6 @@ bool CommPanelLoaded();
 // an icon change and on a change of the commanded kind or of Shift.
 void CommPanelIdle();
 
-// The key code of icon `it`: 0xBB00 + it.
-inline constexpr std::uint16_t EncodeIconAction(int it) { return std::uint16_t(0xBB00 + it); }
 // The hint text of `v` without its shortcut mark, and the marked key (0 for
 // none), for cell 0..8.
 std::u16string GetShortcut(std::u16string_view v, int cell, std::uint16_t& shortcut);

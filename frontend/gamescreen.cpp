@@ -17,6 +17,10 @@
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
+#include "frontend/sminimap.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
+#include "frontend/ssavegame.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
@@ -151,9 +155,11 @@ void TGameWindow::bind_texture(std::int32_t width, std::int32_t height) {
     OGLTEX->Update(nullptr, std::uint32_t(width), std::uint32_t(height), GL_BGRA, GL_UNSIGNED_BYTE, false);
   render::TPANX_Element* e = render::PANX_GameWindow;
   if (e == nullptr) return;
+  // The element takes the allocated size first, then the part in use.
   const render::TPANX_Texture& t = e->FTextures[0];
-  if (t.ID != OGLTEX->TextureID() || t.Width != width || t.Height != height)
-    e->SetTextureID(OGLTEX->TextureID(), width, height, std::int32_t(OGLTEX->AWidth()), std::int32_t(OGLTEX->AHeight()));
+  const std::int32_t aw = std::int32_t(OGLTEX->AWidth()), ah = std::int32_t(OGLTEX->AHeight());
+  if (t.ID != OGLTEX->TextureID() || t.Width != aw || t.Height != ah || t.AWidth != width || t.AHeight != height)
+    e->SetTextureID(OGLTEX->TextureID(), aw, ah, width, height);
   e->FColour = {1, 1, 1, 1};
 }
 
@@ -162,6 +168,7 @@ void TGameWindow::Paint() {
     GameScreen->FirstDrawTick = false;
     return;
   }
+  MinimapPaint();
   pictures::player layer = drawing::get_final_layer();
   if (layer == nullptr) return;
   const std::int32_t w = std::min<std::int32_t>(layer->dx, Width);
@@ -185,8 +192,9 @@ void TGameWindow::Paint() {
     render::FixOGLRect(mirror->W, mirror->H);
     const render::TOGLRectBounds& d = render::OGLRect;
     pictures::update_ogllayer_rect16(layer, mirror, {d.Left, d.Top, d.Right, d.Bottom});
+    // Rows bottom up, as OpenGL draws the element's texture.
     render::UploadOGLRect(*OGLTEX, reinterpret_cast<const std::uint16_t*>(mirror->Data), mirror->W, mirror->H,
-                          false);
+                          true);
   }
   drawing::u_draw::KQOGLMainDraw = false;
 }
@@ -213,10 +221,12 @@ void TGameScreen::Done() {
   if (simulation::UICloseGame == &_UICloseGame) simulation::UICloseGame = &simulation::DummyProc;
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
+  MinimapFreeTexture();
 }
 
 void TGameScreen::FormShow() {
   if (Desktop) Desktop->PostPaint = [this] { _DesktopPostPaint(); };
+  ipchanged = true;
   CanDraw = true;
 }
 
@@ -258,6 +268,9 @@ void TGameScreen::InternalPaint() {
 }
 
 void TGameScreen::leave_game() {
+  // The next game's first panel table is sent whatever it holds.
+  InfoPanelReset();
+  ResetConstrLists();
   simulation::CloseGame();
   Hide();
   world::view().LeaveGameHook();
@@ -323,6 +336,7 @@ void TGameScreen::Idle() {
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
       GameWindow->InterfaceHintEndTime = 0;
   }
+  InfoPanelIdle();
   CommPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
@@ -391,13 +405,15 @@ void TGameScreen::FormCommand(std::int32_t command) {
   switch (command) {
     case kCmdLoadWindow:
     case kCmdSaveWindow: {
+      // The pause state outlives the window; a save loaded meanwhile puts
+      // its own in SaveGamePause.
       const bool load = command == kCmdLoadWindow;
-      const bool paused = GamePaused;
+      SaveGamePause = GamePaused;
       const std::int32_t id = FakeForm_Create();
       lua("FROMKQ_LOADSAVE({FORMID=" + std::to_string(id) + (load ? ",LOAD=true});" : ",LOAD=false});"));
       FakeFormID = id;
       FakeFormGD_ShowModal();
-      if (load) GamePaused = paused;
+      if (load) GamePaused = SaveGamePause;
       break;
     }
     case kCmdLeaveGame:

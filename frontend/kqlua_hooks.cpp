@@ -9,7 +9,11 @@
 #include "frontend/kqlua_api.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sminimap.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/u_infopanel.h"
+#include "frontend/u_sel_lists.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -123,6 +127,10 @@ void KQLUA_Register() {
   KQLUA_RegisterGameNames();
   SSeqRegister();
   CommPanelRegister();
+  MinimapRegister();
+  ConstrListsRegister();
+  InfoPanelRegister();
+  SSaveGameRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();

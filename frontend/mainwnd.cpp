@@ -15,6 +15,7 @@
 #include "frontend/gamescreen.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/waitfor.h"
 #include "media/psndsys.h"
@@ -546,7 +547,9 @@ bool UIDrawTick() {
   if (render::PANX_Restart_Check()) {
     // Asked for during the last frame: the interface is rebuilt between two
     // frames, never inside a Lua call.  The Lua windows go with the state:
-    // their placeholder forms end with 486.
+    // their placeholder forms end with 486, and no preview waits for an
+    // element of the old interface.
+    SSaveGames.ClearPreviews();
     FakeForms_Close();
     if (simulation::GameRunning && GameScreen) {
       // The running game ends with the interface it showed.

@@ -418,6 +418,7 @@ void do_select_command() {
 
 void unit_will_be_destroyed(TKQUnit* unit) {
   if (unit == nullptr) return;
+  if (unit == Seznamf) ResetConstrLists();
   // destroy_unit has cleared ActiveUnit already when this unit held it.
   const bool pick = unit == world::ActiveUnit || (world::ActiveUnit == nullptr && unit->selected != 0);
   if (unit == world::ActiveUnit) world::ActiveUnit = nullptr;

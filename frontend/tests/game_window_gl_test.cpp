@@ -15,6 +15,8 @@
 #include "platform/gl.h"
 #include "render/ogl.h"
 #include "render/ogl_texture.h"
+#include "render/panx.h"
+#include "render/panx_element.h"
 #include "render/soglrect.h"
 #include "world/u_map.h"
 
@@ -68,9 +70,11 @@ class GameWindowGL : public ::testing::Test {
     drawing::u_draw::KQOGLMainDraw = true;
     GameScreen->GameWindow->Paint();
   }
-  // The texture's pixel as 5-6-5 read back through RGBA bytes.
-  static std::uint16_t texel(std::int32_t x, std::int32_t y) {
+  // The view's pixel (x, y from the top) as 5-6-5 read back through RGBA
+  // bytes: the texture holds the rows bottom up, as the element draws them.
+  static std::uint16_t texel(std::int32_t x, std::int32_t view_y) {
     const render::TOGL_Texture& t = *GameScreen->GameWindow->OGLTEX;
+    const std::int32_t y = std::int32_t(t.Height()) - 1 - view_y;
     std::vector<std::uint8_t> px(std::size_t(t.AWidth()) * t.AHeight() * 4);
     gl::BindTexture(GL_TEXTURE_2D, t.TextureID());
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -102,6 +106,31 @@ TEST_F(GameWindowGL, FinalLayerReachesTheTextureAndLaterOnlyItsChangedRectangles
   EXPECT_EQ(texel(61, 61), kGreen);
   EXPECT_EQ(texel(90, 90), 0);
   EXPECT_EQ(texel(10, 20), kRed);
+}
+
+// The element shows the used part of a larger texture: it takes the
+// allocated size first and the view's size second.
+TEST_F(GameWindowGL, ElementTakesAllocatedThenUsedSize) {
+  constexpr std::int32_t kW = 200, kH = 150;
+  world::mvr.dx = world::mvr.idx = kW;
+  world::mvr.dy = world::mvr.idy = kH;
+  drawing::objdraw_close();
+  drawing::objdraw_init();
+  pictures::chlist_init(kW, kH);
+  GameScreen->GameWindow->Width = kW;
+  GameScreen->GameWindow->Height = kH;
+  render::TPANX_Element element;
+  render::PANX_GameWindow = &element;
+  frame({});
+  render::PANX_GameWindow = nullptr;
+  const render::TOGL_Texture& t = *GameScreen->GameWindow->OGLTEX;
+  const render::TPANX_Texture& slot = element.FTextures[0];
+  EXPECT_EQ(slot.ID, t.TextureID());
+  EXPECT_EQ(slot.Width, std::int32_t(t.AWidth()));
+  EXPECT_EQ(slot.Height, std::int32_t(t.AHeight()));
+  EXPECT_EQ(slot.AWidth, kW);
+  EXPECT_EQ(slot.AHeight, kH);
+  EXPECT_TRUE(slot.Actual);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/serrorhelper.h"
+#include "frontend/gamescreen.h"
 #include "frontend/slua.h"
 #include "simulation/gameengine.h"
 #include "simulation/u_msg.h"
@@ -233,12 +234,11 @@ TEST_F(GameApi, ArgumentChecksReportTheirTextsAndGiveTheFailValue) {
        "KQ_MULTIROOM_HOST_SET_MAPPARAM: First Paramter must be between 0 and 59"},
       // Past their checks, handlers of services still to come say so.
       {"KQ_SKIRMISH_SET_MAPPARAM(59, 1)", "0", "KQ_SKIRMISH_SET_MAPPARAM: not available yet"},
-      {"KQ_PAUSE()", "0", "KQ_PAUSE: not available yet"},
+      {"KQ_FILM_SET(1)", "0", "KQ_FILM_SET: not available yet"},
       {"KQ_ROOM_CREATE('room', 'secret')", "1 false", "KQ_ROOM_CREATE: not available yet"},
       {"KQ_OAL_LOAD('a.ogg', 1)", "1 -1", "KQ_OAL_LOAD: not available yet"},
-      {"KQ_MAPTOMINIMAPXY(5, 6).X", "1 0", "KQ_MAPTOMINIMAPXY: not available yet"},
+      {"KQ_SETMVRXY(5, 6)", "0", "KQ_SETMVRXY: not available yet"},
       {"KQ_GETFONT('f', 1)", "1 0", "KQ_GETFONT: not available yet"},
-      {"KQ_SAVENEXIT_CHECK()", "1 -1", "KQ_SAVENEXIT_CHECK: not available yet"},
       {"KQ_CTEXAPI_NEWTEXTURE(8, 8)", "1 0", "KQ_CTEXAPI_NEWTEXTURE: not available yet"},
   };
   for (const auto& c : cases) {
@@ -251,6 +251,34 @@ TEST_F(GameApi, ArgumentChecksReportTheirTextsAndGiveTheFailValue) {
   }
   // Tables of the fail value keep the shape the scripts index.
   EXPECT_EQ(Eval("(function(t) return tostring(t.FOUND) .. t.X .. t.Y end)(KQ_FINDHEX(1, 2))"), "'false00'");
+  EXPECT_THAT(g_errors, ::testing::IsEmpty());
+}
+
+// The toolbar buttons and the pause queue a game-screen command for the
+// frame routine.
+TEST_F(GameApi, ToolbarButtonsQueueGameScreenCommands) {
+  struct Case {
+    const char* call;
+    bool multiplayer;
+    std::int32_t command;  // 0: nothing queued
+  };
+  const Case cases[] = {
+      {"KQ_TOOLBARBUTTON(1)", false, 791}, {"KQ_TOOLBARBUTTON(2)", false, 792},
+      {"KQ_TOOLBARBUTTON(3)", false, 793}, {"KQ_TOOLBARBUTTON(3)", true, 794},
+      {"KQ_TOOLBARBUTTON(4)", false, 795}, {"KQ_TOOLBARBUTTON(5)", false, 796},
+      {"KQ_TOOLBARBUTTON(6)", true, 793},  {"KQ_TOOLBARBUTTON(7)", false, 0},
+      {"KQ_TOOLBARBUTTON(0)", false, 0},   {"KQ_PAUSE()", false, 927},
+  };
+  for (const Case& c : cases) {
+    DoGameScreenCommand = false;
+    GameScreenCommand = 0;
+    world::Multiplayer = c.multiplayer;
+    lua_.ToLua(c.call);
+    EXPECT_EQ(DoGameScreenCommand, c.command != 0) << c.call;
+    EXPECT_EQ(GameScreenCommand, c.command) << c.call;
+  }
+  world::Multiplayer = false;
+  DoGameScreenCommand = false;
   EXPECT_THAT(g_errors, ::testing::IsEmpty());
 }
 

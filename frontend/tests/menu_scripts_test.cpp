@@ -165,14 +165,6 @@ end
 )");
     Calls();
   }
-  // The labels' texts of an element's children.
-  std::vector<std::string> Captions(const std::string& expr) {
-    std::vector<std::string> out;
-    if (const render::TPANX_Element* e = Element(expr))
-      for (const render::TPANX_Element* c : e->FChildren)
-        if (c->GetVisible() && !TextOf(c).empty()) out.push_back(TextOf(c));
-    return out;
-  }
   // The child of an element whose text is `caption`.
   render::TPANX_Element* Child(const std::string& expr, const std::string& caption) {
     if (const render::TPANX_Element* e = Element(expr))
@@ -214,8 +206,9 @@ TEST_F(MenuScripts, MainMenuPagesOpenAndGoBack) {
   StartInterface();
   StandIns();
   ASSERT_TRUE(Shown("MainMenu.main"));
-  EXPECT_EQ(Captions("MainMenu.main"), (std::vector<std::string>{"ZARN", "Campaign", "Single missions", "Options",
-                                                                  "Profiles", "Credits", "Reload interface", "Quit"}));
+  EXPECT_EQ(Captions("MainMenu.main"), (std::vector<std::string>{"ZARN", "Campaign", "Single missions", "Load",
+                                                                  "Options", "Profiles", "Credits", "Reload interface",
+                                                                  "Quit"}));
   struct Page {
     std::string button, root, back;
   };
@@ -342,7 +335,7 @@ TEST_F(MenuScripts, SaveLoadDialogueAndLoadingWindows) {
   EXPECT_TRUE(Calls().empty());
   Lua("panx_set(SaveLoad.name, PROP_TEXT, 'before the bridge')");
   Click("SaveLoad.action");
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"KQ_SAVEGAME_SAVE Am01 before the bridge", "KQ_FORM_CLOSE 3 1"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"KQ_SAVEGAME_SAVE before the bridge", "KQ_FORM_CLOSE 3 1"}));
   Lua("FROMKQ_LOADSAVE({FORMID=5,LOAD=false})");
   Click("SaveLoad.cancel");
   EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_FORM_CLOSE 5 486"});

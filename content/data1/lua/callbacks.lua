@@ -49,12 +49,8 @@ function FROMKQ_CHANGEINTERFACE(side) IngameState.side = side end
 function FROMKQ_SETSPEED(_, speed) IngameState.speed = speed end
 function FROMKQ_SHOWFILMS(shown) IngameState.films = shown and true or false end
 function FROMKQ_WEATHER_SET(kind, strength, now) IngameState.weather = {kind, strength, now} end
-function FROMKQ_INFOPANEL_UPDATE(data) IngameState.infopanel = data end
-function FROMKQ_COMMCOMBOS_UPDATE(data) IngameState.commcombos = data end
-function FROMKQ_INFO_COMMCOMBO_VISIBLITY(place, construct) IngameState.commcombo = {place, construct} end
 function FROMKQ_DISPLAY_STRINGS(data) IngameState.display_strings = data end
 function FROMKQ_DISPLAY_STRINGS_ADJUST_TOP(data) IngameState.display_top = data end
-function FROMKQ_SETGAMEWINDOW(w, h, top) IngameState.gamewindow = {w, h, top} end
 function FROMKQ_CLICKTEST(t) IngameState.clicktest = t end
 
 -- ---- Multiplayer ----------------------------------------------------------------------------

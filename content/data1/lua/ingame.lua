@@ -59,16 +59,23 @@ end
 -- ---- Save and load --------------------------------------------------------------------------
 
 -- The save window (LOAD false) or the load window (LOAD true) over the
--- profile's saved games.
+-- profile's saved games, for the game's placeholder form FORMID; without
+-- a form (the main menu's load) the window closes itself.
 function FROMKQ_LOADSAVE(t)
-  local formid = t.FORMID
+  SaveLoad_Open(t.FORMID, t.LOAD and true or false)
+end
+
+function SaveLoad_Open(formid, load)
+  SaveLoad_Drop()
+  if formid then FormWindow_Drop(formid) end
   SaveLoad.formid = formid
-  SaveLoad.load = t.LOAD and true or false
+  SaveLoad.load = load
   SaveLoad.chosen = nil
-  FormWindow_Drop(formid)
+  SaveLoad.name = nil
+  SaveLoad.prefix = nil
   local w, h = 560, 460
   local win = Ui_Window(w, h, SaveLoad.load and localization(2013) or localization(2012))
-  FormWindows[formid] = win
+  if formid then FormWindows[formid] = win end
   SaveLoad.window = win
   local list = panx_create(TYPE_ELEMENT, win)
   panx_set(list, PROP_X, 20)
@@ -80,17 +87,49 @@ function FROMKQ_LOADSAVE(t)
   SaveLoad.list = list
   local y = 340
   if not SaveLoad.load then
-    SaveLoad.name = Ui_Edit(win, 20, y, w - 40, "")
+    -- A campaign mission's saves start with its code, which the game adds.
+    local prefix = KQ_SAVEGAME_PREFIX() or ""
+    local x = 20
+    if prefix ~= "" then
+      SaveLoad.prefix = Ui_Label(win, 20, y, 60, 32, prefix)
+      x = 84
+    end
+    SaveLoad.name = Ui_Edit(win, x, y, w - 20 - x, "")
     y = y + 40
   end
   local action = SaveLoad.load and localization(2013) or localization(2012)
   SaveLoad.action = Ui_Button(win, 20, y + 20, action, "SaveLoad_Action();", 160)
   SaveLoad.delete = Ui_Button(win, 200, y + 20, localization(616), "SaveLoad_Delete();", 160)
-  SaveLoad.cancel = Ui_Button(win, 380, y + 20, localization(486), "FormWindow_Close(" .. formid .. ",486);", 160)
+  SaveLoad.cancel = Ui_Button(win, 380, y + 20, localization(486), "SaveLoad_Close(486);", 160)
   KQ_SAVEGAME_GET()
 end
 
--- The game's list of saved games, newest first.
+-- The main menu's load window.
+function SaveLoad_OpenInMenu()
+  SaveLoad_Open(nil, true)
+end
+
+-- The main menu's window goes at once (a form's goes with its form).
+function SaveLoad_Drop()
+  if SaveLoad.window and not SaveLoad.formid then
+    panx_delete(SaveLoad.window)
+    SaveLoad.window, SaveLoad.list = nil, nil
+  end
+end
+
+function SaveLoad_Close(result)
+  if SaveLoad.formid then FormWindow_Close(SaveLoad.formid, result) else SaveLoad_Drop() end
+end
+
+-- A row's caption: campaign and mission code before the player's name.
+local function save_caption(s)
+  local caption = tostring(s.NAME or s.SAVENAME)
+  if (s.CAMP or "") ~= "" then caption = s.CAMP .. PANX_widetrim(s.MAP or "") .. " " .. caption end
+  return caption
+end
+
+-- The game's list of saved games, newest first, each with its preview
+-- picture; the game fills the first page at once and the rest frame by frame.
 function FROMKQ_SAVEGAME_LIST(list)
   if not SaveLoad.list then return end
   panx_deletechildren(SaveLoad.list)
@@ -101,13 +140,17 @@ function FROMKQ_SAVEGAME_LIST(list)
     if ta ~= tb then return ta > tb end
     return tostring(a.SAVENAME) < tostring(b.SAVENAME)
   end)
-  SaveLoad.saves, SaveLoad.rows, SaveLoad.chosen = saves, {}, nil
+  SaveLoad.saves, SaveLoad.rows, SaveLoad.previews, SaveLoad.chosen = saves, {}, {}, nil
+  local w = panx_get(SaveLoad.list, PROP_W)
   for i, s in ipairs(saves) do
-    local caption = tostring(s.NAME or s.SAVENAME)
-    if (s.CAMP or "") ~= "" then caption = s.CAMP .. (s.MAP or "") .. " " .. caption end
-    SaveLoad.rows[i] = Ui_Button(SaveLoad.list, 4, 4 + (i - 1) * 44, caption, "SaveLoad_Choose(" .. i .. ");",
-                                 panx_get(SaveLoad.list, PROP_W) - 8)
+    local y = 4 + (i - 1) * 44
+    local pic = Ui_Box(TYPE_ELEMENT, SaveLoad.list, 4, y, 60, 40, 255, 255, 255, 255)
+    panx_set(pic, PROP_NOMOUSEEVT, true)
+    SaveLoad.previews[i] = pic
+    SaveLoad.rows[i] = Ui_Button(SaveLoad.list, 68, y, save_caption(s), "SaveLoad_Choose(" .. i .. ");", w - 72)
+    KQ_SAVEGAME_PREVIEW_GET(pic, s.SAVENAME)
   end
+  KQ_SAVEGAME_PREVIEW_INIT_LOAD()
 end
 
 function SaveLoad_Choose(i)
@@ -120,22 +163,23 @@ function SaveLoad_Choose(i)
   if SaveLoad.name then panx_set(SaveLoad.name, PROP_TEXT, s.NAME) end
 end
 
--- Saving names the save after the text field, behind the campaign
--- mission's prefix; loading takes the chosen save.
+-- Saving names the save after the text field (the game puts the campaign
+-- mission's code before it); loading takes the chosen save.
 function SaveLoad_Action()
-  local formid = SaveLoad.formid
   if SaveLoad.load then
     local s = SaveLoad.saves[SaveLoad.chosen or 0]
     if not s then return end
-    FormWindow_Close(formid, 1)
+    SaveLoad_Close(1)
+    setVisible(menu, false)
     KQ_SAVEGAME_LOAD(s.SAVENAME)
   else
     local name = panx_get(SaveLoad.name, PROP_TEXT) or ""
     if PANX_widetrim(name) == "" then return end
-    if KQ_SAVEGAME_SAVE(KQ_SAVEGAME_PREFIX() .. name) then FormWindow_Close(formid, 1) end
+    if KQ_SAVEGAME_SAVE(name) then SaveLoad_Close(1) end
   end
 end
 
+-- The game asks first and tells whether the save went.
 function SaveLoad_Delete()
   local s = SaveLoad.saves[SaveLoad.chosen or 0]
   if s and KQ_SAVEGAME_DELETE(s.SAVENAME) then KQ_SAVEGAME_GET() end

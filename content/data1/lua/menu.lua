@@ -45,11 +45,12 @@ local function build_main_page(root)
   local y = Int(ScrHeight / 3)
   MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();", 300)
   MainMenu.single = make_button(page, x, y + 50, localization(2001), "SinglePage_Open();", 300)
-  MainMenu.options = make_button(page, x, y + 100, localization(2002), "OptionsPage_Open();", 300)
-  MainMenu.profiles = make_button(page, x, y + 150, localization(2004), "ProfilesPage_Open();", 300)
-  MainMenu.credits = make_button(page, x, y + 200, localization(2003), "CreditsPage_Open();", 300)
-  MainMenu.restart = make_button(page, x, y + 250, localization(2006), "PANX_Restart_Menu();", 300)
-  MainMenu.quit = make_button(page, x, y + 300, localization(2005), "exit();", 300)
+  MainMenu.load = make_button(page, x, y + 100, localization(2013), "SaveLoad_OpenInMenu();", 300)
+  MainMenu.options = make_button(page, x, y + 150, localization(2002), "OptionsPage_Open();", 300)
+  MainMenu.profiles = make_button(page, x, y + 200, localization(2004), "ProfilesPage_Open();", 300)
+  MainMenu.credits = make_button(page, x, y + 250, localization(2003), "CreditsPage_Open();", 300)
+  MainMenu.restart = make_button(page, x, y + 300, localization(2006), "PANX_Restart_Menu();", 300)
+  MainMenu.quit = make_button(page, x, y + 350, localization(2005), "exit();", 300)
 end
 
 -- ---- The campaign page -----------------------------------------------------------------------
@@ -160,6 +161,7 @@ end
 -- Back from a campaign: the menu again, on the page the player left, the
 -- campaign's tree drawn anew.
 function FROMKQ_BACKTOMENU()
+  GameScreen_Show(false)
   SeqPlayer_Hide()
   CommPanel_Show(false)
   panx_set(MainMenu.root, PROP_VISIBLE, true)
@@ -177,6 +179,11 @@ end
 local function build_sequence_player()
   local s = Ui_Screen(desktop, 255)
   SeqPlayer.element = s
+  -- A film waits for a key at its end; the line says so.
+  local prompt = Ui_Label(s, 0, ScrHeight - 40, ScrWidth, 30, localization(2090))
+  panx_set(prompt, PROP_HALIGN, ALIGN_MIDDLE)
+  panx_set(prompt, PROP_FONT_COL, 160, 160, 160, 255)
+  SeqPlayer.prompt = prompt
   panx_set(s, PROP_VISIBLE, false)
 end
 
@@ -217,6 +224,7 @@ function Init()
   Pages_Build(root)
   build_sequence_player()
   Ingame_Build()
+  GameScreen_Build()
   PANX_register_tick_callback("Timers_Tick(%frametime);")
   panx_set(root, PROP_VISIBLE, false)
 end
@@ -228,6 +236,8 @@ function FROMPANX_KEYDOWN(key)
   if key ~= 27 then return end
   if ErrWindow then
     Err_Close()
+  elseif SaveLoad.window and not SaveLoad.formid then
+    SaveLoad_Drop()
   elseif IngameMenu.window and FormWindows[IngameMenu.formid] == IngameMenu.window
       and panx_get(IngameMenu.window, PROP_VISIBLE) then
     FormWindow_Close(IngameMenu.formid, 597)
@@ -248,6 +258,12 @@ end
 
 function FROMKQ_DOLOGOS()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
+  -- A game left with "save and quit" is offered once the menu shows.
+  AddSingleUseTimer(0.1, "MainMenu_ResumeCheck();")
+end
+
+function MainMenu_ResumeCheck()
+  if KQ_SAVENEXIT_CHECK() == 0 then setVisible(menu, false) end
 end
 
 -- The interface is about to be built anew: nothing waits on its timers.
@@ -282,3 +298,5 @@ include("pages")
 include("commpanel")
 include("ingame")
 include("callbacks")
+include("gamescreen")
+include("infopanel")

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""The real client in a real window: a mission played from the menu.
+
+    play_window_test.py ZARN_CLIENT [SHOTS_DIR]
+
+Starts the client under Xvfb with a fresh game folder (as
+menu_window_test.py does) and plays as a person would, with synthetic X
+input from xdotool:
+
+  1. "Campaign", then "Continue": the first mission's film waits for a
+     key, a key goes on, the loading screen passes and the map shows with
+     the squad at the left and the panel along the bottom;
+  2. a rectangle drawn around the squad and a right click on open ground
+     below the lake: the squad walks there;
+  3. one soldier picked by a click and sent back with a right click; Space
+     pauses (nothing on the map moves) and Space again goes on: that one
+     soldier walks back, the others stay;
+  4. "Game menu", "Quit the mission": the campaign page shows again
+     (campaign.png of the menu test);
+  5. Escape twice ends the client with exit code 0 and no error report.
+
+What the squad does is read from the screen: the side's blue is counted in
+boxes of the map view, where the ground is green and the lake lies apart.
+Each step keeps its screenshot in SHOTS_DIR (default: a folder under the
+temporary directory, printed at the end).
+
+Exit status 0 on success, 1 on a failure, 77 (skipped) when Xvfb, xdotool
+or ImageMagick are missing.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import menu_window_test as mw  # noqa: E402  (the window session and its tools)
+
+Failure = mw.Failure
+
+CAMPAIGN_BUTTON = mw.CAMPAIGN_BUTTON
+CONTINUE_BUTTON = (564, 708)       # the campaign page's "Continue"
+GAME_MENU_BUTTON = (930, 18)       # the game screen's "Game menu"
+QUIT_MISSION_BUTTON = (512, 434)   # the fifth command of the in-game menu
+# Boxes of the map view (x, y, w, h) at the mission's start view.
+START_BOX = (40, 220, 130, 180)    # where the squad stands
+GOAL = (220, 490)                  # open ground below the lake
+GOAL_BOX = (100, 380, 240, 220)
+PANEL_POINT = (512, 700)           # inside the bottom panel
+MAP_POINT = (600, 150)             # open ground of the map view
+MIN_UNIT_PIXELS = 120              # the squad of four in a box
+
+
+def pixels(path, box):
+    x, y, w, h = box
+    raw = subprocess.run([shutil.which("convert", path="/usr/bin:/bin"), path, "-crop", f"{w}x{h}+{x}+{y}",
+                          "-depth", "8", "rgb:-"], capture_output=True, check=True, timeout=20).stdout
+    return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+
+
+def is_blue(c):
+    r, g, b = c
+    return b > g + 30 and b > r + 30
+
+
+def side_blue(path, box):
+    """Pixels of the side's blue in the box: blue well above red and green."""
+    return sum(1 for c in pixels(path, box) if is_blue(c))
+
+
+def topmost_blue(path, box):
+    """The screen point of the box's highest blue pixel, None without one."""
+    x, y, w, _ = box
+    for i, c in enumerate(pixels(path, box)):
+        if is_blue(c):
+            return x + i % w, y + i // w
+    return None
+
+
+class Player:
+    def __init__(self, session, shots):
+        self.s = session
+        self.shots = shots
+        self.n = 0
+
+    def shot(self, name):
+        self.n += 1
+        path = os.path.join(self.shots, f"{self.n:02d}_{name}.png")
+        self.s.screenshot(path)
+        return path
+
+    def wait_for(self, name, test, timeout=30):
+        """Screenshots until test(path) holds; the last one on failure."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.s.proc.poll() is not None:
+                raise Failure(f"the client ended with {self.s.proc.returncode} while waiting for {name}: "
+                              f"{self.s.output()}")
+            path = self.shot(name)
+            if test(path):
+                return path
+            if time.monotonic() > deadline:
+                raise Failure(f"{name} never showed; last screenshot {path}")
+            os.remove(path)
+            self.n -= 1
+            time.sleep(0.5)
+
+    def drag(self, x0, y0, x1, y1):
+        self.s.xdotool("mousemove", str(x0), str(y0))
+        self.s.xdotool("mousedown", "1")
+        for i in range(1, 6):
+            time.sleep(0.1)
+            self.s.xdotool("mousemove", str(x0 + (x1 - x0) * i // 5), str(y0 + (y1 - y0) * i // 5))
+        time.sleep(0.2)
+        self.s.xdotool("mouseup", "1")
+
+    def right_click(self, x, y):
+        self.s.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.2)
+        self.s.xdotool("click", "3")
+
+    def rest(self):
+        # Inside the panel: the pointer neither scrolls the map nor covers it.
+        self.s.xdotool("mousemove", str(PANEL_POINT[0]), str(PANEL_POINT[1]))
+
+
+def play(p):
+    s = p.s
+    s.wait_for_screen("menu.png", False)
+    s.click(*CAMPAIGN_BUTTON)
+    s.wait_for_screen("campaign.png", False)
+    s.click(*CONTINUE_BUTTON)
+    # The film waits for a key on a black screen.
+    p.wait_for("film", lambda path: all(c == (0, 0, 0) for c in pixels(path, (0, 0, 64, 64))))
+    s.key("space")
+
+    def map_shown(path):
+        panel = pixels(path, (PANEL_POINT[0], PANEL_POINT[1], 1, 1))[0]
+        ground = pixels(path, (MAP_POINT[0], MAP_POINT[1], 1, 1))[0]
+        return panel == (12, 16, 20) and ground[1] > ground[0] + 20 and ground[1] > ground[2] + 20 and \
+            side_blue(path, START_BOX) >= MIN_UNIT_PIXELS
+    p.rest()
+    start = p.wait_for("map", map_shown)
+    squad = side_blue(start, START_BOX)
+    print(f"map shown: the squad has {squad} blue pixels at the start")
+
+    # The squad chosen with a rectangle walks below the lake.
+    p.drag(START_BOX[0], START_BOX[1], START_BOX[0] + START_BOX[2], START_BOX[1] + START_BOX[3])
+    time.sleep(0.5)
+    p.right_click(*GOAL)
+    p.rest()
+    def squad_at_goal(path):
+        return side_blue(path, START_BOX) < squad // 10 and side_blue(path, GOAL_BOX) >= squad * 7 // 10
+    p.wait_for("squad_walking", squad_at_goal, timeout=60)
+    time.sleep(2)  # the last steps into the formation
+    arrived = p.wait_for("squad_arrived", squad_at_goal)
+    at_goal = side_blue(arrived, GOAL_BOX)
+    print(f"squad arrived: {at_goal} blue pixels at the goal")
+
+    # One soldier, picked by a click on him, is sent back.
+    x, y = topmost_blue(arrived, GOAL_BOX)
+    s.xdotool("mousemove", str(x), str(y + 6))
+    time.sleep(0.3)
+    s.xdotool("click", "1")
+    time.sleep(0.3)
+    p.right_click(START_BOX[0] + START_BOX[2] // 2, START_BOX[1] + START_BOX[3] // 2)
+    p.rest()
+    time.sleep(1)
+
+    # Pause: nothing on the map moves while the game is paused.
+    s.xdotool("key", "space")
+    time.sleep(0.5)
+    paused1 = p.shot("paused")
+    time.sleep(1.5)
+    paused2 = p.shot("still_paused")
+    if pixels(paused1, (0, 0, 1024, 600)) != pixels(paused2, (0, 0, 1024, 600)):
+        raise Failure(f"the map changed while the game was paused ({paused1}, {paused2})")
+    s.xdotool("key", "space")
+
+    # The one soldier walks back; the rest of the squad stays.
+    def one_back(path):
+        back, stay = side_blue(path, START_BOX), side_blue(path, GOAL_BOX)
+        return back >= squad // 10 and stay >= at_goal // 2 and stay < at_goal * 9 // 10
+    back = p.wait_for("one_soldier_back", one_back, timeout=60)
+    print(f"one soldier back: {side_blue(back, START_BOX)} blue pixels at the start, "
+          f"{side_blue(back, GOAL_BOX)} at the goal")
+
+    # The in-game menu ends the mission: the campaign page again.
+    s.click(*GAME_MENU_BUTTON)
+    p.rest()
+    time.sleep(1)
+    p.shot("game_menu")
+    s.click(*QUIT_MISSION_BUTTON)
+    p.rest()
+    s.wait_for_screen("campaign.png", False)
+    p.shot("back_on_campaign_page")
+    s.key("Escape")
+    s.wait_for_screen("menu.png", False)
+    s.key("Escape")
+    s.wait_for_exit("Escape on the menu")
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    client = os.path.abspath(sys.argv[1])
+    shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="zarn_play_window_shots_")
+    os.makedirs(shots, exist_ok=True)
+    start = time.monotonic()
+    xvfb, display = mw.start_xvfb()
+    home = mw.game_folder(os.path.dirname(client))
+    try:
+        session = mw.Session(client, display, home)
+        try:
+            play(Player(session, shots))
+        finally:
+            session.stop()
+    except (Failure, subprocess.SubprocessError, OSError) as e:
+        print(f"FAILED: {e}")
+        print(f"screenshots in {shots}")
+        return 1
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+        shutil.rmtree(home, ignore_errors=True)
+    print(f"play window test passed in {time.monotonic() - start:.1f} s; screenshots in {shots}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,72 @@
+-- The game screen around the map: the map view element the game draws
+-- into, and the panel along the bottom that holds the minimap, the info
+-- panel and the command panel.  The game sizes it through
+-- FROMKQ_SETGAMEWINDOW when a mission starts; going back to the menu hides it.
+
+GameScreenUi = {panel_h = 160}
+
+local function build_game_screen()
+  local s = Ui_Screen(desktop, 0)
+  GameScreenUi.element = s
+  panx_set(s, PROP_NOMOUSEEVT, false)
+  -- The map view: the game puts its picture here and takes its mouse events.
+  local view = Ui_Box(TYPE_ELEMENT, s, 0, 0, ScrWidth, ScrHeight - GameScreenUi.panel_h, 0, 0, 0, 255)
+  GameScreenUi.view = view
+  -- The panel along the bottom.
+  local panel = Ui_Box(TYPE_ELEMENT, s, 0, ScrHeight - GameScreenUi.panel_h, ScrWidth, GameScreenUi.panel_h,
+                       28, 34, 40, 255)
+  panx_set(panel, PROP_BEVEL, true)
+  panx_set(panel, PROP_BEVEL_COL1, 80, 80, 80, 255)
+  panx_set(panel, PROP_BEVEL_COL2, 10, 10, 10, 255)
+  GameScreenUi.panel = panel
+  local h = GameScreenUi.panel_h - 16
+  GameScreenUi.minimap_area = Ui_Box(TYPE_ELEMENT, panel, 8, 8, h, h, 12, 16, 20, 255)
+  -- The minimap: the game centres its picture in the area and keeps the
+  -- four marks of the view's corners over it; a press on it moves the view
+  -- there (left button) or gives the map view that click.
+  local image = Ui_Box(TYPE_ELEMENT, GameScreenUi.minimap_area, 0, 0, h, h, 255, 255, 255, 255)
+  panx_setcallback(image, CALLBACK_MOUSEDOWN, "KQ_MINIMAP_CLICK(%x, %y, %b);")
+  local corners = {}
+  for i = 1, 4 do
+    corners[i] = Ui_Box(TYPE_ELEMENT, image, 0, 0, 6, 6, 255, 255, 255, 220)
+    panx_set(corners[i], PROP_NOMOUSEEVT, true)
+    panx_set(corners[i], PROP_VISIBLE, false)
+  end
+  GameScreenUi.minimap_image = image
+  KQ_MINIMAP_SET(GameScreenUi.minimap_area, image, corners[1], corners[2], corners[3], corners[4])
+  GameScreenUi.command_area = Ui_Box(TYPE_ELEMENT, panel, ScrWidth - 8 - 3 * 48 - 16, 8, 3 * 48 + 16, h,
+                                     12, 16, 20, 255)
+  local info_x = 16 + h
+  GameScreenUi.info_area = Ui_Box(TYPE_ELEMENT, panel, info_x, 8, ScrWidth - info_x - 3 * 48 - 40, h,
+                                  12, 16, 20, 255)
+  GameScreenUi.menu_button = Ui_Button(s, ScrWidth - 184, 4, localization(2023), "KQ_TOOLBARBUTTON(1);", 180)
+  panx_set(GameScreenUi.menu_button, PROP_H, 28)
+  panx_set(s, PROP_VISIBLE, false)
+end
+
+-- The game window takes the screen's w by h; the map view fills it above
+-- the panel, and the game draws into it from now on.
+function FROMKQ_SETGAMEWINDOW(w, h, top)
+  IngameState.gamewindow = {w, h, top}
+  local s = GameScreenUi.element
+  panx_set(s, PROP_W, w)
+  panx_set(s, PROP_H, h)
+  panx_set(GameScreenUi.view, PROP_W, w)
+  panx_set(GameScreenUi.view, PROP_H, h - GameScreenUi.panel_h)
+  KQ_GAMEWINDOW_SET(GameScreenUi.view)
+  GameScreen_Show(true)
+end
+
+function GameScreen_Show(shown)
+  local s = GameScreenUi.element
+  if not s then return end
+  panx_set(s, PROP_VISIBLE, shown)
+  if shown then
+    setVisible(menu, false)
+    panx_sendtoback(s)
+  end
+end
+
+function GameScreen_Build()
+  build_game_screen()
+end
