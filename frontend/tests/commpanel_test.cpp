@@ -215,6 +215,34 @@ TEST_F(CommPanelTest, ShortOrBrokenFilesGiveTheStreamError) {
   EXPECT_EQ(m.GetButton(242)->Command, 242);
 }
 
+TEST_F(CommPanelTest, DamagedFilesNeverIndexOutsideTheirRecords) {
+  const std::string whole = file_of({page(1, 0, {{0, 3}}), page(9, 1, {{1, 244}, {2, 5}}), page(70, 2, {{3, 1}})},
+                                    icon_buttons());
+  world::TKQVehicle v;
+  world::ActiveUnit = &v;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = whole;
+    for (int k = 0; k < 12; ++k) bytes[8 + next() % (3 * kCommPageSize + 200)] = char(next());
+    TCommButtonMenu m;
+    std::istringstream in(bytes);
+    try {
+      m.Load(in);
+    } catch (const foundation::Exception& e) {
+      EXPECT_STREQ(e.what(), "Stream read error (interface\\CommButtons.dat)");
+      continue;
+    }
+    for (int p = 0; p < m.PageCount(); ++p) {
+      m.FMainTech = m.Pages[std::size_t(p)].ID;
+      m.NewTechType(m.FMainTech, false);
+      for (const TCommCell& c : m.Cells)
+        for (const TCommCellButton& b : c.half) EXPECT_TRUE(b.button == -1 || m.GetButton(b.button));
+    }
+    for (int b = 0; b < m.ButtonCount(); ++b) m.CommButtonClick(b);
+  }
+}
+
 // ---- Replacements ---------------------------------------------------------------------
 
 TEST_F(CommPanelTest, ButtonsAreReplacedByTheUnitsSituation) {
