@@ -437,8 +437,15 @@ std::u16string TCommButtonMenu::cell_hint(const TCommButton& b, const TIconState
   return hint;
 }
 
+namespace {
+
+// The grid row of a nation; a nation the file has no row for uses nature's.
+int grid_row(int nation) { return nation >= 0 && nation < kCommNations ? nation : 0; }
+
+}  // namespace
+
 void TCommButtonMenu::fill_half(const TCommGrid& grid, int cell, int half, bool visible) {
-  const int value = grid[std::size_t(CommGridIndex(std::min<int>(FUnitNation, 3), cell, half))];
+  const int value = grid[std::size_t(CommGridIndex(grid_row(FUnitNation), cell, half))];
   TCommCell& c = Cells[std::size_t(cell)];
   if (value < 1) {
     if (half == 1) c.halved = false;
@@ -459,7 +466,7 @@ void TCommButtonMenu::fill_half(const TCommGrid& grid, int cell, int half, bool 
 
 void TCommButtonMenu::fill_cell(const TCommGrid& grid, int cell) {
   TCommCell& c = Cells[std::size_t(cell)];
-  const int nation = std::min<int>(FUnitNation, 3);
+  const int nation = grid_row(FUnitNation);
   c.visible = grid[std::size_t(CommGridIndex(nation, cell, 0))] > 0 && (FCurUnit || world::SelectedUnit);
   c.halved = false;
   c.half = {};

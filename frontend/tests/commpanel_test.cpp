@@ -440,6 +440,33 @@ TEST_F(CommPanelTest, ShortcutKeysClickTheirCell) {
   EXPECT_EQ(sent().back().key, 0xBB00u + world::IT_Stop);
 }
 
+TEST_F(CommPanelTest, APersonInsideABuildingUsesTheBuildingsPageAndNation) {
+  using namespace world;
+  TCommButtonMenu m;
+  m.Buttons = icon_buttons();
+  TCommButtonPage armoury = page(TT_Armoury, 0, {{0, IT_Stop + 1}});
+  armoury.Buttons[std::size_t(CommGridIndex(1, 1, 0))] = IT_Move + 1;    // American row
+  armoury.Buttons[std::size_t(CommGridIndex(2, 1, 0))] = IT_Attack + 1;  // Arabian row
+  m.Pages = {page(TT_Soldier, 0, {{0, IT_Walk + 1}}), armoury};
+  TKQBuilding building;
+  building.druh = 4 + 1;
+  building.narod = 2;
+  TKQHuman soldier;
+  soldier.narod = 1;
+  soldier.jeuvnitr = &building;
+  ActiveUnit = &soldier;
+  m.FMainTech = TT_Armoury;
+  m.NewTechType(TT_Armoury, false);
+  EXPECT_EQ(m.CurUnit(), &building);
+  EXPECT_EQ(m.FCurHuman, &soldier);
+  EXPECT_TRUE(m.FUnitInsideBuilding);
+  EXPECT_EQ(m.FUnitNation, 2);
+  EXPECT_EQ(m.Cells[0].half[0].button, IT_Stop);
+  EXPECT_EQ(m.Cells[1].half[0].button, IT_Attack);
+  soldier.jeuvnitr = nullptr;
+  ActiveUnit = nullptr;
+}
+
 TEST_F(CommPanelTest, CommandModeHidesAllButStop) {
   TCommButtonMenu m;
   m.Buttons = icon_buttons();
