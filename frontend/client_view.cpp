@@ -12,6 +12,7 @@
 #include "frontend/gamescreen.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/missionstart.h"
+#include "frontend/pdialogui.h"
 #include "frontend/selection_seam.h"
 #include "frontend/u_sel.h"
 #include "foundation/global.h"
@@ -331,7 +332,15 @@ void ClientView::desktop_ClearMouseDown() {
   if (render::PANXDesktop != nullptr) render::PANXDesktop->ClearMouseDown();
 }
 
-std::int32_t ClientView::GameDialog(const std::u16string&, const std::vector<std::u16string>&) { return -1; }
+std::int32_t ClientView::GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) {
+  return frontend::GameDialog(question, answers);
+}
+
+void ClientView::GameDialogOK(const std::u16string& text) { frontend::GameDialog(text, AnswerOk); }
+
+void ClientView::ShowMissionObjectives(const std::vector<std::u16string>& lines) {
+  frontend::ShowMissionObjectives(lines);
+}
 
 void ClientView::hide_game_screen() {
   if (GameScreen != nullptr) GameScreen->Hide();

@@ -42,5 +42,7 @@
 //   frontend/pdialogui.h         the answer lists of the in-game dialogs
 //   frontend/waitfor.h           the players a multiplayer game waits for
 //   frontend/customsettings.h    the interface scripts' per-profile settings file
+//   frontend/sprofiles.h         the profiles and mods of the menus
+//   frontend/sprogvalues.h       the settings, volume and program value handlers
 //   frontend/customtextures.h    the textures the interface scripts create
 #pragma once

@@ -11,6 +11,7 @@
 #include "frontend/commpanelbuttons.h"
 #include "frontend/fakeforms.h"
 #include "frontend/game_clock.h"
+#include "frontend/gamepanels.h"
 #include "frontend/game_scroll.h"
 #include "frontend/mainwnd.h"
 #include "frontend/missionstart.h"
@@ -18,6 +19,7 @@
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/u_compreview.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "frontend/ssavegame.h"
@@ -206,6 +208,7 @@ void TGameScreen::FormCreate() {
   CanDraw = false;
   SaveIm.clear();
   simulation::UICloseGame = &_UICloseGame;
+  world::SIH_Proc = &_SIHProc;
   PreHandleEvent = [](TDXEvent&) {
     MouseInInterface = true;
     return false;
@@ -219,6 +222,7 @@ void TGameScreen::FormCreate() {
 
 void TGameScreen::Done() {
   if (simulation::UICloseGame == &_UICloseGame) simulation::UICloseGame = &simulation::DummyProc;
+  if (world::SIH_Proc == &_SIHProc) world::SIH_Proc = nullptr;
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
   MinimapFreeTexture();
@@ -277,6 +281,7 @@ void TGameScreen::leave_game() {
 }
 
 void TGameScreen::Idle() {
+  PANX_FreeHintElements();
   const std::uint64_t t = now_ms();
   const std::uint64_t frame_ms = idled_ ? std::min(t - std::min(t, last_idle_), kMaxFrameMs) : 0;
   last_idle_ = t;
@@ -331,12 +336,14 @@ void TGameScreen::Idle() {
     media::sound_tick();
     PoslST = now_ms();
   }
+  zjisti_tlacitka();
   if (GameWindow) {
     GameWindow->Invalidate();
     if (GameWindow->InterfaceHintEndTime != 0 && now_ms() >= GameWindow->InterfaceHintEndTime)
       GameWindow->InterfaceHintEndTime = 0;
   }
   InfoPanelIdle();
+  PanelsIdle();
   CommPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
@@ -488,6 +495,8 @@ void _UICloseGame() {
   MultiPaused = false;
   if (KeybOwner) SetKeybOwner(nullptr);
   SetCursorState(CursorState_Normal);
+  PanelsCloseGame();
+  world::jednotky_zmeneny = true;
 }
 
 void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window) {

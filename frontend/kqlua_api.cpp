@@ -93,16 +93,12 @@ int kq_gamewindow_set(lua_State* L) {
   return 0;
 }
 
-// KQ_FORM_CLOSE(form, result) and KQ_GAMEDIALOG_EXIT(result, form): the
-// script closes its placeholder form.
-int close_form(lua_State* L, int form_arg, int result_arg) {
-  FakeFormID = LUA_ToInt(L, form_arg);
-  FakeFormGD_Close(LUA_ToInt(L, result_arg), true);
+// KQ_FORM_CLOSE(form, result): the script closes its placeholder form.
+int kq_form_close(lua_State* L) {
+  FakeFormID = LUA_ToInt(L, 1);
+  FakeFormGD_Close(LUA_ToInt(L, 2), true);
   return 0;
 }
-
-int kq_form_close(lua_State* L) { return close_form(L, 1, 2); }
-int kq_gamedialog_exit(lua_State* L) { return close_form(L, 2, 1); }
 
 // KQ_FORM_CLOSE_TOP() (Escape): true and nothing closed while the pointer
 // waits for a target; else whether a placeholder form was closed.
@@ -193,28 +189,33 @@ int kq_map_rect(lua_State* L) {
   return 1;
 }
 
-// The mask of KQ_BINARY_ADD and KQ_BINARY_GETBIT: 2^(width-1), 0 below 1.
-std::uint32_t binary_mask(std::int32_t width) {
-  if (width < 1) return 0;
-  return std::uint32_t(1) << std::uint32_t(std::min(width - 1, 31));
+// The field of KQ_BINARY_ADD and KQ_BINARY_GETBIT: `width` bits from bit
+// `position` (0 the lowest) of a 32-bit value, cut at bit 31; none for a
+// width below 1 or a position outside 0..31.
+std::uint32_t field_mask(std::int32_t position, std::int32_t width) {
+  if (width < 1 || position < 0 || position > 31) return 0;
+  const std::uint32_t bits = width >= 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << std::uint32_t(width)) - 1;
+  return bits << std::uint32_t(position);
 }
 
+// KQ_BINARY_ADD(value, addend, position, width): the value with its field
+// set to the low bits of the addend.
 int kq_binary_add(lua_State* L) {
   const std::uint32_t value = std::uint32_t(LUA_ToInt(L, 1));
   const std::uint32_t addend = std::uint32_t(LUA_ToInt(L, 2));
   const std::int32_t position = LUA_ToInt(L, 3);
-  const std::uint32_t mask = binary_mask(LUA_ToInt(L, 4));
-  const std::uint32_t r = position > 0 ? value + (position < 32 ? mask << position : 0) : addend & mask;
-  lua_pushnumber(L, std::int32_t(r));
+  const std::uint32_t mask = field_mask(position, LUA_ToInt(L, 4));
+  const std::uint32_t placed = mask == 0 ? 0 : (addend << std::uint32_t(position)) & mask;
+  lua_pushnumber(L, std::int32_t((value & ~mask) | placed));
   return 1;
 }
 
+// KQ_BINARY_GETBIT(value, position, width): the field's bits as a number.
 int kq_binary_getbit(lua_State* L) {
   const std::uint32_t value = std::uint32_t(LUA_ToInt(L, 1));
   const std::int32_t position = LUA_ToInt(L, 2);
-  const std::uint32_t mask = binary_mask(LUA_ToInt(L, 3));
-  const std::uint32_t r = position > 0 ? ((position < 32 ? value >> position : 0) & mask) - 1 : value & mask;
-  lua_pushnumber(L, std::int32_t(r));
+  const std::uint32_t mask = field_mask(position, LUA_ToInt(L, 3));
+  lua_pushnumber(L, mask == 0 ? 0 : double((value & mask) >> std::uint32_t(position)));
   return 1;
 }
 
@@ -269,33 +270,32 @@ const TGameName kGameNames[] = {
     // Map view and in-game panels.
     B("exit", kq_exit), B("PANX_ENABLE_CLICKTEST", kq_enable_clicktest),
     B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), B("KQ_TOOLBARBUTTON", kq_toolbarbutton), B("KQ_PAUSE", kq_pause), U("KQ_XICHT_SET"),
-    U("KQ_FILM_SET"), M("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), U("KQ_INGAMELOG_SET"), U("KQ_LOGCHECK"),
-    U("KQ_LOG_DBLCLICK"), M("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
-    B("KQ_CUSTOM_COMMAND_PANX", kq_custom_command_panx), B("KQ_TEXT_COMMAND_PANX", kq_text_command_panx), M("KQ_COMMBUTTON_SETUP"), U("KQ_UNITLIST_SETUP"), U("KQ_FACESORTRESULT"),
-    U("KQ_FACESORT"), U("KQ_REWARDUNITLIST_SETUP"), U("KQ_REWARDSKILL_SELECT"), U("KQ_REWARDSKILLS"),
+    U("KQ_FILM_SET"), M("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), M("KQ_INGAMELOG_SET"), M("KQ_LOGCHECK"),
+    M("KQ_LOG_DBLCLICK"), M("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
+    B("KQ_CUSTOM_COMMAND_PANX", kq_custom_command_panx), B("KQ_TEXT_COMMAND_PANX", kq_text_command_panx), M("KQ_COMMBUTTON_SETUP"), M("KQ_UNITLIST_SETUP"), M("KQ_FACESORTRESULT"),
+    M("KQ_FACESORT"), U("KQ_REWARDUNITLIST_SETUP"), U("KQ_REWARDSKILL_SELECT"), U("KQ_REWARDSKILLS"),
     U("KQ_TEAMSELECTUNITLIST_SETUP"), U("KQ_TEAMSELECT_HIREFIRE"), U("KQ_TEAMSELECT_CLOSE"),
-    U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), B("KQ_GAMEDIALOG_EXIT", kq_gamedialog_exit), U("KQ_DEBUG_RES"),
-    U("KQ_SETHINTELEMENT"), U("KQ_HINTCLICK"), M("KQ_SETINGAMELOADSAVEEDTEXT"),
-    U("KQ_SETPAUSELABEL"), U("KQ_RESOURCEBAR_CLICK"), M("KQ_COMMCOMBOS_SETUP"), M("KQ_COMMCOMBOS_UPDATE"),
+    U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), M("KQ_GAMEDIALOG_EXIT"), U("KQ_DEBUG_RES"),
+    U("KQ_SETHINTELEMENT"), M("KQ_HINTCLICK"), M("KQ_SETINGAMELOADSAVEEDTEXT"),
+    U("KQ_SETPAUSELABEL"), M("KQ_RESOURCEBAR_CLICK"), M("KQ_COMMCOMBOS_SETUP"), M("KQ_COMMCOMBOS_UPDATE"),
     M("KQ_COMMCOMBOS_INDEXCHANGE"), M("KQ_GETICONTYPEINDEX"), U("KQ_SET_KQ_IGNORE_KEYBOARD"),
     U("KQ_SEL_UNDOREDO"), B("KQ_FORM_CLOSE", kq_form_close),
-    B("KQ_FORM_CLOSE_TOP", kq_form_close_top), U("KQ_ERROR"),
-    U("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
-    M("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
+    B("KQ_FORM_CLOSE_TOP", kq_form_close_top), M("KQ_ERROR"),
+    M("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
+    M("KQ_INFO_SWAPUNIT"), M("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
     B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), M("KQ_MAPTOMINIMAPXY"),
     M("KQ_MINIMAPTOMAPXY"), B("KQ_MAP_RECT", kq_map_rect),
     // Saves, profiles, mods, settings and program values.
     M("KQ_SAVEGAME_GET"), M("KQ_SAVEGAME_PREVIEW_GET"), M("KQ_SAVEGAME_PREVIEW_INIT_LOAD"),
     M("KQ_SAVEGAME_SAVE"), M("KQ_SAVEGAME_PREFIX"), M("KQ_SAVEGAME_LOAD"), M("KQ_SAVEGAME_DELETE"),
     M("KQ_SAVENEXIT_CHECK"),
-    U("KQ_profile_init", F::Zero), U("KQ_profile_switch"), U("KQ_profile_new", F::False),
-    U("KQ_profile_rename", F::False), U("KQ_profile_delete", F::False), U("KQ_profile_exists", F::False),
-    E("KQ_mods_init", F::Zero, "Mods_Init", "ListBox", false), U("KQ_mods_switch"), U("KQ_mods_initex", F::Zero),
-    U("KQ_mods_switchex"), U("KQ_get", F::Nil), U("KQ_set"), U("KQ_settings_save"), U("KQ_loadgameoptions"),
-    U("KQ_settings_setvolume"), U("KQ_settings_getvolume", F::Zero), B("gettext", kq_gettext),
-    U("getvalue", F::Nil), B("localization", kq_localization), U("KQ_LOCAL_LANG", F::Text),
-    U("KQ_HAS_ACHIEVEMENT", F::False), U("KQ_FILELIST", F::Nil), B("KQ_BINARY_ADD", kq_binary_add),
-    B("KQ_BINARY_GETBIT", kq_binary_getbit), U("KQ_SET_VSYNC_VIDEOMODE"), U("LocTest"),
+    M("KQ_profile_init"), M("KQ_profile_switch"), M("KQ_profile_new"), M("KQ_profile_rename"),
+    M("KQ_profile_delete"), M("KQ_profile_exists"), M("KQ_mods_init"), M("KQ_mods_switch"), M("KQ_mods_initex"),
+    M("KQ_mods_switchex"), M("KQ_get"), M("KQ_set"), M("KQ_settings_save"), M("KQ_loadgameoptions"),
+    M("KQ_settings_setvolume"), M("KQ_settings_getvolume"), B("gettext", kq_gettext),
+    M("getvalue"), B("localization", kq_localization), M("KQ_LOCAL_LANG"),
+    M("KQ_HAS_ACHIEVEMENT"), M("KQ_FILELIST"), B("KQ_BINARY_ADD", kq_binary_add),
+    B("KQ_BINARY_GETBIT", kq_binary_getbit), M("KQ_SET_VSYNC_VIDEOMODE"), M("LocTest"),
     B("IsVersionNewer", kq_is_version_newer),
     // Credits, campaign, skirmish, videos, sounds and sequences.
     U("KQ_ASCII_EXPORT", F::False), E("KQ_loadcredits", F::None, "KQ_LoadCredits"), M("KQ_loadcampaign"),
@@ -409,6 +409,7 @@ std::vector<const char*> names_where(bool built) {
 }  // namespace
 
 int IsVersionNewer(const char* a, const char* b) {
+  // Four dot-separated parts, each 0..255 (a part that is no number reads 0).
   const auto parts = [](std::string s) {
     std::array<int, 4> p{};
     s = s.substr(0, s.find('_'));
@@ -417,14 +418,11 @@ int IsVersionNewer(const char* a, const char* b) {
       const long v = t.empty() ? 0 : std::strtol(t.c_str(), &end, 10);
       return end && *end == 0 ? int(std::uint8_t(v)) : 0;
     };
-    std::size_t i = 0;
-    for (; i < 3; ++i) {
-      const std::size_t dot = s.find('.');
-      if (dot == std::string::npos) break;
+    for (std::size_t i = 0; i < 4 && !s.empty(); ++i) {
+      const std::size_t dot = i < 3 ? s.find('.') : std::string::npos;
       p[i] = number(s.substr(0, dot));
-      s.erase(0, dot + 1);
+      s = dot == std::string::npos ? std::string() : s.substr(dot + 1);
     }
-    if (i == 3) p[3] = number(s);
     return p;
   };
   const std::array<int, 4> x = parts(a ? a : ""), y = parts(b ? b : "");

@@ -6,14 +6,20 @@
 #include "frontend/commpanelbuttons.h"
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
+#include "frontend/gamepanels.h"
 #include "frontend/kqlua_api.h"
+#include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/sprofiles.h"
+#include "frontend/sprogvalues.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/u_commstates.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
+#include "frontend/sui.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -126,11 +132,17 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
-  CommPanelRegister();
-  MinimapRegister();
   ConstrListsRegister();
   InfoPanelRegister();
+  MinimapRegister();
+  SProfilesRegister();
+  SProgValuesRegister();
   SSaveGameRegister();
+  SUIRegister();
+  PDialogUIRegister();
+  GamePanelsRegister();
+  CommPanelRegister();
+  CommStatesRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();

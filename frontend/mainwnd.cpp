@@ -14,10 +14,12 @@
 #include "frontend/dxcontrols.h"
 #include "frontend/fakeforms.h"
 #include "frontend/gamescreen.h"
+#include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/sui.h"
 #include "frontend/waitfor.h"
 #include "media/psndsys.h"
 #include "pictures/psurfaces_shots.h"
@@ -445,6 +447,7 @@ void InitDirectDraw() {
     Desktop->Show();
   }
   InitMouses();
+  if (HlavniOknoHW != 0) SetNotFoundDialog();
   g_bActive = true;
   g_bReady = true;
 }
@@ -594,6 +597,8 @@ bool UIDrawTick() {
   step("panx draw");
   if (render::PANXDesktop) render::PANXDesktop->Draw();
   const double frame_time = FPSTimer ? double(FPSTimer->FrameTime()) : 0.0;
+  step("log");
+  UpdateLog();
   step("hint timer");
   render::ActiveHintTimer(frame_time);
   step("lua tick");

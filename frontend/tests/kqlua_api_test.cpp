@@ -322,19 +322,30 @@ TEST_F(GameApi, BuiltHandlersOfPlainArithmeticAndSettings) {
     const char* expression;
     const char* value;
   } cases[] = {
-      {"IsVersionNewer('1.12.8', '1.12.7')", "0"},  // the third part is not read
+      {"IsVersionNewer('1.12.8', '1.12.7')", "2"},  // every part counts
+      {"IsVersionNewer('1.12.7', '1.12.8')", "0"},
       {"IsVersionNewer('1.13.0.0', '1.12.9.9')", "3"},
-      {"IsVersionNewer('2_beta', '1.99')", "0"},  // 0.0.0.0 against 1.0.0.0
+      {"IsVersionNewer('2_beta', '1.99')", "4"},  // 2.0.0.0 against 1.99.0.0
       {"IsVersionNewer('2.0.', '1.99.')", "4"},
       {"IsVersionNewer('1.2.3.5', '1.2.3.4')", "1"},
       {"IsVersionNewer('1.2.3.4', '1.2.3.4')", "0"},
       {"IsVersionNewer('1.2.3.4', '1.2.4.0')", "0"},
-      {"KQ_BINARY_ADD(5, 0, 2, 3)", "21"},    // 5 + (4 << 2)
-      {"KQ_BINARY_ADD(5, 7, 0, 3)", "4"},     // addend and 4
-      {"KQ_BINARY_ADD(5, 7, 0, 0)", "0"},     // no mask
-      {"KQ_BINARY_GETBIT(16, 2, 3)", "3"},    // ((16 >> 2) and 4) - 1
-      {"KQ_BINARY_GETBIT(6, 0, 3)", "4"},     // 6 and 4
-      {"KQ_BINARY_GETBIT(-1, 31, 1)", "0"},   // logical shift: 1 and 1, less 1
+      {"IsVersionNewer('1.12', '1.12.0.0')", "0"},  // missing parts are 0
+      {"IsVersionNewer('1.12.8', '1.12.7.9')", "2"},
+      {"IsVersionNewer('1.x.1', '1.0.0')", "2"},  // a part that is no number is 0
+      // Bit fields: `width` bits from bit `position`.
+      {"KQ_BINARY_ADD(5, 0, 2, 3)", "1"},              // bits 2..4 of 101b cleared
+      {"KQ_BINARY_ADD(5, 7, 0, 3)", "7"},              // bits 0..2 set to 111b
+      {"KQ_BINARY_ADD(5, 9, 0, 3)", "1"},              // only the field's bits of the addend
+      {"KQ_BINARY_ADD(5, 7, 0, 0)", "5"},              // no field
+      {"KQ_BINARY_ADD(0, 3, 30, 4)", "-1073741824"},  // cut at bit 31
+      {"KQ_BINARY_ADD(5, 1, -1, 3)", "5"},             // no field below bit 0
+      {"KQ_BINARY_GETBIT(16, 2, 3)", "4"},
+      {"KQ_BINARY_GETBIT(6, 0, 3)", "6"},
+      {"KQ_BINARY_GETBIT(-1, 31, 1)", "1"},
+      {"KQ_BINARY_GETBIT(-1, 28, 8)", "15"},
+      {"KQ_BINARY_GETBIT(KQ_BINARY_ADD(12345, 21, 9, 5), 9, 5)", "21"},
+      {"KQ_BINARY_GETBIT(-1, 0, 32)", "4294967295"},
       {"KQ_SETTING_READ_STRING('a', 'b', 'dflt')", "'dflt'"},
       {"KQ_SETTING_READ_STRING('a', 'b', 7)", "'7'"},
       {"KQ_SETTING_READ_NUMBER('a', 'b', 7)", "7"},

@@ -458,6 +458,7 @@ TEST_F(SaveLoadWindows, SaveGoBackLoadTheSameGameAndDeleteIt) {
   EXPECT_EQ(Asked(), std::vector<std::string>{"GameDialogOK " + text(607)});
   camp.game().run(20);
   ASSERT_NE(simulation::DebugCRC(), crc);
+  Asked();  // the mission's own question of these ticks
 
   // Left to the menu, the load window lists the save with its preview.
   simulation::CloseGame();

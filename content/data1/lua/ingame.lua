@@ -6,6 +6,10 @@
 IngameMenu = {}
 SaveLoad = {rows = {}, saves = {}}
 Loading = {}
+GameDialog = {}
+Objectives = {}
+GameLog = {hidden = {}}
+Pools = {rows = {}, texts = {}}
 
 -- The captions of the in-game menu's command numbers.
 local function command_caption(cmd)
@@ -187,27 +191,55 @@ end
 
 -- ---- Game dialogues -------------------------------------------------------------------------
 
--- A question with its answers; answer i closes the form with i.
+-- A question with its answers; answer i ends the game's wait with i.
 function FROMKQ_SHOW_GAMEDIALOG(t)
-  local answers = {}
+  local formid = t.FORMID
   local list = t.LIST or {}
-  for i = 1, (t.COUNT or 0) do answers[i] = {list[i] or "", i} end
-  FormWindow_Open(t.FORMID, "", {t.QUESTION or ""}, answers)
+  local count = t.COUNT or 0
+  FormWindow_Drop(formid)
+  local h = 100 + 50 * count
+  local win = Ui_Window(480, h, "")
+  FormWindows[formid] = win
+  local q = Ui_Label(win, 20, 40, 440, 40, t.QUESTION or "")
+  panx_set(q, PROP_HALIGN, ALIGN_MIDDLE)
+  panx_set(q, PROP_WORDWRAP, true)
+  for i = 1, count do
+    Ui_Button(win, 80, 90 + (i - 1) * 50, list[i] or "", "KQ_GAMEDIALOG_EXIT(" .. i .. "," .. formid .. ");", 320)
+  end
+  GameDialog.formid, GameDialog.window = formid, win
 end
 
 -- ---- Mission screens ------------------------------------------------------------------------
 
--- The mission's objectives; ending the mission closes with 631 when the
--- game allows it.
+-- The colour of an objective line as the game writes it.
+function RGB(r, g, b) return {r, g, b} end
+
+-- The mission's objectives, each line in its colour (a done one struck
+-- through, a title in the middle); ending the mission closes with 631 when
+-- the game allows it.
 function FROMKQ_MISSIONOBJECTIVES_SHOW(t)
-  local lines = {}
+  local formid = t.FORMID
   local list = t.LIST or {}
-  for i = 1, (t.COUNT or 0) do
-    if list[i] then lines[#lines + 1] = tostring(list[i].NAME or "") end
+  local count = t.COUNT or 0
+  FormWindow_Drop(formid)
+  local buttons = t.ALLOW_END and 2 or 1
+  local win = Ui_Window(520, 80 + 28 * count + 50 * buttons, localization(2025))
+  FormWindows[formid] = win
+  Objectives.formid, Objectives.window, Objectives.lines = formid, win, {}
+  for i = 1, count do
+    local o = list[i] or {}
+    local l = Ui_Label(win, 20, 20 + 28 * i, 480, 26, tostring(o.NAME or ""))
+    local c = o.COLOUR or {220, 220, 220}
+    panx_set(l, PROP_FONT_COL, c[1], c[2], c[3], 255)
+    if o.STRIKETHROUGH then panx_set(l, PROP_STRIKETHROUGH, true) end
+    if o.MODE == 1 then panx_set(l, PROP_HALIGN, ALIGN_MIDDLE) end
+    Objectives.lines[i] = l
   end
-  local answers = {{localization(485), 1}}
-  if t.ALLOW_END then answers[2] = {localization(631), 631} end
-  FormWindow_Open(t.FORMID, localization(2025), lines, answers)
+  local y = 60 + 28 * count
+  Ui_Button(win, 100, y, localization(485), "FormWindow_Close(" .. formid .. ",1);", 320)
+  if t.ALLOW_END then
+    Ui_Button(win, 100, y + 50, localization(631), "FormWindow_Close(" .. formid .. ",631);", 320)
+  end
 end
 
 -- Screens drawn later with their own pictures; until then each says what
@@ -288,9 +320,99 @@ function FROMKQ_LOADING_PRESSKEY(formid)
   AddSingleUseTimer(0.5, "KQ_FORM_CLOSE(" .. formid .. ",1);")
 end
 
+-- ---- The message log ------------------------------------------------------------------------
+
+-- The game fills the log's text box with the dialogue log; the switches
+-- leave out dialogues (0), other messages (1) or hints (2), and a double
+-- click on a line takes the view to what it tells of.
+local function build_log()
+  local w, h = 460, 220
+  local win = Ui_Box(TYPE_ELEMENT, desktop, ScrWidth - w - 10, 60, w, h + 50, 0, 0, 0, 170)
+  local box = Ui_Box(TYPE_TEXTBOX, win, 6, 6, w - 12, h, 0, 0, 0, 0)
+  panx_set(box, PROP_FONT_NAME, default_font)
+  panx_set(box, PROP_FONT_COL, 220, 220, 220, 255)
+  panx_setcallback(box, CALLBACK_MOUSEDBLCLICK, "KQ_LOG_DBLCLICK(%y);")
+  KQ_INGAMELOG_SET(box)
+  local captions = {localization(2060), localization(2061), localization(2062)}
+  GameLog.switches = {}
+  for kind = 0, 2 do
+    GameLog.switches[kind] = Ui_Button(win, 6 + kind * 150, h + 10, captions[kind + 1], "GameLog_Switch(" .. kind .. ");", 144)
+  end
+  panx_set(win, PROP_VISIBLE, false)
+  GameLog.window, GameLog.box = win, box
+end
+
+-- Leaves the kind of entries out of the log, or shows them again.
+function GameLog_Switch(kind)
+  GameLog.hidden[kind] = not GameLog.hidden[kind]
+  KQ_LOGCHECK(kind, GameLog.hidden[kind])
+  local b = GameLog.switches and GameLog.switches[kind]
+  if b then
+    local c = GameLog.hidden[kind] and 25 or 45
+    panx_set(b, PROP_COL1, c, c, c, 255)
+  end
+end
+
+-- Shows or hides the log window (false hides it).
+function GameLog_Show(shown)
+  if shown == nil then shown = not panx_get(GameLog.window, PROP_VISIBLE) end
+  panx_set(GameLog.window, PROP_VISIBLE, shown and true or false)
+  if shown then panx_bringtofront(GameLog.window) end
+end
+
+-- ---- The resource pools ----------------------------------------------------------------------
+
+local function pool_text(p)
+  local function n(v) return tostring(v or 0) end
+  return n(p.mat1) .. " / " .. n(p.mat2) .. " / " .. n(p.mat3) .. "   " .. n(p.prod) .. "/" .. n(p.powerneed)
+end
+
+-- The pools of the player's side, one row each at the top left; the row of
+-- the active building's pool is brighter, and a click on a row clicks the
+-- main building of its base.  The game sends them every frame of a game:
+-- only a changed row is written again.
+function FROMKQ_REFRESHPOOLS(count, active, pools)
+  if not Pools.element then
+    Pools.element = Ui_Box(TYPE_ELEMENT, desktop, 10, 10, 260, 25, 0, 0, 0, 0)
+    panx_set(Pools.element, PROP_NOMOUSEEVTTHIS, true)
+  end
+  for i = 1, count do
+    local row = Pools.rows[i]
+    if not row then
+      row = Ui_Box(TYPE_LABEL, Pools.element, 0, (i - 1) * 25, 260, 24, 0, 0, 0, 150)
+      panx_set(row, PROP_FONT_NAME, default_font)
+      panx_set(row, PROP_VALIGN, ALIGN_MIDDLE)
+      panx_setcallback(row, CALLBACK_MOUSECLICK, "KQ_RESOURCEBAR_CLICK(" .. (i - 1) .. ");")
+      Pools.rows[i] = row
+    end
+    local text = pool_text(pools[i] or {})
+    local c = (i - 1 == active) and 255 or 200
+    local key = text .. "|" .. c
+    if Pools.texts[i] ~= key then
+      Pools.texts[i] = key
+      panx_set(row, PROP_TEXT, text)
+      panx_set(row, PROP_FONT_COL, c, c, c * 0.8, 255)
+    end
+    panx_set(row, PROP_VISIBLE, true)
+  end
+  for i = count + 1, #Pools.rows do panx_set(Pools.rows[i], PROP_VISIBLE, false) end
+  Pools.count, Pools.active = count, active
+  panx_set(Pools.element, PROP_VISIBLE, true)
+end
+
+-- Back in the menu: the game's panels go.
+function Ingame_Hide()
+  if Pools.element then panx_set(Pools.element, PROP_VISIBLE, false) end
+  if GameLog.window then panx_set(GameLog.window, PROP_VISIBLE, false) end
+end
+
 function Ingame_Build()
   build_loading()
   FormWindows = {}
   IngameMenu = {}
   SaveLoad = {rows = {}, saves = {}}
+  GameDialog, Objectives = {}, {}
+  GameLog = {hidden = {}}
+  Pools = {rows = {}, texts = {}}
+  build_log()
 end
