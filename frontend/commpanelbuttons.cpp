@@ -338,7 +338,8 @@ int TCommButtonMenu::HandleButtonOverrides(int index) {
   if (b->Command >= world::IconTypeCount || !FCurUnit) return index;
   index = override_fixed(index, *b);
   if (!GetButton(index)) return -1;
-  return GetButton(override_result(index)) ? override_result(index) : -1;
+  const int shown = override_result(index);
+  return GetButton(shown) ? shown : -1;
 }
 
 // ---- Showing a page --------------------------------------------------------------------
