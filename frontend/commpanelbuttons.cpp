@@ -12,6 +12,7 @@
 #include "frontend/game_scroll.h"
 #include "frontend/slua.h"
 #include "frontend/u_keys.h"
+#include "frontend/u_sel_lists.h"
 #include "media/unitsounds_seam.h"
 #include "render/panx_buttons.h"
 #include "render/panx_desktop.h"
@@ -154,6 +155,30 @@ std::u16string cost_text(const world::tcost& c) {
 }
 
 }  // namespace
+
+namespace {
+
+// The component chosen in construction list l (1..5), 0 for none.
+std::int32_t chosen(int l) {
+  const std::int32_t i = SeznamI[std::size_t(l)];
+  return i >= 1 && i <= SeznamN[std::size_t(l)] && i <= kConstrListSize ? Seznam[std::size_t(l)][std::size_t(i)].i : 0;
+}
+
+std::u16string without_two(std::u16string text) { return text.size() > 2 ? text.substr(2) : std::u16string(); }
+
+}  // namespace
+
+std::u16string GetVehicleCostHint() {
+  world::tcost c;
+  world::cena_vozidla(chosen(1), chosen(2), chosen(3), c, chosen(4));
+  return without_two(cost_text(c));
+}
+
+std::u16string GetPlaceWeaponCostHint() {
+  world::tcost c;
+  world::cena_vozidla(0, 0, 0, c, chosen(5));
+  return without_two(cost_text(c));
+}
 
 std::u16string GetBuildingCostHint(int kind, int nation) {
   const std::int32_t d = world::try_find_building(kind, nation);
@@ -430,9 +455,8 @@ std::u16string TCommButtonMenu::cell_hint(const TCommButton& b, const TIconState
   auto add_line = [&](const std::u16string& line) {
     if (!line.empty()) hint += u"\r(" + line + u")";
   };
-  if (b.Command == IT_ConstructVehicle && CommButtonRules.VehicleCostHint) add_line(CommButtonRules.VehicleCostHint());
-  if ((b.Command == IT_PlaceWeapon || b.Command == IT_PlaceWeapon2) && CommButtonRules.PlaceWeaponCostHint)
-    add_line(CommButtonRules.PlaceWeaponCostHint());
+  if (b.Command == IT_ConstructVehicle) add_line(GetVehicleCostHint());
+  if (b.Command == IT_PlaceWeapon || b.Command == IT_PlaceWeapon2) add_line(GetPlaceWeaponCostHint());
   if (s.State == TIconStateState::Disabled) add_line(s.DisReason);
   if (FCurUnit) hint += GetBuildingHint(b.Command, FCurUnit);
   return hint;

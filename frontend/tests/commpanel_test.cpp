@@ -17,12 +17,14 @@
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "frontend/commpanelbuttons.h"
+#include "frontend/u_sel_lists.h"
 #include "platform/fs.h"
 #include "testing/scenario.h"
 #include "world/pgameuidef.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
+#include "world/ugameinit_vehicles.h"
 
 namespace {
 
@@ -362,6 +364,23 @@ TEST_F(CommPanelTest, CostLinesOfBuildingsRebuildsAndUpgrades) {
     EXPECT_EQ(GetBuildingHint(keys[i].first, keys[i].second), want[i]) << i;
   EXPECT_EQ(GetBuildingCostHint(32, 1), u". Cost: 50, 0, 5");
   EXPECT_EQ(GetBuildingCostHint(32, 3), u"");
+
+  // The vehicle and the weapon chosen in the construction lists.
+  defvehicles.chassis[1].material[1] = 4;
+  defvehicles.engines[2].material[2] = 3;
+  defvehicles.weapons[7].material[3] = 2;
+  for (int l : {1, 2, 5}) {
+    SeznamN[std::size_t(l)] = 1;
+    SeznamI[std::size_t(l)] = 1;
+  }
+  Seznam[1][1].i = 1, Seznam[2][1].i = 2, Seznam[5][1].i = 7;
+  EXPECT_EQ(GetVehicleCostHint(), u"Cost: 4, 3, 0");
+  EXPECT_EQ(GetPlaceWeaponCostHint(), u"Cost: 0, 0, 2");
+  ResetConstrLists();
+  EXPECT_EQ(GetVehicleCostHint(), u"Cost: 0, 0, 0");
+  defvehicles.chassis[1].material[1] = 0;
+  defvehicles.engines[2].material[2] = 0;
+  defvehicles.weapons[7].material[3] = 0;
 }
 
 // ---- Clicks -----------------------------------------------------------------------------
