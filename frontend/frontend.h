@@ -45,4 +45,6 @@
 //   frontend/sprofiles.h         the profiles and mods of the menus
 //   frontend/sprogvalues.h       the settings, volume and program value handlers
 //   frontend/customtextures.h    the textures the interface scripts create
+//   frontend/smenuhandlers.h     the menus' credits, map lists, map start, music, videos and sounds
+//   frontend/sresults.h          the medal window and the debriefing of a mission's end
 #pragma once

@@ -10,6 +10,7 @@
 #include "frontend/kqlua_api.h"
 #include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
+#include "frontend/smenuhandlers.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
 #include "frontend/sprofiles.h"
@@ -132,6 +133,7 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  MenuHandlersRegister();
   ConstrListsRegister();
   InfoPanelRegister();
   MinimapRegister();

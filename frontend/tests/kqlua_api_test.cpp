@@ -233,10 +233,9 @@ TEST_F(GameApi, ArgumentChecksReportTheirTextsAndGiveTheFailValue) {
       {"KQ_MULTIROOM_HOST_SET_MAPPARAM(-1, 0)", "0",
        "KQ_MULTIROOM_HOST_SET_MAPPARAM: First Paramter must be between 0 and 59"},
       // Past their checks, handlers of services still to come say so.
-      {"KQ_SKIRMISH_SET_MAPPARAM(59, 1)", "0", "KQ_SKIRMISH_SET_MAPPARAM: not available yet"},
+      {"KQ_MULTIROOM_HOST_SET_MAPPARAM(59, 1)", "0", "KQ_MULTIROOM_HOST_SET_MAPPARAM: not available yet"},
       {"KQ_FILM_SET(1)", "0", "KQ_FILM_SET: not available yet"},
       {"KQ_ROOM_CREATE('room', 'secret')", "1 false", "KQ_ROOM_CREATE: not available yet"},
-      {"KQ_OAL_LOAD('a.ogg', 1)", "1 -1", "KQ_OAL_LOAD: not available yet"},
       {"KQ_SETMVRXY(5, 6)", "0", "KQ_SETMVRXY: not available yet"},
       {"KQ_GETFONT('f', 1)", "1 0", "KQ_GETFONT: not available yet"},
       {"KQ_CTEXAPI_NEWTEXTURE(8, 8)", "1 0", "KQ_CTEXAPI_NEWTEXTURE: not available yet"},

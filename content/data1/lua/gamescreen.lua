@@ -68,6 +68,10 @@ function GameScreen_Show(shown)
   end
 end
 
+function GameScreen_Shown()
+  return GameScreenUi.element ~= nil and panx_get(GameScreenUi.element, PROP_VISIBLE)
+end
+
 function GameScreen_Build()
   build_game_screen()
 end

@@ -80,13 +80,17 @@ function SinglePage_Choose(i)
   if not desc then return end
   SinglePage.chosen = i
   mark_row(SinglePage.rows, i)
-  panx_set(SinglePage.info, PROP_TEXT, tostring(desc.title or desc.map))
+  local text = tostring(desc.title or desc.map)
+  if desc.text then text = text .. " - " .. tostring(desc.text) end
+  panx_set(SinglePage.info, PROP_TEXT, text)
   panx_set(SinglePage.run, PROP_VISIBLE, true)
 end
 
+-- A list entry either is a map of its own or names a single mission
+-- (mission='Demo') that lives elsewhere under Missions\.
 function SinglePage_Run()
   local desc = SinglePage.maps[SinglePage.chosen or 0]
-  if desc then KQ_runmap_single("_skirmish/" .. desc.map) end
+  if desc then KQ_runmap_single(desc.mission or ("_skirmish/" .. desc.map)) end
 end
 
 -- ---- Options --------------------------------------------------------------------------------
