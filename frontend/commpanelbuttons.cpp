@@ -11,6 +11,8 @@
 #include "foundation/text.h"
 #include "frontend/game_scroll.h"
 #include "frontend/slua.h"
+#include "frontend/u_keys.h"
+#include "frontend/u_sel_lists.h"
 #include "media/unitsounds_seam.h"
 #include "render/panx_buttons.h"
 #include "render/panx_desktop.h"
@@ -153,6 +155,30 @@ std::u16string cost_text(const world::tcost& c) {
 }
 
 }  // namespace
+
+namespace {
+
+// The component chosen in construction list l (1..5), 0 for none.
+std::int32_t chosen(int l) {
+  const std::int32_t i = SeznamI[std::size_t(l)];
+  return i >= 1 && i <= SeznamN[std::size_t(l)] && i <= kConstrListSize ? Seznam[std::size_t(l)][std::size_t(i)].i : 0;
+}
+
+std::u16string without_two(std::u16string text) { return text.size() > 2 ? text.substr(2) : std::u16string(); }
+
+}  // namespace
+
+std::u16string GetVehicleCostHint() {
+  world::tcost c;
+  world::cena_vozidla(chosen(1), chosen(2), chosen(3), c, chosen(4));
+  return without_two(cost_text(c));
+}
+
+std::u16string GetPlaceWeaponCostHint() {
+  world::tcost c;
+  world::cena_vozidla(0, 0, 0, c, chosen(5));
+  return without_two(cost_text(c));
+}
 
 std::u16string GetBuildingCostHint(int kind, int nation) {
   const std::int32_t d = world::try_find_building(kind, nation);
@@ -337,7 +363,8 @@ int TCommButtonMenu::HandleButtonOverrides(int index) {
   if (b->Command >= world::IconTypeCount || !FCurUnit) return index;
   index = override_fixed(index, *b);
   if (!GetButton(index)) return -1;
-  return GetButton(override_result(index)) ? override_result(index) : -1;
+  const int shown = override_result(index);
+  return GetButton(shown) ? shown : -1;
 }
 
 // ---- Showing a page --------------------------------------------------------------------
@@ -428,16 +455,22 @@ std::u16string TCommButtonMenu::cell_hint(const TCommButton& b, const TIconState
   auto add_line = [&](const std::u16string& line) {
     if (!line.empty()) hint += u"\r(" + line + u")";
   };
-  if (b.Command == IT_ConstructVehicle && CommButtonRules.VehicleCostHint) add_line(CommButtonRules.VehicleCostHint());
-  if ((b.Command == IT_PlaceWeapon || b.Command == IT_PlaceWeapon2) && CommButtonRules.PlaceWeaponCostHint)
-    add_line(CommButtonRules.PlaceWeaponCostHint());
+  if (b.Command == IT_ConstructVehicle) add_line(GetVehicleCostHint());
+  if (b.Command == IT_PlaceWeapon || b.Command == IT_PlaceWeapon2) add_line(GetPlaceWeaponCostHint());
   if (s.State == TIconStateState::Disabled) add_line(s.DisReason);
   if (FCurUnit) hint += GetBuildingHint(b.Command, FCurUnit);
   return hint;
 }
 
+namespace {
+
+// The grid row of a nation; a nation the file has no row for uses nature's.
+int grid_row(int nation) { return nation >= 0 && nation < kCommNations ? nation : 0; }
+
+}  // namespace
+
 void TCommButtonMenu::fill_half(const TCommGrid& grid, int cell, int half, bool visible) {
-  const int value = grid[std::size_t(CommGridIndex(std::min<int>(FUnitNation, 3), cell, half))];
+  const int value = grid[std::size_t(CommGridIndex(grid_row(FUnitNation), cell, half))];
   TCommCell& c = Cells[std::size_t(cell)];
   if (value < 1) {
     if (half == 1) c.halved = false;
@@ -458,7 +491,7 @@ void TCommButtonMenu::fill_half(const TCommGrid& grid, int cell, int half, bool 
 
 void TCommButtonMenu::fill_cell(const TCommGrid& grid, int cell) {
   TCommCell& c = Cells[std::size_t(cell)];
-  const int nation = std::min<int>(FUnitNation, 3);
+  const int nation = grid_row(FUnitNation);
   c.visible = grid[std::size_t(CommGridIndex(nation, cell, 0))] > 0 && (FCurUnit || world::SelectedUnit);
   c.halved = false;
   c.half = {};
@@ -543,9 +576,9 @@ void TCommButtonMenu::CommButtonClick(int bid) {
     }
   } else if (b->Command <= 1) {
     PrevMenu();
-  } else if (!(FWithShift && !shift)) {
+  } else if (b->Command < world::IconTypeCount && !(FWithShift && !shift)) {
     CommPanelButton_CommandStr = b->CommandStr;
-    std::uint32_t key = EncodeIconAction(b->Command);
+    std::uint32_t key = EncodeIconAction(std::uint8_t(b->Command));
     if (CommPanelSendKey) CommPanelSendKey(key, ShiftState);
     NewTechType(FMainTech, false);
   }

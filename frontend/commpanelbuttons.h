@@ -65,10 +65,6 @@ struct TCommButtonRules {
   bool (*CanChangeProfTo)(TCommButtonMenu& menu, int cls) = nullptr;
   // Whether the preview unit has a queued task (the shifted task).
   bool (*ShiftedTaskExists)() = nullptr;
-  // The cost lines of the vehicle and the weapon now chosen in the
-  // construction lists.
-  std::u16string (*VehicleCostHint)() = nullptr;
-  std::u16string (*PlaceWeaponCostHint)() = nullptr;
   // The commanded unit's technology type (cpTechTypePANX); without it the
   // type of the active unit, or of the selected unit of the player's side.
   int (*CurrentTechType)() = nullptr;
@@ -177,8 +173,6 @@ bool CommPanelLoaded();
 // an icon change and on a change of the commanded kind or of Shift.
 void CommPanelIdle();
 
-// The key code of icon `it`: 0xBB00 + it.
-inline constexpr std::uint16_t EncodeIconAction(int it) { return std::uint16_t(0xBB00 + it); }
 // The hint text of `v` without its shortcut mark, and the marked key (0 for
 // none), for cell 0..8.
 std::u16string GetShortcut(std::u16string_view v, int cell, std::uint16_t& shortcut);
@@ -186,6 +180,11 @@ std::u16string GetShortcut(std::u16string_view v, int cell, std::uint16_t& short
 void Tech2ISH_PANX(int tech, int side, bool plus, world::TIconState& result, int reason);
 // The language text of the costs (three numbers: crates, oil, veverovo).
 inline constexpr int TID_ui_comm_bt_cost = 370;
+// The costs of the vehicle now chosen in the construction lists (chassis,
+// engine, control, weapon) and of the weapon chosen for a weapon building,
+// without the text's first two characters.
+std::u16string GetVehicleCostHint();
+std::u16string GetPlaceWeaponCostHint();
 // The cost of the nation's building of a kind, or empty when it has none.
 std::u16string GetBuildingCostHint(int kind, int nation);
 // The cost line of a button: the rebuild, a building to raise, an upgrade

@@ -9,6 +9,7 @@
 #include "foundation/serrorhelper.h"
 #include "foundation/sgettickcount64.h"
 #include "foundation/ucpuusage.h"
+#include "frontend/commpanelbuttons.h"
 #include "frontend/customsettings.h"
 #include "frontend/dxcontrols.h"
 #include "frontend/fakeforms.h"
@@ -139,7 +140,10 @@ bool modal_active() {
 std::intptr_t key_down(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   using namespace foundation;
   const std::uint32_t key = std::uint32_t(wparam);
-  // The command-panel shortcuts come with the command panel.
+  // A command-panel shortcut over the map view clicks its button.
+  if (!render::PANX_KeyboardEle && GameScreen && GameScreen->GameWindow && GameScreen->GameWindow->Visible() &&
+      ButtonMenu && ButtonMenu->TestShortcuts(std::uint16_t(key)))
+    return 0;
   if (render::PANXDesktop) render::PANX_KeyDown(key);
   if (IgnoreKeyboard) return 0;
   const TShiftState shift = KeyboardShiftState();

@@ -22,9 +22,9 @@ TEST_F(CommPanelScript, TheScriptsCellsShowTheCommandedUnitsPage) {
     ASSERT_NE(pairs[std::size_t(i)], nullptr) << "cell " << i;
     EXPECT_EQ(pairs[std::size_t(i)]->getButton(0)->FTextures[0].Filename, "interface\\commbuttons.png");
   }
-  EXPECT_FALSE(Shown("CommPanel.element"));
-  Lua("FROMKQ_LOADINGEND()");
-  EXPECT_TRUE(Shown("CommPanel.element"));
+  ASSERT_NE(Element("CommPanel.element"), nullptr);
+  EXPECT_EQ(Element("CommPanel.element")->FParent, Element("GameScreenUi.command_area"));
+  Lua("GameScreen_Show(true)");
 
   CommPanelInit();
   world::InitGameUIDef();
@@ -54,8 +54,6 @@ TEST_F(CommPanelScript, TheScriptsCellsShowTheCommandedUnitsPage) {
   CommPanelSendKey = saved;
   EXPECT_EQ(keys, (std::vector<std::uint32_t>{0xBB00u + world::IT_Move}));
 
-  Lua("FROMKQ_BACKTOMENU()");
-  EXPECT_FALSE(Shown("CommPanel.element"));
   world::ActiveUnit = nullptr;
   CommPanelFree();
   world::ResetGameUIDef();

@@ -17,12 +17,14 @@
 #include "foundation/plang.h"
 #include "foundation/text.h"
 #include "frontend/commpanelbuttons.h"
+#include "frontend/u_sel_lists.h"
 #include "platform/fs.h"
 #include "testing/scenario.h"
 #include "world/pgameuidef.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
+#include "world/ugameinit_vehicles.h"
 
 namespace {
 
@@ -215,6 +217,34 @@ TEST_F(CommPanelTest, ShortOrBrokenFilesGiveTheStreamError) {
   EXPECT_EQ(m.GetButton(242)->Command, 242);
 }
 
+TEST_F(CommPanelTest, DamagedFilesNeverIndexOutsideTheirRecords) {
+  const std::string whole = file_of({page(1, 0, {{0, 3}}), page(9, 1, {{1, 244}, {2, 5}}), page(70, 2, {{3, 1}})},
+                                    icon_buttons());
+  world::TKQVehicle v;
+  world::ActiveUnit = &v;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = whole;
+    for (int k = 0; k < 12; ++k) bytes[8 + next() % (3 * kCommPageSize + 200)] = char(next());
+    TCommButtonMenu m;
+    std::istringstream in(bytes);
+    try {
+      m.Load(in);
+    } catch (const foundation::Exception& e) {
+      EXPECT_STREQ(e.what(), "Stream read error (interface\\CommButtons.dat)");
+      continue;
+    }
+    for (int p = 0; p < m.PageCount(); ++p) {
+      m.FMainTech = m.Pages[std::size_t(p)].ID;
+      m.NewTechType(m.FMainTech, false);
+      for (const TCommCell& c : m.Cells)
+        for (const TCommCellButton& b : c.half) EXPECT_TRUE(b.button == -1 || m.GetButton(b.button));
+    }
+    for (int b = 0; b < m.ButtonCount(); ++b) m.CommButtonClick(b);
+  }
+}
+
 // ---- Replacements ---------------------------------------------------------------------
 
 TEST_F(CommPanelTest, ButtonsAreReplacedByTheUnitsSituation) {
@@ -334,6 +364,23 @@ TEST_F(CommPanelTest, CostLinesOfBuildingsRebuildsAndUpgrades) {
     EXPECT_EQ(GetBuildingHint(keys[i].first, keys[i].second), want[i]) << i;
   EXPECT_EQ(GetBuildingCostHint(32, 1), u". Cost: 50, 0, 5");
   EXPECT_EQ(GetBuildingCostHint(32, 3), u"");
+
+  // The vehicle and the weapon chosen in the construction lists.
+  defvehicles.chassis[1].material[1] = 4;
+  defvehicles.engines[2].material[2] = 3;
+  defvehicles.weapons[7].material[3] = 2;
+  for (int l : {1, 2, 5}) {
+    SeznamN[std::size_t(l)] = 1;
+    SeznamI[std::size_t(l)] = 1;
+  }
+  Seznam[1][1].i = 1, Seznam[2][1].i = 2, Seznam[5][1].i = 7;
+  EXPECT_EQ(GetVehicleCostHint(), u"Cost: 4, 3, 0");
+  EXPECT_EQ(GetPlaceWeaponCostHint(), u"Cost: 0, 0, 2");
+  ResetConstrLists();
+  EXPECT_EQ(GetVehicleCostHint(), u"Cost: 0, 0, 0");
+  defvehicles.chassis[1].material[1] = 0;
+  defvehicles.engines[2].material[2] = 0;
+  defvehicles.weapons[7].material[3] = 0;
 }
 
 // ---- Clicks -----------------------------------------------------------------------------
@@ -410,6 +457,33 @@ TEST_F(CommPanelTest, ShortcutKeysClickTheirCell) {
   m.NewTechType(world::TT_Vehicle, false);
   EXPECT_TRUE(m.TestShortcuts(u'W'));  // the second cell's forced key
   EXPECT_EQ(sent().back().key, 0xBB00u + world::IT_Stop);
+}
+
+TEST_F(CommPanelTest, APersonInsideABuildingUsesTheBuildingsPageAndNation) {
+  using namespace world;
+  TCommButtonMenu m;
+  m.Buttons = icon_buttons();
+  TCommButtonPage armoury = page(TT_Armoury, 0, {{0, IT_Stop + 1}});
+  armoury.Buttons[std::size_t(CommGridIndex(1, 1, 0))] = IT_Move + 1;    // American row
+  armoury.Buttons[std::size_t(CommGridIndex(2, 1, 0))] = IT_Attack + 1;  // Arabian row
+  m.Pages = {page(TT_Soldier, 0, {{0, IT_Walk + 1}}), armoury};
+  TKQBuilding building;
+  building.druh = 4 + 1;
+  building.narod = 2;
+  TKQHuman soldier;
+  soldier.narod = 1;
+  soldier.jeuvnitr = &building;
+  ActiveUnit = &soldier;
+  m.FMainTech = TT_Armoury;
+  m.NewTechType(TT_Armoury, false);
+  EXPECT_EQ(m.CurUnit(), &building);
+  EXPECT_EQ(m.FCurHuman, &soldier);
+  EXPECT_TRUE(m.FUnitInsideBuilding);
+  EXPECT_EQ(m.FUnitNation, 2);
+  EXPECT_EQ(m.Cells[0].half[0].button, IT_Stop);
+  EXPECT_EQ(m.Cells[1].half[0].button, IT_Attack);
+  soldier.jeuvnitr = nullptr;
+  ActiveUnit = nullptr;
 }
 
 TEST_F(CommPanelTest, CommandModeHidesAllButStop) {

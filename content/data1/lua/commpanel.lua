@@ -8,10 +8,10 @@ CommPanel = {cells = {}}
 
 local CELL = 36
 
--- Makes the panel under `parent` with its top left corner at x, y, hidden.
+-- Makes the panel under `parent` (the game screen's command area) with its
+-- top left corner at x, y.
 function CommPanel_Build(parent, x, y)
   local panel = Ui_Box(TYPE_ELEMENT, parent, x, y, 3 * CELL + 8, 3 * CELL + 8, 20, 20, 20, 200)
-  panx_set(panel, PROP_ANCHOR, false, true, false, true)
   for i = 0, 8 do
     local cell = panx_create(TYPE_SPRITEMAPBUTTONS, panel)
     panx_set(cell, PROP_X, 4 + (i % 3) * CELL)
@@ -23,14 +23,6 @@ function CommPanel_Build(parent, x, y)
     CommPanel.cells[i] = cell
     KQ_COMMBUTTON_SETUP(i, cell)
   end
-  panx_set(panel, PROP_VISIBLE, false)
   CommPanel.element = panel
   return panel
-end
-
--- Shown over the map while a game runs.
-function CommPanel_Show(shown)
-  if not CommPanel.element then return end
-  panx_set(CommPanel.element, PROP_VISIBLE, shown and true or false)
-  if shown then panx_bringtofront(CommPanel.element) end
 end

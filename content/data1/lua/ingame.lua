@@ -342,7 +342,6 @@ end
 function FROMKQ_LOADINGEND()
   panx_set(Loading.bar, PROP_PROGRESS, 100)
   panx_set(Loading.element, PROP_VISIBLE, false)
-  CommPanel_Show(true)
 end
 
 -- The loading screen waits for a key: half a second, then the game goes on.
@@ -446,7 +445,6 @@ end
 
 function Ingame_Build()
   build_loading()
-  CommPanel_Build(desktop, ScrWidth - 3 * 36 - 16, ScrHeight - 3 * 36 - 16)
   FormWindows = {}
   IngameMenu = {}
   SaveLoad = {rows = {}, saves = {}}

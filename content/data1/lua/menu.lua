@@ -165,7 +165,6 @@ function FROMKQ_BACKTOMENU()
   GameScreen_Show(false)
   SeqPlayer_Hide()
   Ingame_Hide()
-  CommPanel_Show(false)
   panx_set(MainMenu.root, PROP_VISIBLE, true)
   if MainMenu.page == "campaign" then
     CampaignPage_Open()
