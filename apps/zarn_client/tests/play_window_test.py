@@ -72,13 +72,17 @@ def side_blue(path, box):
     return sum(1 for c in pixels(path, box) if is_blue(c))
 
 
-def topmost_blue(path, box):
-    """The screen point of the box's highest blue pixel, None without one."""
+def soldier_point(path, box):
+    """The middle of the highest soldier in the box: the mean of the blue
+    pixels within 12 by 28 pixels below the box's highest blue pixel; None
+    without one."""
     x, y, w, _ = box
-    for i, c in enumerate(pixels(path, box)):
-        if is_blue(c):
-            return x + i % w, y + i // w
-    return None
+    blue = [(x + i % w, y + i // w) for i, c in enumerate(pixels(path, box)) if is_blue(c)]
+    if not blue:
+        return None
+    tx, ty = blue[0]
+    body = [(bx, by) for bx, by in blue if abs(bx - tx) <= 6 and by - ty <= 28]
+    return sum(b[0] for b in body) // len(body), sum(b[1] for b in body) // len(body)
 
 
 class Player:
@@ -165,15 +169,21 @@ def play(p):
     s.xdotool("key", "ctrl+1")
     time.sleep(0.3)
 
-    # One soldier, picked by a click on him, is sent back.
-    x, y = topmost_blue(arrived, GOAL_BOX)
-    s.xdotool("mousemove", str(x), str(y + 6))
-    time.sleep(0.3)
-    s.xdotool("click", "1")
-    time.sleep(0.3)
-    p.right_click(START_BOX[0] + START_BOX[2] // 2, START_BOX[1] + START_BOX[3] // 2)
-    p.rest()
-    time.sleep(1)
+    # One soldier, picked by a click on him, is sent back; a click that
+    # found nobody (a soldier still taking his place) is tried again.
+    for attempt in range(3):
+        x, y = soldier_point(p.shot("pick_soldier"), GOAL_BOX)
+        s.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.3)
+        s.xdotool("click", "1")
+        time.sleep(0.3)
+        p.right_click(START_BOX[0] + START_BOX[2] // 2, START_BOX[1] + START_BOX[3] // 2)
+        p.rest()
+        time.sleep(2)
+        if side_blue(p.shot("soldier_leaving"), GOAL_BOX) < at_goal * 19 // 20:
+            break
+    else:
+        raise Failure("no soldier left the goal after three picks")
 
     # Pause: nothing on the map moves while the game is paused.
     s.xdotool("key", "space")
