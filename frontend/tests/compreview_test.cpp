@@ -118,6 +118,35 @@ TEST_F(Preview, ShiftPreviewRunsTheQueue) {
          return h;
        },
        [] { EXPECT_EQ(world::fictive_human->charge, 99); }},
+      {"entering a building shows the building",
+       [&] {
+         TKQHuman* h = w.human(1, 5, 5);
+         task(h, 'e', 9, 9, building(world::b_armoury));
+         return h;
+       },
+       [] {
+         EXPECT_EQ(world::fictive_unit, world::fictive_human);
+         EXPECT_EQ(world::fictive_human->jeuvnitr, world::fictive_building);
+         EXPECT_EQ(frontend::fictive_considered, world::fictive_building);
+         EXPECT_EQ(frontend::cpTechType, world::TT_Armoury);
+       }},
+      {"a class change inside, then leaving",
+       [&] {
+         TKQBuilding* a = building(world::b_armoury);
+         TKQHuman* h = w.human(1, 0, 0, world::class_engineer);
+         h->jeuvnitr = a;
+         a->nuvnitr = 1;
+         a->uvnitr[1] = h;
+         task(h, '!', 0, 0, nullptr, world::class_soldier);
+         task(h, 'M', 12, 12);
+         return h;
+       },
+       [] {
+         EXPECT_EQ(world::fictive_human->povolani, world::class_soldier);
+         EXPECT_EQ(world::fictive_human->jeuvnitr, nullptr);
+         EXPECT_EQ(frontend::cpTechType, world::TT_Soldier);
+         EXPECT_EQ(world::vlajecky[1], (world::TVlajecka{12, 12}));
+       }},
       {"a queued research is researched",
        [&] {
          TKQBuilding* lab = building(world::b_lab);
@@ -158,6 +187,7 @@ TEST_F(Preview, ShiftPreviewRunsTheQueue) {
     EXPECT_EQ(world::fictive_human->ukol, nullptr) << "a copy never owns a task";
     EXPECT_EQ(world::fictive_building->ukol, nullptr);
     simulation::destroy_unit_tasks(u);
+    if (TKQHuman* h = world::as_human(u)) h->jeuvnitr = nullptr;
     reset();
     world::defbuildings.buildings[world::b_armoury].upgraded_to = -1;
   }
