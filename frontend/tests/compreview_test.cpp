@@ -193,6 +193,36 @@ TEST_F(Preview, ShiftPreviewRunsTheQueue) {
   }
 }
 
+// The preview works on copies: the game's state and checksum stay.
+TEST_F(Preview, ThePassLeavesTheGameAsItWas) {
+  TKQBuilding* a = building(world::b_armoury);
+  TKQHuman* inside = w.human(1, 0, 0, world::class_engineer);
+  inside->jeuvnitr = a;
+  a->nuvnitr = 1;
+  a->uvnitr[1] = inside;
+  a->activity = world::act_research;
+  task(inside, '!', 0, 0, nullptr, world::class_soldier);
+  task(inside, 'M', 12, 12);
+  TKQHuman* driver = w.human(1);
+  TKQVehicle* v = w.vehicle(1, 8, 8);
+  v->driver = driver;
+  driver->jeuvnitr = v;
+  task(v, 'U');
+  const std::uint32_t before = zarn_testing::TestWorld::checksum();
+  for (TKQUnit* active : {static_cast<TKQUnit*>(inside), static_cast<TKQUnit*>(v)}) {
+    pass(active, true);
+    pass(active, false);
+  }
+  EXPECT_EQ(zarn_testing::TestWorld::checksum(), before);
+  EXPECT_EQ(inside->jeuvnitr, a);
+  EXPECT_EQ(inside->povolani, world::class_engineer);
+  EXPECT_EQ(a->activity, world::act_research);
+  EXPECT_EQ(v->driver, driver);
+  EXPECT_EQ(driver->jeuvnitr, v);
+  inside->jeuvnitr = nullptr;
+  driver->jeuvnitr = nullptr;
+}
+
 TEST_F(Preview, QueuedResearchShowsItsButtonInvented) {
   TKQBuilding* lab = building(world::b_lab);
   world::deftechs[world::tech_Radar].nations[1] = true;
