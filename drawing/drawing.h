@@ -34,4 +34,6 @@
 //   drawing/timedemo.h       the time-demo measurements of drawing and game ticks
 //   drawing/u_draw.h         the draw driver: each frame whole, scrolled or patched; engine options
 //   drawing/u_sectors.h      screen sectors: the fog each shows, the redraw queue of fog changes
+//   drawing/u_minimap.h      the minimap: terrain, units, pacing, conversions and clicks
+//   drawing/u_minimap_overlays.h  remembered objects, deposits, detections and circles on it
 #pragma once

@@ -5,6 +5,7 @@
 
 #include "drawing/u_draw_tables.h"
 #include "drawing/u_ground.h"
+#include "drawing/u_minimap.h"
 #include "drawing/u_objdraw_auto.h"
 #include "drawing/u_objlayer.h"
 #include "drawing/u_overlay.h"
@@ -124,6 +125,7 @@ void draw_prepare(bool paused) {
   last_y = world::mvr.y;
   last_dx = idx;
   last_dy = idy;
+  draw_minimap32(u_minimap::MinimapForceDraw);
 }
 
 void draw_newtick() {

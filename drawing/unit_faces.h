@@ -17,6 +17,7 @@ namespace pictures {
 class TXichtPortret;
 }
 namespace world {
+class TKQUnit;
 class TKQVehicle;
 }
 
@@ -37,6 +38,20 @@ pictures::TXichtPortret* face_from_gallery(const std::string& gallery, std::int3
 void face_background_iface(pictures::TXichtPortret* portrait, bool important, std::int32_t iface_side);
 void face_critter_iface(pictures::TXichtPortret* portrait, std::int32_t profession,
                         std::int32_t iface_side);
+
+// The face of a unit made into its `UnitFaces` entry; no face while faces
+// are not composed.
+void GenUnitFace(world::TKQUnit& unit);
+// The OpenGL texture of a unit's face list; 0 for none.
+std::uint32_t UnitFaceTexture(const TFaceList* list);
+
+// The grid of `count` faces in a width x height box: the column count that
+// gives the largest faces of at most max_w x max_h (the height following the
+// max_h / max_w aspect), each cell framed by frame_w and frame_h.  All
+// outputs 0 when no face fits.
+void FacesFitInRect(std::int32_t count, std::int32_t width, std::int32_t height, std::int32_t& rows,
+                    std::int32_t& cols, std::int32_t& face_h, std::int32_t& face_w, std::int32_t frame_h,
+                    std::int32_t frame_w, std::int32_t max_h, std::int32_t max_w);
 
 // Sets up a vehicle's exhaust smoke (`kour`) with a density and a puff size.
 void init_kour_vozidla(world::TKQVehicle* vehicle, std::int32_t density, std::int32_t puff_size);

@@ -22,6 +22,7 @@ namespace foundation {
 std::unique_ptr<TPak> FacePak, GamePak, CommunityMapPak, GamePak_Dir, Editor_Dir;
 
 bool SkipLogo = false;
+bool MissObjEnabled = false;
 bool Timedemo = false;
 bool SynchroTicks = false;
 bool PixForm565 = false;

@@ -50,6 +50,7 @@ extern std::unique_ptr<TPak> Editor_Dir;       // the mission editor build only
 extern bool SkipLogo;                    // false; eset.ini Skip, SKIP switch
 extern bool Timedemo;                    // false
 extern bool SynchroTicks;                // false: one game tick a frame when set
+extern bool MissObjEnabled;              // false; the objectives window was shown
 // The 16-bit layout of the display and of every drawing layer: RGB565 when
 // set, RGB555 otherwise (foundation/ucolutils.h).  The display start-up sets
 // it once, before anything is drawn.

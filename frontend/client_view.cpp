@@ -3,6 +3,7 @@
 #include "drawing/objdraw_seam.h"
 #include "drawing/u_draw.h"
 #include "drawing/u_ground.h"
+#include "drawing/u_minimap.h"
 #include "drawing/u_sectors.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
@@ -11,6 +12,7 @@
 #include "frontend/gamescreen.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/missionstart.h"
+#include "frontend/pdialogui.h"
 #include "frontend/selection_seam.h"
 #include "frontend/u_sel.h"
 #include "foundation/global.h"
@@ -286,6 +288,10 @@ void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
 }
 
 void ClientView::init_gr() { pictures::init_gr(); }
+void ClientView::init_minimap32() { drawing::init_minimap32(); }
+void ClientView::close_minimap32() { drawing::close_minimap32(); }
+void ClientView::reset_minimap32() { drawing::reset_minimap32(); }
+void ClientView::minimap_force_redraw() { drawing::minimap_force_redraw(); }
 void ClientView::close_gr() { pictures::close_gr(); }
 
 void ClientView::draw_newtick() { drawing::draw_newtick(); }
@@ -326,7 +332,15 @@ void ClientView::desktop_ClearMouseDown() {
   if (render::PANXDesktop != nullptr) render::PANXDesktop->ClearMouseDown();
 }
 
-std::int32_t ClientView::GameDialog(const std::u16string&, const std::vector<std::u16string>&) { return -1; }
+std::int32_t ClientView::GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) {
+  return frontend::GameDialog(question, answers);
+}
+
+void ClientView::GameDialogOK(const std::u16string& text) { frontend::GameDialog(text, AnswerOk); }
+
+void ClientView::ShowMissionObjectives(const std::vector<std::u16string>& lines) {
+  frontend::ShowMissionObjectives(lines);
+}
 
 void ClientView::hide_game_screen() {
   if (GameScreen != nullptr) GameScreen->Hide();

@@ -106,6 +106,11 @@ class ClientView : public world::GameView {
   void draw_initmap() override;
   void draw_repaint() override;
   void draw_closemap() override;
+  // -- The minimap (drawing/u_minimap.h)
+  void init_minimap32() override;
+  void close_minimap32() override;
+  void reset_minimap32() override;
+  void minimap_force_redraw() override;
   void load_png_override(const std::string& file) override;
   void ToLua(const std::string& text) override;
   // The drawing's sector grid queues the sectors showing a changed hex; a
@@ -145,9 +150,11 @@ class ClientView : public world::GameView {
   void center_counter_reset() override;
   void desktop_ClearMouseDown() override;
   // -- Mission end: the campaign run goes on
-  // The in-game dialog is not built yet: no answer (-1), so no question
-  // counts as answered yes.
+  // The interface's game dialogue (frontend/pdialogui.h): -1 when it
+  // cannot be shown (no interface).
   std::int32_t GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) override;
+  void GameDialogOK(const std::u16string& text) override;
+  void ShowMissionObjectives(const std::vector<std::u16string>& lines) override;
   void hide_game_screen() override;
   void play_special_video() override;
   void LeaveGameHook() override;

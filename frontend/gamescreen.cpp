@@ -11,6 +11,7 @@
 #include "frontend/commpanelbuttons.h"
 #include "frontend/fakeforms.h"
 #include "frontend/game_clock.h"
+#include "frontend/gamepanels.h"
 #include "frontend/game_scroll.h"
 #include "frontend/mainwnd.h"
 #include "frontend/missionstart.h"
@@ -18,8 +19,10 @@
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
 #include "frontend/u_compreview.h"
+#include "frontend/sminimap.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
+#include "frontend/ssavegame.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
@@ -167,6 +170,7 @@ void TGameWindow::Paint() {
     GameScreen->FirstDrawTick = false;
     return;
   }
+  MinimapPaint();
   pictures::player layer = drawing::get_final_layer();
   if (layer == nullptr) return;
   const std::int32_t w = std::min<std::int32_t>(layer->dx, Width);
@@ -204,6 +208,7 @@ void TGameScreen::FormCreate() {
   CanDraw = false;
   SaveIm.clear();
   simulation::UICloseGame = &_UICloseGame;
+  world::SIH_Proc = &_SIHProc;
   PreHandleEvent = [](TDXEvent&) {
     MouseInInterface = true;
     return false;
@@ -217,8 +222,10 @@ void TGameScreen::FormCreate() {
 
 void TGameScreen::Done() {
   if (simulation::UICloseGame == &_UICloseGame) simulation::UICloseGame = &simulation::DummyProc;
+  if (world::SIH_Proc == &_SIHProc) world::SIH_Proc = nullptr;
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
+  MinimapFreeTexture();
 }
 
 void TGameScreen::FormShow() {
@@ -274,6 +281,7 @@ void TGameScreen::leave_game() {
 }
 
 void TGameScreen::Idle() {
+  PANX_FreeHintElements();
   const std::uint64_t t = now_ms();
   const std::uint64_t frame_ms = idled_ ? std::min(t - std::min(t, last_idle_), kMaxFrameMs) : 0;
   last_idle_ = t;
@@ -336,6 +344,7 @@ void TGameScreen::Idle() {
   }
   InfoPanelIdle();
   CommPanelIdle();
+  PanelsIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();
@@ -403,13 +412,15 @@ void TGameScreen::FormCommand(std::int32_t command) {
   switch (command) {
     case kCmdLoadWindow:
     case kCmdSaveWindow: {
+      // The pause state outlives the window; a save loaded meanwhile puts
+      // its own in SaveGamePause.
       const bool load = command == kCmdLoadWindow;
-      const bool paused = GamePaused;
+      SaveGamePause = GamePaused;
       const std::int32_t id = FakeForm_Create();
       lua("FROMKQ_LOADSAVE({FORMID=" + std::to_string(id) + (load ? ",LOAD=true});" : ",LOAD=false});"));
       FakeFormID = id;
       FakeFormGD_ShowModal();
-      if (load) GamePaused = paused;
+      if (load) GamePaused = SaveGamePause;
       break;
     }
     case kCmdLeaveGame:
@@ -484,6 +495,8 @@ void _UICloseGame() {
   MultiPaused = false;
   if (KeybOwner) SetKeybOwner(nullptr);
   SetCursorState(CursorState_Normal);
+  PanelsCloseGame();
+  world::jednotky_zmeneny = true;
 }
 
 void BindGameWindowElement(render::TPANX_Element& element, TGameWindow& window) {

@@ -64,7 +64,8 @@ struct TGameName {
   int arg = 1;                    // the checked argument
 };
 
-// Marks a name whose module registers it (SSeqRegister, SCampaignRegister).
+// Marks a name whose module registers it (SSeqRegister, SCampaignRegister,
+// SSaveGameRegister).
 int by_module(lua_State*) { return 0; }
 
 // ---- Built handlers ---------------------------------------------------------------------------------------
@@ -79,8 +80,6 @@ int kq_enable_clicktest(lua_State* L) {
   return 0;
 }
 
-int kq_nothing(lua_State*) { return 0; }
-
 // KQ_GAMEWINDOW_SET(id): the element becomes the map view of the game screen.
 int kq_gamewindow_set(lua_State* L) {
   const std::int32_t id = LUA_ToInt(L, 1);
@@ -94,16 +93,12 @@ int kq_gamewindow_set(lua_State* L) {
   return 0;
 }
 
-// KQ_FORM_CLOSE(form, result) and KQ_GAMEDIALOG_EXIT(result, form): the
-// script closes its placeholder form.
-int close_form(lua_State* L, int form_arg, int result_arg) {
-  FakeFormID = LUA_ToInt(L, form_arg);
-  FakeFormGD_Close(LUA_ToInt(L, result_arg), true);
+// KQ_FORM_CLOSE(form, result): the script closes its placeholder form.
+int kq_form_close(lua_State* L) {
+  FakeFormID = LUA_ToInt(L, 1);
+  FakeFormGD_Close(LUA_ToInt(L, 2), true);
   return 0;
 }
-
-int kq_form_close(lua_State* L) { return close_form(L, 1, 2); }
-int kq_gamedialog_exit(lua_State* L) { return close_form(L, 2, 1); }
 
 // KQ_FORM_CLOSE_TOP() (Escape): true and nothing closed while the pointer
 // waits for a target; else whether a placeholder form was closed.
@@ -270,25 +265,25 @@ const TGameName kGameNames[] = {
     // Map view and in-game panels.
     B("exit", kq_exit), B("PANX_ENABLE_CLICKTEST", kq_enable_clicktest),
     B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), B("KQ_TOOLBARBUTTON", kq_toolbarbutton), B("KQ_PAUSE", kq_pause), U("KQ_XICHT_SET"),
-    U("KQ_FILM_SET"), U("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), U("KQ_INGAMELOG_SET"), U("KQ_LOGCHECK"),
-    U("KQ_LOG_DBLCLICK"), U("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
-    B("KQ_CUSTOM_COMMAND_PANX", kq_custom_command_panx), B("KQ_TEXT_COMMAND_PANX", kq_text_command_panx), M("KQ_COMMBUTTON_SETUP"), U("KQ_UNITLIST_SETUP"), U("KQ_FACESORTRESULT"),
-    U("KQ_FACESORT"), U("KQ_REWARDUNITLIST_SETUP"), U("KQ_REWARDSKILL_SELECT"), U("KQ_REWARDSKILLS"),
+    U("KQ_FILM_SET"), M("KQ_MINIMAP_SET"), U("KQ_HINTBAR_SET"), M("KQ_INGAMELOG_SET"), M("KQ_LOGCHECK"),
+    M("KQ_LOG_DBLCLICK"), M("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
+    B("KQ_CUSTOM_COMMAND_PANX", kq_custom_command_panx), B("KQ_TEXT_COMMAND_PANX", kq_text_command_panx), M("KQ_COMMBUTTON_SETUP"), M("KQ_UNITLIST_SETUP"), M("KQ_FACESORTRESULT"),
+    M("KQ_FACESORT"), U("KQ_REWARDUNITLIST_SETUP"), U("KQ_REWARDSKILL_SELECT"), U("KQ_REWARDSKILLS"),
     U("KQ_TEAMSELECTUNITLIST_SETUP"), U("KQ_TEAMSELECT_HIREFIRE"), U("KQ_TEAMSELECT_CLOSE"),
-    U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), B("KQ_GAMEDIALOG_EXIT", kq_gamedialog_exit), U("KQ_DEBUG_RES"),
-    U("KQ_SETHINTELEMENT"), U("KQ_HINTCLICK"), B("KQ_SETINGAMELOADSAVEEDTEXT", kq_nothing),
-    U("KQ_SETPAUSELABEL"), U("KQ_RESOURCEBAR_CLICK"), M("KQ_COMMCOMBOS_SETUP"), M("KQ_COMMCOMBOS_UPDATE"),
+    U("KQ_TEAMSELECT_CANCEL"), U("KQ_TEAMSELECT_CHANGECLASS"), M("KQ_GAMEDIALOG_EXIT"), U("KQ_DEBUG_RES"),
+    U("KQ_SETHINTELEMENT"), M("KQ_HINTCLICK"), M("KQ_SETINGAMELOADSAVEEDTEXT"),
+    U("KQ_SETPAUSELABEL"), M("KQ_RESOURCEBAR_CLICK"), M("KQ_COMMCOMBOS_SETUP"), M("KQ_COMMCOMBOS_UPDATE"),
     M("KQ_COMMCOMBOS_INDEXCHANGE"), M("KQ_GETICONTYPEINDEX"), U("KQ_SET_KQ_IGNORE_KEYBOARD"),
     U("KQ_SEL_UNDOREDO"), B("KQ_FORM_CLOSE", kq_form_close),
-    B("KQ_FORM_CLOSE_TOP", kq_form_close_top), U("KQ_ERROR"),
-    U("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
-    M("KQ_INFO_SWAPUNIT"), U("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
-    B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), U("KQ_MAPTOMINIMAPXY", F::XY),
-    U("KQ_MINIMAPTOMAPXY", F::XY), B("KQ_MAP_RECT", kq_map_rect),
+    B("KQ_FORM_CLOSE_TOP", kq_form_close_top), M("KQ_ERROR"),
+    M("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
+    M("KQ_INFO_SWAPUNIT"), M("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
+    B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), M("KQ_MAPTOMINIMAPXY"),
+    M("KQ_MINIMAPTOMAPXY"), B("KQ_MAP_RECT", kq_map_rect),
     // Saves, profiles, mods, settings and program values.
-    U("KQ_SAVEGAME_GET"), E("KQ_SAVEGAME_PREVIEW_GET", F::None, "KQ_SAVEGAME_PREVIEW_GET", "ELEMENT"),
-    U("KQ_SAVEGAME_PREVIEW_INIT_LOAD"), U("KQ_SAVEGAME_SAVE", F::False), U("KQ_SAVEGAME_PREFIX", F::Text),
-    U("KQ_SAVEGAME_LOAD"), U("KQ_SAVEGAME_DELETE", F::False), U("KQ_SAVENEXIT_CHECK", F::MinusOne),
+    M("KQ_SAVEGAME_GET"), M("KQ_SAVEGAME_PREVIEW_GET"), M("KQ_SAVEGAME_PREVIEW_INIT_LOAD"),
+    M("KQ_SAVEGAME_SAVE"), M("KQ_SAVEGAME_PREFIX"), M("KQ_SAVEGAME_LOAD"), M("KQ_SAVEGAME_DELETE"),
+    M("KQ_SAVENEXIT_CHECK"),
     U("KQ_profile_init", F::Zero), U("KQ_profile_switch"), U("KQ_profile_new", F::False),
     U("KQ_profile_rename", F::False), U("KQ_profile_delete", F::False), U("KQ_profile_exists", F::False),
     E("KQ_mods_init", F::Zero, "Mods_Init", "ListBox", false), U("KQ_mods_switch"), U("KQ_mods_initex", F::Zero),

@@ -6,13 +6,18 @@
 #include "frontend/commpanelbuttons.h"
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
+#include "frontend/gamepanels.h"
 #include "frontend/kqlua_api.h"
+#include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sminimap.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/u_commstates.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
+#include "frontend/sui.h"
 #include "render/panx_element.h"
 #include "render/panx_textures.h"
 
@@ -125,10 +130,15 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  MinimapRegister();
   ConstrListsRegister();
   InfoPanelRegister();
   CommPanelRegister();
   CommStatesRegister();
+  SSaveGameRegister();
+  SUIRegister();
+  PDialogUIRegister();
+  GamePanelsRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();

@@ -13,9 +13,12 @@
 #include "frontend/dxcontrols.h"
 #include "frontend/fakeforms.h"
 #include "frontend/gamescreen.h"
+#include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/sui.h"
 #include "frontend/waitfor.h"
 #include "media/psndsys.h"
 #include "pictures/psurfaces_shots.h"
@@ -440,6 +443,7 @@ void InitDirectDraw() {
     Desktop->Show();
   }
   InitMouses();
+  if (HlavniOknoHW != 0) SetNotFoundDialog();
   g_bActive = true;
   g_bReady = true;
 }
@@ -546,7 +550,9 @@ bool UIDrawTick() {
   if (render::PANX_Restart_Check()) {
     // Asked for during the last frame: the interface is rebuilt between two
     // frames, never inside a Lua call.  The Lua windows go with the state:
-    // their placeholder forms end with 486.
+    // their placeholder forms end with 486, and no preview waits for an
+    // element of the old interface.
+    SSaveGames.ClearPreviews();
     FakeForms_Close();
     if (simulation::GameRunning && GameScreen) {
       // The running game ends with the interface it showed.
@@ -587,6 +593,8 @@ bool UIDrawTick() {
   step("panx draw");
   if (render::PANXDesktop) render::PANXDesktop->Draw();
   const double frame_time = FPSTimer ? double(FPSTimer->FrameTime()) : 0.0;
+  step("log");
+  UpdateLog();
   step("hint timer");
   render::ActiveHintTimer(frame_time);
   step("lua tick");

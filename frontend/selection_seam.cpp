@@ -32,21 +32,4 @@ void reset_state_zobr() {
   pictures::rumun_zobr = 0;
 }
 
-bool game_key_down(std::uint32_t key, TShiftState shift) {
-  const std::int32_t speed = (shift & ssCtrl) != 0 ? 2 : 1;
-  switch (key) {
-    case kKeyLeft: scroll_dir_x = -speed; return true;
-    case kKeyUp: scroll_dir_y = -speed; return true;
-    case kKeyRight: scroll_dir_x = speed; return true;
-    case kKeyDown: scroll_dir_y = speed; return true;
-    default: return false;
-  }
-}
-
-bool game_key_up(std::uint32_t key, TShiftState) {
-  if (key == kKeyLeft || key == kKeyRight) scroll_dir_x = 0;
-  if (key == kKeyUp || key == kKeyDown) scroll_dir_y = 0;
-  return false;
-}
-
 }  // namespace frontend

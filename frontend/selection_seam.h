@@ -62,9 +62,8 @@ extern std::int32_t cilcislo;
 extern world::tbuildingcreate bc;
 
 // ---- Input and cursor --------------------------------------------------------------
-// A key pressed over the game view; true when the selection handled it.
-// The arrow keys scroll the view (scroll_dir_x, scroll_dir_y at speed 1,
-// with Ctrl 2).
+// A key pressed over the game view, or a command button as an icon action;
+// true when handled (frontend/u_keys.h).
 bool game_key_down(std::uint32_t key, TShiftState shift);
 // A key released: an arrow key ends the scrolling on its axis.  Never
 // handled.

@@ -851,6 +851,7 @@ void LUA_IncludeInto(TLUA* host, std::string name) {
 }
 
 const std::vector<std::int32_t>& LUASortList() { return g_sort_list; }
+void LUASortListClear() { sort_clear(); }
 
 const std::u16string& LUAErrorText() { return g_collected; }
 

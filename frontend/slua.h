@@ -142,6 +142,8 @@ void LUA_IncludeInto(TLUA* host, std::string name);
 
 // The order that PANX_SORTTABLE handed to PANX_sortcallback last.
 const std::vector<std::int32_t>& LUASortList();
+// Empties it, so that a sort that fails leaves no order behind.
+void LUASortListClear();
 
 // The Lua error window on the PANX desktop: built at every PANX start,
 // shown with every error until "Ignore All Errors".

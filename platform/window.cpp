@@ -373,6 +373,8 @@ bool window_has_input_focus(const Window* window) {
   return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+bool caps_lock_on() { return (SDL_GetModState() & KMOD_CAPS) != 0; }
+
 bool window_client_rect(const Window* window, ScreenRect& rect) {
   if (!window) return false;
   SDL_GetWindowPosition(window->sdl, &rect.x, &rect.y);

@@ -137,6 +137,8 @@ bool global_mouse_position(int& x, int& y);
 void warp_mouse_global(int x, int y);
 // The window has the keyboard focus (is the active window).
 bool window_has_input_focus(const Window* window);
+// Whether Caps Lock is toggled on.
+bool caps_lock_on();
 // Keeps the pointer inside rect (desktop coordinates) while the window has
 // the focus; nullptr frees it.  False when the video system refuses.
 bool confine_mouse(Window* window, const ScreenRect* rect);

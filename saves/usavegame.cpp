@@ -48,8 +48,9 @@ constexpr std::array<const char*, 8> kQuickFiles = {"description.txt", "input.tx
 
 std::string mounted_save;  // the archive load_game mounted, empty for none
 
+// The profile's own folder: below the mod's folder ("normal" without a mod).
 std::string profile_folder() {
-  return foundation::ProfilesPath + foundation::utf16_to_cp1252(world::Profile2()) + "\\";
+  return foundation::ProfilesPath + foundation::utf16_to_cp1252(world::Profile()) + "\\";
 }
 
 std::string host(const std::string& game_path) { return foundation::PakHostPath(game_path); }
@@ -178,6 +179,20 @@ void check_save_name(const std::string& bare, const std::string& name) {
     throw foundation::Exception("Save name \"" + shown(name) + "\" " + fault);
 }
 
+// Whether the archive and the folder of the bare name, resolved on the disk
+// (links and all), lie directly in the folder.
+bool lies_in(const std::string& folder, const std::string& bare) {
+  std::error_code ec;
+  fs::path dir = fs::weakly_canonical(host(folder), ec);
+  if (ec) return false;
+  if (!dir.has_filename()) dir = dir.parent_path();
+  for (const std::string& entry : {folder + bare + ".kqp", folder + bare}) {
+    const fs::path file = fs::weakly_canonical(host(entry), ec);
+    if (ec || file.parent_path() != dir) return false;
+  }
+  return true;
+}
+
 // The folder of a save name and the name without its at-sign; a name that
 // could leave the folder is refused.
 std::string folder_of(const std::string& name, std::string& bare) {
@@ -185,12 +200,7 @@ std::string folder_of(const std::string& name, std::string& bare) {
   bare = temporary ? name.substr(1) : name;
   const std::string folder = temporary ? temp_save_folder() : save_folder();
   check_save_name(bare, name);
-  // The archive, resolved on the disk (links and all), lies in the folder.
-  std::error_code ec, ec2;
-  fs::path dir = fs::weakly_canonical(host(folder), ec);
-  if (!dir.has_filename()) dir = dir.parent_path();
-  const fs::path file = fs::weakly_canonical(host(folder + bare + ".kqp"), ec2);
-  if (ec || ec2 || file.parent_path() != dir)
+  if (!lies_in(folder, bare))
     throw foundation::Exception("Save name \"" + shown(name) + "\" leads out of " + folder);
   return folder;
 }
@@ -273,6 +283,12 @@ bool DeleteSaveGame(const std::string& name) {
   if (has_archive) fs::remove(archive, ec);
   if (has_folder) foundation::Promaz_Pod_Adresare(folder);
   return has_archive || has_folder;
+}
+
+std::string save_path_fault(const std::string& name) {
+  if (std::string fault = save_name_fault(name); !fault.empty()) return fault;
+  if (!lies_in(save_folder(), name)) return "leads out of " + save_folder();
+  return {};
 }
 
 std::string save_name_fault(const std::string& name) {

@@ -58,7 +58,8 @@ namespace saves {
 // The game carries a quick-restart point (the save "___tmp").
 extern bool was_quicksaved;
 
-// <profiles folder><profile>\GameSaves\ and ...\TempSaves\ (game paths).
+// <profiles folder><profile>\GameSaves\ and ...\TempSaves\ (game paths), where
+// <profile> is the profile's folder below the mod's ("normal\<name>").
 std::string save_folder();
 std::string temp_save_folder();
 
@@ -67,6 +68,9 @@ std::string temp_save_folder();
 // '/', ':' or control characters.  save_game, load_game and DeleteSave refuse such
 // names, and names whose archive would resolve outside the save folder.
 std::string save_name_fault(const std::string& name);
+// save_name_fault, or why the name's archive or folder resolves outside the
+// save folder (a link inside it that points elsewhere); empty for a good name.
+std::string save_path_fault(const std::string& name);
 
 // Saves the running game under the name; the preview picture file (a game
 // path, or empty) is moved into the save.  False when anything failed; the

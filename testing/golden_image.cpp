@@ -32,6 +32,20 @@ Rgb from565(const std::uint16_t* pixels, int w, int h, int pitch) {
   return out;
 }
 
+Rgb from_rgba(const std::uint32_t* pixels, int w, int h, int pitch) {
+  Rgb out;
+  out.w = w;
+  out.h = h;
+  out.px.resize(std::size_t(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = pixels[std::size_t(y) * pitch + x];
+      std::uint8_t* o = &out.px[(std::size_t(y) * w + x) * 3];
+      o[0] = std::uint8_t(p), o[1] = std::uint8_t(p >> 8), o[2] = std::uint8_t(p >> 16);
+    }
+  return out;
+}
+
 bool write_png(const std::string& path, const Rgb& pic) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -70,9 +84,10 @@ Rgb read_png(const std::string& path, std::string& fault) {
 std::string golden_folder() { return std::string(ZARN_TESTING_SOURCE_DIR) + "/testing/golden"; }
 std::string golden_output_folder() { return std::string(ZARN_TESTING_BINARY_DIR) + "/test-output/golden"; }
 
-std::string match_golden(const std::string& name, const std::uint16_t* pixels, int width, int height, int pitch,
-                         int tolerance) {
-  const Rgb actual = from565(pixels, width, height, pitch);
+namespace {
+
+std::string match_picture(const std::string& name, const Rgb& actual, int tolerance) {
+  const int width = actual.w, height = actual.h;
   const std::string ref_path = golden_folder() + "/" + name + ".png";
   const char* update = std::getenv("ZARN_UPDATE_GOLDEN");
   if (update && std::string(update) == "1")
@@ -112,6 +127,18 @@ std::string match_golden(const std::string& name, const std::uint16_t* pixels, i
   return ref_path + ": " + std::to_string(bad) + " pixels differ by more than " + std::to_string(tolerance) +
          ", the first at (" + std::to_string(first_x) + "," + std::to_string(first_y) + "); see " + out +
          ".diff.png";
+}
+
+}  // namespace
+
+std::string match_golden(const std::string& name, const std::uint16_t* pixels, int width, int height, int pitch,
+                         int tolerance) {
+  return match_picture(name, from565(pixels, width, height, pitch), tolerance);
+}
+
+std::string match_golden_rgba(const std::string& name, const std::uint32_t* pixels, int width, int height, int pitch,
+                              int tolerance) {
+  return match_picture(name, from_rgba(pixels, width, height, pitch), tolerance);
 }
 
 }  // namespace zarn_testing

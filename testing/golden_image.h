@@ -22,6 +22,11 @@ namespace zarn_testing {
 std::string match_golden(const std::string& name, const std::uint16_t* pixels, int width, int height, int pitch,
                          int tolerance = 0);
 
+// The same for a 32-bit picture whose pixels read red, green, blue, alpha
+// in memory (alpha ignored).
+std::string match_golden_rgba(const std::string& name, const std::uint32_t* pixels, int width, int height, int pitch,
+                              int tolerance = 0);
+
 // The reference folder and the output folder.
 std::string golden_folder();
 std::string golden_output_folder();

@@ -20,6 +20,7 @@
 #include "frontend/mainwnd.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/u_sel.h"
 #include "media/psndsys.h"
@@ -53,6 +54,7 @@ void ModuleInitialisation() {
   frontend::SLuaInit();
   frontend::PANX_KQStart();  // before the sequences, whose reset hook chains to it
   frontend::SSeqInit();
+  frontend::SSaveGameInit();
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
   foundation::SModKQPManagerInit();
@@ -69,6 +71,7 @@ void ModuleFinalisation() {
   foundation::SModKQPManagerDone();
   net::MultiDone();
   frontend::USelDone();
+  frontend::SSaveGameDone();
   frontend::SSeqDone();
   frontend::FakeFormsDone();
   frontend::SCampaignDone();

@@ -237,9 +237,8 @@ TEST_F(GameApi, ArgumentChecksReportTheirTextsAndGiveTheFailValue) {
       {"KQ_FILM_SET(1)", "0", "KQ_FILM_SET: not available yet"},
       {"KQ_ROOM_CREATE('room', 'secret')", "1 false", "KQ_ROOM_CREATE: not available yet"},
       {"KQ_OAL_LOAD('a.ogg', 1)", "1 -1", "KQ_OAL_LOAD: not available yet"},
-      {"KQ_MAPTOMINIMAPXY(5, 6).X", "1 0", "KQ_MAPTOMINIMAPXY: not available yet"},
+      {"KQ_SETMVRXY(5, 6)", "0", "KQ_SETMVRXY: not available yet"},
       {"KQ_GETFONT('f', 1)", "1 0", "KQ_GETFONT: not available yet"},
-      {"KQ_SAVENEXIT_CHECK()", "1 -1", "KQ_SAVENEXIT_CHECK: not available yet"},
       {"KQ_CTEXAPI_NEWTEXTURE(8, 8)", "1 0", "KQ_CTEXAPI_NEWTEXTURE: not available yet"},
   };
   for (const auto& c : cases) {

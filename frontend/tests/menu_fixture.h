@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/plang.h"
 #include "frontend/mainwnd.h"
@@ -63,6 +64,15 @@ class MenuTest : public GameScreenTest {
   static std::string TextOf(const render::TPANX_Element* e) {
     const auto* l = dynamic_cast<const render::TPANX_Label*>(e);
     return l ? foundation::utf16_to_utf8(l->GetText()) : std::string();
+  }
+
+  // The labels' texts of an element's children.
+  std::vector<std::string> Captions(const std::string& expr) {
+    std::vector<std::string> out;
+    if (const render::TPANX_Element* e = Element(expr))
+      for (const render::TPANX_Element* c : e->FChildren)
+        if (c->GetVisible() && !TextOf(c).empty()) out.push_back(TextOf(c));
+    return out;
   }
 
   // The left button pressed and released near the element's middle; each

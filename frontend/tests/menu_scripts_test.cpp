@@ -142,6 +142,10 @@ function KQ_FORM_CLOSE(form, result)
   calls[#calls + 1] = 'KQ_FORM_CLOSE ' .. form .. ' ' .. result
   FROMKQ_CLOSEFORM_NORMAL(form)
 end
+function KQ_GAMEDIALOG_EXIT(result, form)
+  calls[#calls + 1] = 'KQ_GAMEDIALOG_EXIT ' .. result .. ' ' .. form
+  FROMKQ_CLOSEFORM_NORMAL(form)
+end
 function KQ_skirmishlist(list)
   panx_deletechildren(list)
   FROMKQ_SKIRMISH_LISTBOX_ADD({title=[[Two rivers]], map='rivers', options={}}, 0)
@@ -164,14 +168,6 @@ function KQ_SAVEGAME_GET()
 end
 )");
     Calls();
-  }
-  // The labels' texts of an element's children.
-  std::vector<std::string> Captions(const std::string& expr) {
-    std::vector<std::string> out;
-    if (const render::TPANX_Element* e = Element(expr))
-      for (const render::TPANX_Element* c : e->FChildren)
-        if (c->GetVisible() && !TextOf(c).empty()) out.push_back(TextOf(c));
-    return out;
   }
   // The child of an element whose text is `caption`.
   render::TPANX_Element* Child(const std::string& expr, const std::string& caption) {
@@ -214,8 +210,9 @@ TEST_F(MenuScripts, MainMenuPagesOpenAndGoBack) {
   StartInterface();
   StandIns();
   ASSERT_TRUE(Shown("MainMenu.main"));
-  EXPECT_EQ(Captions("MainMenu.main"), (std::vector<std::string>{"ZARN", "Campaign", "Single missions", "Options",
-                                                                  "Profiles", "Credits", "Reload interface", "Quit"}));
+  EXPECT_EQ(Captions("MainMenu.main"), (std::vector<std::string>{"ZARN", "Campaign", "Single missions", "Load",
+                                                                  "Options", "Profiles", "Credits", "Reload interface",
+                                                                  "Quit"}));
   struct Page {
     std::string button, root, back;
   };
@@ -342,7 +339,7 @@ TEST_F(MenuScripts, SaveLoadDialogueAndLoadingWindows) {
   EXPECT_TRUE(Calls().empty());
   Lua("panx_set(SaveLoad.name, PROP_TEXT, 'before the bridge')");
   Click("SaveLoad.action");
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"KQ_SAVEGAME_SAVE Am01 before the bridge", "KQ_FORM_CLOSE 3 1"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"KQ_SAVEGAME_SAVE before the bridge", "KQ_FORM_CLOSE 3 1"}));
   Lua("FROMKQ_LOADSAVE({FORMID=5,LOAD=false})");
   Click("SaveLoad.cancel");
   EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_FORM_CLOSE 5 486"});
@@ -351,7 +348,8 @@ TEST_F(MenuScripts, SaveLoadDialogueAndLoadingWindows) {
   Lua("FROMKQ_SHOW_GAMEDIALOG({LIST={[1]=[[Yes]],[2]=[[No]],},COUNT=2,FORMID=6,QUESTION=[[Really?]]})");
   EXPECT_EQ(Captions("FormWindows[6]"), (std::vector<std::string>{"Really?", "Yes", "No"}));
   Click(Child("FormWindows[6]", "No"));
-  EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_FORM_CLOSE 6 2"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"KQ_GAMEDIALOG_EXIT 2 6"});
+  EXPECT_EQ(Id("FormWindows[6]"), -1);
 
   // The game closing a form takes its window away.
   Lua("FROMKQ_MEDALS_SHOW({FORMID=7,MR={}})");

@@ -218,7 +218,7 @@ TEST_F(MissionStart, DamagedSaveIsReportedAndLeavesNothingOpen) {
   LoadingView view;
   const std::string no_end = "SAVE\r\n  MISSION Demo\r\n  MAP map.txt\r\n";
   zarn_testing::write_test_kqp(game_saves(), "torn.kqp", {{"description.txt", no_end}});
-  put("UserProfiles/Tester/GameSaves/unpacked/description.txt", no_end);
+  put("UserProfiles/normal/Tester/GameSaves/unpacked/description.txt", no_end);
   fs::create_directories(game_saves() / "empty");
   for (const char* name : {"empty", "empty", "empty"}) {
     SCOPED_TRACE(name);

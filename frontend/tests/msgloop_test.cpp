@@ -473,7 +473,7 @@ TEST(FrameRoutine, RunsItsStepsInOrder) {
               ElementsAre("steam status", "  steam status hook", "game screen command", "multiplayer switch",
                           "  multi switch hook", "music", "  music hook", "timer", "paint", "  Paint",
                           "fps text", "panx restart", "frame start", "ogl paint", "  DoOGLPaint", "cursor",
-                          "panx draw", "hint timer", "lua tick", "sequence", "campaign check", "  lobby hook",
+                          "panx draw", "log", "hint timer", "lua tick", "sequence", "campaign check", "  lobby hook",
                           "fps counter", "  lua fps FPS:", "frame end", "irc", "  irc hook", "save preview",
                           "  save preview hook", "steam frame", "  steam frame hook"));
   // Showing the form invalidated the desktop: two passes of the desktop,

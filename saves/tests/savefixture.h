@@ -61,8 +61,8 @@ class SaveFolders {
     linked_ = false;
   }
   std::string archive_stem() const { return foundation::PakGamePath((root_ / "missions").string()); }
-  fs::path saves() const { return root_ / "profiles" / "Tester" / "GameSaves"; }
-  fs::path temp_saves() const { return root_ / "profiles" / "Tester" / "TempSaves"; }
+  fs::path saves() const { return root_ / "profiles" / "normal" / "Tester" / "GameSaves"; }
+  fs::path temp_saves() const { return root_ / "profiles" / "normal" / "Tester" / "TempSaves"; }
   fs::path root() const { return root_; }
   std::string data_game_path() const { return foundation::AddBackSlash(foundation::PakGamePath((root_ / "data").string())); }
 

@@ -716,7 +716,7 @@ TEST(SavedGameChild, SavesBesideAnotherProcess) {
   in >> k >> root;
   SavedScene s("battle", 10 * k);
   foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath(root + "/profiles"));
-  const fs::path saves = fs::path(root) / "profiles" / "Tester" / "GameSaves";
+  const fs::path saves = fs::path(root) / "profiles" / "normal" / "Tester" / "GameSaves";
   // Both start saving together.
   zarn_testing::write_file(fs::path(root) / ("ready" + std::to_string(k)), "");
   for (int i = 0; i < 6000 && !fs::exists(fs::path(root) / ("ready" + std::to_string(3 - k))); ++i) usleep(1000);

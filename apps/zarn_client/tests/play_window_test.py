@@ -15,7 +15,7 @@ input from xdotool:
   3. one soldier picked by a click and sent back with a right click; Space
      pauses (nothing on the map moves) and Space again goes on: that one
      soldier walks back, the others stay;
-  4. "Game menu", "Quit the mission": the campaign page shows again
+  4. "Game menu", "Quit the mission", "Yes": the campaign page shows again
      (campaign.png of the menu test);
   5. Escape twice ends the client with exit code 0 and no error report.
 
@@ -44,6 +44,7 @@ CAMPAIGN_BUTTON = mw.CAMPAIGN_BUTTON
 CONTINUE_BUTTON = (564, 708)       # the campaign page's "Continue"
 GAME_MENU_BUTTON = (930, 18)       # the game screen's "Game menu"
 QUIT_MISSION_BUTTON = (512, 434)   # the fifth command of the in-game menu
+YES_BUTTON = (512, 392)            # the first answer of the question that follows
 # Boxes of the map view (x, y, w, h) at the mission's start view.
 START_BOX = (40, 220, 130, 180)    # where the squad stands
 GOAL = (220, 490)                  # open ground below the lake
@@ -193,6 +194,10 @@ def play(p):
     time.sleep(1)
     p.shot("game_menu")
     s.click(*QUIT_MISSION_BUTTON)
+    p.rest()
+    time.sleep(1)
+    p.shot("leave_question")
+    s.click(*YES_BUTTON)
     p.rest()
     s.wait_for_screen("campaign.png", False)
     p.shot("back_on_campaign_page")

@@ -25,7 +25,23 @@ function FROMKQ_XICHT_SAY(text)
   end)
 end
 
-function FROMKQ_INGAME_HINT(t) FloatingHint_Show(tostring(t.HINT or "")) end
+-- The interface hint: shown for TIME milliseconds (0: until the next one);
+-- an empty hint hides it.
+function FROMKQ_INGAME_HINT(t)
+  local text = tostring(t.HINT or "")
+  if text == "" then
+    if floating_hint then panx_set(floating_hint, PROP_VISIBLE, false) end
+    return
+  end
+  FloatingHint_Show(text)
+  FloatingHint_Count = (FloatingHint_Count or 0) + 1
+  local mine = FloatingHint_Count
+  if (t.TIME or 0) > 0 then
+    AddSingleUseTimer(t.TIME / 1000, function()
+      if FloatingHint_Count == mine and floating_hint then panx_set(floating_hint, PROP_VISIBLE, false) end
+    end)
+  end
+end
 
 -- Chat lines, the last eight shown above the subtitles.
 function FROMKQ_ADDCHAT(t)
@@ -96,7 +112,7 @@ for _, name in ipairs({
   "FROMKQ_MAP_START", "FROMKQ_MAP_END", "FROMKQ_SETACHIEVEMENT", "FROMKQ_SETACHIEVEMENTEX",
   "FROMKQ_MULTIPLAYER_MODCHANGE", "FROMKQ_CUSTOMSETTINGSLOADED",
   "FROMKQ_CUSTOMCOMMAND", "FROMKQ_LUATEXT_COMMAND", "FROMKQ_DIPLOMACY_CHANGED", "FROMKQ_DEBUG_VELM",
-  "FROMKQ_XICHT_PORTRAIT_PARTS", "FROMKQ_REFRESHPOOLS", "FROMKQ_MULTIROOM_GET_MAP_INFO_CALLBACK",
+  "FROMKQ_XICHT_PORTRAIT_PARTS", "FROMKQ_MULTIROOM_GET_MAP_INFO_CALLBACK",
   "FROMKQ_MULTI_STATS", "FROMKQ_MULTI_PLAYERINFO", "FROMKQ_MULTI_ATTITUDES",
   "FROMKQ_MULTI_DIPLOMACY_REQUEST", "FROMKQ_MULTIPLAYER_WAITFOR_LIST",
 }) do

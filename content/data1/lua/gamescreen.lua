@@ -21,6 +21,19 @@ local function build_game_screen()
   GameScreenUi.panel = panel
   local h = GameScreenUi.panel_h - 16
   GameScreenUi.minimap_area = Ui_Box(TYPE_ELEMENT, panel, 8, 8, h, h, 12, 16, 20, 255)
+  -- The minimap: the game centres its picture in the area and keeps the
+  -- four marks of the view's corners over it; a press on it moves the view
+  -- there (left button) or gives the map view that click.
+  local image = Ui_Box(TYPE_ELEMENT, GameScreenUi.minimap_area, 0, 0, h, h, 255, 255, 255, 255)
+  panx_setcallback(image, CALLBACK_MOUSEDOWN, "KQ_MINIMAP_CLICK(%x, %y, %b);")
+  local corners = {}
+  for i = 1, 4 do
+    corners[i] = Ui_Box(TYPE_ELEMENT, image, 0, 0, 6, 6, 255, 255, 255, 220)
+    panx_set(corners[i], PROP_NOMOUSEEVT, true)
+    panx_set(corners[i], PROP_VISIBLE, false)
+  end
+  GameScreenUi.minimap_image = image
+  KQ_MINIMAP_SET(GameScreenUi.minimap_area, image, corners[1], corners[2], corners[3], corners[4])
   GameScreenUi.command_area = Ui_Box(TYPE_ELEMENT, panel, ScrWidth - 8 - 3 * 48 - 16, 8, 3 * 48 + 16, h,
                                      12, 16, 20, 255)
   local info_x = 16 + h

@@ -6,6 +6,10 @@
 IngameMenu = {}
 SaveLoad = {rows = {}, saves = {}}
 Loading = {}
+GameDialog = {}
+Objectives = {}
+GameLog = {hidden = {}}
+Pools = {rows = {}, texts = {}}
 
 -- The captions of the in-game menu's command numbers.
 local function command_caption(cmd)
@@ -59,16 +63,23 @@ end
 -- ---- Save and load --------------------------------------------------------------------------
 
 -- The save window (LOAD false) or the load window (LOAD true) over the
--- profile's saved games.
+-- profile's saved games, for the game's placeholder form FORMID; without
+-- a form (the main menu's load) the window closes itself.
 function FROMKQ_LOADSAVE(t)
-  local formid = t.FORMID
+  SaveLoad_Open(t.FORMID, t.LOAD and true or false)
+end
+
+function SaveLoad_Open(formid, load)
+  SaveLoad_Drop()
+  if formid then FormWindow_Drop(formid) end
   SaveLoad.formid = formid
-  SaveLoad.load = t.LOAD and true or false
+  SaveLoad.load = load
   SaveLoad.chosen = nil
-  FormWindow_Drop(formid)
+  SaveLoad.name = nil
+  SaveLoad.prefix = nil
   local w, h = 560, 460
   local win = Ui_Window(w, h, SaveLoad.load and localization(2013) or localization(2012))
-  FormWindows[formid] = win
+  if formid then FormWindows[formid] = win end
   SaveLoad.window = win
   local list = panx_create(TYPE_ELEMENT, win)
   panx_set(list, PROP_X, 20)
@@ -80,17 +91,49 @@ function FROMKQ_LOADSAVE(t)
   SaveLoad.list = list
   local y = 340
   if not SaveLoad.load then
-    SaveLoad.name = Ui_Edit(win, 20, y, w - 40, "")
+    -- A campaign mission's saves start with its code, which the game adds.
+    local prefix = KQ_SAVEGAME_PREFIX() or ""
+    local x = 20
+    if prefix ~= "" then
+      SaveLoad.prefix = Ui_Label(win, 20, y, 60, 32, prefix)
+      x = 84
+    end
+    SaveLoad.name = Ui_Edit(win, x, y, w - 20 - x, "")
     y = y + 40
   end
   local action = SaveLoad.load and localization(2013) or localization(2012)
   SaveLoad.action = Ui_Button(win, 20, y + 20, action, "SaveLoad_Action();", 160)
   SaveLoad.delete = Ui_Button(win, 200, y + 20, localization(616), "SaveLoad_Delete();", 160)
-  SaveLoad.cancel = Ui_Button(win, 380, y + 20, localization(486), "FormWindow_Close(" .. formid .. ",486);", 160)
+  SaveLoad.cancel = Ui_Button(win, 380, y + 20, localization(486), "SaveLoad_Close(486);", 160)
   KQ_SAVEGAME_GET()
 end
 
--- The game's list of saved games, newest first.
+-- The main menu's load window.
+function SaveLoad_OpenInMenu()
+  SaveLoad_Open(nil, true)
+end
+
+-- The main menu's window goes at once (a form's goes with its form).
+function SaveLoad_Drop()
+  if SaveLoad.window and not SaveLoad.formid then
+    panx_delete(SaveLoad.window)
+    SaveLoad.window, SaveLoad.list = nil, nil
+  end
+end
+
+function SaveLoad_Close(result)
+  if SaveLoad.formid then FormWindow_Close(SaveLoad.formid, result) else SaveLoad_Drop() end
+end
+
+-- A row's caption: campaign and mission code before the player's name.
+local function save_caption(s)
+  local caption = tostring(s.NAME or s.SAVENAME)
+  if (s.CAMP or "") ~= "" then caption = s.CAMP .. PANX_widetrim(s.MAP or "") .. " " .. caption end
+  return caption
+end
+
+-- The game's list of saved games, newest first, each with its preview
+-- picture; the game fills the first page at once and the rest frame by frame.
 function FROMKQ_SAVEGAME_LIST(list)
   if not SaveLoad.list then return end
   panx_deletechildren(SaveLoad.list)
@@ -101,13 +144,17 @@ function FROMKQ_SAVEGAME_LIST(list)
     if ta ~= tb then return ta > tb end
     return tostring(a.SAVENAME) < tostring(b.SAVENAME)
   end)
-  SaveLoad.saves, SaveLoad.rows, SaveLoad.chosen = saves, {}, nil
+  SaveLoad.saves, SaveLoad.rows, SaveLoad.previews, SaveLoad.chosen = saves, {}, {}, nil
+  local w = panx_get(SaveLoad.list, PROP_W)
   for i, s in ipairs(saves) do
-    local caption = tostring(s.NAME or s.SAVENAME)
-    if (s.CAMP or "") ~= "" then caption = s.CAMP .. (s.MAP or "") .. " " .. caption end
-    SaveLoad.rows[i] = Ui_Button(SaveLoad.list, 4, 4 + (i - 1) * 44, caption, "SaveLoad_Choose(" .. i .. ");",
-                                 panx_get(SaveLoad.list, PROP_W) - 8)
+    local y = 4 + (i - 1) * 44
+    local pic = Ui_Box(TYPE_ELEMENT, SaveLoad.list, 4, y, 60, 40, 255, 255, 255, 255)
+    panx_set(pic, PROP_NOMOUSEEVT, true)
+    SaveLoad.previews[i] = pic
+    SaveLoad.rows[i] = Ui_Button(SaveLoad.list, 68, y, save_caption(s), "SaveLoad_Choose(" .. i .. ");", w - 72)
+    KQ_SAVEGAME_PREVIEW_GET(pic, s.SAVENAME)
   end
+  KQ_SAVEGAME_PREVIEW_INIT_LOAD()
 end
 
 function SaveLoad_Choose(i)
@@ -120,22 +167,23 @@ function SaveLoad_Choose(i)
   if SaveLoad.name then panx_set(SaveLoad.name, PROP_TEXT, s.NAME) end
 end
 
--- Saving names the save after the text field, behind the campaign
--- mission's prefix; loading takes the chosen save.
+-- Saving names the save after the text field (the game puts the campaign
+-- mission's code before it); loading takes the chosen save.
 function SaveLoad_Action()
-  local formid = SaveLoad.formid
   if SaveLoad.load then
     local s = SaveLoad.saves[SaveLoad.chosen or 0]
     if not s then return end
-    FormWindow_Close(formid, 1)
+    SaveLoad_Close(1)
+    setVisible(menu, false)
     KQ_SAVEGAME_LOAD(s.SAVENAME)
   else
     local name = panx_get(SaveLoad.name, PROP_TEXT) or ""
     if PANX_widetrim(name) == "" then return end
-    if KQ_SAVEGAME_SAVE(KQ_SAVEGAME_PREFIX() .. name) then FormWindow_Close(formid, 1) end
+    if KQ_SAVEGAME_SAVE(name) then SaveLoad_Close(1) end
   end
 end
 
+-- The game asks first and tells whether the save went.
 function SaveLoad_Delete()
   local s = SaveLoad.saves[SaveLoad.chosen or 0]
   if s and KQ_SAVEGAME_DELETE(s.SAVENAME) then KQ_SAVEGAME_GET() end
@@ -143,27 +191,55 @@ end
 
 -- ---- Game dialogues -------------------------------------------------------------------------
 
--- A question with its answers; answer i closes the form with i.
+-- A question with its answers; answer i ends the game's wait with i.
 function FROMKQ_SHOW_GAMEDIALOG(t)
-  local answers = {}
+  local formid = t.FORMID
   local list = t.LIST or {}
-  for i = 1, (t.COUNT or 0) do answers[i] = {list[i] or "", i} end
-  FormWindow_Open(t.FORMID, "", {t.QUESTION or ""}, answers)
+  local count = t.COUNT or 0
+  FormWindow_Drop(formid)
+  local h = 100 + 50 * count
+  local win = Ui_Window(480, h, "")
+  FormWindows[formid] = win
+  local q = Ui_Label(win, 20, 40, 440, 40, t.QUESTION or "")
+  panx_set(q, PROP_HALIGN, ALIGN_MIDDLE)
+  panx_set(q, PROP_WORDWRAP, true)
+  for i = 1, count do
+    Ui_Button(win, 80, 90 + (i - 1) * 50, list[i] or "", "KQ_GAMEDIALOG_EXIT(" .. i .. "," .. formid .. ");", 320)
+  end
+  GameDialog.formid, GameDialog.window = formid, win
 end
 
 -- ---- Mission screens ------------------------------------------------------------------------
 
--- The mission's objectives; ending the mission closes with 631 when the
--- game allows it.
+-- The colour of an objective line as the game writes it.
+function RGB(r, g, b) return {r, g, b} end
+
+-- The mission's objectives, each line in its colour (a done one struck
+-- through, a title in the middle); ending the mission closes with 631 when
+-- the game allows it.
 function FROMKQ_MISSIONOBJECTIVES_SHOW(t)
-  local lines = {}
+  local formid = t.FORMID
   local list = t.LIST or {}
-  for i = 1, (t.COUNT or 0) do
-    if list[i] then lines[#lines + 1] = tostring(list[i].NAME or "") end
+  local count = t.COUNT or 0
+  FormWindow_Drop(formid)
+  local buttons = t.ALLOW_END and 2 or 1
+  local win = Ui_Window(520, 80 + 28 * count + 50 * buttons, localization(2025))
+  FormWindows[formid] = win
+  Objectives.formid, Objectives.window, Objectives.lines = formid, win, {}
+  for i = 1, count do
+    local o = list[i] or {}
+    local l = Ui_Label(win, 20, 20 + 28 * i, 480, 26, tostring(o.NAME or ""))
+    local c = o.COLOUR or {220, 220, 220}
+    panx_set(l, PROP_FONT_COL, c[1], c[2], c[3], 255)
+    if o.STRIKETHROUGH then panx_set(l, PROP_STRIKETHROUGH, true) end
+    if o.MODE == 1 then panx_set(l, PROP_HALIGN, ALIGN_MIDDLE) end
+    Objectives.lines[i] = l
   end
-  local answers = {{localization(485), 1}}
-  if t.ALLOW_END then answers[2] = {localization(631), 631} end
-  FormWindow_Open(t.FORMID, localization(2025), lines, answers)
+  local y = 60 + 28 * count
+  Ui_Button(win, 100, y, localization(485), "FormWindow_Close(" .. formid .. ",1);", 320)
+  if t.ALLOW_END then
+    Ui_Button(win, 100, y + 50, localization(631), "FormWindow_Close(" .. formid .. ",631);", 320)
+  end
 end
 
 -- Screens drawn later with their own pictures; until then each says what
@@ -244,9 +320,99 @@ function FROMKQ_LOADING_PRESSKEY(formid)
   AddSingleUseTimer(0.5, "KQ_FORM_CLOSE(" .. formid .. ",1);")
 end
 
+-- ---- The message log ------------------------------------------------------------------------
+
+-- The game fills the log's text box with the dialogue log; the switches
+-- leave out dialogues (0), other messages (1) or hints (2), and a double
+-- click on a line takes the view to what it tells of.
+local function build_log()
+  local w, h = 460, 220
+  local win = Ui_Box(TYPE_ELEMENT, desktop, ScrWidth - w - 10, 60, w, h + 50, 0, 0, 0, 170)
+  local box = Ui_Box(TYPE_TEXTBOX, win, 6, 6, w - 12, h, 0, 0, 0, 0)
+  panx_set(box, PROP_FONT_NAME, default_font)
+  panx_set(box, PROP_FONT_COL, 220, 220, 220, 255)
+  panx_setcallback(box, CALLBACK_MOUSEDBLCLICK, "KQ_LOG_DBLCLICK(%y);")
+  KQ_INGAMELOG_SET(box)
+  local captions = {localization(2060), localization(2061), localization(2062)}
+  GameLog.switches = {}
+  for kind = 0, 2 do
+    GameLog.switches[kind] = Ui_Button(win, 6 + kind * 150, h + 10, captions[kind + 1], "GameLog_Switch(" .. kind .. ");", 144)
+  end
+  panx_set(win, PROP_VISIBLE, false)
+  GameLog.window, GameLog.box = win, box
+end
+
+-- Leaves the kind of entries out of the log, or shows them again.
+function GameLog_Switch(kind)
+  GameLog.hidden[kind] = not GameLog.hidden[kind]
+  KQ_LOGCHECK(kind, GameLog.hidden[kind])
+  local b = GameLog.switches and GameLog.switches[kind]
+  if b then
+    local c = GameLog.hidden[kind] and 25 or 45
+    panx_set(b, PROP_COL1, c, c, c, 255)
+  end
+end
+
+-- Shows or hides the log window (false hides it).
+function GameLog_Show(shown)
+  if shown == nil then shown = not panx_get(GameLog.window, PROP_VISIBLE) end
+  panx_set(GameLog.window, PROP_VISIBLE, shown and true or false)
+  if shown then panx_bringtofront(GameLog.window) end
+end
+
+-- ---- The resource pools ----------------------------------------------------------------------
+
+local function pool_text(p)
+  local function n(v) return tostring(v or 0) end
+  return n(p.mat1) .. " / " .. n(p.mat2) .. " / " .. n(p.mat3) .. "   " .. n(p.prod) .. "/" .. n(p.powerneed)
+end
+
+-- The pools of the player's side, one row each at the top left; the row of
+-- the active building's pool is brighter, and a click on a row clicks the
+-- main building of its base.  The game sends them every frame of a game:
+-- only a changed row is written again.
+function FROMKQ_REFRESHPOOLS(count, active, pools)
+  if not Pools.element then
+    Pools.element = Ui_Box(TYPE_ELEMENT, desktop, 10, 10, 260, 25, 0, 0, 0, 0)
+    panx_set(Pools.element, PROP_NOMOUSEEVTTHIS, true)
+  end
+  for i = 1, count do
+    local row = Pools.rows[i]
+    if not row then
+      row = Ui_Box(TYPE_LABEL, Pools.element, 0, (i - 1) * 25, 260, 24, 0, 0, 0, 150)
+      panx_set(row, PROP_FONT_NAME, default_font)
+      panx_set(row, PROP_VALIGN, ALIGN_MIDDLE)
+      panx_setcallback(row, CALLBACK_MOUSECLICK, "KQ_RESOURCEBAR_CLICK(" .. (i - 1) .. ");")
+      Pools.rows[i] = row
+    end
+    local text = pool_text(pools[i] or {})
+    local c = (i - 1 == active) and 255 or 200
+    local key = text .. "|" .. c
+    if Pools.texts[i] ~= key then
+      Pools.texts[i] = key
+      panx_set(row, PROP_TEXT, text)
+      panx_set(row, PROP_FONT_COL, c, c, c * 0.8, 255)
+    end
+    panx_set(row, PROP_VISIBLE, true)
+  end
+  for i = count + 1, #Pools.rows do panx_set(Pools.rows[i], PROP_VISIBLE, false) end
+  Pools.count, Pools.active = count, active
+  panx_set(Pools.element, PROP_VISIBLE, true)
+end
+
+-- Back in the menu: the game's panels go.
+function Ingame_Hide()
+  if Pools.element then panx_set(Pools.element, PROP_VISIBLE, false) end
+  if GameLog.window then panx_set(GameLog.window, PROP_VISIBLE, false) end
+end
+
 function Ingame_Build()
   build_loading()
   FormWindows = {}
   IngameMenu = {}
   SaveLoad = {rows = {}, saves = {}}
+  GameDialog, Objectives = {}, {}
+  GameLog = {hidden = {}}
+  Pools = {rows = {}, texts = {}}
+  build_log()
 end

@@ -45,11 +45,12 @@ local function build_main_page(root)
   local y = Int(ScrHeight / 3)
   MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();", 300)
   MainMenu.single = make_button(page, x, y + 50, localization(2001), "SinglePage_Open();", 300)
-  MainMenu.options = make_button(page, x, y + 100, localization(2002), "OptionsPage_Open();", 300)
-  MainMenu.profiles = make_button(page, x, y + 150, localization(2004), "ProfilesPage_Open();", 300)
-  MainMenu.credits = make_button(page, x, y + 200, localization(2003), "CreditsPage_Open();", 300)
-  MainMenu.restart = make_button(page, x, y + 250, localization(2006), "PANX_Restart_Menu();", 300)
-  MainMenu.quit = make_button(page, x, y + 300, localization(2005), "exit();", 300)
+  MainMenu.load = make_button(page, x, y + 100, localization(2013), "SaveLoad_OpenInMenu();", 300)
+  MainMenu.options = make_button(page, x, y + 150, localization(2002), "OptionsPage_Open();", 300)
+  MainMenu.profiles = make_button(page, x, y + 200, localization(2004), "ProfilesPage_Open();", 300)
+  MainMenu.credits = make_button(page, x, y + 250, localization(2003), "CreditsPage_Open();", 300)
+  MainMenu.restart = make_button(page, x, y + 300, localization(2006), "PANX_Restart_Menu();", 300)
+  MainMenu.quit = make_button(page, x, y + 350, localization(2005), "exit();", 300)
 end
 
 -- ---- The campaign page -----------------------------------------------------------------------
@@ -162,6 +163,7 @@ end
 function FROMKQ_BACKTOMENU()
   GameScreen_Show(false)
   SeqPlayer_Hide()
+  Ingame_Hide()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
   if MainMenu.page == "campaign" then
     CampaignPage_Open()
@@ -234,6 +236,8 @@ function FROMPANX_KEYDOWN(key)
   if key ~= 27 then return end
   if ErrWindow then
     Err_Close()
+  elseif SaveLoad.window and not SaveLoad.formid then
+    SaveLoad_Drop()
   elseif IngameMenu.window and FormWindows[IngameMenu.formid] == IngameMenu.window
       and panx_get(IngameMenu.window, PROP_VISIBLE) then
     FormWindow_Close(IngameMenu.formid, 597)
@@ -254,6 +258,12 @@ end
 
 function FROMKQ_DOLOGOS()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
+  -- A game left with "save and quit" is offered once the menu shows.
+  AddSingleUseTimer(0.1, "MainMenu_ResumeCheck();")
+end
+
+function MainMenu_ResumeCheck()
+  if KQ_SAVENEXIT_CHECK() == 0 then setVisible(menu, false) end
 end
 
 -- The interface is about to be built anew: nothing waits on its timers.
