@@ -11,11 +11,14 @@
 #include "foundation/text.h"
 #include "frontend/game_scroll.h"
 #include "frontend/slua.h"
+#include "frontend/u_keys.h"
 #include "media/unitsounds_seam.h"
 #include "render/panx_buttons.h"
 #include "render/panx_desktop.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/ubases.h"
+#include "world/ugameinit_game.h"
 #include "world/ulookups.h"
 
 extern "C" {
@@ -142,6 +145,47 @@ void Tech2ISH_PANX(int tech, int side, bool plus, TIconState& result, int reason
     result.State = TIconStateState::Disabled;
     result.DisReason = reason >= 1 ? foundation::LangGetString(reason) : std::u16string();
   }
+}
+
+namespace {
+
+std::u16string cost_text(const world::tcost& c) {
+  return foundation::LangGetString(TID_ui_comm_bt_cost, c[1], c[2], c[3]);
+}
+
+}  // namespace
+
+std::u16string GetBuildingCostHint(int kind, int nation) {
+  const std::int32_t d = world::try_find_building(kind, nation);
+  if (d == 0) return {};
+  world::tcost c;
+  world::cena_budovy(d, c);
+  return cost_text(c);
+}
+
+std::u16string GetBuildingHint(int it, const world::TKQUnit* unit) {
+  using namespace world;
+  std::u16string text;
+  const TKQUnit* active = ActiveUnit;
+  if ((it == IT_RebuildToBunker || it == IT_RebuildToTurret) && active) {
+    const std::int32_t d = try_find_building(it == IT_RebuildToBunker ? 32 : 33, active->narod);
+    if (d != 0) {
+      tcost c;
+      cena_budovy(d, c);
+      TMaterial back;
+      GetMaterialFromDismantlement(*active, back, RebuildRatio);
+      for (int m = 1; m <= 3; ++m) c[m] -= back[m];
+      text = cost_text(c);
+    }
+  } else if (const std::int32_t kind = IT2Bud(it, false); kind >= 0) {
+    if (unit) text = GetBuildingCostHint(kind, unit->narod);
+  } else if ((it == IT_UpgradeBuilding || it == IT_UpgradeArmory) && as_building(active)) {
+    const TKQBuilding* b = as_building(active);
+    if (b->druh < defbuildings.buildings.size() && defbuildings.buildings[b->druh].upgraded_to != -1)
+      text = GetBuildingCostHint(defbuildings.buildings[b->druh].upgraded_to, b->narod);
+  }
+  if (text.size() > 2 && text.compare(0, 2, u". ") == 0) text.erase(0, 2);
+  return text.empty() ? text : u"\r(" + text + u")";
 }
 
 TShiftState CommMakeShiftState(bool left_mouse, bool double_click) {
@@ -389,6 +433,7 @@ std::u16string TCommButtonMenu::cell_hint(const TCommButton& b, const TIconState
   if ((b.Command == IT_PlaceWeapon || b.Command == IT_PlaceWeapon2) && CommButtonRules.PlaceWeaponCostHint)
     add_line(CommButtonRules.PlaceWeaponCostHint());
   if (s.State == TIconStateState::Disabled) add_line(s.DisReason);
+  if (FCurUnit) hint += GetBuildingHint(b.Command, FCurUnit);
   return hint;
 }
 
@@ -499,9 +544,9 @@ void TCommButtonMenu::CommButtonClick(int bid) {
     }
   } else if (b->Command <= 1) {
     PrevMenu();
-  } else if (!(FWithShift && !shift)) {
+  } else if (b->Command < world::IconTypeCount && !(FWithShift && !shift)) {
     CommPanelButton_CommandStr = b->CommandStr;
-    std::uint32_t key = EncodeIconAction(b->Command);
+    std::uint32_t key = EncodeIconAction(std::uint8_t(b->Command));
     if (CommPanelSendKey) CommPanelSendKey(key, ShiftState);
     NewTechType(FMainTech, false);
   }

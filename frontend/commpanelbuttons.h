@@ -177,13 +177,18 @@ bool CommPanelLoaded();
 // an icon change and on a change of the commanded kind or of Shift.
 void CommPanelIdle();
 
-// The key code of icon `it`: 0xBB00 + it.
-inline constexpr std::uint16_t EncodeIconAction(int it) { return std::uint16_t(0xBB00 + it); }
 // The hint text of `v` without its shortcut mark, and the marked key (0 for
 // none), for cell 0..8.
 std::u16string GetShortcut(std::u16string_view v, int cell, std::uint16_t& shortcut);
 // Tech2ISH with the reason of a Disabled state the language text `reason`.
 void Tech2ISH_PANX(int tech, int side, bool plus, world::TIconState& result, int reason);
+// The language text of the costs (three numbers: crates, oil, veverovo).
+inline constexpr int TID_ui_comm_bt_cost = 370;
+// The cost of the nation's building of a kind, or empty when it has none.
+std::u16string GetBuildingCostHint(int kind, int nation);
+// The cost line of a button: the rebuild, a building to raise, an upgrade
+// or a laboratory extension, as "\r(" text ")"; empty when it has none.
+std::u16string GetBuildingHint(int it, const world::TKQUnit* unit);
 // The interface's shift state of a click (left or right button).
 TShiftState CommMakeShiftState(bool left_mouse, bool double_click);
 

@@ -36,7 +36,8 @@
 //   frontend/kqlua_hooks.h       the game's loading hooks of the toolkit (the texture loader)
 //   frontend/ingame_calls.h      calls of the game into the interface: spoken captions, hints
 //   frontend/selection_seam.h    the selection and the pointer state
-//   frontend/commpanelbuttons.h  the command panel's cells (interface\CommButtons.dat)
+//   frontend/commpanelbuttons.h  the command panel's cells, pages and clicks
+//   frontend/commbuttonsfile.h   the command panel's file interface\CommButtons.dat
 //   frontend/artefacticon.h      the artefact use picked in the interface
 //   frontend/pdialogui.h         the answer lists of the in-game dialogs
 //   frontend/waitfor.h           the players a multiplayer game waits for

@@ -2,6 +2,7 @@
 // the sources are what the game's readers take them for.
 #include "foundation/plang.h"
 #include "foundation/text.h"
+#include "world/pgameuidef.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -158,6 +159,18 @@ TEST(ShippedTexts, EveryNumberTheCodeAsksForHasAnEnglishText) {
     else if (trim(foundation::utf16_to_utf8(it->second.text)).empty())
       ADD_FAILURE() << "text " << u.number << " (asked for at " << u.where << ") is empty at "
                     << it->second.where;
+  }
+}
+
+TEST(ShippedTexts, EveryCommandButtonHintAndRequirementHasAText) {
+  const std::map<int, Text> texts = shipped_english_texts();
+  for (const world::TIconName& icon : world::IconNames) {
+    for (int n : {icon.Hint, icon.HintReq}) {
+      if (n == 0) continue;
+      auto it = texts.find(n);
+      EXPECT_TRUE(it != texts.end() && !trim(foundation::utf16_to_utf8(it->second.text)).empty())
+          << "text " << n << " of icon " << icon.Name;
+    }
   }
 }
 

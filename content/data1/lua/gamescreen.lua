@@ -36,6 +36,7 @@ local function build_game_screen()
   KQ_MINIMAP_SET(GameScreenUi.minimap_area, image, corners[1], corners[2], corners[3], corners[4])
   GameScreenUi.command_area = Ui_Box(TYPE_ELEMENT, panel, ScrWidth - 8 - 3 * 48 - 16, 8, 3 * 48 + 16, h,
                                      12, 16, 20, 255)
+  CommPanel_Build(GameScreenUi.command_area, 22, math.floor((h - 3 * 36 - 8) / 2))
   local info_x = 16 + h
   GameScreenUi.info_area = Ui_Box(TYPE_ELEMENT, panel, info_x, 8, ScrWidth - info_x - 3 * 48 - 40, h,
                                   12, 16, 20, 255)

@@ -295,6 +295,7 @@ function FROMKQ_STEAM_FIRSTFRAME()
 end
 
 include("pages")
+include("commpanel")
 include("ingame")
 include("callbacks")
 include("gamescreen")
