@@ -21,6 +21,7 @@
 #include "foundation/u_exceptions.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "frontend/sresults.h"
 #include "saves/ucampaignsave.h"
 #include "saves/uloadmission.h"
 #include "media/exclamation_seam.h"
@@ -341,6 +342,10 @@ void ClientView::GameDialogOK(const std::u16string& text) { frontend::GameDialog
 void ClientView::ShowMissionObjectives(const std::vector<std::u16string>& lines) {
   frontend::ShowMissionObjectives(lines);
 }
+
+std::int32_t ClientView::ShowMissionDebriefing() { return frontend::ShowMissionDebriefing(); }
+
+void ClientView::ShowMissionResult(const world::TMissionResult& result) { frontend::ShowMissionResult(result); }
 
 void ClientView::hide_game_screen() {
   if (GameScreen != nullptr) GameScreen->Hide();

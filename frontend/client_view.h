@@ -155,6 +155,8 @@ class ClientView : public world::GameView {
   std::int32_t GameDialog(const std::u16string& question, const std::vector<std::u16string>& answers) override;
   void GameDialogOK(const std::u16string& text) override;
   void ShowMissionObjectives(const std::vector<std::u16string>& lines) override;
+  std::int32_t ShowMissionDebriefing() override;
+  void ShowMissionResult(const world::TMissionResult& result) override;
   void hide_game_screen() override;
   void play_special_video() override;
   void LeaveGameHook() override;

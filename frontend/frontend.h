@@ -42,5 +42,9 @@
 //   frontend/pdialogui.h         the answer lists of the in-game dialogs
 //   frontend/waitfor.h           the players a multiplayer game waits for
 //   frontend/customsettings.h    the interface scripts' per-profile settings file
+//   frontend/sprofiles.h         the profiles and mods of the menus
+//   frontend/sprogvalues.h       the settings, volume and program value handlers
 //   frontend/customtextures.h    the textures the interface scripts create
+//   frontend/smenuhandlers.h     the menus' credits, map lists, map start, music, videos and sounds
+//   frontend/sresults.h          the medal window and the debriefing of a mission's end
 #pragma once

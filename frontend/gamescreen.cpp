@@ -18,8 +18,8 @@
 #include "frontend/multi_tick.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
-#include "frontend/u_compreview.h"
 #include "frontend/sminimap.h"
+#include "frontend/u_compreview.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "frontend/ssavegame.h"
@@ -343,8 +343,8 @@ void TGameScreen::Idle() {
       GameWindow->InterfaceHintEndTime = 0;
   }
   InfoPanelIdle();
-  CommPanelIdle();
   PanelsIdle();
+  CommPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();

@@ -189,28 +189,33 @@ int kq_map_rect(lua_State* L) {
   return 1;
 }
 
-// The mask of KQ_BINARY_ADD and KQ_BINARY_GETBIT: 2^(width-1), 0 below 1.
-std::uint32_t binary_mask(std::int32_t width) {
-  if (width < 1) return 0;
-  return std::uint32_t(1) << std::uint32_t(std::min(width - 1, 31));
+// The field of KQ_BINARY_ADD and KQ_BINARY_GETBIT: `width` bits from bit
+// `position` (0 the lowest) of a 32-bit value, cut at bit 31; none for a
+// width below 1 or a position outside 0..31.
+std::uint32_t field_mask(std::int32_t position, std::int32_t width) {
+  if (width < 1 || position < 0 || position > 31) return 0;
+  const std::uint32_t bits = width >= 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << std::uint32_t(width)) - 1;
+  return bits << std::uint32_t(position);
 }
 
+// KQ_BINARY_ADD(value, addend, position, width): the value with its field
+// set to the low bits of the addend.
 int kq_binary_add(lua_State* L) {
   const std::uint32_t value = std::uint32_t(LUA_ToInt(L, 1));
   const std::uint32_t addend = std::uint32_t(LUA_ToInt(L, 2));
   const std::int32_t position = LUA_ToInt(L, 3);
-  const std::uint32_t mask = binary_mask(LUA_ToInt(L, 4));
-  const std::uint32_t r = position > 0 ? value + (position < 32 ? mask << position : 0) : addend & mask;
-  lua_pushnumber(L, std::int32_t(r));
+  const std::uint32_t mask = field_mask(position, LUA_ToInt(L, 4));
+  const std::uint32_t placed = mask == 0 ? 0 : (addend << std::uint32_t(position)) & mask;
+  lua_pushnumber(L, std::int32_t((value & ~mask) | placed));
   return 1;
 }
 
+// KQ_BINARY_GETBIT(value, position, width): the field's bits as a number.
 int kq_binary_getbit(lua_State* L) {
   const std::uint32_t value = std::uint32_t(LUA_ToInt(L, 1));
   const std::int32_t position = LUA_ToInt(L, 2);
-  const std::uint32_t mask = binary_mask(LUA_ToInt(L, 3));
-  const std::uint32_t r = position > 0 ? ((position < 32 ? value >> position : 0) & mask) - 1 : value & mask;
-  lua_pushnumber(L, std::int32_t(r));
+  const std::uint32_t mask = field_mask(position, LUA_ToInt(L, 3));
+  lua_pushnumber(L, mask == 0 ? 0 : double((value & mask) >> std::uint32_t(position)));
   return 1;
 }
 
@@ -284,23 +289,22 @@ const TGameName kGameNames[] = {
     M("KQ_SAVEGAME_GET"), M("KQ_SAVEGAME_PREVIEW_GET"), M("KQ_SAVEGAME_PREVIEW_INIT_LOAD"),
     M("KQ_SAVEGAME_SAVE"), M("KQ_SAVEGAME_PREFIX"), M("KQ_SAVEGAME_LOAD"), M("KQ_SAVEGAME_DELETE"),
     M("KQ_SAVENEXIT_CHECK"),
-    U("KQ_profile_init", F::Zero), U("KQ_profile_switch"), U("KQ_profile_new", F::False),
-    U("KQ_profile_rename", F::False), U("KQ_profile_delete", F::False), U("KQ_profile_exists", F::False),
-    E("KQ_mods_init", F::Zero, "Mods_Init", "ListBox", false), U("KQ_mods_switch"), U("KQ_mods_initex", F::Zero),
-    U("KQ_mods_switchex"), U("KQ_get", F::Nil), U("KQ_set"), U("KQ_settings_save"), U("KQ_loadgameoptions"),
-    U("KQ_settings_setvolume"), U("KQ_settings_getvolume", F::Zero), B("gettext", kq_gettext),
-    U("getvalue", F::Nil), B("localization", kq_localization), U("KQ_LOCAL_LANG", F::Text),
-    U("KQ_HAS_ACHIEVEMENT", F::False), U("KQ_FILELIST", F::Nil), B("KQ_BINARY_ADD", kq_binary_add),
-    B("KQ_BINARY_GETBIT", kq_binary_getbit), U("KQ_SET_VSYNC_VIDEOMODE"), U("LocTest"),
+    M("KQ_profile_init"), M("KQ_profile_switch"), M("KQ_profile_new"), M("KQ_profile_rename"),
+    M("KQ_profile_delete"), M("KQ_profile_exists"), M("KQ_mods_init"), M("KQ_mods_switch"), M("KQ_mods_initex"),
+    M("KQ_mods_switchex"), M("KQ_get"), M("KQ_set"), M("KQ_settings_save"), M("KQ_loadgameoptions"),
+    M("KQ_settings_setvolume"), M("KQ_settings_getvolume"), B("gettext", kq_gettext),
+    M("getvalue"), B("localization", kq_localization), M("KQ_LOCAL_LANG"),
+    M("KQ_HAS_ACHIEVEMENT"), M("KQ_FILELIST"), B("KQ_BINARY_ADD", kq_binary_add),
+    B("KQ_BINARY_GETBIT", kq_binary_getbit), M("KQ_SET_VSYNC_VIDEOMODE"), M("LocTest"),
     B("IsVersionNewer", kq_is_version_newer),
     // Credits, campaign, skirmish, videos, sounds and sequences.
-    U("KQ_ASCII_EXPORT", F::False), E("KQ_loadcredits", F::None, "KQ_LoadCredits"), M("KQ_loadcampaign"),
-    M("KQ_campclick"), M("KQ_camprun"), M("KQ_campdiff"), M("KQ_CAMPDELETE"), U("KQ_VIDEO_PLAY"),
-    U("KQ_VIDEO_PAUSE"), U("KQ_VIDEO_STOP"), E("KQ_VIDEO_LOAD", F::MinusOne, "KQ_VIDEO_LOAD"), U("KQ_menumusic"),
-    B("KQ_hidemouse", kq_hidemouse), E("KQ_skirmishlist", F::Zero, "KQ_SkirmishList", "ListBox"),
-    U("KQ_skirmishcount", F::Zero), U("KQ_MAPCOUNT", F::Zero), U("KQ_runmap_single"), B("KQ_mapparams_clear", kq_mapparams_clear),
-    P("KQ_SKIRMISH_SET_MAPPARAM"), U("KQ_OAL_LOAD", F::MinusOne), U("KQ_OAL_PLAY"), U("KQ_OAL_PAUSE"),
-    U("KQ_OAL_STOP"), U("KQ_OAL_FREE"), M("KQ_SEQ_RUN"), M("KQ_SEQ_FINISH"), M("KQ_ENABLE_REPLAY"),
+    M("KQ_ASCII_EXPORT"), M("KQ_loadcredits"), M("KQ_loadcampaign"),
+    M("KQ_campclick"), M("KQ_camprun"), M("KQ_campdiff"), M("KQ_CAMPDELETE"), M("KQ_VIDEO_PLAY"),
+    M("KQ_VIDEO_PAUSE"), M("KQ_VIDEO_STOP"), M("KQ_VIDEO_LOAD"), M("KQ_menumusic"),
+    B("KQ_hidemouse", kq_hidemouse), M("KQ_skirmishlist"),
+    M("KQ_skirmishcount"), M("KQ_MAPCOUNT"), M("KQ_runmap_single"), B("KQ_mapparams_clear", kq_mapparams_clear),
+    M("KQ_SKIRMISH_SET_MAPPARAM"), M("KQ_OAL_LOAD"), M("KQ_OAL_PLAY"), M("KQ_OAL_PAUSE"),
+    M("KQ_OAL_STOP"), M("KQ_OAL_FREE"), M("KQ_SEQ_RUN"), M("KQ_SEQ_FINISH"), M("KQ_ENABLE_REPLAY"),
     M("KQ_SET_REPLAY_FN"),
     // Multiplayer room, lobby, chat and portraits.
     E("KQ_steam_assign_avatar", F::False, "KQ_Steam_Assign_Avatar"), U("KQ_IRC_BOXES"), U("KQ_IRC_SENDTEXT"),
@@ -405,6 +409,7 @@ std::vector<const char*> names_where(bool built) {
 }  // namespace
 
 int IsVersionNewer(const char* a, const char* b) {
+  // Four dot-separated parts, each 0..255 (a part that is no number reads 0).
   const auto parts = [](std::string s) {
     std::array<int, 4> p{};
     s = s.substr(0, s.find('_'));
@@ -413,14 +418,11 @@ int IsVersionNewer(const char* a, const char* b) {
       const long v = t.empty() ? 0 : std::strtol(t.c_str(), &end, 10);
       return end && *end == 0 ? int(std::uint8_t(v)) : 0;
     };
-    std::size_t i = 0;
-    for (; i < 3; ++i) {
-      const std::size_t dot = s.find('.');
-      if (dot == std::string::npos) break;
+    for (std::size_t i = 0; i < 4 && !s.empty(); ++i) {
+      const std::size_t dot = i < 3 ? s.find('.') : std::string::npos;
       p[i] = number(s.substr(0, dot));
-      s.erase(0, dot + 1);
+      s = dot == std::string::npos ? std::string() : s.substr(dot + 1);
     }
-    if (i == 3) p[3] = number(s);
     return p;
   };
   const std::array<int, 4> x = parts(a ? a : ""), y = parts(b ? b : "");

@@ -32,7 +32,9 @@ std::vector<const char*> KQLUA_UnavailableNames();
 int KQLUA_Unavailable(lua_State* L);
 
 // IsVersionNewer(a, b): 0 unless a is newer; 4, 3, 2 or 1 by the first part
-// (of four, each 0..255, the text cut at its first "_") in which a is larger.
+// in which a is larger.  The text is cut at its first "_"; its parts are
+// the dot-separated numbers, each 0..255 (not a number: 0; missing: 0),
+// the fourth taking the rest of the text.
 int IsVersionNewer(const char* a, const char* b);
 
 }  // namespace frontend

@@ -10,8 +10,11 @@
 #include "frontend/kqlua_api.h"
 #include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
+#include "frontend/smenuhandlers.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/sprofiles.h"
+#include "frontend/sprogvalues.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/u_commstates.h"
@@ -130,15 +133,18 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
-  MinimapRegister();
+  MenuHandlersRegister();
   ConstrListsRegister();
   InfoPanelRegister();
-  CommPanelRegister();
-  CommStatesRegister();
+  MinimapRegister();
+  SProfilesRegister();
+  SProgValuesRegister();
   SSaveGameRegister();
   SUIRegister();
   PDialogUIRegister();
   GamePanelsRegister();
+  CommPanelRegister();
+  CommStatesRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();

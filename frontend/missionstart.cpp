@@ -13,6 +13,7 @@
 #include "foundation/unicodestringlist.h"
 #include "frontend/fakeforms.h"
 #include "frontend/slua.h"
+#include "frontend/sresults.h"
 #include "media/music.h"
 #include "pictures/u_chlist.h"
 #include "render/panx.h"
@@ -365,6 +366,8 @@ void load(TLoadMode mode, const std::string& name, bool force_answer) {
     if (simulation::GameRunning) simulation::CloseGame();
     BeforeGenericLoad();
     run_loader(mode, name, force_answer);
+    SingleDebriefCampCaption =
+        saves::current_camp_save ? foundation::cp1252_to_utf16(saves::campaign.name) : std::u16string();
     AfterGenericLoad();
   } catch (...) {
     // No half-started game stays behind the error, and the page closes.

@@ -247,17 +247,17 @@ void Campaign_MakeText() {
 bool LoadCampaignScreen(std::int32_t element_id, const std::string& short_name) {
   render::TPANX_Element* e = render::PANX_Registry.GetElement(element_id);
   if (!e) {
-    foundation::SError("KQ_loadcampaign", "Unable to find Element with ID <" + std::to_string(element_id) + ">");
-    return false;
-  }
-  if (short_name.empty()) {
-    foundation::SError("KQ_loadcampaign", "Campaign ID can not be empty");
+    foundation::SError("KQ_LoadCampaign", "Unable to find Element with ID <" + std::to_string(element_id) + ">");
     return false;
   }
   e->DeleteChildren();
   CAMP_ELE = e;
   g_camp_ele_id = e->FID;
   CAMP_NATION = short_name;
+  if (short_name.empty()) {
+    foundation::SError("KQ_LoadCampaign", "Campaign ID can not be empty");
+    return false;
+  }
   drop_placeholder();
   akt_save = nullptr;
   CAMP_CLICKED = nullptr;
@@ -280,7 +280,7 @@ bool LoadCampaignScreen(std::int32_t element_id, const std::string& short_name) 
     to_lua("FROMKQ_SET_CAMP_RUN_BUTTON_VIS(true);");
     set_run_caption();
   }
-  if (!error.empty()) foundation::SError("KQ_loadcampaign", error);
+  if (!error.empty()) foundation::SError("KQ_LoadCampaign", error);
   return true;
 }
 
@@ -483,7 +483,7 @@ int guarded(const char* name, F&& f) {
 int kq_loadcampaign(lua_State* L) {
   const std::int32_t id = LUA_ToInt(L, 1);
   const std::string name = LUA_ToANSIString(L, 2);
-  return guarded("KQ_loadcampaign", [&] { LoadCampaignScreen(id, name); });
+  return guarded("KQ_LoadCampaign", [&] { LoadCampaignScreen(id, name); });
 }
 
 int kq_campclick(lua_State* L) {

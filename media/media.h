@@ -20,4 +20,5 @@
 //   media/music.h             music selection
 //   media/unitsounds_seam.h   the sounds of units that leave the game
 //   media/exclamation_seam.h  the voice exclamations of units
+//   media/volumes.h           the volumes of the sound kinds and the sliders' samples
 #pragma once

@@ -102,8 +102,24 @@ std::int32_t TOALSoundSystem::LoadOGGStream(std::istream& stream, bool loop, boo
 void TOALSoundSystem::PlaySound(std::int32_t id) {
   auto it = FSounds.find(id);
   if (it == FSounds.end()) return;
-  it->second.started = true;
-  it->second.start = Clock();
+  Sound& s = it->second;
+  s.start = Clock() - (s.paused_at >= 0 ? s.paused_at : 0);
+  s.started = true;
+  s.paused_at = -1;
+}
+
+void TOALSoundSystem::PauseSound(std::int32_t id) {
+  auto it = FSounds.find(id);
+  if (it == FSounds.end() || !SoundPlaying(id)) return;
+  it->second.paused_at = Clock() - it->second.start;
+  it->second.started = false;
+}
+
+void TOALSoundSystem::StopSound(std::int32_t id) {
+  auto it = FSounds.find(id);
+  if (it == FSounds.end()) return;
+  it->second.started = false;
+  it->second.paused_at = -1;
 }
 
 bool TOALSoundSystem::SoundPlaying(std::int32_t id) const {

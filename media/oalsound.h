@@ -26,7 +26,11 @@ class TOALSoundSystem {
 
   std::int32_t LoadWavStream(std::istream& stream, bool loop, std::int32_t volume_class);
   std::int32_t LoadOGGStream(std::istream& stream, bool loop, bool stream_data, std::int32_t volume_class);
+  // Starts the sound, or resumes a paused one where it stopped.
   void PlaySound(std::int32_t id);
+  // A playing sound keeps its place; StopSound sends it back to the start.
+  void PauseSound(std::int32_t id);
+  void StopSound(std::int32_t id);
   bool SoundPlaying(std::int32_t id) const;
   void FreeSound(std::int32_t id);
   // The length in seconds of a loaded sound, -1 for none.
@@ -44,6 +48,7 @@ class TOALSoundSystem {
     std::int32_t volume_class = 0;
     bool started = false;
     double start = 0;
+    double paused_at = -1;  // seconds played when paused, -1 when not paused
   };
   std::int32_t Add(double length, bool loop, std::int32_t volume_class);
   std::map<std::int32_t, Sound> FSounds;

@@ -40,9 +40,16 @@ void TOGL_Video::Play(const std::string& callback) {
   }
 }
 
+void TOGL_Video::Pause() {
+  if (FPlaying) FPaused = true;
+}
+
+void TOGL_Video::Resume() { FPaused = false; }
+
 void TOGL_Video::Stop() {
   if (!FPlaying) return;
   FPlaying = false;
+  FPaused = false;
   if (!FCallback.empty() && VideoToLua) VideoToLua(FCallback);
 }
 
@@ -91,5 +98,8 @@ void TOGL_Video_Manager::Clear() { FList.clear(); }
 std::size_t TOGL_Video_Manager::Count() const {
   return std::size_t(std::count_if(FList.begin(), FList.end(), [](const auto& v) { return v != nullptr; }));
 }
+
+// No player opens a file yet (see TOGL_Video::Ready), so there are no frames.
+std::int32_t ExportASCIIFrames(const TOGL_Video&, const std::string&, bool) { return 0; }
 
 }  // namespace media

@@ -37,7 +37,11 @@ class TOGL_Video {
   void Play(const std::string& callback = {});
   // Stops a playing video and hands its callback to the Lua host.
   void Stop();
+  // A playing video holds its picture; Resume goes on from there.
+  void Pause();
+  void Resume();
   bool Playing() const { return FPlaying; }
+  bool Paused() const { return FPaused; }
 
   // Frame and Rilx videos: reads the subtitle file (its text lines); false
   // when it cannot be opened.
@@ -64,6 +68,7 @@ class TOGL_Video {
   bool FLoop;
   bool FReady = false;
   bool FPlaying = false;
+  bool FPaused = false;
   bool FDouble = false;
   std::vector<std::string> FSubtitles;
 };
@@ -85,6 +90,11 @@ class TOGL_Video_Manager {
 };
 
 extern TOGL_Video_Manager OGL_Video_Manager;
+
+// Writes the frames of a text-picture video into the folder (with
+// `numbered`, one file per frame numbered from 0); the number written.
+// Without a decoder nothing is written.
+std::int32_t ExportASCIIFrames(const TOGL_Video& video, const std::string& folder, bool numbered);
 
 // Where a stopped video's callback text goes (the front-end's Lua host);
 // none drops it.

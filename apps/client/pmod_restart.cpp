@@ -11,6 +11,7 @@
 #include "frontend/mainwnd.h"
 #include "frontend/pdialogui.h"
 #include "media/psndsys.h"
+#include "media/volumes.h"
 #include "net/clanbase.h"
 #include "render/panx.h"
 #include "simulation/gameengine.h"
@@ -38,6 +39,7 @@ void ModSwitchRelease() {
 
 void ModSwitchRestart() {
   world::SwitchProfile(foundation::SavedProfile());
+  media::LoadVolumes();
   frontend::InitDialogs();
 
   frontend::InitMouses();

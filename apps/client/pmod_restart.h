@@ -18,7 +18,7 @@ inline constexpr int kSoundClearWaitMs = 2000;
 void ModSwitchRelease();
 
 // The profile remembered for the current mod (language text 419 when none
-// is), the dialog answers, the mouse cursors; the game engine closed (its
+// is) with its volumes, the dialog answers, the mouse cursors; the game engine closed (its
 // rules are the old mod's) and the command panel made anew.
 void ModSwitchRestart();
 

@@ -27,9 +27,11 @@
 #include "frontend/msgloop.h"
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
+#include "frontend/sprogvalues.h"
 #include "frontend/waitfor.h"
 #include "media/music.h"
 #include "media/psndsys.h"
+#include "media/volumes.h"
 #include "net/clanbase.h"
 #include "net/masterserver.h"
 #include "net/multi.h"
@@ -104,6 +106,8 @@ constexpr ModSwitchHooks kModSwitchHooks{&ModSwitchRelease, &ModSwitchRestart};
 // The close message stops the master-server thread before the window goes.
 void stop_window_threads() { net::MSThread.reset(); }
 
+bool multi_joined() { return net::Multi && net::Multi->FJoined; }
+
 // The game screen's quit reports a ladder game's loss and its statistics.
 std::string ladder_report(std::int32_t code) {
   std::string reply;
@@ -122,10 +126,12 @@ void RegisterClientHooks() {
   AddDisplayRestoreHook(&render::SetBPPEnd);
   AddAppExitHook(&request_window_close);
   AddModSwitchHooks(kModSwitchHooks);
+  frontend::ProgramValueHooks.multi_joined = &multi_joined;
 }
 
 void UnregisterClientHooks() {
   frontend::FrameHooks = {};
+  frontend::ProgramValueHooks = {};
   RemoveModSwitchHooks(kModSwitchHooks);
   RemoveAppExitHook(&request_window_close);
   RemoveDisplayRestoreHook(&render::SetBPPEnd);
@@ -248,6 +254,7 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
   media::DisableMenuMusic = false;
   PANX_HideMouse = false;
 
+  media::LoadVolumes();
   frontend::LoadCustomSettings(false);
   // The game-API registration's loading hooks, before the toolkit starts.
   frontend::KQLUA_InstallLoadingHooks();

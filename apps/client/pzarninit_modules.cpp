@@ -19,6 +19,8 @@
 #include "frontend/fakeforms.h"
 #include "frontend/mainwnd.h"
 #include "frontend/scampaign.h"
+#include "frontend/smenuhandlers.h"
+#include "frontend/sresults.h"
 #include "frontend/slua.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
@@ -57,6 +59,7 @@ void ModuleInitialisation() {
   frontend::SSaveGameInit();
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
+  frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
   foundation::SetDotSeparators();             // DecimalPoint
@@ -69,12 +72,14 @@ void ModuleFinalisation() {
   foundation::PGlobalDone();
   foundation::FreeLocalLangs();
   foundation::SModKQPManagerDone();
+  frontend::MultiJoined = nullptr;
   net::MultiDone();
   frontend::USelDone();
   frontend::SSaveGameDone();
   frontend::SSeqDone();
   frontend::FakeFormsDone();
   frontend::SCampaignDone();
+  frontend::SResultsDone();
   frontend::SLuaDone();
   frontend::MainWndDone();
   net::MSThread.reset();

@@ -131,6 +131,7 @@ TEST_F(GameFolder, SampleModIsReadAndOverridesOneDataFile) {
 
   InitLang();
   EXPECT_EQ(LangGetString(419), u"Desert Rat") << "the mod's Texts\\LangENG.wri comes first";
+  EXPECT_EQ(LangGetString(2000), u"ZARN: SANDSTORM") << "the main menu's title shows the mod";
   EXPECT_EQ(LangGetString(1039), u"Wrong password.") << "the game's own table still answers";
   EXPECT_EQ(LangGetString(486), u"Cancel");
 }

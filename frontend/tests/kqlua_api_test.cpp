@@ -233,10 +233,9 @@ TEST_F(GameApi, ArgumentChecksReportTheirTextsAndGiveTheFailValue) {
       {"KQ_MULTIROOM_HOST_SET_MAPPARAM(-1, 0)", "0",
        "KQ_MULTIROOM_HOST_SET_MAPPARAM: First Paramter must be between 0 and 59"},
       // Past their checks, handlers of services still to come say so.
-      {"KQ_SKIRMISH_SET_MAPPARAM(59, 1)", "0", "KQ_SKIRMISH_SET_MAPPARAM: not available yet"},
+      {"KQ_MULTIROOM_HOST_SET_MAPPARAM(59, 1)", "0", "KQ_MULTIROOM_HOST_SET_MAPPARAM: not available yet"},
       {"KQ_FILM_SET(1)", "0", "KQ_FILM_SET: not available yet"},
       {"KQ_ROOM_CREATE('room', 'secret')", "1 false", "KQ_ROOM_CREATE: not available yet"},
-      {"KQ_OAL_LOAD('a.ogg', 1)", "1 -1", "KQ_OAL_LOAD: not available yet"},
       {"KQ_SETMVRXY(5, 6)", "0", "KQ_SETMVRXY: not available yet"},
       {"KQ_GETFONT('f', 1)", "1 0", "KQ_GETFONT: not available yet"},
       {"KQ_CTEXAPI_NEWTEXTURE(8, 8)", "1 0", "KQ_CTEXAPI_NEWTEXTURE: not available yet"},
@@ -322,19 +321,30 @@ TEST_F(GameApi, BuiltHandlersOfPlainArithmeticAndSettings) {
     const char* expression;
     const char* value;
   } cases[] = {
-      {"IsVersionNewer('1.12.8', '1.12.7')", "0"},  // the third part is not read
+      {"IsVersionNewer('1.12.8', '1.12.7')", "2"},  // every part counts
+      {"IsVersionNewer('1.12.7', '1.12.8')", "0"},
       {"IsVersionNewer('1.13.0.0', '1.12.9.9')", "3"},
-      {"IsVersionNewer('2_beta', '1.99')", "0"},  // 0.0.0.0 against 1.0.0.0
+      {"IsVersionNewer('2_beta', '1.99')", "4"},  // 2.0.0.0 against 1.99.0.0
       {"IsVersionNewer('2.0.', '1.99.')", "4"},
       {"IsVersionNewer('1.2.3.5', '1.2.3.4')", "1"},
       {"IsVersionNewer('1.2.3.4', '1.2.3.4')", "0"},
       {"IsVersionNewer('1.2.3.4', '1.2.4.0')", "0"},
-      {"KQ_BINARY_ADD(5, 0, 2, 3)", "21"},    // 5 + (4 << 2)
-      {"KQ_BINARY_ADD(5, 7, 0, 3)", "4"},     // addend and 4
-      {"KQ_BINARY_ADD(5, 7, 0, 0)", "0"},     // no mask
-      {"KQ_BINARY_GETBIT(16, 2, 3)", "3"},    // ((16 >> 2) and 4) - 1
-      {"KQ_BINARY_GETBIT(6, 0, 3)", "4"},     // 6 and 4
-      {"KQ_BINARY_GETBIT(-1, 31, 1)", "0"},   // logical shift: 1 and 1, less 1
+      {"IsVersionNewer('1.12', '1.12.0.0')", "0"},  // missing parts are 0
+      {"IsVersionNewer('1.12.8', '1.12.7.9')", "2"},
+      {"IsVersionNewer('1.x.1', '1.0.0')", "2"},  // a part that is no number is 0
+      // Bit fields: `width` bits from bit `position`.
+      {"KQ_BINARY_ADD(5, 0, 2, 3)", "1"},              // bits 2..4 of 101b cleared
+      {"KQ_BINARY_ADD(5, 7, 0, 3)", "7"},              // bits 0..2 set to 111b
+      {"KQ_BINARY_ADD(5, 9, 0, 3)", "1"},              // only the field's bits of the addend
+      {"KQ_BINARY_ADD(5, 7, 0, 0)", "5"},              // no field
+      {"KQ_BINARY_ADD(0, 3, 30, 4)", "-1073741824"},  // cut at bit 31
+      {"KQ_BINARY_ADD(5, 1, -1, 3)", "5"},             // no field below bit 0
+      {"KQ_BINARY_GETBIT(16, 2, 3)", "4"},
+      {"KQ_BINARY_GETBIT(6, 0, 3)", "6"},
+      {"KQ_BINARY_GETBIT(-1, 31, 1)", "1"},
+      {"KQ_BINARY_GETBIT(-1, 28, 8)", "15"},
+      {"KQ_BINARY_GETBIT(KQ_BINARY_ADD(12345, 21, 9, 5), 9, 5)", "21"},
+      {"KQ_BINARY_GETBIT(-1, 0, 32)", "4294967295"},
       {"KQ_SETTING_READ_STRING('a', 'b', 'dflt')", "'dflt'"},
       {"KQ_SETTING_READ_STRING('a', 'b', 7)", "'7'"},
       {"KQ_SETTING_READ_NUMBER('a', 'b', 7)", "7"},

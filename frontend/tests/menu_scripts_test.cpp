@@ -136,7 +136,7 @@ rec('KQ_profile_exists', false)
 rec('KQ_SAVEGAME_SAVE', true)
 function KQ_SAVEGAME_PREFIX() return 'Am01 ' end
 function KQ_get(n) if n == SETTING_SPEED then return 3 end return true end
-function KQ_settings_getvolume(kind) return 50 end
+function KQ_settings_getvolume(kind) return -2500 end
 
 function KQ_FORM_CLOSE(form, result)
   calls[#calls + 1] = 'KQ_FORM_CLOSE ' .. form .. ' ' .. result
@@ -210,9 +210,9 @@ TEST_F(MenuScripts, MainMenuPagesOpenAndGoBack) {
   StartInterface();
   StandIns();
   ASSERT_TRUE(Shown("MainMenu.main"));
-  EXPECT_EQ(Captions("MainMenu.main"), (std::vector<std::string>{"ZARN", "Campaign", "Single missions", "Load",
-                                                                  "Options", "Profiles", "Credits", "Reload interface",
-                                                                  "Quit"}));
+  EXPECT_EQ(Captions("MainMenu.main"),
+            (std::vector<std::string>{"ZARN", "Campaign", "Single missions", "Load", "Options", "Profiles", "Mods",
+                                      "Credits", "Reload interface", "Quit"}));
   struct Page {
     std::string button, root, back;
   };
@@ -220,6 +220,7 @@ TEST_F(MenuScripts, MainMenuPagesOpenAndGoBack) {
                         Page{"MainMenu.options", "OptionsPage.root", "OptionsPage.back"},
                         Page{"MainMenu.credits", "CreditsPage.root", "CreditsPage.back"},
                         Page{"MainMenu.profiles", "ProfilesPage.root", "ProfilesPage.back"},
+                        Page{"MainMenu.mods", "ModsPage.root", "ModsPage.back"},
                         Page{"MainMenu.campaign", "CampaignPage.root", "CampaignPage.back"}}) {
     SCOPED_TRACE(p.button);
     Click(p.button);
@@ -264,7 +265,7 @@ TEST_F(MenuScripts, PagesCallTheGame) {
   const std::vector<std::string> calls = Calls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
-            (std::vector<std::string>{"KQ_set 1 false", "KQ_settings_setvolume 0 60", "KQ_settings_save"}));
+            (std::vector<std::string>{"KQ_set 1 false", "KQ_settings_setvolume 0 3000", "KQ_settings_save"}));
   EXPECT_EQ(calls.front(), "KQ_set 0 4");
 
   // Credits: the roll read by the game into the page.

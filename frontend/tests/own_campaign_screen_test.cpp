@@ -146,8 +146,8 @@ TEST_F(OwnCampaignScreen, RunsTheCampaignFromTheScreenThroughItsSequences) {
   ASSERT_TRUE(game.run_until([&] { return !view.continued_from.empty(); }, 4000))
       << "the crossing was not won: " << zarn_testing::OwnCampaignGame::squad_positions()
       << script::last_runtime_error();
-  ASSERT_EQ(view.continued_from, std::vector<std::string>{"Am01-0$N"});
-  EXPECT_TRUE(fs::is_regular_file(camp_saves() / "Am01-0$N.kqp"));
+  ASSERT_EQ(view.continued_from, std::vector<std::string>{"Am01-0$T"});
+  EXPECT_TRUE(fs::is_regular_file(camp_saves() / "Am01-0$T.kqp"));
 
   // The won mission goes on to mission 2's intro, which finds the squad
   // living in the campaign save the crossing wrote and shows its video.
@@ -164,7 +164,7 @@ TEST_F(OwnCampaignScreen, RunsTheCampaignFromTheScreenThroughItsSequences) {
   // characters.
   EXPECT_EQ(world::mission_name, "__Am\\02");
   EXPECT_EQ(world::mission_number, 2);
-  EXPECT_EQ(saves::current_input, saves::camp_save_folder() + "Am01-0$N.txt");
+  EXPECT_EQ(saves::current_input, saves::camp_save_folder() + "Am01-0$T.txt");
   EXPECT_EQ(script::global_variable_names(false), (std::vector<std::string>{"Operation", "Stockade", "Survivors"}));
   EXPECT_EQ(script::get_global_character_set_size("Squad", false), 4);
   game.run(1);

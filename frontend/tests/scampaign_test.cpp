@@ -61,11 +61,15 @@ TEST_F(CampaignScreen, WithoutSavesTheRootIsSelectedWithThePlaceholderBelow) {
 }
 
 TEST_F(CampaignScreen, OpeningReportsAMissingElementOrCampaign) {
+  render::PANX_Registry.CreateElement(0, element_->FID);
   Lua("KQ_loadcampaign(777, 'Am')");
+  EXPECT_EQ(element_->FChildren.size(), 1u);
+  // The element is the campaign's before the code is checked.
   Lua("KQ_loadcampaign(" + std::to_string(element_->FID) + ", '')");
-  EXPECT_EQ(g_reports, (std::vector<std::string>{"KQ_loadcampaign: Unable to find Element with ID <777>",
-                                                 "KQ_loadcampaign: Campaign ID can not be empty"}));
+  EXPECT_EQ(g_reports, (std::vector<std::string>{"KQ_LoadCampaign: Unable to find Element with ID <777>",
+                                                 "KQ_LoadCampaign: Campaign ID can not be empty"}));
   EXPECT_TRUE(element_->FChildren.empty());
+  EXPECT_EQ(CAMP_ELE, element_);
   EXPECT_TRUE(Calls().empty());
 }
 

@@ -16,6 +16,7 @@
 
 #include "foundation/global.h"
 #include "foundation/pak.h"
+#include "foundation/text.h"
 #include "saves/ucampaignsave.h"
 #include "saves/uloadmission.h"
 #include "script/velmglobaldata.h"
@@ -48,6 +49,11 @@ class CampaignView : public zarn_testing::RecordingView {
     RecordingView::ShowMissionDebriefing();
     return simulation::kFormNextCampaignMission;
   }
+  void ShowMissionResult(const world::TMissionResult& mr) override {
+    RecordingView::ShowMissionResult(mr);
+    for (std::int32_t i = 1; i <= mr.Count; ++i)
+      if (!mr.Txt[i].empty()) medals.push_back((mr.Ok[i] ? "+ " : "- ") + foundation::utf16_to_utf8(mr.Txt[i]));
+  }
   void CampGo() override {
     RecordingView::CampGo();
     ASSERT_NE(saves::current_camp_save, nullptr);
@@ -56,6 +62,7 @@ class CampaignView : public zarn_testing::RecordingView {
       simulation::DoOpenCampaignFile(saves::current_camp_save->fname, 1);
   }
   std::vector<std::string> continued_from;
+  std::vector<std::string> medals;
 };
 
 class OwnCampaign : public ::testing::Test {
@@ -126,20 +133,24 @@ TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond)
   ASSERT_EQ(before_win.size(), 4u);
 
   // The won mission made the campaign save of mission 1 (difficulty 2,
-  // no medals, not saved: the star), packed into the profile, and the
+  // both medals, not saved: the star), packed into the profile, and the
   // campaign went on from it.
   EXPECT_EQ(view.count("ShowMissionDebriefing"), 1u);
-  ASSERT_EQ(view.continued_from, std::vector<std::string>{"Am01-0$N"});
-  EXPECT_TRUE(fs::is_regular_file(saves_folder() / "Am01-0$N.kqp")) << saves_folder();
-  EXPECT_FALSE(fs::exists(saves_folder() / "Am01-0$N.txt"));
+  // Both medals of the mission, their texts from the campaign's text file
+  // (the fourth row's language text is not loaded here).
+  EXPECT_EQ(view.medals, (std::vector<std::string>{"+ The whole squad reached the stockade.",
+                                                   "+ The squad crossed the valley within three minutes."}));
+  ASSERT_EQ(view.continued_from, std::vector<std::string>{"Am01-0$T"});
+  EXPECT_TRUE(fs::is_regular_file(saves_folder() / "Am01-0$T.kqp")) << saves_folder();
+  EXPECT_FALSE(fs::exists(saves_folder() / "Am01-0$T.txt"));
   EXPECT_FALSE(fs::exists(saves_folder() / "temp"));
 
   // The second mission, loaded from that save.
   EXPECT_EQ(world::mission_name, "__Am\\02");
   EXPECT_EQ(world::mission_number, 2);
   ASSERT_NE(saves::current_camp_save, nullptr);
-  EXPECT_EQ(saves::current_camp_save->fname, "Am01-0$N");
-  EXPECT_EQ(saves::current_input, saves::camp_save_folder() + "Am01-0$N.txt");
+  EXPECT_EQ(saves::current_camp_save->fname, "Am01-0$T");
+  EXPECT_EQ(saves::current_input, saves::camp_save_folder() + "Am01-0$T.txt");
   EXPECT_EQ(script::global_variable_names(false), (std::vector<std::string>{"Operation", "Stockade", "Survivors"}));
   const auto* squad = script::global_character_set("Squad", false);
   ASSERT_NE(squad, nullptr);
@@ -203,7 +214,7 @@ TEST_F(OwnCampaign, CarriesVariablesAndCharactersFromTheFirstMissionToTheSecond)
   EXPECT_EQ(saves::savetree->fname, "Am");
   const saves::tcampsave* first = saves::savetree->next;
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->fname, "Am01-0$N");
+  EXPECT_EQ(first->fname, "Am01-0$T");
   EXPECT_EQ(first->mission, 1);
   EXPECT_EQ(first->alt, nullptr);
   ASSERT_NE(first->next, nullptr);

@@ -248,8 +248,32 @@ local function simple_form(formid, caption)
   FormWindow_Open(formid, caption, {localization(2024)}, {{localization(485), 1}})
 end
 
-function FROMKQ_MEDALS_SHOW(t) simple_form(t.FORMID, localization(2026)) end
-function FROMKQ_SINGLEPLAYER_DEBRIEF(t) simple_form(t.FORMID, localization(2026)) end
+-- The medals: one line per medal slot with a text, earned ones marked.
+function FROMKQ_MEDALS_SHOW(t)
+  local mr = t.MR or {}
+  local texts, earned = mr.text or {}, mr.earned or {}
+  local lines = {}
+  for i = 1, 4 do
+    local text = tostring(texts[i] or "")
+    if text ~= "" then
+      lines[#lines + 1] = (earned[i] and "[+] " or "[ ] ") .. text
+    end
+  end
+  FormWindow_Open(t.FORMID, localization(2080), lines, {{localization(485), 1}})
+end
+
+-- The debriefing: the sub-campaign, the campaign and the play time; going
+-- on closes with the game's answer (701 next mission, 702 the campaign's
+-- end), leaving with 700.
+function FROMKQ_SINGLEPLAYER_DEBRIEF(t)
+  local single = t.SINGLEDATA or {}
+  local lines = {localization(single.subcamplang or 760)}
+  if (single.campaign or "") ~= "" then lines[#lines + 1] = tostring(single.campaign) end
+  lines[#lines + 1] = tostring(single.time or "")
+  local coe = single.coe or 701
+  FormWindow_Open(t.FORMID, localization(2026), lines, {{localization(coe), coe}, {localization(772), 700}})
+end
+
 function FROMKQ_CHARACTERSELECT_SHOW(t) simple_form(t.FORMID, localization(2027)) end
 function FROMKQ_REWARDSKILLS_SHOW(t) simple_form(t.FORMID, localization(2032)) end
 

@@ -7,7 +7,7 @@
 -- labels, the run button and the difficulty.  Running a campaign hides the
 -- menu; the game asks for its sequences (FROMKQ_PLAYSEQ) and comes back
 -- with FROMKQ_BACKTOMENU when the campaign has ended or the player left it.
--- The other pages (single missions, options, credits, profiles) are in
+-- The other pages (single missions, options, credits, profiles, mods) are in
 -- pages.lua, the in-game windows in ingame.lua.
 
 include("common")
@@ -44,13 +44,14 @@ local function build_main_page(root)
   local x = Int((ScrWidth - 300) / 2)
   local y = Int(ScrHeight / 3)
   MainMenu.campaign = make_button(page, x, y, localization(500), "CampaignPage_Open();", 300)
-  MainMenu.single = make_button(page, x, y + 50, localization(2001), "SinglePage_Open();", 300)
-  MainMenu.load = make_button(page, x, y + 100, localization(2013), "SaveLoad_OpenInMenu();", 300)
-  MainMenu.options = make_button(page, x, y + 150, localization(2002), "OptionsPage_Open();", 300)
-  MainMenu.profiles = make_button(page, x, y + 200, localization(2004), "ProfilesPage_Open();", 300)
-  MainMenu.credits = make_button(page, x, y + 250, localization(2003), "CreditsPage_Open();", 300)
-  MainMenu.restart = make_button(page, x, y + 300, localization(2006), "PANX_Restart_Menu();", 300)
-  MainMenu.quit = make_button(page, x, y + 350, localization(2005), "exit();", 300)
+  MainMenu.single = make_button(page, x, y + 45, localization(2001), "SinglePage_Open();", 300)
+  MainMenu.load = make_button(page, x, y + 90, localization(2013), "SaveLoad_OpenInMenu();", 300)
+  MainMenu.options = make_button(page, x, y + 135, localization(2002), "OptionsPage_Open();", 300)
+  MainMenu.profiles = make_button(page, x, y + 180, localization(2004), "ProfilesPage_Open();", 300)
+  MainMenu.mods = make_button(page, x, y + 225, localization(2016), "ModsPage_Open();", 300)
+  MainMenu.credits = make_button(page, x, y + 270, localization(2003), "CreditsPage_Open();", 300)
+  MainMenu.restart = make_button(page, x, y + 315, localization(2006), "PANX_Restart_Menu();", 300)
+  MainMenu.quit = make_button(page, x, y + 360, localization(2005), "exit();", 300)
 end
 
 -- ---- The campaign page -----------------------------------------------------------------------
@@ -226,7 +227,6 @@ function Init()
   Ingame_Build()
   GameScreen_Build()
   PANX_register_tick_callback("Timers_Tick(%frametime);")
-  panx_set(root, PROP_VISIBLE, false)
 end
 
 -- Keys that no element with the keyboard focus took.  Escape closes the
@@ -256,6 +256,9 @@ function PANX_Restart_Menu()
   panx_debug(0)
 end
 
+-- The menu shows from the start, and so after the interface has been
+-- started again (a mod switch, Reload interface); there are no logos to
+-- play before it.
 function FROMKQ_DOLOGOS()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
   -- A game left with "save and quit" is offered once the menu shows.

@@ -1,11 +1,12 @@
 -- The main menu's pages besides the campaign: single missions, options,
--- credits and profiles.  Each page is a child of the menu's root, listed
+-- credits, profiles and mods.  Each page is a child of the menu's root, listed
 -- in MenuPages, and comes back to the main page with its Back button.
 
 SinglePage = {maps = {}, rows = {}, chosen = nil}
 OptionsPage = {}
 CreditsPage = {}
 ProfilesPage = {rows = {}, names = {}, chosen = nil}
+ModsPage = {rows = {}, chosen = nil}
 
 -- A list of buttons, one per row, in a clipped element.
 local function make_list(page, x, y, w, h)
@@ -79,13 +80,17 @@ function SinglePage_Choose(i)
   if not desc then return end
   SinglePage.chosen = i
   mark_row(SinglePage.rows, i)
-  panx_set(SinglePage.info, PROP_TEXT, tostring(desc.title or desc.map))
+  local text = tostring(desc.title or desc.map)
+  if desc.text then text = text .. " - " .. tostring(desc.text) end
+  panx_set(SinglePage.info, PROP_TEXT, text)
   panx_set(SinglePage.run, PROP_VISIBLE, true)
 end
 
+-- A list entry either is a map of its own or names a single mission
+-- (mission='Demo') that lives elsewhere under Missions\.
 function SinglePage_Run()
   local desc = SinglePage.maps[SinglePage.chosen or 0]
-  if desc then KQ_runmap_single("_skirmish/" .. desc.map) end
+  if desc then KQ_runmap_single(desc.mission or ("_skirmish/" .. desc.map)) end
 end
 
 -- ---- Options --------------------------------------------------------------------------------
@@ -119,6 +124,13 @@ end
 
 local volume_kinds = {music = 0, effects = 1, speech = 2}
 
+-- The game keeps a volume from -5000 (silent) to 0 (full) and takes a
+-- slider's 0..5000; the page shows 0..100.
+local function volume_percent(kind)
+  local v = KQ_settings_getvolume(kind) or 0
+  return Int((v + 5000) / 50 + 0.5)
+end
+
 local function show_options()
   local v = OptionsPage.current
   panx_set(option_rows.speed, PROP_TEXT, tostring(v.speed))
@@ -131,9 +143,9 @@ function OptionsPage_Open()
   OptionsPage.current = {
     speed = KQ_get(SETTING_SPEED) or 1,
     subtitles = KQ_get(SETTING_SUBTITLES) and true or false,
-    music = KQ_settings_getvolume(VOLUME_MUSIC) or 0,
-    effects = KQ_settings_getvolume(VOLUME_EFFECTS) or 0,
-    speech = KQ_settings_getvolume(VOLUME_SPEECH) or 0,
+    music = volume_percent(VOLUME_MUSIC),
+    effects = volume_percent(VOLUME_EFFECTS),
+    speech = volume_percent(VOLUME_SPEECH),
   }
   show_options()
 end
@@ -149,7 +161,7 @@ function OptionsPage_Step(name, d)
     KQ_set(SETTING_SUBTITLES, v.subtitles)
   else
     v[name] = math.max(0, math.min(100, v[name] + 10 * d))
-    KQ_settings_setvolume(volume_kinds[name], v[name])
+    KQ_settings_setvolume(volume_kinds[name], v[name] * 50)
   end
   show_options()
 end
@@ -242,16 +254,57 @@ function ProfilesPage_New()
   end
 end
 
+-- The game asks first; it lists the profiles again after a deletion and
+-- tells the player when the profile could not be deleted.
 function ProfilesPage_Delete()
   local name = ProfilesPage.names[ProfilesPage.chosen or 0]
   if name then KQ_profile_delete(name) end
 end
 
--- The mods the game offers (the profiles page does not switch them).
+-- ---- Mods -----------------------------------------------------------------------------------
+
+-- The mods the game offers: the game's own ("Default", id -1) first.
 ModList = {}
 
+local function build_mods_page(root)
+  local page = new_page(root, "mods", localization(2016))
+  ModsPage.root = page
+  ModsPage.list = make_list(page, 40, 130, 360, ScrHeight - 250)
+  ModsPage.info = Ui_Label(page, 440, 130, ScrWidth - 480, 30, "")
+  ModsPage.use = Ui_Button(page, 440, 180, localization(2017), "ModsPage_Use();", 300)
+  ModsPage.back = Ui_Button(page, ScrWidth - 200, ScrHeight - 80, localization(504), "MainMenu_Back();", 160)
+end
+
+function ModsPage_Open()
+  MainMenu_Show("mods")
+  panx_deletechildren(ModsPage.list)
+  ModList, ModsPage.rows, ModsPage.chosen = {}, {}, nil
+  KQ_mods_initex()
+  mark_row(ModsPage.rows, ModsPage.chosen)
+  ModsPage_Choose(ModsPage.chosen)
+end
+
 function FROMKQ_MODS_ADD(t)
-  ModList[#ModList + 1] = t
+  local i = #ModList + 1
+  ModList[i] = t
+  local ini = t.ini or {}
+  ModsPage.rows[i] = add_row(ModsPage.list, i - 1, tostring(ini.Mod or t.dir or "?"), "ModsPage_Choose(" .. i .. ");")
+  if t.selected then ModsPage.chosen = i end
+end
+
+function ModsPage_Choose(i)
+  local t = ModList[i or 0]
+  ModsPage.chosen = i
+  mark_row(ModsPage.rows, i)
+  local ini = t and t.ini or {}
+  panx_set(ModsPage.info, PROP_TEXT, tostring(ini.Desc or ini.Mod or ""))
+  panx_set(ModsPage.use, PROP_VISIBLE, t ~= nil and not t.selected)
+end
+
+-- The game switches and starts the interface again.
+function ModsPage_Use()
+  local t = ModList[ModsPage.chosen or 0]
+  if t and not t.selected then KQ_mods_switchex(t.id) end
 end
 
 function Pages_Build(root)
@@ -259,4 +312,5 @@ function Pages_Build(root)
   build_options_page(root)
   build_credits_page(root)
   build_profiles_page(root)
+  build_mods_page(root)
 end
