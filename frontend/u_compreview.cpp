@@ -360,6 +360,8 @@ void other_units_markers(const TKQUnit* preview_of) {
     if (own_selected_building && u->activity == world::act_research)
       mark_researched(static_cast<const TKQBuilding*>(u)->research);
     if (u->ukol == nullptr || !same_fog_as_player(u->strana)) continue;
+    // A full list takes nothing more: only the research a building's queue holds still counts.
+    if (world::nvlajecek >= world::maxvlajecek && !own_selected_building) continue;
     zjisti_tlacitka_vlajeckaspec(u->selected != 0 ? -2 : -3, u->cislo);
     for (const tukol* t = u->ukol; t != nullptr; t = t->dalsi) other_task_markers(*u, *t);
     if (patrols(*u)) zjisti_tlacitka_vlajecka(u);
