@@ -14,7 +14,7 @@
 //   BM_Tick               one DoGameTick of the scene (the units walk their
 //                         queues)
 //
-//   build/release/bench/bench_command_panel
+//   build/bench/bench_command_panel
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // difference is the commanders' share of the tick.  The first 2,000 ticks
 // (the bases' first buildings) are played before the measured ones.
 //
-//   build/release/bench/bench_commanders
+//   build/bench/bench_commanders
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 //                       (a redraw within 250 ms of the last terrain pass)
 //   BM_IdleFrame        a frame with nothing due
 //
-//   build/release/bench/bench_minimap
+//   build/bench/bench_minimap
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
