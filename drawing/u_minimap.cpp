@@ -80,13 +80,14 @@ bool unit_shown(const world::TKQUnit& u, std::int32_t x, std::int32_t y) {
 
 std::uint32_t unit_colour(const world::TKQUnit& u) {
   std::uint32_t c = 0;
+  const std::int32_t strana = u.strana < SideColor.size() ? u.strana : 0;
   if (u.FTyp == world::typ_unit) {
     c = minimap_crate_colour(u.CrateType);
   } else if (u.selected == 1) {
-    const std::uint32_t side = std::uint32_t(world::defsides.sides[u.strana].minimap_color);
+    const std::uint32_t side = std::uint32_t(world::defsides.sides[strana].minimap_color);
     c = rgb((red(side) + 255) / 2, (green(side) + 255) / 2, (blue(side) + 255) / 2);
   } else {
-    c = SideColor[u.strana];
+    c = SideColor[std::size_t(strana)];
   }
   if (u.Flash > 0 && MinimapDrawEven && u.strana == world::ktery_hrac) c = AttackFlashColor;
   return c;

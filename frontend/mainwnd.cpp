@@ -287,6 +287,7 @@ bool PeekWindowMessage(TMsg& msg) {
 bool TakeWindowMessage(TMsg& msg) {
   if (!PeekWindowMessage(msg)) return false;
   g_queue.pop_front();
+  if (msg.keys >= 0) SetKeyboardShiftState(TShiftState(msg.keys));
   return true;
 }
 

@@ -75,12 +75,14 @@ void place_picture(std::int32_t w, std::int32_t h) {
   const render::TPANX_Size box = PANX_Minimap->GetSize();
   const std::int32_t bw = std::int32_t(box.W), bh = std::int32_t(box.H);
   const std::int32_t x = std::max((bw - w) / 2 + 1, 0), y = std::max((bh - h) / 2 + 1, 0);
-  PANX_MinimapImg->SetTextureID(OGLMinimap->TextureID(), w, h, std::int32_t(OGLMinimap->AWidth()),
-                                std::int32_t(OGLMinimap->AHeight()));
+  // The texture's storage, then the part the picture takes.
+  PANX_MinimapImg->SetTextureID(OGLMinimap->TextureID(), std::int32_t(OGLMinimap->AWidth()),
+                                std::int32_t(OGLMinimap->AHeight()), w, h);
   PANX_MinimapImg->SetXYWH(x, y, std::min(w, bw), std::min(h, bh));
 }
 
-// The corner marks (6 x 6) round the view's part of the map.
+// The corner marks (6 x 6) round the view's part of the map, in the
+// picture element's pixels (a picture larger than its area is shrunk).
 void place_corners(std::int32_t mw, std::int32_t mh) {
   const world::TRect& s = world::map->scrollable_rect;
   if (s.Right <= s.Left || s.Bottom <= s.Top) return;
@@ -91,9 +93,15 @@ void place_corners(std::int32_t mw, std::int32_t mh) {
   const std::int32_t x2 = std::min(std::int32_t(std::nearbyint(mw * (v.x + v.dx - s.Left) / sw)), mw - 1);
   const std::int32_t y2 = std::min(std::int32_t(std::nearbyint(mh * (v.y + v.dy - s.Top) / sh)), mh - 1);
   const std::int32_t at[4][2] = {{x1, y1}, {x2 - 6, y1}, {x1, y2 - 6}, {x2 - 6, y2 - 6}};
+  double fx = 1, fy = 1;
+  if (PANX_MinimapImg) {
+    const render::TPANX_Size shown = PANX_MinimapImg->GetSize();
+    if (shown.W > 0 && shown.W < mw) fx = shown.W / mw;
+    if (shown.H > 0 && shown.H < mh) fy = shown.H / mh;
+  }
   for (std::size_t i = 0; i < PANX_Minimap_Corner.size(); ++i)
     if (render::TPANX_Element* c = PANX_Minimap_Corner[i]) {
-      c->SetXYWH(at[i][0], at[i][1], 6, 6);
+      c->SetXYWH(std::nearbyint(at[i][0] * fx), std::nearbyint(at[i][1] * fy), 6, 6);
       c->SetVisible(true);
     }
 }

@@ -4,6 +4,8 @@
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
+#include "foundation/pakhelpers.h"
+#include "foundation/pdebug.h"
 #include "foundation/plang.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/sluastrhelper.h"
@@ -42,6 +44,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kInitLoadCount = 10;
+// The picture of a save still waiting for its preview, and of one without.
+constexpr const char* kNoPreview = "empty.png";
 constexpr std::uint64_t kPreviewSpacingMs = 10;
 
 std::string upper(std::string s) {
@@ -79,6 +83,14 @@ bool is_folder(const std::string& game_path) {
 
 world::GameView& view() { return world::view(); }
 
+// Why a name from the scripts cannot name a save of the folder, or empty:
+// besides the save module's checks, an at-sign in front would send the save
+// to the temporary-save folder.
+std::string name_fault(const std::string& name) {
+  if (!name.empty() && name[0] == '@') return "starts with '@'";
+  return saves::save_path_fault(name);
+}
+
 bool ask_yes(std::int32_t text) { return view().GameDialog(foundation::LangGetString(text), AnswerYesNo) == 0; }
 
 void tell(const std::u16string& text) { view().GameDialogOK(text); }
@@ -102,7 +114,7 @@ TSaveNameParts SplitSaveName(const std::string& name) {
   if (name.size() > 4 && digit(name[2]) && digit(name[3]) && (name[4] == ' ' || digit(name[4]) || letter(name[4])))
     for (const std::string& code : world::camp_names) camp = camp || name.compare(0, 2, code) == 0;
   if (!camp) return {"", "", name};
-  // The blank after a two-digit mission code belongs to the code.
+  // A blank that parts the name from a three-letter code is dropped ("Ru12a Bridge").
   const std::size_t rest = name.find_first_not_of(' ', 5);
   return {name.substr(0, 2), name.substr(2, 3), rest == std::string::npos ? std::string() : name.substr(rest)};
 }
@@ -194,7 +206,7 @@ void TSSaveGame::GetSaves() {
 }
 
 void TSSaveGame::LoadPreview(render::TPANX_Element& element, const std::string& save) {
-  element.SetTexture("empty.png");
+  element.SetTexture(kNoPreview);
   FLoadTextures.push_back({without_extension(save), element.FID});
 }
 
@@ -218,29 +230,40 @@ void TSSaveGame::DoLoadPreview() {
   if (e == nullptr) return;
   const std::string& s = request.Save;
   // A name that could reach outside the folder shows no picture.
-  if (!saves::save_path_fault(s).empty()) {
-    e->SetTexture("");
+  if (!name_fault(s).empty()) {
+    e->SetTexture(kNoPreview);
     return;
   }
   const std::string archive = saves::save_folder() + s;
   const std::string folder_picture = archive + "\\preview.tga";
   if (entry_exists(archive + ".kqp") && !is_folder(archive + ".kqp") && foundation::GamePak) {
     // The archive's preview.tga at the root of the archive layer; an
-    // archive mounted already (the loaded game's) stays mounted.
-    const bool mounted = !foundation::GamePak->IsSubPakFile(archive) && foundation::GamePak->AddPakFile(archive, false, 8);
-    e->SetTexture("|%custom%preview.tga");
-    e->ForceTextures();
+    // archive mounted already (the loaded game's) stays mounted.  A damaged
+    // archive shows no picture; loading it tells what is wrong.
+    bool mounted = false;
+    try {
+      mounted = !foundation::GamePak->IsSubPakFile(archive) && foundation::GamePak->AddPakFile(archive, false, 8);
+      if (foundation::DoesGamePakFileExist("preview.tga")) {
+        e->SetTexture("|%custom%preview.tga");
+        e->ForceTextures();
+      } else {
+        e->SetTexture(kNoPreview);  // saved without a picture
+      }
+    } catch (const std::exception& ex) {
+      foundation::DebugLog(foundation::LOG_ENGINE, "Save preview " + archive + ".kqp: " + ex.what());
+      e->SetTexture(kNoPreview);
+    }
     if (mounted) foundation::GamePak->RemovePakFile(archive);
   } else if (entry_exists(folder_picture)) {
     e->SetTexture("|%custom%" + folder_picture);
     e->ForceTextures();
   } else {
-    e->SetTexture("");
+    e->SetTexture(kNoPreview);
   }
 }
 
 void TSSaveGame::Load(const std::string& save) {
-  if (const std::string fault = saves::save_path_fault(save); !fault.empty())
+  if (const std::string fault = name_fault(save); !fault.empty())
     throw foundation::Exception("Save name \"" + save + "\" " + fault);
   simulation::stop_game();
   simulation::CloseGame();
@@ -257,7 +280,7 @@ void TSSaveGame::Load(const std::string& save) {
 
 bool TSSaveGame::Save(const std::string& save) {
   const std::string name = SaveGamePrefix() + save;
-  if (!saves::save_path_fault(name).empty()) {
+  if (!name_fault(name).empty()) {
     tell(foundation::LangGetString(622));
     return false;
   }
@@ -272,7 +295,7 @@ bool TSSaveGame::Save(const std::string& save) {
 }
 
 bool TSSaveGame::Delete(const std::string& save) {
-  if (!saves::save_path_fault(save).empty()) return false;
+  if (!name_fault(save).empty()) return false;
   const std::string d = saves::save_folder() + save;
   std::error_code ec;
   if (entry_exists(d + ".kqp")) return fs::remove(host(d + ".kqp"), ec) && !ec;
@@ -373,7 +396,7 @@ int kq_savegame_delete(lua_State* L) {
   bool deleted = false;
   guarded("KQ_SAVEGAME_DELETE", [&] {
     // A refused name is not worth the question.
-    if (saves::save_path_fault(save).empty() && !ask_yes(618)) return;
+    if (name_fault(save).empty() && !ask_yes(618)) return;
     deleted = TSSaveGame::Delete(save);
     tell(deleted ? foundation::LangGetString(620) : foundation::LangGetString(621));
   });
@@ -390,7 +413,7 @@ int kq_savenexit_check(lua_State* L) {
 
 int kq_nothing(lua_State*) { return 0; }
 
-void preview_tick() { SSaveGames.LoadPreviewTick(); }
+void preview_tick() { guarded("LoadPreviewTick", [] { SSaveGames.LoadPreviewTick(); }); }
 
 }  // namespace
 

@@ -14,12 +14,15 @@
 //
 // Names from the scripts are checked before they touch the disk: a name
 // that is empty, holds '\', '/', ':', a control character, is "." or "..",
-// or resolves outside the save folder is refused.  Only the answer Yes
+// starts with '@' (the temporary saves' mark) or resolves outside the save
+// folder is refused.  Only the answer Yes
 // overwrites an existing save; a deletion tells what really happened.
 //
-// Previews: a queued element shows "empty.png" until its turn; the frame
-// routine loads one queued preview per frame, at least 10 ms after the one
-// before (GameTimeSource), and LoadPreview_InitLoad loads ten at once.
+// Previews: a queued element shows "empty.png" until its turn, and keeps it
+// when the save has no picture (a neutral frame rather than a bare box).
+// The frame routine loads one queued preview per frame, at least 10 ms
+// after the one before (GameTimeSource); LoadPreview_InitLoad loads ten at
+// once.
 // Main thread only.
 #pragma once
 

@@ -38,10 +38,10 @@ bool TranslateWindowEvent(const platform::WindowEvent& e, TMsg& msg) {
     case K::MouseMove:
     case K::MouseDown:
     case K::MouseUp:
-    case K::MouseWheel: g_key_state = shift_of(e.mods); break;
+    case K::MouseWheel: msg.keys = std::int32_t(shift_of(e.mods)); break;
     default: break;
   }
-  const bool alt = (g_key_state & ssAlt) != 0;
+  const bool alt = (shift_of(e.mods) & ssAlt) != 0;
   switch (e.kind) {
     case K::Close:
     case K::Quit: msg.message = WM_CLOSE; return true;

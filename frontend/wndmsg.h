@@ -93,6 +93,10 @@ struct TMsg {
   std::uint32_t message = 0;
   std::uintptr_t wparam = 0;
   std::intptr_t lparam = 0;
+  // The modifier keys held when an input message was made, -1 for none:
+  // the keyboard state becomes this when the message is taken, so that a
+  // key handled later sees the modifiers of its own press.
+  std::int32_t keys = -1;
 };
 
 constexpr std::intptr_t MakeLParam(std::int32_t low, std::int32_t high) {
@@ -102,10 +106,12 @@ constexpr std::int32_t LowWord(std::intptr_t v) { return std::int16_t(std::uint1
 constexpr std::int32_t HighWord(std::intptr_t v) { return std::int16_t(std::uint16_t((v >> 16) & 0xFFFF)); }
 
 // The message of a window record; false for a record that makes none.
-// Updates the keyboard state from the record's modifiers.
+// An input message carries the record's modifiers (`keys`), which become
+// the keyboard state when the message is taken (TakeWindowMessage).
 bool TranslateWindowEvent(const platform::WindowEvent& event, TMsg& msg);
 
-// Shift, Alt and Ctrl (ssShift, ssAlt, ssCtrl) as the last record left them.
+// Shift, Alt and Ctrl (ssShift, ssAlt, ssCtrl) as the input message taken
+// last left them.
 TShiftState KeyboardShiftState();
 void SetKeyboardShiftState(TShiftState state);
 

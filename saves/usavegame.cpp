@@ -274,15 +274,19 @@ void DeleteSave(const std::string& name) {
 }
 
 bool DeleteSaveGame(const std::string& name) {
-  if (!save_name_fault(name).empty()) return false;
+  if (!save_path_fault(name).empty()) return false;
   const std::string archive = host(save_folder() + name + ".kqp");
   const std::string folder = save_folder() + name;
   std::error_code ec;
   const bool has_archive = fs::is_regular_file(archive, ec);
   const bool has_folder = fs::is_directory(host(folder), ec);
-  if (has_archive) fs::remove(archive, ec);
-  if (has_folder) foundation::Promaz_Pod_Adresare(folder);
-  return has_archive || has_folder;
+  bool gone = true;
+  if (has_archive) gone = fs::remove(archive, ec) && !ec;
+  if (has_folder) {
+    foundation::Promaz_Pod_Adresare(folder);
+    gone = gone && !fs::exists(host(folder), ec);
+  }
+  return (has_archive || has_folder) && gone;
 }
 
 std::string save_path_fault(const std::string& name) {

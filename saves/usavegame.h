@@ -81,8 +81,8 @@ bool save_for_quick_restart();
 // Deletes the unpacked save folder <save folder><name> with its contents.
 void DeleteSave(const std::string& name);
 // Deletes the save of that name, its archive <name>.kqp and its unpacked
-// folder; true when either was there.  A name save_name_fault refuses
-// deletes nothing and is false.
+// folder; true when either was there and all of it went.  A name that
+// save_path_fault refuses deletes nothing and is false.
 bool DeleteSaveGame(const std::string& name);
 
 // Restores the game from the save: through the game's file layer at the

@@ -17,6 +17,7 @@
 #include "drawing/u_minimap_overlays.h"
 #include "foundation/timesource.h"
 #include "simulation/gameengine.h"
+#include "simulation/uwounds_attacks.h"
 #include "testing/golden_image.h"
 #include "testing/scenario.h"
 #include "testing/test_world.h"
@@ -26,6 +27,7 @@
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/upredicates.h"
 
 namespace drawing {
@@ -382,6 +384,87 @@ TEST_F(Minimap, AMaterialisingCrateShrinksAndGrowsBack) {
   world::seznam_beden = nullptr;
   world::MikroParams[1] = {};
   simulation::tick = 0;
+}
+
+// Predicted arrivals pulse at their predicted hex: crates within the
+// prediction time, people not yet placed at any time, both only with the
+// technology and a computer laboratory.
+TEST_F(MinimapCrowd, PredictionsPulseAtThePredictedHex) {
+  world::MikroParams[1].CrateEffect = true;
+  struct Case {
+    bool person, lab;
+    std::int32_t ahead;  // ticks until it arrives
+    std::uint32_t colour;  // 0: none
+  };
+  const std::int32_t beyond = world::Prediction_Duration + 1;
+  const Case cases[] = {{false, true, 100, mm::CratePredictionColor},
+                        {false, true, beyond, 0},
+                        {false, false, 100, 0},
+                        {true, true, beyond, mm::HumanPredictionColor}};
+  for (const Case& c : cases) {
+    RefreshMinimap(0, 0, 0);
+    simulation::tick = 300;
+    mm::LastRefreshTick = 300;
+    world::techs[world::tech_MatPred][1].res = c.lab;
+    world::MikroParams[1].CompLab = c.lab;
+    world::TKQUnit* u = c.person ? static_cast<world::TKQUnit*>(w_.numbered<world::TKQHuman>(50, 0))
+                                 : w_.blank<world::TKQUnit>(0);
+    if (!c.person) u->FTyp = world::typ_unit;
+    u->xs = 50, u->ys = 50, u->CrateDX = 7, u->CrateDY = -6;
+    u->stav2 = 300 + c.ahead;
+    world::tjednabedna entry{u, nullptr};
+    if (!c.person) world::seznam_beden = &entry;
+    bool refreshed = false;
+    DrawMinimapEffects(refreshed);
+    // sin(100 x 2 pi / 60) x 12 / 3 + 8 = 4.54 hexes: 9 pixels at scale 8.
+    std::int32_t cx = 0, cy = 0;
+    Hex_to_minimap_pixel(57, 44, cx, cy);
+    const bool ring = pixel_at(cx, cy + 8) == c.colour || pixel_at(cx, cy + 9) == c.colour ||
+                      pixel_at(cx, cy + 10) == c.colour;
+    if (c.colour != 0 && !c.person) EXPECT_TRUE(ring) << c.ahead;
+    const Pixels p = drawn_pixels();
+    const bool any = std::any_of(p.begin(), p.end(), [&](const auto& xy) {
+      const std::uint32_t v = pixel_at(xy.first, xy.second);
+      return v == mm::CratePredictionColor || v == mm::HumanPredictionColor;
+    });
+    EXPECT_EQ(any, c.colour != 0) << "person " << c.person << ", lab " << c.lab << ", " << c.ahead << " ahead";
+    world::seznam_beden = nullptr;
+    if (c.person) w_.vacate(50);
+  }
+  world::techs = {};
+  world::MikroParams[1] = {};
+  simulation::tick = 0;
+}
+
+// The wave of a veverovo rocket (range 25 over 125 ticks) is worked out
+// when range x ticks left divides by the duration.
+TEST_F(MinimapCrowd, ARocketWaveGrowsOnItsDueTicks) {
+  const std::int32_t range = world::VeverovoRocket_Range, duration = world::VeverovoExplosion_Duration;
+  world::VeverovoRocket_Range = 25;
+  world::VeverovoExplosion_Duration = 125;
+  world::MikroParams[1].VeverovoExplosionEffect = true;
+  struct Case {
+    std::int32_t left;  // ticks left
+    bool circle, refreshed;
+  };
+  const Case cases[] = {{25, true, true},     // radius 20
+                        {0, false, true},     // radius 25: not under range - 1
+                        {1, false, false}};   // not due
+  for (const Case& c : cases) {
+    RefreshMinimap(0, 0, 0);
+    simulation::AddAttack(c.left, world::typutoku_VeverovoExplosion, nullptr, {}, 50, 50, 6, -1, -1);
+    bool refreshed = false;
+    DrawMinimapEffects(refreshed);
+    const Pixels p = drawn_pixels();
+    const bool circle =
+        std::any_of(p.begin(), p.end(), [](const auto& xy) { return pixel_at(xy.first, xy.second) == mm::VeverovoExplosionColor; });
+    EXPECT_EQ(circle, c.circle) << c.left << " ticks left";
+    EXPECT_EQ(refreshed, c.refreshed) << c.left << " ticks left";
+    simulation::clear_attacks();
+  }
+  world::MikroParams[1] = {};
+  world::VeverovoRocket_Range = range;
+  world::VeverovoExplosion_Duration = duration;
 }
 
 TEST_F(Minimap, DetectionsMarkEnemiesAndDepositsStopAtAMarker) {

@@ -149,6 +149,22 @@ TEST_F(Input, KeysBecomeVirtualKeysWithTheirShiftBits) {
   Dispatch();
 }
 
+// Records that arrive together keep their own modifiers: a Ctrl+1 pressed
+// and released before the loop takes it still reaches the form as Ctrl+1.
+TEST_F(Input, KeysQueuedTogetherKeepTheModifiersOfTheirPress) {
+  form_->events.clear();
+  ASSERT_TRUE(platform::inject_key("Left Ctrl", "Left Ctrl", platform::kModCtrl, true));
+  ASSERT_TRUE(platform::inject_key("1", "1", platform::kModCtrl, true));
+  ASSERT_TRUE(platform::inject_key("1", "1", platform::kModCtrl, false));
+  ASSERT_TRUE(platform::inject_key("Left Ctrl", "Left Ctrl", 0, false));
+  Dispatch();
+  std::vector<TShiftState> ones;
+  for (const TDXEvent& e : form_->events)
+    if ((e.Typ == evKeydown || e.Typ == evKeyUp) && e.Klav == '1') ones.push_back(e.ShiftState);
+  EXPECT_THAT(ones, ElementsAre(ssCtrl, ssCtrl));
+  EXPECT_EQ(KeyboardShiftState(), 0u) << "the release of Ctrl came last";
+}
+
 TEST_F(Input, TypedTextAndControlKeysBecomeCharacters) {
   ASSERT_TRUE(platform::inject_text("z\xC3\xA9"));  // z, e acute
   ASSERT_TRUE(platform::inject_key("Backspace", "Backspace", 0, true));

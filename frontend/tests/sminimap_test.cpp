@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/u_minimap.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/timesource.h"
+#include "frontend/client_view.h"
 #include "frontend/kqlua_hooks.h"
 #include "frontend/tests/menu_fixture.h"
 #include "frontend/tests/gl_window.h"
@@ -100,6 +102,28 @@ TEST_F(MinimapApi, SetBindsTheElementsAndAnUnknownNumberClearsItsSlot) {
   EXPECT_TRUE(g_reports.empty()) << g_reports.front();
 }
 
+// The core's minimap calls reach the minimap through the client's view.
+TEST_F(MinimapApi, TheClientViewSetsUpResetsAndClosesTheMinimap) {
+  ClientView& view = client_view();
+  view.close_minimap32();
+  EXPECT_TRUE(mm::LayerMinimap32.empty());
+  view.init_minimap32();
+  EXPECT_EQ(mm::LayerMinimap32.size(), std::size_t(mm::kLayerW) * mm::kLayerH);
+  mm::minimap_scale = 3;
+  view.reset_minimap32();
+  EXPECT_EQ(mm::minimap_scale, 8) << "a map of 60 x 40 hexes";
+  ASSERT_TRUE(drawing::draw_minimap32(false));
+  EXPECT_FALSE(drawing::draw_minimap32(false));
+  view.minimap_force_redraw();
+  EXPECT_FALSE(drawing::draw_minimap32(false)) << "no redraw asked for";
+  mm::MinimapForceDraw = true;
+  view.minimap_force_redraw();
+  mm::MinimapForceDraw = false;
+  EXPECT_TRUE(drawing::draw_minimap32(false)) << "the next frame redraws at once";
+  view.close_minimap32();
+  EXPECT_TRUE(mm::LayerMinimap32.empty());
+}
+
 TEST_F(MinimapApi, ConversionsGiveOriginsUntilTheMinimapIsDrawn) {
   const world::TRect m = world::map->maprect;
   EXPECT_EQ(XY("KQ_MAPTOMINIMAPXY(400, 300)"), "0,0");
@@ -149,20 +173,20 @@ TEST_F(MinimapApi, PaintUploadsTheRenewedPictureAndPlacesTheMarks) {
   EXPECT_FALSE(mm::Minimap_Refreshed);
   const render::TPANX_Texture& t = PANX_MinimapImg->FTextures[0];
   ASSERT_NE(t.ID, 0u);
-  EXPECT_EQ(t.Width, w);
-  EXPECT_EQ(t.Height, h);
+  EXPECT_EQ(t.AWidth, w) << "the part of the texture the picture takes";
+  EXPECT_EQ(t.AHeight, h);
   const render::TPANX_Size at = PANX_MinimapImg->GetSize();
   EXPECT_EQ(at.X, (200 - w) / 2 + 1);
   EXPECT_EQ(at.Y, (150 - h) / 2 + 1);
   EXPECT_EQ(at.W, w);
   namespace gl = platform::gl;
-  std::vector<std::uint8_t> px(std::size_t(t.AWidth) * std::size_t(t.AHeight) * 4);
+  std::vector<std::uint8_t> px(std::size_t(t.Width) * std::size_t(t.Height) * 4);
   gl::BindTexture(GL_TEXTURE_2D, t.ID);
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl::GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   // The texture holds the rows bottom up: its row h - 1 - r is picture row r.
   const std::int32_t r = h / 3, c = w / 2;
-  const std::size_t at_pixel = (std::size_t(h - 1 - r) * std::size_t(t.AWidth) + std::size_t(c)) * 4;
+  const std::size_t at_pixel = (std::size_t(h - 1 - r) * std::size_t(t.Width) + std::size_t(c)) * 4;
   const std::uint32_t want = mm::MiniMap32[std::size_t(r) * std::size_t(w) + std::size_t(c)];
   EXPECT_EQ(px[at_pixel], want & 0xFF);
   EXPECT_EQ(px[at_pixel + 1], (want >> 8) & 0xFF);
@@ -174,6 +198,13 @@ TEST_F(MinimapApi, PaintUploadsTheRenewedPictureAndPlacesTheMarks) {
   const world::TRect& s = world::map->scrollable_rect;
   const double x2 = std::nearbyint(double(w) * 256 / (s.Right - s.Left));
   EXPECT_EQ(PANX_Minimap_Corner[3]->GetSize().X, x2 - 6);
+  // A picture larger than its area is shown shrunk to it, the marks with it.
+  PANX_Minimap->SetXYWH(0, 0, w / 2, h / 2);
+  mm::Minimap_Refreshed = true;
+  MinimapPaint();
+  EXPECT_EQ(PANX_MinimapImg->GetSize().W, w / 2);
+  EXPECT_EQ(PANX_MinimapImg->GetSize().X, 0);
+  EXPECT_EQ(PANX_Minimap_Corner[3]->GetSize().X, std::nearbyint((x2 - 6) * double(w / 2) / w));
   MinimapFreeTexture();
   render::FreeOpenGL();
 }
@@ -199,6 +230,38 @@ TEST_F(MinimapScript, TheGameScreenBindsItsMinimapAndPassesPresses) {
   EXPECT_TRUE(testing::g_reports.empty()) << ::testing::PrintToString(testing::g_reports);
   PANX_Minimap = PANX_MinimapImg = nullptr;
   PANX_Minimap_Corner = {};
+}
+
+// The picture (119 x 79 pixels here) shown shrunk or stretched to its
+// 144 x 144 element: a press is taken back to the picture's pixels.
+TEST_F(MinimapScript, APressIsTakenToThePicturesPixels) {
+  zarn_testing::OwnCampaignGame camp;
+  StartInterface();
+  Lua("FROMKQ_SETGAMEWINDOW(800, 600, 0)");
+  zarn_testing::TestWorld w({.width = 60, .height = 40, .seed = 2, .movement = false, .running = true});
+  foundation::TManualTimeSource clock(10000);
+  foundation::SetGameTimeSource(&clock);
+  drawing::init_minimap32();
+  drawing::reset_minimap32();
+  ASSERT_TRUE(drawing::draw_minimap32(false));
+  ASSERT_EQ(mm::actrect32.Right, 119);
+  world::mvr.dx = world::mvr.idx = 256;
+  world::mvr.dy = world::mvr.idy = 192;
+  world::mvr.x = world::mvr.y = 300;
+  Lua("Minimap_Press(72, 72, 0)");  // 72 * 119 / 144 = 59.5, 72 * 79 / 144 = 39.5
+  const std::pair<std::int32_t, std::int32_t> pressed = {world::mvr.x, world::mvr.y};
+  world::mvr.x = world::mvr.y = 300;
+  drawing::click_minimap32(60, 40, true, 0);
+  EXPECT_EQ(pressed, std::make_pair(world::mvr.x, world::mvr.y));
+  EXPECT_NE(pressed, std::make_pair(300, 300));
+  EXPECT_TRUE(testing::g_reports.empty()) << ::testing::PrintToString(testing::g_reports);
+  drawing::close_minimap32();
+  mm::MiniMap32.clear();
+  mm::MiniMap32LW = mm::MiniMap32LH = -1;
+  foundation::SetGameTimeSource(nullptr);
+  PANX_Minimap = PANX_MinimapImg = nullptr;
+  PANX_Minimap_Corner = {};
+  world::mvr = {};
 }
 
 }  // namespace

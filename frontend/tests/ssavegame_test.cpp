@@ -130,10 +130,10 @@ class SaveSlots : public ::testing::Test {
     return s;
   }
   void put(const std::string& rel, const std::string& bytes = "x") { zarn_testing::write_file(folders_.saves() / rel, bytes); }
-  // An archive <name>.kqp with a preview picture.
-  void put_archive(const std::string& name) {
+  // An archive <name>.kqp, with a preview picture or without.
+  void put_archive(const std::string& name, bool picture = true) {
     const fs::path work = folders_.root() / ("pack_" + name);
-    zarn_testing::write_file(work / "Preview.tga", tga());
+    zarn_testing::write_file(work / (picture ? "Preview.tga" : "description.txt"), picture ? tga() : "SAVE");
     foundation::PackFolder(foundation::AddBackSlash(foundation::PakGamePath(work.string())),
                            saves::save_folder() + name, false);
     fs::remove_all(work);
@@ -250,8 +250,11 @@ TEST_F(SaveSlots, PreviewsComeTenAtOnceThenOneAFrameTenMillisecondsApart) {
     return s;
   };
   Lua("ids = {} for i = 1, 30 do ids[i] = panx_create(TYPE_ELEMENT, desktop) end");
+  put("damaged.kqp", "no archive");
+  put_archive("nopicture", false);
   Lua("KQ_SAVEGAME_PREVIEW_GET(ids[1], 'packed.kqp') KQ_SAVEGAME_PREVIEW_GET(ids[2], 'unpacked')"
-      "for i = 3, 30 do KQ_SAVEGAME_PREVIEW_GET(ids[i], 'gone' .. i .. '.kqp') end");
+      "KQ_SAVEGAME_PREVIEW_GET(ids[3], 'damaged.kqp') KQ_SAVEGAME_PREVIEW_GET(ids[4], 'nopicture')"
+      "for i = 5, 30 do KQ_SAVEGAME_PREVIEW_GET(ids[i], 'gone' .. i .. '.kqp') end");
   std::vector<render::TPANX_Element*> e;
   for (int i = 1; i <= 30; ++i) e.push_back(render::PANX_Registry.GetElement(std::stoi(Eval("ids[" + std::to_string(i) + "]"))));
   for (const render::TPANX_Element* x : e) EXPECT_EQ(x->FTextures[0].Filename, "empty.png");
@@ -259,15 +262,19 @@ TEST_F(SaveSlots, PreviewsComeTenAtOnceThenOneAFrameTenMillisecondsApart) {
 
   Lua("KQ_SAVEGAME_PREVIEW_INIT_LOAD()");
   EXPECT_EQ(SSaveGames.PendingPreviews(), 20u);
-  // Without a renderer a loaded texture leaves no name behind; a waiting
-  // one still shows "empty.png".
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(e[std::size_t(i)]->FTextures[0].Filename, i < 10 ? "" : "empty.png") << i;
+  // Without a renderer a loaded picture leaves no name behind; a waiting
+  // one and one of a save without a picture show "empty.png".
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(e[std::size_t(i)]->FTextures[0].Filename, i < 2 ? "" : "empty.png") << i;
   // The archive's picture is read at the archive layer's root, mounted for
   // the load only; the folder's from the folder.
   EXPECT_EQ(opened, (std::vector<std::string>{"%custom%preview.tga",
                                               "%custom%" + saves::save_folder() + "unpacked\\preview.tga"}));
   EXPECT_FALSE(foundation::GamePak->IsSubPakFile(saves::save_folder() + "packed"));
 
+  // The damaged archive and the one without a picture show the empty frame
+  // and are not left mounted.
+  EXPECT_FALSE(foundation::GamePak->IsSubPakFile(saves::save_folder() + "damaged"));
+  EXPECT_FALSE(foundation::GamePak->IsSubPakFile(saves::save_folder() + "nopicture"));
   // Frames 5 ms apart: a load at the first frame, then every third.
   std::vector<std::uint64_t> loads;
   for (int frame = 0; frame < 200 && SSaveGames.PendingPreviews() > 0; ++frame) {
@@ -348,7 +355,7 @@ TEST_F(SaveSlots, NamesThatCouldLeaveTheSaveFolderAreRefused) {
   fs::create_symlink(outside / "keep.kqp", folders_.saves() / "link.kqp");
   fs::create_directory_symlink(outside / "dir", folders_.saves() / "linkdir");
   for (const char* name : {"", "..", "../outside/keep", "..\\\\outside\\\\keep", "a/b", "c:x", "tab\\tname",
-                           "bell\\7", "link", "linkdir"}) {
+                           "bell\\7", "link", "linkdir", "@temporary"}) {
     SCOPED_TRACE(name);
     const std::string arg = std::string("'") + name + "'";
     EXPECT_EQ(Eval("KQ_SAVEGAME_SAVE(" + arg + ")"), "false");

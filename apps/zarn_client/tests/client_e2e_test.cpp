@@ -59,13 +59,13 @@ class Client : public testing::Test {
     fs::remove_all(home_);
     fs::create_directories(home_);
     // The least game data the client starts with: Data1 holding the
-    // language texts, the interface definitions and a menu script whose
-    // first calls make themselves seen as Lua errors, an empty Data3.
+    // language texts, the command buttons' definitions and a menu script
+    // whose first calls make themselves seen as Lua errors, an empty Data3.
     const fs::path src = home_.parent_path() / (home_.filename().string() + ".src");
     fs::create_directories(src / "Texts");
     fs::create_directories(src / "lua");
-    fs::create_directories(src / "Interface");
-    std::ofstream(src / "Interface" / "Buttons.txt") << "1 0 2 Move\r\n";
+    fs::create_directories(src / "interface");
+    std::ofstream(src / "interface" / "Buttons.txt") << "1 0 0 Move\r\n";
     std::ofstream(src / "lua" / "menu.lua")
         << "function FROMKQ_DOLOGOS() error('first call FROMKQ_DOLOGOS') end\n"
            "function FROMKQ_MULTIPLAYER_HOSTGAME() error('first call FROMKQ_MULTIPLAYER_HOSTGAME') end\n";

@@ -12,10 +12,12 @@ input from xdotool:
      the squad at the left and the panel along the bottom;
   2. a rectangle drawn around the squad and a right click on open ground
      below the lake: the squad walks there;
-  3. one soldier picked by a click and sent back with a right click; Space
-     pauses (nothing on the map moves) and Space again goes on: that one
-     soldier walks back, the others stay;
-  4. "Game menu", "Quit the mission", "Yes": the campaign page shows again
+  3. Ctrl+1 makes the squad group 1; one soldier picked by a click and sent
+     back with a right click; Space pauses (nothing on the map moves) and
+     Space again goes on: that one soldier walks back, the others stay;
+     key 1 calls the group again and a right click sends it to the goal;
+  4. Escape opens the in-game menu; "Quit the mission" and "Yes" show the
+     campaign page again
      (campaign.png of the menu test);
   5. Escape twice ends the client with exit code 0 and no error report.
 
@@ -42,7 +44,6 @@ Failure = mw.Failure
 
 CAMPAIGN_BUTTON = mw.CAMPAIGN_BUTTON
 CONTINUE_BUTTON = (564, 708)       # the campaign page's "Continue"
-GAME_MENU_BUTTON = (930, 18)       # the game screen's "Game menu"
 QUIT_MISSION_BUTTON = (512, 434)   # the fifth command of the in-game menu
 YES_BUTTON = (512, 392)            # the first answer of the question that follows
 # Boxes of the map view (x, y, w, h) at the mission's start view.
@@ -160,6 +161,10 @@ def play(p):
     at_goal = side_blue(arrived, GOAL_BOX)
     print(f"squad arrived: {at_goal} blue pixels at the goal")
 
+    # The squad becomes group 1.
+    s.xdotool("key", "ctrl+1")
+    time.sleep(0.3)
+
     # One soldier, picked by a click on him, is sent back.
     x, y = topmost_blue(arrived, GOAL_BOX)
     s.xdotool("mousemove", str(x), str(y + 6))
@@ -188,8 +193,15 @@ def play(p):
     print(f"one soldier back: {side_blue(back, START_BOX)} blue pixels at the start, "
           f"{side_blue(back, GOAL_BOX)} at the goal")
 
-    # The in-game menu ends the mission: the campaign page again.
-    s.click(*GAME_MENU_BUTTON)
+    # Key 1 calls the whole group again; it walks back to the goal.
+    s.xdotool("key", "1")
+    time.sleep(0.3)
+    p.right_click(*GOAL)
+    p.rest()
+    p.wait_for("group_at_goal", squad_at_goal, timeout=60)
+
+    # Escape opens the in-game menu; leaving the mission shows the campaign page again.
+    s.key("Escape")
     p.rest()
     time.sleep(1)
     p.shot("game_menu")
@@ -213,6 +225,7 @@ def main():
         return 2
     client = os.path.abspath(sys.argv[1])
     shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="zarn_play_window_shots_")
+    shutil.rmtree(shots, ignore_errors=True)  # only this run's screenshots
     os.makedirs(shots, exist_ok=True)
     start = time.monotonic()
     xvfb, display = mw.start_xvfb()

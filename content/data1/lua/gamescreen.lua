@@ -25,7 +25,7 @@ local function build_game_screen()
   -- four marks of the view's corners over it; a press on it moves the view
   -- there (left button) or gives the map view that click.
   local image = Ui_Box(TYPE_ELEMENT, GameScreenUi.minimap_area, 0, 0, h, h, 255, 255, 255, 255)
-  panx_setcallback(image, CALLBACK_MOUSEDOWN, "KQ_MINIMAP_CLICK(%x, %y, %b);")
+  panx_setcallback(image, CALLBACK_MOUSEDOWN, "Minimap_Press(%x, %y, %b);")
   local corners = {}
   for i = 1, 4 do
     corners[i] = Ui_Box(TYPE_ELEMENT, image, 0, 0, 6, 6, 255, 255, 255, 220)
@@ -43,6 +43,18 @@ local function build_game_screen()
   GameScreenUi.menu_button = Ui_Button(s, ScrWidth - 184, 4, localization(2023), "KQ_TOOLBARBUTTON(1);", 180)
   panx_set(GameScreenUi.menu_button, PROP_H, 28)
   panx_set(s, PROP_VISIBLE, false)
+end
+
+-- A press on the minimap picture in the game's minimap pixels: a picture
+-- larger than its area is shown shrunk to it.
+function Minimap_Press(x, y, button)
+  local image = GameScreenUi.minimap_image
+  local w, h = panx_get(image, PROP_W), panx_get(image, PROP_H)
+  local r = KQ_MAP_RECT()
+  local size = KQ_MAPTOMINIMAPXY(r.X + r.W, r.Y + r.H)
+  if w > 0 and size.X > 0 then x = math.floor(x * size.X / w + 0.5) end
+  if h > 0 and size.Y > 0 then y = math.floor(y * size.Y / h + 0.5) end
+  KQ_MINIMAP_CLICK(x, y, button)
 end
 
 -- The game window takes the screen's w by h; the map view fills it above
@@ -66,6 +78,10 @@ function GameScreen_Show(shown)
     setVisible(menu, false)
     panx_sendtoback(s)
   end
+end
+
+function GameScreen_Shown()
+  return GameScreenUi.element ~= nil and panx_get(GameScreenUi.element, PROP_VISIBLE)
 end
 
 function GameScreen_Build()

@@ -81,13 +81,17 @@ function SaveLoad_Open(formid, load)
   local win = Ui_Window(w, h, SaveLoad.load and localization(2013) or localization(2012))
   if formid then FormWindows[formid] = win end
   SaveLoad.window = win
-  local list = panx_create(TYPE_ELEMENT, win)
+  -- The list scrolls with its bar (shown when the saves do not fit) and
+  -- the wheel.
+  local list = panx_create(TYPE_SCROLLBOX, win)
   panx_set(list, PROP_X, 20)
   panx_set(list, PROP_Y, 48)
-  panx_set(list, PROP_W, w - 40)
+  panx_set(list, PROP_W, w - 60)
   panx_set(list, PROP_H, 280)
   panx_set(list, PROP_COL1, 12, 16, 20, 255)
   panx_set(list, PROP_SCISSOR, true)
+  local bar = Ui_Box(TYPE_SCROLLBAR, win, w - 38, 48, 18, 280, 60, 60, 60, 255)
+  panx_set(list, PROP_SCROLLBAR, bar)
   SaveLoad.list = list
   local y = 340
   if not SaveLoad.load then
@@ -95,8 +99,8 @@ function SaveLoad_Open(formid, load)
     local prefix = KQ_SAVEGAME_PREFIX() or ""
     local x = 20
     if prefix ~= "" then
-      SaveLoad.prefix = Ui_Label(win, 20, y, 60, 32, prefix)
-      x = 84
+      SaveLoad.prefix = Ui_Label(win, 20, y, 80, 32, prefix)
+      x = 104
     end
     SaveLoad.name = Ui_Edit(win, x, y, w - 20 - x, "")
     y = y + 40
@@ -137,6 +141,7 @@ end
 function FROMKQ_SAVEGAME_LIST(list)
   if not SaveLoad.list then return end
   panx_deletechildren(SaveLoad.list)
+  panx_scrollbox_xyreset(SaveLoad.list)
   local saves = {}
   for _, s in pairs(list) do saves[#saves + 1] = s end
   table.sort(saves, function(a, b)

@@ -230,8 +230,9 @@ function Init()
 end
 
 -- Keys that no element with the keyboard focus took.  Escape closes the
--- error window, leaves the in-game menu for the game, goes back from a
--- page of the menu and, on the main page, leaves the game.
+-- error window, leaves the in-game menu for the game, over the map opens
+-- the in-game menu, goes back from a page of the menu and, on the main
+-- page, leaves the game.
 function FROMPANX_KEYDOWN(key)
   if key ~= 27 then return end
   if ErrWindow then
@@ -241,6 +242,10 @@ function FROMPANX_KEYDOWN(key)
   elseif IngameMenu.window and FormWindows[IngameMenu.formid] == IngameMenu.window
       and panx_get(IngameMenu.window, PROP_VISIBLE) then
     FormWindow_Close(IngameMenu.formid, 597)
+  elseif GameScreen_Shown() then
+    -- Over the map: the top window closes, a waiting target is dropped by
+    -- the game, otherwise the in-game menu opens.
+    if not KQ_FORM_CLOSE_TOP() then KQ_TOOLBARBUTTON(1) end
   elseif panx_get(MainMenu.root, PROP_VISIBLE) then
     if MainMenu.page == "options" then
       OptionsPage_Close()
