@@ -264,20 +264,22 @@ void preview_task(const tukol& t, Preview& p) {
       return;
     case 'U':
       if (v != nullptr && v->driver != nullptr) {
-        TKQHuman* d = world::as_human(v->driver);
+        const TKQHuman* d = world::as_human(v->driver);
         if (strict_checks()) ZARN_ASSERT(d == world::fictive_human, kModule);
         if (d == nullptr) return;
+        if (d != world::fictive_human) world::fictive_human->CopyFrom(*d, true);  // never a real unit
         v->driver = nullptr;
-        d->jeuvnitr = nullptr;
-        world::fictive_unit = d;
+        world::fictive_human->jeuvnitr = nullptr;
+        world::fictive_unit = world::fictive_human;
         p.ready = true;
       }
       return;
     case 'W':
       if (b != nullptr) {
         const std::int32_t w = t.param2 / 256;
+        if (w < 0 || w > world::maxweapons) return;
         b->zbran = static_cast<std::uint8_t>(w);
-        if (w >= 1 && w <= world::maxweapons) {
+        if (w >= 1) {
           const world::tdefattack& a = world::defvehicles.weapons[w].attack;
           b->max_dosah_utoku = static_cast<std::uint8_t>(std::max<std::int32_t>(a.maxrange, 1));
           b->typ_utoku = a.anim_type;
@@ -358,6 +360,8 @@ void other_units_markers(const TKQUnit* preview_of) {
     if (own_selected_building && u->activity == world::act_research)
       mark_researched(static_cast<const TKQBuilding*>(u)->research);
     if (u->ukol == nullptr || !same_fog_as_player(u->strana)) continue;
+    // A full list takes nothing more: only the research a building's queue holds still counts.
+    if (world::nvlajecek >= world::maxvlajecek && !own_selected_building) continue;
     zjisti_tlacitka_vlajeckaspec(u->selected != 0 ? -2 : -3, u->cislo);
     for (const tukol* t = u->ukol; t != nullptr; t = t->dalsi) other_task_markers(*u, *t);
     if (patrols(*u)) zjisti_tlacitka_vlajecka(u);
@@ -478,6 +482,11 @@ void zjisti_tlacitka() {
   if (h != nullptr && as_building(h->jeuvnitr.get()) != nullptr) {
     TKQBuilding* b = as_building(h->jeuvnitr.get());
     if (strict_checks()) ZARN_ASSERT(b == fictive_building, kModule);
+    if (b != fictive_building) {  // the pass changes copies only
+      fictive_building->CopyFrom(*b, true);
+      seat_alone(*fictive_building, *h);
+      b = fictive_building;
+    }
     if (shift) b->activity = act_none;
     ready = unit_ready(*b);
     const TKQHuman* real = as_human(active);

@@ -58,7 +58,7 @@ TKQUnit* first_inside(TKQUnit* u) {
 // and one of them names the target unit (x -1, y its number) or the hex.
 bool on_waypoint_flag(const TKQUnit* target, std::int32_t hx, std::int32_t hy) {
   if (world::mvlajecek <= 1) return false;
-  const std::int32_t last = std::min({world::mvlajecek, world::nvlajecek - 1, world::maxvlajecek});
+  const std::int32_t last = std::min({world::mvlajecek, world::nvlajecek, world::maxvlajecek});
   for (std::int32_t i = 1; i <= last; ++i) {
     const world::TVlajecka& f = world::vlajecky[i];
     if ((f.x == hx && f.y == hy) || (target != nullptr && f.x == -1 && f.y == target->cislo)) return true;

@@ -8,6 +8,8 @@
 
 #include "foundation/plang.h"
 #include "frontend/commpanelbuttons.h"
+#include "frontend/u_sel_lists.h"
+#include "world/ugameinit_vehicles.h"
 #include "frontend/tests/compreview_fixture.h"
 #include "world/pgameuidef.h"
 
@@ -307,6 +309,34 @@ TEST_F(ButtonRules, ThePanelAsksTheseRules) {
   EXPECT_TRUE(frontend::CommButtonRules.ShiftedTaskExists());
   simulation::destroy_unit_tasks(f);
   frontend::CommButtonRules = saved;
+}
+
+// The vehicle button asks the factory's construction lists.
+TEST_F(ButtonRules, TheVehicleButtonFollowsTheConstructionLists) {
+  TKQBuilding* f = building(b_factory);
+  frontend::obnov_seznamy(f);
+  ASSERT_EQ(frontend::Seznamf, f);
+  for (std::int32_t l = 1; l <= 4; ++l) {
+    frontend::SeznamN[std::size_t(l)] = 1;
+    frontend::SeznamI[std::size_t(l)] = 1;
+    frontend::Seznam[std::size_t(l)][1].i = 1;
+  }
+  TIconState r;
+  frontend::CS2IS(f, true, r);
+  EXPECT_EQ(r.State, S::Normal) << "parts 1, 1, 1, 1 of the empty rules fit";
+  const world::tdefvehicles saved = defvehicles;
+  defvehicles.engines[1].weight1 = 5;  // the chassis is too light for the engine
+  frontend::CS2IS(f, true, r);
+  EXPECT_EQ(r.State, S::Disabled);
+  EXPECT_EQ(r.DisReason, foundation::LangGetString(473));
+  defvehicles = saved;
+  frontend::SeznamI[4] = 0;  // no weapon chosen
+  frontend::CS2IS(f, true, r);
+  EXPECT_EQ(r.State, S::Disabled);
+  EXPECT_TRUE(r.DisReason.empty());
+  frontend::CS2IS(f, false, r);
+  EXPECT_EQ(r.State, S::Hidden);
+  frontend::ResetConstrLists();
 }
 
 }  // namespace

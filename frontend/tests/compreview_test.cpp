@@ -118,6 +118,35 @@ TEST_F(Preview, ShiftPreviewRunsTheQueue) {
          return h;
        },
        [] { EXPECT_EQ(world::fictive_human->charge, 99); }},
+      {"entering a building shows the building",
+       [&] {
+         TKQHuman* h = w.human(1, 5, 5);
+         task(h, 'e', 9, 9, building(world::b_armoury));
+         return h;
+       },
+       [] {
+         EXPECT_EQ(world::fictive_unit, world::fictive_human);
+         EXPECT_EQ(world::fictive_human->jeuvnitr, world::fictive_building);
+         EXPECT_EQ(frontend::fictive_considered, world::fictive_building);
+         EXPECT_EQ(frontend::cpTechType, world::TT_Armoury);
+       }},
+      {"a class change inside, then leaving",
+       [&] {
+         TKQBuilding* a = building(world::b_armoury);
+         TKQHuman* h = w.human(1, 0, 0, world::class_engineer);
+         h->jeuvnitr = a;
+         a->nuvnitr = 1;
+         a->uvnitr[1] = h;
+         task(h, '!', 0, 0, nullptr, world::class_soldier);
+         task(h, 'M', 12, 12);
+         return h;
+       },
+       [] {
+         EXPECT_EQ(world::fictive_human->povolani, world::class_soldier);
+         EXPECT_EQ(world::fictive_human->jeuvnitr, nullptr);
+         EXPECT_EQ(frontend::cpTechType, world::TT_Soldier);
+         EXPECT_EQ(world::vlajecky[1], (world::TVlajecka{12, 12}));
+       }},
       {"a queued research is researched",
        [&] {
          TKQBuilding* lab = building(world::b_lab);
@@ -158,9 +187,40 @@ TEST_F(Preview, ShiftPreviewRunsTheQueue) {
     EXPECT_EQ(world::fictive_human->ukol, nullptr) << "a copy never owns a task";
     EXPECT_EQ(world::fictive_building->ukol, nullptr);
     simulation::destroy_unit_tasks(u);
+    if (TKQHuman* h = world::as_human(u)) h->jeuvnitr = nullptr;
     reset();
     world::defbuildings.buildings[world::b_armoury].upgraded_to = -1;
   }
+}
+
+// The preview works on copies: the game's state and checksum stay.
+TEST_F(Preview, ThePassLeavesTheGameAsItWas) {
+  TKQBuilding* a = building(world::b_armoury);
+  TKQHuman* inside = w.human(1, 0, 0, world::class_engineer);
+  inside->jeuvnitr = a;
+  a->nuvnitr = 1;
+  a->uvnitr[1] = inside;
+  a->activity = world::act_research;
+  task(inside, '!', 0, 0, nullptr, world::class_soldier);
+  task(inside, 'M', 12, 12);
+  TKQHuman* driver = w.human(1);
+  TKQVehicle* v = w.vehicle(1, 8, 8);
+  v->driver = driver;
+  driver->jeuvnitr = v;
+  task(v, 'U');
+  const std::uint32_t before = zarn_testing::TestWorld::checksum();
+  for (TKQUnit* active : {static_cast<TKQUnit*>(inside), static_cast<TKQUnit*>(v)}) {
+    pass(active, true);
+    pass(active, false);
+  }
+  EXPECT_EQ(zarn_testing::TestWorld::checksum(), before);
+  EXPECT_EQ(inside->jeuvnitr, a);
+  EXPECT_EQ(inside->povolani, world::class_engineer);
+  EXPECT_EQ(a->activity, world::act_research);
+  EXPECT_EQ(v->driver, driver);
+  EXPECT_EQ(driver->jeuvnitr, v);
+  inside->jeuvnitr = nullptr;
+  driver->jeuvnitr = nullptr;
 }
 
 TEST_F(Preview, QueuedResearchShowsItsButtonInvented) {

@@ -328,6 +328,12 @@ TEST_F(Mouse, CursorFollowsTheCommand) {
   at(ground);
   frontend::ProcessCursor();
   EXPECT_EQ(frontend::cur_set, 66) << "waypoint flag";
+  // The last flag of the list, as the preview leaves it (entries 1..nvlajecek).
+  world::vlajecky[1] = {15, 15};
+  world::vlajecky[2] = {14, 14};
+  world::nvlajecek = world::mvlajecek = 2;
+  frontend::ProcessCursor();
+  EXPECT_EQ(frontend::cur_set, 66) << "the last waypoint flag";
   world::nvlajecek = world::mvlajecek = 0;
 
   // Without a commanded unit the arrow; over the interface the own portrait
