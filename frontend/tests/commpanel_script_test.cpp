@@ -20,7 +20,7 @@ TEST_F(CommPanelScript, TheScriptsCellsShowTheCommandedUnitsPage) {
     pairs[std::size_t(i)] = dynamic_cast<render::TPANX_SpriteMapButtons*>(
         render::PANX_Registry.GetElement(PANX_CommButtons[std::size_t(i)]));
     ASSERT_NE(pairs[std::size_t(i)], nullptr) << "cell " << i;
-    EXPECT_EQ(pairs[std::size_t(i)]->getButton(0)->FTextures[0].Filename, "interface\\commbuttons.png");
+    EXPECT_EQ(pairs[std::size_t(i)]->getButton(0)->FTextures[0].Filename, "commbuttons.png");
   }
   ASSERT_NE(Element("CommPanel.element"), nullptr);
   EXPECT_EQ(Element("CommPanel.element")->FParent, Element("GameScreenUi.command_area"));

@@ -223,7 +223,7 @@ function MakeHint(picture)
   panx_set(h, PROP_Y, ScrHeight / 2)
   panx_set(h, PROP_W, 48)
   panx_set(h, PROP_H, 48)
-  panx_set(h, PROP_TEXTURE, "interface\\hints\\" .. picture)
+  panx_set(h, PROP_TEXTURE, "hints\\" .. picture)
   HINT_Element = h
   return h
 end

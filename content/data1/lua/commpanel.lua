@@ -18,7 +18,7 @@ function CommPanel_Build(parent, x, y)
     panx_set(cell, PROP_Y, 4 + math.floor(i / 3) * CELL)
     panx_set(cell, PROP_W, CELL)
     panx_set(cell, PROP_H, CELL)
-    panx_set(cell, PROP_TEXTURE, "interface\\commbuttons.png")
+    panx_set(cell, PROP_TEXTURE, "commbuttons.png")
     panx_set(cell, PROP_VISIBLE, false)
     CommPanel.cells[i] = cell
     KQ_COMMBUTTON_SETUP(i, cell)
