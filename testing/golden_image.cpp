@@ -15,35 +15,32 @@ struct Rgb {
   int w = 0, h = 0;
 };
 
-Rgb from565(const std::uint16_t* pixels, int w, int h, int pitch) {
+// The w x h picture of `pixels` (pitch pixels a line), each turned into
+// red, green and blue bytes by `rgb`.
+template <class Pixel, class ToRgb>
+Rgb convert(const Pixel* pixels, int w, int h, int pitch, ToRgb rgb) {
   Rgb out;
   out.w = w;
   out.h = h;
   out.px.resize(std::size_t(w) * h * 3);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::uint16_t p = pixels[std::size_t(y) * pitch + x];
-      const int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-      std::uint8_t* o = &out.px[(std::size_t(y) * w + x) * 3];
-      o[0] = std::uint8_t((r << 3) | (r >> 2));
-      o[1] = std::uint8_t((g << 2) | (g >> 4));
-      o[2] = std::uint8_t((b << 3) | (b >> 2));
-    }
+    for (int x = 0; x < w; ++x) rgb(pixels[std::size_t(y) * pitch + x], &out.px[(std::size_t(y) * w + x) * 3]);
   return out;
 }
 
+Rgb from565(const std::uint16_t* pixels, int w, int h, int pitch) {
+  return convert(pixels, w, h, pitch, [](std::uint16_t p, std::uint8_t* o) {
+    const int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+    o[0] = std::uint8_t((r << 3) | (r >> 2));
+    o[1] = std::uint8_t((g << 2) | (g >> 4));
+    o[2] = std::uint8_t((b << 3) | (b >> 2));
+  });
+}
+
 Rgb from_rgba(const std::uint32_t* pixels, int w, int h, int pitch) {
-  Rgb out;
-  out.w = w;
-  out.h = h;
-  out.px.resize(std::size_t(w) * h * 3);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = pixels[std::size_t(y) * pitch + x];
-      std::uint8_t* o = &out.px[(std::size_t(y) * w + x) * 3];
-      o[0] = std::uint8_t(p), o[1] = std::uint8_t(p >> 8), o[2] = std::uint8_t(p >> 16);
-    }
-  return out;
+  return convert(pixels, w, h, pitch, [](std::uint32_t p, std::uint8_t* o) {
+    o[0] = std::uint8_t(p), o[1] = std::uint8_t(p >> 8), o[2] = std::uint8_t(p >> 16);
+  });
 }
 
 bool write_png(const std::string& path, const Rgb& pic) {

@@ -10,6 +10,8 @@
 #include "world/udatstr_globals.h"
 
 #include <gtest/gtest.h>
+
+#include "frontend/tests/lua_text.h"
 #include <lua.hpp>
 
 #include <string>
@@ -86,12 +88,7 @@ class Dialogues : public ::testing::Test {
     LUA_CustomRegister = saved_register_;
   }
   std::string Eval(const std::string& expression) {
-    lua_.ToLua("r = tostring(" + expression + ")");
-    lua_State* L = lua_.State();
-    lua_getglobal(L, "r");
-    std::string out = lua_isstring(L, -1) ? lua_tostring(L, -1) : "?";
-    lua_pop(L, 1);
-    return out;
+    return zarn_testing::lua_text(lua_, expression);
   }
 
   TLUA lua_;

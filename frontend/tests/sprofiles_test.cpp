@@ -11,6 +11,7 @@
 #include "foundation/plang.h"
 #include "frontend/customsettings.h"
 #include "frontend/sprofiles.h"
+#include "frontend/tests/lua_text.h"
 #include "frontend/tests/seqcamp_fixture.h"
 #include "media/volumes.h"
 #include "render/panx_desktop.h"
@@ -79,13 +80,7 @@ function FROMKQ_CUSTOMSETTINGSLOADED() calls[#calls + 1] = 'loaded ' .. KQ_SETTI
   fs::path profiles() const { return root_ / "UserProfiles" / "normal"; }
   // A Lua expression's value as text.
   std::string Eval(const std::string& expr) {
-    Lua("__v = tostring(" + expr + ")");
-    lua_State* L = LUAScript->State();
-    lua_getglobal(L, "__v");
-    const char* p = lua_tostring(L, -1);
-    const std::string s = p ? p : "";
-    lua_pop(L, 1);
-    return s;
+    return zarn_testing::lua_text(*LUAScript, expr);
   }
   // Every folder and file under the game folder but the options.
   std::set<std::string> Tree() {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/tests/lua_text.h"
+
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -121,13 +123,7 @@ class SaveSlots : public ::testing::Test {
   void Lua(const std::string& t) { LUAScript->ToLua(t); }
   // The value of a Lua expression as text.
   std::string Eval(const std::string& expression) {
-    Lua("__r = tostring(" + expression + ")");
-    lua_State* L = LUAScript->State();
-    lua_getglobal(L, "__r");
-    const char* p = lua_tostring(L, -1);
-    const std::string s = p ? p : "";
-    lua_pop(L, 1);
-    return s;
+    return zarn_testing::lua_text(*LUAScript, expression);
   }
   void put(const std::string& rel, const std::string& bytes = "x") { zarn_testing::write_file(folders_.saves() / rel, bytes); }
   // An archive <name>.kqp, with a preview picture or without.
