@@ -27,11 +27,13 @@ void to_lua(const std::string& text) {
 }
 
 // The mission the running campaign game plays, none outside a campaign.
+// The campaign table's entry of the mission being played; none outside a
+// campaign.  (The campaign save may already name the mission after it when
+// the result shows.)
 const saves::tcampmission* current_mission() {
-  const saves::tcampsave* s = saves::current_camp_save;
-  if (s == nullptr) return nullptr;
-  const std::int32_t m = saves::GetNextMissionNum(s, saves::current_answer);
-  if (m < 0 || m > saves::max_camp_missions) return nullptr;
+  if (saves::current_camp_save == nullptr) return nullptr;
+  const std::int32_t m = world::mission_number;
+  if (m < 1 || m > saves::max_camp_missions) return nullptr;
   return &saves::campaign.missions[std::size_t(m)];
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/pglobal.h"
 #include "frontend/fakeforms.h"
 #include "frontend/tests/menu_fixture.h"
+#include "saves/ucampaignsave.h"
 #include "simulation/udebrief.h"
 #include "world/ugameinit.h"
 #include "world/uview.h"
@@ -204,6 +205,17 @@ TEST_F(ResultScreens, DebriefingAnswersTheCampaignsWayOn) {
   EXPECT_EQ(ShowMissionDebriefing(), 701);
   press_ = "Leave";
   EXPECT_EQ(ShowMissionDebriefing(), 700);
+
+  // In the campaign the mission being played decides: the first goes on,
+  // the last ends the campaign, whichever save is current by then.
+  saves::read_campaign("Am");
+  saves::current_camp_save = saves::savetree;
+  world::mission_number = 1;
+  EXPECT_NE(BuildMissionDebriefData().find("coe=701,"), std::string::npos) << BuildMissionDebriefData();
+  world::mission_number = 2;
+  EXPECT_NE(BuildMissionDebriefData().find("coe=702,"), std::string::npos) << BuildMissionDebriefData();
+  saves::current_camp_save = nullptr;
+  world::mission_number = 0;
   EXPECT_THAT(g_reports, ::testing::IsEmpty());
 }
 

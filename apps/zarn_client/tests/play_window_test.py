@@ -16,10 +16,12 @@ input from xdotool:
      back with a right click; Space pauses (nothing on the map moves) and
      Space again goes on: that one soldier walks back, the others stay;
      key 1 calls the group again and a right click sends it to the goal;
-  4. Escape opens the in-game menu; "Quit the mission" and "Yes" show the
-     campaign page again
-     (campaign.png of the menu test);
-  5. Escape twice ends the client with exit code 0 and no error report.
+  4. the group sent to the stockade wins the mission: the medal window and
+     the mission result show, "go on" plays the second mission's film and,
+     after a key, the second mission's map;
+  5. Escape opens the in-game menu; "Quit the mission" and "Yes" show the
+     campaign page again;
+  6. Escape twice ends the client with exit code 0 and no error report.
 
 What the squad does is read from the screen: the side's blue is counted in
 boxes of the map view, where the ground is green and the lake lies apart.
@@ -51,6 +53,12 @@ START_BOX = (40, 220, 130, 180)    # where the squad stands
 GOAL = (220, 490)                  # open ground below the lake
 GOAL_BOX = (100, 380, 240, 220)
 PANEL_POINT = (512, 700)           # inside the bottom panel
+PANEL_COLOUR = (12, 16, 20)        # the panel's areas
+MENU_COLOUR = (16, 20, 24)         # the menu's background
+STOCKADE = (800, 330)              # open ground before the stockade's gate
+MEDALS_OK = (512, 451)             # the answer of the medal window (three lines)
+RESULT_GO_ON = (512, 426)          # the first answer of the mission result (three lines)
+WINDOW_BOX = (282, 430, 60, 30)    # inside a window of the middle, left of its answers
 MAP_POINT = (600, 150)             # open ground of the map view
 MIN_UNIT_PIXELS = 120              # the squad of four in a box
 
@@ -83,6 +91,19 @@ def soldier_point(path, box):
     tx, ty = blue[0]
     body = [(bx, by) for bx, by in blue if abs(bx - tx) <= 6 and by - ty <= 28]
     return sum(b[0] for b in body) // len(body), sum(b[1] for b in body) // len(body)
+
+
+def game_screen_shown(path):
+    """The panel along the bottom and green ground in the map view."""
+    panel = pixels(path, (PANEL_POINT[0], PANEL_POINT[1], 1, 1))[0]
+    ground = pixels(path, (MAP_POINT[0], MAP_POINT[1], 1, 1))[0]
+    return panel == PANEL_COLOUR and ground[1] > ground[0] + 20 and ground[1] > ground[2] + 20
+
+
+def window_shown(path):
+    """A window over the map: its empty part left of the answers dark."""
+    px = pixels(path, WINDOW_BOX)
+    return sum(1 for r, g, b in px if g < 60) > len(px) * 9 // 10
 
 
 class Player:
@@ -143,10 +164,7 @@ def play(p):
     s.key("space")
 
     def map_shown(path):
-        panel = pixels(path, (PANEL_POINT[0], PANEL_POINT[1], 1, 1))[0]
-        ground = pixels(path, (MAP_POINT[0], MAP_POINT[1], 1, 1))[0]
-        return panel == (12, 16, 20) and ground[1] > ground[0] + 20 and ground[1] > ground[2] + 20 and \
-            side_blue(path, START_BOX) >= MIN_UNIT_PIXELS
+        return game_screen_shown(path) and side_blue(path, START_BOX) >= MIN_UNIT_PIXELS
     p.rest()
     start = p.wait_for("map", map_shown)
     squad = side_blue(start, START_BOX)
@@ -210,6 +228,23 @@ def play(p):
     p.rest()
     p.wait_for("group_at_goal", squad_at_goal, timeout=60)
 
+    # The group walks to the stockade: the mission is won, its medals and
+    # the mission result show, and going on plays the second mission's film.
+    s.xdotool("key", "1")
+    time.sleep(0.3)
+    p.right_click(*STOCKADE)
+    p.rest()
+    p.wait_for("medals", window_shown, timeout=90)
+    s.click(*MEDALS_OK)
+    p.rest()
+    p.wait_for("mission_result", window_shown)
+    s.click(*RESULT_GO_ON)
+    p.rest()
+    p.wait_for("second_film", lambda path: all(c == (0, 0, 0) for c in pixels(path, (0, 0, 64, 64))))
+    s.key("space")
+    p.rest()
+    p.wait_for("second_mission", game_screen_shown)
+
     # Escape opens the in-game menu; leaving the mission shows the campaign page again.
     s.key("Escape")
     p.rest()
@@ -221,8 +256,8 @@ def play(p):
     p.shot("leave_question")
     s.click(*YES_BUTTON)
     p.rest()
-    s.wait_for_screen("campaign.png", False)
-    p.shot("back_on_campaign_page")
+    p.wait_for("back_on_campaign_page", lambda path: pixels(path, (8, 8, 1, 1))[0] == MENU_COLOUR and
+               pixels(path, (PANEL_POINT[0], PANEL_POINT[1], 1, 1))[0] != PANEL_COLOUR)
     s.key("Escape")
     s.wait_for_screen("menu.png", False)
     s.key("Escape")

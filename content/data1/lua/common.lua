@@ -179,15 +179,19 @@ function FROMKQ_CLOSEFORM_NORMAL(formid) FormWindow_Drop(formid) end
 function FormWindow_Open(formid, caption, lines, answers)
   FormWindow_Drop(formid)
   local h = 60 + 28 * #lines + 50 * #answers
-  local win = Ui_Window(480, h, caption)
+  -- Wide enough for the longest line (about 10 pixels a character).
+  local longest = 0
+  for _, text in ipairs(lines) do longest = math.max(longest, #tostring(text)) end
+  local w = math.max(480, math.min(ScrWidth - 40, 40 + 10 * longest))
+  local win = Ui_Window(w, h, caption)
   FormWindows[formid] = win
   for i, text in ipairs(lines) do
-    local l = Ui_Label(win, 20, 20 + 28 * i, 440, 26, text)
+    local l = Ui_Label(win, 20, 20 + 28 * i, w - 40, 26, text)
     panx_set(l, PROP_HALIGN, ALIGN_MIDDLE)
   end
   local y = 60 + 28 * #lines
   for i, a in ipairs(answers) do
-    Ui_Button(win, 80, y + (i - 1) * 50, a[1], "FormWindow_Close(" .. formid .. "," .. a[2] .. ");", 320)
+    Ui_Button(win, Int((w - 320) / 2), y + (i - 1) * 50, a[1], "FormWindow_Close(" .. formid .. "," .. a[2] .. ");", 320)
   end
   return win
 end
