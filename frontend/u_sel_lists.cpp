@@ -24,7 +24,7 @@ extern "C" {
 
 namespace frontend {
 
-std::array<std::array<TConstrEntry, kConstrListSize + 1>, kConstrLists + 1> Seznam{};
+std::array<std::array<TConstrEntry, kConstrListSize + 1>, kConstrLists + 1> Seznam;  // no braces: clang 14 fails on them
 std::array<std::int32_t, kConstrLists + 1> SeznamN{};
 std::array<std::int32_t, kConstrLists + 1> SeznamI{};
 world::TKQBuilding* Seznamf = nullptr;
