@@ -325,7 +325,7 @@ const TGameName kGameNames[] = {
     U("KQ_MULTI_DIPLOMACY_SET_ALLIEDVICTORY_STATE"), U("KQ_XICHT_PORTRAIT", F::Zero),
     U("KQ_XICHT_PORTRAIT_FREETEXTURE"), U("KQ_XICHT_PORTRAIT_GETPARTS"), U("KQ_MULTI_WAITFOR_EVENT"),
     // Mission script state dump.
-    U("KQ_DEBUG_VELM"),
+    M("KQ_DEBUG_VELM"),
 };
 
 // Registered by the custom-texture interface (customtextures.cpp).

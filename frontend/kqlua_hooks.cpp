@@ -17,6 +17,7 @@
 #include "frontend/sprogvalues.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/svelmdump.h"
 #include "frontend/u_commstates.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
@@ -148,6 +149,7 @@ void KQLUA_Register() {
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();
+  SVelmDumpRegister();
   for (const char* text : kRegisterTexts)
     LUAScript->ToLua(text ? std::string(text)
                           : std::string("DeveloperMode=") + (foundation::DeveloperMode ? "true" : "false") + ";");
