@@ -129,8 +129,8 @@ TEST_F(CustomTextures, UnknownTexturesAreIgnoredAndAMissingElementIsReported) {
   const std::string id = std::to_string(e->FID);
   LUAScript->ToLua("KQ_CTEXAPI_NEWTEXTURE(2, 2)");
   const std::vector<std::uint8_t> before = *GetCTex(0)->Buffer;
-  for (const std::string call :
-       {"KQ_CTEXAPI_DRAWBOX(5, 0, 0, 2, 2, 1, 1, 1, 1)", "KQ_CTEXAPI_DRAWLINE(5, 0, 0, 2, 2, 1, 1, 1, 1)",
+  for (const std::string& call : std::vector<std::string>{
+           "KQ_CTEXAPI_DRAWBOX(5, 0, 0, 2, 2, 1, 1, 1, 1)", "KQ_CTEXAPI_DRAWLINE(5, 0, 0, 2, 2, 1, 1, 1, 1)",
         "KQ_CTEXAPI_UPLOADTEXTURE(5)", "KQ_CTEXAPI_FINISHTEXTURE(5)", "KQ_CTEXAPI_FREETEXTURE(5)",
         "KQ_CTEXAPI_SETELEMENT(5, " + id + ")", "KQ_CTEXAPI_SETELEMENT(0, " + id + ")", "KQ_CTEXAPI_DRAWBOX()",
         "KQ_CTEXAPI_DRAWLINE('x', {}, true)", "KQ_CTEXAPI_SETELEMENT()"})
@@ -138,9 +138,7 @@ TEST_F(CustomTextures, UnknownTexturesAreIgnoredAndAMissingElementIsReported) {
   EXPECT_EQ(*GetCTex(0)->Buffer, before);
   EXPECT_EQ(CustomTextureCount(), 1u);
   EXPECT_EQ(e->FTextures[0].ID, 0u) << "a texture never uploaded is not set";
-  ASSERT_EQ(g_reports.size(), 1u);
-  EXPECT_EQ(g_reports[0], "KQ_CTEXAPI_SETELEMENT: Unable to find Element with ID <0>");
-  g_reports.clear();
+  EXPECT_TRUE(g_reports.empty()) << g_reports.front();
   LUAScript->ToLua("KQ_CTEXAPI_SETELEMENT(0, 4242)");
   EXPECT_EQ(g_reports, std::vector<std::string>{"KQ_CTEXAPI_SETELEMENT: Unable to find Element with ID <4242>"});
 }
