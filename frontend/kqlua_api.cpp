@@ -330,10 +330,8 @@ const TGameName kGameNames[] = {
 
 // Registered by the custom-texture interface (customtextures.cpp).
 const TGameName kCustomTextureNames[] = {
-    U("KQ_CTEXAPI_NEWTEXTURE", F::Zero), U("KQ_CTEXAPI_FREETEXTURE"), U("KQ_CTEXAPI_UPLOADTEXTURE"),
-    U("KQ_CTEXAPI_FINISHTEXTURE"),
-    {"KQ_CTEXAPI_SETELEMENT", nullptr, F::None, TCheck::Element, "KQ_CTEXAPI_SETELEMENT", "Element", true, 2},
-    U("KQ_CTEXAPI_DRAWBOX"), U("KQ_CTEXAPI_DRAWLINE"),
+    M("KQ_CTEXAPI_NEWTEXTURE"), M("KQ_CTEXAPI_FREETEXTURE"), M("KQ_CTEXAPI_UPLOADTEXTURE"),
+    M("KQ_CTEXAPI_FINISHTEXTURE"), M("KQ_CTEXAPI_SETELEMENT"), M("KQ_CTEXAPI_DRAWBOX"), M("KQ_CTEXAPI_DRAWLINE"),
 };
 
 const TGameName* find_name(const char* name) {

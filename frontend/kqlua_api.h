@@ -26,9 +26,8 @@ void KQLUA_RegisterGameNames();
 std::vector<const char*> KQLUA_BuiltNames();
 std::vector<const char*> KQLUA_UnavailableNames();
 
-// The handler of every name not available yet (a game name or one of the
-// custom-texture interface): the name's argument checks, the report, the
-// name's fail value.
+// The handler of every game name not available yet: the name's argument
+// checks, the report, the name's fail value.
 int KQLUA_Unavailable(lua_State* L);
 
 // IsVersionNewer(a, b): 0 unless a is newer; 4, 3, 2 or 1 by the first part

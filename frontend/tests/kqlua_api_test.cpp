@@ -238,7 +238,6 @@ TEST_F(GameApi, ArgumentChecksReportTheirTextsAndGiveTheFailValue) {
       {"KQ_ROOM_CREATE('room', 'secret')", "1 false", "KQ_ROOM_CREATE: not available yet"},
       {"KQ_SETMVRXY(5, 6)", "0", "KQ_SETMVRXY: not available yet"},
       {"KQ_GETFONT('f', 1)", "1 0", "KQ_GETFONT: not available yet"},
-      {"KQ_CTEXAPI_NEWTEXTURE(8, 8)", "1 0", "KQ_CTEXAPI_NEWTEXTURE: not available yet"},
   };
   for (const auto& c : cases) {
     g_serrors.clear();
@@ -282,10 +281,7 @@ TEST_F(GameApi, ToolbarButtonsQueueGameScreenCommands) {
 }
 
 TEST_F(GameApi, EveryHandlerStillToComeReportsAndNeverRaises) {
-  std::vector<const char*> names = KQLUA_UnavailableNames();
-  for (const char* n : {"KQ_CTEXAPI_NEWTEXTURE", "KQ_CTEXAPI_FREETEXTURE", "KQ_CTEXAPI_UPLOADTEXTURE",
-                        "KQ_CTEXAPI_FINISHTEXTURE", "KQ_CTEXAPI_DRAWBOX", "KQ_CTEXAPI_DRAWLINE"})
-    names.push_back(n);
+  const std::vector<const char*> names = KQLUA_UnavailableNames();
   for (const char* n : names) {
     for (const char* args : {"()", "(1, 'x', {}, true, nil, 2.5)"}) {
       g_serrors.clear();
