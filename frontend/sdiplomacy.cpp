@@ -1,7 +1,7 @@
 #include "frontend/sdiplomacy.h"
 
 #include "foundation/globaldec.h"
-#include "foundation/sgettickcount64.h"
+#include "foundation/timesource.h"
 #include "foundation/text.h"
 #include "frontend/gamescreen.h"
 #include "frontend/slua.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr std::array<std::int32_t, 3> kRank = {1, 2, 0};
 constexpr std::array<std::int32_t, 3> kFromRank = {2, 0, 1};
 
-std::int64_t now_ms() { return std::int64_t(foundation::GetTickCount64()); }
+std::int64_t now_ms() { return std::int64_t(foundation::GameTimeSource().NowMs()); }
 
 std::int32_t local_side() { return world::ktery_hrac; }
 
@@ -55,9 +55,8 @@ std::int32_t TSDiplomacy::GetDiplomacyState(std::int32_t a, std::int32_t b) cons
   return kFromRank[std::size_t(std::min(kRank[ab], kRank[ba]))];
 }
 
-void TSDiplomacy::RequestState(std::int32_t side, std::int32_t state) { RequestState(side, state, now_ms()); }
-
-void TSDiplomacy::RequestState(std::int32_t side, std::int32_t state, std::int64_t now) {
+void TSDiplomacy::RequestState(std::int32_t side, std::int32_t state) {
+  const std::int64_t now = now_ms();
   const std::int32_t me = local_side();
   if (!ValidSide(side) || !ValidSide(me) || side == me) return;
   TDiplomacy_Info& mine = at(me, side);
@@ -77,26 +76,20 @@ void TSDiplomacy::RequestState(std::int32_t side, std::int32_t state, std::int64
 }
 
 void TSDiplomacy::DiplomacyRequestState(std::int32_t from, std::int32_t to, std::int32_t state) {
-  DiplomacyRequestState(from, to, state, now_ms());
-}
-
-void TSDiplomacy::DiplomacyRequestState(std::int32_t from, std::int32_t to, std::int32_t state, std::int64_t now) {
   if (!ValidState(state) || !ValidSide(from) || !ValidSide(to) || from == local_side()) return;
   TDiplomacy_Info& r = at(from, to);
   r.RequestState = std::uint8_t(state);
-  r.Timeout = now + kDiplomacyRequestMs;
+  r.Timeout = now_ms() + kDiplomacyRequestMs;
   if (to == local_side() && LUAScript)
     LUAScript->ToLua("FROMKQ_MULTI_DIPLOMACY_REQUEST({SIDE=" + std::to_string(from) +
                      ",STATE=" + std::to_string(state) + "})");
 }
 
-void TSDiplomacy::AcceptState(std::int32_t side, std::int32_t state) { AcceptState(side, state, now_ms()); }
-
-void TSDiplomacy::AcceptState(std::int32_t side, std::int32_t state, std::int64_t now) {
+void TSDiplomacy::AcceptState(std::int32_t side, std::int32_t state) {
   const std::int32_t me = local_side();
   if (!ValidState(state) || !ValidSide(side) || !ValidSide(me) || side == me) return;
   TDiplomacy_Info& r = at(side, me);
-  if (r.RequestState != state || now >= r.Timeout) return;
+  if (r.RequestState != state || now_ms() >= r.Timeout) return;
   r.RequestState = kNoRequest;
   r.Timeout = 0;
   send_attitudes(me, side, state);
@@ -105,7 +98,8 @@ void TSDiplomacy::AcceptState(std::int32_t side, std::int32_t state, std::int64_
 void TSDiplomacy::AlliedVictoryState(std::int32_t state) {
   const std::int32_t me = local_side();
   if (!ValidSide(me)) return;
-  if (world::allied_victory[me] != (state != 0)) world::msg_attitude(me, me, state);
+  // Sent as 0 or 1: the order interpreter takes attitudes 0..3 only.
+  if (world::allied_victory[me] != (state != 0)) world::msg_attitude(me, me, state != 0 ? 1 : 0);
 }
 
 void DiplomacyFromWorld() {

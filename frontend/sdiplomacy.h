@@ -6,8 +6,7 @@
 // within 30 seconds.  Attitudes travel as order messages so that every peer
 // applies them at the same tick; this module only decides which messages to
 // send.  Sides are 0..8, attitudes 0 neutral, 1 friend, 2 enemy; anything
-// else is ignored.  The operations taking `now` read the millisecond tick
-// from it; the others read foundation::GetTickCount64.
+// else is ignored.  Request times are read from foundation::GameTimeSource.
 #pragma once
 
 #include <array>
@@ -38,11 +37,8 @@ class TSDiplomacy {
   std::int32_t GetDiplomacyState(std::int32_t a, std::int32_t b) const;
 
   void RequestState(std::int32_t side, std::int32_t state);
-  void RequestState(std::int32_t side, std::int32_t state, std::int64_t now);
   void DiplomacyRequestState(std::int32_t from, std::int32_t to, std::int32_t state);
-  void DiplomacyRequestState(std::int32_t from, std::int32_t to, std::int32_t state, std::int64_t now);
   void AcceptState(std::int32_t side, std::int32_t state);
-  void AcceptState(std::int32_t side, std::int32_t state, std::int64_t now);
   void AlliedVictoryState(std::int32_t state);
 
   const TDiplomacy_Info& Info(std::int32_t from, std::int32_t to) const { return FTable[idx(from)][idx(to)]; }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/sgettickcount64.h"
+#include "foundation/timesource.h"
 #include "foundation/text.h"
 #include "frontend/slua.h"
 #include "world/udatstr.h"
@@ -27,9 +27,8 @@ bool awaited(std::uint8_t state, const world::TMultiPlayer& p) {
 
 }  // namespace
 
-void TWaitFor::Idle() { Idle(std::uint32_t(foundation::GetTickCount64())); }
-
-void TWaitFor::Idle(std::uint32_t now) {
+void TWaitFor::Idle() {
+  const auto now = std::uint32_t(foundation::GameTimeSource().NowMs());
   if (State != PrevState) LastUpdate = 0;
   PrevState = State;
   if (LastUpdate != 0 && now - LastUpdate < kWaitForListMs) return;

@@ -17,9 +17,8 @@ class TWaitFor {
     PrevState = 0;
   }
   // Ten times a second, and at once after State changed: the awaited
-  // players of world::MultiDef sent to FROMKQ_MULTIPLAYER_WAITFOR_LIST.
+  // players of world::MultiDef (time from foundation::GameTimeSource) sent to FROMKQ_MULTIPLAYER_WAITFOR_LIST.
   void Idle();
-  void Idle(std::uint32_t now);
   // The script call for the current list.
   std::string ListCall() const;
 
