@@ -201,12 +201,15 @@ TEST_F(DiplomacyTest, SidesPastEightAreRefusedEverywhere) {
 }
 
 TEST_F(DiplomacyTest, TableFollowsTheWorldsAttitudes) {
+  const auto saved = world::attitudes;
+  world::attitudes[6][2] = 1;
   world::attitudes[2][6] = 2;
   DiplomacyFromWorld();
   EXPECT_EQ(Diplomacy->GetDiplomacyState(6, 2), 2);
   world::attitudes[2][6] = 0;
   DiplomacyFromWorld();
   EXPECT_EQ(Diplomacy->GetDiplomacyState(6, 2), 0);
+  world::attitudes = saved;
 }
 
 // ---- Status ------------------------------------------------------------------------------------
