@@ -8,6 +8,7 @@
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/artefacticon.h"
+#include "frontend/sdiplomacy.h"
 #include "frontend/game_scroll.h"
 #include "frontend/gamescreen.h"
 #include "frontend/ingame_calls.h"
@@ -235,6 +236,12 @@ std::int32_t ClientView::sectors_get_zobrfog_old(std::int32_t x, std::int32_t y)
 // ==== Simulation: game tick, mission start and close, orders, sight ========
 // The tick's cursor step shares the 50 ms clock of the draw tick.
 void ClientView::ProcessCursor() { RefreshCursorIfDue(foundation::GetTickCount64()); }
+
+void ClientView::Diplomacy_SetState() { DiplomacyFromWorld(); }
+
+void ClientView::DiplomacyRequestState(std::int32_t side1, std::int32_t side2, std::int32_t state) {
+  if (Diplomacy) Diplomacy->DiplomacyRequestState(side1, side2, state);
+}
 
 void ClientView::SetLoadingPhase(std::int32_t phase) {
   if (frontend::SetLoadingPhase) frontend::SetLoadingPhase(phase);

@@ -91,6 +91,10 @@ class ClientView : public world::GameView {
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void ProcessCursor() override;
+  // -- Diplomacy: the table follows the executed attitudes and records
+  //    the other sides' requests
+  void Diplomacy_SetState() override;
+  void DiplomacyRequestState(std::int32_t side1, std::int32_t side2, std::int32_t state) override;
   void SetLoadingPhase(std::int32_t phase) override;
   void draw_newtick() override;
   void init_gr() override;

@@ -41,6 +41,7 @@
 //   frontend/artefacticon.h      the artefact use picked in the interface
 //   frontend/pdialogui.h         the answer lists of the in-game dialogs
 //   frontend/waitfor.h           the players a multiplayer game waits for
+//   frontend/sdiplomacy.h        diplomacy between the sides and the status for the platform overlay
 //   frontend/customsettings.h    the interface scripts' per-profile settings file
 //   frontend/sprofiles.h         the profiles and mods of the menus
 //   frontend/sprogvalues.h       the settings, volume and program value handlers

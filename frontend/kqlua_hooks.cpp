@@ -12,6 +12,7 @@
 #include "frontend/scampaign.h"
 #include "frontend/smenuhandlers.h"
 #include "frontend/slua.h"
+#include "frontend/sdiplomacy.h"
 #include "frontend/sminimap.h"
 #include "frontend/sprofiles.h"
 #include "frontend/sprogvalues.h"
@@ -138,6 +139,7 @@ void KQLUA_Register() {
   ConstrListsRegister();
   InfoPanelRegister();
   MinimapRegister();
+  DiplomacyRegister();
   SProfilesRegister();
   SProgValuesRegister();
   SSaveGameRegister();

@@ -20,6 +20,7 @@
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/sui.h"
+#include "frontend/sdiplomacy.h"
 #include "frontend/waitfor.h"
 #include "media/psndsys.h"
 #include "pictures/psurfaces_shots.h"
@@ -531,7 +532,10 @@ bool UIDrawTick() {
   if (!ogl || !ogl->IsCreated() || foundation::HlavniOknoHW == 0) return false;
   namespace gl = platform::gl;
   step("steam status");
-  if (FrameHooks.SteamCheckStatus) FrameHooks.SteamCheckStatus();
+  if (FrameHooks.SteamCheckStatus)
+    FrameHooks.SteamCheckStatus();
+  else if (SteamStatus)
+    SteamStatus->CheckStatus();
   step("game screen command");
   if (DoGameScreenCommand) {
     DoGameScreenCommand = false;

@@ -12,6 +12,7 @@
 #include "foundation/text.h"
 #include "foundation/unicodestringlist.h"
 #include "frontend/fakeforms.h"
+#include "frontend/sdiplomacy.h"
 #include "frontend/slua.h"
 #include "frontend/sresults.h"
 #include "media/music.h"
@@ -296,6 +297,10 @@ void BeforeGenericLoad() {
 void AfterGenericLoad() {
   const std::int32_t nation = world::Multiplayer ? local_player_nation() : world::mission_campaign;
   SetSide(side_of_nation(nation));
+  if (Diplomacy) {
+    Diplomacy->Clear();
+    DiplomacyFromWorld();
+  }
   world::view().reset_minimap32();
   if (world::map != nullptr && drawing::ground_need_render()) {
     SetLoadingPhase(kPhaseGround);

@@ -26,6 +26,7 @@
 #include "frontend/mainwnd.h"
 #include "frontend/msgloop.h"
 #include "frontend/pdialogui.h"
+#include "frontend/sdiplomacy.h"
 #include "frontend/slua.h"
 #include "frontend/sprogvalues.h"
 #include "frontend/waitfor.h"
@@ -261,6 +262,11 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
   frontend::LUA_CustomRegister = &frontend::KQLUA_Register;
   render::PANXStart(ScrWidth, ScrHeight, JapMode);
   net::Steam_Init();
+  // The status reaches the overlay only through the bridge; its rich-presence
+  // setters stay unset while the bridge binds no library.
+  frontend::StatusBridge.Initialized = &net::SteamInitialised;
+  frontend::StatusBridge.MultiJoined = [] { return net::Multi && net::Multi->FJoined; };
+  frontend::StatusBridge.MultiGameState = [] { return net::Multi ? std::int32_t(net::Multi->GameState) : 0; };
   if (frontend::FPSTimer) {
     frontend::FPSTimer->Refresh();
     frontend::FPSTimer->Refresh();
