@@ -16,6 +16,7 @@
 #include "media/unitsounds_seam.h"
 #include "render/panx_desktop.h"
 #include "render/panx_element.h"
+#include "saves/ucampaignsave.h"
 #include "world/udatstr_globals.h"
 
 extern "C" {
@@ -168,6 +169,8 @@ void AddGameHint(const std::u16string& text, std::int32_t expire, std::int32_t t
   // Without an element from the script the hint could never be seen or clicked.
   if (hint.PANX_Element == nullptr) return;
   std::u16string tip = first_line(text);
+  const saves::tcampsave* save = saves::current_camp_save;
+  if (!world::Multiplayer && save != nullptr && save->prev == nullptr) tip += u"\r" + foundation::LangGetString(714);
   if (!world::Multiplayer && type == 0) tip = foundation::LangGetString(713) + u" " + tip;
   hint.PANX_Element->SetHint(TLUA::SafeString_WIDE(tip));
   hint.PANX_Element->FCallback_MOUSEDOWN = "setVisible(floating_hint,false);KQ_HINTCLICK(%id,%b);";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/exception.h"
+#include "foundation/plang.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/ingame_calls.h"
@@ -16,6 +17,7 @@
 #include "frontend/tests/lua_text.h"
 #include "render/panx_desktop.h"
 #include "render/panx_element.h"
+#include "saves/ucampaignsave.h"
 
 namespace frontend {
 namespace {
@@ -144,6 +146,33 @@ TEST_F(GameHintsTest, TheGameAndScriptsAddHintsWithTheirPictures) {
   EXPECT_EQ(GameHints[1].PANX_Element->FHint, u"Stranger");
   EXPECT_EQ(GameHints[0].PANX_Element->FCallback_MOUSEDOWN, "setVisible(floating_hint,false);KQ_HINTCLICK(%id,%b);");
   EXPECT_TRUE(g_reports.empty()) << g_reports.front();
+}
+
+// Orders' hints name their kind; in a campaign's first mission every hint
+// adds the line that explains hints.
+TEST_F(GameHintsTest, TooltipsOfSinglePlayer) {
+  const std::u16string order = foundation::LangGetString(713), first = foundation::LangGetString(714);
+  saves::tcampsave root, second;
+  second.prev = &root;
+  struct Case {
+    saves::tcampsave* save;
+    std::int32_t type;
+    std::u16string tip;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, 5, u"Line"},
+      {nullptr, 0, order + u" Line"},
+      {&root, 5, u"Line\r" + first},
+      {&root, 0, order + u" Line\r" + first},
+      {&second, 5, u"Line"},
+  };
+  for (const Case& c : cases) {
+    saves::current_camp_save = c.save;
+    AddHint(u"\rLine\rmore", 0, c.type, -1, -1);
+    ASSERT_FALSE(GameHints.empty());
+    EXPECT_EQ(GameHints.back().PANX_Element->FHint, TLUA::SafeString_WIDE(c.tip)) << c.type;
+  }
+  saves::current_camp_save = nullptr;
 }
 
 TEST_F(GameHintsTest, HintsSlideAndExpire) {
