@@ -4,20 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/exception.h"
+#include "foundation/global.h"
+#include "foundation/pak.h"
+#include "foundation/pakhelpers.h"
 #include "foundation/plang.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/ingame_calls.h"
 #include "frontend/kqlua_hooks.h"
+#include "frontend/missionstart.h"
 #include "frontend/slua.h"
 #include "frontend/tests/lua_text.h"
+#include "platform/fs.h"
 #include "render/panx_desktop.h"
 #include "render/panx_element.h"
 #include "saves/ucampaignsave.h"
+#include "testing/scenario.h"
 
 namespace frontend {
 namespace {
@@ -91,6 +99,32 @@ TEST(HintLayout, SlidesInAndRestsBesideItsPredecessor) {
   EXPECT_EQ(at({1000, 8900, 8900}, 9000, 500), (V{0, 380, 402}));
   EXPECT_EQ(at({1000, 1000, 1000}, 9000, 500), (V{0, 22, 44}));
   EXPECT_EQ(at({1000}, 1100, 10), V{0});
+}
+
+// Every side's file in the game archive reads, and its pictures and the
+// default one are in the archive beside it.
+TEST(HintDefs, TheGamesFilesOfEverySide) {
+  const std::string saved_dir = platform::game_dir();
+  platform::set_game_dir(std::filesystem::path(zarn_testing::scenario_data_archive()).parent_path().string());
+  auto saved_pak = std::move(foundation::GamePak);
+  foundation::PakInit();
+  foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "Data1");
+  const std::string saved_path = InterfPath, saved_path2 = InterfPath2;
+  for (const char* side : {"Alien", "Amer", "Rus", "Arab"}) {
+    InterfPath = std::string(side) + "\\";
+    InterfPath2 = InterfPath + "1024\\";
+    EXPECT_NO_THROW(InitHints()) << side;
+    for (std::int32_t type : {0, 1, 2, 3, 4}) {
+      const std::string picture = HintPicture(type);
+      EXPECT_TRUE(foundation::DoesGamePakFileExist("interface\\hints\\" + picture)) << side << " " << picture;
+    }
+    EXPECT_EQ(HintPicture(4), "hint-default.png");
+  }
+  InterfPath = saved_path;
+  InterfPath2 = saved_path2;
+  ReadHintDefs("d", "fileformat 2", "");
+  foundation::GamePak = std::move(saved_pak);
+  platform::set_game_dir(saved_dir);
 }
 
 std::uint64_t g_now = 0;
