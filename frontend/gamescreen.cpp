@@ -12,6 +12,7 @@
 #include "frontend/fakeforms.h"
 #include "frontend/game_clock.h"
 #include "frontend/gamepanels.h"
+#include "frontend/ghints.h"
 #include "frontend/game_scroll.h"
 #include "frontend/mainwnd.h"
 #include "frontend/missionstart.h"
@@ -275,6 +276,7 @@ void TGameScreen::leave_game() {
   // The next game's first panel table is sent whatever it holds.
   InfoPanelReset();
   ResetConstrLists();
+  ClearHints();
   simulation::CloseGame();
   Hide();
   world::view().LeaveGameHook();
@@ -332,6 +334,7 @@ void TGameScreen::Idle() {
     ScrollTickTime -= ScrollSpeed;
   }
   if (Visible() && (frame.due || GamePaused || MultiPaused)) DoDrawTick(now_ms());
+  HintTick();
   if (now_ms() - std::min(now_ms(), PoslST) > kSoundTickMs) {
     media::sound_tick();
     PoslST = now_ms();

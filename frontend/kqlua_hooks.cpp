@@ -7,6 +7,7 @@
 #include "frontend/customsettings.h"
 #include "frontend/customtextures.h"
 #include "frontend/gamepanels.h"
+#include "frontend/ghints.h"
 #include "frontend/kqlua_api.h"
 #include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
@@ -146,6 +147,7 @@ void KQLUA_Register() {
   SUIRegister();
   PDialogUIRegister();
   GamePanelsRegister();
+  HintsRegister();
   CommPanelRegister();
   CommStatesRegister();
   SCampaignRegister();

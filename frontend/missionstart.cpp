@@ -12,6 +12,7 @@
 #include "foundation/text.h"
 #include "foundation/unicodestringlist.h"
 #include "frontend/fakeforms.h"
+#include "frontend/ghints.h"
 #include "frontend/sdiplomacy.h"
 #include "frontend/slua.h"
 #include "frontend/sresults.h"
@@ -117,6 +118,8 @@ void SetSide(std::int32_t side) {
     InterfPath = kSides[std::size_t(side)].path;
     if (kSides[std::size_t(side)].path2) InterfPath2 = kSides[std::size_t(side)].path2;
   }
+  GameHintsWidth = 0;
+  InitHints();
   if (side == 0) return;
   InterfPathGameScreen = InterfPath2 + "GameScreen\\";
   // The faces are made again for the new side's backgrounds.

@@ -7,6 +7,7 @@
 //   OUT/interface/Buttons.txt          cell, half, picture and name of every icon
 //   OUT/interface/commbuttons.png      the button pictures, 36 x 36 each
 //   OUT/interface/commbuttons.png.anim their frame size
+//   OUT/interface/hints/*.png          the pictures of the in-game hints
 //
 // The source's format is described at its top (content/commpanel/
 // commbuttons.txt).  The pictures lie in columns of 27; picture p sits in
@@ -16,6 +17,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -412,6 +414,29 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
   if (!out) throw std::runtime_error(path.string() + ": cannot be written");
 }
 
+// A round hint button, 32 x 32, in the colour of its kind.
+Canvas hint_picture(Rgb colour) {
+  constexpr int kSize = 32;
+  Canvas cv(kSize, kSize);
+  const double r = kSize / 2.0 - 1;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const double dx = x + 0.5 - kSize / 2.0, dy = y + 0.5 - kSize / 2.0, d = std::sqrt(dx * dx + dy * dy);
+      if (d > r) continue;
+      const int shade = int(40.0 * (dy / r));
+      cv.put(x, y, d > r - 2 ? Rgb{20, 20, 20} : Rgb{colour.r - shade, colour.g - shade, colour.b - shade});
+    }
+  return cv;
+}
+
+void write_hint_pictures(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  const std::vector<std::pair<const char*, Rgb>> pictures = {
+      {"hint-default.png", {200, 190, 60}}, {"order.png", {70, 150, 220}}, {"sight.png", {220, 80, 60}},
+      {"lost.png", {150, 90, 200}},         {"mission.png", {80, 190, 90}}};
+  for (const auto& [name, colour] : pictures) write_png(dir / name, hint_picture(colour));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -444,6 +469,7 @@ int main(int argc, char** argv) {
     }
     write_png(dir / "commbuttons.png", cv);
     write_file(dir / "commbuttons.png.anim", "width=36\r\nheight=36\r\nframes=1\r\n");
+    write_hint_pictures(dir / "hints");
   } catch (const std::exception& e) {
     std::cerr << "commpanelgen: " << e.what() << "\n";
     return 1;

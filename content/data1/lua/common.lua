@@ -219,14 +219,15 @@ end
 floating_hint = nil
 HINT_Element = nil
 
--- The element of one hint of the game: a small picture at the right edge
--- that the game moves and hides; a click hides the floating hint text.
+-- The element of one hint of the game: a small picture on the hint bar
+-- (the desktop's right edge before there is one) that the game moves.
 function MakeHint(picture)
-  local h = panx_create(TYPE_ELEMENT, desktop)
-  panx_set(h, PROP_X, ScrWidth - 60)
-  panx_set(h, PROP_Y, ScrHeight / 2)
-  panx_set(h, PROP_W, 48)
-  panx_set(h, PROP_H, 48)
+  local bar = GameScreenUi and GameScreenUi.hintbar
+  local h = panx_create(TYPE_ELEMENT, bar or desktop)
+  panx_set(h, PROP_X, bar and panx_get(bar, PROP_W) - 20 or ScrWidth - 60)
+  panx_set(h, PROP_Y, bar and 1 or ScrHeight / 2)
+  panx_set(h, PROP_W, 32)
+  panx_set(h, PROP_H, 32)
   panx_set(h, PROP_TEXTURE, "hints\\" .. picture)
   HINT_Element = h
   return h

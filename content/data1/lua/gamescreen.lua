@@ -40,6 +40,12 @@ local function build_game_screen()
   local info_x = 16 + h
   GameScreenUi.info_area = Ui_Box(TYPE_ELEMENT, panel, info_x, 8, ScrWidth - info_x - 3 * 48 - 40, h,
                                   12, 16, 20, 255)
+  -- The hint bar above the panel: the game slides the hint pictures along
+  -- it from the right; only the pictures take the pointer.
+  local bar = Ui_Box(TYPE_ELEMENT, s, 0, ScrHeight - GameScreenUi.panel_h - 36, ScrWidth, 34, 0, 0, 0, 0)
+  panx_set(bar, PROP_NOMOUSEEVTTHIS, true)
+  GameScreenUi.hintbar = bar
+  KQ_HINTBAR_SET(bar)
   GameScreenUi.menu_button = Ui_Button(s, ScrWidth - 184, 4, localization(2023), "KQ_TOOLBARBUTTON(1);", 180)
   panx_set(GameScreenUi.menu_button, PROP_H, 28)
   panx_set(s, PROP_VISIBLE, false)
@@ -66,6 +72,8 @@ function FROMKQ_SETGAMEWINDOW(w, h, top)
   panx_set(s, PROP_H, h)
   panx_set(GameScreenUi.view, PROP_W, w)
   panx_set(GameScreenUi.view, PROP_H, h - GameScreenUi.panel_h)
+  panx_set(GameScreenUi.hintbar, PROP_Y, h - GameScreenUi.panel_h - 36)
+  panx_set(GameScreenUi.hintbar, PROP_W, w)
   KQ_GAMEWINDOW_SET(GameScreenUi.view)
   GameScreen_Show(true)
 end
