@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/tests/interface_host.h"
+
 #include <string>
 #include <vector>
 
@@ -27,18 +29,11 @@ class CustomTextures : public ::testing::Test {
  protected:
   void SetUp() override {
     g_reports.clear();
-    foundation::SetSErrorCallback([](const std::string& t, const std::string& m) { g_reports.push_back(t + ": " + m); });
-    SLuaInit();
-    LUA_CustomRegister = &KQLUA_Register;
-    render::PANXStart(800, 600, false);
-    LUAScript->ErrorCallback = [](const std::string& e) { g_reports.push_back("Lua: " + e); };
+    zarn_testing::start_interface_host(g_reports);
   }
   void TearDown() override {
     FreeCustomTextures();
-    render::PANXClose();
-    LUA_CustomRegister = nullptr;
-    SLuaDone();
-    foundation::SetSErrorCallback(nullptr);
+    zarn_testing::stop_interface_host();
   }
   std::string Run(const std::string& expression) { return zarn_testing::lua_text(*LUAScript, expression); }
   // The buffer as rows of '#' (a pixel set) and '.' (still zero).

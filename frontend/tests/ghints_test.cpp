@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/tests/interface_host.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -135,13 +137,9 @@ class GameHintsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_reports.clear();
-    foundation::SetSErrorCallback([](const std::string& t, const std::string& m) { g_reports.push_back(t + ": " + m); });
     foundation::SetSystemTickCount(&test_now, true);
     g_now = 100000;
-    SLuaInit();
-    LUA_CustomRegister = &KQLUA_Register;
-    render::PANXStart(800, 600, false);
-    LUAScript->ErrorCallback = [](const std::string& e) { g_reports.push_back("Lua: " + e); };
+    zarn_testing::start_interface_host(g_reports);
     ReadHintDefs("d", "fileformat 2 id 5 filename fuel.tga animcount 8 speed 100 loop 1", "");
     LUAScript->ToLua("pictures = ''\n"
                      "function MakeHint(p) pictures = pictures .. p .. ';' return panx_create(TYPE_ELEMENT, desktop) end\n"
@@ -152,12 +150,9 @@ class GameHintsTest : public ::testing::Test {
     ClearHints();
     PANX_Hintbar = nullptr;
     HINT_Element = nullptr;
-    render::PANXClose();
-    LUA_CustomRegister = nullptr;
-    SLuaDone();
+    zarn_testing::stop_interface_host();
     AddHint_Proc = nullptr;
     foundation::SetSystemTickCount(nullptr, true);
-    foundation::SetSErrorCallback(nullptr);
     ReadHintDefs("d", "fileformat 2", "");
   }
   std::string Lua(const std::string& expression) { return zarn_testing::lua_text(*LUAScript, expression); }

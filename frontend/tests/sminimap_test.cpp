@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/tests/interface_host.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -42,11 +44,7 @@ class MinimapApi : public ::testing::Test {
  protected:
   void SetUp() override {
     g_reports.clear();
-    foundation::SetSErrorCallback([](const std::string& t, const std::string& m) { g_reports.push_back(t + ": " + m); });
-    SLuaInit();
-    LUA_CustomRegister = &KQLUA_Register;
-    render::PANXStart(800, 600, false);
-    LUAScript->ErrorCallback = [](const std::string& e) { g_reports.push_back("Lua: " + e); };
+    zarn_testing::start_interface_host(g_reports);
     foundation::SetGameTimeSource(&clock_);
     world::druh_fogu = 2;
     drawing::init_minimap32();
@@ -59,10 +57,7 @@ class MinimapApi : public ::testing::Test {
     foundation::SetGameTimeSource(nullptr);
     PANX_Minimap = PANX_MinimapImg = nullptr;
     PANX_Minimap_Corner = {};
-    render::PANXClose();
-    LUA_CustomRegister = nullptr;
-    SLuaDone();
-    foundation::SetSErrorCallback(nullptr);
+    zarn_testing::stop_interface_host();
     world::mvr = {};
   }
   // "X,Y" of the table a call gives.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/tests/interface_host.h"
+
 #include "frontend/tests/lua_text.h"
 
 #include <deque>
@@ -96,11 +98,7 @@ class SaveSlots : public ::testing::Test {
     view_.emplace();
     fs::create_directories(folders_.saves());
     foundation::InitLang();
-    foundation::SetSErrorCallback([](const std::string& t, const std::string& m) { g_reports.push_back(t + ": " + m); });
-    SLuaInit();
-    LUA_CustomRegister = &KQLUA_Register;
-    render::PANXStart(800, 600, false);
-    LUAScript->ErrorCallback = [](const std::string& e) { g_reports.push_back("Lua: " + e); };
+    zarn_testing::start_interface_host(g_reports);
     Lua("got = nil; function FROMKQ_SAVEGAME_LIST(list) got = list end");
     foundation::SetGameTimeSource(&clock_);
     world::mission_campaign = 0;
@@ -109,10 +107,7 @@ class SaveSlots : public ::testing::Test {
   void TearDown() override {
     foundation::SetGameTimeSource(nullptr);
     SSaveGameDone();
-    render::PANXClose();
-    LUA_CustomRegister = nullptr;
-    SLuaDone();
-    foundation::SetSErrorCallback(nullptr);
+    zarn_testing::stop_interface_host();
     foundation::FreeLang();
     world::mission_campaign = 0;
     world::mission_number = 0;
