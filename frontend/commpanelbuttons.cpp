@@ -11,6 +11,7 @@
 #include "foundation/text.h"
 #include "frontend/game_scroll.h"
 #include "frontend/slua.h"
+#include "frontend/u_commstates.h"
 #include "frontend/u_keys.h"
 #include "frontend/u_sel_lists.h"
 #include "media/unitsounds_seam.h"
@@ -40,7 +41,6 @@ bool CommPanelForceShortcuts = false;
 bool BuildingHasSniper = false, BuildingHasBazooka = false;
 std::array<std::int32_t, kCommCells> PANX_CommButtons{};
 void (*CommPanelSendKey)(std::uint32_t& key, TShiftState shift) = &GameKeyDown;
-TCommButtonRules CommButtonRules;
 
 namespace {
 
@@ -277,7 +277,7 @@ int TCommButtonMenu::override_fixed(int index, const TCommButton& b) {
     const bool constructing = ActiveUnit && ActiveUnit->activity == kActConstructing;
     if (constructing)
       index = 233;
-    else if (CommButtonRules.ShiftedTaskExists && CommButtonRules.ShiftedTaskExists())
+    else if (CommPanelShiftedTaskExists())
       index = 232;
   }
   if (cmd == ITG_ReplaceWeapon && shifted && shifted->activity == kActWaitingForWeapon) index = 215;
@@ -320,8 +320,7 @@ int TCommButtonMenu::override_result(int index) {
   if (cmd == IT_PlaceExp && FUnitHuman && FCurHuman && FCurHuman->charge > 0) return 18;
   if (cmd == IT_EverybodyExit && !FUnitBuilding && FUnitInsideBuilding) return 44;
   if (cmd == IT_ExitBuilding && FUnitBuilding && bld && bld->nuvnitr > 0) return 43;
-  if (cmd == IT_CP_ArabianMortarer && CommButtonRules.CanChangeProfTo &&
-      CommButtonRules.CanChangeProfTo(*this, 17) && !CommButtonRules.CanChangeProfTo(*this, 8))
+  if (cmd == IT_CP_ArabianMortarer && CommPanelCanChangeProfTo(*this, 17) && !CommPanelCanChangeProfTo(*this, 8))
     return 153;
   if (cmd == ITG_UpgradeLab1) return lab_slot(index, 1, bld);
   if (cmd == ITG_UpgradeLab2) return lab_slot(index, 2, bld);
@@ -351,8 +350,7 @@ int TCommButtonMenu::override_result(int index) {
       return 175;
     }
   }
-  if ((FUnitVehicle || FUnitHuman) && FLastShift && cmd == IT_Stop && CommButtonRules.ShiftedTaskExists &&
-      CommButtonRules.ShiftedTaskExists())
+  if ((FUnitVehicle || FUnitHuman) && FLastShift && cmd == IT_Stop && CommPanelShiftedTaskExists())
     return 232;
   return index;
 }
@@ -403,16 +401,16 @@ void TCommButtonMenu::describe_unit() {
 }
 
 void TCommButtonMenu::GetButtonState_Engineer(int id, TIconState& s) {
-  if (CommButtonRules.Engineer) CommButtonRules.Engineer(*this, id, s);
+  CommPanelRule_Engineer(*this, id, s);
 }
 void TCommButtonMenu::GetButtonState_Human(int id, TIconState& s) {
-  if (CommButtonRules.Human) CommButtonRules.Human(*this, id, s);
+  CommPanelRule_Human(*this, id, s);
 }
 void TCommButtonMenu::GetButtonState_Vehicle(int id, TIconState& s) {
-  if (CommButtonRules.Vehicle) CommButtonRules.Vehicle(*this, id, s);
+  CommPanelRule_Vehicle(*this, id, s);
 }
 void TCommButtonMenu::GetButtonState_Building(int id, TIconState& s) {
-  if (CommButtonRules.Building) CommButtonRules.Building(*this, id, s);
+  CommPanelRule_Building(*this, id, s);
 }
 
 TIconState TCommButtonMenu::button_state(const TCommButton& b) {
@@ -444,8 +442,8 @@ TIconState TCommButtonMenu::button_state(const TCommButton& b) {
     else if (FUnitHuman)
       GetButtonState_Human(b.Command, s);
   }
-  if (b.LabTech != 0 && (FUnitBuilding || FUnitInsideBuilding) && CommButtonRules.ValidTech)
-    CommButtonRules.ValidTech(b.LabTech, ktery_hrac, FUnitNation, s, FCurUnit);
+  if (b.LabTech != 0 && (FUnitBuilding || FUnitInsideBuilding))
+    CommPanelValidTech(b.LabTech, ktery_hrac, FUnitNation, s, FCurUnit);
   return s;
 }
 
@@ -681,14 +679,7 @@ bool CommPanelLoaded() { return ButtonMenu != nullptr; }
 
 namespace {
 
-int current_tech_type() {
-  if (CommButtonRules.CurrentTechType) return CommButtonRules.CurrentTechType();
-  world::TKQUnit* u = world::ActiveUnit;
-  if (!u && world::SelectedUnit && world::SelectedUnit->strana == world::ktery_hrac) u = world::SelectedUnit;
-  if (const world::TKQHuman* h = world::as_human(u))
-    if (h->jeuvnitr.get()) u = h->jeuvnitr.get();
-  return world::GetUnitTechType_PANX(u);
-}
+int current_tech_type() { return CommPanelCurrentTechType(); }
 
 }  // namespace
 

@@ -52,24 +52,6 @@ struct TCommCell {
   std::array<TCommCellButton, 2> half;
 };
 
-// The button-state rules of each unit kind and the research test, set by the
-// rules module; where none is set a button keeps the state it came with.
-struct TCommButtonRules {
-  void (*Engineer)(TCommButtonMenu& menu, int id, world::TIconState& state) = nullptr;
-  void (*Human)(TCommButtonMenu& menu, int id, world::TIconState& state) = nullptr;
-  void (*Vehicle)(TCommButtonMenu& menu, int id, world::TIconState& state) = nullptr;
-  void (*Building)(TCommButtonMenu& menu, int id, world::TIconState& state) = nullptr;
-  // The state of research button `tech` in a laboratory of the side and nation.
-  void (*ValidTech)(int tech, int side, int nation, world::TIconState& state, const world::TKQUnit* building) = nullptr;
-  // Whether an occupant of the current building may change to class `cls`.
-  bool (*CanChangeProfTo)(TCommButtonMenu& menu, int cls) = nullptr;
-  // Whether the preview unit has a queued task (the shifted task).
-  bool (*ShiftedTaskExists)() = nullptr;
-  // The commanded unit's technology type (cpTechTypePANX); without it the
-  // type of the active unit, or of the selected unit of the player's side.
-  int (*CurrentTechType)() = nullptr;
-};
-extern TCommButtonRules CommButtonRules;
 
 class TCommButtonMenu {
  public:

@@ -20,7 +20,6 @@
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/svelmdump.h"
-#include "frontend/u_commstates.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "frontend/sui.h"
@@ -149,7 +148,6 @@ void KQLUA_Register() {
   GamePanelsRegister();
   HintsRegister();
   CommPanelRegister();
-  CommStatesRegister();
   SCampaignRegister();
   CustomTexturesRegister();
   CustomSettingsRegister();

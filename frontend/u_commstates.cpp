@@ -447,25 +447,33 @@ void panel_rule(TCommButtonMenu& m, int id, TIconState& state) {
 
 }  // namespace
 
-void CommStatesRegister() {
-  CommButtonRules.Engineer = &panel_rule<&TButtonStateRules::GetButtonState_Engineer>;
-  CommButtonRules.Human = &panel_rule<&TButtonStateRules::GetButtonState_Human>;
-  CommButtonRules.Vehicle = &panel_rule<&TButtonStateRules::GetButtonState_Vehicle>;
-  CommButtonRules.Building = &panel_rule<&TButtonStateRules::GetButtonState_Building>;
-  CommButtonRules.ValidTech = [](int tech, int side, int nation, TIconState& state, const TKQUnit* building) {
-    valid_tech(tech, side, nation, state, world::as_building(building));
-  };
-  CommButtonRules.CanChangeProfTo = [](TCommButtonMenu& m, int cls) {
-    std::set<std::int32_t> p;
-    rules_of(m).GetChangeProf(p);
-    return p.count(cls) != 0;
-  };
-  CommButtonRules.ShiftedTaskExists = [] { return fictive2_ukol != nullptr; };
-  // The PANX type of the unit considered; the type of a foreign or shown
-  // unit otherwise.
-  CommButtonRules.CurrentTechType = [] {
-    return fictive_considered != nullptr ? cpTechTypePANX : static_cast<int>(cpTechType);
-  };
+void CommPanelRule_Engineer(TCommButtonMenu& m, int id, TIconState& s) {
+  panel_rule<&TButtonStateRules::GetButtonState_Engineer>(m, id, s);
+}
+void CommPanelRule_Human(TCommButtonMenu& m, int id, TIconState& s) {
+  panel_rule<&TButtonStateRules::GetButtonState_Human>(m, id, s);
+}
+void CommPanelRule_Vehicle(TCommButtonMenu& m, int id, TIconState& s) {
+  panel_rule<&TButtonStateRules::GetButtonState_Vehicle>(m, id, s);
+}
+void CommPanelRule_Building(TCommButtonMenu& m, int id, TIconState& s) {
+  panel_rule<&TButtonStateRules::GetButtonState_Building>(m, id, s);
+}
+
+void CommPanelValidTech(int tech, int side, int nation, TIconState& state, const TKQUnit* building) {
+  valid_tech(tech, side, nation, state, world::as_building(building));
+}
+
+bool CommPanelCanChangeProfTo(TCommButtonMenu& m, int cls) {
+  std::set<std::int32_t> p;
+  rules_of(m).GetChangeProf(p);
+  return p.count(cls) != 0;
+}
+
+bool CommPanelShiftedTaskExists() { return fictive2_ukol != nullptr; }
+
+int CommPanelCurrentTechType() {
+  return fictive_considered != nullptr ? cpTechTypePANX : static_cast<int>(cpTechType);
 }
 
 }  // namespace frontend

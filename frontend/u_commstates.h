@@ -16,10 +16,10 @@
 // flags BuildingHasSniper and BuildingHasBazooka are the command panel's
 // (frontend/commpanelbuttons.h).
 //
-// CommStatesRegister hands the rules to the command panel
-// (frontend::CommButtonRules): the rules of each unit kind, the research
-// buttons, the class changes of the occupants, the shifted task and the
-// panel type of the pass.
+// The command panel (frontend/commpanelbuttons.cpp) asks the CommPanel*
+// functions below: the rules of each unit kind, the research buttons, the
+// class changes of the occupants, the shifted task and the panel type of
+// the pass.
 // Main thread only.
 #pragma once
 
@@ -36,6 +36,8 @@ struct tdefbuilding;
 }  // namespace world
 
 namespace frontend {
+
+class TCommButtonMenu;
 
 // Attack types that may fire at the ground.
 bool attack_type_hits_ground(std::int32_t typ_utoku);
@@ -97,8 +99,21 @@ bool GetRestricts(std::int32_t id, std::int32_t side);
 std::int32_t BasesCount(std::int32_t side);
 bool FactoryExists(std::int32_t side, std::int32_t nation);
 
-// Sets the command panel's rule hooks to the rules here.
-void CommStatesRegister();
+// ---- What the command panel asks ------------------------------------------------
+// The state of button `id` by the rules of the panel's unit kind.
+void CommPanelRule_Engineer(TCommButtonMenu& menu, int id, world::TIconState& state);
+void CommPanelRule_Human(TCommButtonMenu& menu, int id, world::TIconState& state);
+void CommPanelRule_Vehicle(TCommButtonMenu& menu, int id, world::TIconState& state);
+void CommPanelRule_Building(TCommButtonMenu& menu, int id, world::TIconState& state);
+// The state of research button `tech` in a laboratory of the side and nation.
+void CommPanelValidTech(int tech, int side, int nation, world::TIconState& state, const world::TKQUnit* building);
+// Whether an occupant of the panel's building may change to class `cls`.
+bool CommPanelCanChangeProfTo(TCommButtonMenu& menu, int cls);
+// Whether the preview unit has a queued task (the shifted task).
+bool CommPanelShiftedTaskExists();
+// The panel type of the pass: the PANX type of the unit considered, the type
+// of a foreign or shown unit otherwise.
+int CommPanelCurrentTechType();
 
 // Language texts of the reasons.
 inline constexpr std::int32_t TID_msg_no_optolab = 437;

@@ -285,8 +285,6 @@ TEST_F(ButtonRules, APersonInsideIsDescribedByItsContainer) {
 }
 
 TEST_F(ButtonRules, ThePanelAsksTheseRules) {
-  const frontend::TCommButtonRules saved = frontend::CommButtonRules;
-  frontend::CommStatesRegister();
   frontend::TCommButtonMenu menu;
   TKQBuilding* f = building(b_factory);
   f->activity = act_factory_construct;
@@ -301,14 +299,13 @@ TEST_F(ButtonRules, ThePanelAsksTheseRules) {
   menu.GetButtonState_Building(IT_ConstructVehicle, s);
   EXPECT_EQ(s.State, S::Disabled) << "no vehicle chosen in the lists";
   EXPECT_TRUE(menu.FConstructVehicleVisible);
-  EXPECT_EQ(frontend::CommButtonRules.CurrentTechType(), frontend::cpTechTypePANX);
+  EXPECT_EQ(frontend::CommPanelCurrentTechType(), frontend::cpTechTypePANX);
   EXPECT_EQ(frontend::cpTechTypePANX, int(TT_Factory));
-  EXPECT_FALSE(frontend::CommButtonRules.ShiftedTaskExists());
+  EXPECT_FALSE(frontend::CommPanelShiftedTaskExists());
   task(f, 'M', 3, 3);
   pass(f, true);
-  EXPECT_TRUE(frontend::CommButtonRules.ShiftedTaskExists());
+  EXPECT_TRUE(frontend::CommPanelShiftedTaskExists());
   simulation::destroy_unit_tasks(f);
-  frontend::CommButtonRules = saved;
 }
 
 // The vehicle button asks the factory's construction lists.
