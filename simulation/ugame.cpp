@@ -6,6 +6,7 @@
 #include "saves/ucampaignsave.h"
 #include "simulation/u_fogobj.h"
 #include "simulation/u_msg.h"
+#include "simulation/uefects.h"
 #include "simulation/ugame_links.h"
 #include "simulation/unewcin_auto.h"
 #include "simulation/unewcin_clovek.h"
@@ -87,7 +88,7 @@ void DoGameTick() {
   if (!world::stop_action) {
     ++tick;
     if (tick % 5 == 0) world::regeneruj_travu();
-    view.do_wind();
+    do_wind();
     view.ProcessCursor();
     L.zpracuj_cinnosti();
     L.zpracuj_miny();

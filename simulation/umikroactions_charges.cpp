@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/exception.h"
+#include "simulation/uefects.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
@@ -107,7 +108,7 @@ void zpracuj_miny() {
     }
     std::int32_t xn = 0, yn = 0;
     world::hex_to_node(s.hx, s.hy, xn, yn);
-    world::view().vyrvi_travu_kolem_nodu(xn, yn);
+    vyrvi_travu_kolem_nodu(xn, yn);
     world::TKQUnit* layer = s.miner >= 1 && s.miner <= world::maxjednotek ? world::jednotky[s.miner] : nullptr;
     world::tdamage d;
     world::get_mine_damage(layer, d);
