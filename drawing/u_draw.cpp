@@ -130,6 +130,7 @@ void draw_prepare(bool paused) {
 
 void draw_newtick() {
   ++newticks;
+  anim_tick();
 }
 
 void draw_repaint() { draw_full_repaint = true; }
@@ -198,10 +199,14 @@ void draw_close() {
 pictures::player get_final_layer() { return get_it_obj(); }
 pictures::POGLLayer get_final_layer_OGL() { return get_it_obj_OGL(); }
 
-void draw_initbefore() { ground_initbefore(); }
+void draw_initbefore() {
+  ground_initbefore();
+  anim_initbefore();
+}
 
 void draw_initmap() {
   ground_initmap();
+  anim_initmap();
   draw_full_repaint = true;
   last_time_tick = -1;
 }

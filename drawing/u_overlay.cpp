@@ -77,6 +77,12 @@ void anim_close() {
   store.reset();
 }
 
+void anim_initbefore() {}
+
+void anim_initmap() {}
+
+void anim_tick() {}
+
 void anim_resize() {
   if (store) store->Clear();
 }

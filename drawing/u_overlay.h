@@ -49,6 +49,12 @@ pictures::TRegBack* overlay_store();
 
 void anim_init();
 void anim_close();
+// Before a map loads: the effects' tables emptied.
+void anim_initbefore();
+// At mission start, with the map in place.
+void anim_initmap();
+// Once per game tick: the effects advance.
+void anim_tick();
 // A resize empties the store: its saved pixels no longer fit the layer.
 void anim_resize();
 // Puts back the pixels under last frame's overlay.
