@@ -185,7 +185,7 @@ function FROMKQ_REWARDSKILLS_SHOW(t)
     end
     Reward.rows[k] = row
   end
-  Ui_Button(win, Int((w - 200) / 2), h - 60, localization(485), "Reward_Done();", 200)
+  Reward.ok = Ui_Button(win, Int((w - 200) / 2), h - 60, localization(485), "Reward_Done();", 200)
 end
 
 -- Hands the rewards out; a form the game did not close (no one to reward)
