@@ -11,14 +11,23 @@ local SKILL_TEXT = 317  -- + skill 1..4: the skill's name
 
 local function skill_name(k) return localization(SKILL_TEXT + k) end
 
+-- The names below the faces and the screens' small texts.
+local NAME_SCALE, SMALL_SCALE = 0.34, 0.42  -- the default font draws at 0.52
+
 local function face_list(parent, x, y, w, h)
   local l = Ui_Box(TYPE_UNITLIST, parent, x, y, w, h, 12, 16, 20, 200)
   panx_set(l, PROP_FONT_NAME, default_font)
+  panx_set(l, PROP_FONT_SCALE, NAME_SCALE)
+  return l
+end
+
+local function small(l)
+  panx_set(l, PROP_FONT_SCALE, SMALL_SCALE)
   return l
 end
 
 local function caption(parent, x, y, w, text)
-  local l = Ui_Label(parent, x, y, w, 24, text)
+  local l = small(Ui_Label(parent, x, y, w, 24, text))
   panx_set(l, PROP_FONT_COL, 230, 200, 120, 255)
   return l
 end
@@ -89,21 +98,21 @@ function FROMKQ_CHARACTERSELECT_SHOW(t)
   KQ_TEAMSELECTUNITLIST_SETUP(CharSel.lists[0], CharSel.lists[1], CharSel.lists[2], CharSel.lists[3])
   local y = h - 170
   CharSel.name = Ui_Label(win, 20, y, half, 24, "")
-  CharSel.class = Ui_Label(win, 20, y + 24, half, 24, "")
-  CharSel.skills = Ui_Label(win, 40 + half, y, half, 24, "")
+  CharSel.class = small(Ui_Label(win, 20, y + 24, half, 24, ""))
+  CharSel.skills = small(Ui_Label(win, 40 + half, y, half, 24, ""))
   CharSel.status = Ui_Label(win, 40 + half, y + 24, half, 24, "")
   CharSel.hirefire = Ui_Button(win, 20, h - 60, localization(2104), "KQ_TEAMSELECT_HIREFIRE();", 150)
   CharSel.classes = {}
   local x = 20
   for i = 1, t.PROF_COUNT or 0 do
     local p = t.PROFS[i]
-    local b = Ui_Button(win, x, y + 54, tostring(p.NAME), "KQ_TEAMSELECT_CHANGECLASS(" .. p.ID .. ");", 110)
+    local b = small(Ui_Button(win, x, y + 54, tostring(p.NAME), "KQ_TEAMSELECT_CHANGECLASS(" .. p.ID .. ");", 110))
     panx_set(b, PROP_VISIBLE, false)
     CharSel.classes[#CharSel.classes + 1] = b
     x = x + 114
   end
-  CharSel.start = Ui_Button(win, w - 340, h - 60, localization(2106), "CharSel_Start();", 160)
-  Ui_Button(win, w - 170, h - 60, localization(2107), "KQ_TEAMSELECT_CANCEL(" .. formid .. ");", 150)
+  CharSel.start = Ui_Button(win, w - 420, h - 60, localization(2106), "CharSel_Start();", 240)
+  CharSel.cancel = Ui_Button(win, w - 170, h - 60, localization(2107), "KQ_TEAMSELECT_CANCEL(" .. formid .. ");", 150)
   charsel_status()
 end
 
@@ -158,23 +167,23 @@ local PIP_COLOURS = {
 function FROMKQ_REWARDSKILLS_SHOW(t)
   local formid = t.FORMID
   FormWindow_Drop(formid)
-  local w, h = math.min(ScrWidth - 20, 720), math.min(ScrHeight - 20, 480)
+  local w, h = math.min(ScrWidth - 20, 860), math.min(ScrHeight - 20, 480)
   local win = Ui_Window(w, h, localization(2032))
   FormWindows[formid] = win
   Reward.formid, Reward.window, Reward.rows = formid, win, {}
-  local text = Ui_Label(win, 20, 40, w - 40, 30, tostring(t.TEXT or ""))
+  local text = small(Ui_Label(win, 20, 40, w - 40, 30, tostring(t.TEXT or "")))
   panx_set(text, PROP_HALIGN, ALIGN_MIDDLE)
   Reward.faces = face_list(win, 20, 80, 300, h - 160)
   KQ_REWARDUNITLIST_SETUP(Reward.faces)
   Reward.name = Ui_Label(win, 340, 80, w - 360, 24, "")
-  Reward.class = Ui_Label(win, 340, 104, w - 360, 24, "")
+  Reward.class = small(Ui_Label(win, 340, 104, w - 360, 24, ""))
   caption(win, 340, 130, w - 360, localization(2110))
   for k = 1, 4 do
     local y = 160 + (k - 1) * 62
     local row = {}
-    row.button = Ui_Button(win, 340, y, skill_name(k), "KQ_REWARDSKILL_SELECT(" .. k .. ");", 140)
-    row.gain = Ui_Label(win, 490, y, 70, 20, "")
-    row.next = Ui_Label(win, 560, y, w - 580, 20, "")
+    row.button = small(Ui_Button(win, 340, y, skill_name(k), "KQ_REWARDSKILL_SELECT(" .. k .. ");", 140))
+    row.gain = small(Ui_Label(win, 490, y, 90, 20, ""))
+    row.next = small(Ui_Label(win, 580, y, w - 600, 20, ""))
     row.bar = Ui_Box(TYPE_ELEMENT, win, 490, y + 22, 0, 4, 140, 230, 120, 255)
     panx_set(row.bar, PROP_NOMOUSEEVT, true)
     row.pips = {}
