@@ -264,12 +264,15 @@ def play(p):
     s.wait_for_exit("Escape on the menu")
 
 
-def main():
+def run(play_fn, doc, label):
+    """Runs play_fn(player, game folder) in a fresh client under Xvfb, with
+    the command line ZARN_CLIENT [SHOTS_DIR]; the exit status."""
     if len(sys.argv) < 2:
-        print(__doc__)
+        print(doc)
         return 2
     client = os.path.abspath(sys.argv[1])
-    shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="zarn_play_window_shots_")
+    prefix = "zarn_" + label.replace(" ", "_") + "_shots_"
+    shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix=prefix)
     shutil.rmtree(shots, ignore_errors=True)  # only this run's screenshots
     os.makedirs(shots, exist_ok=True)
     start = time.monotonic()
@@ -278,7 +281,7 @@ def main():
     try:
         session = mw.Session(client, display, home)
         try:
-            play(Player(session, shots))
+            play_fn(Player(session, shots), home)
         finally:
             session.stop()
     except (Failure, subprocess.SubprocessError, OSError) as e:
@@ -289,8 +292,12 @@ def main():
         xvfb.kill()
         xvfb.wait()
         shutil.rmtree(home, ignore_errors=True)
-    print(f"play window test passed in {time.monotonic() - start:.1f} s; screenshots in {shots}")
+    print(f"{label} test passed in {time.monotonic() - start:.1f} s; screenshots in {shots}")
     return 0
+
+
+def main():
+    return run(lambda p, _home: play(p), __doc__, "play window")
 
 
 if __name__ == "__main__":
