@@ -15,10 +15,9 @@
 // first; a ladder game's quit shows a refused loss report and still quits.
 #pragma once
 
-#include <chrono>
-
 #include "frontend/dxcontrols.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
