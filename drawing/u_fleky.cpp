@@ -78,6 +78,7 @@ void create(std::int32_t hx, std::int32_t hy, std::int32_t sm, std::int32_t kind
     ZARN_ASSERT(false, kModule);
     return;
   }
+  if (!world::valid_hex(hx, hy)) return;  // nothing to lie on
   std::int32_t slot = get_free_flek();
   if (slot < 0) {
     slot = get_tokill_flek();

@@ -177,7 +177,7 @@ world::TRect rp_water_get_vlnka_rect(pictures::player layer, std::int32_t j) {
   if (r.Left >= r.Right || r.Top >= r.Bottom) return world::nilrect;
   if (world::druh_fogu == 0) {
     const std::int32_t mx = (r.Left + r.Right) / 2 + world::mvr.x, my = (r.Top + r.Bottom) / 2 + world::mvr.y;
-    if ((sectors_get_point_type(mx, my) & 1) == 0) return world::nilrect;
+    if (!sectors_ready() || (sectors_get_point_type(mx, my) & 1) == 0) return world::nilrect;
   }
   return r;
 }
