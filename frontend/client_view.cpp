@@ -1,6 +1,7 @@
 #include "frontend/client_view.h"
 
 #include "drawing/objdraw_seam.h"
+#include "drawing/u_fleky.h"
 #include "drawing/u_draw.h"
 #include "drawing/u_ground.h"
 #include "drawing/u_minimap.h"
@@ -261,6 +262,12 @@ void ClientView::sectors_prepare() {
   SetLoadingPhase(428);
   drawing::sectors_update();
 }
+
+std::vector<world::tsaveloadflek> ClientView::fleky_save() { return drawing::fleky_save(); }
+void ClientView::fleky_load_storenew(const world::tsaveloadflek& patch) { drawing::fleky_load_storenew(patch); }
+void ClientView::fleky_hex_je_nove_videt(std::int32_t x, std::int32_t y) { drawing::fleky_hex_je_nove_videt(x, y); }
+void ClientView::fleky_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) { drawing::fleky_hex_upadl_do_fogu(x, y); }
+void ClientView::fleky_reset_fog() { drawing::fleky_reset_fog(); }
 
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
 

@@ -121,6 +121,13 @@ class ClientView : public world::GameView {
   // map without a grid gets one first.
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
   void sectors_prepare() override;
+  // -- Ground patches (drawing/u_fleky.h): saved with the game, drawn once
+  //    their hex has been seen
+  std::vector<world::tsaveloadflek> fleky_save() override;
+  void fleky_load_storenew(const world::tsaveloadflek& patch) override;
+  void fleky_hex_je_nove_videt(std::int32_t x, std::int32_t y) override;
+  void fleky_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) override;
+  void fleky_reset_fog() override;
 
   // ==== Selection (frontend/u_sel.h) ===========================================
   void mouse_init() override;

@@ -169,28 +169,61 @@ void warp_set(Output& out, const std::string& name, int frames) {
   put_set(out, name, s);
 }
 
-// Q: raw indexed water-wave frames (read by the wave drawing itself).
+// Q: water-wave intensity frames, one byte a pixel read by the wave drawing
+// itself: 0 leaves the water as it is, a smaller byte blends more of the
+// wave colour.  Each frame is a soft crest, an arc bowed against the flow
+// whose length and bend change from frame to frame.
 void wave_set(Output& out, const std::string& name, int frames, int len) {
   SetOut s;
   s.gm.typ = 'Q';
-  s.pal = make_palette(ramps_from("effect_ramp"));
   s.with_pal = false;
+  const int h = 7;
   for (int f = 1; f <= frames; ++f) {
     pictures::TGmFrame fr;
-    fr.dx = std::uint16_t(len), fr.dy = 3;
-    for (int y = 0; y < 3; ++y)
+    fr.dx = std::uint16_t(len), fr.dy = std::uint16_t(h);
+    const double phase = 2 * kPi * (f - 1) / frames;
+    const double reach = 0.75 + 0.2 * std::sin(phase), bend = 0.5 + 0.3 * std::cos(phase);
+    for (int y = 0; y < h; ++y)
       for (int x = 0; x < len; ++x) {
-        const double v = std::sin((x + f * 2) * 2 * kPi / len) * (y == 1 ? 1.0 : 0.5);
-        fr.data.push_back(v > 0.2 ? std::uint8_t(kRampLen * 5 + 1 + int(v * 20)) : 0);
+        const double u = (x + 0.5 - len / 2.0) / (len / 2.0) / reach, v = (y + 0.5 - h / 2.0) / (h / 2.0);
+        const double crest = bend * (u * u - 0.4);
+        const double across = (v - crest) / 0.45, t = (1 - u * u) * (1 - across * across);
+        fr.data.push_back(t > 0.06 ? std::uint8_t(255 - int(std::nearbyint(std::min(t, 1.0) * 215))) : 0);
       }
     s.gm.frames.push_back(std::move(fr));
   }
   put_set(out, name, s);
 }
 
+// A: a crater or scorch mark lying on the ground, dark in the middle with a
+// lighter rim of thrown-up earth, its outline wavering by frame.
+void crater_set(Output& out, const std::string& name, int frames, double r) {
+  const world::tpal pal = effect_pal();
+  SetOut s = make_set('A', frames, {int(r * 2.6), int(r * 1.6), int(r * 1.3), int(r * 0.8)}, pal,
+                      [&](int f, Canvas& c) {
+                        const std::uint32_t h = hash_of(name) + std::uint32_t(f) * 977u;
+                        for (int y = 0; y < c.h; ++y)
+                          for (int x = 0; x < c.w; ++x) {
+                            const double dx = (x - c.ox) / r, dy = (y - c.oy) / (r * 0.55);
+                            const double a = std::atan2(dy, dx);
+                            const double edge = 1 + 0.12 * std::sin(3 * a + (h % 7)) + 0.07 * std::sin(7 * a + (h % 11));
+                            const double d = std::sqrt(dx * dx + dy * dy) / edge;
+                            if (d >= 1) continue;
+                            const std::size_t i = std::size_t(y * c.w + x);
+                            const bool rim = d > 0.72;
+                            const int shade = rim ? 9 + int((d - 0.72) * 20) : int(d * 6);
+                            c.index[i] = std::uint8_t(kRampLen * 4 + 1 + std::clamp(shade, 0, kRampLen - 1));
+                            c.height[i] = std::uint8_t(rim ? std::clamp(int((1 - d) * 20), 1, 5) : 6);
+                          }
+                        return Triples{};
+                      });
+  s.with_pal = false;
+  put_set(out, name, s);
+}
+
 // ---- The table of fixed sets -------------------------------------------------
 
-enum class Kind { gmx_mark, gma_mark, gmz_prop, gma_glow, gmz_flag, gmz_blood, gma_once, gmq_wave, gmt_warp };
+enum class Kind { gmx_mark, gma_mark, gmz_prop, gma_glow, gmz_flag, gmz_blood, gma_once, gma_crater, gmq_wave, gmt_warp };
 struct FixedSet {
   const char* name;  // base name; the loaders add the extension
   Kind kind;
@@ -219,10 +252,10 @@ const FixedSet kFixedSets[] = {
     {"misc\\crew3", Kind::gmz_blood, 11},
     {"misc\\crew4", Kind::gmz_blood, 11},
     {"misc\\textiky", Kind::gma_mark, 4},
-    {"efects\\craters\\craters_rocket", Kind::gma_once, 4},
-    {"efects\\craters\\craters_car", Kind::gma_once, 4},
-    {"efects\\craters\\craters_building_small", Kind::gma_once, 4},
-    {"efects\\craters\\craters_building_big", Kind::gma_once, 4},
+    {"efects\\craters\\craters_rocket", Kind::gma_crater, 4},
+    {"efects\\craters\\craters_car", Kind::gma_crater, 4},
+    {"efects\\craters\\craters_building_small", Kind::gma_crater, 4},
+    {"efects\\craters\\craters_building_big", Kind::gma_crater, 4},
     {"misc\\vlajka", Kind::gma_mark, 8},
     {"efects\\lasers\\dlaser", Kind::gma_glow, 8},
     {"efects\\warp\\warp2.gmt", Kind::gmt_warp, 8},
@@ -298,6 +331,14 @@ void fixed_set(Output& out, const FixedSet& fs) {
         return std::vector<Prim>{ell(0, 0, 0.2, 1.0 + f * 0.8, 0.8 + f * 0.6, 0.3, 7)};
       });
       break;
+    case Kind::gma_crater: {
+      const double r = base.find("rocket") != std::string::npos ? 9
+                       : base.find("car") != std::string::npos   ? 14
+                       : base.find("small") != std::string::npos ? 18
+                                                                 : 28;
+      crater_set(out, base, fs.frames, r);
+      break;
+    }
     case Kind::gmq_wave: wave_set(out, fs.name, fs.frames, 32); break;
     case Kind::gmt_warp: warp_set(out, base, fs.frames); break;
   }
@@ -458,7 +499,7 @@ Drawings all_drawings() {
   }
   for (int k = 2; k <= 9; ++k) {
     const std::string base = "misc\\vlnky\\vlnka_" + std::to_string(k);
-    d.add(base, [base, k](Output& out) { wave_set(out, base, 8, 16 + 4 * k); });
+    d.add(base, [base, k](Output& out) { wave_set(out, base, 6, 12 + 2 * k); });
   }
   for (int k = 0; k < 8; ++k)
     for (const char* series : {"efects\\lapser\\time_lapser_", "efects\\vevcont\\vevcont_"}) {
