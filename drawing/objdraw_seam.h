@@ -34,9 +34,5 @@ void obj_draw_prekazka_chcipla(world::tprekazka& object);
 void fleky_clear();
 // Frees the face textures of a unit number; the reference becomes nullptr.
 void DestroyFaceList(TFaceList*& list);
-// The beam between two double lasers (lower-numbered first) drawn anew, or
-// removed from the drawing.
-void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high);
-void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high);
 
 }  // namespace drawing

@@ -5,7 +5,10 @@
 #include <memory>
 #include <utility>
 
+#include "drawing/u_lapser.h"
+#include "drawing/u_laser.h"
 #include "drawing/u_unitframes.h"
+#include "drawing/u_warp.h"
 #include "foundation/ucolutils.h"
 #include "pictures/u_animlist.h"
 #include "pictures/ugr.h"
@@ -69,19 +72,41 @@ pictures::TRegBack* overlay_store() { return store.get(); }
 
 void anim_init() {
   store = std::make_unique<pictures::TRegBack>();
+  laser_init();
+  lapser_init();
+  vevcont_init();
+  dlaser_init();
+  warp_init();
   animsel_init();
 }
 
 void anim_close() {
   animsel_close();
   store.reset();
+  laser_close();
+  lapser_close();
+  vevcont_close();
+  dlaser_close();
+  warp_close();
 }
 
-void anim_initbefore() {}
+void anim_initbefore() {
+  laser_clear();
+  lapser_clear();
+  vevcont_clear();
+  dlaser_clear();
+  warp_clear();
+}
 
 void anim_initmap() {}
 
-void anim_tick() {}
+void anim_tick() {
+  laser_tick();
+  lapser_tick();
+  vevcont_tick();
+  dlaser_tick();
+  warp_tick();
+}
 
 void anim_resize() {
   if (store) store->Clear();
@@ -99,6 +124,11 @@ void anim_prepare(pictures::player layer) {
   store->SetLayer(layer);
   pictures::animlist_go(layer);
   anim_drawobj();
+  laser_draw(layer);
+  dlaser_draw(layer);
+  lapser_draw(layer);
+  vevcont_draw(layer);
+  warp_draw(layer);
   animsel_draw();
   animspec_draw();
   animdraw_vlajecky();
