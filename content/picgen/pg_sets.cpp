@@ -228,8 +228,9 @@ void laser_sets(Output& out, int n) {
               for (int x = 0; x < c.w; ++x) {
                 const double px = x - c.ox, py = y - c.oy;
                 const double len2 = ex * ex + ey * ey;
-                const double t = std::clamp((px * ex + py * ey) / len2, 0.0, 1.0);
-                const double d = std::hypot(px - t * ex, py - t * ey);
+                // Open at both ends: the next segment starts where this one ends.
+                const double t = (px * ex + py * ey) / len2;
+                const double d = t < 0.0 || t >= 1.0 ? glow : std::hypot(px - t * ex, py - t * ey);
                 double v = d <= core ? 1.0 : d < glow ? (glow - d) / (glow - core) * 0.7 : 0.0;
                 if (first) {  // the flare at the muzzle
                   const double r = std::hypot(px, py), fr = 2.0 + thick;
