@@ -7,6 +7,7 @@
 
 #include "drawing/u_lapser.h"
 #include "drawing/u_laser.h"
+#include "foundation/usaveloadutils.h"
 #include "frontend/client_view.h"
 #include "pictures/u_pic2.h"
 #include "saves/umapstream.h"
@@ -91,6 +92,13 @@ TEST_F(EffectsSave, BeamsAndParticlesComeBackAndTheTablesCapTheStream) {
       << text.stream.substr(text.stream.find("LAPSER_EFECTS"), 300);
   EXPECT_NE(section(text.stream, "LAPSER_EFECTS", "END_OF_LAPSER_EFECTS").find("PARAMS 300 210 7 31\r\n"),
             std::string::npos);
+
+  // The sections' keyword numbers.
+  EXPECT_EQ(foundation::cidents[190], "LAPSER_EFECTS");
+  EXPECT_EQ(foundation::cidents[191], "END_OF_LAPSER_EFECTS");
+  EXPECT_EQ(foundation::cidents[194], "LASER_EFECTS");
+  EXPECT_EQ(foundation::cidents[195], "END_OF_LASER_EFECTS");
+  EXPECT_EQ(foundation::cidents[110], "PARAMS");
 
   // A stream with 105 beams and 305 particles: the tables keep 100 and 300.
   saves::MapBytes crowded = text;
