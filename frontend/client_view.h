@@ -152,8 +152,9 @@ class ClientView : public world::GameView {
                std::int32_t y) override;
   void cursor_back_to_normal() override;
   // -- Beams, particles and warps (drawing/u_laser.h, u_lapser.h, u_warp.h)
+  // The core's laser shots (its view hook comes with the projectiles' slots).
   void laser_new2(std::int32_t src_obj, std::int32_t x1, std::int32_t y1, std::int32_t style, std::int32_t time,
-                  std::int32_t z1) override;
+                  std::int32_t z1);
   void laser_clear() override;
   void lapser_clear() override;
   std::vector<world::tlapserfield> lapser_save() override;

@@ -358,10 +358,6 @@ class RecordingView : public world::GameView {
                                   std::uint8_t sm, std::int32_t picture_kind) override {
     note("strely_jednotka_vystrelila", unit, flight_time, x, y, sm, picture_kind);
   }
-  void laser_new2(std::int32_t src_obj, std::int32_t x1, std::int32_t y1, std::int32_t style, std::int32_t time,
-                  std::int32_t z1) override {
-    note("laser_new2", src_obj, x1, y1, style, time, z1);
-  }
   void vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
                       std::int32_t type) override {
     note("vybuch_generuj", x, y, node, flag, type);

@@ -442,10 +442,6 @@ class GameView {
   // The projectile or beam picture of one shot; picture kind -1: the unit's own attack kind.
   virtual void strely_jednotka_vystrelila(TKQUnit* /*unit*/, std::int32_t /*flight_time*/, std::int32_t /*x*/,
                                           std::int32_t /*y*/, std::uint8_t /*sm*/, std::int32_t /*picture_kind*/) {}
-  // A laser beam of unit `src_obj` from its muzzle to map point (x1, y1) at
-  // height z1, living `time` ticks in the laser `style`.
-  virtual void laser_new2(std::int32_t /*src_obj*/, std::int32_t /*x1*/, std::int32_t /*y1*/, std::int32_t /*style*/,
-                          std::int32_t /*time*/, std::int32_t /*z1*/) {}
   // An explosion picture of `type` at the hex and node.
   virtual void vybuch_generuj(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*node*/, std::int32_t /*flag*/,
                               std::int32_t /*type*/) {}
