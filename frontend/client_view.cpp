@@ -392,7 +392,8 @@ void ClientView::laser_clear() { drawing::laser_clear(); }
 void ClientView::lapser_clear() { drawing::lapser_clear(); }
 std::vector<world::tlapserfield> ClientView::lapser_save() {
   std::vector<world::tlapserfield> v(std::size_t(drawing::lapser_save_getn()));
-  for (std::size_t j = 0; j < v.size(); ++j) drawing::lapser_save_getone(std::int32_t(j), v[j].x, v[j].y, v[j].a, v[j].b);
+  for (std::size_t j = 0; j < v.size(); ++j)
+    drawing::lapser_save_getone(std::int32_t(j), v[j].x, v[j].y, v[j].a, v[j].b);
   return v;
 }
 void ClientView::lapser_load_store(const world::tlapserfield& field) {
