@@ -58,9 +58,4 @@ void DestroyFaceList(TFaceList*& list) {
   list = nullptr;
 }
 
-// No beam pictures exist before the drawing makes them.
-void DrawDoubleLaser_UpDate(world::TKQUnit* /*low*/, world::TKQUnit* /*high*/) {}
-
-void DrawDoubleLaser_Delete(world::TKQUnit* /*low*/, world::TKQUnit* /*high*/) {}
-
 }  // namespace drawing

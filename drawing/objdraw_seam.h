@@ -33,9 +33,5 @@ void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse);
 void obj_draw_prekazka_chcipla(world::tprekazka& object);
 // Frees the face textures of a unit number; the reference becomes nullptr.
 void DestroyFaceList(TFaceList*& list);
-// The beam between two double lasers (lower-numbered first) drawn anew, or
-// removed from the drawing.
-void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high);
-void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high);
 
 }  // namespace drawing

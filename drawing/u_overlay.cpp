@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "drawing/u_grwater.h"
+#include "drawing/u_lapser.h"
+#include "drawing/u_laser.h"
 #include "drawing/u_unitframes.h"
+#include "drawing/u_warp.h"
 #include "foundation/ucolutils.h"
 #include "pictures/u_animlist.h"
 #include "pictures/u_drawdat.h"
@@ -71,15 +74,31 @@ pictures::TRegBack* overlay_store() { return store.get(); }
 
 void anim_init() {
   store = std::make_unique<pictures::TRegBack>();
+  laser_init();
+  lapser_init();
+  vevcont_init();
+  dlaser_init();
+  warp_init();
   animsel_init();
 }
 
 void anim_close() {
   animsel_close();
   store.reset();
+  laser_close();
+  lapser_close();
+  vevcont_close();
+  dlaser_close();
+  warp_close();
 }
 
-void anim_initbefore() {}
+void anim_initbefore() {
+  laser_clear();
+  lapser_clear();
+  vevcont_clear();
+  dlaser_clear();
+  warp_clear();
+}
 
 void anim_initmap() {
   grwater_initmap();
@@ -87,6 +106,11 @@ void anim_initmap() {
 
 void anim_tick() {
   if (pictures::EngineOptions.WaterAnimations) water_do_animation();
+  laser_tick();
+  lapser_tick();
+  vevcont_tick();
+  dlaser_tick();
+  warp_tick();
 }
 
 void anim_resize() {
@@ -106,6 +130,11 @@ void anim_prepare(pictures::player layer) {
   pictures::animlist_go(layer);
   if (pictures::EngineOptions.WaterAnimations) water_draw_animation();
   anim_drawobj();
+  laser_draw(layer);
+  dlaser_draw(layer);
+  lapser_draw(layer);
+  vevcont_draw(layer);
+  warp_draw(layer);
   animsel_draw();
   animspec_draw();
   animdraw_vlajecky();

@@ -4,8 +4,11 @@
 #include "drawing/u_fleky.h"
 #include "drawing/u_draw.h"
 #include "drawing/u_ground.h"
+#include "drawing/u_lapser.h"
+#include "drawing/u_laser.h"
 #include "drawing/u_minimap.h"
 #include "drawing/u_sectors.h"
+#include "drawing/u_warp.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/artefacticon.h"
@@ -386,6 +389,30 @@ void ClientView::cursor_back_to_normal() {
   SetCursorState(CursorState_Normal);
   akt_command = 0;
 }
+
+// -- Beams, particles and warps
+void ClientView::laser_new2(std::int32_t src_obj, std::int32_t x1, std::int32_t y1, std::int32_t style,
+                            std::int32_t time, std::int32_t z1) {
+  drawing::laser_new2(src_obj, x1, y1, style, time, z1);
+}
+void ClientView::laser_clear() { drawing::laser_clear(); }
+void ClientView::lapser_clear() { drawing::lapser_clear(); }
+std::vector<world::tlapserfield> ClientView::lapser_save() {
+  std::vector<world::tlapserfield> v(std::size_t(drawing::lapser_save_getn()));
+  for (std::size_t j = 0; j < v.size(); ++j)
+    drawing::lapser_save_getone(std::int32_t(j), v[j].x, v[j].y, v[j].a, v[j].b);
+  return v;
+}
+void ClientView::lapser_load_store(const world::tlapserfield& field) {
+  drawing::lapser_load_store(field.x, field.y, field.a, field.b);
+}
+std::vector<world::tlasereffect> ClientView::laser_save() {
+  std::vector<world::tlasereffect> v(std::size_t(drawing::laser_save_getn()));
+  for (std::size_t j = 0; j < v.size(); ++j) drawing::laser_save_getone(std::int32_t(j), v[j].v);
+  return v;
+}
+void ClientView::laser_load_store(const world::tlasereffect& laser) { drawing::laser_load_store(laser.v); }
+void ClientView::vybuch_warp(std::int32_t x, std::int32_t y, std::int32_t kind) { drawing::vybuch_warp(x, y, kind); }
 
 std::uint64_t ClientView::clock_ms() { return foundation::GetTickCount64(); }
 

@@ -158,6 +158,17 @@ class ClientView : public world::GameView {
   void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
                std::int32_t y) override;
   void cursor_back_to_normal() override;
+  // -- Beams, particles and warps (drawing/u_laser.h, u_lapser.h, u_warp.h)
+  // The core's laser shots (its view hook comes with the projectiles' slots).
+  void laser_new2(std::int32_t src_obj, std::int32_t x1, std::int32_t y1, std::int32_t style, std::int32_t time,
+                  std::int32_t z1);
+  void laser_clear() override;
+  void lapser_clear() override;
+  std::vector<world::tlapserfield> lapser_save() override;
+  void lapser_load_store(const world::tlapserfield& field) override;
+  std::vector<world::tlasereffect> laser_save() override;
+  void laser_load_store(const world::tlasereffect& laser) override;
+  void vybuch_warp(std::int32_t x, std::int32_t y, std::int32_t kind) override;
   void center_counter_reset() override;
   void desktop_ClearMouseDown() override;
   // -- Mission end: the campaign run goes on

@@ -219,6 +219,74 @@ void crater_set(Output& out, const std::string& name, int frames, double r) {
                       });
   s.with_pal = false;
   put_set(out, name, s);
+// The laser pictures of style n (descriptions' laser_style<n>): lasseg_<n>,
+// 3 blocks of 136 A segments, one block per thickness; in a block 68 after
+// the first segment and 68 of the first (with a flare at the source), in
+// those 34 along x and 34 along y, in those 17 toward the negative and 17
+// toward the positive direction, one per cross offset -8..8.  A segment runs
+// from its drawing point 8 pixels along its direction and the offset
+// across.  lasseg_end_<n> is the end glow.
+void laser_sets(Output& out, int n) {
+  Ramps ramps = ramps_from("effect_ramp");
+  ramps[1] = desc.colour("laser_style" + std::to_string(n));
+  const world::tpal pal = make_palette(ramps);
+  constexpr int kCore = 7;  // white
+  // One pixel of intensity v 0..1: white in the core, the style's colour round it.
+  auto put = [](Canvas& c, int x, int y, double v) {
+    if (x < 0 || y < 0 || x >= c.w || y >= c.h || v <= 0.05) return;
+    const std::size_t i = std::size_t(y * c.w + x);
+    const double old = c.height[i] / 8.0;
+    if (v <= old) return;
+    const int ramp = v > 0.8 ? kCore : 1;
+    const int shade = v > 0.8 ? 14 + int(std::nearbyint((v - 0.8) * 40)) : 6 + int(std::nearbyint(v * 17));
+    c.index[i] = std::uint8_t(kRampLen * (ramp - 1) + 1 + std::clamp(shade, 0, kRampLen - 1));
+    c.height[i] = std::uint8_t(std::clamp(int(std::nearbyint(v * 8)), 1, 8));
+  };
+  SetOut seg;
+  seg.gm.typ = 'A';
+  seg.pal = pal;
+  seg.with_pal = false;
+  for (int thick = 1; thick <= 3; ++thick)
+    for (int first = 0; first <= 1; ++first)
+      for (int along_y = 0; along_y <= 1; ++along_y)
+        for (int positive = 0; positive <= 1; ++positive)
+          for (int s = -8; s <= 8; ++s) {
+            Canvas c(40, 40, 20, 20);
+            const double main = positive ? 8 : -8;
+            const double ex = along_y ? s : main, ey = along_y ? main : s;
+            const double core = 0.3 + 0.35 * thick, glow = core + 1.6;
+            for (int y = 0; y < c.h; ++y)
+              for (int x = 0; x < c.w; ++x) {
+                const double px = x - c.ox, py = y - c.oy;
+                const double len2 = ex * ex + ey * ey;
+                // Open at both ends: the next segment starts where this one ends.
+                const double t = (px * ex + py * ey) / len2;
+                const double d = t < 0.0 || t >= 1.0 ? glow : std::hypot(px - t * ex, py - t * ey);
+                double v = d <= core ? 1.0 : d < glow ? (glow - d) / (glow - core) * 0.7 : 0.0;
+                if (first) {  // the flare at the muzzle
+                  const double r = std::hypot(px, py), fr = 2.0 + thick;
+                  if (r < fr) v = std::max(v, 1.0 - 0.6 * r / fr);
+                }
+                put(c, x, y, v);
+              }
+            seg.gm.frames.push_back(frame_of(c, 'A', {}, &pal));
+          }
+  put_set(out, "efects\\lasers\\lasseg_" + std::to_string(n), seg);
+  SetOut end;
+  end.gm.typ = 'A';
+  end.pal = pal;
+  end.with_pal = false;
+  for (int f = 1; f <= 6; ++f) {
+    Canvas c(24, 24, 12, 12);
+    const double r = 3.5 + 1.2 * std::sin(f * kPi / 3);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const double d = std::hypot(double(x - c.ox), double(y - c.oy)) / r;
+        put(c, x, y, d < 1 ? 1.0 - 0.75 * d : 0.0);
+      }
+    end.gm.frames.push_back(frame_of(c, 'A', {}, &pal));
+  }
+  put_set(out, "efects\\lasers\\lasseg_end_" + std::to_string(n), end);
 }
 
 // ---- The table of fixed sets -------------------------------------------------
@@ -506,6 +574,11 @@ Drawings all_drawings() {
       const std::string base = series + std::to_string(k);
       d.add(base, [base](Output& out) { alpha_set(out, base, 8, 6, 12); });
     }
+  for (int n = 1; n <= pictures::kLaserStyleSets; ++n) {
+    const std::size_t r = d.routine([n](Output& out) { laser_sets(out, n); });
+    d.name("efects\\lasers\\lasseg_" + std::to_string(n), r);
+    d.name("efects\\lasers\\lasseg_end_" + std::to_string(n), r);
+  }
   for (int n = 1; n <= 10; ++n) {
     const std::string base = "misc\\art" + std::to_string(n);
     d.add(base, [base, n](Output& out) {
