@@ -55,11 +55,6 @@ void obj_draw_prekazka_chcipla(world::tprekazka& object) { retire_pair(object.dr
 
 void fleky_clear() {}
 
-// No face list exists before the drawing makes them.
-void DestroyFaceList(TFaceList*& list) {
-  list = nullptr;
-}
-
 // No beam pictures exist before the drawing makes them.
 void DrawDoubleLaser_UpDate(world::TKQUnit* /*low*/, world::TKQUnit* /*high*/) {}
 

@@ -32,7 +32,8 @@ void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse);
 void obj_draw_prekazka_chcipla(world::tprekazka& object);
 // All ground marks removed.
 void fleky_clear();
-// Frees the face textures of a unit number; the reference becomes nullptr.
+// Frees the face textures of a unit number; the reference becomes nullptr
+// (drawing/unit_faces.cpp).
 void DestroyFaceList(TFaceList*& list);
 // The beam between two double lasers (lower-numbered first) drawn anew, or
 // removed from the drawing.

@@ -154,11 +154,12 @@ void ClientView::portrait_new_clothes(world::TKQHuman& human, const std::string&
   p.SetVlast(human.narod);
   p.NahodneSatyVl(prefix);
 }
+// A changed background or animal part is drawn anew: its pictures are reloaded.
 void ClientView::face_background_iface(world::TKQHuman& human, bool important, std::int32_t iface_side) {
-  drawing::face_background_iface(human.portret, important, iface_side);
+  drawing::face_background_iface(human.portret, important, iface_side, true);
 }
 void ClientView::face_critter_iface(world::TKQHuman& human, std::int32_t profession, std::int32_t iface_side) {
-  drawing::face_critter_iface(human.portret, profession, iface_side);
+  drawing::face_critter_iface(human.portret, profession, iface_side, true);
 }
 pictures::TXichtPortret* ClientView::dead_portrait(const world::TKQHuman& person) {
   pictures::TXichtPortret* copy = person.portret->VytvorKopii();
@@ -286,13 +287,8 @@ void ClientView::rebuild_pictures(world::TKQHuman& human) {
   pictures::priprav_paletu_pro_cloveka(&human);
 }
 
-// The faces of a unit number move with it; a copy keeps them where they are.
-void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
-  using Faces = decltype(world::UnitFaces);
-  if (copy || from == to || !Faces::in_range(from) || !Faces::in_range(to)) return;
-  if (world::UnitFaces[to] != nullptr) drawing::DestroyFaceList(world::UnitFaces[to]);
-  world::UnitFaces[to] = world::UnitFaces[from];
-  world::UnitFaces[from] = nullptr;
+void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool unit_died) {
+  drawing::TransferFace(from, to, unit_died);
 }
 
 void ClientView::init_gr() { pictures::init_gr(); }

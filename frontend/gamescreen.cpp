@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drawing/u_draw.h"
+#include "drawing/unit_faces.h"
 #include "foundation/global.h"
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
@@ -218,6 +219,7 @@ void TGameScreen::FormCreate() {
   SplitHoriz = false;
   SplitFillMode = 1;
   RenderMinimap = true;
+  drawing::FaceGenInit();
   GameWindow = DXCreate<TGameWindow>(this, Height, Width, 0, 0);
 }
 
@@ -227,6 +229,7 @@ void TGameScreen::Done() {
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
   MinimapFreeTexture();
+  drawing::FaceGenClose();
 }
 
 void TGameScreen::FormShow() {

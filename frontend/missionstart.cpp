@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "drawing/u_ground.h"
+#include "drawing/unit_faces.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pakhelpers.h"
@@ -116,6 +117,7 @@ void SetSide(std::int32_t side) {
   LastInterfSide = side;
   if (side >= 0 && side <= 9) {
     InterfPath = kSides[std::size_t(side)].path;
+    drawing::FacesSideFolder = InterfPath;
     if (kSides[std::size_t(side)].path2) InterfPath2 = kSides[std::size_t(side)].path2;
   }
   GameHintsWidth = 0;
