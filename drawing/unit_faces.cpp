@@ -177,7 +177,7 @@ std::uint32_t UnitFaceTexture(const TFaceList* list) { return list ? list->OGLTe
 
 bool GenPeopleFace(TFaceList& fl, world::TKQHuman& human) {
   if (human.portret == nullptr) return false;
-  pictures::player layer = pictures::create_blank_layer(kFaceW, kFaceH, "BigFace");
+  pictures::player layer = pictures::create_layer(kFaceW, kFaceH, "BigFace");
   try {
     human.portret->Kresli(layer);
   } catch (const std::exception& e) {
