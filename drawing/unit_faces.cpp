@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "foundation/global.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/pdebug.h"
 #include "foundation/pglobal_pixels.h"
 #include "foundation/u_exceptions.h"
+#include "foundation/ucolutils.h"
+#include "foundation/urandom.h"
 #include "pictures/pe_xichtdata.h"
 #include "pictures/u_layer.h"
 #include "pictures/xichtportret.h"
@@ -17,6 +20,7 @@
 #include "render/ogl.h"
 #include "render/panx_textures.h"
 #include "world/pgameuidef.h"
+#include "world/ucaptions.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
@@ -39,6 +43,13 @@ struct TGalleryEntry {
 std::vector<TGalleryEntry> galerie;
 
 void log_fault(const std::string& text) { foundation::DebugLog(foundation::LOG_GRERROR, text); }
+
+// A missing picture is reported once: its units look for it again whenever
+// the unit table changes.
+void log_missing(const std::string& name) {
+  static std::set<std::string> reported;
+  if (reported.insert(name).second) log_fault("Face picture " + name + " not found");
+}
 
 bool gl_ready() { return render::OGL != nullptr && render::OGL->IsCreated(); }
 
@@ -199,11 +210,11 @@ bool GenBuildingFace(TFaceList& fl, const std::string& file_name, bool /*no_ogl*
   std::string name = file_name;
   foundation::TKQStream stream = render::LoadImageStream(name, false);
   if (!stream) {
-    log_fault("Face picture " + file_name + " not found");
+    log_missing(file_name);
     name = kMissingFace;
     stream = render::LoadImageStream(name, false);
     if (!stream) {
-      log_fault(std::string("Face picture ") + kMissingFace + " not found");
+      log_missing(kMissingFace);
       return false;
     }
   }
@@ -400,6 +411,49 @@ void face_critter_iface(pictures::TXichtPortret* portrait, std::int32_t professi
   const std::int32_t g = background_group(iface_side);
   const std::string name = prefix.empty() ? std::string() : prefix + kSideStrings[std::size_t(g == 0 ? 1 : g)];
   set_part(portrait, pictures::kXichtKinds, name, reload);
+}
+
+// ---- The speaker's face ---------------------------------------------------------------------
+
+bool draw_speaker_face(pictures::player layer) {
+  world::TKQUnit* u = world::lxicht_jedn > 0 ? world::unit_by_number(world::lxicht_jedn) : nullptr;
+  if (u == nullptr || layer == nullptr) return false;
+  world::TKQHuman* h = world::as_human(u);
+  if (h == nullptr) {
+    world::consistency_failure("Xicht: Keca neco jineho nez clovek!", kModule, __LINE__);
+    return false;
+  }
+  pictures::TXichtPortret* p = h->portret;
+  if (p == nullptr || p->Portret.layer == nullptr) return false;
+  p->Kresli(layer);
+  p->Oboci(p->VrsekActive[1], layer);
+  p->Oci(p->VrsekActive[2], layer);
+  p->Pusa(p->SpodekActive, layer);
+  if (world::last_title_radio) zasum_layer(layer);
+  return true;
+}
+
+void zasum_layer(pictures::player layer) {
+  if (layer == nullptr || layer->surface == nullptr) return;
+  const std::int32_t extra = foundation::rand_sound(100) == 0 ? 2 + foundation::rand_sound(3) : 0;
+  for (std::int32_t y = 0; y < layer->dy; ++y) {
+    std::uint16_t* line = layer->line(y);
+    const std::int32_t shift = std::min(foundation::rand_sound(4) + extra, layer->dx);
+    std::copy(line + shift, line + layer->dx, line);
+    std::fill(line + layer->dx - shift, line + layer->dx, line[std::max(layer->dx - shift - 1, 0)]);
+  }
+  for (std::int32_t y = 0; y < layer->dy; ++y) {
+    std::uint16_t* line = layer->line(y);
+    for (std::int32_t x = 0; x < layer->dx; ++x) {
+      if (foundation::rand_sound(100) >= 5) continue;
+      const std::int32_t streak = foundation::rand_sound(4) + foundation::rand_sound(4);
+      for (std::int32_t i = 0; i <= streak && x < layer->dx; ++i, ++x) {
+        const std::int32_t base = 80 + foundation::rand_sound(64);
+        const std::int32_t r = base + foundation::rand_sound(16), g = base + foundation::rand_sound(16);
+        line[x] = foundation::rgb_to_hicolor(r, g, base + foundation::rand_sound(16));
+      }
+    }
+  }
 }
 
 void init_kour_vozidla(world::TKQVehicle*, std::int32_t, std::int32_t) {}

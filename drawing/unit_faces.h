@@ -30,6 +30,8 @@
 #include "drawing/units_drawing.h"
 
 namespace pictures {
+struct tlayer;
+using player = tlayer*;
 class TXichtPortret;
 class TXichtGallery;
 class TXichtTyp;
@@ -139,6 +141,20 @@ void face_background_iface(pictures::TXichtPortret* portrait, bool important, st
                            bool reload = false);
 void face_critter_iface(pictures::TXichtPortret* portrait, std::int32_t profession, std::int32_t iface_side,
                         bool reload = false);
+
+// ---- The speaker's face ---------------------------------------------------------------------
+
+// The face of the person who speaks (world::lxicht_jedn) drawn into an
+// 80 x 100 layer: the portrait, then its eyebrows, eyes and mouth in their
+// current states, disturbed by radio noise while the speech comes over the
+// radio.  False, with nothing drawn, when no one speaks or the speaker has
+// no portrait; a speaker that is not a person fails "Xicht: Keca neco jineho
+// nez clovek!".
+bool draw_speaker_face(pictures::player layer);
+// Radio noise from the sound stream: now and then (1 in 100) every line
+// shifts by 2..4 more, each line shifts left by 0..3, and 5 in 100 pixels
+// start a streak of 1..7 light grey pixels.
+void zasum_layer(pictures::player layer);
 
 // Sets up a vehicle's exhaust smoke (`kour`) with a density and a puff size.
 void init_kour_vozidla(world::TKQVehicle* vehicle, std::int32_t density, std::int32_t puff_size);

@@ -51,6 +51,10 @@ void log_coldef_refused(const std::string& what) {
   foundation::DebugLog(foundation::LOG_GRERROR, "Colour profile refused: " + what);
 }
 
+void log_portrait_fault(const world::TKQHuman& human, const std::string& what) {
+  foundation::DebugLog(foundation::LOG_GRERROR, "Portrait of unit " + std::to_string(human.cislo) + ": " + what);
+}
+
 }  // namespace
 
 // ==== World model ==========================================================
@@ -128,19 +132,29 @@ pictures::TXichtPortret* ClientView::face_from_gallery(const std::string& galler
                                                        std::int32_t side_color, std::int32_t profession) {
   return drawing::face_from_gallery(gallery, number, nation, iface_side, important, side_color, profession);
 }
+// A portrait whose pictures fail is logged and left undrawn: the person
+// then has no face.
 void ClientView::prepare_portrait(world::TKQHuman& human, bool animed) {
   pictures::TXichtPortret& p = *human.portret;
-  p.NactiData();
-  p.dead = human.DeadUnit;
-  p.GenerujPortret();
-  if (animed) {
-    p.NactiDataAnimaci();
-    p.GenerujAnimace();
+  try {
+    p.NactiData();
+    p.dead = human.DeadUnit;
+    p.GenerujPortret();
+    if (animed) {
+      p.NactiDataAnimaci();
+      p.GenerujAnimace();
+    }
+  } catch (const std::exception& e) {
+    log_portrait_fault(human, e.what());
   }
 }
 void ClientView::regenerate_portrait(world::TKQHuman& human, bool animed) {
-  human.portret->GenerujPortret();
-  if (animed) human.portret->GenerujAnimace();
+  try {
+    human.portret->GenerujPortret();
+    if (animed) human.portret->GenerujAnimace();
+  } catch (const std::exception& e) {
+    log_portrait_fault(human, e.what());
+  }
 }
 void ClientView::portrait_side_color(world::TKQHuman& human, std::int32_t color) {
   human.portret->NastavBarvuStrany(color);
@@ -164,7 +178,11 @@ void ClientView::face_critter_iface(world::TKQHuman& human, std::int32_t profess
 pictures::TXichtPortret* ClientView::dead_portrait(const world::TKQHuman& person) {
   pictures::TXichtPortret* copy = person.portret->VytvorKopii();
   copy->dead = true;
-  copy->GenerujPortret();
+  try {
+    copy->GenerujPortret();
+  } catch (const std::exception& e) {
+    log_portrait_fault(person, e.what());
+  }
   return copy;
 }
 void ClientView::free_portrait(world::TKQHuman& human) {

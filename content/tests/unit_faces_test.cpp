@@ -6,6 +6,7 @@
 //   ZARN_UPDATE_GOLDEN=1 build/debug/tests/content_tests --gtest_filter=GameFaces*
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "content/tests/built_game.h"
 #include "drawing/unit_faces.h"
+#include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/sfilehandler.h"
 #include "foundation/urandom.h"
@@ -20,6 +22,9 @@
 #include "pictures/xichtportret.h"
 #include "render/panx_textures.h"
 #include "testing/golden_image.h"
+#include "pictures/u_layer.h"
+#include "world/ucaptions.h"
+#include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
@@ -114,6 +119,47 @@ TEST_F(GameFaces, TheGalleryIsReadOnceAndHasNoPortraitBeyondItsLast) {
   std::unique_ptr<pictures::TXichtPortret> last(drawing::face_from_gallery("heroes", 3, 1, 1, false, 0, 1));
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->Nazev, "Varg");
+}
+
+// The speaker's face: portrait with its talking frames, radio noise over
+// it, nothing without a speaking person.
+TEST_F(GameFaces, TheSpeakersFaceIsDrawnWithRadioNoiseOverTheRadio) {
+  foundation::set_randseed(13, 5);
+  world::TKQHuman h;
+  h.cislo = 7;
+  h.portret = drawing::random_face(1, 0, 1, 1, false, 0x2040C0, 1);
+  ASSERT_NE(h.portret, nullptr);
+  h.portret->NactiData();
+  h.portret->GenerujPortret();
+  h.portret->NactiDataAnimaci();
+  h.portret->GenerujAnimace();
+  world::TKQVehicle v;
+  world::jednotky[7] = &h;
+  world::jednotky[8] = &v;
+  pictures::player plain = pictures::create_layer(drawing::kFaceW, drawing::kFaceH, "plain");
+  pictures::player noisy = pictures::create_layer(drawing::kFaceW, drawing::kFaceH, "noisy");
+  auto pixels = [](pictures::player l) {
+    return std::vector<std::uint16_t>(l->surface, l->surface + l->dy * l->words());
+  };
+  world::lxicht_jedn = 0;
+  EXPECT_FALSE(drawing::draw_speaker_face(plain));
+  world::lxicht_jedn = 7;
+  world::last_title_radio = false;
+  EXPECT_TRUE(drawing::draw_speaker_face(plain));
+  const std::vector<std::uint16_t> face = pixels(plain);
+  EXPECT_NE(std::count(face.begin(), face.end(), 0), std::ptrdiff_t(face.size())) << "a face was drawn";
+  world::last_title_radio = true;
+  EXPECT_TRUE(drawing::draw_speaker_face(noisy));
+  EXPECT_NE(pixels(noisy), face);
+  world::lxicht_jedn = 8;
+  EXPECT_THROW(drawing::draw_speaker_face(noisy), foundation::Exception);
+  world::lxicht_jedn = 0;
+  world::last_title_radio = false;
+  world::jednotky[7] = world::jednotky[8] = nullptr;
+  pictures::kill_layer(plain);
+  pictures::kill_layer(noisy);
+  delete h.portret;
+  h.portret = nullptr;
 }
 
 // What the loader looks for is what the generator drew (no fallback).
