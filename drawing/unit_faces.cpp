@@ -237,13 +237,16 @@ bool GenBuildingFace(TFaceList& fl, const std::string& file_name, bool /*no_ogl*
 void CreateBigFace32(TFaceList& fl, bool no_ogl) {
   copy16_to_32(fl);
   if (no_ogl || !gl_ready()) return;
+  // The pixels run from the top line; the texture from the bottom one.
   if (fl.OGLTex == 0) {
     fl.OGLTex = render::OGL->CreateTexture16Linear(fl.BigFaceW, fl.BigFaceH, GL_RGB, GL_RGB, fl.BigFace.data(),
-                                                   false, true);
+                                                   true, true);
   } else if (platform::gl::BindTexture && platform::gl::TexSubImage2D) {
+    const std::vector<std::uint8_t> rows =
+        render::OGL->FlipTexture16(fl.BigFaceW, fl.BigFaceH, fl.BigFace.data(), GL_RGB);
     platform::gl::BindTexture(GL_TEXTURE_2D, fl.OGLTex);
     platform::gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, fl.BigFaceW, fl.BigFaceH, GL_RGB,
-                                GL_UNSIGNED_SHORT_5_6_5, fl.BigFace.data());
+                                GL_UNSIGNED_SHORT_5_6_5, rows.data());
   }
 }
 
@@ -265,9 +268,10 @@ bool CreateBigFace32_V2(TFaceList& fl, std::int32_t bits) {
       break;
     default: return false;
   }
+  // 16-bit pictures are decoded from the top line, the others from the bottom one.
   if (fl.OGLTex == 0 && gl_ready())
     fl.OGLTex = render::OGL->CreateTextureLinear(fl.BigFaceW, fl.BigFaceH, GL_RGB, GL_BGRA, fl.BigFace32.data(),
-                                                 false, bits == 2);
+                                                 bits == 2, true);
   return true;
 }
 

@@ -1,8 +1,9 @@
 // The face pictures of the interface and the portrait gallery: the missing
 // face, the faces of the classes and building kinds that name a picture in
 // the rules, the vehicle faces of every part combination the rules allow (in
-// the chassis's nation, under each interface side's folder) and
-// Gallery\heroes.xgl.  Pictures are 80 x 100 uncompressed 16-bit TGA.
+// the chassis's nation, under the folders of the three playing interface
+// sides) and
+// Gallery\heroes.xgl.  Pictures are 80 x 100 uncompressed 8-bit TGA.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -60,18 +61,25 @@ struct Face {
     for (int x = 0; x < kW; ++x) put(x, 0, c), put(x, kH - 1, c);
     for (int y = 0; y < kH; ++y) put(0, y, c), put(kW - 1, y, c);
   }
-  // 16-bit (555) pixels, bottom line first.
+  // An 8-bit picture over a fixed colour cube (6 reds, 7 greens, 6 blues),
+  // bottom line first: a third of the bytes of 24-bit pixels.
   std::vector<std::uint8_t> tga() const {
     std::vector<std::uint8_t> out(18, 0);
-    out[2] = 2;
-    out[12] = kW & 255, out[13] = kW >> 8, out[14] = kH & 255, out[15] = kH >> 8, out[16] = 16;
-    auto five = [](double v) { return unsigned(std::clamp(v, 0.0, 255.0)) >> 3; };
+    out[1] = 1, out[2] = 1;  // a colour map, colour-mapped pixels
+    out[6] = 1, out[7] = 24;  // 256 entries of 24 bits
+    out[12] = kW & 255, out[13] = kW >> 8, out[14] = kH & 255, out[15] = kH >> 8, out[16] = 8;
+    for (int i = 0; i < 256; ++i) {
+      const int r = i / 42, g = i / 6 % 7, b = i % 6;
+      const bool cube = i < 252;
+      out.push_back(std::uint8_t(cube ? b * 51 : 0));
+      out.push_back(std::uint8_t(cube ? g * 255 / 6 : 0));
+      out.push_back(std::uint8_t(cube ? r * 51 : 0));
+    }
+    auto level = [](double v, int top) { return int(std::nearbyint(std::clamp(v, 0.0, 255.0) * top / 255.0)); };
     for (int y = kH - 1; y >= 0; --y)
       for (int x = 0; x < kW; ++x) {
         const Rgb& c = px[std::size_t(y * kW + x)];
-        const unsigned w = five(c.r) << 10 | five(c.g) << 5 | five(c.b);
-        out.push_back(std::uint8_t(w & 255));
-        out.push_back(std::uint8_t(w >> 8));
+        out.push_back(std::uint8_t(level(c.r, 5) * 42 + level(c.g, 6) * 6 + level(c.b, 5)));
       }
     return out;
   }
@@ -197,7 +205,7 @@ bool part_fits(const world::parray<bool, 1, 100>& chassis, int weight1, int weig
 
 void vehicle_faces(Output& out) {
   using world::defvehicles;
-  static constexpr const char* kFolders[] = {"Alien\\", "Amer\\", "Rus\\", "Arab\\"};
+  static constexpr const char* kFolders[] = {"Amer\\", "Rus\\", "Arab\\"};
   static constexpr char kNations[] = {'n', 'u', 'a', 'r'};
   for (int c = 1; c <= world::nchassis; ++c) {
     const world::tdefchassis& ch = defvehicles.chassis[c];

@@ -181,7 +181,7 @@ TEST_F(GameFaces, EveryFacePictureOfTheRulesIsInTheArchive) {
   for (int c = 1; c <= world::nchassis; ++c) {
     const world::tdefchassis& ch = world::defvehicles.chassis[c];
     if (ch.name.empty() || ch.vehicle_type != world::typvozidla_kombinovane) continue;
-    for (const char* side : {"Amer\\", "Alien\\"}) {
+    for (const char* side : {"Amer\\", "Arab\\"}) {
       drawing::FacesSideFolder = side;
       world::TKQVehicle v;
       v.narod = ch.nation <= 3 ? ch.nation : 0;

@@ -42,8 +42,8 @@ TEST_F(FaceTextures, ALoadedAndAGeneratedFaceGetTexturesThatFreeingDeletes) {
   zarn_testing::ScopedGameDir dir("face_textures_");
   std::filesystem::create_directories(dir.path() / "Interface");
   std::vector<std::uint8_t> tga(18, 0);
-  tga[2] = 2, tga[12] = 2, tga[14] = 1, tga[16] = 16;
-  for (std::uint16_t w : {std::uint16_t(0x7C00), std::uint16_t(0x001F)})  // 555 red, blue
+  tga[2] = 2, tga[12] = 1, tga[14] = 2, tga[16] = 16;
+  for (std::uint16_t w : {std::uint16_t(0x001F), std::uint16_t(0x7C00)})  // 555 blue below, red above
     tga.push_back(std::uint8_t(w)), tga.push_back(std::uint8_t(w >> 8));
   std::ofstream(dir.path() / "Interface/MissingFace.TGA", std::ios::binary)
       .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
@@ -52,10 +52,12 @@ TEST_F(FaceTextures, ALoadedAndAGeneratedFaceGetTexturesThatFreeingDeletes) {
   ASSERT_TRUE(drawing::GenBuildingFace(*loaded, "Interface\\Faces\\none.tga", false));
   ASSERT_NE(loaded->OGLTex, 0u);
   EXPECT_EQ(drawing::UnitFaceTexture(loaded), loaded->OGLTex);
-  const std::vector<std::uint8_t> px = texels(loaded->OGLTex, 2, 1);
-  EXPECT_GT(px[2], 0xF0);  // red
-  EXPECT_LT(px[0], 0x10);
-  EXPECT_GT(px[4], 0xF0);  // blue
+  EXPECT_GT(loaded->BigFace32[2], 0xF0) << "the top line first";
+  // The texture runs from the bottom line, as the interface draws it.
+  const std::vector<std::uint8_t> px = texels(loaded->OGLTex, 1, 2);
+  EXPECT_GT(px[0], 0xF0);  // blue
+  EXPECT_LT(px[2], 0x10);
+  EXPECT_GT(px[6], 0xF0);  // red
   const std::uint32_t tex = loaded->OGLTex;
   drawing::DestroyFaceList(loaded);
   EXPECT_EQ(loaded, nullptr);
@@ -66,16 +68,18 @@ TEST_F(FaceTextures, ALoadedAndAGeneratedFaceGetTexturesThatFreeingDeletes) {
   const bool saved = foundation::PixForm565;
   foundation::PixForm565 = true;
   drawing::TFaceList gen;
-  gen.BigFaceW = 2, gen.BigFaceH = 1;
-  gen.BigFace = {0xE0, 0x07, 0x00, 0xF8};  // 565 green, red
+  gen.BigFaceW = 1, gen.BigFaceH = 2;
+  gen.BigFace = {0xE0, 0x07, 0x00, 0xF8};  // 565 green above, red below
   drawing::CreateBigFace32(gen, false);
   ASSERT_NE(gen.OGLTex, 0u);
-  EXPECT_GT(texels(gen.OGLTex, 2, 1)[1], 0xF0);
+  EXPECT_GT(texels(gen.OGLTex, 1, 2)[2], 0xF0);
+  EXPECT_GT(texels(gen.OGLTex, 1, 2)[5], 0xF0);
   const std::uint32_t first = gen.OGLTex;
-  gen.BigFace = {0x1F, 0x00, 0x1F, 0x00};  // blue
+  gen.BigFace = {0x1F, 0x00, 0x00, 0x00};  // blue above, black below
   drawing::CreateBigFace32(gen, false);
   EXPECT_EQ(gen.OGLTex, first);
-  EXPECT_GT(texels(gen.OGLTex, 2, 1)[0], 0xF0);
+  EXPECT_GT(texels(gen.OGLTex, 1, 2)[4], 0xF0);
+  EXPECT_LT(texels(gen.OGLTex, 1, 2)[0], 0x10);
   foundation::PixForm565 = saved;
   gl::DeleteTextures(1, &first);
 }
