@@ -67,14 +67,21 @@ std::int32_t class_type_of(std::int32_t profession) {
              : 0;
 }
 
-// The face type of a sex 1..3; nullptr when it cannot be read.
+// The face type of a sex 1..3; nullptr when it cannot be read.  A face
+// archive without the type is not read at all: the game screen asks for
+// the types at start-up, where any raised error ends the program.
 pictures::TXichtTyp* face_type(std::int32_t sex) {
+  const std::string name = pictures::C_XichtPakFiles[std::size_t(sex)];
+  if (!pictures::XichtPaks[std::size_t(sex)] && !foundation::DoesFacePakFileExist(name + "\\dro")) {
+    log_missing(name + "\\dro");
+    return nullptr;
+  }
   try {
-    pictures::TXichtTyp* t = pictures::AddXichtPak(pictures::C_XichtPakFiles[std::size_t(sex)]);
+    pictures::TXichtTyp* t = pictures::AddXichtPak(name);
     if (t == nullptr) log_fault(pictures::ErrTXT);
     return t;
   } catch (const std::exception& e) {
-    log_fault(std::string("Face type ") + pictures::C_XichtPakFiles[std::size_t(sex)] + ": " + e.what());
+    log_fault("Face type " + name + ": " + e.what());
     return nullptr;
   }
 }
