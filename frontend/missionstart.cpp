@@ -124,6 +124,7 @@ void SetSide(std::int32_t side) {
   InitHints();
   if (side == 0) return;
   InterfPathGameScreen = InterfPath2 + "GameScreen\\";
+  world::jednotky_zmeneny = true;
   // The faces are made again for the new side's backgrounds.
   for (std::int32_t i = 1; i <= std::min(world::njednotek, world::maxjednotek); ++i) {
     world::TKQUnit* unit = world::jednotky[i];
