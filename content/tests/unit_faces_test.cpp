@@ -204,6 +204,14 @@ TEST_F(GameFaces, EveryFacePictureOfTheRulesIsInTheArchive) {
     std::string found = name;
     EXPECT_TRUE(render::LoadImageStream(found, false)) << name;
   }
+  // The pictures stand upright: a vehicle's sky above its ground.
+  drawing::TFaceList fl;
+  ASSERT_TRUE(drawing::GenBuildingFace(fl, names.back(), true));
+  ASSERT_EQ(fl.BigFaceW, drawing::kFaceW);
+  const std::uint8_t* top = &fl.BigFace32[std::size_t(drawing::kFaceW * 2 + 2) * 4];
+  const std::uint8_t* bottom = &fl.BigFace32[std::size_t(drawing::kFaceW * (drawing::kFaceH - 3) + 2) * 4];
+  EXPECT_GT(top[0], top[2]) << "blue over red in the sky";
+  EXPECT_GT(bottom[2], bottom[0]) << "red over blue on the ground";
 }
 
 }  // namespace
