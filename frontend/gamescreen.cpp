@@ -23,6 +23,7 @@
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/speechbox.h"
 #include "frontend/u_compreview.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
@@ -231,6 +232,7 @@ void TGameScreen::Done() {
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
   MinimapFreeTexture();
+  SpeechBoxFree();
   drawing::FaceGenClose();
 }
 
