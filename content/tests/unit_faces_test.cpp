@@ -1,5 +1,5 @@
-// The game's own faces: generated portraits of several kinds of person and
-// a gallery portrait as a golden picture, the gallery read once, and the
+// The game's own faces: generated portraits of several kinds of person, a
+// gallery portrait and a dead person's face as a golden picture, the gallery read once, and the
 // face pictures that the rules' classes, building kinds and vehicles look for
 // present in the archives.
 //
@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "content/tests/built_game.h"
+#include "drawing/u_draw_tables.h"
 #include "drawing/unit_faces.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/sfilehandler.h"
 #include "foundation/urandom.h"
 #include "pictures/pe_xichtdata.h"
+#include "pictures/u_drawdat.h"
 #include "pictures/xichtportret.h"
 #include "render/panx_textures.h"
 #include "testing/golden_image.h"
@@ -81,7 +83,7 @@ TEST_F(GameFaces, GeneratedAndGalleryPortraitsGolden) {
       {14, 1, 0, 1, 12, false}, // a hominid from the apes' face set
       {15, 2, 0, 1, 13, false}, // an animal's snout and ears
   };
-  const int n = int(std::size(people)) + 1;
+  const int n = int(std::size(people)) + 2;
   std::vector<std::uint16_t> sheet(std::size_t(drawing::kFaceW * n * drawing::kFaceH));
   auto paste = [&](int i, const std::vector<std::uint8_t>& face) {
     ASSERT_EQ(face.size(), std::size_t(drawing::kFaceW * drawing::kFaceH * 2));
@@ -89,7 +91,7 @@ TEST_F(GameFaces, GeneratedAndGalleryPortraitsGolden) {
       std::memcpy(&sheet[std::size_t(y * drawing::kFaceW * n + i * drawing::kFaceW)],
                   face.data() + std::size_t(y * drawing::kFaceW * 2), std::size_t(drawing::kFaceW * 2));
   };
-  for (int i = 0; i < n - 1; ++i) {
+  for (int i = 0; i < n - 2; ++i) {
     const Person& c = people[i];
     foundation::set_randseed(13, c.seed);
     foundation::set_randseed(21, c.seed * 3 + 1);
@@ -103,7 +105,16 @@ TEST_F(GameFaces, GeneratedAndGalleryPortraitsGolden) {
   pictures::TXichtPortret* g = drawing::face_from_gallery("heroes", 2, 3, 2, true, 0x20C040, 4);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->Nazev, "Iris");
-  paste(n - 1, face_of(g));
+  paste(n - 2, face_of(g));
+  // A dead person's face: the portrait's copy in grey.
+  drawing::color2gray_table_gen();
+  foundation::set_randseed(13, 11);
+  std::unique_ptr<pictures::TXichtPortret> alive(drawing::random_face(1, 0, 1, 1, false, 0x2040C0, 1));
+  ASSERT_NE(alive, nullptr);
+  pictures::TXichtPortret* dead = alive->VytvorKopii();
+  dead->dead = true;
+  paste(n - 1, face_of(dead));
+  pictures::color2gray_table.fill(0);
   EXPECT_EQ(zarn_testing::match_golden("game_faces", sheet.data(), drawing::kFaceW * n, drawing::kFaceH,
                                        drawing::kFaceW * n),
             "");
