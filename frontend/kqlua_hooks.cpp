@@ -15,6 +15,7 @@
 #include "frontend/slua.h"
 #include "frontend/sdiplomacy.h"
 #include "frontend/sminimap.h"
+#include "frontend/smapview.h"
 #include "frontend/sprofiles.h"
 #include "frontend/sprogvalues.h"
 #include "frontend/ssavegame.h"
@@ -135,6 +136,7 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  SMapViewRegister();
   MenuHandlersRegister();
   ConstrListsRegister();
   InfoPanelRegister();
