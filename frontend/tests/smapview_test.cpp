@@ -16,6 +16,7 @@
 #include "drawing/u_minimap.h"
 #include "foundation/pglobal.h"
 #include "foundation/sfilehandler.h"
+#include "frontend/gamepanels.h"
 #include "frontend/gamescreen.h"
 #include "frontend/mainwnd.h"
 #include "frontend/u_mouse.h"
@@ -26,6 +27,7 @@
 #include "render/font_writer.h"
 #include "render/panx.h"
 #include "render/panx_label.h"
+#include "render/panx_unitlist.h"
 #include "script/velmvariables.h"
 #include "simulation/ugame.h"
 #include "testing/test_world.h"
@@ -233,6 +235,104 @@ TEST_F(MapView, SwitchesOfTheKeyboardScreenSizeAndEscapeOverABuildingPlacement) 
   pictures::rumun_zobr = 1;
   EXPECT_EQ(Eval("KQ_FORM_CLOSE_TOP()"), "true");
   pictures::rumun_zobr = 0;
+  EXPECT_THAT(g_reports, IsEmpty());
+}
+
+// The face boxes of a small scene: second bars of work and fuel, flashes by
+// their order, grey faces while a command waits, clicks and double clicks.
+TEST_F(MapView, FaceBoxesShowBarsFlashesAndGreyAndTakeClicks) {
+  zarn_testing::TestWorld w({.width = 30, .height = 20, .seed = 3, .movement = false, .running = true});
+  world::ktery_hrac = 1;
+  USelInit();
+  mouse_prepare();
+  world::TKQHuman* a = w.human(1, 4, 4);
+  world::TKQHuman* b = w.human(1, 8, 4);
+  a->FlashState[2] = a->FlashState[3] = 800;  // healed and more: the first set flag wins
+  b->FlashState[1] = b->FlashState[4] = 800;
+  world::TKQVehicle* solar = w.vehicle(1, 12, 4);
+  solar->motor = world::motor_solarni;
+  solar->fuel = 50;
+  solar->maxfuel = 200;
+  world::TKQVehicle* fuel = w.vehicle(1, 14, 4);
+  fuel->motor = world::motor_spalovaci;
+  fuel->fuel = fuel->maxfuel = 100;
+  world::TKQVehicle* other = w.vehicle(1, 16, 4);
+  other->motor = world::motor_veverovy;
+  world::TKQBuilding* working = w.building(1, 1);
+  working->activity = 22;
+  working->faze = 3;
+  working->nfazi = 4;
+  world::TKQBuilding* idle = w.building(1, 1);
+  idle->activity = 5;
+  ClearFaceBoxes();
+  for (world::TKQUnit* u : std::initializer_list<world::TKQUnit*>{a, b, solar, fuel, other, working, idle}) {
+    const std::int32_t box = world::as_human(u) ? 1 : world::as_vehicle(u) ? 2 : 3;
+    FaceBoxes[std::size_t(box - 1)].FaceIndexes.push_back(std::int32_t(MyFaces.size()));
+    MyFaces.push_back({u->cislo, box, std::make_unique<TDXFace>()});
+  }
+  for (TFaceBox& box : FaceBoxes) box.FaceCount = std::int32_t(box.FaceIndexes.size());
+  world::jednotky_zmeneny = false;
+  RefreshFaces(800);
+
+  const auto look = [](std::int32_t box, std::int32_t pos) {
+    render::TPANX_UL_UpdateUnitData r;
+    UnitListUpdateUnit(box, pos, r);
+    return r;
+  };
+  const auto rgb = [](std::int32_t r, std::int32_t g, std::int32_t b, float alpha) {
+    return render::TPANX_Colour{r / 255.0f, g / 255.0f, b / 255.0f, alpha};
+  };
+  EXPECT_TRUE(look(1, 0).DoFlash);
+  EXPECT_EQ(look(1, 0).FlashColor, rgb(119, 255, 61, 0.5f));
+  EXPECT_EQ(look(1, 1).FlashColor, rgb(255, 0, 0, 0.5f));
+  EXPECT_FALSE(look(1, 0).SecondBar);
+  const struct {
+    std::int32_t box, pos;
+    bool bar;
+    float value;
+    render::TPANX_Colour colour;
+  } bars[] = {
+      {2, 0, true, 0.25f, rgb(0, 176, 239, 1)},  {2, 1, true, 1.0f, rgb(250, 170, 50, 1)},
+      {2, 2, false, 0, {}},                      {3, 0, true, 0.75f, rgb(250, 170, 50, 1)},
+      {3, 1, false, 0, {}},
+  };
+  for (const auto& c : bars) {
+    const render::TPANX_UL_UpdateUnitData r = look(c.box, c.pos);
+    EXPECT_EQ(r.SecondBar, c.bar) << c.box << "/" << c.pos;
+    EXPECT_FALSE(r.DoFlash) << c.box << "/" << c.pos;
+    if (!c.bar) continue;
+    EXPECT_FLOAT_EQ(r.SecondBarValue, c.value) << c.box << "/" << c.pos;
+    EXPECT_EQ(r.SecondBarCol, c.colour) << c.box << "/" << c.pos;
+  }
+  // A command waits for a target that no unit can take: every face is grey.
+  SetCursorState(CursorState_WaitForTarget);
+  akt_command = world::com_heal;
+  EXPECT_EQ(look(1, 0).TextureCol, rgb(128, 128, 128, 1));
+  EXPECT_EQ(look(3, 1).TextureCol, rgb(128, 128, 128, 1));
+  SetCursorState(CursorState_Normal);
+  akt_command = world::com_none;
+  EXPECT_EQ(look(1, 0).TextureCol, (render::TPANX_Colour{1, 1, 1, 1}));
+
+  // A click on a face selects its unit, a double click its kind.
+  render::TPANX_Element* list = Make(render::TYPE_UNITLIST);
+  UnitListSetup(0, list->FID);
+  ASSERT_EQ(FaceListElement(0), list);
+  UnitListClick(1, 1, 0);
+  EXPECT_EQ(world::ActiveUnit, b);
+  EXPECT_EQ(a->selected, 0);
+  list->FLastClickDouble = true;
+  UnitListClick(1, 1, 0);
+  EXPECT_NE(a->selected, 0);
+  EXPECT_NE(b->selected, 0);
+
+  ClearFaceBoxes();
+  USelDone();
+  mouse_destroy_all_structures();
+  world::ActiveUnit = world::SelectedUnit = world::oldActiveUnit = nullptr;
+  SelectedCount = 0;
+  SelBufActIndex = SelBufTopIndex = 0;
+  script::SELECTMSG = false;
+  world::ktery_hrac = 0;
   EXPECT_THAT(g_reports, IsEmpty());
 }
 
