@@ -19,8 +19,10 @@
 #include "frontend/gamepanels.h"
 #include "frontend/gamescreen.h"
 #include "frontend/mainwnd.h"
+#include "frontend/u_infopanel.h"
 #include "frontend/u_mouse.h"
 #include "frontend/u_sel.h"
+#include "frontend/wndmsg.h"
 #include "pictures/u_drawdat.h"
 #include "frontend/kqlua_hooks.h"
 #include "render/font_system.h"
@@ -185,7 +187,7 @@ TEST_F(MapView, TheViewMovesNormalisedUnlessACentringIsPending) {
   EXPECT_THAT(g_reports, IsEmpty());
 }
 
-TEST_F(MapView, TheHistoryButtonsStepTheSelectionBackAndOn) {
+TEST_F(MapView, TheHistoryButtonsStepTheSelectionBackAndOnAndTheSwapButtonAddsWithShift) {
   zarn_testing::TestWorld w({.width = 30, .height = 20, .seed = 3, .movement = false, .running = true});
   world::ktery_hrac = 1;
   USelInit();
@@ -204,6 +206,14 @@ TEST_F(MapView, TheHistoryButtonsStepTheSelectionBackAndOn) {
   LUAScript->ToLua("KQ_SEL_UNDOREDO(false)");
   EXPECT_EQ(world::ActiveUnit, b);
   EXPECT_EQ(a->selected, 0);
+  // The info panel's swap button selects its unit with the keyboard's Shift.
+  PANXSwapID = a->cislo;
+  SetKeyboardShiftState(ssShift);
+  LUAScript->ToLua("KQ_INFO_SWAPUNIT()");
+  SetKeyboardShiftState(0);
+  EXPECT_NE(a->selected, 0);
+  EXPECT_NE(b->selected, 0);
+  PANXSwapID = 0;
   USelDone();
   mouse_destroy_all_structures();
   world::ActiveUnit = world::SelectedUnit = world::oldActiveUnit = nullptr;
