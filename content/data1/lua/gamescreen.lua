@@ -24,8 +24,9 @@ local function build_game_screen()
     panx_set(f, PROP_VISIBLE, false)
   end
   KQ_FILM_SET(GameScreenUi.films[1], GameScreenUi.films[2])
-  -- The label the game shows while the player has paused the game.
-  local paused = Ui_Label(s, 0, 70, ScrWidth, 40, localization(2045))
+  -- The label the game shows while the player has paused the game, below
+  -- the face boxes along the top of the view.
+  local paused = Ui_Label(s, 0, 190, ScrWidth, 40, localization(2045))
   panx_set(paused, PROP_HALIGN, ALIGN_MIDDLE)
   panx_set(paused, PROP_VISIBLE, false)
   GameScreenUi.paused = paused
