@@ -37,7 +37,7 @@ Failure = mw.Failure
 
 SINGLE_BUTTON = (512, 321)         # the main menu's "Single missions"
 LOAD_BUTTON = (512, 366)           # the main menu's "Load"
-OUTPOST_ROW = (120, 197)           # "Hill Outpost" in the single missions list
+OUTPOST_ROW = (120, 241)           # "Hill Outpost" in the single missions list
 START_BUTTON = (734, 708)          # the single missions page's "Start"
 MENU_LOAD = (512, 233)             # the in-game menu's "Load a saved game"
 MENU_SAVE = (512, 283)             # the in-game menu's "Save the game"
