@@ -410,14 +410,14 @@ function FROMKQ_REFRESHPOOLS(count, active, pools)
   if not Pools.element then
     Pools.element = Ui_Box(TYPE_ELEMENT, desktop, 10, 10, 260, 25, 0, 0, 0, 0)
     panx_set(Pools.element, PROP_NOMOUSEEVTTHIS, true)
-    -- The faces along the top of the map view, shown with the pools: the
-    -- people's, and below them the vehicles' and the buildings'.
-    local w = ScrWidth - 184 - 290
-    local half = math.floor(w / 2) - 4
+    -- The faces, shown with the pools: the people's along the top of the
+    -- map view, the vehicles' and the buildings' down its right edge below
+    -- the menu button.
+    local right = ScrWidth - 184
     Pools.boxes = {
-      Ui_Box(TYPE_UNITLIST, desktop, 280, 4, w, 96, 0, 0, 0, 0),
-      Ui_Box(TYPE_UNITLIST, desktop, 280, 104, half, 68, 0, 0, 0, 0),
-      Ui_Box(TYPE_UNITLIST, desktop, 288 + half, 104, half, 68, 0, 0, 0, 0),
+      Ui_Box(TYPE_UNITLIST, desktop, 280, 4, right - 290, 96, 0, 0, 0, 0),
+      Ui_Box(TYPE_UNITLIST, desktop, right, 40, 180, 150, 0, 0, 0, 0),
+      Ui_Box(TYPE_UNITLIST, desktop, right, 196, 180, 150, 0, 0, 0, 0),
     }
     Pools.faces = Pools.boxes[1]
     for i, box in ipairs(Pools.boxes) do
