@@ -486,7 +486,10 @@ void UnitListClick(std::int32_t user_data, std::int32_t pos, std::uint8_t button
   if (pos == -1) return;
   const TMyFace* f = face_at(user_data, pos);
   if (!f) return;
-  if (TKQUnit* u = world::unit_by_number(f->Index)) click_on_unit(u, render::MakeShiftState(button, false), true);
+  // A double click on a face takes the unit's whole kind.
+  const render::TPANX_Element* list = FaceListElement(user_data - 1);
+  const bool twice = list && list->FLastClickDouble;
+  if (TKQUnit* u = world::unit_by_number(f->Index)) click_on_unit(u, render::MakeShiftState(button, twice), true);
 }
 
 void UnitListMoveMouse(std::int32_t user_data, std::int32_t pos) {

@@ -23,6 +23,7 @@
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/smapview.h"
 #include "frontend/speechbox.h"
 #include "frontend/u_compreview.h"
 #include "frontend/u_infopanel.h"
@@ -322,8 +323,10 @@ void TGameScreen::Idle() {
     SetCursorState(CursorState_Normal);
     return;
   }
-  // Film bars while the interface is hidden and before the first tick.
+  // Film bars while the interface is hidden and before the first tick; a
+  // bound film strip tells whether the scripts show them.
   const bool films = InterfaceHidden || simulation::tick == 0;
+  if (const render::TPANX_Element* film = SlotElement(PANX_Films[0])) FilmsShown = film->FVisible;
   if (films != FilmsShown) {
     FilmsShown = films;
     lua(films ? "FROMKQ_SHOWFILMS(true)" : "FROMKQ_SHOWFILMS(false)");
@@ -367,6 +370,8 @@ void TGameScreen::Idle() {
   if (InfoPanelIdle() && ButtonMenu) ButtonMenu->SetMainTech(-1);
   CommPanelIdle();
   if (ReplayCheckProc) ReplayCheckProc();
+  if (render::TPANX_Element* label = SlotElement(PANX_PausedLabel))
+    label->SetVisible(GamePausedByUser || MultiPaused);
   if (world::Multiplayer) world::current_speed = SpeedOfMultiTickLength(MultiTickLength);
   PANX_SpeedChange();
 }

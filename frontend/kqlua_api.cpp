@@ -10,6 +10,7 @@
 #include "frontend/selection_seam.h"
 #include "frontend/slua.h"
 #include "frontend/u_sel_orders.h"
+#include "pictures/u_drawdat.h"
 #include "render/panx.h"
 #include "render/panx_desktop.h"
 #include "world/hexgeom.h"
@@ -100,10 +101,11 @@ int kq_form_close(lua_State* L) {
   return 0;
 }
 
-// KQ_FORM_CLOSE_TOP() (Escape): true and nothing closed while the pointer
-// waits for a target; else whether a placeholder form was closed.
+// KQ_FORM_CLOSE_TOP() (Escape): true and nothing closed while a building is
+// being placed or the pointer waits for a target; else whether a
+// placeholder form was closed.
 int kq_form_close_top(lua_State* L) {
-  lua_pushboolean(L, GetCursorState() != CursorState_Normal || FakeFormGD_CloseTop());
+  lua_pushboolean(L, pictures::rumun_zobr != 0 || GetCursorState() != CursorState_Normal || FakeFormGD_CloseTop());
   return 1;
 }
 
@@ -269,21 +271,21 @@ using F = TFail;
 const TGameName kGameNames[] = {
     // Map view and in-game panels.
     B("exit", kq_exit), B("PANX_ENABLE_CLICKTEST", kq_enable_clicktest),
-    B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), B("KQ_TOOLBARBUTTON", kq_toolbarbutton), B("KQ_PAUSE", kq_pause), U("KQ_XICHT_SET"),
-    U("KQ_FILM_SET"), M("KQ_MINIMAP_SET"), M("KQ_HINTBAR_SET"), M("KQ_INGAMELOG_SET"), M("KQ_LOGCHECK"),
+    B("KQ_GAMEWINDOW_SET", kq_gamewindow_set), B("KQ_TOOLBARBUTTON", kq_toolbarbutton), B("KQ_PAUSE", kq_pause), M("KQ_XICHT_SET"),
+    M("KQ_FILM_SET"), M("KQ_MINIMAP_SET"), M("KQ_HINTBAR_SET"), M("KQ_INGAMELOG_SET"), M("KQ_LOGCHECK"),
     M("KQ_LOG_DBLCLICK"), M("KQ_MINIMAP_CLICK"), B("KQ_CUSTOM_COMMAND", kq_custom_command),
     B("KQ_CUSTOM_COMMAND_PANX", kq_custom_command_panx), B("KQ_TEXT_COMMAND_PANX", kq_text_command_panx), M("KQ_COMMBUTTON_SETUP"), M("KQ_UNITLIST_SETUP"), M("KQ_FACESORTRESULT"),
     M("KQ_FACESORT"), M("KQ_REWARDUNITLIST_SETUP"), M("KQ_REWARDSKILL_SELECT"), M("KQ_REWARDSKILLS"),
     M("KQ_TEAMSELECTUNITLIST_SETUP"), M("KQ_TEAMSELECT_HIREFIRE"), M("KQ_TEAMSELECT_CLOSE"),
-    M("KQ_TEAMSELECT_CANCEL"), M("KQ_TEAMSELECT_CHANGECLASS"), M("KQ_GAMEDIALOG_EXIT"), U("KQ_DEBUG_RES"),
+    M("KQ_TEAMSELECT_CANCEL"), M("KQ_TEAMSELECT_CHANGECLASS"), M("KQ_GAMEDIALOG_EXIT"), M("KQ_DEBUG_RES"),
     M("KQ_SETHINTELEMENT"), M("KQ_HINTCLICK"), M("KQ_SETINGAMELOADSAVEEDTEXT"),
-    U("KQ_SETPAUSELABEL"), M("KQ_RESOURCEBAR_CLICK"), M("KQ_COMMCOMBOS_SETUP"), M("KQ_COMMCOMBOS_UPDATE"),
-    M("KQ_COMMCOMBOS_INDEXCHANGE"), M("KQ_GETICONTYPEINDEX"), U("KQ_SET_KQ_IGNORE_KEYBOARD"),
-    U("KQ_SEL_UNDOREDO"), B("KQ_FORM_CLOSE", kq_form_close),
+    M("KQ_SETPAUSELABEL"), M("KQ_RESOURCEBAR_CLICK"), M("KQ_COMMCOMBOS_SETUP"), M("KQ_COMMCOMBOS_UPDATE"),
+    M("KQ_COMMCOMBOS_INDEXCHANGE"), M("KQ_GETICONTYPEINDEX"), M("KQ_SET_KQ_IGNORE_KEYBOARD"),
+    M("KQ_SEL_UNDOREDO"), B("KQ_FORM_CLOSE", kq_form_close),
     B("KQ_FORM_CLOSE_TOP", kq_form_close_top), M("KQ_ERROR"),
-    M("KQ_CLEAR_LASTFACEMOUSEOVER"), U("KQ_GETFONT", F::TextZero), U("KQ_SETFONT_SHADER_RANGE"),
-    M("KQ_INFO_SWAPUNIT"), M("KQ_INFO_SKILLHINTCLICK"), U("KQ_FINDHEX", F::Hex),
-    B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), U("KQ_SETMVRXY"), M("KQ_MAPTOMINIMAPXY"),
+    M("KQ_CLEAR_LASTFACEMOUSEOVER"), M("KQ_GETFONT"), M("KQ_SETFONT_SHADER_RANGE"),
+    M("KQ_INFO_SWAPUNIT"), M("KQ_INFO_SKILLHINTCLICK"), M("KQ_FINDHEX"),
+    B("KQ_HEXTOSCREEN", kq_hextoscreen), B("KQ_GETMVRXY", kq_getmvrxy), M("KQ_SETMVRXY"), M("KQ_MAPTOMINIMAPXY"),
     M("KQ_MINIMAPTOMAPXY"), B("KQ_MAP_RECT", kq_map_rect),
     // Saves, profiles, mods, settings and program values.
     M("KQ_SAVEGAME_GET"), M("KQ_SAVEGAME_PREVIEW_GET"), M("KQ_SAVEGAME_PREVIEW_INIT_LOAD"),

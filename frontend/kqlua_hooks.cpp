@@ -16,6 +16,7 @@
 #include "frontend/slua.h"
 #include "frontend/sdiplomacy.h"
 #include "frontend/sminimap.h"
+#include "frontend/smapview.h"
 #include "frontend/sprofiles.h"
 #include "frontend/sprogvalues.h"
 #include "frontend/ssavegame.h"
@@ -139,6 +140,7 @@ void KQLUA_Register() {
   SSeqRegister();
   SCharSelRegister();
   SRewardRegister();
+  SMapViewRegister();
   MenuHandlersRegister();
   ConstrListsRegister();
   InfoPanelRegister();

@@ -16,6 +16,7 @@
 #include "frontend/ghints.h"
 #include "frontend/sdiplomacy.h"
 #include "frontend/slua.h"
+#include "frontend/smapview.h"
 #include "frontend/sresults.h"
 #include "media/music.h"
 #include "pictures/u_chlist.h"
@@ -149,8 +150,10 @@ void SetSide(std::int32_t side) {
     window->Height = std::int32_t(e.FH);
     if (window->Width != w || window->Height != h) pictures::chlist_init(window->Width, window->Height);
   }
+  if (render::TPANX_Element* label = SlotElement(PANX_PausedLabel)) label->SetVisible(false);
   world::view().reset_minimap32();
-  to_lua("FROMKQ_SHOWFILMS(true)");
+  const render::TPANX_Element* film = SlotElement(PANX_Films[0]);
+  if (!film || !film->FVisible) to_lua("FROMKQ_SHOWFILMS(true)");
   std::int32_t n = GetSideID(side);
   if (world::Multiplayer) n = NationToInterfaceSide(local_player_nation());
   to_lua("FROMKQ_CHANGEINTERFACE(" + std::to_string(n) + ")");

@@ -9,6 +9,7 @@
 #include "frontend/selection_seam.h"
 #include "frontend/slua.h"
 #include "frontend/u_sel.h"
+#include "frontend/wndmsg.h"
 #include "simulation/umikrotasks.h"
 #include "world/namelists.h"
 #include "world/uinfo.h"
@@ -514,7 +515,7 @@ namespace {
 int kq_info_swapunit(lua_State*) {
   try {
     if (PANXSwapID > 0)
-      if (TKQUnit* u = world::unit_by_number(PANXSwapID)) SelectUnit(u, ShiftState, false);
+      if (TKQUnit* u = world::unit_by_number(PANXSwapID)) SelectUnit(u, KeyboardShiftState(), false);
   } catch (const std::exception& ex) {
     foundation::SError("KQ_INFO_SWAPUNIT", ex.what());
   }

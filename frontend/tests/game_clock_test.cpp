@@ -18,6 +18,10 @@
 #include "frontend/game_scroll.h"
 #include "frontend/gamescreen.h"
 #include "frontend/multi_tick.h"
+#include "frontend/slua.h"
+#include "frontend/smapview.h"
+#include "render/panx_desktop.h"
+#include "render/panx_label.h"
 #include "frontend/selection_seam.h"
 #include "pictures/u_chlist.h"
 #include "render/soglrect.h"
@@ -29,6 +33,10 @@
 #include "world/ucaptions.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
+
+extern "C" {
+#include <lua.h>
+}
 
 namespace {
 
@@ -226,6 +234,43 @@ TEST_F(GameClock, KeysChangeTheSpeedAndPauseOnlyWhileTheScreenIsShown) {
   EXPECT_FALSE(GamePaused);
 }
 
+// The interface's pause label follows the player's pause; the film strip
+// the interface bound tells whether the films are up.
+TEST_F(GameClock, ThePauseLabelShowsWhileThePlayerHasPausedAndTheFilmsFollowTheirStrip) {
+  render::TPANX_Label label(nullptr, false);
+  render::TPANX_Element film(nullptr, false);
+  PANX_PausedLabel = render::PANX_Registry.AddElement(&label);
+  PANX_Films[0] = render::PANX_Registry.AddElement(&film);
+  TLUA lua;
+  TLUA* saved = LUAScript;
+  LUAScript = &lua;
+  lua.Open();
+  lua.RegFunc("FROMKQ_SHOWFILMS", [](lua_State* L) {
+    SlotElement(PANX_Films[0])->FVisible = lua_toboolean(L, 1) != 0;
+    return 0;
+  });
+  film.FVisible = false;
+  frame(0);  // tick 0: the films come up
+  EXPECT_TRUE(film.FVisible);
+  EXPECT_FALSE(label.FVisible);
+  warm_up();
+  EXPECT_FALSE(film.FVisible);
+  film.FVisible = true;  // the scripts showed them again: taken down once more
+  frame(10);
+  EXPECT_FALSE(film.FVisible);
+  GameScreen->FormKeyDown(kSpace, 0);
+  frame(10);
+  EXPECT_TRUE(label.FVisible);
+  GameScreen->FormKeyDown(kSpace, 0);
+  frame(10);
+  EXPECT_FALSE(label.FVisible);
+  lua.Close();
+  LUAScript = saved;
+  render::PANX_Registry.RemoveElement(PANX_PausedLabel);
+  render::PANX_Registry.RemoveElement(PANX_Films[0]);
+  ClearMapViewSlots();
+}
+
 TEST_F(GameClock, ClicksOffTheMapViewOrOnAHiddenScreenDoNothing) {
   TGameWindow& w = *GameScreen->GameWindow;
   w.PANX_MOUSEEVENT(nullptr, true, false, 0, 900, 10, 0);  // beside the view
@@ -248,7 +293,9 @@ TEST_F(GameClock, RefusedLadderReportAtQuitIsShownAndTheQuitGoesOn) {
   EXPECT_TRUE(view.has("GameDialog"));
   ASSERT_TRUE(view.has("GameDialogOK"));
   for (const std::string& c : view.calls)
-    if (c.rfind("GameDialogOK", 0) == 0) EXPECT_EQ(c, "GameDialogOK CLANBASE ERROR RETURNED: ");
+    if (c.rfind("GameDialogOK", 0) == 0) {
+      EXPECT_EQ(c, "GameDialogOK CLANBASE ERROR RETURNED: ");
+    }
   EXPECT_NE(foundation::AutoShutdown.load(), nullptr);  // the program was told to exit
   foundation::AbortAutoShutdown();
 }

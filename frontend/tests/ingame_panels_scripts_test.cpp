@@ -3,9 +3,12 @@
 // the texts the engine sends.
 #include "frontend/gamepanels.h"
 #include "frontend/pdialogui.h"
+#include "frontend/smapview.h"
 #include "frontend/sui.h"
 #include "frontend/tests/menu_fixture.h"
 #include "render/panx_element.h"
+#include "render/panx_label.h"
+#include "render/panx_unitlist.h"
 #include "testing/own_campaign.h"
 
 #include <gtest/gtest.h>
@@ -87,12 +90,43 @@ TEST_F(IngamePanels, PoolRowsFollowTheGamesListAndOnlyChangedRowsAreWritten) {
   EXPECT_EQ(TextOf(Element("Pools.rows[1]")), "121 / 30 / 0   7/5");
   EXPECT_FALSE(Shown("Pools.rows[2]"));
   Click("Pools.rows[1]");  // no pool behind slot 0 in this game: nothing happens
-  // The people's face box came with the pools.
-  EXPECT_EQ(FaceListElement(0), Element("Pools.faces"));
-  EXPECT_TRUE(Shown("Pools.faces"));
+  // The face boxes of people, vehicles and buildings came with the pools.
+  for (int box = 0; box < 3; ++box) {
+    const std::string list = "Pools.boxes[" + std::to_string(box + 1) + "]";
+    ASSERT_NE(Element(list), nullptr) << box;
+    EXPECT_EQ(FaceListElement(box), Element(list)) << box;
+    EXPECT_EQ(dynamic_cast<render::TPANX_UnitList*>(Element(list))->FUserData, box + 1);
+    EXPECT_TRUE(Shown(list)) << box;
+  }
+  EXPECT_EQ(Element("Pools.faces"), Element("Pools.boxes[1]"));
   Lua("FROMKQ_BACKTOMENU()");
   EXPECT_FALSE(Shown("Pools.element"));
-  EXPECT_FALSE(Shown("Pools.faces"));
+  for (int box = 1; box <= 3; ++box) EXPECT_FALSE(Shown("Pools.boxes[" + std::to_string(box) + "]")) << box;
+  EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+}
+
+// The game screen binds its film strips, pause label and the speaker's face
+// and words; the films come and go as the game asks.
+TEST_F(IngamePanels, TheGameScreenBindsItsFilmsPauseLabelAndSpeaker) {
+  EXPECT_EQ(SlotElement(PANX_Films[0]), Element("GameScreenUi.films[1]"));
+  EXPECT_EQ(SlotElement(PANX_Films[1]), Element("GameScreenUi.films[2]"));
+  ASSERT_NE(SlotElement(PANX_PausedLabel), nullptr);
+  EXPECT_EQ(SlotElement(PANX_PausedLabel), Element("GameScreenUi.paused"));
+  EXPECT_EQ(TextOf(SlotElement(PANX_PausedLabel)), "Paused");
+  EXPECT_EQ(SlotElement(PANX_Dialog_Xicht), Element("GameScreenUi.face"));
+  const auto* say = dynamic_cast<const render::TPANX_Label*>(SlotElement(PANX_Dialog_Xicht_Say));
+  ASSERT_NE(say, nullptr);
+  EXPECT_TRUE(say->FColourFlows);
+  EXPECT_FALSE(SlotElement(PANX_Films[0])->FVisible);
+  Lua("FROMKQ_SETGAMEWINDOW(800, 600, 0)");
+  Lua("FROMKQ_SHOWFILMS(true)");
+  EXPECT_TRUE(Shown("GameScreenUi.films[1]"));
+  EXPECT_TRUE(Shown("GameScreenUi.films[2]"));
+  // The lower strip sits on the bottom of the map view, above the panel.
+  const render::TPANX_Element* low = Element("GameScreenUi.films[2]");
+  EXPECT_EQ(low->GetSize().Y + low->GetSize().H, Element("GameScreenUi.panel")->GetSize().Y);
+  Lua("FROMKQ_SHOWFILMS(false)");
+  EXPECT_FALSE(Shown("GameScreenUi.films[1]"));
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
 }
 

@@ -63,7 +63,12 @@ function FROMKQ_MISSION_STRINGS_ADD(str) MissionStrings[#MissionStrings + 1] = s
 
 function FROMKQ_CHANGEINTERFACE(side) IngameState.side = side end
 function FROMKQ_SETSPEED(_, speed) IngameState.speed = speed end
-function FROMKQ_SHOWFILMS(shown) IngameState.films = shown and true or false end
+-- The film strips of the game screen shown or hidden.
+function FROMKQ_SHOWFILMS(shown)
+  IngameState.films = shown and true or false
+  local films = GameScreenUi and GameScreenUi.films or {}
+  for _, f in ipairs(films) do panx_set(f, PROP_VISIBLE, IngameState.films) end
+end
 function FROMKQ_WEATHER_SET(kind, strength, now) IngameState.weather = {kind, strength, now} end
 function FROMKQ_DISPLAY_STRINGS(data) IngameState.display_strings = data end
 function FROMKQ_DISPLAY_STRINGS_ADJUST_TOP(data) IngameState.display_top = data end

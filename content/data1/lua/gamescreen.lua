@@ -3,7 +3,7 @@
 -- panel and the command panel.  The game sizes it through
 -- FROMKQ_SETGAMEWINDOW when a mission starts; going back to the menu hides it.
 
-GameScreenUi = {panel_h = 160}
+GameScreenUi = {panel_h = 160, film_h = 60}
 
 local function build_game_screen()
   local s = Ui_Screen(desktop, 0)
@@ -12,6 +12,37 @@ local function build_game_screen()
   -- The map view: the game puts its picture here and takes its mouse events.
   local view = Ui_Box(TYPE_ELEMENT, s, 0, 0, ScrWidth, ScrHeight - GameScreenUi.panel_h, 0, 0, 0, 255)
   GameScreenUi.view = view
+  -- The film strips over the top and the bottom of the map view: the game
+  -- shows them before the first tick and while the interface is hidden.
+  local film_h = GameScreenUi.film_h
+  GameScreenUi.films = {
+    Ui_Box(TYPE_ELEMENT, s, 0, 0, ScrWidth, film_h, 0, 0, 0, 255),
+    Ui_Box(TYPE_ELEMENT, s, 0, ScrHeight - GameScreenUi.panel_h - film_h, ScrWidth, film_h, 0, 0, 0, 255),
+  }
+  for _, f in ipairs(GameScreenUi.films) do
+    panx_set(f, PROP_NOMOUSEEVT, true)
+    panx_set(f, PROP_VISIBLE, false)
+  end
+  KQ_FILM_SET(GameScreenUi.films[1], GameScreenUi.films[2])
+  -- The label the game shows while the player has paused the game, below
+  -- the face boxes along the top of the view.
+  local paused = Ui_Label(s, 0, 190, ScrWidth, 40, localization(2045))
+  panx_set(paused, PROP_HALIGN, ALIGN_MIDDLE)
+  panx_set(paused, PROP_VISIBLE, false)
+  GameScreenUi.paused = paused
+  KQ_SETPAUSELABEL(paused)
+  -- The speaker's face and words of a dialogue over the bottom left of the
+  -- map view; the game fills and shows them while someone speaks.
+  local say_y = ScrHeight - GameScreenUi.panel_h - 150
+  local face = Ui_Box(TYPE_ELEMENT, s, 8, say_y, 80, 100, 255, 255, 255, 255)
+  panx_set(face, PROP_NOMOUSEEVT, true)
+  panx_set(face, PROP_VISIBLE, false)
+  local say = Ui_Label(s, 96, say_y, ScrWidth - 300, 100, "")
+  panx_set(say, PROP_WORDWRAP, true)
+  panx_set(say, PROP_COL1, 0, 0, 0, 140)
+  panx_set(say, PROP_VISIBLE, false)
+  GameScreenUi.face, GameScreenUi.say = face, say
+  KQ_XICHT_SET(face, say)
   -- The panel along the bottom.
   local panel = Ui_Box(TYPE_ELEMENT, s, 0, ScrHeight - GameScreenUi.panel_h, ScrWidth, GameScreenUi.panel_h,
                        28, 34, 40, 255)
@@ -74,6 +105,15 @@ function FROMKQ_SETGAMEWINDOW(w, h, top)
   panx_set(GameScreenUi.view, PROP_H, h - GameScreenUi.panel_h)
   panx_set(GameScreenUi.hintbar, PROP_Y, h - GameScreenUi.panel_h - 36)
   panx_set(GameScreenUi.hintbar, PROP_W, w)
+  local view_h = h - GameScreenUi.panel_h
+  for i, f in ipairs(GameScreenUi.films) do
+    panx_set(f, PROP_W, w)
+    if i == 2 then panx_set(f, PROP_Y, view_h - GameScreenUi.film_h) end
+  end
+  panx_set(GameScreenUi.paused, PROP_W, w)
+  panx_set(GameScreenUi.face, PROP_Y, view_h - 150)
+  panx_set(GameScreenUi.say, PROP_Y, view_h - 150)
+  panx_set(GameScreenUi.say, PROP_W, w - 300)
   KQ_GAMEWINDOW_SET(GameScreenUi.view)
   GameScreen_Show(true)
 end

@@ -397,13 +397,23 @@ function FROMKQ_REFRESHPOOLS(count, active, pools)
   if not Pools.element then
     Pools.element = Ui_Box(TYPE_ELEMENT, desktop, 10, 10, 260, 25, 0, 0, 0, 0)
     panx_set(Pools.element, PROP_NOMOUSEEVTTHIS, true)
-    -- The people's faces along the top of the map view, shown with the pools.
-    Pools.faces = Ui_Box(TYPE_UNITLIST, desktop, 280, 4, ScrWidth - 184 - 290, 96, 0, 0, 0, 0)
-    KQ_UNITLIST_SETUP(0, Pools.faces)
-    -- Off the faces the pointer is over no face's unit.
-    panx_setcallback(Pools.faces, CALLBACK_MOUSELEAVE, "KQ_CLEAR_LASTFACEMOUSEOVER();")
+    -- The faces, shown with the pools: the people's along the top of the
+    -- map view, the vehicles' and the buildings' down its right edge below
+    -- the menu button.
+    local right = ScrWidth - 184
+    Pools.boxes = {
+      Ui_Box(TYPE_UNITLIST, desktop, 280, 4, right - 290, 96, 0, 0, 0, 0),
+      Ui_Box(TYPE_UNITLIST, desktop, right, 40, 180, 150, 0, 0, 0, 0),
+      Ui_Box(TYPE_UNITLIST, desktop, right, 196, 180, 150, 0, 0, 0, 0),
+    }
+    Pools.faces = Pools.boxes[1]
+    for i, box in ipairs(Pools.boxes) do
+      KQ_UNITLIST_SETUP(i - 1, box)
+      -- Off the faces the pointer is over no face's unit.
+      panx_setcallback(box, CALLBACK_MOUSELEAVE, "KQ_CLEAR_LASTFACEMOUSEOVER();")
+    end
   end
-  panx_set(Pools.faces, PROP_VISIBLE, true)
+  for _, box in ipairs(Pools.boxes) do panx_set(box, PROP_VISIBLE, true) end
   for i = 1, count do
     local row = Pools.rows[i]
     if not row then
@@ -431,7 +441,7 @@ end
 -- Back in the menu: the game's panels go.
 function Ingame_Hide()
   if Pools.element then panx_set(Pools.element, PROP_VISIBLE, false) end
-  if Pools.faces then panx_set(Pools.faces, PROP_VISIBLE, false) end
+  for _, box in ipairs(Pools.boxes or {}) do panx_set(box, PROP_VISIBLE, false) end
   if GameLog.window then panx_set(GameLog.window, PROP_VISIBLE, false) end
 end
 
