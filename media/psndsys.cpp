@@ -372,9 +372,12 @@ void TSoundSystem::Pass(bool woken, std::int32_t& step) {
   {
     std::lock_guard<std::mutex> hold(kanaly_lock_);
     views_.clear();
-    for (const auto& k : kanaly_)
+    for (const auto& k : kanaly_) {
+      ALint offset = 0;
+      alGetSourcei(k->Source, AL_SAMPLE_OFFSET, &offset);
       views_.push_back({k->ID, ChannelView{k->Gain, k->Hlasitost, k->Hlasitost2, k->Pan, !k->Looped, k->IsPaused,
-                                           k->HasMarkers, k->DataPos}});
+                                           k->HasMarkers, k->DataPos, offset}});
+    }
   }
   ++passes_;
 }

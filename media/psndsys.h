@@ -135,6 +135,7 @@ class TSoundSystem {
     std::int32_t volume = 0, fade = 0, pan = 0;
     bool streaming = false, paused = false, has_markers = false;
     std::int32_t data_pos = 0;
+    std::int32_t offset = 0;  // samples played of what is queued
   };
   bool ViewChannel(std::int32_t id, ChannelView& out) const;
   std::size_t ChannelCount() const;

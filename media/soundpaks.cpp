@@ -118,6 +118,7 @@ void PSndSysInit() {
   }
   for (const char* p : {"patch", "patch1", "patch2", "patch3", "patch4", "patch5", "patch6"}) AddPatchKQP(p);
   FadeDiff = 1000;
+  foundation::RemoveModSwitchHooks(kModHooks);
   foundation::AddModSwitchHooks(kModHooks);
 }
 
