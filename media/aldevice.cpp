@@ -100,11 +100,12 @@ float VolumeToGain(std::int32_t volume) {
 }
 
 void ALSetPan(std::uint32_t source, std::int32_t pan) {
-  // The far side is lowered by |pan| hundredths of a decibel; the source is
-  // turned to the angle whose sine-cosine pan law gives that ratio.
+  // The far side is lowered by |pan| hundredths of a decibel: the angle of a
+  // sine-cosine pan law with that ratio, over the stereo speakers' +-30
+  // degrees of the mixer's pan law.
   const double far = std::pow(10.0, -std::abs(pan) / 2000.0);
   const double theta = std::atan2(1.0, far);  // pi/4 straight ahead, pi/2 hard to one side
-  const double azimuth = (theta - M_PI / 4) * 2 * (pan < 0 ? -1 : 1);
+  const double azimuth = (theta - M_PI / 4) * 2 / 3 * (pan < 0 ? -1 : 1);
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSourcef(source, AL_ROLLOFF_FACTOR, 0);
   alSource3f(source, AL_POSITION, float(std::sin(azimuth)), 0, float(-std::cos(azimuth)));
