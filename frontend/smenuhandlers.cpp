@@ -409,6 +409,9 @@ void MenuHandlersRegister() {
       {"KQ_ASCII_EXPORT", kq_ascii_export},
   };
   for (const auto& n : names) LUAScript->RegFunc(n.name, n.f);
+  media::OALSoundSystem.ToLua = [](const std::string& text) {
+    if (LUAScript) LUAScript->ToLua(text);
+  };
 }
 
 }  // namespace frontend
