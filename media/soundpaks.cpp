@@ -1,5 +1,6 @@
 #include "media/soundpaks.h"
 
+#include "foundation/cmdline.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/globaldec.h"
@@ -9,7 +10,6 @@
 #include "foundation/serrorhelper.h"
 #include "foundation/text.h"
 #include "media/psndsys.h"
-#include "platform/process.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -65,8 +65,9 @@ void AddRemoveSoundPak(const std::string& name, bool add, std::int32_t rule) {
   ThreadPause pause;
   for (foundation::TPak* p : {foundation::SoundPak.get(), foundation::SoundPak2.get()}) {
     if (!p) continue;
+    // A missing archive is reported once, by the main thread's set.
     if (add)
-      p->AddPakFile(name, foundation::UseMod, rule);
+      p->AddPakFile(name, foundation::UseMod || p == foundation::SoundPak2.get(), rule);
     else
       p->RemovePakFile(name);
   }
@@ -97,7 +98,7 @@ void BuildLangKQP(const std::string& name) {
 }
 
 void PSndSysInit() {
-  const std::vector<std::string> params = platform::command_line_args();
+  const std::vector<std::string>& params = foundation::ParamWords();
   if (HasNoSoundWord(params)) nosound = true;
   foundation::SoundPak = std::make_unique<foundation::TPak>("SoundPak", "", "Data2");
   foundation::SoundPak2 = std::make_unique<foundation::TPak>("SoundPak", "", "Data2");
