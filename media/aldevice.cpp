@@ -6,6 +6,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <mutex>
 
@@ -25,6 +26,8 @@ bool ALDeviceOpen(std::int32_t frequency) {
   std::lock_guard<std::mutex> hold(g_lock);
   if (g_context) return true;
   if (g_failed) return false;
+  static const bool closes_at_exit = std::atexit([] { ALDeviceClose(); }) == 0;
+  (void)closes_at_exit;
   g_device = alcOpenDevice(nullptr);
   if (!g_device) {
     g_failed = true;

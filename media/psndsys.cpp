@@ -298,7 +298,10 @@ void TSoundSystem::Execute() {
         woken = woken_;
         woken_ = false;
       }
+      const auto t0 = std::chrono::steady_clock::now();
       Pass(woken, step);
+      pass_ns_ += std::uint64_t(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
     }
     step = 412;
     FreeAll();

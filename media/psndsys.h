@@ -139,8 +139,9 @@ class TSoundSystem {
   };
   bool ViewChannel(std::int32_t id, ChannelView& out) const;
   std::size_t ChannelCount() const;
-  // Thread passes made so far.
+  // Thread passes made so far, and the nanoseconds they took in all.
   std::uint64_t Passes() const { return passes_; }
+  std::uint64_t PassNanoseconds() const { return pass_ns_; }
 
  private:
   void Queue(TSfxPozadavek request);
@@ -178,7 +179,7 @@ class TSoundSystem {
   mutable std::vector<std::int64_t> simulovane_time_;
 
   std::uint64_t started_ = 0;  // channels made, for the age rank
-  std::atomic<std::uint64_t> passes_{0};
+  std::atomic<std::uint64_t> passes_{0}, pass_ns_{0};
 };
 
 // The sound system, made by PSndSysInit; none before.

@@ -9,6 +9,8 @@
 #include "foundation/pmod.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/text.h"
+#include "media/aldevice.h"
+#include "media/oalsound.h"
 #include "media/psndsys.h"
 
 #include <algorithm>
@@ -126,6 +128,8 @@ void PSndSysInit() {
 void PSndSysDone() {
   foundation::RemoveModSwitchHooks(kModHooks);
   Sound.reset();
+  OALSoundSystem = TOALSoundSystem();  // its sounds and sources go before the device
+  ALDeviceClose();
   foundation::SoundPak.reset();
   foundation::SoundPak2.reset();
   foundation::SoundPak_Dir.reset();
