@@ -7,6 +7,7 @@
 #include "foundation/pglobal.h"
 #include "media/psndsys.h"
 #include "media/soundpaks.h"
+#include "media/speechnames.h"
 #include "media/tests/sound_fixture.h"
 #include "testing/archives.h"
 
@@ -249,6 +250,26 @@ TEST_F(SoundSystem, AnErrorOnTheThreadIsStoredAndLaterIdsDoNotPlay) {
   EXPECT_EQ(foundation::ExtrnExceptionSound.get().rfind("ERROR CODE: 2", 0), 0u) << foundation::ExtrnExceptionSound.get();
   EXPECT_FALSE(s.Playing(id));
   EXPECT_EQ(s.Play("bad.wav", false, 0, false), 0);
+}
+
+TEST_F(SoundSystem, ASpokenLineWithoutRecordingIsTimedByItsText) {
+  put("Dialogs/am/said.wav", wav(0.25));
+  mount();
+  foundation::SoundPak_Dir.reset();
+  TSoundSystem s;
+  std::int64_t now = 0;
+  s.TickCount = [&] { return now; };
+  const std::int32_t silent = media::SpeechLineSound(s, "?", 10, 0);  // 10 characters: 1700 ms
+  const std::int32_t missing = media::SpeechLineSound(s, "am\\unsaid", 0, 0);
+  const std::int32_t said = media::SpeechLineSound(s, "am\\said", 40, 0);  // recorded: its own 250 ms
+  now = 1000;
+  EXPECT_TRUE(s.Playing(missing));
+  EXPECT_FALSE(s.Playing(said));
+  now = 1700;
+  EXPECT_TRUE(s.Playing(silent));
+  EXPECT_FALSE(s.Playing(missing));
+  now = 1701;
+  EXPECT_FALSE(s.Playing(silent));
 }
 
 }  // namespace
