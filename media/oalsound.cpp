@@ -143,7 +143,9 @@ struct TOAL_SoundItem {
   std::unique_ptr<TOAL_OGGStream> OGGStream;
   TOAL_SoundState State = ssStop;
   bool Real = false;
-  // Timed playback.
+  // Timed playback; a timed stream keeps its callback here.
+  bool Streamed = false;
+  std::string Callback;
   double length = 0;
   bool started = false;
   double start = 0;
@@ -366,6 +368,8 @@ std::int32_t TOALSoundSystem::LoadOGGStream(std::istream& stream, bool loop, boo
       log_refused(name, "no Ogg Vorbis stream");
       return -1;
     }
+    item->Streamed = stream_data;
+    item->Callback = callback;
     return AddSound(std::move(item));
   }
   item->Real = true;
@@ -558,8 +562,27 @@ void TOALSoundSystem::Tick(double seconds) {
   FTime += seconds;
   if (FTime <= 0.05) return;
   FTime = 0;
-  for (std::size_t i = FSounds.size(); i-- > 0;)
-    if (FSounds[i]->OGGStream && FSounds[i]->SourceID >= 0) CheckBuffers(*FSounds[i]);
+  for (std::size_t i = FSounds.size(); i-- > 0;) {
+    TOAL_SoundItem& s = *FSounds[i];
+    if (s.OGGStream && s.SourceID >= 0) {
+      CheckBuffers(s);
+    } else if (s.Streamed && s.State == ssPlay && !SoundPlaying(s.SoundID)) {
+      s.State = ssStop;
+      RunCallback(s.Callback);
+    }
+  }
+}
+
+void TOALSoundSystem::RunCallback(const std::string& callback) {
+  if (callback.empty() || !ToLua) return;
+  const std::string lower = foundation::lower(callback);
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = lower.find("%data"); at != std::string::npos; at = lower.find("%data", from)) {
+    out += callback.substr(from, at - from) + "OAL_SSSTOP";
+    from = at + 5;
+  }
+  ToLua(out + callback.substr(from));
 }
 
 void TOALSoundSystem::CheckBuffers(TOAL_SoundItem& item) {
@@ -580,18 +603,7 @@ void TOALSoundSystem::CheckBuffers(TOAL_SoundItem& item) {
   if (state == AL_PLAYING || state == AL_PAUSED) return;
   if (item.State == ssStop) return;
   item.State = ssStop;
-  const std::string& cb = item.OGGStream->FCallback;
-  if (cb.empty() || !ToLua) return;
-  std::string text = cb;
-  const std::string lower = foundation::lower(text);
-  std::string out;
-  std::size_t from = 0;
-  for (std::size_t at = lower.find("%data"); at != std::string::npos; at = lower.find("%data", from)) {
-    out += text.substr(from, at - from) + "OAL_SSSTOP";
-    from = at + 5;
-  }
-  out += text.substr(from);
-  ToLua(out);
+  RunCallback(item.OGGStream->FCallback);
 }
 
 }  // namespace media

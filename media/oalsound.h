@@ -107,6 +107,8 @@ class TOALSoundSystem {
   std::int32_t GetFreeSource(TOAL_SoundItem& item);
   void RemoveBuffers(std::int32_t source);
   void CheckBuffers(TOAL_SoundItem& item);
+  // Runs a stream's end callback with "%data" (any case) as OAL_SSSTOP.
+  void RunCallback(const std::string& callback);
   double Now() const;
 
   std::vector<std::unique_ptr<TOAL_SoundItem>> FSounds;

@@ -164,6 +164,16 @@ TEST_F(OALPlayer, ASetClockTimesTheSoundsWithoutTheDevice) {
   EXPECT_EQ(player_.SourceOf(id), -1);
   now = 1.1;
   EXPECT_FALSE(player_.SoundPlaying(id));
+  // A timed stream ends on the clock and calls back once.
+  std::vector<std::string> calls;
+  player_.ToLua = [&](const std::string& text) { calls.push_back(text); };
+  const std::int32_t track = load_ogg(player_, ogg(dir_, "0.5 sine 300"), true, "done(%data)");
+  player_.PlaySound(track);
+  player_.Tick(0.1);
+  now = 1.7;
+  player_.Tick(0.1);
+  player_.Tick(0.1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"done(OAL_SSSTOP)"}));
 }
 
 }  // namespace
