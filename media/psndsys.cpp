@@ -459,7 +459,12 @@ bool TSoundSystem::MakeRoom(int rank) {
 bool TSoundSystem::NovyZvuk(const TSfxPozadavek& r, std::int32_t& step) {
   step = 200;
   std::unique_ptr<foundation::TWavFile> w = open_thread_wav(r.Jm, r.Looped);
-  if (!w) return false;
+  if (!w) {
+    const auto holds = [&](const std::unique_ptr<foundation::TPak>& p) { return p && p->VFS.FileExists(r.Jm); };
+    if (holds(foundation::SoundPak2) || (foundation::UseMod && holds(foundation::SoundPak_Dir2)))
+      foundation::DebugLog(foundation::LOG_DX, "Sound: " + r.Jm + " is refused: no WAV file whose sizes hold");
+    return false;
+  }
   const auto& f = w->WF.PCM;
   if (f.wFormatTag != 1 || (f.nChannels != 1 && f.nChannels != 2) || (f.wBitsPerSample != 8 && f.wBitsPerSample != 16) ||
       f.nSamplesPerSec == 0 || f.nAvgBytesPerSec == 0 || w->DataSize < 0) {
@@ -468,7 +473,7 @@ bool TSoundSystem::NovyZvuk(const TSfxPozadavek& r, std::int32_t& step) {
   }
   auto k = std::make_unique<TKanal>();
   k->BlockAlign = std::max<std::int32_t>(f.nChannels * f.wBitsPerSample / 8, 1);
-  k->HasMarkers = w->ValidMarkers && w->NewMarker1 >= 0 && w->NewMarker2 - w->NewMarker1 >= k->BlockAlign &&
+  k->HasMarkers = w->ValidMarkers && w->NewMarker1 >= 0 && w->NewMarker2 - w->NewMarker1 >= 2 * k->BlockAlign &&
                   w->NewMarker2 <= w->DataSize;
   bool loop = r.Looped;
   bool whole;
@@ -517,8 +522,8 @@ bool TSoundSystem::NovyZvuk(const TSfxPozadavek& r, std::int32_t& step) {
   k->HasPosition = r.HasPosition;
   k->Hlasitost = r.Hlasitost;
   k->Hlasitost2 = 0;
-  k->Marker1 = w->NewMarker1;
-  k->Marker2 = w->NewMarker2;
+  k->Marker1 = w->NewMarker1 / k->BlockAlign * k->BlockAlign;
+  k->Marker2 = w->NewMarker2 / k->BlockAlign * k->BlockAlign;
   k->OneMarker = w->NewOneMarker;
   k->DataSize = w->DataSize;
   k->Looped = whole;

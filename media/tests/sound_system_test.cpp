@@ -185,6 +185,30 @@ TEST_F(SoundSystem, StopLoopLetsAWholeLoopFadeOut) {
   EXPECT_FALSE(s.Playing(id));
 }
 
+TEST_F(SoundSystem, AMarkerLoopStreamsBetweenItsMarkersUntilStopLoopLetsItEnd) {
+  // One second at 8000 Hz with cue points at samples 2000 and 6000 (bytes 4000, 12000).
+  std::string cue = "cue " + u32(4 + 2 * 24) + u32(2);
+  for (std::uint32_t at : {2000u, 6000u}) cue += u32(at) + u32(at) + "data" + u32(0) + u32(0) + u32(at);
+  put("engine.wav", wav(1) + cue);
+  TSoundSystem& s = start();
+  const std::int32_t id = s.Play("engine.wav", true, 0, false);
+  EXPECT_TRUE(view(id).has_markers);
+  EXPECT_TRUE(view(id).streaming) << "a marker loop streams";
+  std::int32_t most = 0;
+  eventually([&] {
+    most = std::max(most, view(id).data_pos);
+    return false;
+  }, 1500);
+  EXPECT_TRUE(s.Playing(id)) << "still looping after more than its length";
+  EXPECT_LE(most, 12000);
+  s.StopLoop(id);
+  EXPECT_TRUE(eventually([&] {
+    TSoundSystem::ChannelView v;
+    return !s.ViewChannel(id, v) || v.data_pos == 16000;
+  }));
+  EXPECT_TRUE(eventually([&] { return !s.Playing(id); }, 3000));
+}
+
 TEST_F(SoundSystem, AFullSetOfChannelsGivesWayByRank) {
   put("shot.wav", wav(3));
   put("engine.wav", wav(0.5));
