@@ -85,18 +85,6 @@ std::int32_t EffectChannelLimit() {
   return std::clamp(ALDeviceSources() - kInterfaceSources, 0, kMaxEffectChannels);
 }
 
-std::string ALErrorText(std::int32_t code) {
-  switch (code) {
-    case AL_NO_ERROR: return "no error";
-    case AL_INVALID_NAME: return "invalid name";
-    case AL_INVALID_ENUM: return "invalid enum";
-    case AL_INVALID_VALUE: return "invalid value";
-    case AL_INVALID_OPERATION: return "invalid operation";
-    case AL_OUT_OF_MEMORY: return "out of memory";
-    default: return "error " + std::to_string(code);
-  }
-}
-
 float VolumeToGain(std::int32_t volume) {
   if (volume <= -5000) return 0;
   return float(std::pow(10.0, std::min(volume, 0) / 2000.0));

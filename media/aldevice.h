@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace media {
 
@@ -33,9 +32,6 @@ std::int32_t ALDeviceSources();
 // The channels the effect thread may hold: what the device leaves beside
 // the interface's sources, at most kMaxEffectChannels.
 std::int32_t EffectChannelLimit();
-
-// The text of an OpenAL error code.
-std::string ALErrorText(std::int32_t code);
 
 // Gain of a volume in hundredths of a decibel: 10^(v/2000), and silence
 // from -5000 down.

@@ -308,10 +308,10 @@ bool TOALSoundSystem::Real() const { return !Clock && ALDeviceOpen(); }
 
 bool TOALSoundSystem::EnsureSources() {
   if (!FSources.empty()) return true;
+  // Errors are not asked for: the effect thread shares the context's error state.
   FSources.assign(std::size_t(kInterfaceSources), 0);
-  alGetError();
   alGenSources(kInterfaceSources, FSources.data());
-  if (alGetError() != AL_NO_ERROR) {
+  if (!std::all_of(FSources.begin(), FSources.end(), [](ALuint s) { return s != 0 && alIsSource(s); })) {
     FSources.clear();
     foundation::DebugLog(foundation::LOG_DX, "OpenAL: the interface's sources could not be made");
     return false;
@@ -411,15 +411,17 @@ std::int32_t TOALSoundSystem::GetFreeSource(TOAL_SoundItem& item) {
   return -1;
 }
 
+// The source is stopped (or has never played), so every queued buffer counts as processed.
 void TOALSoundSystem::RemoveBuffers(std::int32_t source) {
   const ALuint src = FSources[std::size_t(source)];
-  alGetError();
-  ALint queued = 0;
-  alGetSourcei(src, AL_BUFFERS_QUEUED, &queued);
-  for (ALint i = 0; i < queued; ++i) {
+  ALint type = 0, processed = 0;
+  alGetSourcei(src, AL_SOURCE_TYPE, &type);
+  if (type != AL_STREAMING) return;
+  alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
+  for (ALint i = 0; i < processed; ++i) {
     ALuint b = 0;
     alSourceUnqueueBuffers(src, 1, &b);
-    if (alGetError() != AL_NO_ERROR) break;
+    if (b == 0) break;
   }
 }
 
@@ -514,7 +516,6 @@ void TOALSoundSystem::FreeSound(std::int32_t id) {
       alSourcei(src, AL_BUFFER, 0);
     }
     alDeleteBuffers(s.OGGStream ? 4 : 1, s.Buffer);
-    alGetError();
   }
   FSounds.erase(it);
 }
@@ -589,11 +590,10 @@ void TOALSoundSystem::CheckBuffers(TOAL_SoundItem& item) {
   const ALuint src = FSources[std::size_t(item.SourceID)];
   ALint processed = 0, state = AL_STOPPED;
   alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
-  alGetError();
   for (ALint i = 0; i < processed; ++i) {
     ALuint b = 0;
     alSourceUnqueueBuffers(src, 1, &b);
-    if (alGetError() != AL_NO_ERROR) break;
+    if (b == 0) break;
     if (!item.OGGStream->FillBuffer(b)) continue;
     alSourceQueueBuffers(src, 1, &b);
     alGetSourcei(src, AL_SOURCE_STATE, &state);

@@ -72,11 +72,6 @@ std::int64_t steady_ms() {
       .count();
 }
 
-void check_al(const char* what) {
-  const ALenum e = alGetError();
-  if (e != AL_NO_ERROR) throw foundation::Exception(std::string(what) + ": " + ALErrorText(e));
-}
-
 bool is_spoken(const std::string& name) {
   const std::string l = foundation::lower(name);
   return l.find("dialogs\\") != std::string::npos || l.find("videos\\") != std::string::npos;
@@ -321,7 +316,6 @@ void TSoundSystem::FreeAll() {
     views_.clear();
   }
   gone.clear();
-  alGetError();
 }
 
 void TSoundSystem::Pass(bool woken, std::int32_t& step) {
@@ -495,26 +489,33 @@ bool TSoundSystem::NovyZvuk(const TSfxPozadavek& r, std::int32_t& step) {
     foundation::DebugLog(foundation::LOG_DX, "Sound: no channel free for " + r.Jm);
     return false;
   }
+  // OpenAL's error state is shared with the interface's player on the main
+  // thread: failures are read from the names made, not from alGetError.
   step = 210;
-  alGetError();
-  alGenSources(1, &k->Source);
-  if (alGetError() != AL_NO_ERROR) {
+  const auto gen_source = [&] {
     k->Source = 0;
+    alGenSources(1, &k->Source);
+    if (k->Source != 0 && alIsSource(k->Source)) return true;
+    k->Source = 0;
+    return false;
+  };
+  if (!gen_source()) {
     // The device has run out of sources: free one of the same or a lower rank.
     const std::int32_t limit = MaxChannels;
     MaxChannels = std::int32_t(kanaly_.size());
     const bool room = MakeRoom(k->Rank);
     MaxChannels = limit;
-    alGenSources(1, &k->Source);
-    if (!room || alGetError() != AL_NO_ERROR) {
-      k->Source = 0;
+    if (!room || !gen_source()) {
       foundation::DebugLog(foundation::LOG_DX, "Sound: the device has no source for " + r.Jm);
       return false;
     }
   }
-  k->BufferCount = whole ? 1 : 2;
-  alGenBuffers(k->BufferCount, k->Buffers);
-  check_al("creating sound buffers");
+  alGenBuffers(whole ? 1 : 2, k->Buffers);
+  k->BufferCount = k->Buffers[0] ? (whole ? 1 : 2) : 0;
+  if (!k->Buffers[0] || !alIsBuffer(k->Buffers[0])) {
+    foundation::DebugLog(foundation::LOG_DX, "Sound: no buffer could be made for " + r.Jm);
+    return false;
+  }
 
   k->ID = r.ID;
   k->PX = r.PozX;
@@ -547,7 +548,12 @@ bool TSoundSystem::NovyZvuk(const TSfxPozadavek& r, std::int32_t& step) {
     alBufferData(k->Buffers[0], k->Format, data.data(), ALsizei(data.size()), k->Rate);
     alSourcei(k->Source, AL_BUFFER, ALint(k->Buffers[0]));
     alSourcei(k->Source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    check_al("filling a sound buffer");
+    ALint held = -1;
+    alGetBufferi(k->Buffers[0], AL_SIZE, &held);
+    if (held != ALint(data.size())) {
+      foundation::DebugLog(foundation::LOG_DX, "Sound: the device took no data for " + r.Jm);
+      return false;
+    }
     alSourcePlay(k->Source);
   } else {
     step = 276;
@@ -599,7 +605,7 @@ void TSoundSystem::Refill(TKanal& k) {
   for (ALint i = 0; i < processed; ++i) {
     ALuint b = 0;
     alSourceUnqueueBuffers(k.Source, 1, &b);
-    if (alGetError() != AL_NO_ERROR) break;
+    if (b == 0) break;
     free_buffers.push_back(b);
   }
   // At the start of the stream no buffer is queued yet.
@@ -647,7 +653,6 @@ void TSoundSystem::Refill(TKanal& k) {
     }
     alBufferData(b, k.Format, k.Half.data(), pos, k.Rate);
     alSourceQueueBuffers(k.Source, 1, &b);
-    check_al("queueing a sound stream");
   }
   const ALint state = k.State();
   if (state != AL_PLAYING && !k.IsPaused && state != AL_PAUSED) {
