@@ -430,9 +430,10 @@ void TSoundSystem::Handle(const TSfxPozadavek& r, std::int32_t& step) {
   }
 }
 
-// Makes room for a channel of the rank; false when every live channel ranks above it.
-bool TSoundSystem::MakeRoom(int rank) {
-  if (std::int32_t(kanaly_.size()) < MaxChannels) return true;
+// Makes room for a channel of the rank below `limit` channels; false when
+// every live channel ranks above it.
+bool TSoundSystem::MakeRoom(int rank, std::size_t limit) {
+  if (kanaly_.size() < limit) return true;
   auto victim = kanaly_.end();
   for (auto it = kanaly_.begin(); it != kanaly_.end(); ++it) {
     if ((*it)->Rank > rank) continue;
@@ -485,7 +486,7 @@ bool TSoundSystem::NovyZvuk(const TSfxPozadavek& r, std::int32_t& step) {
   else
     k->BufSize = 2 * second;
   k->Rank = is_spoken(r.Jm) || !whole ? 2 : loop ? 1 : 0;
-  if (!MakeRoom(k->Rank)) {
+  if (!MakeRoom(k->Rank, std::size_t(std::max<std::int32_t>(MaxChannels, 1)))) {
     foundation::DebugLog(foundation::LOG_DX, "Sound: no channel free for " + r.Jm);
     return false;
   }
@@ -501,11 +502,7 @@ bool TSoundSystem::NovyZvuk(const TSfxPozadavek& r, std::int32_t& step) {
   };
   if (!gen_source()) {
     // The device has run out of sources: free one of the same or a lower rank.
-    const std::int32_t limit = MaxChannels;
-    MaxChannels = std::int32_t(kanaly_.size());
-    const bool room = MakeRoom(k->Rank);
-    MaxChannels = limit;
-    if (!room || !gen_source()) {
+    if (!MakeRoom(k->Rank, kanaly_.size()) || !gen_source()) {
       foundation::DebugLog(foundation::LOG_DX, "Sound: the device has no source for " + r.Jm);
       return false;
     }

@@ -124,7 +124,7 @@ class TSoundSystem {
   virtual bool ThreadRunning() const { return running_; }
 
   // The channel limit; EffectChannelLimit() at Init.
-  std::int32_t MaxChannels = 0;
+  std::atomic<std::int32_t> MaxChannels{0};
   // Milliseconds of the tick counter the simulated lines run on.
   std::function<std::int64_t()> TickCount;
 
@@ -150,7 +150,7 @@ class TSoundSystem {
   void Pass(bool woken, std::int32_t& step);
   void Handle(const TSfxPozadavek& r, std::int32_t& step);
   bool NovyZvuk(const TSfxPozadavek& r, std::int32_t& step);
-  bool MakeRoom(int rank);
+  bool MakeRoom(int rank, std::size_t limit);
   void AktualizujKanal(TKanal& k, std::int32_t& step);
   void Refill(TKanal& k);
   void FreeFinished(std::int32_t& step);
