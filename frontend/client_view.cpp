@@ -1,10 +1,14 @@
 #include "frontend/client_view.h"
 
 #include "drawing/objdraw_seam.h"
+#include "drawing/u_fleky.h"
 #include "drawing/u_draw.h"
 #include "drawing/u_ground.h"
+#include "drawing/u_lapser.h"
+#include "drawing/u_laser.h"
 #include "drawing/u_minimap.h"
 #include "drawing/u_sectors.h"
+#include "drawing/u_warp.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/artefacticon.h"
@@ -50,6 +54,10 @@ namespace {
 
 void log_coldef_refused(const std::string& what) {
   foundation::DebugLog(foundation::LOG_GRERROR, "Colour profile refused: " + what);
+}
+
+void log_portrait_fault(const world::TKQHuman& human, const std::string& what) {
+  foundation::DebugLog(foundation::LOG_GRERROR, "Portrait of unit " + std::to_string(human.cislo) + ": " + what);
 }
 
 }  // namespace
@@ -129,19 +137,29 @@ pictures::TXichtPortret* ClientView::face_from_gallery(const std::string& galler
                                                        std::int32_t side_color, std::int32_t profession) {
   return drawing::face_from_gallery(gallery, number, nation, iface_side, important, side_color, profession);
 }
+// A portrait whose pictures fail is logged and left undrawn: the person
+// then has no face.
 void ClientView::prepare_portrait(world::TKQHuman& human, bool animed) {
   pictures::TXichtPortret& p = *human.portret;
-  p.NactiData();
-  p.dead = human.DeadUnit;
-  p.GenerujPortret();
-  if (animed) {
-    p.NactiDataAnimaci();
-    p.GenerujAnimace();
+  try {
+    p.NactiData();
+    p.dead = human.DeadUnit;
+    p.GenerujPortret();
+    if (animed) {
+      p.NactiDataAnimaci();
+      p.GenerujAnimace();
+    }
+  } catch (const std::exception& e) {
+    log_portrait_fault(human, e.what());
   }
 }
 void ClientView::regenerate_portrait(world::TKQHuman& human, bool animed) {
-  human.portret->GenerujPortret();
-  if (animed) human.portret->GenerujAnimace();
+  try {
+    human.portret->GenerujPortret();
+    if (animed) human.portret->GenerujAnimace();
+  } catch (const std::exception& e) {
+    log_portrait_fault(human, e.what());
+  }
 }
 void ClientView::portrait_side_color(world::TKQHuman& human, std::int32_t color) {
   human.portret->NastavBarvuStrany(color);
@@ -155,16 +173,21 @@ void ClientView::portrait_new_clothes(world::TKQHuman& human, const std::string&
   p.SetVlast(human.narod);
   p.NahodneSatyVl(prefix);
 }
+// A changed background or animal part is drawn anew: its pictures are reloaded.
 void ClientView::face_background_iface(world::TKQHuman& human, bool important, std::int32_t iface_side) {
-  drawing::face_background_iface(human.portret, important, iface_side);
+  drawing::face_background_iface(human.portret, important, iface_side, true);
 }
 void ClientView::face_critter_iface(world::TKQHuman& human, std::int32_t profession, std::int32_t iface_side) {
-  drawing::face_critter_iface(human.portret, profession, iface_side);
+  drawing::face_critter_iface(human.portret, profession, iface_side, true);
 }
 pictures::TXichtPortret* ClientView::dead_portrait(const world::TKQHuman& person) {
   pictures::TXichtPortret* copy = person.portret->VytvorKopii();
   copy->dead = true;
-  copy->GenerujPortret();
+  try {
+    copy->GenerujPortret();
+  } catch (const std::exception& e) {
+    log_portrait_fault(person, e.what());
+  }
   return copy;
 }
 void ClientView::free_portrait(world::TKQHuman& human) {
@@ -264,6 +287,12 @@ void ClientView::sectors_prepare() {
   drawing::sectors_update();
 }
 
+std::vector<world::tsaveloadflek> ClientView::fleky_save() { return drawing::fleky_save(); }
+void ClientView::fleky_load_storenew(const world::tsaveloadflek& patch) { drawing::fleky_load_storenew(patch); }
+void ClientView::fleky_hex_je_nove_videt(std::int32_t x, std::int32_t y) { drawing::fleky_hex_je_nove_videt(x, y); }
+void ClientView::fleky_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) { drawing::fleky_hex_upadl_do_fogu(x, y); }
+void ClientView::fleky_reset_fog() { drawing::fleky_reset_fog(); }
+
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
 
 // ==== Selection =============================================================
@@ -288,13 +317,8 @@ void ClientView::rebuild_pictures(world::TKQHuman& human) {
   pictures::priprav_paletu_pro_cloveka(&human);
 }
 
-// The faces of a unit number move with it; a copy keeps them where they are.
-void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
-  using Faces = decltype(world::UnitFaces);
-  if (copy || from == to || !Faces::in_range(from) || !Faces::in_range(to)) return;
-  if (world::UnitFaces[to] != nullptr) drawing::DestroyFaceList(world::UnitFaces[to]);
-  world::UnitFaces[to] = world::UnitFaces[from];
-  world::UnitFaces[from] = nullptr;
+void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool unit_died) {
+  drawing::TransferFace(from, to, unit_died);
 }
 
 void ClientView::init_gr() { pictures::init_gr(); }
@@ -381,6 +405,30 @@ void ClientView::cursor_back_to_normal() {
   SetCursorState(CursorState_Normal);
   akt_command = 0;
 }
+
+// -- Beams, particles and warps
+void ClientView::laser_new2(std::int32_t src_obj, std::int32_t x1, std::int32_t y1, std::int32_t style,
+                            std::int32_t time, std::int32_t z1) {
+  drawing::laser_new2(src_obj, x1, y1, style, time, z1);
+}
+void ClientView::laser_clear() { drawing::laser_clear(); }
+void ClientView::lapser_clear() { drawing::lapser_clear(); }
+std::vector<world::tlapserfield> ClientView::lapser_save() {
+  std::vector<world::tlapserfield> v(std::size_t(drawing::lapser_save_getn()));
+  for (std::size_t j = 0; j < v.size(); ++j)
+    drawing::lapser_save_getone(std::int32_t(j), v[j].x, v[j].y, v[j].a, v[j].b);
+  return v;
+}
+void ClientView::lapser_load_store(const world::tlapserfield& field) {
+  drawing::lapser_load_store(field.x, field.y, field.a, field.b);
+}
+std::vector<world::tlasereffect> ClientView::laser_save() {
+  std::vector<world::tlasereffect> v(std::size_t(drawing::laser_save_getn()));
+  for (std::size_t j = 0; j < v.size(); ++j) drawing::laser_save_getone(std::int32_t(j), v[j].v);
+  return v;
+}
+void ClientView::laser_load_store(const world::tlasereffect& laser) { drawing::laser_load_store(laser.v); }
+void ClientView::vybuch_warp(std::int32_t x, std::int32_t y, std::int32_t kind) { drawing::vybuch_warp(x, y, kind); }
 
 std::uint64_t ClientView::clock_ms() { return foundation::GetTickCount64(); }
 

@@ -1,8 +1,11 @@
 #include "frontend/gamescreen.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "drawing/timedemo.h"
 #include "drawing/u_draw.h"
+#include "drawing/unit_faces.h"
 #include "foundation/global.h"
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
@@ -20,6 +23,7 @@
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/speechbox.h"
 #include "frontend/u_compreview.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
@@ -218,6 +222,7 @@ void TGameScreen::FormCreate() {
   SplitHoriz = false;
   SplitFillMode = 1;
   RenderMinimap = true;
+  drawing::FaceGenInit();
   GameWindow = DXCreate<TGameWindow>(this, Height, Width, 0, 0);
 }
 
@@ -227,6 +232,8 @@ void TGameScreen::Done() {
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
   MinimapFreeTexture();
+  SpeechBoxFree();
+  drawing::FaceGenClose();
 }
 
 void TGameScreen::FormShow() {
@@ -321,8 +328,10 @@ void TGameScreen::Idle() {
     FilmsShown = films;
     lua(films ? "FROMKQ_SHOWFILMS(true)" : "FROMKQ_SHOWFILMS(false)");
   }
+  const auto ticks_start = std::chrono::steady_clock::now();
   const TClockFrame frame = RunDueTicks();
   if (frame.mission_ended) return;
+  const auto ticks_end = std::chrono::steady_clock::now();
   if (frame.ticks_run > 0 && FirstGameTick) {
     ShowSystemCursor(false);  // the game draws its own
     FirstGameTick = false;
@@ -334,6 +343,14 @@ void TGameScreen::Idle() {
     ScrollTickTime -= ScrollSpeed;
   }
   if (Visible() && (frame.due || GamePaused || MultiPaused)) DoDrawTick(now_ms());
+  // The time demo runs a tick a frame; what the frame took besides the tick
+  // (drawing, painting, presenting) counts as drawing.
+  if (foundation::Timedemo && frame.ticks_run > 0) {
+    using ms = std::chrono::duration<double, std::milli>;
+    if (timedemo_last_ != std::chrono::steady_clock::time_point{})
+      drawing::timedemo_add(ms(ticks_start - timedemo_last_).count(), ms(ticks_end - ticks_start).count());
+    timedemo_last_ = ticks_end;
+  }
   HintTick();
   if (now_ms() - std::min(now_ms(), PoslST) > kSoundTickMs) {
     media::sound_tick();
