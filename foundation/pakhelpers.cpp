@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 std::unique_ptr<TPak> SoundPak;
 std::unique_ptr<TPak> SoundPak_Dir;
+std::unique_ptr<TPak> SoundPak2;
+std::unique_ptr<TPak> SoundPak_Dir2;
 
 namespace {
 

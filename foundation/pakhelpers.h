@@ -31,9 +31,12 @@
 namespace foundation {
 
 // The sound layers, made by the sound system's start-up: the main sound
-// archives and the mod's sound archive or folder.
+// archives and the mod's sound archive or folder, and their twins that the
+// sound-effect thread alone reads.
 extern std::unique_ptr<TPak> SoundPak;
 extern std::unique_ptr<TPak> SoundPak_Dir;
+extern std::unique_ptr<TPak> SoundPak2;
+extern std::unique_ptr<TPak> SoundPak_Dir2;
 
 using TMemBlock = std::optional<std::vector<uint8_t>>;
 

@@ -59,15 +59,17 @@ std::unique_ptr<TStringList> split_lines(std::string_view bytes) {
   return list;
 }
 
-// The sound layer of the current mod state: the mod's mod.kqp, else its
-// sound.kqp, else its sound\ folder; the game's sound\ folder without a mod.
-std::unique_ptr<TPak> make_sound_dir_layer() {
+}  // namespace
+
+std::unique_ptr<TPak> MakeSoundDirLayer() {
   if (!UseMod) return std::make_unique<TPak>("SoundPak", "sound\\", "");
   const std::string folder = mod_folder(ModDir);
   if (mod_file_exists(ModDir, "mod.kqp")) return std::make_unique<TPak>("SoundPak", "", folder + "mod");
   if (mod_file_exists(ModDir, "sound.kqp")) return std::make_unique<TPak>("SoundPak", "", folder + "sound");
   return std::make_unique<TPak>("SoundPak", folder + "sound\\", "");
 }
+
+namespace {
 
 void make_mod_layer() {
   const std::string folder = mod_folder(ModDir);
@@ -226,12 +228,14 @@ void StartMod() {
   std::optional<std::thread::id> sound_owner;
   if (SoundPak_Dir) sound_owner = SoundPak_Dir->PakThreadID;
   SoundPak_Dir.reset();
+  SoundPak_Dir2.reset();
 
   BuildModCRC();
 
   if (UseMod) {
     make_mod_layer();
-    SoundPak_Dir = make_sound_dir_layer();
+    SoundPak_Dir = MakeSoundDirLayer();
+    SoundPak_Dir2 = MakeSoundDirLayer();
     AddModKQPs(ModDir);
     LoadToStringList("allowlist.txt", AllowList);
     LoadToStringList("disallowlist.txt", DisallowList);
@@ -243,7 +247,8 @@ void StartMod() {
     AllowList.reset();
     DisallowList.reset();
     LoadLadderContentLists();
-    SoundPak_Dir = make_sound_dir_layer();
+    SoundPak_Dir = MakeSoundDirLayer();
+    SoundPak_Dir2 = MakeSoundDirLayer();
   }
 
   if (sound_owner) SoundPak_Dir->SetNewOwnerThread(*sound_owner);

@@ -39,6 +39,7 @@
 #pragma once
 
 #include "foundation/globaldec.h"
+#include "foundation/pak.h"
 
 #include <array>
 #include <memory>
@@ -118,6 +119,10 @@ void RemoveModSwitchHooks(ModSwitchHooks hooks);
 // ModCRC: the CRC-32 of mods\<dir>\mod.kqp with an active mod whose folder
 // has one; otherwise 0.
 void BuildModCRC();
+
+// The sound layer of the current mod state: the mod's mod.kqp, else its
+// sound.kqp, else its sound\ folder; the game's sound\ folder without a mod.
+std::unique_ptr<TPak> MakeSoundDirLayer();
 
 // Loads a content list into the variable (see above).  An archive entry or
 // a disk file that exists but cannot be read raises an error naming it.

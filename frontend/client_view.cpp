@@ -34,6 +34,7 @@
 #include "saves/uloadmission.h"
 #include "media/exclamation_seam.h"
 #include "media/psndsys.h"
+#include "media/soundpaks.h"
 #include "media/speechnames.h"
 #include "media/unitsounds_seam.h"
 #include "pictures/objpics_seam.h"
@@ -211,6 +212,7 @@ void ClientView::zrus_zvuky_jednotky(world::TKQUnit* unit) { media::zrus_zvuky_j
 void ClientView::zapni_motor_vozidlu(world::TKQVehicle& vehicle) { media::zapni_motor_vozidlu(vehicle); }
 void ClientView::vypni_motor_vozidlu(world::TKQVehicle& vehicle) { media::vypni_motor_vozidlu(vehicle); }
 bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
+void ClientView::AddRemoveSoundPak(const std::string& name, bool add) { media::AddRemoveSoundPak(name, add, -1); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
 void ClientView::cache_coldef(const std::string& file) {
   try {

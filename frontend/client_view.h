@@ -69,6 +69,7 @@ class ClientView : public world::GameView {
   void zapni_motor_vozidlu(world::TKQVehicle& vehicle) override;
   void vypni_motor_vozidlu(world::TKQVehicle& vehicle) override;
   bool Sound_Playing(std::int32_t ident) override;
+  void AddRemoveSoundPak(const std::string& name, bool add) override;
   void FROMKQ_XICHT_SAY(const std::u16string& text) override;
   // -- Scripts: colour profiles and dialogue sounds.  The script calls that
   //    play, stop or ask after sounds and music (prehrej_demo_zvuk,

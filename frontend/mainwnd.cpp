@@ -22,6 +22,7 @@
 #include "frontend/sui.h"
 #include "frontend/sdiplomacy.h"
 #include "frontend/waitfor.h"
+#include "media/oalsound.h"
 #include "media/psndsys.h"
 #include "pictures/psurfaces_shots.h"
 #include "platform/msgbox.h"
@@ -110,6 +111,8 @@ bool CreateOGLWindow() {
     return false;
   }
   HlavniOknoHW = handle;
+  // The effect thread starts with the window (not with NOSOUND).
+  if (media::Sound && !media::nosound && media::Sound->Init()) media::Sound->SetSfxEnabled(true);
   return true;
 }
 
@@ -615,6 +618,7 @@ bool UIDrawTick() {
   }
   step("campaign check");
   CampaignCheck();
+  media::OALSoundSystem.Tick(frame_time);
   if (FrameHooks.LobbyIdle) FrameHooks.LobbyIdle(frame_time);
   step("fps counter");
   if (!foundation::DisableFpsCounter) lua("FROMKQ_FPSCOUNTER(" + TLUA::SafeAnsiString(FPSSTR) + ")");

@@ -329,20 +329,23 @@ int kq_video_stop(lua_State* L) {
 
 // The sound's number (-1 when the file holds no sound); none when the file
 // cannot be opened.  The stream flag counts for Ogg Vorbis files only.
-std::optional<std::int32_t> oal_load(const std::string& file, bool loop, bool stream, std::int32_t volume_kind) {
+// The input stream stays this function's: the player copies what it keeps.
+std::optional<std::int32_t> oal_load(const std::string& file, bool loop, bool stream, const std::string& callback,
+                                     std::int32_t volume_kind) {
   foundation::TKQStream s = foundation::KQ_FileLoader(file, false);
   if (!s) return std::nullopt;
   const std::string ext = foundation::lower(file.size() >= 4 ? file.substr(file.size() - 4) : file);
-  if (ext == ".ogg") return media::OALSoundSystem.LoadOGGStream(*s, loop, stream, volume_kind);
-  return media::OALSoundSystem.LoadWavStream(*s, loop, volume_kind);
+  if (ext == ".ogg") return media::OALSoundSystem.LoadOGGStream(*s, loop, stream, volume_kind, callback, file);
+  return media::OALSoundSystem.LoadWavStream(*s, loop, volume_kind, file);
 }
 
 int kq_oal_load(lua_State* L) {
   g_text = foundation::utf16_to_cp1252(foundation::utf8_to_utf16(LUA_ToANSIString(L, 1)));
   const bool loop = lua_toboolean(L, 2) != 0, stream = lua_toboolean(L, 3) != 0;
+  const std::string callback = lua_isstring(L, 4) ? LUA_ToANSIString(L, 4) : std::string();
   const std::int32_t volume_kind = LUA_ToInt(L, 5);
   std::optional<std::int32_t> n;
-  guarded("KQ_OAL_LOAD", [&] { n = oal_load(g_text, loop, stream, volume_kind); });
+  guarded("KQ_OAL_LOAD", [&] { n = oal_load(g_text, loop, stream, callback, volume_kind); });
   if (!n) {
     lua_pushnumber(L, -1);
     return 1;
@@ -406,6 +409,9 @@ void MenuHandlersRegister() {
       {"KQ_ASCII_EXPORT", kq_ascii_export},
   };
   for (const auto& n : names) LUAScript->RegFunc(n.name, n.f);
+  media::OALSoundSystem.ToLua = [](const std::string& text) {
+    if (LUAScript) LUAScript->ToLua(text);
+  };
 }
 
 }  // namespace frontend

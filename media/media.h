@@ -16,7 +16,10 @@
 //
 // Modules:
 //
-//   media/psndsys.h           the sound system object, its start and end, nosound
+//   media/aldevice.h          the one OpenAL device and context, volumes as gains, pans
+//   media/psndsys.h           the sound system object and its effect thread, nosound
+//   media/soundpaks.h         the sound archive set, its start and end, mounts
+//   media/oalsound.h          the interface's OpenAL player, WAV and Ogg Vorbis loading
 //   media/music.h             music selection
 //   media/unitsounds_seam.h   the sounds of units that leave the game
 //   media/exclamation_seam.h  the voice exclamations of units

@@ -3,6 +3,7 @@
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/text.h"
+#include "media/psndsys.h"
 
 namespace media {
 
@@ -24,6 +25,12 @@ bool GetSndExists2(std::string& name) {
   foundation::TPak* const main = foundation::SoundPak.get();
   return GetSndExists(mod, name, "Dialogs") || GetSndExists(mod, name, "Sound\\Dialogs") ||
          GetSndExists(main, name, "Dialogs") || GetSndExists(main, name, "Sound\\Dialogs");
+}
+
+std::int32_t SpeechLineSound(TSoundSystem& sound, std::string name, std::size_t text_chars, std::int32_t volume) {
+  GetSndExists2(name);
+  if (name != "?" && foundation::DoesSoundPakFileExist(name + ".wav")) return sound.Play(name + ".wav", false, volume, false);
+  return sound.SimulateSound(std::int32_t(70 * text_chars + 1000));
 }
 
 }  // namespace media

@@ -1,14 +1,21 @@
 #include "media/unitsounds_seam.h"
 
+#include "media/psndsys.h"
+#include "media/volumes.h"
+
 namespace media {
 
 void zrus_zvuky_jednotky(world::TKQUnit*) {}
 
-void Sound_Stop(int) {}
+void Sound_Stop(int ident) {
+  if (Sound && ident != -1) Sound->Stop(ident);
+}
 
 void sound_tick() {}
 
-void Sound_PlayEffect(const char*) {}
+void Sound_PlayEffect(const char* name) {
+  if (Sound && name) Sound->Play(name, false, VolumeEffects, false);
+}
 
 void zapni_praci_budove(world::TKQBuilding&) {}
 void vypni_praci_budove(world::TKQBuilding&) {}

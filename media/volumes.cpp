@@ -17,7 +17,6 @@ std::int32_t VolumeMusic = 0, VolumeEffects = 0, VolumeSpeech = 0;
 namespace {
 
 std::int32_t g_music_volume = 0;
-std::array<double, 4> g_gains = {1, 1, 1, 1};
 std::map<std::int32_t, std::int32_t> g_sample_volumes;
 
 }  // namespace
@@ -40,10 +39,10 @@ std::int32_t AppliedMusicVolume() { return g_music_volume; }
 
 void SetOALVolume(std::int32_t kind, double gain) {
   if (kind < 0 || kind > 3) return;
-  g_gains[std::size_t(kind)] = gain < 0 ? 0 : gain > 1 ? 1 : gain;
+  OALSoundSystem.UpdateVolume(kind, float(gain < 0 ? 0 : gain > 1 ? 1 : gain));
 }
 
-double OALVolume(std::int32_t kind) { return kind < 0 || kind > 3 ? 0 : g_gains[std::size_t(kind)]; }
+double OALVolume(std::int32_t kind) { return kind < 0 || kind > 3 ? 0 : OALSoundSystem.Volume(kind); }
 
 bool SoundArchivesHold(const std::string& file) { return foundation::DoesSoundPakFileExist(file); }
 
@@ -52,7 +51,7 @@ std::int32_t PlaySampleSound(const std::string& file, std::int32_t volume) {
   const foundation::TMemBlock data = foundation::SoundPakGetMemAndReadFile_RS(file, size);
   if (!data) return -1;
   std::istringstream in(std::string(data->begin(), data->end()));
-  const std::int32_t id = OALSoundSystem.LoadWavStream(in, false, kVolumeEffects);
+  const std::int32_t id = OALSoundSystem.LoadWavStream(in, false, kVolumeEffects, file);
   if (id < 0) return -1;
   OALSoundSystem.PlaySound(id);
   g_sample_volumes[id] = volume;
@@ -73,7 +72,7 @@ std::int32_t SampleSoundVolume(std::int32_t sound) {
 void VolumesReset() {
   VolumeMusic = VolumeEffects = VolumeSpeech = 0;
   g_music_volume = 0;
-  g_gains = {1, 1, 1, 1};
+  for (std::int32_t kind = 0; kind <= kVolumeVideo; ++kind) OALSoundSystem.UpdateVolume(kind, 1);
   g_sample_volumes.clear();
 }
 

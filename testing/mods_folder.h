@@ -76,7 +76,10 @@ class ModsFolder : public testing::Test {
   void close_folder() {
     using namespace foundation;
     SModKQPManagerDone();
+    SoundPak.reset();
+    SoundPak2.reset();
     SoundPak_Dir.reset();
+    SoundPak_Dir2.reset();
     GlobalReset();
     GlobalDecReset();
     PModReset();

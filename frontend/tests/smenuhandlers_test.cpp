@@ -225,6 +225,34 @@ TEST_F(MenuHandlers, SoundsLoadAsNumberTextsAndPlayPauseStopAndFree) {
   EXPECT_THAT(g_reports, ::testing::IsEmpty());
 }
 
+// An Ogg Vorbis stream as its pages carry it: the identification header at
+// `rate` and a last page at `granule` (the sound's length in samples).
+std::string ogg_pages(std::uint32_t rate, std::uint64_t granule) {
+  auto page = [](std::uint64_t g, const std::string& body) {
+    std::string p = "OggS" + std::string(2, '\0');
+    for (int i = 0; i < 8; ++i) p += char((g >> (8 * i)) & 0xFF);
+    return p + std::string(12, '\0') + char(1) + char(body.size()) + body;
+  };
+  std::string id = std::string(1, char(1)) + "vorbis" + std::string(4, '\0') + char(2);
+  for (int i = 0; i < 4; ++i) id += char((rate >> (8 * i)) & 0xFF);
+  return page(0, id + std::string(14, '\0')) + page(granule, "x");
+}
+
+TEST_F(MenuHandlers, AStreamedTrackPlaysOnceAndCallsItsScriptBackAtItsEnd) {
+  put("music/menu.ogg", ogg_pages(22050, 22050));  // one second
+  Lua("ended = {}");
+  EXPECT_EQ(Eval("KQ_OAL_LOAD('music/menu.ogg', true, true, 'ended[#ended + 1] = \"%DATA\"', VOLUME_MUSIC)"), "'0'");
+  EXPECT_EQ(Eval("KQ_OAL_LOAD('music/menu.ogg', true, true)"), "'1'");  // no callback
+  Lua("KQ_OAL_PLAY('0') KQ_OAL_PLAY('1')");
+  media::OALSoundSystem.Tick(0.1);
+  EXPECT_EQ(Eval("#ended"), "number 0");
+  now_ = 1.5;  // the loop flag does not hold for a stream
+  for (int i = 0; i < 3; ++i) media::OALSoundSystem.Tick(0.1);
+  EXPECT_EQ(Eval("#ended"), "number 1");
+  EXPECT_EQ(Eval("ended[1]"), "'OAL_SSSTOP'");
+  EXPECT_THAT(g_reports, ::testing::IsEmpty());
+}
+
 TEST_F(MenuHandlers, AVideoThatDoesNotPlayIsReportedAndFreed) {
   render::TPANX_Element* e = render::PANX_Registry.CreateElement(0, 0);
   Lua("ended = 0");

@@ -88,6 +88,7 @@ TEST_F(ModRestart, SwitchMakesTheProfileRememberedForTheModCurrent) {
 
 TEST_F(ModRestart, StartMakesTheSavedProfileCurrent) {
   write_kqp("Data3.kqp", {{"faces\\f.txt", "face"}});
+  write_kqp("Data2.kqp", {});
   CommonOpt->WriteWideString("normal\\profile", u"Hero");
   fs::create_directories(root_ / "UserProfiles" / "normal" / "Hero");
   world::RealProfile.clear();

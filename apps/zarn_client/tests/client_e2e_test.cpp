@@ -60,7 +60,8 @@ class Client : public testing::Test {
     fs::create_directories(home_);
     // The least game data the client starts with: Data1 holding the
     // language texts, the command buttons' definitions and a menu script
-    // whose first calls make themselves seen as Lua errors, an empty Data3.
+    // whose first calls make themselves seen as Lua errors, an empty Data3 and
+    // empty sound archives.
     const fs::path src = home_.parent_path() / (home_.filename().string() + ".src");
     fs::create_directories(src / "Texts");
     fs::create_directories(src / "lua");
@@ -80,6 +81,11 @@ class Client : public testing::Test {
     foundation::KqpBuild data3;
     data3.PakName = game_path(home_ / "Data3.kqp");
     foundation::RebuildKqp(data3, true, false);
+    for (const char* sound : {"Data2.kqp", "data5.kqp"}) {  // the sound archives, empty
+      foundation::KqpBuild b;
+      b.PakName = game_path(home_ / sound);
+      foundation::RebuildKqp(b, true, false);
+    }
     fs::remove_all(src);
   }
   static std::string game_path(const fs::path& p) {
