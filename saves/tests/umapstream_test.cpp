@@ -480,6 +480,7 @@ TEST(MapStream, VehiclesNextToTheBorderComeBack) {
 #include "script/velmobjectives.h"
 #include "simulation/udebrief.h"
 #include "testing/recording_view.h"
+#include "world/uwind.h"
 
 namespace {
 
@@ -534,7 +535,7 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
   view.patches = {{{1, 2, 3, 4, 5, 6, 7}}};
   view.lapsers = {{3, 4, 100, -1}};
   view.lasers = {{{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}}};
-  view.wind_now = {.x1 = 11, .x2 = 22, .x = 33, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0};
+  world::wind = {.x1 = 11, .x2 = 22, .x = 33, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0};
   view.groups = {{2, true, {world::jednotky[3], world::jednotky[1]}}};
   script::MissionObjectivesSource = {{"Take the hill", 1, "a", 'N'}, {"Hold", 1, "b", 'X'}, {"Secret", 2, "c", 'O'}};
   auto& deb = simulation::Debriefing;
@@ -553,7 +554,7 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
 
   for (const auto& [name, bytes] : {std::pair{"map.txt", &text}, {"map.bin2", &bin2}}) {
     fresh_world();
-    view.set_wind({});
+    world::wind_reset();
     view.groups.clear();
     view.patches.clear();
     script::MissionObjectivesSource.clear();
@@ -564,11 +565,8 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
     EXPECT_EQ(view.patches.size(), 1u);
     EXPECT_EQ(view.lapsers[0].b, -1);
     EXPECT_EQ(view.lasers[0].v[9], 1);
-    // The timing is the stream's, the strengths the fixed ones.
-    EXPECT_EQ(view.wind_now.x1, 11);
-    EXPECT_EQ(view.wind_now.x, 33);
-    EXPECT_EQ(view.wind_now.x2, 22);
-    EXPECT_EQ(view.wind_now.y, 52.0);
+    EXPECT_EQ(world::wind, (world::twind{.x1 = 11, .x2 = 22, .x = 33, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0}));
+    EXPECT_EQ(world::sila_vetru, 3);
     ASSERT_EQ(view.groups.size(), 1u);
     EXPECT_TRUE(view.groups[0].isselected);
     ASSERT_EQ(view.groups[0].members.size(), 2u);
