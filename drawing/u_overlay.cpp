@@ -5,12 +5,16 @@
 #include <memory>
 #include <utility>
 
+#include "drawing/u_muchy.h"
+#include "drawing/u_ptaci.h"
 #include "drawing/u_unitframes.h"
 #include "foundation/ucolutils.h"
 #include "pictures/u_animlist.h"
+#include "pictures/u_drawdat.h"
 #include "pictures/ugr.h"
 #include "render/panx_element.h"
 #include "render/soglrect.h"
+#include "saves/umaplooks.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame_result.h"
 #include "world/hexgeom.h"
@@ -69,19 +73,34 @@ pictures::TRegBack* overlay_store() { return store.get(); }
 
 void anim_init() {
   store = std::make_unique<pictures::TRegBack>();
+  ptaci_init();
   animsel_init();
 }
 
 void anim_close() {
   animsel_close();
   store.reset();
+  ptaci_close();
 }
 
-void anim_initbefore() {}
+void anim_initbefore() {
+  ptaci_clear();
+}
 
-void anim_initmap() {}
+void anim_initmap() {
+  const saves::TMapLooks& looks = saves::map_looks;
+  if (looks.flies_on)
+    muchy_init(looks.flies[0], looks.flies[1], looks.flies[2], looks.flies[3]);
+  else
+    muchy_init(0, 0, 2000, 2000);
+  if (world::map != nullptr) ptaci_set_rect(world::map->maprect);
+  ptaci_set_param(std::clamp(looks.eagles[0], 0, kMaxOrlu), looks.eagles[1]);
+}
 
-void anim_tick() {}
+void anim_tick() {
+  if (pictures::EngineOptions.Flyes && saves::map_looks.flies_on) muchy_tick();
+  if (pictures::EngineOptions.Birds) ptaci_tick();
+}
 
 void anim_resize() {
   if (store) store->Clear();
@@ -99,6 +118,7 @@ void anim_prepare(pictures::player layer) {
   store->SetLayer(layer);
   pictures::animlist_go(layer);
   anim_drawobj();
+  if (pictures::EngineOptions.Birds) ptaci_draw();
   animsel_draw();
   animspec_draw();
   animdraw_vlajecky();

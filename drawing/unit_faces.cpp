@@ -19,8 +19,6 @@ void face_background_iface(pictures::TXichtPortret*, bool, std::int32_t) {}
 
 void face_critter_iface(pictures::TXichtPortret*, std::int32_t, std::int32_t) {}
 
-void init_kour_vozidla(world::TKQVehicle*, std::int32_t, std::int32_t) {}
-
 void GenUnitFace(world::TKQUnit&) {}
 
 std::uint32_t UnitFaceTexture(const TFaceList*) { return 0; }

@@ -18,7 +18,6 @@ class TXichtPortret;
 }
 namespace world {
 class TKQUnit;
-class TKQVehicle;
 }
 
 namespace drawing {
@@ -52,8 +51,5 @@ std::uint32_t UnitFaceTexture(const TFaceList* list);
 void FacesFitInRect(std::int32_t count, std::int32_t width, std::int32_t height, std::int32_t& rows,
                     std::int32_t& cols, std::int32_t& face_h, std::int32_t& face_w, std::int32_t frame_h,
                     std::int32_t frame_w, std::int32_t max_h, std::int32_t max_w);
-
-// Sets up a vehicle's exhaust smoke (`kour`) with a density and a puff size.
-void init_kour_vozidla(world::TKQVehicle* vehicle, std::int32_t density, std::int32_t puff_size);
 
 }  // namespace drawing
