@@ -1,6 +1,8 @@
 #include "saves/umapstream.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
 
 #include "foundation/exception.h"
 #include "saves/umaplooks.h"
@@ -516,6 +518,28 @@ TEST(MapStream, SightlessUnitsExploreNoHexOnLoad) {
     EXPECT_EQ(world::hexes[u.ys][u.xs].fog, 0) << "unit " << n;
   }
   EXPECT_TRUE(fog() == before);
+}
+
+// A stream without the wind's strengths (only its timing) blows on from
+// fixed ones.
+TEST(MapStream, WindWithoutItsStrengthsTakesFixedOnes) {
+  zarn_testing::Scenario game({.width = 20, .height = 16, .seed = 3});
+  world::wind = {.x1 = 4, .x2 = 9, .x = 6, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0};
+  MapBytes text = saves::save_map_bytes("map.txt");
+  std::string kept;
+  for (std::size_t at = 0; at < text.stream.size();) {
+    const std::size_t end = std::min(text.stream.find('\n', at), text.stream.size() - 1) + 1;
+    const std::string line = text.stream.substr(at, end - at);
+    if (line.find("WIND_STRENGTH") == std::string::npos && line.find("WIND_SCATTER") == std::string::npos)
+      kept += line;
+    at = end;
+  }
+  ASSERT_LT(kept.size(), text.stream.size());
+  text.stream = kept;
+  fresh_world();
+  saves::load_map_bytes("map.txt", text);
+  EXPECT_EQ(world::wind, (world::twind{.x1 = 4, .x2 = 9, .x = 6, .y1 = 36.7606167791381, .y2 = 53.3803083895691,
+                                       .y = 52.0, .rozptyl = 24.1066377870272}));
 }
 
 // The effects in flight, the wind, the numbered groups, the objectives and
