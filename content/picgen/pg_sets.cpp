@@ -219,6 +219,8 @@ void crater_set(Output& out, const std::string& name, int frames, double r) {
                       });
   s.with_pal = false;
   put_set(out, name, s);
+}
+
 // The laser pictures of style n (descriptions' laser_style<n>): lasseg_<n>,
 // 3 blocks of 136 A segments, one block per thickness; in a block 68 after
 // the first segment and 68 of the first (with a flare at the source), in
