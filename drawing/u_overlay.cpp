@@ -8,6 +8,8 @@
 #include "drawing/u_grwater.h"
 #include "drawing/u_lapser.h"
 #include "drawing/u_laser.h"
+#include "drawing/u_muchy.h"
+#include "drawing/u_ptaci.h"
 #include "drawing/u_unitframes.h"
 #include "drawing/u_warp.h"
 #include "foundation/ucolutils.h"
@@ -16,6 +18,7 @@
 #include "pictures/ugr.h"
 #include "render/panx_element.h"
 #include "render/soglrect.h"
+#include "saves/umaplooks.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame_result.h"
 #include "world/hexgeom.h"
@@ -79,6 +82,7 @@ void anim_init() {
   vevcont_init();
   dlaser_init();
   warp_init();
+  ptaci_init();
   animsel_init();
 }
 
@@ -90,6 +94,7 @@ void anim_close() {
   vevcont_close();
   dlaser_close();
   warp_close();
+  ptaci_close();
 }
 
 void anim_initbefore() {
@@ -98,19 +103,29 @@ void anim_initbefore() {
   vevcont_clear();
   dlaser_clear();
   warp_clear();
+  ptaci_clear();
 }
 
 void anim_initmap() {
   grwater_initmap();
+  const saves::TMapLooks& looks = saves::map_looks;
+  if (looks.flies_on)
+    muchy_init(looks.flies[0], looks.flies[1], looks.flies[2], looks.flies[3]);
+  else
+    muchy_init(0, 0, 2000, 2000);
+  if (world::map != nullptr) ptaci_set_rect(world::map->maprect);
+  ptaci_set_param(std::clamp(looks.eagles[0], 0, kMaxOrlu), looks.eagles[1]);
 }
 
 void anim_tick() {
   if (pictures::EngineOptions.WaterAnimations) water_do_animation();
+  if (pictures::EngineOptions.Flyes && saves::map_looks.flies_on) muchy_tick();
   laser_tick();
   lapser_tick();
   vevcont_tick();
   dlaser_tick();
   warp_tick();
+  if (pictures::EngineOptions.Birds) ptaci_tick();
 }
 
 void anim_resize() {
@@ -135,6 +150,7 @@ void anim_prepare(pictures::player layer) {
   lapser_draw(layer);
   vevcont_draw(layer);
   warp_draw(layer);
+  if (pictures::EngineOptions.Birds) ptaci_draw();
   animsel_draw();
   animspec_draw();
   animdraw_vlajecky();

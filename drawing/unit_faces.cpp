@@ -467,6 +467,4 @@ void zasum_layer(pictures::player layer) {
   }
 }
 
-void init_kour_vozidla(world::TKQVehicle*, std::int32_t, std::int32_t) {}
-
 }  // namespace drawing

@@ -156,7 +156,4 @@ bool draw_speaker_face(pictures::player layer);
 // start a streak of 1..7 light grey pixels.
 void zasum_layer(pictures::player layer);
 
-// Sets up a vehicle's exhaust smoke (`kour`) with a density and a puff size.
-void init_kour_vozidla(world::TKQVehicle* vehicle, std::int32_t density, std::int32_t puff_size);
-
 }  // namespace drawing

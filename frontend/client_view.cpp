@@ -4,6 +4,7 @@
 #include "drawing/u_fleky.h"
 #include "drawing/u_draw.h"
 #include "drawing/u_ground.h"
+#include "drawing/u_kour.h"
 #include "drawing/u_lapser.h"
 #include "drawing/u_laser.h"
 #include "drawing/u_minimap.h"
@@ -126,9 +127,14 @@ void ClientView::DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* hig
 void ClientView::DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high) {
   drawing::DrawDoubleLaser_Delete(low, high);
 }
+// -- Vehicle smoke
 void ClientView::init_kour_vozidla(world::TKQVehicle* vehicle, std::int32_t density, std::int32_t puff_size) {
   drawing::init_kour_vozidla(vehicle, density, puff_size);
 }
+void ClientView::change_kour_vozidla(world::TKQVehicle& vehicle, std::int32_t level) {
+  drawing::change_kour_vozidla(vehicle, level);
+}
+void ClientView::kour_vozidla(world::TKQVehicle& vehicle) { drawing::kour_vozidla(vehicle); }
 
 pictures::TXichtPortret* ClientView::random_face(std::int32_t sex, std::int32_t seed, std::int32_t nation,
                                                  std::int32_t iface_side, bool important, std::int32_t side_color,

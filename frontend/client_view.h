@@ -47,7 +47,10 @@ class ClientView : public world::GameView {
   void DestroyFaceList(drawing::TFaceList*& list) override;
   void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high) override;
   void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high) override;
+  // -- Vehicle smoke (drawing/u_kour.h)
   void init_kour_vozidla(world::TKQVehicle* vehicle, std::int32_t density, std::int32_t puff_size) override;
+  void change_kour_vozidla(world::TKQVehicle& vehicle, std::int32_t level) override;
+  void kour_vozidla(world::TKQVehicle& vehicle) override;
   // -- Portraits (a person's `portret`, made and freed here)
   pictures::TXichtPortret* random_face(std::int32_t sex, std::int32_t seed, std::int32_t nation,
                                        std::int32_t iface_side, bool important, std::int32_t side_color,

@@ -231,6 +231,10 @@ void list_fixed(Lister& l) {
   for (const std::string& g : logo_names) l.gma("misc\\loga\\logo_" + g);
   for (const std::string& s : selection_names) l.gmx("misc\\selekce\\" + s);
   l.gma("misc\\talk");
+  for (int v = 1; v <= 2; ++v) {
+    l.gmx("enviroment\\ptak" + std::to_string(v));
+    l.gms("enviroment\\ptak" + std::to_string(v));
+  }
 
   for (int j = 1; j <= std::min(world::ngrasstypes, 10); ++j)
     for (int state = 1; state <= 2; ++state)

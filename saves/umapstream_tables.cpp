@@ -22,7 +22,9 @@
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
+#include "world/detmath.h"
 #include "world/upredicates.h"
+#include "world/uwind.h"
 #include "world/uview.h"
 
 namespace saves {
@@ -526,7 +528,7 @@ void save_randoms() {
   kv(kw::MICROLOGIC, {2, ai::kreditu_k_dispozici, simulation::first_unit});
   for (int s = 1; s <= foundation::kRandomStreams; ++s)
     kv(kw::RANDOM_SEED, {s, foundation::randomseeds[std::size_t(s)]});
-  const twind w = view().wind();
+  const twind& w = world::wind;
   kv(kw::WIND_TIME, {w.x1, w.x, w.x2});
   wrc(kw::WIND_STRENGTH);
   foundation::wrr(w.y1);
@@ -558,8 +560,10 @@ void load_randoms() {
         return true;
       }
       case kw::WIND_TIME: {
-        // The strengths are fixed whatever the stream holds.
-        twind w;
+        // Fixed strengths for a stream that carries none; the strengths and
+        // gustiness that follow replace them, so that a loaded game blows
+        // on as the saved one did.
+        twind& w = world::wind;
         w.x1 = rdi();
         w.x = rdi();
         w.x2 = rdi();
@@ -567,11 +571,18 @@ void load_randoms() {
         w.y = 52.0;
         w.y2 = 53.3803083895691;
         w.rozptyl = 24.1066377870272;
-        view().set_wind(w);
+        world::sila_vetru = 52;
         return true;
       }
-      case kw::WIND_STRENGTH: foundation::rdr(); foundation::rdr(); foundation::rdr(); return true;
-      case kw::WIND_SCATTER: foundation::rdr(); return true;
+      case kw::WIND_STRENGTH:
+        world::wind.y1 = foundation::rdr();
+        world::wind.y = foundation::rdr();
+        world::wind.y2 = foundation::rdr();
+        world::sila_vetru = world::wind.y >= 0 && world::wind.y <= 100
+                                ? std::int32_t(world::round_half_even(world::wind.y))
+                                : 0;
+        return true;
+      case kw::WIND_SCATTER: world::wind.rozptyl = foundation::rdr(); return true;
       default: return false;
     }
   });

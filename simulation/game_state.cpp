@@ -32,6 +32,7 @@
 #include "world/uinfo.h"
 #include "world/upemikrosearch.h"
 #include "world/upredicates.h"
+#include "world/uwind.h"
 
 namespace simulation {
 
@@ -58,6 +59,7 @@ void reset_world() {
   world::UPEMikroSearchInit();
   world::uexp_reset();
   world::movement_costs = world::MovementCosts{};
+  world::wind_reset();
 }
 
 // The per-mission state of the simulation, then the game engine's module

@@ -10,7 +10,7 @@
 //               and the match definition at their start; per-side facts,
 //               corpses, bases, captions, hints, the free-hex search, the
 //               unit services and the experience tables; the movement-cost
-//               operations of the engine removed
+//               operations of the engine removed; the wind calm
 //   simulation  the tick table, the order queue and its multiplayer hooks,
 //               replay recording, the activity cycle's credit and first
 //               unit, sight areas, battle contact, the attack list,

@@ -20,6 +20,7 @@
 #include "world/urefresh.h"
 #include "world/utxtmap.h"
 #include "world/uview.h"
+#include "world/uwind.h"
 
 namespace simulation {
 
@@ -127,6 +128,7 @@ void InitBefore() {
   world::nvlajecek = 0;
   world::nbflags = 0;
   world::bflagsid = 0;
+  world::wind_reset();
   view.clear_SELECTMSG();
   fogobj_reset_all();
   view.draw_initbefore();

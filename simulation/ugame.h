@@ -31,7 +31,7 @@
 //    9  on-screen script texts, synchronisation log, checksum mismatch
 //
 // The steps in the game core run through the schedule of
-// simulation/ugame_links.h; music, wind, cursor, drawing, sounds and the
+// simulation/ugame_links.h, the wind in simulation/uefects.h; music, cursor, drawing, sounds and the
 // loading screen are the presentation's (world::GameView), which refreshes
 // the cursor at most every 50 ms of wall-clock time.  The tick reads no
 // clock.

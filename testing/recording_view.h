@@ -164,7 +164,6 @@ class RecordingView : public world::GameView {
 
   // ==== Simulation: game tick, mission start and close, orders, sight ========
   void MusicTick(bool force) override { note("MusicTick", force); }
-  void do_wind() override { note("do_wind"); }
   void ProcessCursor() override { note("ProcessCursor"); }
   void draw_newtick() override { note("draw_newtick"); }
   void do_env_sounds() override { note("do_env_sounds"); }
@@ -215,7 +214,6 @@ class RecordingView : public world::GameView {
   std::vector<world::tsaveloadflek> patches;
   std::vector<world::tlapserfield> lapsers;
   std::vector<world::tlasereffect> lasers;
-  world::twind wind_now;
   std::vector<world::tnumberedgroup> groups;
   std::vector<world::TStrela> strely_save() override { return missiles; }
   void strely_load(const world::TStrela& m) override { missiles.push_back(m); }
@@ -227,8 +225,6 @@ class RecordingView : public world::GameView {
   void lapser_load_store(const world::tlapserfield& f) override { lapsers.push_back(f); }
   std::vector<world::tlasereffect> laser_save() override { return lasers; }
   void laser_load_store(const world::tlasereffect& l) override { lasers.push_back(l); }
-  world::twind wind() override { return wind_now; }
-  void set_wind(const world::twind& w) override { wind_now = w; }
   std::vector<world::tnumberedgroup> numbered_groups() override { return groups; }
   void set_numbered_group(const world::tnumberedgroup& g) override {
     std::erase_if(groups, [&](const world::tnumberedgroup& x) { return x.group == g.group; });
@@ -302,7 +298,6 @@ class RecordingView : public world::GameView {
   void fleky_hex_je_nove_videt(std::int32_t x, std::int32_t y) override { note("fleky_hex_je_nove_videt", x, y); }
   void fleky_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) override { note("fleky_hex_upadl_do_fogu", x, y); }
   void fleky_reset_fog() override { note("fleky_reset_fog"); }
-  void vyrvi_travu_kolem_nodu(std::int32_t nx, std::int32_t ny) override { note("vyrvi_travu_kolem_nodu", nx, ny); }
   void change_kour_vozidla(world::TKQVehicle& vehicle, std::int32_t level) override {
     note("change_kour_vozidla", vehicle, level);
   }

@@ -175,8 +175,6 @@ class GameView {
   // -- The game tick
   // The music goes on (force: resumes after the mute).
   virtual void MusicTick(bool /*force*/) {}
-  // The wind blows one tick on.
-  virtual void do_wind() {}
   // The tick's cursor step; the cursor is refreshed at most every 50 ms of wall-clock time.
   virtual void ProcessCursor() {}
   // The drawing's bookkeeping of a new tick.
@@ -254,9 +252,6 @@ class GameView {
   virtual void lapser_load_store(const tlapserfield& /*field*/) {}
   virtual std::vector<tlasereffect> laser_save() { return {}; }
   virtual void laser_load_store(const tlasereffect& /*laser*/) {}
-  // The wind; a stream read sets its timing with fixed strengths.
-  virtual twind wind() { return {}; }
-  virtual void set_wind(const twind& /*wind*/) {}
   // The groups with members; a group set as read (members empty clears it).
   virtual std::vector<tnumberedgroup> numbered_groups() { return {}; }
   virtual void set_numbered_group(const tnumberedgroup& /*group*/) {}
@@ -374,9 +369,6 @@ class GameView {
   virtual void fleky_hex_upadl_do_fogu(std::int32_t /*x*/, std::int32_t /*y*/) {}
   // The fog of every ground patch forgotten.
   virtual void fleky_reset_fog() {}
-  // -- Charges and removal of the dead
-  // Tears out the grass round map node (nx, ny) after a charge went off.
-  virtual void vyrvi_travu_kolem_nodu(std::int32_t /*nx*/, std::int32_t /*ny*/) {}
   // -- Unit activity cycle
   // The density of a vehicle's smoke set.
   virtual void change_kour_vozidla(TKQVehicle& /*vehicle*/, std::int32_t /*level*/) {}

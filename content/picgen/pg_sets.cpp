@@ -635,6 +635,7 @@ Drawings all_drawings() {
       });
     });
   }
+  for (int v = 1; v <= 2; ++v) d.add("enviroment\\ptak" + std::to_string(v), [v](Output& out) { bird_set(out, v); });
   for (const TCursorName& c : cursor_names) {
     const int n = c.n;
     const std::string name = c.name;

@@ -239,6 +239,9 @@ void logo_set(Output& out, const std::string& name);
 // The animated marks: misc\kliknahex_g/_r/_y, misc\talk, misc\textiky and
 // the waypoint flag misc\vlajka.
 void anim_mark_set(Output& out, const std::string& base, int frames);
+// The birds over the map: enviroment\ptak<v>, 1 eagle, 2 small bird
+// (pg_birds.cpp).
+void bird_set(Output& out, int v);
 // The face types of the face archive.
 void draw_faces(Output& faces, const std::string& host_folder);
 // The interface's face pictures of classes, building kinds and vehicles,

@@ -47,6 +47,7 @@ TEST_F(Mapgen, WritesTheMapOfAGoodDescription) {
   ASSERT_EQ(run(std::string(kHead) +
                 "hill 8,6 radius 2 height 3   # a hill\n"
                 "patch +10,8 radius 1 ground 5\n"
+                "birds 6 small 30\n"
                 "player 1\n"
                 "human 1 at 8,10 class 1 skill 7 facing 2 facing 3\n"
                 "vehicle 1 at 10,12 chassis 1 engine 1 control 3 weapon 3 nation 1\n"
@@ -83,6 +84,9 @@ TEST_F(Mapgen, NamesTheFileTheLineAndTheFault) {
       {"player 1\nground 2", "map.desc:4: terrain lines come before the units"},
       {"player 9", "map.desc:3: side is 0..8"},
       {"forest 1", "map.desc:3: unknown line 'forest'"},
+      {"birds 51", "map.desc:3: birds are 0..50"},
+      {"birds 5 small 101", "map.desc:3: small is 0..100 percent"},
+      {"birds 5 large 10", "map.desc:3: expected 'small', found 'large'"},
       {"player 1 2", "map.desc:3: unknown word '2'"},
   };
   for (const auto& c : cases) {

@@ -13,6 +13,8 @@
 //   ground K                       every hex of ground kind K (1 open ground)
 //   hill X,Y radius R height H     a round hill, H at its top, falling off
 //   patch X,Y radius R ground K    a round patch of ground kind K
+//   birds N [small P]              N birds (0..50) over the map, P % of them
+//                                  small (50 unless given)
 //   player SIDE                    the local player's side
 //   human SIDE at X,Y class C [nation N] [facing F] [skill S]
 //   vehicle SIDE at X,Y chassis C engine E control K weapon W [nation N] [facing F]
@@ -143,6 +145,16 @@ void build(const std::string& file) {
         ground_kind(l, kind);
         round_area(x, y, r, [&](thex& h, std::int32_t) { h.teren = std::uint8_t(kind); });
       }
+    } else if (key == "birds") {
+      const std::int32_t n = l.number("birds");
+      if (n < 0 || n > 50) l.fail("birds are 0..50");
+      std::int32_t small = 50;
+      if (!l.done()) {
+        l.expect("small");
+        small = l.number("small");
+        if (small < 0 || small > 100) l.fail("small is 0..100 percent");
+      }
+      saves::map_looks.eagles = {n, small};
     } else if (key == "player") {
       const std::int32_t side = l.number("side");
       if (side < 0 || side > 8) l.fail("side is 0..8");

@@ -1,6 +1,8 @@
 #include "saves/umapstream.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
 
 #include "foundation/exception.h"
 #include "saves/umaplooks.h"
@@ -480,6 +482,7 @@ TEST(MapStream, VehiclesNextToTheBorderComeBack) {
 #include "script/velmobjectives.h"
 #include "simulation/udebrief.h"
 #include "testing/recording_view.h"
+#include "world/uwind.h"
 
 namespace {
 
@@ -517,6 +520,28 @@ TEST(MapStream, SightlessUnitsExploreNoHexOnLoad) {
   EXPECT_TRUE(fog() == before);
 }
 
+// A stream without the wind's strengths (only its timing) blows on from
+// fixed ones.
+TEST(MapStream, WindWithoutItsStrengthsTakesFixedOnes) {
+  zarn_testing::Scenario game({.width = 20, .height = 16, .seed = 3});
+  world::wind = {.x1 = 4, .x2 = 9, .x = 6, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0};
+  MapBytes text = saves::save_map_bytes("map.txt");
+  std::string kept;
+  for (std::size_t at = 0; at < text.stream.size();) {
+    const std::size_t end = std::min(text.stream.find('\n', at), text.stream.size() - 1) + 1;
+    const std::string line = text.stream.substr(at, end - at);
+    if (line.find("WIND_STRENGTH") == std::string::npos && line.find("WIND_SCATTER") == std::string::npos)
+      kept += line;
+    at = end;
+  }
+  ASSERT_LT(kept.size(), text.stream.size());
+  text.stream = kept;
+  fresh_world();
+  saves::load_map_bytes("map.txt", text);
+  EXPECT_EQ(world::wind, (world::twind{.x1 = 4, .x2 = 9, .x = 6, .y1 = 36.7606167791381, .y2 = 53.3803083895691,
+                                       .y = 52.0, .rozptyl = 24.1066377870272}));
+}
+
 // The effects in flight, the wind, the numbered groups, the objectives and
 // the debriefing go through a stream and come back.
 TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
@@ -534,7 +559,7 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
   view.patches = {{{1, 12, 10, 4, 3, 6, 7}}};
   view.lapsers = {{3, 4, 100, -1}};
   view.lasers = {{{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}}};
-  view.wind_now = {.x1 = 11, .x2 = 22, .x = 33, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0};
+  world::wind = {.x1 = 11, .x2 = 22, .x = 33, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0};
   view.groups = {{2, true, {world::jednotky[3], world::jednotky[1]}}};
   script::MissionObjectivesSource = {{"Take the hill", 1, "a", 'N'}, {"Hold", 1, "b", 'X'}, {"Secret", 2, "c", 'O'}};
   auto& deb = simulation::Debriefing;
@@ -553,7 +578,7 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
 
   for (const auto& [name, bytes] : {std::pair{"map.txt", &text}, {"map.bin2", &bin2}}) {
     fresh_world();
-    view.set_wind({});
+    world::wind_reset();
     view.groups.clear();
     view.patches.clear();
     script::MissionObjectivesSource.clear();
@@ -564,11 +589,8 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
     EXPECT_EQ(view.patches.size(), 1u);
     EXPECT_EQ(view.lapsers[0].b, -1);
     EXPECT_EQ(view.lasers[0].v[9], 1);
-    // The timing is the stream's, the strengths the fixed ones.
-    EXPECT_EQ(view.wind_now.x1, 11);
-    EXPECT_EQ(view.wind_now.x, 33);
-    EXPECT_EQ(view.wind_now.x2, 22);
-    EXPECT_EQ(view.wind_now.y, 52.0);
+    EXPECT_EQ(world::wind, (world::twind{.x1 = 11, .x2 = 22, .x = 33, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0}));
+    EXPECT_EQ(world::sila_vetru, 3);
     ASSERT_EQ(view.groups.size(), 1u);
     EXPECT_TRUE(view.groups[0].isselected);
     ASSERT_EQ(view.groups[0].members.size(), 2u);

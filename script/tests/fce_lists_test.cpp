@@ -21,6 +21,7 @@
 #include "world/u_map.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
+#include "world/uwind.h"
 
 namespace {
 
@@ -151,8 +152,10 @@ TEST(VelmRandomBuiltins, RandomizeKeepsTheStreamsInAMultiplayerGame) {
   VelmRig rig;
   ASSERT_TRUE(rig.compile("starting begin Randomize; RandomizeAll end;")) << rig.error();
   world::Multiplayer = true;
+  world::nestalost_vetru = 0;  // the wind, which draws from its stream every tick, held still
   const auto before = foundation::randomseeds;
   rig.run(1);
+  world::nestalost_vetru = 1;
   world::Multiplayer = false;
   EXPECT_EQ(foundation::randomseeds, before);
 }

@@ -237,6 +237,13 @@ TEST(VelmPlaces, MinesGoOffUnderEveryEnemyOfTheArea) {
   mine(30, 30, 1);  // under unit 5 of side 2, the last unit visited: goes off
   mine(20, 20, 1);  // under nobody
   const std::int32_t health3 = jednotky[3]->health, health5 = jednotky[5]->health;
+  auto grass = [](std::int32_t x, std::int32_t y) -> std::uint8_t& {
+    std::int32_t nx = 0, ny = 0;
+    hex_to_node(x, y, nx, ny);
+    return nodes[ny][nx].trava1;
+  };
+  for (const auto& [x, y] : std::vector<std::pair<std::int32_t, std::int32_t>>{{6, 4}, {30, 30}, {20, 20}})
+    grass(x, y) = 0x0F;
   expect_values(rig, {{"CheckMinesInArea(" + a + ", [])", "1"}});
   rig.run(3);  // the charges set off explode, their blasts land
   EXPECT_FALSE(script::impl_MineAtPos(6, 4));
@@ -244,7 +251,10 @@ TEST(VelmPlaces, MinesGoOffUnderEveryEnemyOfTheArea) {
   for (const auto& [x, y] : std::vector<std::pair<std::int32_t, std::int32_t>>{{4, 4}, {8, 4}, {20, 20}})
     EXPECT_TRUE(script::impl_MineAtPos(x, y)) << x << "," << y;
   EXPECT_EQ(nspecs, 4);
-  EXPECT_EQ(rig.view().count("vyrvi_travu_kolem_nodu"), 2u);  // the grass torn where each went off
+  // The grass torn where each went off.
+  EXPECT_EQ(grass(6, 4) & 15, 0);
+  EXPECT_EQ(grass(30, 30) & 15, 0);
+  EXPECT_EQ(grass(20, 20) & 15, 15);
   EXPECT_LT(jednotky[3]->health, health3);
   EXPECT_LT(jednotky[5]->health, health5);
 }

@@ -240,7 +240,9 @@ TEST_F(Charges, TickCountsFusesAndSetsOffChargesAtZero) {
   EXPECT_EQ(specs[1].typ, 0);
   EXPECT_TRUE(attacks().empty());
 
-  zarn_testing::RecordingView view;
+  std::int32_t xn = 0, yn = 0;
+  hex_to_node(10, 10, xn, yn);
+  nodes[yn][xn].trava1 = 0x0F;
   tick = 40;
   zpracuj_miny();
   ASSERT_EQ(attacks().size(), 1u);
@@ -252,10 +254,7 @@ TEST_F(Charges, TickCountsFusesAndSetsOffChargesAtZero) {
   EXPECT_EQ(e.xh, 10);
   EXPECT_EQ(e.yh, 10);
   EXPECT_EQ(e.sm, 6);
-  std::int32_t xn = 0, yn = 0;
-  hex_to_node(10, 10, xn, yn);
-  EXPECT_EQ(view.calls, std::vector<std::string>{"vyrvi_travu_kolem_nodu " + std::to_string(xn) + " " +
-                                                 std::to_string(yn)});
+  EXPECT_EQ(nodes[yn][xn].trava1 & 15, 0) << "the grass torn out where it went off";
   ASSERT_EQ(nspecs, 2);
   EXPECT_EQ(sapper->charge, 1);
   EXPECT_EQ(dep(0).spec, 2);

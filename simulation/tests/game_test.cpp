@@ -130,7 +130,7 @@ TEST_F(GameTest, TickRunsItsStepsInFixedOrder) {
   const std::vector<std::string> head = {"SetGameOptions", "VELM_tick", "Mc_tick", "reset_search_times",
                                          "MusicTick 1"};
   const std::vector<std::string> world_steps = {
-      "do_wind",       "ProcessCursor", "zpracuj_cinnosti", "zpracuj_miny", "zpracuj_utoky",
+      "ProcessCursor", "zpracuj_cinnosti", "zpracuj_miny", "zpracuj_utoky",
       "zpracuj_umirani", "zpracuj_mrtvoly", "draw_newtick", "kontakt_tick", "see_tick",
       "do_env_sounds", "OdstranMrtvoly"};
   const std::vector<std::string> tail = {"ProcessDebugStrings", "DoMultiplayerLog",
