@@ -5,7 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "drawing/u_strely2.h"
 #include "drawing/u_unitframes.h"
+#include "drawing/u_vybuch.h"
 #include "foundation/ucolutils.h"
 #include "pictures/u_animlist.h"
 #include "pictures/ugr.h"
@@ -81,7 +83,10 @@ void anim_initbefore() {}
 
 void anim_initmap() {}
 
-void anim_tick() {}
+void anim_tick() {
+  vybuch_tick();
+  // strely_tick runs in the game tick itself (simulation/ustrely.h).
+}
 
 void anim_resize() {
   if (store) store->Clear();
@@ -99,6 +104,8 @@ void anim_prepare(pictures::player layer) {
   store->SetLayer(layer);
   pictures::animlist_go(layer);
   anim_drawobj();
+  strely_draw(layer);
+  vybuch_draw(layer);
   animsel_draw();
   animspec_draw();
   animdraw_vlajecky();

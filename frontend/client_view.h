@@ -166,6 +166,16 @@ class ClientView : public world::GameView {
   void LeaveGameHook() override;
   void CampGo() override;
   std::uint64_t clock_ms() override;
+  // -- Projectiles and explosions (drawing/u_strely2.h, drawing/u_vybuch.h)
+  void update_draw_xyz(world::TKQUnit& unit) override;
+  std::int32_t sectors_point_type(std::int32_t x, std::int32_t y) override;
+  void vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
+                      std::int32_t type) override;
+  void InitVybuchy() override;
+  void CloseVybuchy() override;
+  void vybuch_clear() override;
+  std::vector<world::tsaveloadexp> vybuch_save() override;
+  void vybuch_load_storenew(const world::tsaveloadexp& explosion) override;
 
 
 };

@@ -9,6 +9,7 @@ void Sound_Stop(int) {}
 void sound_tick() {}
 
 void Sound_PlayEffect(const char*) {}
+void zvuk_vybuchu(const std::string&, std::int32_t, std::int32_t, bool) {}
 
 void zapni_praci_budove(world::TKQBuilding&) {}
 void vypni_praci_budove(world::TKQBuilding&) {}
