@@ -7,6 +7,8 @@ Starts the client under Xvfb with a fresh game folder (as
 menu_window_test.py does) and plays as a person would, with synthetic X
 input from xdotool:
 
+  0. a new profile "Ada" is made on the profiles page and becomes the
+     active one (the campaign's state is kept in its folder);
   1. "Campaign", then "Continue": the first mission's film waits for a
      key, a key goes on, the loading screen passes and the map shows with
      the squad at the left and the panel along the bottom;
@@ -45,6 +47,11 @@ import menu_window_test as mw  # noqa: E402  (the window session and its tools)
 Failure = mw.Failure
 
 CAMPAIGN_BUTTON = mw.CAMPAIGN_BUTTON
+PROFILES_BUTTON = (512, 456)       # the main menu's "Profiles"
+PROFILE_NAME_FIELD = (590, 234)    # the profiles page's name field
+NEW_PROFILE_BUTTON = (590, 280)    # "New profile"
+PROFILES_BACK = (904, 708)
+PROFILE = "Ada"
 CONTINUE_BUTTON = (564, 708)       # the campaign page's "Continue"
 QUIT_MISSION_BUTTON = (512, 434)   # the fifth command of the in-game menu
 YES_BUTTON = (512, 392)            # the first answer of the question that follows
@@ -153,8 +160,32 @@ class Player:
         self.s.xdotool("mousemove", str(PANEL_POINT[0]), str(PANEL_POINT[1]))
 
 
-def play(p):
+def new_profile(p, home):
+    """A profile made on the profiles page becomes the active one."""
     s = p.s
+    s.wait_for_screen("menu.png", False)
+    s.click(*PROFILES_BUTTON)
+    time.sleep(1)
+    s.click(*PROFILE_NAME_FIELD)
+    s.xdotool("type", "--delay", "80", PROFILE)
+    time.sleep(0.3)
+    s.click(*NEW_PROFILE_BUTTON)
+    p.rest()
+    time.sleep(1)
+    p.shot("profile")
+    if not os.path.isdir(profile_folder(home)):
+        raise Failure(f"no profile folder {profile_folder(home)}")
+    s.click(*PROFILES_BACK)
+    p.rest()
+
+
+def profile_folder(home):
+    return os.path.join(home, "UserProfiles", "normal", PROFILE)
+
+
+def play(p, home):
+    s = p.s
+    new_profile(p, home)
     s.wait_for_screen("menu.png", False)
     s.click(*CAMPAIGN_BUTTON)
     s.wait_for_screen("campaign.png", False)
@@ -244,6 +275,8 @@ def play(p):
     s.key("space")
     p.rest()
     p.wait_for("second_mission", game_screen_shown)
+    if not os.listdir(profile_folder(home)):
+        raise Failure(f"the campaign kept nothing in the new profile's folder {profile_folder(home)}")
 
     # Escape opens the in-game menu; leaving the mission shows the campaign page again.
     s.key("Escape")
@@ -264,12 +297,15 @@ def play(p):
     s.wait_for_exit("Escape on the menu")
 
 
-def main():
+def run(play_fn, doc, label):
+    """Runs play_fn(player, game folder) in a fresh client under Xvfb, with
+    the command line ZARN_CLIENT [SHOTS_DIR]; the exit status."""
     if len(sys.argv) < 2:
-        print(__doc__)
+        print(doc)
         return 2
     client = os.path.abspath(sys.argv[1])
-    shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="zarn_play_window_shots_")
+    prefix = "zarn_" + label.replace(" ", "_") + "_shots_"
+    shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix=prefix)
     shutil.rmtree(shots, ignore_errors=True)  # only this run's screenshots
     os.makedirs(shots, exist_ok=True)
     start = time.monotonic()
@@ -278,7 +314,7 @@ def main():
     try:
         session = mw.Session(client, display, home)
         try:
-            play(Player(session, shots))
+            play_fn(Player(session, shots), home)
         finally:
             session.stop()
     except (Failure, subprocess.SubprocessError, OSError) as e:
@@ -289,8 +325,12 @@ def main():
         xvfb.kill()
         xvfb.wait()
         shutil.rmtree(home, ignore_errors=True)
-    print(f"play window test passed in {time.monotonic() - start:.1f} s; screenshots in {shots}")
+    print(f"{label} test passed in {time.monotonic() - start:.1f} s; screenshots in {shots}")
     return 0
+
+
+def main():
+    return run(play, __doc__, "play window")
 
 
 if __name__ == "__main__":

@@ -246,6 +246,40 @@ function FloatingHint_Show(text)
   panx_bringtofront(floating_hint)
 end
 
+-- The hint of the element under the pointer (PANX asks for it when the
+-- pointer rests on an element with a hint): a box of its lines beside the
+-- pointer, kept on the screen.
+element_hint = nil
+
+function DoFloatingHint(text, x, y)
+  text = string.gsub(tostring(text or ""), "\r\n?", "\n")
+  if text == "" then return HideFloatingHint() end
+  local lines, longest = 0, 0
+  for line in string.gmatch(text .. "\n", "([^\n]*)\n") do
+    lines = lines + 1
+    longest = math.max(longest, #line)
+  end
+  local w = math.min(ScrWidth - 20, 20 + 14 * longest)
+  local h = 8 + 30 * lines
+  if not element_hint then
+    element_hint = Ui_Label(desktop, 0, 0, w, h, "")
+    panx_set(element_hint, PROP_COL1, 0, 0, 0, 220)
+    panx_set(element_hint, PROP_NOMOUSEEVT, true)
+    panx_set(element_hint, PROP_VALIGN, ALIGN_TOP)
+  end
+  panx_set(element_hint, PROP_TEXT, text)
+  panx_set(element_hint, PROP_W, w)
+  panx_set(element_hint, PROP_H, h)
+  panx_set(element_hint, PROP_X, math.max(0, math.min(ScrWidth - w, (x or 0) - w)))
+  panx_set(element_hint, PROP_Y, math.max(0, math.min(ScrHeight - h, (y or 0) - h - 8)))
+  panx_set(element_hint, PROP_VISIBLE, true)
+  panx_bringtofront(element_hint)
+end
+
+function HideFloatingHint()
+  if element_hint then panx_set(element_hint, PROP_VISIBLE, false) end
+end
+
 -- ---- The credits roll -----------------------------------------------------------------------
 
 -- The game reads the credits file into the element given to

@@ -201,15 +201,20 @@ function FROMKQ_SHOW_GAMEDIALOG(t)
   local formid = t.FORMID
   local list = t.LIST or {}
   local count = t.COUNT or 0
+  local text = t.QUESTION or ""
   FormWindow_Drop(formid)
-  local h = 100 + 50 * count
-  local win = Ui_Window(480, h, "")
+  -- As wide as the question up to the screen, and as high as its lines
+  -- (about 16 pixels a character, 36 a line).
+  local w = math.max(480, math.min(ScrWidth - 40, 40 + 16 * #text))
+  local qh = 36 * math.max(1, math.ceil(16 * #text / (w - 40)))
+  local win = Ui_Window(w, 70 + qh + 50 * count, "")
   FormWindows[formid] = win
-  local q = Ui_Label(win, 20, 40, 440, 40, t.QUESTION or "")
+  local q = Ui_Label(win, 20, 40, w - 40, qh, text)
   panx_set(q, PROP_HALIGN, ALIGN_MIDDLE)
   panx_set(q, PROP_WORDWRAP, true)
   for i = 1, count do
-    Ui_Button(win, 80, 90 + (i - 1) * 50, list[i] or "", "KQ_GAMEDIALOG_EXIT(" .. i .. "," .. formid .. ");", 320)
+    Ui_Button(win, Int((w - 320) / 2), 50 + qh + (i - 1) * 50, list[i] or "",
+              "KQ_GAMEDIALOG_EXIT(" .. i .. "," .. formid .. ");", 320)
   end
   GameDialog.formid, GameDialog.window = formid, win
 end

@@ -49,7 +49,9 @@ local function build_single_page(root)
   local page = new_page(root, "single", localization(2001))
   SinglePage.root = page
   SinglePage.list = make_list(page, 40, 130, Int(ScrWidth / 2) - 60, ScrHeight - 250)
-  local info = Ui_Label(page, Int(ScrWidth / 2), 130, Int(ScrWidth / 2) - 40, 30, "")
+  local info = Ui_Label(page, Int(ScrWidth / 2), 130, Int(ScrWidth / 2) - 40, 180, "")
+  panx_set(info, PROP_WORDWRAP, true)
+  panx_set(info, PROP_VALIGN, ALIGN_TOP)
   SinglePage.info = info
   SinglePage.empty = Ui_Label(SinglePage.list, 10, 10, 300, 30, localization(2018))
   local right = ScrWidth - 40

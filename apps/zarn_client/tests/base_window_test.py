@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""The real client in a real window: a worker builds in the base.
+
+    base_window_test.py ZARN_CLIENT [SHOTS_DIR]
+
+Starts the client under Xvfb with a fresh game folder (as
+menu_window_test.py does) and, with synthetic X input from xdotool:
+
+  1. starts the skirmish map "Frontier Base" from the single missions page:
+     the base of side 1 shows with its stockade, assembly hall and study
+     hall, its workers, and the resource pools above the map;
+  2. picks a worker by a click: the info panel names him and the command
+     panel shows the worker's page;
+  3. opens the build page with its button, takes the laboratory's button
+     (its hint tells the cost) and places it on open ground of the base;
+  4. the worker walks there and builds it: the laboratory's white walls
+     stand where there was grass, and the pools' text has changed (the
+     laboratory's crates paid, the workers' collected crates added);
+  5. Escape and "Quit the program" end the client with exit code 0
+     and no error report.
+
+Everything is read from the screen. Each step keeps its screenshot in
+SHOTS_DIR (default: a folder under the temporary directory).
+
+Exit status 0 on success, 1 on a failure, 77 (skipped) when Xvfb, xdotool
+or ImageMagick are missing.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import menu_window_test as mw  # noqa: E402  (the window session and its tools)
+import play_window_test as pw  # noqa: E402  (the player and the screen readers)
+import save_window_test as sw  # noqa: E402  (the menus' buttons)
+
+Failure = mw.Failure
+
+FRONTIER_ROW = (120, 197)          # "Frontier Base" in the single missions list
+HATS_BOX = (0, 100, 700, 460)      # where the workers go about the base
+INFO_TITLE_BOX = (170, 620, 300, 24)  # the info panel's name line
+COMMAND_BOX = (876, 628, 120, 120)    # the command panel's buttons
+BUILD_BUTTON = (900, 688)          # the worker's "Build" (cell 4)
+LAB_BUTTON = (900, 688)            # the build page's laboratory (cell 4)
+LAB_SITE = (290, 190)              # open ground inside the base's reach
+LAB_BOX = (255, 160, 80, 50)       # the laboratory's walls once it stands
+POOLS_BOX = (10, 10, 180, 36)      # the pools' numbers
+
+
+def bright(path, box):
+    """Light grey and white pixels: walls, never grass or uniforms."""
+    return sum(1 for r, g, b in pw.pixels(path, box) if min(r, g, b) > 170 and max(r, g, b) - min(r, g, b) < 40)
+
+
+def worker_point(path):
+    """Below the first yellow hard hat in the base: a worker's body; None
+    without one."""
+    x, y, w, _ = HATS_BOX
+    for i, (r, g, b) in enumerate(pw.pixels(path, HATS_BOX)):
+        if r > 180 and g > 140 and b < 90 and r - b > 120:
+            return x + i % w, y + i // w + 8
+    return None
+
+
+def text_pixels(path, box):
+    """The light pixels of a text."""
+    return [i for i, (r, g, b) in enumerate(pw.pixels(path, box)) if r > 150 and g > 150]
+
+
+def menu_shown(path):
+    """The in-game menu's dark window left of its buttons."""
+    px = pw.pixels(path, (290, 300, 40, 200))
+    return sum(1 for r, g, b in px if g < 60) > len(px) * 9 // 10
+
+
+def play(p, _home):
+    s = p.s
+    s.wait_for_screen("menu.png", False)
+    s.click(*sw.SINGLE_BUTTON)
+    time.sleep(1)
+    s.click(*FRONTIER_ROW)
+    time.sleep(0.5)
+    s.click(*sw.START_BUTTON)
+    p.rest()
+    start = p.wait_for("base", pw.game_screen_shown)
+    grass = bright(start, LAB_BOX)
+    pools = text_pixels(start, POOLS_BOX)
+    if not pools:
+        raise Failure(f"no resource pools above the map ({start})")
+
+    # The worker chosen by a click (the game paused, so that he stays where
+    # he was seen); his page has the build button.
+    s.key("space")
+    time.sleep(0.5)
+    for attempt in range(3):
+        point = worker_point(p.shot("find_worker"))
+        if point is None:
+            raise Failure("no worker's hard hat on the map")
+        s.click(*point)
+        p.rest()
+        time.sleep(0.5)
+        picked = p.shot("worker")
+        if text_pixels(picked, INFO_TITLE_BOX) and len(text_pixels(picked, COMMAND_BOX)) > 20:
+            break
+    else:
+        raise Failure(f"no worker picked after three clicks ({picked})")
+    s.key("space")
+    print(f"worker picked: {len(text_pixels(picked, INFO_TITLE_BOX))} pixels of his name")
+    s.click(*BUILD_BUTTON)
+    time.sleep(1)
+    s.xdotool("mousemove", str(LAB_BUTTON[0]), str(LAB_BUTTON[1]))
+    time.sleep(1.5)
+    p.shot("lab_hint")  # the button's hint with the cost
+    s.click(*LAB_BUTTON)
+    time.sleep(0.5)
+    s.xdotool("mousemove", str(LAB_SITE[0]), str(LAB_SITE[1]))
+    time.sleep(0.5)
+    s.click(*LAB_SITE)
+    p.rest()
+
+    # The laboratory stands where the grass was.
+    built = p.wait_for("laboratory", lambda path: bright(path, LAB_BOX) > grass + 400, timeout=90)
+    print(f"laboratory built: {bright(built, LAB_BOX)} wall pixels against {grass} before")
+    if text_pixels(built, POOLS_BOX) == pools:
+        raise Failure(f"the pools did not change while the laboratory was built ({built})")
+
+    s.xdotool("mousemove", "600", "150")
+    for attempt in range(3):
+        s.key("Escape")
+        time.sleep(1)
+        if menu_shown(p.shot("game_menu")):
+            break
+    else:
+        raise Failure("Escape never opened the in-game menu")
+    s.click(*sw.MENU_QUIT_PROGRAM)
+    time.sleep(1)
+    if s.proc.poll() is None:
+        p.shot("quit_question")
+        s.click(*sw.YES_BUTTON)
+    s.wait_for_exit("Quit the program")
+
+
+def main():
+    return pw.run(play, __doc__, "base window")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
