@@ -74,8 +74,7 @@ bool on_water(std::int32_t hx, std::int32_t hy) {
 void play_sound(std::int32_t hx, std::int32_t hy, std::int32_t type) {
   if (type < 1 || type > kVybuchTypes || sounds[std::size_t(type)].empty() || sound_hook == nullptr) return;
   const std::vector<std::string>& list = sounds[std::size_t(type)];
-  const std::string name =
-      std::string(kBlast[type].folder) + "\\" + list[std::size_t(foundation::rand_onlydraw(std::int32_t(list.size())))];
+  const std::string& name = list[std::size_t(foundation::rand_onlydraw(std::int32_t(list.size())))];
   std::int32_t px = 0, py = 0;
   world::hex_coordinates(hx, hy, px, py);
   sound_hook(name, px, py, type != 4);
@@ -106,7 +105,7 @@ void InitVybuchy() {
     foundation::SoundPak->MakeDirList(std::string("Effects\\Explosions\\") + kBlast[t].folder, "*.wav", "", files,
                                       true, nullptr, nullptr);
     if (!files) continue;
-    for (const foundation::TFileInfo& f : files->Items) list.push_back(f.Name);
+    for (const foundation::TFileInfo& f : files->Items) list.push_back(std::string(kBlast[t].folder) + "\\" + f.Name);
   }
 }
 

@@ -47,7 +47,7 @@ void vybuch_clear();
 // The 13 sound lists from the sound archive (engine set-up), and their end.
 void InitVybuchy();
 void CloseVybuchy();
-// The WAV names of a blast type's folder (type 1..13).
+// The sounds of a blast type (1..13): its folder, a backslash and the WAV name.
 const std::vector<std::string>& vybuch_sounds(std::int32_t type);
 
 // Starts an explosion of `type` (1..5, 7..13) at hex (hx, hy), corner sm.
