@@ -245,17 +245,18 @@ TEST_F(OwnMaps, SinglePageListsTheOwnMapsAndStartsThePickedOne) {
   zarn_testing::OwnCampaignGame camp;
   AnsweringView view;
   StartInterface();
-  EXPECT_EQ(MapList("skirmish"), (std::vector<std::string>{"Demo", "Outpost"}));
+  EXPECT_EQ(MapList("skirmish"), (std::vector<std::string>{"Demo", "Frontier", "Outpost"}));
   Click(Element("MainMenu.single"));
   ASSERT_TRUE(Shown("SinglePage.root")) << ::testing::PrintToString(g_reports);
   EXPECT_EQ(Str("SinglePage.maps[1].title"), "Ridge Patrol");
   EXPECT_EQ(Str("SinglePage.maps[1].mission"), "Demo");
-  EXPECT_EQ(Str("SinglePage.maps[2].title"), "Hill Outpost");
-  EXPECT_EQ(Str("SinglePage.maps[2].options[1]"), "A squad and a car");
-  EXPECT_EQ(Id("#SinglePage.maps"), 2);
+  EXPECT_EQ(Str("SinglePage.maps[2].title"), "Frontier Base");
+  EXPECT_EQ(Str("SinglePage.maps[3].title"), "Hill Outpost");
+  EXPECT_EQ(Str("SinglePage.maps[3].options[1]"), "A squad and a car");
+  EXPECT_EQ(Id("#SinglePage.maps"), 3);
   EXPECT_EQ(Id("SinglePage.empty"), -1);
 
-  Click(Element("SinglePage.rows[2]"));
+  Click(Element("SinglePage.rows[3]"));
   EXPECT_EQ(TextOf(Element("SinglePage.info")), "Hill Outpost - Take the hill outpost from its two guards.");
   const std::int32_t errors_before = script::runtime_error_count();
   Click(Element("SinglePage.run"));
@@ -291,6 +292,17 @@ TEST_F(OwnMaps, SinglePageListsTheOwnMapsAndStartsThePickedOne) {
   Click(Element("SinglePage.rows[1]"));
   Click(Element("SinglePage.run"));
   EXPECT_EQ(world::mission_name, "Demo") << ::testing::PrintToString(g_reports);
+  simulation::CloseGame();
+  GameScreen->Hide();
+  foundation::LeaveGameHook();
+
+  // The base map starts and its script runs without a fault.
+  Click(Element("SinglePage.rows[2]"));
+  Click(Element("SinglePage.run"));
+  EXPECT_EQ(world::mission_name, "_skirmish\\Frontier") << ::testing::PrintToString(g_reports);
+  camp.game().run(10);
+  EXPECT_EQ(script::runtime_error_count(), errors_before) << script::last_runtime_error();
+  EXPECT_EQ(script::GetTag(1), 1);
   simulation::CloseGame();
   GameScreen->Hide();
 }

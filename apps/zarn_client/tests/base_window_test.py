@@ -8,15 +8,22 @@ menu_window_test.py does) and, with synthetic X input from xdotool:
 
   1. starts the skirmish map "Frontier Base" from the single missions page:
      the base of side 1 shows with its stockade, assembly hall and study
-     hall, its workers, and the resource pools above the map;
+     hall, its oil generator, workers, machinist and scholar, and the
+     resource pools above the map;
   2. picks a worker by a click: the info panel names him and the command
      panel shows the worker's page;
   3. opens the build page with its button, takes the laboratory's button
      (its hint tells the cost) and places it on open ground of the base;
-  4. the worker walks there and builds it: the laboratory's white walls
-     stand where there was grass, and the pools' text has changed (the
-     laboratory's crates paid, the workers' collected crates added);
-  5. Escape and "Quit the program" end the client with exit code 0
+  4. the machinist walks into the assembly hall and the scholar into the
+     study hall (these orders, like the worker's, given while the game is
+     paused); the hall is told to construct a vehicle and the study hall
+     to research the first technology of its basic research page, whose
+     progress line then shows in the info panel;
+  5. the worker builds the laboratory: its white walls stand where there
+     was grass, and the pools' text has changed (the laboratory's crates
+     paid, the workers' collected crates added); the vehicle made by the
+     hall drives out north of it;
+  6. Escape and "Quit the program" end the client with exit code 0
      and no error report.
 
 Everything is read from the screen. Each step keeps its screenshot in
@@ -46,6 +53,15 @@ LAB_BUTTON = (900, 688)            # the build page's laboratory (cell 4)
 LAB_SITE = (290, 190)              # open ground inside the base's reach
 LAB_BOX = (255, 160, 80, 50)       # the laboratory's walls once it stands
 POOLS_BOX = (10, 10, 180, 36)      # the pools' numbers
+MACHINIST = (405, 262)             # where the machinist stands at the start
+SCHOLAR = (336, 350)               # where the scholar stands at the start
+HALL = (390, 205)                  # the assembly hall
+STUDY_HALL = (250, 385)            # the study hall
+CONSTRUCT_BUTTON = (900, 650)      # the hall's "Construct the vehicle" (cell 1)
+RESEARCH_GROUP_BUTTON = (936, 650)  # the study hall's "Basic research" (cell 2)
+FIRST_RESEARCH_BUTTON = (900, 650)  # the first technology of that page
+RESEARCH_LINE_BOX = (170, 690, 300, 22)  # the info panel's research line
+VEHICLE_BOX = (380, 40, 200, 130)  # where a vehicle from the hall drives
 
 
 def bright(path, box):
@@ -61,6 +77,11 @@ def worker_point(path):
         if r > 180 and g > 140 and b < 90 and r - b > 120:
             return x + i % w, y + i // w + 8
     return None
+
+
+def vehicle_blue(path, box):
+    """The dark blue of the side's hulls."""
+    return sum(1 for r, g, b in pw.pixels(path, box) if b > 110 and r < 60 and g < 80)
 
 
 def text_pixels(path, box):
@@ -93,6 +114,8 @@ def play(p, _home):
     # he was seen); his page has the build button.
     s.key("space")
     time.sleep(0.5)
+    start = p.shot("paused")
+    vehicle_before = vehicle_blue(start, VEHICLE_BOX)
     for attempt in range(3):
         point = worker_point(p.shot("find_worker"))
         if point is None:
@@ -105,7 +128,6 @@ def play(p, _home):
             break
     else:
         raise Failure(f"no worker picked after three clicks ({picked})")
-    s.key("space")
     print(f"worker picked: {len(text_pixels(picked, INFO_TITLE_BOX))} pixels of his name")
     s.click(*BUILD_BUTTON)
     time.sleep(1)
@@ -119,11 +141,45 @@ def play(p, _home):
     s.click(*LAB_SITE)
     p.rest()
 
-    # The laboratory stands where the grass was.
+    # The machinist goes into the assembly hall, the scholar into the study
+    # hall; then the game goes on.
+    for person, building in ((MACHINIST, HALL), (SCHOLAR, STUDY_HALL)):
+        s.click(*person)
+        time.sleep(0.5)
+        p.right_click(*building)
+        time.sleep(0.5)
+    p.rest()
+    s.key("space")
+    time.sleep(8)
+
+    # The hall with its machinist makes a vehicle, which leaves it.
+    s.click(*HALL)
+    time.sleep(1)
+    p.shot("hall")
+    s.click(*CONSTRUCT_BUTTON)
+    p.rest()
+    time.sleep(0.5)
+    p.shot("vehicle_ordered")
+
+    # The study hall with its scholar researches: the first technology of
+    # the basic research page, with its progress in the info panel.
+    s.click(*STUDY_HALL)
+    time.sleep(1)
+    s.click(*RESEARCH_GROUP_BUTTON)
+    time.sleep(1)
+    p.shot("research_page")
+    s.click(*FIRST_RESEARCH_BUTTON)
+    p.rest()
+    p.wait_for("research", lambda path: len(text_pixels(path, RESEARCH_LINE_BOX)) > 100)
+
+    # The laboratory stands where the grass was, and the vehicle has left
+    # the hall.
     built = p.wait_for("laboratory", lambda path: bright(path, LAB_BOX) > grass + 400, timeout=90)
     print(f"laboratory built: {bright(built, LAB_BOX)} wall pixels against {grass} before")
     if text_pixels(built, POOLS_BOX) == pools:
         raise Failure(f"the pools did not change while the laboratory was built ({built})")
+    made = p.wait_for("vehicle", lambda path: vehicle_blue(path, VEHICLE_BOX) > vehicle_before + 80, timeout=90)
+    print(f"vehicle made: {vehicle_blue(made, VEHICLE_BOX)} pixels of its hull north of the hall")
 
     s.xdotool("mousemove", "600", "150")
     for attempt in range(3):
