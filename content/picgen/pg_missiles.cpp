@@ -6,6 +6,7 @@
 // turned by a further 330 degrees, so their frame p heads (p - 1) * 5 + 30.
 // A rocket's frames carry two points after the offset: its nose, and its
 // tail, where the exhaust is drawn.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -107,6 +108,26 @@ void missile_effect_set(Output& out, const std::string& base) {
       add(40, 40, [&](Canvas& c) { glow_frames(c, 0, -f * 0.4, 3.0 + f * 0.6, 4, 1.0 - f * 0.035); });
   } else {
     throw std::logic_error("picgen: no projectile effect " + base);
+  }
+  put_set(out, base, s);
+}
+
+void explosion_set(Output& out, const std::string& base, double size) {
+  const world::tpal pal = effect_pal();
+  SetOut s;
+  s.gm.typ = 'A';
+  s.pal = pal;
+  s.with_pal = false;
+  const int side = int(size * 3);
+  for (int f = 1; f <= 12; ++f) {
+    // A fireball that swells over the first half, then smoke that rises
+    // and thins over a shrinking core.
+    Canvas c(side, side, side / 2, side * 2 / 3);
+    const double t = f / 12.0, grow = std::min(1.0, 2 * t);
+    if (t > 0.4) glow_frames(c, 0, -size * 0.6 * t, size * (0.5 + 0.5 * t), 5, 1.2 - t);
+    const double core = size * (0.35 + 0.55 * grow) * (t > 0.5 ? 1.6 - 1.2 * t : 1.0);
+    if (core > 0.5) glow_frames(c, 0, -size * 0.3 * grow, core, 4, t > 0.5 ? 1.3 - t : 1.0);
+    s.gm.frames.push_back(frame_of(c, 'A', {}, &pal));
   }
   put_set(out, base, s);
 }

@@ -497,7 +497,7 @@ Drawings all_drawings() {
     const std::string base = strip_ext("efects\\explosions\\" + fn, ext);
     const double size = 12 + double(hash_of(fn) % 10);
     d.add(base, [base, ext, size](Output& out) {
-      alpha_set(out, base, 12, 4, size);
+      explosion_set(out, base, size);
       // The set is opened by the name as the rules give it.
       if (ext.empty()) out.put(base, out.files().at(base + ".gma"));
     });

@@ -249,6 +249,8 @@ world::tpal effect_pal();
 // 16 pictures.
 void missile_set(Output& out, const std::string& base);
 void missile_effect_set(Output& out, const std::string& base);
+// An explosion of 12 pictures, a fireball turning to smoke, about `size` pixels.
+void explosion_set(Output& out, const std::string& base, double size);
 // The face types of the face archive.
 void draw_faces(Output& faces, const std::string& host_folder);
 
