@@ -113,6 +113,9 @@ TEST(ShotsViews, ALoadedGameFliesItsShellsOnAsTheGameStraight) {
   const Fight loaded = fight(true, save_at + 200, save_at, save_at);
   ASSERT_EQ(loaded.effects.size(), 200u);
   EXPECT_FALSE(straight.effects.front().shots.empty());
+  std::size_t blasts = 0;
+  for (const Effects& e : straight.effects) blasts += e.blasts.size();
+  EXPECT_GT(blasts, 0u) << "explosions run after the load";
   for (std::size_t i = 0; i < loaded.effects.size(); ++i)
     ASSERT_TRUE(loaded.effects[i] == straight.effects[i]) << "tick " << save_at + 1 + std::int32_t(i);
   EXPECT_EQ(loaded.sums, straight.sums);
