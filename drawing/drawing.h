@@ -36,4 +36,6 @@
 //   drawing/u_sectors.h      screen sectors: the fog each shows, the redraw queue of fog changes
 //   drawing/u_minimap.h      the minimap: terrain, units, pacing, conversions and clicks
 //   drawing/u_minimap_overlays.h  remembered objects, deposits, detections and circles on it
+//   drawing/u_grwater.h      flowing-water waves along the stream lines, blended on water
+//   drawing/u_fleky.h        ground patches (craters, scorch marks) with their fog and saved form
 #pragma once

@@ -53,16 +53,9 @@ void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) { retire_pair(corpse.draw
 
 void obj_draw_prekazka_chcipla(world::tprekazka& object) { retire_pair(object.draw_rp, object.draw_old_rp, true); }
 
-void fleky_clear() {}
-
 // No face list exists before the drawing makes them.
 void DestroyFaceList(TFaceList*& list) {
   list = nullptr;
 }
-
-// No beam pictures exist before the drawing makes them.
-void DrawDoubleLaser_UpDate(world::TKQUnit* /*low*/, world::TKQUnit* /*high*/) {}
-
-void DrawDoubleLaser_Delete(world::TKQUnit* /*low*/, world::TKQUnit* /*high*/) {}
 
 }  // namespace drawing

@@ -7,6 +7,7 @@
 // while either is missing.
 #pragma once
 
+#include "drawing/u_fleky.h"
 #include "drawing/units_drawing.h"
 
 namespace pictures {
@@ -30,13 +31,7 @@ void obj_draw_necojineho_opustilo_mapu(pictures::TRegPic*& rp, pictures::TRegPic
 void obj_draw_bflag_chcipla(world::tBflag& flag);
 void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse);
 void obj_draw_prekazka_chcipla(world::tprekazka& object);
-// All ground marks removed.
-void fleky_clear();
 // Frees the face textures of a unit number; the reference becomes nullptr.
 void DestroyFaceList(TFaceList*& list);
-// The beam between two double lasers (lower-numbered first) drawn anew, or
-// removed from the drawing.
-void DrawDoubleLaser_UpDate(world::TKQUnit* low, world::TKQUnit* high);
-void DrawDoubleLaser_Delete(world::TKQUnit* low, world::TKQUnit* high);
 
 }  // namespace drawing

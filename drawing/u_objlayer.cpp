@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "drawing/u_fleky.h"
 #include "drawing/u_ground.h"
 #include "drawing/u_objdraw2.h"
 #include "drawing/u_objdraw_auto.h"
@@ -186,9 +187,13 @@ void objlayer_depth_order(std::span<TRegObj> records) {
 
 // ---- Life cycle ------------------------------------------------------------------------
 
-void objdraw_init() { make_layers(world::mvr.idx, world::mvr.idy); }
+void objdraw_init() {
+  make_layers(world::mvr.idx, world::mvr.idy);
+  fleky_init();
+}
 
 void objdraw_close() {
+  fleky_close();
   pictures::kill_layer(u_objdraw2::layer);
   pictures::kill_ogllayer(u_objdraw2::ogllayer);
   reg_obj2.clear();
@@ -261,6 +266,13 @@ void register_units() {
       continue;
     }
     obj_draw2_reg_rp(u->draw_rp, regobj_unit);
+  }
+}
+
+void register_patches() {
+  for (tflek* f = fleky_getfirst(); f != nullptr; f = fleky_getnext()) {
+    prep_flek_(*f, f->fog);
+    obj_draw2_reg_rp(f->draw_rp, regobj_patch);
   }
 }
 
@@ -347,6 +359,7 @@ void objdraw_prepare() {
   reg_obj_sort = true;
   register_units();
   objdraw_end_sorted();
+  register_patches();
   register_environment();
   register_crates_and_corpses();
   register_flags_and_fog_copies();

@@ -5,11 +5,16 @@
 #include <memory>
 #include <utility>
 
+#include "drawing/u_grwater.h"
+#include "drawing/u_lapser.h"
+#include "drawing/u_laser.h"
 #include "drawing/u_strely2.h"
 #include "drawing/u_unitframes.h"
 #include "drawing/u_vybuch.h"
+#include "drawing/u_warp.h"
 #include "foundation/ucolutils.h"
 #include "pictures/u_animlist.h"
+#include "pictures/u_drawdat.h"
 #include "pictures/ugr.h"
 #include "render/panx_element.h"
 #include "render/soglrect.h"
@@ -71,21 +76,45 @@ pictures::TRegBack* overlay_store() { return store.get(); }
 
 void anim_init() {
   store = std::make_unique<pictures::TRegBack>();
+  laser_init();
+  lapser_init();
+  vevcont_init();
+  dlaser_init();
+  warp_init();
   animsel_init();
 }
 
 void anim_close() {
   animsel_close();
   store.reset();
+  laser_close();
+  lapser_close();
+  vevcont_close();
+  dlaser_close();
+  warp_close();
 }
 
-void anim_initbefore() {}
+void anim_initbefore() {
+  laser_clear();
+  lapser_clear();
+  vevcont_clear();
+  dlaser_clear();
+  warp_clear();
+}
 
-void anim_initmap() {}
+void anim_initmap() {
+  grwater_initmap();
+}
 
 void anim_tick() {
+  if (pictures::EngineOptions.WaterAnimations) water_do_animation();
   vybuch_tick();
   // strely_tick runs in the game tick itself (simulation/ustrely.h).
+  laser_tick();
+  lapser_tick();
+  vevcont_tick();
+  dlaser_tick();
+  warp_tick();
 }
 
 void anim_resize() {
@@ -103,9 +132,15 @@ void anim_prepare(pictures::player layer) {
   store->Clear();
   store->SetLayer(layer);
   pictures::animlist_go(layer);
+  if (pictures::EngineOptions.WaterAnimations) water_draw_animation();
   anim_drawobj();
+  laser_draw(layer);
+  dlaser_draw(layer);
   strely_draw(layer);
   vybuch_draw(layer);
+  lapser_draw(layer);
+  vevcont_draw(layer);
+  warp_draw(layer);
   animsel_draw();
   animspec_draw();
   animdraw_vlajecky();
@@ -153,6 +188,13 @@ void draw_backup_line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::in
 void draw_backup_text(std::int32_t x, std::int32_t y, std::uint16_t color, std::u16string_view text) {
   if (text.empty()) return;
   add_item([&](pictures::TRegBackItem& it) { it.ReCreate_Text(x, y, color, text, 0); });
+}
+
+void draw_backup_wave(std::int32_t j) {
+  if (!store) return;
+  const world::TRect r = rp_water_get_vlnka_rect(store->AnimLayer(), j);
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  add_item([&](pictures::TRegBackItem& it) { it.ReCreate_Wave(j, r); });
 }
 
 // ---- Selection animations ----

@@ -78,6 +78,8 @@ void draw_backup_pich(std::int32_t x, std::int32_t y, const pictures::TPicSet* s
                       std::int32_t n);
 void draw_backup_line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint16_t color);
 void draw_backup_text(std::int32_t x, std::int32_t y, std::uint16_t color, std::u16string_view text);
+// Flowing-water wave j (drawing/u_grwater.h); nothing when it covers nothing.
+void draw_backup_wave(std::int32_t j);
 
 // ---- Selection animations ----
 

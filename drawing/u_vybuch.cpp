@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "drawing/u_fleky.h"
 #include "drawing/u_overlay.h"
 #include "drawing/u_sectors.h"
 #include "foundation/pakhelpers.h"
@@ -55,10 +56,6 @@ constexpr TBlastType kBlast[kVybuchTypes + 1] = {
 
 std::array<std::vector<std::string>, kVybuchTypes + 1> sounds;
 TVybuchSound sound_hook = nullptr;
-
-// Ground patches come with the ground-patch store; until it is drawn they
-// leave no mark.
-void patch(std::int32_t /*hx*/, std::int32_t /*hy*/, std::int32_t /*sm*/, std::int32_t /*kind*/) {}
 
 std::int32_t first_free() {
   for (std::int32_t i = 0; i < kMaxVybuchy; ++i)
@@ -158,13 +155,17 @@ void vybuch_generuj(std::int32_t hx, std::int32_t hy, std::int32_t sm, bool forc
   const bool water = on_water(hx, hy);
   const std::int32_t kind = water ? b.kind_water : b.kind;
   e.sada = kind == kVevSada ? kVevSada : priradsadu(kind);
-  if (b.patch != 0 && !(water && b.patch_dry)) patch(hx, hy, sm, b.patch);
+  if (b.patch != 0 && !(water && b.patch_dry)) fleky_create_new(hx, hy, sm, b.patch);
   const std::int32_t s = water ? b.styl_water : b.styl;
   if (s >= 0) e.styl = std::uint8_t(s);
 
   if (forcedraw || world::druh_fogu == 2 || sectors_get_zobrfog_old(hx, hy) == 0) return;
   const world::TKQUnit* u = world::hexes[hy][hx].jedn;
   if (u == nullptr || u->kdokolikvidi[world::ktery_fog] == 0) e.valid = false;
+}
+
+void vybuch_materializace(std::int32_t hx, std::int32_t hy, bool forcedraw) {
+  vybuch_generuj(hx, hy, 6, forcedraw, 0, 0, 4);
 }
 
 void vybuch_tick() {

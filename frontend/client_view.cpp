@@ -1,12 +1,16 @@
 #include "frontend/client_view.h"
 
 #include "drawing/objdraw_seam.h"
+#include "drawing/u_fleky.h"
 #include "drawing/u_draw.h"
 #include "drawing/u_ground.h"
+#include "drawing/u_lapser.h"
+#include "drawing/u_laser.h"
 #include "drawing/u_minimap.h"
 #include "drawing/u_objdraw2.h"
 #include "drawing/u_sectors.h"
 #include "drawing/u_vybuch.h"
+#include "drawing/u_warp.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/artefacticon.h"
@@ -264,6 +268,12 @@ void ClientView::sectors_prepare() {
   drawing::sectors_update();
 }
 
+std::vector<world::tsaveloadflek> ClientView::fleky_save() { return drawing::fleky_save(); }
+void ClientView::fleky_load_storenew(const world::tsaveloadflek& patch) { drawing::fleky_load_storenew(patch); }
+void ClientView::fleky_hex_je_nove_videt(std::int32_t x, std::int32_t y) { drawing::fleky_hex_je_nove_videt(x, y); }
+void ClientView::fleky_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) { drawing::fleky_hex_upadl_do_fogu(x, y); }
+void ClientView::fleky_reset_fog() { drawing::fleky_reset_fog(); }
+
 // ==== Simulation: unit activities, tasks, movement, buildings ==============
 
 // ==== Selection =============================================================
@@ -382,6 +392,30 @@ void ClientView::cursor_back_to_normal() {
   akt_command = 0;
 }
 
+// -- Beams, particles and warps
+void ClientView::laser_new2(std::int32_t src_obj, std::int32_t x1, std::int32_t y1, std::int32_t style,
+                            std::int32_t time, std::int32_t z1) {
+  drawing::laser_new2(src_obj, x1, y1, style, time, z1);
+}
+void ClientView::laser_clear() { drawing::laser_clear(); }
+void ClientView::lapser_clear() { drawing::lapser_clear(); }
+std::vector<world::tlapserfield> ClientView::lapser_save() {
+  std::vector<world::tlapserfield> v(std::size_t(drawing::lapser_save_getn()));
+  for (std::size_t j = 0; j < v.size(); ++j)
+    drawing::lapser_save_getone(std::int32_t(j), v[j].x, v[j].y, v[j].a, v[j].b);
+  return v;
+}
+void ClientView::lapser_load_store(const world::tlapserfield& field) {
+  drawing::lapser_load_store(field.x, field.y, field.a, field.b);
+}
+std::vector<world::tlasereffect> ClientView::laser_save() {
+  std::vector<world::tlasereffect> v(std::size_t(drawing::laser_save_getn()));
+  for (std::size_t j = 0; j < v.size(); ++j) drawing::laser_save_getone(std::int32_t(j), v[j].v);
+  return v;
+}
+void ClientView::laser_load_store(const world::tlasereffect& laser) { drawing::laser_load_store(laser.v); }
+void ClientView::vybuch_warp(std::int32_t x, std::int32_t y, std::int32_t kind) { drawing::vybuch_warp(x, y, kind); }
+
 std::uint64_t ClientView::clock_ms() { return foundation::GetTickCount64(); }
 
 void ClientView::center_counter_reset() { center_counter = 0; }
@@ -395,6 +429,9 @@ std::int32_t ClientView::sectors_point_type(std::int32_t x, std::int32_t y) {
 void ClientView::vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
                                 std::int32_t type) {
   drawing::vybuch_generuj(x, y, node, flag != 0, 0, 1, type);
+}
+void ClientView::vybuch_materializace(std::int32_t x, std::int32_t y, bool in_fog) {
+  drawing::vybuch_materializace(x, y, in_fog);
 }
 void ClientView::InitVybuchy() {
   drawing::vybuch_set_sound(media::zvuk_vybuchu);

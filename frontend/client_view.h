@@ -121,6 +121,13 @@ class ClientView : public world::GameView {
   // map without a grid gets one first.
   void sectors_set_zobrfog(std::int32_t x, std::int32_t y, std::uint8_t cls) override;
   void sectors_prepare() override;
+  // -- Ground patches (drawing/u_fleky.h): saved with the game, drawn once
+  //    their hex has been seen
+  std::vector<world::tsaveloadflek> fleky_save() override;
+  void fleky_load_storenew(const world::tsaveloadflek& patch) override;
+  void fleky_hex_je_nove_videt(std::int32_t x, std::int32_t y) override;
+  void fleky_hex_upadl_do_fogu(std::int32_t x, std::int32_t y) override;
+  void fleky_reset_fog() override;
 
   // ==== Selection (frontend/u_sel.h) ===========================================
   void mouse_init() override;
@@ -151,6 +158,17 @@ class ClientView : public world::GameView {
   void AddHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x,
                std::int32_t y) override;
   void cursor_back_to_normal() override;
+  // -- Beams, particles and warps (drawing/u_laser.h, u_lapser.h, u_warp.h)
+  // The core's laser shots (simulation/ustrely.h).
+  void laser_new2(std::int32_t src_obj, std::int32_t x1, std::int32_t y1, std::int32_t style, std::int32_t time,
+                  std::int32_t z1) override;
+  void laser_clear() override;
+  void lapser_clear() override;
+  std::vector<world::tlapserfield> lapser_save() override;
+  void lapser_load_store(const world::tlapserfield& field) override;
+  std::vector<world::tlasereffect> laser_save() override;
+  void laser_load_store(const world::tlasereffect& laser) override;
+  void vybuch_warp(std::int32_t x, std::int32_t y, std::int32_t kind) override;
   void center_counter_reset() override;
   void desktop_ClearMouseDown() override;
   // -- Mission end: the campaign run goes on
@@ -171,6 +189,7 @@ class ClientView : public world::GameView {
   std::int32_t sectors_point_type(std::int32_t x, std::int32_t y) override;
   void vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
                       std::int32_t type) override;
+  void vybuch_materializace(std::int32_t x, std::int32_t y, bool in_fog) override;
   void InitVybuchy() override;
   void CloseVybuchy() override;
   void vybuch_clear() override;

@@ -1,7 +1,9 @@
 #include "frontend/gamescreen.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "drawing/timedemo.h"
 #include "drawing/u_draw.h"
 #include "foundation/global.h"
 #include "foundation/pglobal.h"
@@ -321,8 +323,10 @@ void TGameScreen::Idle() {
     FilmsShown = films;
     lua(films ? "FROMKQ_SHOWFILMS(true)" : "FROMKQ_SHOWFILMS(false)");
   }
+  const auto ticks_start = std::chrono::steady_clock::now();
   const TClockFrame frame = RunDueTicks();
   if (frame.mission_ended) return;
+  const auto ticks_end = std::chrono::steady_clock::now();
   if (frame.ticks_run > 0 && FirstGameTick) {
     ShowSystemCursor(false);  // the game draws its own
     FirstGameTick = false;
@@ -334,6 +338,14 @@ void TGameScreen::Idle() {
     ScrollTickTime -= ScrollSpeed;
   }
   if (Visible() && (frame.due || GamePaused || MultiPaused)) DoDrawTick(now_ms());
+  // The time demo runs a tick a frame; what the frame took besides the tick
+  // (drawing, painting, presenting) counts as drawing.
+  if (foundation::Timedemo && frame.ticks_run > 0) {
+    using ms = std::chrono::duration<double, std::milli>;
+    if (timedemo_last_ != std::chrono::steady_clock::time_point{})
+      drawing::timedemo_add(ms(ticks_start - timedemo_last_).count(), ms(ticks_end - ticks_start).count());
+    timedemo_last_ = ticks_end;
+  }
   HintTick();
   if (now_ms() - std::min(now_ms(), PoslST) > kSoundTickMs) {
     media::sound_tick();

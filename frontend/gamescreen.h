@@ -17,6 +17,7 @@
 
 #include "frontend/dxcontrols.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -134,6 +135,8 @@ class TGameScreen : public TDXForm {
   // The time of the last idle pass; none before the first.
   std::uint64_t last_idle_ = 0;
   bool idled_ = false;
+  // The end of the last time-demo tick; none before the first.
+  std::chrono::steady_clock::time_point timedemo_last_{};
 };
 
 // The game speed shown to the scripts: when current_speed differs from

@@ -207,6 +207,10 @@ void list_fixed(Lister& l) {
   for (const std::string& c : crater_names) l.gma("efects\\craters\\" + c, true);
   l.gma("misc\\vlajka");
   l.gma("efects\\lasers\\dlaser");
+  for (int n = 1; n <= kLaserStyleSets; ++n) {
+    l.gma("efects\\lasers\\lasseg_" + std::to_string(n));
+    l.gma("efects\\lasers\\lasseg_end_" + std::to_string(n));
+  }
   l.add("efects\\warp\\warp2", ".gmt");
 
   for (const std::string& f : defvehicles.fires)

@@ -43,6 +43,8 @@ extern const std::vector<std::string> crate_carrier_prefixes;  // people\<prefix
 extern const std::vector<std::string> crater_names;    // efects\craters\...
 extern const std::vector<std::string> selection_names; // misc\selekce\...: frames, people, buildings, cars, cargo, partner
 extern const std::vector<std::string> gmz_missile_names;  // efects\missiles\..., in table order
+// Laser styles drawn: efects\lasers\lasseg_<n> and lasseg_end_<n> for n = 1..3.
+inline constexpr int kLaserStyleSets = 3;
 
 // ---- Per-kind names --------------------------------------------------------------
 

@@ -1171,7 +1171,15 @@ void load_craters_new() {
   section(kw::END_OF_CRATERS_NEW, [](int k) {
     if (k != kw::PARAMS) return false;
     tsaveloadflek f;
-    for (std::int32_t& v : f.v) v = rdi();
+    f.v[0] = rdi();
+    f.v[1] = rdi();
+    f.v[2] = rdi();
+    if (!valid_hex(f.v[1], f.v[2]))
+      bad("Crater hex " + std::to_string(f.v[1]) + "," + std::to_string(f.v[2]) + " off the map");
+    f.v[3] = rdi_in("Crater direction", 0, 6);
+    f.v[4] = rdi_in("Crater kind", 1, 4);
+    f.v[5] = rdi();
+    f.v[6] = rdi_in("Crater fog", 0, 255);
     view().fleky_load_storenew(f);
     return true;
   });

@@ -469,6 +469,28 @@ void each_sample(const Grid& G, int sx, int sy, F&& f) {
     for (int x = 0; x < w; ++x) f(sx * kSecW + x * (kSecW / w), sy * kSecH + y * (kSecH / h));
 }
 
+// The flow of a water file: lines 96 pixels apart running east across the
+// grid, meandering about their row (a step east, north-east or south-east
+// toward the bend), their speed rising and falling along the way.
+void stream_lines(pictures::TGbiFile& f, std::uint32_t seed) {
+  const int w = f.dx * kSecW, h = f.dy * kSecH;
+  for (int row = 0, y0 = 72; y0 < h - 72 && row < pictures::grwater_max_lines; y0 += 96, ++row) {
+    pictures::tproudnice line;
+    line.x0 = 24, line.y0 = y0, line.typ = 2 + row % 4;
+    const double phase = double((seed + 37u * std::uint32_t(row)) % 628) / 100.0;
+    int y = y0;
+    for (int x = line.x0; x < w - 24; ++x) {
+      const double bend = y0 + 22 * std::sin(x / 95.0 + phase) + 9 * std::sin(x / 37.0 + 2 * phase);
+      const int dir = y > bend + 1 ? 1 : y < bend - 1 ? 3 : 2;
+      const int speed = std::clamp(int(std::lround(5 + 4 * std::sin(x / 260.0 + 3 * phase))), 0, 15);
+      line.data.push_back(std::uint8_t(speed << 4 | dir));
+      y += dir == 1 ? -1 : dir == 3 ? 1 : 0;
+    }
+    line.n = std::int32_t(line.data.size());
+    f.lines.push_back(std::move(line));
+  }
+}
+
 }  // namespace
 
 void draw_ground(Output& out, int g) {
@@ -520,12 +542,7 @@ void draw_ground(Output& out, int g) {
       }
       f.sections.push_back(std::move(s));
     }
-  if (L.water) {  // one stream line along the middle
-    pictures::tproudnice line;
-    line.x0 = 0, line.y0 = gy * 24, line.n = gx * 8, line.typ = 2;
-    for (int i = 0; i < line.n; ++i) line.data.push_back(std::uint8_t(i % 6 == 5 ? 2 : 1));
-    f.lines.push_back(line);
-  }
+  if (L.water) stream_lines(f, L.seed);
   out.put("groundbi\\" + name, pictures::write_gbi(f));
 }
 

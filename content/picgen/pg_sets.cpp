@@ -171,28 +171,131 @@ void warp_set(Output& out, const std::string& name, int frames) {
   put_set(out, name, s);
 }
 
-// Q: raw indexed water-wave frames (read by the wave drawing itself).
+// Q: water-wave intensity frames, one byte a pixel read by the wave drawing
+// itself: 0 leaves the water as it is, a smaller byte blends more of the
+// wave colour.  Each frame is a soft crest, an arc bowed against the flow
+// whose length and bend change from frame to frame.
 void wave_set(Output& out, const std::string& name, int frames, int len) {
   SetOut s;
   s.gm.typ = 'Q';
-  s.pal = make_palette(ramps_from("effect_ramp"));
   s.with_pal = false;
+  const int h = 7;
   for (int f = 1; f <= frames; ++f) {
     pictures::TGmFrame fr;
-    fr.dx = std::uint16_t(len), fr.dy = 3;
-    for (int y = 0; y < 3; ++y)
+    fr.dx = std::uint16_t(len), fr.dy = std::uint16_t(h);
+    const double phase = 2 * kPi * (f - 1) / frames;
+    const double reach = 0.75 + 0.2 * std::sin(phase), bend = 0.5 + 0.3 * std::cos(phase);
+    for (int y = 0; y < h; ++y)
       for (int x = 0; x < len; ++x) {
-        const double v = std::sin((x + f * 2) * 2 * kPi / len) * (y == 1 ? 1.0 : 0.5);
-        fr.data.push_back(v > 0.2 ? std::uint8_t(kRampLen * 5 + 1 + int(v * 20)) : 0);
+        const double u = (x + 0.5 - len / 2.0) / (len / 2.0) / reach, v = (y + 0.5 - h / 2.0) / (h / 2.0);
+        const double crest = bend * (u * u - 0.4);
+        const double across = (v - crest) / 0.45, t = (1 - u * u) * (1 - across * across);
+        fr.data.push_back(t > 0.06 ? std::uint8_t(255 - int(std::nearbyint(std::min(t, 1.0) * 215))) : 0);
       }
     s.gm.frames.push_back(std::move(fr));
   }
   put_set(out, name, s);
 }
 
+// A: a crater or scorch mark lying on the ground, dark in the middle with a
+// lighter rim of thrown-up earth, its outline wavering by frame.
+void crater_set(Output& out, const std::string& name, int frames, double r) {
+  const world::tpal pal = effect_pal();
+  SetOut s = make_set('A', frames, {int(r * 2.6), int(r * 1.6), int(r * 1.3), int(r * 0.8)}, pal,
+                      [&](int f, Canvas& c) {
+                        const std::uint32_t h = hash_of(name) + std::uint32_t(f) * 977u;
+                        for (int y = 0; y < c.h; ++y)
+                          for (int x = 0; x < c.w; ++x) {
+                            const double dx = (x - c.ox) / r, dy = (y - c.oy) / (r * 0.55);
+                            const double a = std::atan2(dy, dx);
+                            const double edge = 1 + 0.12 * std::sin(3 * a + (h % 7)) + 0.07 * std::sin(7 * a + (h % 11));
+                            const double d = std::sqrt(dx * dx + dy * dy) / edge;
+                            if (d >= 1) continue;
+                            const std::size_t i = std::size_t(y * c.w + x);
+                            const bool rim = d > 0.72;
+                            const int shade = rim ? 9 + int((d - 0.72) * 20) : int(d * 6);
+                            c.index[i] = std::uint8_t(kRampLen * 4 + 1 + std::clamp(shade, 0, kRampLen - 1));
+                            c.height[i] = std::uint8_t(rim ? std::clamp(int((1 - d) * 20), 1, 5) : 6);
+                          }
+                        return Triples{};
+                      });
+  s.with_pal = false;
+  put_set(out, name, s);
+}
+
+// The laser pictures of style n (descriptions' laser_style<n>): lasseg_<n>,
+// 3 blocks of 136 A segments, one block per thickness; in a block 68 after
+// the first segment and 68 of the first (with a flare at the source), in
+// those 34 along x and 34 along y, in those 17 toward the negative and 17
+// toward the positive direction, one per cross offset -8..8.  A segment runs
+// from its drawing point 8 pixels along its direction and the offset
+// across.  lasseg_end_<n> is the end glow.
+void laser_sets(Output& out, int n) {
+  Ramps ramps = ramps_from("effect_ramp");
+  ramps[1] = desc.colour("laser_style" + std::to_string(n));
+  const world::tpal pal = make_palette(ramps);
+  constexpr int kCore = 7;  // white
+  // One pixel of intensity v 0..1: white in the core, the style's colour round it.
+  auto put = [](Canvas& c, int x, int y, double v) {
+    if (x < 0 || y < 0 || x >= c.w || y >= c.h || v <= 0.05) return;
+    const std::size_t i = std::size_t(y * c.w + x);
+    const double old = c.height[i] / 8.0;
+    if (v <= old) return;
+    const int ramp = v > 0.8 ? kCore : 1;
+    const int shade = v > 0.8 ? 14 + int(std::nearbyint((v - 0.8) * 40)) : 6 + int(std::nearbyint(v * 17));
+    c.index[i] = std::uint8_t(kRampLen * (ramp - 1) + 1 + std::clamp(shade, 0, kRampLen - 1));
+    c.height[i] = std::uint8_t(std::clamp(int(std::nearbyint(v * 8)), 1, 8));
+  };
+  SetOut seg;
+  seg.gm.typ = 'A';
+  seg.pal = pal;
+  seg.with_pal = false;
+  for (int thick = 1; thick <= 3; ++thick)
+    for (int first = 0; first <= 1; ++first)
+      for (int along_y = 0; along_y <= 1; ++along_y)
+        for (int positive = 0; positive <= 1; ++positive)
+          for (int s = -8; s <= 8; ++s) {
+            Canvas c(40, 40, 20, 20);
+            const double main = positive ? 8 : -8;
+            const double ex = along_y ? s : main, ey = along_y ? main : s;
+            const double core = 0.3 + 0.35 * thick, glow = core + 1.6;
+            for (int y = 0; y < c.h; ++y)
+              for (int x = 0; x < c.w; ++x) {
+                const double px = x - c.ox, py = y - c.oy;
+                const double len2 = ex * ex + ey * ey;
+                // Open at both ends: the next segment starts where this one ends.
+                const double t = (px * ex + py * ey) / len2;
+                const double d = t < 0.0 || t >= 1.0 ? glow : std::hypot(px - t * ex, py - t * ey);
+                double v = d <= core ? 1.0 : d < glow ? (glow - d) / (glow - core) * 0.7 : 0.0;
+                if (first) {  // the flare at the muzzle
+                  const double r = std::hypot(px, py), fr = 2.0 + thick;
+                  if (r < fr) v = std::max(v, 1.0 - 0.6 * r / fr);
+                }
+                put(c, x, y, v);
+              }
+            seg.gm.frames.push_back(frame_of(c, 'A', {}, &pal));
+          }
+  put_set(out, "efects\\lasers\\lasseg_" + std::to_string(n), seg);
+  SetOut end;
+  end.gm.typ = 'A';
+  end.pal = pal;
+  end.with_pal = false;
+  for (int f = 1; f <= 6; ++f) {
+    Canvas c(24, 24, 12, 12);
+    const double r = 3.5 + 1.2 * std::sin(f * kPi / 3);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const double d = std::hypot(double(x - c.ox), double(y - c.oy)) / r;
+        put(c, x, y, d < 1 ? 1.0 - 0.75 * d : 0.0);
+      }
+    end.gm.frames.push_back(frame_of(c, 'A', {}, &pal));
+  }
+  put_set(out, "efects\\lasers\\lasseg_end_" + std::to_string(n), end);
+}
+
 // ---- The table of fixed sets -------------------------------------------------
 
-enum class Kind { gmx_mark, gma_mark, gmz_prop, gma_glow, gmz_flag, gmz_blood, gma_once, gmq_wave, gmt_warp };
+enum class Kind { gmx_mark, gma_mark, gmz_prop, gma_glow, gmz_flag, gmz_blood, gma_once, gma_crater, gmq_wave, gmt_warp };
 struct FixedSet {
   const char* name;  // base name; the loaders add the extension
   Kind kind;
@@ -221,10 +324,10 @@ const FixedSet kFixedSets[] = {
     {"misc\\crew3", Kind::gmz_blood, 11},
     {"misc\\crew4", Kind::gmz_blood, 11},
     {"misc\\textiky", Kind::gma_mark, 4},
-    {"efects\\craters\\craters_rocket", Kind::gma_once, 4},
-    {"efects\\craters\\craters_car", Kind::gma_once, 4},
-    {"efects\\craters\\craters_building_small", Kind::gma_once, 4},
-    {"efects\\craters\\craters_building_big", Kind::gma_once, 4},
+    {"efects\\craters\\craters_rocket", Kind::gma_crater, 4},
+    {"efects\\craters\\craters_car", Kind::gma_crater, 4},
+    {"efects\\craters\\craters_building_small", Kind::gma_crater, 4},
+    {"efects\\craters\\craters_building_big", Kind::gma_crater, 4},
     {"misc\\vlajka", Kind::gma_mark, 8},
     {"efects\\lasers\\dlaser", Kind::gma_glow, 8},
     {"efects\\warp\\warp2.gmt", Kind::gmt_warp, 8},
@@ -297,6 +400,14 @@ void fixed_set(Output& out, const FixedSet& fs) {
         return std::vector<Prim>{ell(0, 0, 0.2, 1.0 + f * 0.8, 0.8 + f * 0.6, 0.3, 7)};
       });
       break;
+    case Kind::gma_crater: {
+      const double r = base.find("rocket") != std::string::npos ? 9
+                       : base.find("car") != std::string::npos   ? 14
+                       : base.find("small") != std::string::npos ? 18
+                                                                 : 28;
+      crater_set(out, base, fs.frames, r);
+      break;
+    }
     case Kind::gmq_wave: wave_set(out, fs.name, fs.frames, 32); break;
     case Kind::gmt_warp: warp_set(out, base, fs.frames); break;
   }
@@ -457,13 +568,18 @@ Drawings all_drawings() {
   }
   for (int k = 2; k <= 9; ++k) {
     const std::string base = "misc\\vlnky\\vlnka_" + std::to_string(k);
-    d.add(base, [base, k](Output& out) { wave_set(out, base, 8, 16 + 4 * k); });
+    d.add(base, [base, k](Output& out) { wave_set(out, base, 6, 12 + 2 * k); });
   }
   for (int k = 0; k < 8; ++k)
     for (const char* series : {"efects\\lapser\\time_lapser_", "efects\\vevcont\\vevcont_"}) {
       const std::string base = series + std::to_string(k);
       d.add(base, [base](Output& out) { alpha_set(out, base, 8, 6, 12); });
     }
+  for (int n = 1; n <= pictures::kLaserStyleSets; ++n) {
+    const std::size_t r = d.routine([n](Output& out) { laser_sets(out, n); });
+    d.name("efects\\lasers\\lasseg_" + std::to_string(n), r);
+    d.name("efects\\lasers\\lasseg_end_" + std::to_string(n), r);
+  }
   for (int n = 1; n <= 10; ++n) {
     const std::string base = "misc\\art" + std::to_string(n);
     d.add(base, [base, n](Output& out) {

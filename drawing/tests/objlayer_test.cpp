@@ -10,6 +10,7 @@
 
 #include "drawing/objdraw_seam.h"
 #include "drawing/tests/objdraw_fixture.h"
+#include "drawing/u_fleky.h"
 #include "drawing/u_objdraw2.h"
 #include "drawing/u_sectors.h"
 #include "pictures/regpic.h"
@@ -287,6 +288,39 @@ TEST_F(ObjLayer, RetiredObjectIsRepaintedAway) {
   for (std::int32_t y = r.Top; y < r.Bottom; ++y)
     for (std::int32_t x = r.Left; x < r.Right; ++x) left += l.line(y)[x] != 0;
   EXPECT_EQ(left, 0);
+}
+
+TEST_F(ObjLayer, AGroundPatchIsDrawnAfterTheUnitsAndRepaintedAwayWhenRemoved) {
+  // Crater pictures are A frames with their own colours: 18 x 8 of one red.
+  auto crater = std::make_unique<pictures::TPicSet>("", "", 1);
+  crater->typ = 'A';
+  crater->pics_list.clear();
+  crater->pics_list.push_back(std::make_unique<pictures::TPic>(crater.get(), 'A'));
+  pictures::TGmFrame g;
+  g.dx = 18;
+  g.dy = 8;
+  g.ox = -9;
+  g.oy = -4;
+  for (int i = 0; i < 18 * 8; ++i) g.data.insert(g.data.end(), {0x88, 0x00, 0xF8});
+  crater->pics_list.push_back(std::make_unique<pictures::TPic>(crater.get(), 'A'));
+  crater->pics_list.back()->readpic(g, false);
+  crater->ready = true;
+  pictures::pg_ground_craters[1] = crater.get();
+  fleky_create_new(14, 12, 6, 1);
+  frame();
+  ASSERT_EQ(records_of(regobj_patch), 1);
+  EXPECT_GT(drawn_in(*fleky[0].draw_rp), 0);
+  EXPECT_EQ(u_objlayer::reg_obj2[0].typ, regobj_patch) << "after the units (none here), before the rest";
+  const TRect r = fleky[0].draw_rp->get_rect();
+  fleky_destroy(0);
+  frame();
+  EXPECT_EQ(records_of(regobj_patch), 0);
+  std::int32_t left = 0;
+  const pictures::tlayer& l = *get_it_obj();
+  for (std::int32_t y = r.Top; y < r.Bottom; ++y)
+    for (std::int32_t x = r.Left; x < r.Right; ++x) left += l.line(y)[x] != 0;
+  EXPECT_EQ(left, 0);
+  pictures::pg_ground_craters[1] = nullptr;
 }
 
 TEST_F(ObjLayer, FogStatesOfCratesCorpsesAndFlags) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing/u_draw.h"
+#include "drawing/u_fleky.h"
 #include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
 #include "foundation/exception.h"
@@ -54,6 +55,34 @@ TEST(ClientView, DisplayedFogIsStoredAndQueuesItsSectors) {
   view.sectors_prepare();
   EXPECT_EQ(drawing::u_sectors::sec_map, world::map);
   EXPECT_EQ(drawing::u_sectors::changecount_visible, 0);
+  drawing::sectors_close();
+  world::map_kill(world::map);
+}
+
+TEST(ClientView, GroundPatchesFollowTheFogAndTheSavedGame) {
+  world::map_create(12, 10);
+  frontend::ClientView& view = frontend::client_view();
+  drawing::fleky_init();
+  view.sectors_set_zobrfog(6, 5, 132);  // unexplored
+  drawing::fleky_create_new(6, 5, 6, 1);
+  ASSERT_EQ(drawing::fleky[0].fog, 2);
+  view.sectors_set_zobrfog(6, 5, 129);
+  view.fleky_hex_je_nove_videt(6, 5);
+  EXPECT_EQ(drawing::fleky[0].fog, 0);
+  view.sectors_set_zobrfog(6, 5, 130);
+  view.fleky_hex_upadl_do_fogu(6, 5);
+  EXPECT_EQ(drawing::fleky[0].fog, 0) << "a seen patch stays seen";
+  view.fleky_reset_fog();
+  EXPECT_EQ(drawing::fleky[0].fog, 1);
+  const std::vector<world::tsaveloadflek> saved = view.fleky_save();
+  ASSERT_EQ(saved.size(), 1u);
+  view.fleky_clear();
+  EXPECT_EQ(world::hexes[5][6].fleky, 0);
+  EXPECT_TRUE(view.fleky_save().empty());
+  view.fleky_load_storenew(saved[0]);
+  EXPECT_EQ(view.fleky_save(), saved);
+  EXPECT_EQ(world::hexes[5][6].fleky, 1);
+  drawing::fleky_close();
   drawing::sectors_close();
   world::map_kill(world::map);
 }

@@ -296,13 +296,23 @@ TEST_F(OwnMaps, SinglePageListsTheOwnMapsAndStartsThePickedOne) {
   GameScreen->Hide();
   foundation::LeaveGameHook();
 
-  // The base map starts and its script runs without a fault.
+  // The base map starts and its script runs without a fault; the
+  // computer's commander builds up side 2's base.
   Click(Element("SinglePage.rows[2]"));
   Click(Element("SinglePage.run"));
   EXPECT_EQ(world::mission_name, "_skirmish\\Frontier") << ::testing::PrintToString(g_reports);
-  camp.game().run(10);
+  const auto buildings_of = [](std::int32_t side) {
+    std::int32_t n = 0;
+    for (std::int32_t i = 1; i <= world::njednotek; ++i)
+      if (const world::TKQBuilding* b = world::as_building(world::jednotky[i]); b && b->placed && b->strana == side) ++n;
+    return n;
+  };
+  const std::int32_t at_start = buildings_of(2);
+  camp.game().run(6000);
   EXPECT_EQ(script::runtime_error_count(), errors_before) << script::last_runtime_error();
   EXPECT_EQ(script::GetTag(1), 1);
+  EXPECT_GT(script::GetTag(2), 0);
+  EXPECT_GT(buildings_of(2), at_start);
   simulation::CloseGame();
   GameScreen->Hide();
 }

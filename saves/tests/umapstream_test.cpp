@@ -534,7 +534,7 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
   m.obl[3] = {1, 2, 3};
   simulation::strely[5] = m;  // read back into the first free slot
   view.explosions = {{5, 6, 2, 3, 200, 1}};
-  view.patches = {{{1, 2, 3, 4, 5, 6, 7}}};
+  view.patches = {{{1, 12, 10, 4, 3, 6, 7}}};
   view.lapsers = {{3, 4, 100, -1}};
   view.lasers = {{{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}}};
   view.wind_now = {.x1 = 11, .x2 = 22, .x = 33, .y1 = 1.0, .y2 = 2.0, .y = 3.0, .rozptyl = 4.0};
@@ -604,6 +604,10 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
       {replaced("NUMBERED_GROUP 2 2", "NUMBERED_GROUP 12 2"), "Group 12 outside 0..9"},
       {replaced("NUMBERED_GROUP 2 2", "NUMBERED_GROUP 2 -2"), "Group members -2 outside"},
       {replaced("EXPLOSIONS\r\n  PARAMS 5 6 2 3 200", "EXPLOSIONS\r\n  PARAMS 5 6 2 3 300"), "Explosion frame 300 outside"},
+      {replaced("PARAMS 1 12 10 4 3", "PARAMS 1 12 10 4 5"), "Crater kind 5 outside 1..4"},
+      {replaced("PARAMS 1 12 10 4 3", "PARAMS 1 12 10 7 3"), "Crater direction 7 outside 0..6"},
+      {replaced("PARAMS 1 12 10 4 3 6 7", "PARAMS 1 12 10 4 3 6 256"), "Crater fog 256 outside"},
+      {replaced("PARAMS 1 12 10", "PARAMS 1 12 900"), "Crater hex 12,900 off the map"},
   };
   for (const auto& [bytes, fault] : cases) {
     fresh_world();

@@ -102,13 +102,13 @@ def game_folder(built):
 
 
 class Session:
-    def __init__(self, client, display, home):
+    def __init__(self, client, display, home, args=()):
         self.display = display
         self.home = home
         env = dict(os.environ, DISPLAY=display, ZARN_HOME=home, ALSOFT_DRIVERS="null")
         env.pop("SDL_VIDEODRIVER", None)
         self.log = open(os.path.join(home, "client_output.txt"), "wb")
-        self.proc = subprocess.Popen([client], cwd=home, env=env, stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen([client, *args], cwd=home, env=env, stdin=subprocess.DEVNULL,
                                      stdout=self.log, stderr=subprocess.STDOUT)
         self.window = self.wait_for_window()
 
