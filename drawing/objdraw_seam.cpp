@@ -53,9 +53,4 @@ void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse) { retire_pair(corpse.draw
 
 void obj_draw_prekazka_chcipla(world::tprekazka& object) { retire_pair(object.draw_rp, object.draw_old_rp, true); }
 
-// No face list exists before the drawing makes them.
-void DestroyFaceList(TFaceList*& list) {
-  list = nullptr;
-}
-
 }  // namespace drawing

@@ -31,7 +31,5 @@ void obj_draw_necojineho_opustilo_mapu(pictures::TRegPic*& rp, pictures::TRegPic
 void obj_draw_bflag_chcipla(world::tBflag& flag);
 void obj_draw_mrtvola_chcipla(world::tmrtvola& corpse);
 void obj_draw_prekazka_chcipla(world::tprekazka& object);
-// Frees the face textures of a unit number; the reference becomes nullptr.
-void DestroyFaceList(TFaceList*& list);
 
 }  // namespace drawing

@@ -57,6 +57,10 @@ void log_coldef_refused(const std::string& what) {
   foundation::DebugLog(foundation::LOG_GRERROR, "Colour profile refused: " + what);
 }
 
+void log_portrait_fault(const world::TKQHuman& human, const std::string& what) {
+  foundation::DebugLog(foundation::LOG_GRERROR, "Portrait of unit " + std::to_string(human.cislo) + ": " + what);
+}
+
 }  // namespace
 
 // ==== World model ==========================================================
@@ -134,19 +138,29 @@ pictures::TXichtPortret* ClientView::face_from_gallery(const std::string& galler
                                                        std::int32_t side_color, std::int32_t profession) {
   return drawing::face_from_gallery(gallery, number, nation, iface_side, important, side_color, profession);
 }
+// A portrait whose pictures fail is logged and left undrawn: the person
+// then has no face.
 void ClientView::prepare_portrait(world::TKQHuman& human, bool animed) {
   pictures::TXichtPortret& p = *human.portret;
-  p.NactiData();
-  p.dead = human.DeadUnit;
-  p.GenerujPortret();
-  if (animed) {
-    p.NactiDataAnimaci();
-    p.GenerujAnimace();
+  try {
+    p.NactiData();
+    p.dead = human.DeadUnit;
+    p.GenerujPortret();
+    if (animed) {
+      p.NactiDataAnimaci();
+      p.GenerujAnimace();
+    }
+  } catch (const std::exception& e) {
+    log_portrait_fault(human, e.what());
   }
 }
 void ClientView::regenerate_portrait(world::TKQHuman& human, bool animed) {
-  human.portret->GenerujPortret();
-  if (animed) human.portret->GenerujAnimace();
+  try {
+    human.portret->GenerujPortret();
+    if (animed) human.portret->GenerujAnimace();
+  } catch (const std::exception& e) {
+    log_portrait_fault(human, e.what());
+  }
 }
 void ClientView::portrait_side_color(world::TKQHuman& human, std::int32_t color) {
   human.portret->NastavBarvuStrany(color);
@@ -160,16 +174,21 @@ void ClientView::portrait_new_clothes(world::TKQHuman& human, const std::string&
   p.SetVlast(human.narod);
   p.NahodneSatyVl(prefix);
 }
+// A changed background or animal part is drawn anew: its pictures are reloaded.
 void ClientView::face_background_iface(world::TKQHuman& human, bool important, std::int32_t iface_side) {
-  drawing::face_background_iface(human.portret, important, iface_side);
+  drawing::face_background_iface(human.portret, important, iface_side, true);
 }
 void ClientView::face_critter_iface(world::TKQHuman& human, std::int32_t profession, std::int32_t iface_side) {
-  drawing::face_critter_iface(human.portret, profession, iface_side);
+  drawing::face_critter_iface(human.portret, profession, iface_side, true);
 }
 pictures::TXichtPortret* ClientView::dead_portrait(const world::TKQHuman& person) {
   pictures::TXichtPortret* copy = person.portret->VytvorKopii();
   copy->dead = true;
-  copy->GenerujPortret();
+  try {
+    copy->GenerujPortret();
+  } catch (const std::exception& e) {
+    log_portrait_fault(person, e.what());
+  }
   return copy;
 }
 void ClientView::free_portrait(world::TKQHuman& human) {
@@ -298,13 +317,8 @@ void ClientView::rebuild_pictures(world::TKQHuman& human) {
   pictures::priprav_paletu_pro_cloveka(&human);
 }
 
-// The faces of a unit number move with it; a copy keeps them where they are.
-void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool copy) {
-  using Faces = decltype(world::UnitFaces);
-  if (copy || from == to || !Faces::in_range(from) || !Faces::in_range(to)) return;
-  if (world::UnitFaces[to] != nullptr) drawing::DestroyFaceList(world::UnitFaces[to]);
-  world::UnitFaces[to] = world::UnitFaces[from];
-  world::UnitFaces[from] = nullptr;
+void ClientView::TransferFace(std::int32_t from, std::int32_t to, bool unit_died) {
+  drawing::TransferFace(from, to, unit_died);
 }
 
 void ClientView::init_gr() { pictures::init_gr(); }

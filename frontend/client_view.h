@@ -145,7 +145,7 @@ class ClientView : public world::GameView {
 
   // ==== Simulation: unit activities, tasks, movement, buildings ==============
   void rebuild_pictures(world::TKQHuman& human) override;
-  void TransferFace(std::int32_t from, std::int32_t to, bool copy) override;
+  void TransferFace(std::int32_t from, std::int32_t to, bool unit_died) override;
   void prebarvi_vozidlo(world::TKQVehicle& vehicle) override;
   void prebarvi_jednotku(world::TKQUnit* unit) override;
 

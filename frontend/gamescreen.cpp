@@ -5,6 +5,7 @@
 
 #include "drawing/timedemo.h"
 #include "drawing/u_draw.h"
+#include "drawing/unit_faces.h"
 #include "foundation/global.h"
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
@@ -22,6 +23,7 @@
 #include "frontend/pdialogui.h"
 #include "frontend/slua.h"
 #include "frontend/sminimap.h"
+#include "frontend/speechbox.h"
 #include "frontend/u_compreview.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
@@ -220,6 +222,7 @@ void TGameScreen::FormCreate() {
   SplitHoriz = false;
   SplitFillMode = 1;
   RenderMinimap = true;
+  drawing::FaceGenInit();
   GameWindow = DXCreate<TGameWindow>(this, Height, Width, 0, 0);
 }
 
@@ -229,6 +232,8 @@ void TGameScreen::Done() {
   if (GameWindow) GameWindow->Free();
   GameWindow = nullptr;
   MinimapFreeTexture();
+  SpeechBoxFree();
+  drawing::FaceGenClose();
 }
 
 void TGameScreen::FormShow() {

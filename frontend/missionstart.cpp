@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "drawing/u_ground.h"
+#include "drawing/unit_faces.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pakhelpers.h"
@@ -116,12 +117,14 @@ void SetSide(std::int32_t side) {
   LastInterfSide = side;
   if (side >= 0 && side <= 9) {
     InterfPath = kSides[std::size_t(side)].path;
+    drawing::FacesSideFolder = InterfPath;
     if (kSides[std::size_t(side)].path2) InterfPath2 = kSides[std::size_t(side)].path2;
   }
   GameHintsWidth = 0;
   InitHints();
   if (side == 0) return;
   InterfPathGameScreen = InterfPath2 + "GameScreen\\";
+  world::jednotky_zmeneny = true;
   // The faces are made again for the new side's backgrounds.
   for (std::int32_t i = 1; i <= std::min(world::njednotek, world::maxjednotek); ++i) {
     world::TKQUnit* unit = world::jednotky[i];

@@ -126,7 +126,7 @@ TKQUnit* make_described_human(DescriptionLine& l, bool animal) {
   cr.unitcr = common(l, o, side, x, y, animal ? 0 : o.get("nation", 1));
   cr.npoh = 1;
   cr.npov = std::uint8_t(cls);
-  cr.nrandomseed = 1;
+  cr.nrandomseed = 1 + x * 1000 + y;  // a face of its own for each person, the same in every build
   cr.herec = '@';
   cr.nattr[1] = o.get("stamina", 10);
   cr.nattr[2] = o.get("speed", 10);

@@ -401,8 +401,9 @@ class GameView {
   virtual void Update_selection(TKQUnit* /*unit*/, bool /*with_inside*/, bool /*shift*/) {}
   // A human's pictures and palette rebuilt for his new class.
   virtual void rebuild_pictures(TKQHuman& /*human*/) {}
-  // The face portrait of a unit number moves (copy false) or is copied to another number.
-  virtual void TransferFace(std::int32_t /*from*/, std::int32_t /*to*/, bool /*copy*/) {}
+  // The face portrait of a unit number moves to another, empty number
+  // (whether the unit died makes no difference).
+  virtual void TransferFace(std::int32_t /*from*/, std::int32_t /*to*/, bool /*unit_died*/) {}
   // A vehicle's palettes rebuilt in its side's colour.
   virtual void prebarvi_vozidlo(TKQVehicle& /*vehicle*/) {}
   // A unit's palettes rebuilt in its side's colour.

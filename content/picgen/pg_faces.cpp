@@ -108,9 +108,21 @@ void face_type(const std::string& name, int sex, Output& faces, const std::strin
   };
 
   // 1 backgrounds: plain, striped, dusk; they place the neck and the face.
-  for (int v = 0; v < 3; ++v) {
-    TXichtKomp& b = put(1, "back" + std::to_string(v), 100, 160, 200, 0, 0, [&](Pic& p) {
+  // The interface sides name theirs ("us-pozadi", "pokus2-3"), with a framed
+  // "br" variant for important characters that is never chosen at random.
+  struct Back {
+    const char* name;
+    int cetnost, v;
+    bool framed;
+  };
+  for (const Back& k : {Back{"us-pozadibr", 0, 0, true}, Back{"pokus2-3br", 0, 1, true}, Back{"us-pozadi", 100, 0, false},
+                        Back{"pokus2-3", 100, 1, false}, Back{"back2", 100, 2, false}}) {
+    const int v = k.v;
+    TXichtKomp& b = put(1, k.name, k.cetnost, 160, 200, 0, 0, [&](Pic& p) {
       for (int y = 0; y < 200; ++y) p.rect(0, y, 160, y + 1, 1, 18 + (v == 2 ? y / 12 : (v == 1 && (y / 10) % 2 ? 6 : 0)));
+      if (!k.framed) return;
+      p.rect(0, 0, 160, 6, 3, 40), p.rect(0, 194, 160, 200, 3, 40);
+      p.rect(0, 0, 6, 200, 3, 40), p.rect(154, 0, 160, 200, 3, 40);
     });
     b.UmistBody = {bod(80, 160), bod(80, 92)};
   }
@@ -171,8 +183,14 @@ void face_type(const std::string& name, int sex, Output& faces, const std::strin
       p.rect(9, 3 + v, 27, 6, 1, 24);
       p.rect(37, 3 + v, 55, 6, 1, 24);
     });
-  // 10 hair: short, long, bald.
-  const int nhair = sex == 2 ? 3 : 3;
+  // 10 hair: the desert riders' headcloth (never at random), short, long, bald.
+  TXichtKomp& noble = put(10, "noble1", 0, 100, 90, -50, -40, [&](Pic& p) {
+    p.oval(50, 34, 46, 32, 1, 16, 48);
+    p.rect(6, 34, 22, 90, 4, 30), p.rect(78, 34, 94, 90, 4, 30);
+  });
+  noble.Druh = 4;
+  noble.Signatura = "n1";
+  const int nhair = 3;
   for (int v = 0; v < nhair; ++v) {
     TXichtKomp& h = put(10, "hair" + std::to_string(v), v == 2 && sex == 2 ? 10 : 100, 100, 90, -50, -40, [&](Pic& p) {
       if (v == 2) return;
@@ -199,7 +217,22 @@ void face_type(const std::string& name, int sex, Output& faces, const std::strin
   put(13, "glasses0", 20, 64, 16, -32, -8, [&](Pic& p) {
     for (int side : {-1, 1}) p.oval(32 + side * 15, 8, 9, 7, 1, 40, 58);
   });
-  // 14 foreground: nothing, or a collar badge.
+  // 14 foreground: the animals' snouts and ears per interface side (never at
+  // random), nothing, or a collar badge.
+  if (ape) {
+    int n = 0;
+    for (const char* animal : {"vakm-", "tygr-", "phor-", "ryba-", "kun-"}) {
+      for (const char* side : {"us", "ru", "ar"}) {
+        const int s0 = n++;
+        put(14, std::string(animal) + side, 0, 120, 120, -60, -160, [&](Pic& p) {
+          p.oval(22, 22, 14 + s0 % 3 * 2, 20, 1, 14, 44);
+          p.oval(98, 22, 14 + s0 % 3 * 2, 20, 1, 14, 44);
+          p.oval(60, 92, 24 + s0 % 5 * 2, 16, 1, 20, 52);
+          p.oval(60, 84, 7, 5, 2, 2, 10);
+        });
+      }
+    }
+  }
   put(14, "fore_none", 100, 1, 1, 0, 0, [](Pic&) {});
   put(14, "badge", 30, 12, 12, -36, -6, [&](Pic& p) { p.oval(6, 6, 5, 5, 1, 30, 60); });
 

@@ -441,6 +441,7 @@ int main(int argc, char** argv) {
     picgen::draw_all_sets(sets);
     draw_ground_jobs(sets);
     picgen::draw_faces(faces, fs::absolute(argv[4]).string());
+    picgen::draw_face_pictures(sets);
     sets.write(argv[3]);
     faces.write(argv[4]);
     picgen::prune_cache();

@@ -253,6 +253,9 @@ void missile_effect_set(Output& out, const std::string& base);
 void explosion_set(Output& out, const std::string& base, double size);
 // The face types of the face archive.
 void draw_faces(Output& faces, const std::string& host_folder);
+// The interface's face pictures of classes, building kinds and vehicles,
+// the missing face and the portrait gallery (pg_facepics.cpp).
+void draw_face_pictures(Output& out);
 
 // People (pg_people.cpp): a person set of a class, nation and sex with its
 // shadows and falling pictures; a head set; the crates people carry.
