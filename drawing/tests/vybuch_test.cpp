@@ -1,5 +1,5 @@
-// Explosions: the definition for a blast type, the ground and style by
-// type, the sound, hiding in the fog, the picture steps and the full table.
+// Explosions: the definition for a blast type, the ground, style and crater
+// by type, the sound, hiding in the fog, the picture steps and the full table.
 #include "drawing/u_vybuch.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/u_fleky.h"
 #include "foundation/exception.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/urandom.h"
@@ -106,6 +107,27 @@ TEST_F(Vybuchy, GroundAndTypeChooseDefinitionAndStyle) {
     EXPECT_EQ(exp[0].sada, c.sada == 0 ? 1 : c.sada) << "type " << c.type << " ground " << c.ground;
     EXPECT_EQ(exp[0].styl, c.styl) << "type " << c.type << " ground " << c.ground;
   }
+  world::hexes[Y][X].teren = 1;
+}
+
+TEST_F(Vybuchy, HitsLeaveTheirCraterExceptOnWater) {
+  struct Case {
+    std::int32_t type, ground;
+    std::int32_t crater;  // patch kind, 0 none
+  };
+  const Case cases[] = {{2, 1, 1}, {2, 4, 0}, {3, 1, 1}, {3, 5, 0}, {1, 1, 2}, {7, 1, 4},
+                        {8, 1, 4}, {10, 4, 3}, {11, 1, 2}, {4, 1, 0}, {9, 1, 0}, {13, 1, 0}};
+  for (const Case& c : cases) {
+    fleky_clear();
+    world::hexes[Y][X].teren = std::uint8_t(c.ground);
+    visible(X, Y, false);  // a hidden blast leaves its mark all the same
+    vybuch_generuj(X, Y, 2, false, 0, 1, c.type);
+    std::int32_t kind = 0;
+    for (const tflek& f : fleky)
+      if (f.valid) kind = f.typ;
+    EXPECT_EQ(kind, c.crater) << "type " << c.type << " ground " << c.ground;
+  }
+  fleky_clear();
   world::hexes[Y][X].teren = 1;
 }
 
