@@ -27,8 +27,11 @@
 #include "foundation/serrorhelper.h"
 #include "foundation/u_exceptions.h"
 #include "frontend/scampaign.h"
+#include "frontend/scharsel.h"
 #include "frontend/slua.h"
 #include "frontend/sresults.h"
+#include "frontend/sreward.h"
+#include "frontend/fakeforms.h"
 #include "saves/ucampaignsave.h"
 #include "saves/uloadmission.h"
 #include "media/exclamation_seam.h"
@@ -457,6 +460,32 @@ std::vector<world::tsaveloadexp> ClientView::vybuch_save() { return drawing::vyb
 void ClientView::vybuch_load_storenew(const world::tsaveloadexp& explosion) {
   drawing::vybuch_load_storenew(explosion);
 }
+
+// ==== Character selection and skill reward screens ==========================
+
+std::int32_t ClientView::MakeRewardList(const std::vector<std::int32_t>& humans, std::int32_t exp) {
+  return frontend::MakeRewardList(humans, exp);
+}
+std::int32_t ClientView::FakeForm_Create() { return frontend::FakeForm_Create(); }
+void ClientView::RewardUnitListClick(std::int32_t list, std::int32_t row, std::int32_t button) {
+  frontend::RewardUnitListClick(list, row, button);
+}
+void ClientView::FakeFormGD_ShowModal() { frontend::FakeFormGD_ShowModal(); }
+void ClientView::CharacterSelectionClear() { frontend::CharacterSelectionClear(); }
+void ClientView::CharacterSelectionAdd(std::int32_t panel, std::int32_t unit, bool change_class, bool changeable) {
+  frontend::CharacterSelectionAdd(panel, unit, change_class, changeable);
+}
+void ClientView::CharacterSelectionEnable(std::int32_t klass) { frontend::CharacterSelectionEnable(klass); }
+void ClientView::CharacterSelectionMinProf(std::int32_t klass, std::int32_t n) {
+  frontend::CharacterSelectionMinProf(klass, n);
+}
+void ClientView::CharacterSelectionMaxProf(std::int32_t klass, std::int32_t n) {
+  frontend::CharacterSelectionMaxProf(klass, n);
+}
+void ClientView::CharacterSelectionOpen(std::int32_t min, std::int32_t max, std::int32_t form) {
+  frontend::CharacterSelectionOpen(min, max, form);
+}
+std::vector<std::int32_t> ClientView::CharacterSelectionEnd() { return frontend::CharacterSelectionEnd(); }
 
 
 ClientView& client_view() {

@@ -196,7 +196,18 @@ class ClientView : public world::GameView {
   std::vector<world::tsaveloadexp> vybuch_save() override;
   void vybuch_load_storenew(const world::tsaveloadexp& explosion) override;
 
-
+  // -- Character selection and skill reward screens
+  std::int32_t MakeRewardList(const std::vector<std::int32_t>& humans, std::int32_t exp) override;
+  std::int32_t FakeForm_Create() override;
+  void RewardUnitListClick(std::int32_t list, std::int32_t row, std::int32_t button) override;
+  void FakeFormGD_ShowModal() override;
+  void CharacterSelectionClear() override;
+  void CharacterSelectionAdd(std::int32_t panel, std::int32_t unit, bool change_class, bool changeable) override;
+  void CharacterSelectionEnable(std::int32_t klass) override;
+  void CharacterSelectionMinProf(std::int32_t klass, std::int32_t n) override;
+  void CharacterSelectionMaxProf(std::int32_t klass, std::int32_t n) override;
+  void CharacterSelectionOpen(std::int32_t min, std::int32_t max, std::int32_t form) override;
+  std::vector<std::int32_t> CharacterSelectionEnd() override;
 };
 
 // The one client view of the program.

@@ -11,6 +11,7 @@
 #include "frontend/kqlua_api.h"
 #include "frontend/pdialogui.h"
 #include "frontend/scampaign.h"
+#include "frontend/scharsel.h"
 #include "frontend/smenuhandlers.h"
 #include "frontend/slua.h"
 #include "frontend/sdiplomacy.h"
@@ -19,6 +20,7 @@
 #include "frontend/sprogvalues.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
+#include "frontend/sreward.h"
 #include "frontend/svelmdump.h"
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
@@ -135,6 +137,8 @@ void KQLUA_Register() {
   if (!LUAScript) return;
   KQLUA_RegisterGameNames();
   SSeqRegister();
+  SCharSelRegister();
+  SRewardRegister();
   MenuHandlersRegister();
   ConstrListsRegister();
   InfoPanelRegister();

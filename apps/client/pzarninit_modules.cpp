@@ -19,8 +19,10 @@
 #include "frontend/fakeforms.h"
 #include "frontend/mainwnd.h"
 #include "frontend/scampaign.h"
+#include "frontend/scharsel.h"
 #include "frontend/smenuhandlers.h"
 #include "frontend/sresults.h"
+#include "frontend/sreward.h"
 #include "frontend/slua.h"
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
@@ -80,6 +82,8 @@ void ModuleFinalisation() {
   frontend::FakeFormsDone();
   frontend::SCampaignDone();
   frontend::SResultsDone();
+  frontend::SCharSelDone();
+  frontend::SRewardDone();
   frontend::SLuaDone();
   frontend::MainWndDone();
   net::MSThread.reset();

@@ -18,9 +18,11 @@ input from xdotool:
      back with a right click; Space pauses (nothing on the map moves) and
      Space again goes on: that one soldier walks back, the others stay;
      key 1 calls the group again and a right click sends it to the goal;
-  4. the group sent to the stockade wins the mission: the medal window and
-     the mission result show, "go on" plays the second mission's film and,
-     after a key, the second mission's map;
+  4. the group sent to the stockade wins the mission: the medal window, the
+     skill reward (the third skill chosen for the first person) and the
+     mission result show, "go on" plays the second mission's film and,
+     after a key, the team selection, whose "Start the mission" shows the
+     second mission's map;
   5. Escape opens the in-game menu; "Quit the mission" and "Yes" show the
      campaign page again;
   6. Escape twice ends the client with exit code 0 and no error report.
@@ -66,6 +68,11 @@ STOCKADE = (800, 330)              # open ground before the stockade's gate
 MEDALS_OK = (512, 451)             # the answer of the medal window (three lines)
 RESULT_GO_ON = (512, 426)          # the first answer of the mission result (three lines)
 WINDOW_BOX = (282, 430, 60, 30)    # inside a window of the middle, left of its answers
+REWARD_BOX = (160, 580, 40, 20)    # the skill reward window's empty corner, bottom left
+REWARD_SKILL3 = (492, 448)         # its third skill's button
+REWARD_OK = (512, 584)
+TEAM_BOX = (884, 138, 10, 16)      # the team selection window's empty edge, top right
+TEAM_START = (602, 634)            # its "Start the mission"
 MAP_POINT = (600, 150)             # open ground of the map view
 MIN_UNIT_PIXELS = 120              # the squad of four in a box
 
@@ -107,10 +114,20 @@ def game_screen_shown(path):
     return panel == PANEL_COLOUR and ground[1] > ground[0] + 20 and ground[1] > ground[2] + 20
 
 
+def dark(path, box):
+    px = pixels(path, box)
+    return sum(1 for r, g, b in px if g < 60) > len(px) * 9 // 10
+
+
+def window_ground(path, box):
+    """The box shows a window's own dark blue grey, not the black of a film."""
+    px = pixels(path, box)
+    return sum(1 for r, g, b in px if 15 < b < 60 and g < 60 and r < 60) > len(px) * 9 // 10
+
+
 def window_shown(path):
     """A window over the map: its empty part left of the answers dark."""
-    px = pixels(path, WINDOW_BOX)
-    return sum(1 for r, g, b in px if g < 60) > len(px) * 9 // 10
+    return dark(path, WINDOW_BOX)
 
 
 class Player:
@@ -268,11 +285,21 @@ def play(p, home):
     p.wait_for("medals", window_shown, timeout=90)
     s.click(*MEDALS_OK)
     p.rest()
+    p.wait_for("skill_reward", lambda path: window_ground(path, REWARD_BOX))
+    s.click(*REWARD_SKILL3)
+    p.rest()
+    time.sleep(0.5)
+    p.shot("skill_chosen")
+    s.click(*REWARD_OK)
+    p.rest()
     p.wait_for("mission_result", window_shown)
     s.click(*RESULT_GO_ON)
     p.rest()
     p.wait_for("second_film", lambda path: all(c == (0, 0, 0) for c in pixels(path, (0, 0, 64, 64))))
     s.key("space")
+    p.rest()
+    p.wait_for("team_selection", lambda path: window_ground(path, TEAM_BOX))
+    s.click(*TEAM_START)
     p.rest()
     p.wait_for("second_mission", game_screen_shown)
     if not os.listdir(profile_folder(home)):

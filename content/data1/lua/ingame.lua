@@ -252,12 +252,6 @@ function FROMKQ_MISSIONOBJECTIVES_SHOW(t)
   end
 end
 
--- Screens drawn later with their own pictures; until then each says what
--- it is and lets the game go on.
-local function simple_form(formid, caption)
-  FormWindow_Open(formid, caption, {localization(2024)}, {{localization(485), 1}})
-end
-
 -- The medals: one line per medal slot with a text, earned ones marked.
 function FROMKQ_MEDALS_SHOW(t)
   local mr = t.MR or {}
@@ -284,13 +278,6 @@ function FROMKQ_SINGLEPLAYER_DEBRIEF(t)
   FormWindow_Open(t.FORMID, localization(2026), lines, {{localization(coe), coe}, {localization(772), 700}})
 end
 
-function FROMKQ_CHARACTERSELECT_SHOW(t) simple_form(t.FORMID, localization(2027)) end
-function FROMKQ_REWARDSKILLS_SHOW(t) simple_form(t.FORMID, localization(2032)) end
-
-function FROMKQ_CHARACTERSELECT_SELECT(...) Log("FROMKQ_CHARACTERSELECT_SELECT") end
-function FROMKQ_CHARACTERSELECT_INFO(...) Log("FROMKQ_CHARACTERSELECT_INFO") end
-function FROMKQ_REWARDSKILLS_UPDATESELECTION(...) Log("FROMKQ_REWARDSKILLS_UPDATESELECTION") end
-function FROMKQ_TEAMSELECT_HIDE() Log("FROMKQ_TEAMSELECT_HIDE") end
 
 -- ---- The loading screen ---------------------------------------------------------------------
 

@@ -305,6 +305,7 @@ end
 include("pages")
 include("commpanel")
 include("ingame")
+include("teamscreens")
 include("callbacks")
 include("gamescreen")
 include("infopanel")
