@@ -10,6 +10,7 @@
 #include "drawing/u_objlayer.h"
 #include "drawing/u_overlay.h"
 #include "drawing/u_sectors.h"
+#include "drawing/u_vybuch.h"
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
 #include "pictures/u_animlist.h"
@@ -184,6 +185,7 @@ void draw_init() {
   objdraw_init();
   objdraw_auto_start();
   anim_init();
+  vybuch_init();
   fog_trans_table_gen();
   color2gray_table_gen();
   table_gen();
@@ -202,6 +204,7 @@ pictures::POGLLayer get_final_layer_OGL() { return get_it_obj_OGL(); }
 void draw_initbefore() {
   ground_initbefore();
   anim_initbefore();
+  vybuch_clear();
 }
 
 void draw_initmap() {
@@ -214,6 +217,7 @@ void draw_initmap() {
 void draw_closemap() {
   ground_closemap();
   sectors_close();
+  vybuch_clear();
 }
 
 }  // namespace drawing

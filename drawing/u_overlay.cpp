@@ -10,7 +10,9 @@
 #include "drawing/u_laser.h"
 #include "drawing/u_muchy.h"
 #include "drawing/u_ptaci.h"
+#include "drawing/u_strely2.h"
 #include "drawing/u_unitframes.h"
+#include "drawing/u_vybuch.h"
 #include "drawing/u_warp.h"
 #include "foundation/ucolutils.h"
 #include "pictures/u_animlist.h"
@@ -120,6 +122,8 @@ void anim_initmap() {
 void anim_tick() {
   if (pictures::EngineOptions.WaterAnimations) water_do_animation();
   if (pictures::EngineOptions.Flyes && saves::map_looks.flies_on) muchy_tick();
+  vybuch_tick();
+  // strely_tick runs in the game tick itself (simulation/ustrely.h).
   laser_tick();
   lapser_tick();
   vevcont_tick();
@@ -147,6 +151,8 @@ void anim_prepare(pictures::player layer) {
   anim_drawobj();
   laser_draw(layer);
   dlaser_draw(layer);
+  strely_draw(layer);
+  vybuch_draw(layer);
   lapser_draw(layer);
   vevcont_draw(layer);
   warp_draw(layer);

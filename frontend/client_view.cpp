@@ -8,7 +8,9 @@
 #include "drawing/u_lapser.h"
 #include "drawing/u_laser.h"
 #include "drawing/u_minimap.h"
+#include "drawing/u_objdraw2.h"
 #include "drawing/u_sectors.h"
+#include "drawing/u_vybuch.h"
 #include "drawing/u_warp.h"
 #include "drawing/unit_faces.h"
 #include "foundation/sgettickcount64.h"
@@ -442,6 +444,30 @@ void ClientView::vybuch_warp(std::int32_t x, std::int32_t y, std::int32_t kind) 
 std::uint64_t ClientView::clock_ms() { return foundation::GetTickCount64(); }
 
 void ClientView::center_counter_reset() { center_counter = 0; }
+
+// -- Projectiles and explosions
+void ClientView::update_draw_xyz(world::TKQUnit& unit) { drawing::update_draw_xyz(unit); }
+std::int32_t ClientView::sectors_point_type(std::int32_t x, std::int32_t y) {
+  if (!drawing::sectors_of_current_map() || !drawing::is_point_in_any_sector(x, y)) return -1;
+  return drawing::sectors_get_point_type(x, y);
+}
+void ClientView::vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
+                                std::int32_t type) {
+  drawing::vybuch_generuj(x, y, node, flag != 0, 0, 1, type);
+}
+void ClientView::vybuch_materializace(std::int32_t x, std::int32_t y, bool in_fog) {
+  drawing::vybuch_materializace(x, y, in_fog);
+}
+void ClientView::InitVybuchy() {
+  drawing::vybuch_set_sound(media::zvuk_vybuchu);
+  drawing::InitVybuchy();
+}
+void ClientView::CloseVybuchy() { drawing::CloseVybuchy(); }
+void ClientView::vybuch_clear() { drawing::vybuch_clear(); }
+std::vector<world::tsaveloadexp> ClientView::vybuch_save() { return drawing::vybuch_save(); }
+void ClientView::vybuch_load_storenew(const world::tsaveloadexp& explosion) {
+  drawing::vybuch_load_storenew(explosion);
+}
 
 // ==== Character selection and skill reward screens ==========================
 

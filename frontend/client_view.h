@@ -163,9 +163,9 @@ class ClientView : public world::GameView {
                std::int32_t y) override;
   void cursor_back_to_normal() override;
   // -- Beams, particles and warps (drawing/u_laser.h, u_lapser.h, u_warp.h)
-  // The core's laser shots (its view hook comes with the projectiles' slots).
+  // The core's laser shots (simulation/ustrely.h).
   void laser_new2(std::int32_t src_obj, std::int32_t x1, std::int32_t y1, std::int32_t style, std::int32_t time,
-                  std::int32_t z1);
+                  std::int32_t z1) override;
   void laser_clear() override;
   void lapser_clear() override;
   std::vector<world::tlapserfield> lapser_save() override;
@@ -188,6 +188,18 @@ class ClientView : public world::GameView {
   void LeaveGameHook() override;
   void CampGo() override;
   std::uint64_t clock_ms() override;
+  // -- Projectiles and explosions (drawing/u_strely2.h, drawing/u_vybuch.h)
+  void update_draw_xyz(world::TKQUnit& unit) override;
+  std::int32_t sectors_point_type(std::int32_t x, std::int32_t y) override;
+  void vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
+                      std::int32_t type) override;
+  void vybuch_materializace(std::int32_t x, std::int32_t y, bool in_fog) override;
+  void InitVybuchy() override;
+  void CloseVybuchy() override;
+  void vybuch_clear() override;
+  std::vector<world::tsaveloadexp> vybuch_save() override;
+  void vybuch_load_storenew(const world::tsaveloadexp& explosion) override;
+
   // -- Character selection and skill reward screens
   std::int32_t MakeRewardList(const std::vector<std::int32_t>& humans, std::int32_t exp) override;
   std::int32_t FakeForm_Create() override;

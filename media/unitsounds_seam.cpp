@@ -16,6 +16,7 @@ void sound_tick() {}
 void Sound_PlayEffect(const char* name) {
   if (Sound && name) Sound->Play(name, false, VolumeEffects, false);
 }
+void zvuk_vybuchu(const std::string&, std::int32_t, std::int32_t, bool) {}
 
 void zapni_praci_budove(world::TKQBuilding&) {}
 void vypni_praci_budove(world::TKQBuilding&) {}

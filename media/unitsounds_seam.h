@@ -1,6 +1,9 @@
 // Sound services that unit destruction, the game view and the selection call.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace world {
 class TKQUnit;
 class TKQBuilding;
@@ -20,6 +23,9 @@ void Sound_Stop(int ident);
 void sound_tick();
 // Plays a sound file of the game (a game path) once at the effects volume.
 void Sound_PlayEffect(const char* name);
+// Plays an explosion sound (a name under Effects\Explosions\) at map pixel
+// (x, y), or without a position.
+void zvuk_vybuchu(const std::string& name, std::int32_t x, std::int32_t y, bool positional);
 
 // The work sound of a building while it is the active unit, and its end.
 void zapni_praci_budove(world::TKQBuilding& building);

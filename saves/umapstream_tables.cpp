@@ -14,6 +14,7 @@
 #include "simulation/udebrief.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/usight.h"
+#include "simulation/ustrely.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -1075,20 +1076,22 @@ void load_debriefing() {
 namespace saves {
 
 // ---- Effects in flight ----------------------------------------------------------------------------------
-// The drawing's stores hand out their records and take them back
-// (world/uview.h); the stream copies them.
+// Projectiles are the core's slots (simulation/ustrely.h); the drawing's
+// stores hand out their records and take them back (world/uview.h).
 
 void save_missiles() {
   wrcln(kw::MISSILES);
   ind();
-  for (const TStrela& m : view().strely_save()) {
+  std::int32_t it = 0;
+  for (const simulation::TStrela* m = simulation::strely_save_getfirst(it); m != nullptr;
+       m = simulation::strely_save_getnext(it)) {
     wrcln(kw::ONE_MISSILE);
-    kv(kw::PARAMS, {m.mode, m.start, m.stop, m.tleft, m.z_add, m.smer, m.after_effect, m.after_hx, m.after_hy,
-                    m.after_sm, m.rozpx, m.rozpy, m.projektil, m.jevidet ? 1 : 0});
-    kv(kw::DRAW, {m.x, m.y, m.z, m.x0, m.y0, m.z0, m.x1, m.y1, m.z1});
+    kv(kw::PARAMS, {m->mode, m->start, m->stop, m->tleft, m->z_add, m->smer, m->after_effect, m->after_hx,
+                    m->after_hy, m->after_sm, m->rozpx, m->rozpy, m->projektil, m->jevidet ? 1 : 0});
+    kv(kw::DRAW, {m->x, m->y, m->z, m->x0, m->y0, m->z0, m->x1, m->y1, m->z1});
     wrc(kw::SMOKE_ELEMENTS);
-    wri(10);
-    for (const auto& e : m.obl)
+    wri(simulation::kSmokePuffs);
+    for (const auto& e : m->obl)
       for (std::int32_t v : e) wri(v);
     ln();
     wrcln(kw::END_OF_ONE_MISSILE);
@@ -1098,21 +1101,21 @@ void save_missiles() {
 }
 
 void load_missiles() {
-  view().strely_init();
-  TStrela m;
+  simulation::strely_init();
+  simulation::TStrela m;
   bool open = false;
   auto need = [&] {
     if (!open) bad("Missile entry before ONE_MISSILE");
   };
   section(kw::END_OF_MISSILES, [&](int k) {
     switch (k) {
-      case kw::ONE_MISSILE: m = TStrela{}; open = true; return true;
+      case kw::ONE_MISSILE: m = simulation::TStrela{}; open = true; return true;
       case kw::PARAMS:
         need();
         for (std::int32_t* f : {&m.mode, &m.start, &m.stop, &m.tleft, &m.z_add, &m.smer, &m.after_effect,
                                 &m.after_hx, &m.after_hy, &m.after_sm, &m.rozpx, &m.rozpy, &m.projektil})
           *f = rdi();
-        m.jevidet = rdi() != 0;
+        m.jevidet = rdi() == 1;
         return true;
       case kw::DRAW:
         need();
@@ -1120,14 +1123,18 @@ void load_missiles() {
         return true;
       case kw::SMOKE_ELEMENTS: {
         need();
-        const std::int32_t n = rdi_in("Missile smoke elements", 0, 10);
+        const std::int32_t n = rdi_in("Missile smoke elements", 0, simulation::kSmokePuffs);
         for (std::int32_t i = 0; i < n; ++i)
           for (std::int32_t& v : m.obl[std::size_t(i)]) v = rdi();
         return true;
       }
       case kw::END_OF_ONE_MISSILE:
         need();
-        view().strely_load(m);
+        // More projectiles than slots: the rest are not shown.
+        if (simulation::TStrela* slot = simulation::strely_load_getfree(); slot != nullptr) {
+          *slot = m;
+          slot->valid = true;
+        }
         open = false;
         return true;
       default: return false;

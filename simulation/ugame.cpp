@@ -7,6 +7,7 @@
 #include "simulation/u_fogobj.h"
 #include "simulation/u_msg.h"
 #include "simulation/uefects.h"
+#include "simulation/ustrely.h"
 #include "simulation/ugame_links.h"
 #include "simulation/unewcin_auto.h"
 #include "simulation/unewcin_clovek.h"
@@ -98,6 +99,7 @@ void DoGameTick() {
     L.zpracuj_mrtvoly();
     newcin_tick();
     view.draw_newtick();
+    strely_tick();
     L.kontakt_tick();
     L.see_tick();
     view.do_env_sounds();
@@ -132,6 +134,7 @@ void InitBefore() {
   view.clear_SELECTMSG();
   fogobj_reset_all();
   view.draw_initbefore();
+  strely_init();
   L.clear_campaign_position();
   L.reset_view_centre();
   world::end_of_mission = 0;
@@ -165,7 +168,7 @@ void reset_tick_and_context() {
 
 void TickClearedAfterLoad() {
   world::GameView& view = world::view();
-  view.strely_init();
+  strely_init();
   view.vybuch_clear();
   view.lapser_clear();
   view.laser_clear();

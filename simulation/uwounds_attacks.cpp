@@ -8,6 +8,7 @@
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_taskexec.h"
+#include "simulation/ustrely.h"
 #include "simulation/umikroactions_charges.h"
 #include "simulation/uwounds.h"
 #include "simulation/uwounds_special.h"
@@ -120,7 +121,7 @@ std::int32_t ring_weight(std::int32_t numerator, std::int32_t range) {
 }
 
 void picture(TKQUnit* unit, std::int32_t flight, std::int32_t x, std::int32_t y, std::uint8_t sm, std::int32_t kind) {
-  world::view().strely_jednotka_vystrelila(unit, flight, x, y, sm, kind);
+  strely_jednotka_vystrelila(unit, flight, x, kind, sm, y);
 }
 
 void explosion(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t type) {

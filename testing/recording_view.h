@@ -191,10 +191,6 @@ class RecordingView : public world::GameView {
   void reset_music_class() override { note("reset_music_class"); }
   void correct_grass_palette() override { note("correct_grass_palette"); }
   void set_music_nat(std::int32_t nation) override { note("set_music_nat", nation); }
-  void strely_init() override {
-    note("strely_init");
-    missiles.clear();
-  }
   void vybuch_clear() override {
     note("vybuch_clear");
     explosions.clear();
@@ -209,14 +205,11 @@ class RecordingView : public world::GameView {
   }
   // The effect stores and interface state a saved game carries, kept here
   // so that a stream written and read gives them back.
-  std::vector<world::TStrela> missiles;
   std::vector<world::tsaveloadexp> explosions;
   std::vector<world::tsaveloadflek> patches;
   std::vector<world::tlapserfield> lapsers;
   std::vector<world::tlasereffect> lasers;
   std::vector<world::tnumberedgroup> groups;
-  std::vector<world::TStrela> strely_save() override { return missiles; }
-  void strely_load(const world::TStrela& m) override { missiles.push_back(m); }
   std::vector<world::tsaveloadexp> vybuch_save() override { return explosions; }
   void vybuch_load_storenew(const world::tsaveloadexp& e) override { explosions.push_back(e); }
   std::vector<world::tsaveloadflek> fleky_save() override { return patches; }
@@ -349,9 +342,9 @@ class RecordingView : public world::GameView {
   void zapni_motor_vozidlu(world::TKQVehicle& v) override { note("zapni_motor_vozidlu", v); }
   void vypni_motor_vozidlu(world::TKQVehicle& v) override { note("vypni_motor_vozidlu", v); }
   void zapni_strelbu_budove(world::TKQBuilding& b) override { note("zapni_strelbu_budove", b); }
-  void strely_jednotka_vystrelila(world::TKQUnit* unit, std::int32_t flight_time, std::int32_t x, std::int32_t y,
-                                  std::uint8_t sm, std::int32_t picture_kind) override {
-    note("strely_jednotka_vystrelila", unit, flight_time, x, y, sm, picture_kind);
+  void laser_new2(std::int32_t unit, std::int32_t x, std::int32_t y, std::int32_t style, std::int32_t life,
+                  std::int32_t z) override {
+    note("laser_new2", unit, x, y, style, life, z);
   }
   void vybuch_generuj(std::int32_t x, std::int32_t y, std::uint8_t node, std::int32_t flag,
                       std::int32_t type) override {

@@ -1,7 +1,7 @@
 // What the world drawing's effect stores and the interface hand out and
-// take back when the map stream writes and reads a game: projectiles in
-// flight, explosions, ground patches, time-lapser fields, lasers, the wind
-// and the numbered groups.  The stream copies the values in order; their
+// take back when the map stream writes and reads a game: explosions,
+// ground patches, time-lapser fields, lasers, the wind and the numbered
+// groups (projectiles fly in the core: simulation/ustrely.h).  The stream copies the values in order; their
 // meaning belongs to the stores (world/uview.h passes them).
 #pragma once
 
@@ -12,17 +12,6 @@
 namespace world {
 
 class TKQUnit;
-
-// A projectile in flight.
-struct TStrela {
-  std::int32_t mode = 0, start = 0, stop = 0, tleft = 0, z_add = 0, smer = 0;
-  std::int32_t after_effect = 0, after_hx = 0, after_hy = 0, after_sm = 0;
-  std::int32_t rozpx = 0, rozpy = 0, projektil = 0;
-  bool jevidet = false;
-  std::int32_t x = 0, y = 0, z = 0, x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-  std::array<std::array<std::int32_t, 3>, 10> obl{};  // the smoke trail
-  bool operator==(const TStrela&) const = default;
-};
 
 // A running explosion.
 struct tsaveloadexp {

@@ -231,8 +231,6 @@ class GameView {
   virtual void correct_grass_palette() {}
   // The music of a nation (0 none) chosen.
   virtual void set_music_nat(std::int32_t /*nation*/) {}
-  // Every projectile cleared.
-  virtual void strely_init() {}
   // Every explosion cleared.
   virtual void vybuch_clear() {}
   // Every time-lapser effect cleared.
@@ -242,8 +240,6 @@ class GameView {
   // -- The effect stores and interface state as a saved game carries them
   // (the map stream writes what the getters give, in their order, and
   // stores each record read after clearing the store).
-  virtual std::vector<TStrela> strely_save() { return {}; }
-  virtual void strely_load(const TStrela& /*missile*/) {}
   virtual std::vector<tsaveloadexp> vybuch_save() { return {}; }
   virtual void vybuch_load_storenew(const tsaveloadexp& /*explosion*/) {}
   virtual std::vector<tsaveloadflek> fleky_save() { return {}; }
@@ -432,10 +428,16 @@ class GameView {
   virtual void zapni_motor_vozidlu(TKQVehicle& /*vehicle*/) {}
   virtual void vypni_motor_vozidlu(TKQVehicle& /*vehicle*/) {}
   virtual void zapni_strelbu_budove(TKQBuilding& /*building*/) {}
-  // The projectile or beam picture of one shot; picture kind -1: the unit's own attack kind.
-  virtual void strely_jednotka_vystrelila(TKQUnit* /*unit*/, std::int32_t /*flight_time*/, std::int32_t /*x*/,
-                                          std::int32_t /*y*/, std::uint8_t /*sm*/, std::int32_t /*picture_kind*/) {}
-  // An explosion picture of `type` at the hex and node.
+  // -- Projectiles (the slots fly in the core: simulation/ustrely.h)
+  // The unit's drawing position and muzzle brought up to date before it fires.
+  virtual void update_draw_xyz(TKQUnit& /*unit*/) {}
+  // The fog bits of the screen sector under a map point, -1 when the point
+  // lies in none (always in the null view).
+  virtual std::int32_t sectors_point_type(std::int32_t /*x*/, std::int32_t /*y*/) { return -1; }
+  // A laser beam of a unit number toward map point (x, y): style, life in ticks, height.
+  virtual void laser_new2(std::int32_t /*unit*/, std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*style*/,
+                          std::int32_t /*life*/, std::int32_t /*z*/) {}
+  // An explosion picture of `type` at the hex and node (first frame 0, drawn in front).
   virtual void vybuch_generuj(std::int32_t /*x*/, std::int32_t /*y*/, std::uint8_t /*node*/, std::int32_t /*flag*/,
                               std::int32_t /*type*/) {}
   // The pictures of an environment object whose kind or shape changed.

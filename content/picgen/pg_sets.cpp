@@ -79,10 +79,10 @@ SetOut make_set(char letter, int frames, const Builder& b, const world::tpal& pa
   return s;
 }
 
+}  // namespace
+
 // ---- Small sets ------------------------------------------------------------------
 
-// A glowing effect in A frames: a ball that grows and fades, in ramp 4 of the
-// effect palette (flame), ramp 5 (smoke) or ramp 6 (blue light).
 void glow_frames(Canvas& c, double cx, double cy, double r, int ramp, double fade) {
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x) {
@@ -96,6 +96,8 @@ void glow_frames(Canvas& c, double cx, double cy, double r, int ramp, double fad
 }
 
 world::tpal effect_pal() { return make_palette(ramps_from("effect_ramp")); }
+
+namespace {
 
 void alpha_set(Output& out, const std::string& name, int frames, int ramp, double size, bool keep_name = false) {
   const world::tpal pal = effect_pal();
@@ -330,10 +332,7 @@ const FixedSet kFixedSets[] = {
     {"efects\\lasers\\dlaser", Kind::gma_glow, 8},
     {"efects\\warp\\warp2.gmt", Kind::gmt_warp, 8},
     {"efects\\missiles\\projektil_srock_start", Kind::gma_glow, 12},
-    {"efects\\missiles\\projektil_srock_end", Kind::gma_glow, 8},
-    {"efects\\missiles\\projektil_end.gma", Kind::gma_glow, 8},
     {"efects\\missiles\\oblacky.gma", Kind::gma_glow, 10},
-    {"efects\\missiles\\plamenomet.gma", Kind::gma_glow, 10},
     {"misc\\kliknahex_g", Kind::gma_mark, 8},
     {"misc\\kliknahex_r", Kind::gma_mark, 8},
     {"misc\\kliknahex_y", Kind::gma_mark, 8},
@@ -614,7 +613,7 @@ Drawings all_drawings() {
     const std::string base = strip_ext("efects\\explosions\\" + fn, ext);
     const double size = 12 + double(hash_of(fn) % 10);
     d.add(base, [base, ext, size](Output& out) {
-      alpha_set(out, base, 12, 4, size);
+      explosion_set(out, base, size);
       // The set is opened by the name as the rules give it.
       if (ext.empty()) out.put(base, out.files().at(base + ".gma"));
     });
@@ -627,13 +626,12 @@ Drawings all_drawings() {
   }
   for (const std::string& m : gmz_missile_names) {
     const std::string base = "efects\\missiles\\" + m;
-    d.add(base, [base](Output& out) {
-      z_set(out, base, 36, ramps_from("vehicle_ramp"), [&](int f) {
-        std::vector<Prim> v{ell(0, 0, 0, 0.9, 3.5, 0.9, 1), ell(0, -2.5, 0, 1.4, 0.5, 1.4, 8)};
-        turn_all(v, dir36_yaw(f - 1));
-        return v;
-      });
-    });
+    d.add(base, [base](Output& out) { missile_set(out, base); });
+  }
+  for (const char* m : {"efects\\missiles\\projektil_end", "efects\\missiles\\projektil_srock_end",
+                        "efects\\missiles\\plamenomet"}) {
+    const std::string base = m;
+    d.add(base, [base](Output& out) { missile_effect_set(out, base); });
   }
   for (int v = 1; v <= 2; ++v) d.add("enviroment\\ptak" + std::to_string(v), [v](Output& out) { bird_set(out, v); });
   for (const TCursorName& c : cursor_names) {

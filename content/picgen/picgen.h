@@ -242,6 +242,18 @@ void anim_mark_set(Output& out, const std::string& base, int frames);
 // The birds over the map: enviroment\ptak<v>, 1 eagle, 2 small bird
 // (pg_birds.cpp).
 void bird_set(Output& out, int v);
+// A glowing ball in A frames about (cx, cy) of radius r, in ramp 4 of the
+// effect palette (flame), 5 (smoke) or 6 (blue light), opacity by `fade`.
+void glow_frames(Canvas& c, double cx, double cy, double r, int ramp, double fade);
+world::tpal effect_pal();
+// The projectile sets (pg_missiles.cpp): a projectile in 72 directions of
+// 5 degrees, rockets with their exhaust points; the bazooka's flame (72
+// directions, two flickers), the launchers' exhaust and the flame thrower's
+// 16 pictures.
+void missile_set(Output& out, const std::string& base);
+void missile_effect_set(Output& out, const std::string& base);
+// An explosion of 12 pictures, a fireball turning to smoke, about `size` pixels.
+void explosion_set(Output& out, const std::string& base, double size);
 // The face types of the face archive.
 void draw_faces(Output& faces, const std::string& host_folder);
 // The interface's face pictures of classes, building kinds and vehicles,

@@ -12,11 +12,13 @@
 #include "content/tests/built_game.h"
 #include "drawing/u_overlay.h"
 #include "drawing/u_unitframes.h"
+#include "drawing/u_vybuch.h"
 #include "foundation/global.h"
 #include "foundation/pakhelpers.h"
 #include "pictures/u_layer.h"
 #include "pictures/ugr.h"
 #include "pictures/upalreg.h"
+#include "simulation/ustrely.h"
 #include "testing/golden_image.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -42,6 +44,8 @@ class UnitFramesGolden : public zarn_content_testing::BuiltGameTest {
     world::init_attitudes();
     world::attitudes[1][2] = 2;
     drawing::anim_init();
+    drawing::vybuch_clear();   // effects left by the games of earlier tests
+    simulation::strely_init();
   }
   void TearDown() override {
     drawing::anim_set_top_pass({});

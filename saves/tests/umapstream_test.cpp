@@ -481,6 +481,7 @@ TEST(MapStream, VehiclesNextToTheBorderComeBack) {
 #include "foundation/plang.h"
 #include "script/velmobjectives.h"
 #include "simulation/udebrief.h"
+#include "simulation/ustrely.h"
 #include "testing/recording_view.h"
 #include "world/uwind.h"
 
@@ -548,13 +549,15 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
   zarn_testing::Scenario game({.width = 30, .height = 20, .seed = 3});
   game.add("human 1 at 10,10 class 1\nhuman 1 at 12,10 class 2\nhuman 2 at 20,10 class 1");
   zarn_testing::RecordingView view;
-  world::TStrela m;
+  simulation::strely_init();
+  simulation::TStrela m;
+  m.valid = true;
   m.mode = 2;
   m.tleft = 9;
   m.jevidet = true;
   m.z1 = -4;
   m.obl[3] = {1, 2, 3};
-  view.missiles = {m};
+  simulation::strely[5] = m;  // read back into the first free slot
   view.explosions = {{5, 6, 2, 3, 200, 1}};
   view.patches = {{{1, 12, 10, 4, 3, 6, 7}}};
   view.lapsers = {{3, 4, 100, -1}};
@@ -583,7 +586,8 @@ TEST(MapStream, CarriesEffectsGroupsWindObjectivesAndDebriefing) {
     view.patches.clear();
     script::MissionObjectivesSource.clear();
     saves::load_map_bytes(name, *bytes);
-    EXPECT_EQ(view.missiles, std::vector{m}) << name;
+    EXPECT_TRUE(simulation::strely[0] == m) << name;
+    EXPECT_FALSE(simulation::strely[5].valid) << name;
     EXPECT_EQ(view.explosions.size(), 1u);
     EXPECT_EQ(view.explosions[0].frame, 200);
     EXPECT_EQ(view.patches.size(), 1u);

@@ -2,12 +2,16 @@
 // flames, pictures, payload overrides, attackers that have gone, saving.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
+#include "simulation/ustrely.h"
 #include "simulation/uwounds_special.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
 #include "world/udestroy.h"
 #include "world/ugameinit_tech.h"
 
@@ -27,11 +31,12 @@ class Attacks : public WoundsFixture {
     TimeShifting_Range = 1;
     TimeShifting_Duration = 50;
   }
-  // The text the view records for a projectile picture of no unit.
-  static std::string picture(std::int32_t flight, std::int32_t x, std::int32_t y, std::int32_t sm,
-                             std::int32_t kind) {
-    return "strely_jednotka_vystrelila 0 " + std::to_string(flight) + " " + std::to_string(x) + " " +
-           std::to_string(y) + " " + std::to_string(sm) + " " + std::to_string(kind);
+  // The projectiles in flight, in slot order.
+  static std::vector<const TStrela*> shots() {
+    std::vector<const TStrela*> v;
+    for (const TStrela& s : strely)
+      if (s.valid) v.push_back(&s);
+    return v;
   }
   static std::string barrel_blast(std::int32_t x, std::int32_t y) {
     return "vybuch_generuj " + std::to_string(x) + " " + std::to_string(y) + " 6 0 12";
@@ -82,6 +87,7 @@ TEST_F(Attacks, LaserHitsPeopleForAThird) {
 
 TEST_F(Attacks, MissileOnNodeSixCountsTheTargetTwice) {
   TKQHuman* shooter = man(1, 4);
+  shooter->typ_utoku = typutoku_multiarrow;
   TKQVehicle* v = tank(2);
   put(v, {{X, Y}});
   TKQHuman* h = man(2);
@@ -242,13 +248,17 @@ TEST_F(Attacks, LastingRecordsRunEveryTickUntilCountedDown) {
 }
 
 TEST_F(Attacks, FlameLandsOnADrawnNeighbour) {
+  TKQHuman* shooter = man(1, 1);
+  shooter->typ_utoku = typutoku_flame;
+  put(shooter, {{X - 3, Y}});
   for (std::uint8_t sm : {std::uint8_t(2), std::uint8_t(9)}) {
     for (std::int32_t seed : {3, 4, 5, 6, 7}) {
       foundation::init_rand(seed);
       const std::int32_t r = foundation::rand_boj(10);
       foundation::init_rand(seed);
       view.clear();
-      registruj_utok(4, typutoku_flame, nullptr, dmg(1, 1, 1), X, Y, sm);
+      strely_init();
+      registruj_utok(4, typutoku_flame, shooter, dmg(1, 1, 1), X, Y, sm);
       const std::uint8_t dir = sm > 6 ? sm - 7 : sm;
       const std::uint8_t table[10] = {std::uint8_t(sm > 6 ? 6 : sm), 0, 1, 2, 3, 4, 5, 6, 6, 6};
       ASSERT_NE(utoky, nullptr);
@@ -256,14 +266,21 @@ TEST_F(Attacks, FlameLandsOnADrawnNeighbour) {
       EXPECT_EQ(utoky->yh, Y + dyh[table[r]]) << seed;
       EXPECT_EQ(utoky->sm, dir);
       EXPECT_EQ(utoky->cas, tick + 4);
-      ASSERT_EQ(view.count("strely_jednotka_vystrelila"), 1u);
-      EXPECT_TRUE(view.has(picture(5, X, Y, dir, -1))) << view.calls[0];  // flight 4 * 5 / 4, the aimed hex
+      ASSERT_EQ(shots().size(), 1u);
+      const TStrela& f = *shots()[0];  // flight 4 * 5 / 4 toward the aimed hex
+      EXPECT_EQ(f.mode, strela_flame);
+      EXPECT_EQ(f.stop - f.start, 5);
+      std::int32_t nx = 0, ny = 0;
+      hex_to_node_with_dir(X, Y, dir, nx, ny);
+      EXPECT_EQ(f.x1, 14 * nx - 14);
+      EXPECT_EQ(f.y1, 12 * ny - 6 * nx - nodes[ny][nx].vyska - 6);
     }
   }
 }
 
 TEST_F(Attacks, FlameBurnsItsHexAndSparesItsShooter) {
   TKQHuman* shooter = man(1, 2);
+  shooter->typ_utoku = typutoku_flame;
   put(shooter, {{X, Y}});
   // Land on the aimed hex: sm 6 makes every draw land there.
   registruj_utok(0, typutoku_flame, shooter, dmg(100, 100, 100), X, Y, 6);
@@ -277,22 +294,48 @@ TEST_F(Attacks, FlameBurnsItsHexAndSparesItsShooter) {
 }
 
 TEST_F(Attacks, ProjectilePicturesByKind) {
+  // A projectile or a beam by the attack kind; kinds without a picture start neither.
   struct Case {
     std::uint8_t typ;
-    bool drawn;
-    std::int32_t kind;
+    std::int32_t mode;   // 0: no projectile
+    const char* laser;   // the beam the view is asked for, or ""
   };
-  const Case cases[] = {{typutoku_bazuka, true, -1},     {typutoku_VeverovoRocket, true, -1},
-                        {typutoku_DoubleLaser2, true, 28}, {typutoku_puskalaser, true, 8},
-                        {typutoku_delo, false, 0},        {typutoku_mina, false, 0}};
+  const Case cases[] = {{typutoku_bazuka, strela_bazuka, ""},
+                        {typutoku_VeverovoRocket, strela_veverovka_u, ""},
+                        {typutoku_DoubleLaser2, 0, "laser_new2 1 * * 2 14 *"},
+                        {typutoku_puskalaser, 0, "laser_new2 1 * * 1 14 *"},
+                        {typutoku_delo, 0, ""},
+                        {typutoku_mina, 0, ""}};
+  TKQHuman* shooter = man(1, 1);
+  shooter->narod = 1;
+  put(shooter, {{X - 3, Y}});
+  druh_fogu = 1;
   for (const Case& c : cases) {
     view.clear();
-    registruj_utok(7, c.typ, nullptr, dmg(1, 1, 1), X, Y, 3);
-    ASSERT_EQ(view.count("strely_jednotka_vystrelila"), c.drawn ? 1u : 0u) << int(c.typ);
-    if (c.drawn) {
-      EXPECT_TRUE(view.has(picture(7, X, Y, 3, c.kind))) << int(c.typ);
+    strely_init();
+    shooter->typ_utoku = c.typ;
+    registruj_utok(7, c.typ, shooter, dmg(1, 1, 1), X, Y, 3);
+    ASSERT_EQ(shots().size(), c.mode != 0 ? 1u : 0u) << int(c.typ);
+    if (c.mode != 0) {
+      EXPECT_EQ(shots()[0]->mode, c.mode);
+      EXPECT_EQ(shots()[0]->stop - shots()[0]->start, 7);
+      EXPECT_EQ(shots()[0]->owner, 1);
+    }
+    const std::string beam(c.laser);
+    ASSERT_EQ(view.count("laser_new2"), beam.empty() ? 0u : 1u) << int(c.typ);
+    if (!beam.empty()) {
+      const std::string call = view.calls[view.calls.size() - 1];
+      std::istringstream got(call), want(beam);
+      for (std::string g, w; want >> w;) {
+        got >> g;
+        if (w != "*") {
+        EXPECT_EQ(g, w) << call;
+      }
+      }
     }
   }
+  druh_fogu = 0;
+  strely_init();
 }
 
 TEST_F(Attacks, PayloadOverrideTurnsAHitIntoAnAreaEffect) {
@@ -322,6 +365,7 @@ TEST_F(Attacks, PayloadOverrideTurnsAHitIntoAnAreaEffect) {
 
 TEST_F(Attacks, GoneAttackerStillDealsDamageWithoutCredit) {
   TKQHuman* shooter = man(1, 8);
+  shooter->typ_utoku = typutoku_laser;
   TKQHuman* h = man(2);
   put(h, {{X, Y}});
   registruj_utok(0, typutoku_laser, shooter, dmg(300, 300, 300), X, Y, 6);
@@ -382,6 +426,8 @@ TEST_F(Attacks, DestroyedAttackerLeavesNoCreditToTheUnitThatTakesItsNumber) {
 
 TEST_F(Attacks, SavedRecordsRestoreInReverseWithoutPayload) {
   TKQHuman* shooter = man(3, 11);
+  shooter->typ_utoku = typutoku_raketomet;
+  shooter->narod = 1;
   registruj_utok(0, typutoku_raketomet, shooter, dmg(7, 8, 9), 4, 5, 2);
   utoky->payloadoverride = payload_time_shifting;
   Register_SpecAttack(40, typutoku_Contamination, nullptr, dmg(1, 2, 3), 6, 7, 0);
