@@ -346,6 +346,7 @@ void TGameScreen::Idle() {
     ScrollTickTime -= ScrollSpeed;
   }
   if (Visible() && (frame.due || GamePaused || MultiPaused)) DoDrawTick(now_ms());
+  SpeechBoxDraw(SlotElement(PANX_Dialog_Xicht), dynamic_cast<render::TPANX_Label*>(SlotElement(PANX_Dialog_Xicht_Say)));
   // The time demo runs a tick a frame; what the frame took besides the tick
   // (drawing, painting, presenting) counts as drawing.
   if (foundation::Timedemo && frame.ticks_run > 0) {
