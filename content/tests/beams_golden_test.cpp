@@ -29,32 +29,13 @@ namespace {
 
 namespace pic = pictures;
 
-class BeamsGolden : public zarn_content_testing::BuiltGameTest {
+class BeamsGolden : public zarn_content_testing::BuiltPicturesTest {
  protected:
   void SetUp() override {
-    BuiltGameTest::SetUp();
+    BuiltPicturesTest::SetUp();
     if (HasFatalFailure()) return;
-    saved_exe_dir_ = foundation::PakExeDir;
-    foundation::PakExeDir = foundation::AddBackSlash(foundation::PakGamePath(zarn_content_testing::kGame.string()));
-    saved565_ = foundation::PixForm565;
-    foundation::PixForm565 = true;
-    pic::upalreg_init();
-    pic::init_gr();
-    world::mvr = {};
     simulation::tick = 0;
-    drawing::anim_init();
   }
-  void TearDown() override {
-    drawing::anim_close();
-    pic::close_gr();
-    pic::upalreg_init();
-    foundation::PixForm565 = saved565_;
-    foundation::PakExeDir = saved_exe_dir_;
-    BuiltGameTest::TearDown();
-  }
-
-  std::string saved_exe_dir_;
-  bool saved565_ = true;
 };
 
 TEST_F(BeamsGolden, LasersAGlowAContaminationAShimmerAndAWarp) {

@@ -9,10 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "drawing/u_overlay.h"
+#include "drawing/u_vybuch.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
+#include "pictures/ugr.h"
+#include "pictures/upalreg.h"
 #include "platform/fs.h"
+#include "simulation/ustrely.h"
+#include "world/u_map.h"
 #include "world/ugameinit.h"
 
 namespace zarn_content_testing {
@@ -40,6 +46,42 @@ class BuiltGameTest : public testing::Test {
 
  private:
   std::string saved_dir_;
+};
+
+// The built game with its pictures loaded as the drawing loads them (565
+// pixels, faces from the game folder), the view at the map's corner and
+// the overlay set up with no effect left from earlier tests.
+class BuiltPicturesTest : public BuiltGameTest {
+ protected:
+  void SetUp() override {
+    BuiltGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    saved_exe_dir_ = foundation::PakExeDir;
+    foundation::PakExeDir = foundation::AddBackSlash(foundation::PakGamePath(kGame.string()));
+    saved565_ = foundation::PixForm565;
+    foundation::PixForm565 = true;
+    pictures::upalreg_init();
+    pictures::init_gr();
+    world::mvr = {};
+    drawing::anim_init();
+    drawing::vybuch_clear();
+    simulation::strely_init();
+  }
+  void TearDown() override {
+    drawing::anim_set_top_pass({});
+    simulation::strely_init();
+    drawing::vybuch_clear();
+    drawing::anim_close();
+    pictures::close_gr();
+    pictures::upalreg_init();
+    foundation::PixForm565 = saved565_;
+    foundation::PakExeDir = saved_exe_dir_;
+    BuiltGameTest::TearDown();
+  }
+
+ private:
+  std::string saved_exe_dir_;
+  bool saved565_ = true;
 };
 
 }  // namespace zarn_content_testing

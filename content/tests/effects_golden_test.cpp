@@ -30,32 +30,8 @@ namespace {
 namespace pic = pictures;
 using simulation::TStrela;
 
-class EffectsGolden : public zarn_content_testing::BuiltGameTest {
+class EffectsGolden : public zarn_content_testing::BuiltPicturesTest {
  protected:
-  void SetUp() override {
-    BuiltGameTest::SetUp();
-    if (HasFatalFailure()) return;
-    saved_exe_dir_ = foundation::PakExeDir;
-    foundation::PakExeDir = foundation::AddBackSlash(foundation::PakGamePath(zarn_content_testing::kGame.string()));
-    saved565_ = foundation::PixForm565;
-    foundation::PixForm565 = true;
-    pic::upalreg_init();
-    pic::init_gr();
-    world::mvr = {};
-    drawing::anim_init();
-    drawing::vybuch_clear();
-    simulation::strely_init();
-  }
-  void TearDown() override {
-    simulation::strely_init();
-    drawing::vybuch_clear();
-    drawing::anim_close();
-    pic::close_gr();
-    pic::upalreg_init();
-    foundation::PixForm565 = saved565_;
-    foundation::PakExeDir = saved_exe_dir_;
-    BuiltGameTest::TearDown();
-  }
   // Slot `i` flying from (x0, y0) to (x1, y1) at height z from tick 0 to
   // `stop`, moved to tick `at`.
   static TStrela& fly(std::size_t i, std::int32_t mode, std::int32_t x0, std::int32_t y0, std::int32_t x1,
@@ -72,8 +48,6 @@ class EffectsGolden : public zarn_content_testing::BuiltGameTest {
   }
 
   zarn_testing::TestWorld w_{{.width = 16, .height = 12, .seed = 3, .movement = false, .running = false}};
-  std::string saved_exe_dir_;
-  bool saved565_ = false;
 };
 
 TEST_F(EffectsGolden, ShellsTrailsAndExplosions) {

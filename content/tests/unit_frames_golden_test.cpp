@@ -28,39 +28,20 @@ namespace {
 
 namespace pic = pictures;
 
-class UnitFramesGolden : public zarn_content_testing::BuiltGameTest {
+class UnitFramesGolden : public zarn_content_testing::BuiltPicturesTest {
  protected:
   void SetUp() override {
-    BuiltGameTest::SetUp();
+    BuiltPicturesTest::SetUp();
     if (HasFatalFailure()) return;
-    saved_exe_dir_ = foundation::PakExeDir;
-    foundation::PakExeDir = foundation::AddBackSlash(foundation::PakGamePath(zarn_content_testing::kGame.string()));
-    saved565_ = foundation::PixForm565;
-    foundation::PixForm565 = true;
-    pic::upalreg_init();
-    pic::init_gr();
-    world::mvr = {};
     world::ktery_hrac = 1;
     world::init_attitudes();
     world::attitudes[1][2] = 2;
-    drawing::anim_init();
-    drawing::vybuch_clear();   // effects left by the games of earlier tests
-    simulation::strely_init();
   }
   void TearDown() override {
-    drawing::anim_set_top_pass({});
-    drawing::anim_close();
     world::init_attitudes();
     world::ktery_hrac = 0;
-    pic::close_gr();
-    pic::upalreg_init();
-    foundation::PixForm565 = saved565_;
-    foundation::PakExeDir = saved_exe_dir_;
-    BuiltGameTest::TearDown();
+    BuiltPicturesTest::TearDown();
   }
-
-  std::string saved_exe_dir_;
-  bool saved565_ = true;
 };
 
 template <class U>

@@ -33,31 +33,22 @@ namespace {
 namespace pic = pictures;
 constexpr std::int32_t kW = 320, kH = 200;
 
-class WaterGolden : public zarn_content_testing::BuiltGameTest {
+class WaterGolden : public zarn_content_testing::BuiltPicturesTest {
  protected:
   void SetUp() override {
-    BuiltGameTest::SetUp();
+    BuiltPicturesTest::SetUp();
     if (HasFatalFailure()) return;
-    saved_exe_dir_ = foundation::PakExeDir;
-    foundation::PakExeDir = foundation::AddBackSlash(foundation::PakGamePath(zarn_content_testing::kGame.string()));
-    saved565_ = foundation::PixForm565;
-    foundation::PixForm565 = true;
     saved_fog_ = world::druh_fogu;
     world::druh_fogu = 2;
-    pic::upalreg_init();
-    pic::init_gr();
     pic::grsec_init();
-    world::mvr = {};
     world::mvr.x = 400;
     world::mvr.y = 300;
     world::mvr.idx = kW;
     world::mvr.idy = kH;
     saves::map_looks = saves::TMapLooks{};
     pic::EngineOptions.WaterAnimations = true;
-    drawing::anim_init();
   }
   void TearDown() override {
-    drawing::anim_close();
     drawing::grwater_initmap();
     pic::rp_set_water_draw_vlnka({});
     pic::grsec_close();
@@ -65,15 +56,9 @@ class WaterGolden : public zarn_content_testing::BuiltGameTest {
     saves::map_looks = saves::TMapLooks{};
     world::mvr = {};
     world::druh_fogu = saved_fog_;
-    pic::close_gr();
-    pic::upalreg_init();
-    foundation::PixForm565 = saved565_;
-    foundation::PakExeDir = saved_exe_dir_;
-    BuiltGameTest::TearDown();
+    BuiltPicturesTest::TearDown();
   }
 
-  std::string saved_exe_dir_;
-  bool saved565_ = true;
   std::uint8_t saved_fog_ = 2;
 };
 
