@@ -425,7 +425,7 @@ void ClientView::laser_new2(std::int32_t src_obj, std::int32_t x1, std::int32_t 
 void ClientView::laser_clear() { drawing::laser_clear(); }
 void ClientView::lapser_clear() { drawing::lapser_clear(); }
 std::vector<world::tlapserfield> ClientView::lapser_save() {
-  std::vector<world::tlapserfield> v(std::size_t(drawing::lapser_save_getn()));
+  std::vector<world::tlapserfield> v(static_cast<std::size_t>(drawing::lapser_save_getn()));
   for (std::size_t j = 0; j < v.size(); ++j)
     drawing::lapser_save_getone(std::int32_t(j), v[j].x, v[j].y, v[j].a, v[j].b);
   return v;
@@ -434,7 +434,7 @@ void ClientView::lapser_load_store(const world::tlapserfield& field) {
   drawing::lapser_load_store(field.x, field.y, field.a, field.b);
 }
 std::vector<world::tlasereffect> ClientView::laser_save() {
-  std::vector<world::tlasereffect> v(std::size_t(drawing::laser_save_getn()));
+  std::vector<world::tlasereffect> v(static_cast<std::size_t>(drawing::laser_save_getn()));
   for (std::size_t j = 0; j < v.size(); ++j) drawing::laser_save_getone(std::int32_t(j), v[j].v);
   return v;
 }
