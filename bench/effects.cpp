@@ -17,8 +17,6 @@
 //   build/bench/bench_effects
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -33,6 +31,7 @@
 #include "platform/fs.h"
 #include "simulation/gameengine.h"
 #include "simulation/ustrely.h"
+#include "bench/in_ticks.h"
 #include "testing/scenario.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -106,31 +105,9 @@ Scene& scene() {
   return s;
 }
 
-double g_tick_seconds = 0;
-
-double tick_seconds() {
-  if (g_tick_seconds > 0) return g_tick_seconds;
-  double best = 1e9;
-  for (int i = 0; i < 20; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    scene().s.run(1);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return g_tick_seconds = best;
-}
-
-template <class Body>
-void run_in_ticks(benchmark::State& state, Body body) {
-  const double tick = tick_seconds();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    body();
-    benchmark::ClobberMemory();
-  }
-  const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                      double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["ticks"] = each / tick;
-  state.counters["ms"] = each * 1000;
+TickMeter& meter() {
+  static TickMeter m([] { scene().s.run(1); });
+  return m;
 }
 
 std::int32_t live() {
@@ -140,12 +117,7 @@ std::int32_t live() {
 }
 
 void BM_Tick(benchmark::State& state) {
-  Scene& sc = scene();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) sc.s.run(1);
-  g_tick_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                   double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["ms"] = g_tick_seconds * 1000;
+  meter().measure(state);
   state.counters["units"] = double(world::njednotek);
   state.counters["live"] = double(live());
 }
@@ -153,7 +125,7 @@ BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
 
 void BM_EffectsTick(benchmark::State& state) {
   scene();
-  run_in_ticks(state, [&] {
+  meter().run(state, [&] {
     ++simulation::tick;
     simulation::strely_tick();
     drawing::anim_tick();
@@ -165,7 +137,7 @@ BENCHMARK(BM_EffectsTick)->Unit(benchmark::kMicrosecond);
 
 void BM_EffectsFrame(benchmark::State& state) {
   Scene& sc = scene();
-  run_in_ticks(state, [&] {
+  meter().run(state, [&] {
     drawing::anim_undo();
     drawing::anim_prepare(sc.layer);
   });

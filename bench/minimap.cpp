@@ -14,14 +14,13 @@
 //   build/bench/bench_minimap
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <random>
 #include <string>
 
 #include "drawing/u_minimap.h"
 #include "foundation/timesource.h"
 #include "simulation/ugame.h"
+#include "bench/in_ticks.h"
 #include "testing/scenario.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -71,49 +70,20 @@ Scene& scene() {
   return s;
 }
 
-double g_tick_seconds = 0;
-
-// Seconds of a game tick: BM_Tick's mean when it ran first, otherwise the
-// best of a few ticks here.
-double tick_seconds() {
-  if (g_tick_seconds > 0) return g_tick_seconds;
-  double best = 1e9;
-  for (int i = 0; i < 20; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    scene().s.run(1);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return g_tick_seconds = best;
-}
-
-template <class Body>
-void run_in_ticks(benchmark::State& state, Body body) {
-  const double tick = tick_seconds();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    body();
-    benchmark::ClobberMemory();
-  }
-  const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                      double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["ticks"] = each / tick;
-  state.counters["ms"] = each * 1000;
+TickMeter& meter() {
+  static TickMeter m([] { scene().s.run(1); });
+  return m;
 }
 
 void BM_Tick(benchmark::State& state) {
-  Scene& sc = scene();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) sc.s.run(1);
-  g_tick_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                   double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["ms"] = g_tick_seconds * 1000;
+  meter().measure(state);
   state.counters["units"] = double(world::njednotek);
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
 
 void BM_FullRefresh(benchmark::State& state) {
   Scene& sc = scene();
-  run_in_ticks(state, [&] {
+  meter().run(state, [&] {
     sc.clock.Advance(501);
     benchmark::DoNotOptimize(drawing::draw_minimap32(false));
   });
@@ -123,7 +93,7 @@ BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawOnly(benchmark::State& state) {
   Scene& sc = scene();
-  run_in_ticks(state, [&] {
+  meter().run(state, [&] {
     sc.clock.Advance(501);
     drawing::u_minimap::LastPrepareMinimap = std::int64_t(sc.clock.Now);
     benchmark::DoNotOptimize(drawing::draw_minimap32(false));
@@ -135,7 +105,7 @@ void BM_IdleFrame(benchmark::State& state) {
   Scene& sc = scene();
   sc.clock.Advance(501);
   drawing::draw_minimap32(false);
-  run_in_ticks(state, [&] { benchmark::DoNotOptimize(drawing::draw_minimap32(false)); });
+  meter().run(state, [&] { benchmark::DoNotOptimize(drawing::draw_minimap32(false)); });
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 

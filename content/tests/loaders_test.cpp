@@ -35,26 +35,8 @@ namespace fs = std::filesystem;
 using namespace pictures;
 using zarn_content_testing::kGame;
 
-class Loaders : public zarn_content_testing::BuiltGameTest {
+class Loaders : public zarn_content_testing::BuiltPicturesTest {
  protected:
-  void SetUp() override {
-    BuiltGameTest::SetUp();
-    if (HasFatalFailure()) return;
-    saved_exe_dir_ = foundation::PakExeDir;
-    foundation::PakExeDir = foundation::AddBackSlash(foundation::PakGamePath(kGame.string()));
-    saved565_ = foundation::PixForm565;
-    foundation::PixForm565 = true;
-    upalreg_init();
-    init_gr();
-  }
-  void TearDown() override {
-    close_gr();
-    upalreg_init();
-    foundation::PixForm565 = saved565_;
-    foundation::PakExeDir = saved_exe_dir_;
-    BuiltGameTest::TearDown();
-  }
-
   // A loaded set with at least `frames` pictures (exactly, when `exact`).
   static void expect_set(const TPicSet* s, const std::string& what, std::int32_t frames = 1, bool exact = false) {
     if (s == nullptr) return ADD_FAILURE() << what << ": no set";
@@ -66,9 +48,6 @@ class Loaders : public zarn_content_testing::BuiltGameTest {
   static void expect_pal(const tpal* p, const std::string& what) {
     if (p == nullptr) ADD_FAILURE() << what << ": no palette";
   }
-
-  std::string saved_exe_dir_;
-  bool saved565_ = true;
 };
 
 // The sets init_gr loads when the engine starts.

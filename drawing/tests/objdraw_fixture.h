@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/u_overlay.h"
 #include "pictures/u_drawdat.h"
 #include "pictures/u_pic2.h"
 #include "pictures/u_rectman.h"
@@ -116,6 +117,14 @@ struct Item {
   const pictures::tpal* pal;
   bool operator==(const Item&) const = default;
 };
+// The overlay items of one frame drawn over `layer`; the frame is undone.
+inline std::int32_t overlay_items_of_a_frame(pictures::player layer) {
+  drawing::anim_prepare(layer);
+  const std::int32_t n = drawing::overlay_store()->ItemCount();
+  drawing::anim_undo();
+  return n;
+}
+
 inline std::vector<Item> items(const pictures::TRegPic& rp) {
   std::vector<Item> v;
   for (std::int32_t i = 0; i < rp.pic_count(); ++i) {

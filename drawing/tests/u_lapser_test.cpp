@@ -56,12 +56,7 @@ class Particles : public ObjScene {
         f(world::hexes[y][x]);
   }
 
-  std::int32_t drawn() {
-    anim_prepare(layer_);
-    const std::int32_t n = overlay_store()->ItemCount();
-    anim_undo();
-    return n;
-  }
+  std::int32_t drawn() { return overlay_items_of_a_frame(layer_); }
 
   pic::player layer_ = nullptr;
   std::unique_ptr<pic::TPicSet> lapser_set_, vevcont_set_;

@@ -52,13 +52,7 @@ class Beams : public ObjScene {
     pic::kill_layer(layer_);
   }
 
-  // Overlay items of one frame.
-  std::int32_t drawn() {
-    anim_prepare(layer_);
-    const std::int32_t n = overlay_store()->ItemCount();
-    anim_undo();
-    return n;
-  }
+  std::int32_t drawn() { return overlay_items_of_a_frame(layer_); }
 
   pic::player layer_ = nullptr;
   std::unique_ptr<pic::TPicSet> segs_, glow_;

@@ -4,6 +4,7 @@
 #include "frontend/ghints.h"
 #include "frontend/kqlua_hooks.h"
 #include "frontend/slua.h"
+#include "frontend/tests/lua_text.h"
 #include "render/panx_unitlist.h"
 #include "platform/fs.h"
 #include "simulation/udebrief.h"
@@ -80,22 +81,7 @@ class Panels : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   // The recorded calls since the last look.
-  std::vector<std::string> Calls() {
-    lua_.ToLua("__c = table.concat(calls, '|'); calls = {}");
-    lua_State* L = lua_.State();
-    lua_getglobal(L, "__c");
-    const std::string all = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-    lua_pop(L, 1);
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (!all.empty() && start <= all.size()) {
-      const std::size_t end = all.find('|', start);
-      out.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return out;
-  }
+  std::vector<std::string> Calls() { return zarn_testing::lua_recorded_calls(lua_); }
   // The unit numbers of a face box in display order.
   static std::vector<std::int32_t> Box(std::size_t b) {
     std::vector<std::int32_t> out;

@@ -7,6 +7,7 @@
 
 #include "frontend/kqlua_hooks.h"
 #include "frontend/slua.h"
+#include "frontend/tests/lua_text.h"
 #include "platform/fs.h"
 #include "render/panx_unitlist.h"
 #include "testing/test_world.h"
@@ -85,21 +86,7 @@ class TeamScreens : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   // The recorded calls since the last look.
-  std::vector<std::string> Calls() {
-    lua_.ToLua("__c = table.concat(calls, '|'); calls = {}");
-    lua_State* L = lua_.State();
-    lua_getglobal(L, "__c");
-    const std::string all = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-    lua_pop(L, 1);
-    std::vector<std::string> out;
-    for (std::size_t start = 0; !all.empty();) {
-      const std::size_t end = all.find('|', start);
-      out.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return out;
-  }
+  std::vector<std::string> Calls() { return zarn_testing::lua_recorded_calls(lua_); }
   world::TKQHuman* person(const char* name, std::uint8_t cls = 1) {
     world::TKQHuman* h = w_.human(1, 0, 0, cls);
     h->jmeno = name;
