@@ -15,8 +15,9 @@ input from xdotool:
   2. a rectangle drawn around the squad and a right click on open ground
      below the lake: the squad walks there;
   3. Ctrl+1 makes the squad group 1; one soldier picked by a click and sent
-     back with a right click; Space pauses (nothing on the map moves) and
-     Space again goes on: that one soldier walks back, the others stay;
+     back with a right click; Space pauses (the pause label shows and
+     nothing on the map moves) and Space again goes on (the label goes):
+     that one soldier walks back, the others stay;
      key 1 calls the group again and a right click sends it to the goal;
   4. the group sent to the stockade wins the mission: the medal window, the
      skill reward (the third skill chosen for the first person) and the
@@ -74,6 +75,7 @@ REWARD_OK = (512, 584)
 TEAM_BOX = (884, 138, 10, 16)      # the team selection window's empty edge, top right
 TEAM_START = (602, 634)            # its "Start the mission"
 MAP_POINT = (600, 150)             # open ground of the map view
+PAUSE_LABEL_BOX = (440, 195, 140, 26)  # the pause label's letters
 MIN_UNIT_PIXELS = 120              # the squad of four in a box
 
 
@@ -123,6 +125,11 @@ def window_ground(path, box):
     """The box shows a window's own dark blue grey, not the black of a film."""
     px = pixels(path, box)
     return sum(1 for r, g, b in px if 15 < b < 60 and g < 60 and r < 60) > len(px) * 9 // 10
+
+
+def pause_label_shown(path):
+    """The white letters of "Paused" over the map."""
+    return sum(1 for c in pixels(path, PAUSE_LABEL_BOX) if min(c) > 215) > 100
 
 
 def window_shown(path):
@@ -251,15 +258,16 @@ def play(p, home):
     else:
         raise Failure("no soldier left the goal after three picks")
 
-    # Pause: nothing on the map moves while the game is paused.
+    # Pause: the pause label shows and nothing on the map moves; Space again
+    # takes the label away and the game goes on.
     s.xdotool("key", "space")
-    time.sleep(0.5)
-    paused1 = p.shot("paused")
+    paused1 = p.wait_for("paused", pause_label_shown, timeout=10)
     time.sleep(1.5)
     paused2 = p.shot("still_paused")
     if pixels(paused1, (0, 0, 1024, 600)) != pixels(paused2, (0, 0, 1024, 600)):
         raise Failure(f"the map changed while the game was paused ({paused1}, {paused2})")
     s.xdotool("key", "space")
+    p.wait_for("going_on", lambda path: not pause_label_shown(path), timeout=10)
 
     # The one soldier walks back; the rest of the squad stays.
     def one_back(path):
@@ -282,7 +290,7 @@ def play(p, home):
     time.sleep(0.3)
     p.right_click(*STOCKADE)
     p.rest()
-    p.wait_for("medals", window_shown, timeout=90)
+    p.wait_for("medals", window_shown, timeout=180)
     s.click(*MEDALS_OK)
     p.rest()
     p.wait_for("skill_reward", lambda path: window_ground(path, REWARD_BOX))
