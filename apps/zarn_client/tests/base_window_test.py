@@ -18,7 +18,8 @@ menu_window_test.py does) and, with synthetic X input from xdotool:
      study hall (these orders, like the worker's, given while the game is
      paused); in the hall's construction lists the second chassis and the
      second weapon are chosen in place of the first ones (the lists mark
-     the choice), the hall is told to construct the vehicle, and the study
+     the choice), the hall is told to construct the vehicle (its queue line
+     in the info panel names the chosen weapon), and the study
      hall to research the first technology of its basic research page,
      whose progress line then shows in the info panel;
   5. the worker builds the laboratory: its white walls stand where there
@@ -231,10 +232,10 @@ def play(p, _home):
         p.rest()
         p.wait_for(f"{what}_chosen", lambda path: row_chosen(path, column, CHOSEN_ROW) and
                    not row_chosen(path, column, 0))
+    # The order waits in the hall's queue, its line naming the weapon.
     s.click(*CONSTRUCT_BUTTON)
     p.rest()
-    time.sleep(0.5)
-    p.shot("vehicle_ordered")
+    p.wait_for("vehicle_ordered", lambda path: text_match(path, INFO_LINES_BOX, names["weapon"][1]) > 0.9)
 
     # The study hall with its scholar researches: the first technology of
     # the basic research page, with its progress in the info panel.
