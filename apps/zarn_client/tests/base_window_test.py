@@ -12,7 +12,8 @@ menu_window_test.py does) and, with synthetic X input from xdotool:
      resource pools above the map;
   2. picks a worker by a click: the info panel names him and the command
      panel shows the worker's page;
-  3. opens the build page with its button, takes the laboratory's button
+  3. opens the build page with its button (its pictures show the
+     laboratory's dome and the red way back), takes the laboratory's button
      (its hint tells the cost) and places it on open ground of the base;
   4. the machinist walks into the assembly hall and the scholar into the
      study hall (these orders, like the worker's, given while the game is
@@ -100,6 +101,23 @@ def vehicle_blue(path, box):
 def text_pixels(path, box):
     """The light pixels of a text."""
     return [i for i, (r, g, b) in enumerate(pw.pixels(path, box)) if r > 150 and g > 150]
+
+
+def panel_cell(cell):
+    """The box of a command panel cell, 1..9 in rows of three."""
+    return 882 + (cell - 1) % 3 * 36, 634 + (cell - 1) // 3 * 36, 36, 36
+
+
+def lab_button_shown(path):
+    """The laboratory's cyan dome on its button in cell 4 of the build page."""
+    return sum(1 for r, g, b in pw.pixels(path, panel_cell(4)) if r < 130 and g > 180 and b > 190) >= 20
+
+
+def back_button_shown(path):
+    """The red tile of a sub-menu's way back in cell 9: its left edge, where
+    no pictogram reaches."""
+    x, y, _, _ = panel_cell(9)
+    return sum(1 for r, g, b in pw.pixels(path, (x + 2, y + 6, 3, 24)) if r > 100 and r > g + 40) >= 60
 
 
 def list_row(column, row):
@@ -194,7 +212,8 @@ def play(p, _home):
         raise Failure(f"no worker picked after three clicks ({picked})")
     print(f"worker picked: {len(text_pixels(picked, INFO_TITLE_BOX))} pixels of his name")
     s.click(*BUILD_BUTTON)
-    time.sleep(1)
+    p.rest()
+    p.wait_for("build_page", lambda path: lab_button_shown(path) and back_button_shown(path))
     s.xdotool("mousemove", str(LAB_BUTTON[0]), str(LAB_BUTTON[1]))
     time.sleep(1.5)
     p.shot("lab_hint")  # the button's hint with the cost
@@ -242,8 +261,8 @@ def play(p, _home):
     s.click(*STUDY_HALL)
     time.sleep(1)
     s.click(*RESEARCH_GROUP_BUTTON)
-    time.sleep(1)
-    p.shot("research_page")
+    p.rest()
+    p.wait_for("research_page", back_button_shown)
     s.click(*FIRST_RESEARCH_BUTTON)
     p.rest()
     p.wait_for("research", lambda path: len(text_pixels(path, RESEARCH_LINE_BOX)) > 100)
