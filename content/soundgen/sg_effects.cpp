@@ -118,6 +118,7 @@ double length_of(const SoundFile& f, Rng& r) {
     case Kind::Beacon: return 0.45;
     case Kind::Tool: return 0.7;
     case Kind::Explosion: return r.between(1.0, 1.6);
+    case Kind::Hit: return r.between(0.15, 0.22);
     case Kind::Engine: return 1.0;
     case Kind::Work: return 1.4;
     case Kind::Select: return 0.45;
@@ -159,6 +160,7 @@ void draw(const SoundFile& f, Buffer& b, Rng& r) {
       for (int k = 0; k < 3; ++k) shot(b, r, k * 0.2, 1800, 600, 0.03, 220, 0.6);
       break;
     case Kind::Explosion: explosion(b, r, f.variant == 8 || f.variant == 10 ? 1.0 : r.uniform() * 0.6); break;
+    case Kind::Hit: shot(b, r, 0, r.between(900, 1400), 300, r.between(0.018, 0.03), 90, 0.6); break;
     case Kind::Engine: {
       const int weight = f.variant / 10, engine = f.variant % 10;
       drone(b, r, 70 - 9 * weight + 6 * engine + r.between(0, 5), 6 + weight, 0.04 * weight, 0.05 + 0.02 * engine);
@@ -230,7 +232,8 @@ std::vector<std::int16_t> synthesise(const SoundFile& f, int rate) {
   Buffer b(length_of(f, r), rate);
   draw(f, b, r);
   const bool loops = f.kind == Kind::Engine || f.kind == Kind::Fire;
-  return finish(b, f.kind == Kind::Click || f.kind == Kind::Answer ? 0.6 : 0.85, loops);
+  const double peak = f.kind == Kind::Hit ? 0.35 : f.kind == Kind::Click || f.kind == Kind::Answer ? 0.6 : 0.85;
+  return finish(b, peak, loops);
 }
 
 }  // namespace soundgen

@@ -118,6 +118,15 @@ void building_sounds(Collector& c) {
   c.add("Effects\\Buildings\\fire.wav", Kind::Fire);
 }
 
+// Bullets' and shells' hits are short; the rest explode.
+Kind blast_kind(const std::string& sound, int kind) {
+  if (kind == 6) return Kind::Magic;
+  if (sound.find("beam") != std::string::npos) return Kind::Beam;
+  if (sound.find("flame") != std::string::npos) return Kind::Flame;
+  if (sound.find("hit") != std::string::npos || sound.find("splash") != std::string::npos) return Kind::Hit;
+  return Kind::Explosion;
+}
+
 // The explosion drawing picks a WAV of the folder of its blast kind; each
 // folder gets the sounds of the rules' explosions that show that kind.
 void explosion_sounds(Collector& c) {
@@ -142,8 +151,8 @@ void explosion_sounds(Collector& c) {
     for (const auto& [kind, folder] : kFolders) {
       const bool veverovo = kind == 7 && e.sound_file.find("veverovo") != std::string::npos;
       if (!e.types[kind] && !veverovo) continue;
-      c.add(std::string("Effects\\Explosions\\") + folder + "\\" + e.sound_file + ".wav",
-            kind == 6 ? Kind::Magic : Kind::Explosion, kind);
+      c.add(std::string("Effects\\Explosions\\") + folder + "\\" + e.sound_file + ".wav", blast_kind(e.sound_file, kind),
+            kind);
       filled[folder] = true;
     }
   }

@@ -24,6 +24,7 @@ enum class Kind {
   Beacon,      // radar, relay and other devices: beeps
   Tool,        // cranes and dozers: a clank
   Explosion,
+  Hit,         // a bullet's or shell's hit: a short thud
   Engine,      // a looping drone
   Work,        // a building's work
   Select,      // a building or device answering its selection
