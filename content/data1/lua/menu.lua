@@ -268,9 +268,8 @@ end
 -- play before it.
 function FROMKQ_DOLOGOS()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
-  Ui_MenuMusic(true)
-  -- A game left with "save and quit" is offered once the menu shows.
-  AddSingleUseTimer(0.1, "MainMenu_ResumeCheck();")
+  -- The music, and a game left with "save and quit", once the menu shows.
+  AddSingleUseTimer(0.1, "Ui_MenuMusic(true); MainMenu_ResumeCheck();")
 end
 
 function MainMenu_ResumeCheck()
