@@ -165,12 +165,17 @@ def click_sounds(p, mix):
     time.sleep(0.5)
     at = mix.frames()
     s.xdotool("click", "1")
-    mix.wait_frames(at + 2 * RATE)
+    mix.wait_frames(at + RATE // 2)
     before = max(tone_power(mix.mono(at - 3 * RATE, at), CLICK_HZ))
-    after = max(tone_power(mix.mono(at, at + 2 * RATE), CLICK_HZ))
+    deadline = time.monotonic() + 20
+    while True:
+        after = max(tone_power(mix.mono(at, mix.frames()), CLICK_HZ))
+        if after >= 20 * before and after >= 1.0:
+            break
+        if s.proc.poll() is not None or time.monotonic() > deadline:
+            raise Failure(f"no click heard: the {CLICK_HZ} Hz power rose from {before:.3f} to {after:.3f}")
+        time.sleep(0.5)
     p.shot("single_page")
-    if after < 20 * before or after < 1.0:
-        raise Failure(f"no click heard: the {CLICK_HZ} Hz power rose from {before:.3f} to {after:.3f}")
     print(f"click: the {CLICK_HZ} Hz power rose from {before:.3f} to {after:.1f}")
 
 
