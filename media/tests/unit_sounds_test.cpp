@@ -9,6 +9,7 @@
 #include "media/unitsounds_seam.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
+#include "world/u_map.h"
 #include "world/udatstr_units.h"
 
 namespace {
@@ -24,6 +25,9 @@ class UnitSounds : public SoundFolder {
     media::PlochaStredY = 0;
   }
   void TearDown() override {
+    world::jednotky[1] = nullptr;
+    world::njednotek = 0;
+    world::mvr = {};
     media::Sound.reset();
     media::PlochaStredX = -9999;
     media::PlochaStredY = -9999;
@@ -105,6 +109,38 @@ TEST_F(UnitSounds, PeopleShootByTheirClassAndBuildingsWithoutASoundStaySilent) {
   b.zbran = 3;
   media::zapni_strelbu_budove(b);
   EXPECT_EQ(b.zvukstrelby, -1);
+}
+
+// The sound tick puts the listener at the view's centre, silences
+// positioned sounds while paused, and moves a firing sound with its unit.
+TEST_F(UnitSounds, TheTickPlacesTheListenerAndTheShotFollowsItsUnit) {
+  put("Effects/Vehicles/mg.wav", wav(3.0));
+  start();
+  weapon(1, "mg", true);
+  world::TKQVehicle v;
+  v.zvukstrelby = -1;
+  v.zbran = 1;
+  v.placed = true;
+  world::jednotky[1] = &v;
+  world::njednotek = 1;
+  world::mvr.x = 1000;
+  world::mvr.y = 2000;
+  world::mvr.dx = 200;
+  world::mvr.dy = 100;
+  v.draw_x = 1100;
+  v.draw_y = 2050;
+  media::sound_tick(false);
+  EXPECT_EQ(media::PlochaStredX, 110);
+  EXPECT_EQ(media::PlochaStredY, 205);
+  media::zapni_strelbu_vozidlu(v);
+  media::TSoundSystem::ChannelView c;
+  EXPECT_TRUE(eventually([&] { return media::Sound->ViewChannel(v.zvukstrelby, c) && c.gain > 0.5f && c.pan == 0; }));
+  v.draw_x = 1200;  // ten sound units right of the listener
+  media::sound_tick(false);
+  EXPECT_TRUE(eventually([&] { return media::Sound->ViewChannel(v.zvukstrelby, c) && c.pan == 500; }));
+  media::sound_tick(true);
+  EXPECT_EQ(media::PlochaStredX, -9999);
+  EXPECT_TRUE(eventually([&] { return media::Sound->ViewChannel(v.zvukstrelby, c) && c.gain == 0.0f; }));
 }
 
 }  // namespace
