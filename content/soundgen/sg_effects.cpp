@@ -215,6 +215,20 @@ void draw(const SoundFile& f, Buffer& b, Rng& r) {
   }
 }
 
+// The loudest sample of a kind, of full scale: shots and blasts loudest,
+// the hits under the shots, the drones that run on under everything.
+double peak_of(Kind k) {
+  switch (k) {
+    case Kind::Hit: return 0.35;
+    case Kind::Engine:
+    case Kind::Fire: return 0.5;
+    case Kind::Work:
+    case Kind::Click:
+    case Kind::Answer: return 0.6;
+    default: return 0.85;
+  }
+}
+
 }  // namespace
 
 int rate_of(const SoundFile& f) {
@@ -232,8 +246,7 @@ std::vector<std::int16_t> synthesise(const SoundFile& f, int rate) {
   Buffer b(length_of(f, r), rate);
   draw(f, b, r);
   const bool loops = f.kind == Kind::Engine || f.kind == Kind::Fire;
-  const double peak = f.kind == Kind::Hit ? 0.35 : f.kind == Kind::Click || f.kind == Kind::Answer ? 0.6 : 0.85;
-  return finish(b, peak, loops);
+  return finish(b, peak_of(f.kind), loops);
 }
 
 }  // namespace soundgen
