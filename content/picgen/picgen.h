@@ -219,6 +219,8 @@ void wheel_set(Output& out, int wheel);
 void weapon_set(Output& out, int weapon, int chassis);
 // The sets of building type `kind` in every direction (pg_buildings.cpp).
 void building_sets(Output& out, int kind);
+// Its placement preview (pictures::building_place_name): six X pictures.
+void building_place_set(Output& out, int kind);
 // The effect set `base` of the building animations, drawn as its rules file
 // name says (smoke, light, sparks, ...); `efmode` of the rules otherwise.
 void building_effect_set(Output& out, const std::string& base, const std::string& file, int efmode);

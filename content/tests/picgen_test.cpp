@@ -209,7 +209,10 @@ TEST_F(Generated, NoBuildingFileCopiesAnotherKinds) {
     if (folder == "efects") {
       kind = "effect " + e.path().stem().string();
     } else {
-      auto it = kind_of.find(folder);
+      // A placement preview is named <symbol>-<ident>, its kind's folder b-<ident>.
+      const std::string stem = e.path().stem().string(), prefix = world::defbuildings.symbol + "-";
+      const bool place = folder == "place" && stem.rfind(prefix, 0) == 0;
+      auto it = kind_of.find(place ? "b-" + stem.substr(prefix.size()) : folder);
       ASSERT_NE(it, kind_of.end()) << name << ": a building folder of no type of the rules";
       kind = "kind " + std::to_string(it->second);
     }
