@@ -517,7 +517,7 @@ void animbuild_draw() {
     else
       preview_building(pic::rumun_hx2, pic::rumun_hy2, pic::rumun_druh2, pic::rumun_smer2);
   };
-  // The part nearer the viewer is drawn last.
+  // Directions 0..2 draw side two first, 3..5 side one.
   if (multi) side(d <= 2 ? 2 : 1);
   preview_building(pic::rumun_hx, pic::rumun_hy, pic::rumun_druh, d);
   if (multi) side(d <= 2 ? 1 : 2);
