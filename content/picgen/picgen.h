@@ -169,9 +169,9 @@ using Triples = std::vector<std::array<int, 3>>;
 // `lift` so that a part drawn there lies in front of the body.
 std::array<int, 3> point_of(Pt3 p, double yaw, int lift = 0);
 
-// Extra data of a frame: the offset, then the point records.
-std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples,
-                                  bool lead_pair = true);
+// Extra data of a frame: the offset, then the point records (the readers
+// skip the offset as the first pair and take the triples behind it).
+std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples);
 
 // ---- Output -------------------------------------------------------------------
 

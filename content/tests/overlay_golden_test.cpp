@@ -123,10 +123,10 @@ TEST_F(OverlayGolden, PlacementPreviewsFloatingLettersAndAreaMarkers) {
 }
 
 TEST_F(OverlayGolden, RiflemenFiringShowTheirMuzzleFlashes) {
-  constexpr std::int32_t kW = 200, kH = 90;
+  constexpr std::int32_t kW = 200, kH = 80;
   pic::player layer = grey_layer(kW, kH);
   world::mvr.x = 20;
-  world::mvr.y = 40;
+  world::mvr.y = 20;
   world::mvr.idx = kW;
   world::mvr.idy = kH;
   pic::DrawTick = 2;  // a frame that blinks the rifle's flash on
