@@ -81,14 +81,16 @@ TEST_F(Overlay, UndoLeavesTheObjectLayerAsItWas) {
   std::mt19937 rng(20261230);
   const pic::TPicSet* set = marks_[0].get();
   const std::unique_ptr<pic::TPicSet> zset = make_set('Z', 4, 8, 5);
+  const std::unique_ptr<pic::TPicSet> xset = make_set('X', 6, 9, 7);
   for (int frame = 0; frame < 60; ++frame) {
     const std::vector<std::uint16_t> before = pixels();
     const int n = 1 + int(rng() % 40);
     anim_set_top_pass([&] {
       for (int i = 0; i < n; ++i) {
         const std::int32_t x = std::int32_t(rng() % (kW + 40)) - 20, y = std::int32_t(rng() % (kH + 40)) - 20;
-        switch (rng() % 4) {
+        switch (rng() % 5) {
           case 0: draw_backup_pic(x, y, set, &pal_, 1 + std::int32_t(rng() % 4)); break;
+          case 4: draw_backup_pich(x, y, xset.get(), &pal_, 1 + std::int32_t(rng() % 6)); break;  // half-transparent
           case 1: draw_backup_text(x, y, std::uint16_t(rng()), u"Go 7"); break;
           case 2:
             draw_backup_line(x, y, std::int32_t(rng() % kW), std::int32_t(rng() % kH), std::uint16_t(rng()));
