@@ -6,6 +6,7 @@
 
 #include "foundation/global.h"
 #include "foundation/pak.h"
+#include "foundation/urandom.h"
 #include "script/velmvalue.h"
 #include "simulation/ugame.h"
 #include "testing/own_campaign.h"
@@ -35,6 +36,8 @@ ComputerGame::ComputerGame(const Setup& setup) : old_exe_dir_(foundation::PakExe
   world::game_difficulty = setup.difficulty;
   errors_at_start_ = script::runtime_error_count();
   simulation::LoadGame(setup.map);
+  // As a multiplayer start seeds the game's streams after the load.
+  foundation::init_rand(std::int32_t(setup.seed));
   world::ktery_hrac = setup.local_side;
   for (std::int32_t n = 1; n <= std::min(world::njednotek, world::maxjednotek); ++n) {
     const world::TKQBuilding* b = world::as_building(world::jednotky[n]);
