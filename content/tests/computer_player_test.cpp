@@ -8,6 +8,8 @@
 #include <iostream>
 #include <vector>
 
+#include "ai/umc.h"
+#include "ai/umc_defend.h"
 #include "script/velmvalue.h"
 #include "testing/computer_game.h"
 #include "testing/own_campaign.h"
@@ -77,6 +79,20 @@ TEST(ComputerPlayer, DifficultySetsThePaceAndGamesRepeat) {
   EXPECT_GT(hard, people_at(1, nullptr));
   people_at(3, &b);
   EXPECT_EQ(a, b);
+}
+
+// On the outpost map the computer defends with the guards: a defend
+// commander has them, and nothing of the player's squad, as its candidates.
+TEST(ComputerPlayer, DefendsTheOutpostWithItsGuards) {
+  ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
+  ComputerGame g({.seed = 1, .local_side = 1, .map = "_skirmish\\Outpost"});
+  g.run(40);
+  EXPECT_EQ(g.script_errors(), 0) << script::last_runtime_error();
+  std::vector<std::int32_t> candidates;
+  for (const ai::tmc& m : ai::mc)
+    if (m.typ != 0 && m.def != nullptr)
+      for (const script::tlist* l = m.def->units; l != nullptr; l = l->next) candidates.push_back(l->value.intval);
+  EXPECT_EQ(candidates, (std::vector<std::int32_t>{6, 7}));
 }
 
 }  // namespace
