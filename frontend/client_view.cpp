@@ -220,6 +220,10 @@ void ClientView::zrus_zvuky_jednotky(world::TKQUnit* unit) { media::zrus_zvuky_j
 void ClientView::zapni_motor_vozidlu(world::TKQVehicle& vehicle) { media::zapni_motor_vozidlu(vehicle); }
 void ClientView::vypni_motor_vozidlu(world::TKQVehicle& vehicle) { media::vypni_motor_vozidlu(vehicle); }
 bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
+std::int32_t ClientView::rekni(world::TKQHuman& human, const std::string& sound, const std::u16string& text,
+                               bool from_script) {
+  return media::rekni(human, sound, text, from_script);
+}
 void ClientView::AddRemoveSoundPak(const std::string& name, bool add) { media::AddRemoveSoundPak(name, add, -1); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
 void ClientView::cache_coldef(const std::string& file) {
