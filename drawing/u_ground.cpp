@@ -222,15 +222,13 @@ void ground_resize() {
   pictures::kill_layer(ground_layer);
   ground_layer = pictures::create_zlayer(std::max<std::int32_t>(world::mvr.idx, 1),
                                          std::max<std::int32_t>(world::mvr.idy, 1), "ground");
+  ground_layer->float_begin = true;  // a scroll moves the origin, not the pixels
   pictures::clear_layer_zbuffer(ground_layer, kGroundZ);
 }
 
 void ground_prepare() {
   if (ground_layer == nullptr) return;
   const bool sections = pictures::grsec_ready();
-  if (pictures::rectman_getfulldraw() && ground_layer->float_begin) {
-    ground_layer->x = ground_layer->y = 0;
-  }
   std::int32_t sx = 0, sy = 0;
   if (pictures::rectman_getscroll(sx, sy)) {
     if (sections) ZARN_ASSERT((sx & 1) == 0 && (sy & 1) == 0, kModule);
