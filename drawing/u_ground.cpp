@@ -273,7 +273,7 @@ void draw_miniobj(const TRect& r) {
   for (std::int32_t tx = n.Left; tx < n.Right; ++tx) {
     const std::int32_t top = n.Top + (tx - n.Left) / 2;
     for (std::int32_t ty = top; ty < top + (n.Bottom - n.Top); ++ty) {
-      if (!world::valid_node(tx, ty)) continue;
+      if (!world::valid_node(tx, ty) || (world::nodes[ty][tx].ftrava1 & 15) == 0) continue;  // no grass
       if (!rect_over_rect(pictures::node2rect_fast(std::int16_t(tx), std::int16_t(ty)), r)) continue;
       std::int32_t x = 0, y = 0;
       pictures::node2draw_xy(tx, ty, x, y);

@@ -58,6 +58,20 @@ void indexed_run(std::uint16_t* __restrict dst, const std::uint8_t* __restrict s
   for (; i < n; ++i) dst[i] = pal[src[i]];
 }
 
+// n pixels through the fog table, four at a time.
+void fogged_run(std::uint16_t* __restrict dst, const std::uint16_t* __restrict src, const std::uint16_t* __restrict fog,
+                std::int32_t n) {
+  std::int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const std::uint16_t a = src[i], b = src[i + 1], c = src[i + 2], d = src[i + 3];
+    dst[i] = fog[a];
+    dst[i + 1] = fog[b];
+    dst[i + 2] = fog[c];
+    dst[i + 3] = fog[d];
+  }
+  for (; i < n; ++i) dst[i] = fog[src[i]];
+}
+
 // The end of the run of bytes equal to mk[i] in mk[i..n), eight at a time.
 std::int32_t run_end(const std::uint8_t* mk, std::int32_t i, std::int32_t n) {
   const std::uint8_t m = mk[i];
@@ -80,7 +94,7 @@ void masked_run(std::uint16_t* dst, const std::uint16_t* src, const std::uint8_t
     if (mk[i] & 2)
       std::fill(dst + i, dst + e, color);
     else if (mk[i] & 1)
-      for (std::int32_t k = i; k < e; ++k) dst[k] = fog[src[k]];
+      fogged_run(dst + i, src + i, fog, e - i);
     else
       std::memcpy(dst + i, src + i, std::size_t(e - i) * 2);
     i = e;
@@ -303,7 +317,7 @@ void paste_layer2layer_rect2(const TRect& srcrect, player srclayer, const TRect&
             move_words(dst + b, src + a, len);
             break;
           case Op::fog:
-            for (std::int32_t i = 0; i < len; ++i) dst[b + i] = fog[src[a + i]];
+            fogged_run(dst + b, src + a, fog, len);
             break;
           default:
             masked_run(dst + b, src + a, mrow + b, len, fog, color);
