@@ -303,6 +303,12 @@ TEST(Layers, ScrollOfAnEmptyLayerDoesNothing) {
   Layer l(create_layer(0, 0, "e"));
   layer_scroll(l.l, 5, 5);
   clear_layer(l.l, 1);
+  EXPECT_EQ(l->x, 0);
+  EXPECT_EQ(l->y, 0);
+  l->float_begin = true;
+  layer_scroll(l.l, 5, 5);
+  EXPECT_EQ(l->x, 0) << "an empty layer has no origin to move";
+  EXPECT_EQ(l->y, 0);
 }
 
 TEST(Layers, GreyAndFormatConversions) {
