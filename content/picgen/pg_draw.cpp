@@ -604,11 +604,10 @@ std::vector<std::uint8_t> encode_a(const Canvas& c, const world::tpal& pal, int&
   return out;
 }
 
-std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples, bool lead_pair) {
+std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples) {
   std::vector<std::uint8_t> s;
   put16(s, std::uint16_t(std::int16_t(ox)));
   put16(s, std::uint16_t(std::int16_t(oy)));
-  if (!triples.empty() && lead_pair) put16(s, 0), put16(s, 0);  // the pair the readers skip
   for (const auto& t : triples)
     for (int v : t) put16(s, std::uint16_t(std::int16_t(v)));
   return s;

@@ -1124,7 +1124,7 @@ void anim_mark_set(Output& out, const std::string& base, int frames) {
               {-11, -13}},
              kMain);
       for (int q = 0; q < 3; ++q) k.disc({-5.0 + 5 * q, -9.5}, 1.3, q < f ? kDark : kGrey);
-    } else if (leaf == "textiky") {  // the letters L, D, R, s
+    } else if (leaf == "textiky") {  // the letters L, D, R, s, c, a
       const Glyph g{k, 0, -8, 6};
       switch (f) {
         case 1: g.line(-0.5, -1, -0.5, 1, 0.45, kYellow), g.line(-0.5, 1, 0.6, 1, 0.45, kYellow); break;
@@ -1137,9 +1137,14 @@ void anim_mark_set(Output& out, const std::string& base, int frames) {
           g.ring(-0.6, -0.45, 0.35, 0.75, kYellow, 1, -kPi / 2, kPi / 2);
           g.line(-0.3, 0.1, 0.6, 1, 0.45, kYellow);
           break;
-        default:
+        case 4:
           g.ring(0, -0.25, 0.3, 0.62, kYellow, 1, kPi / 2, kPi * 2);
           g.ring(0, 0.5, 0.3, 0.62, kYellow, 1, -kPi / 2, kPi);
+          break;
+        case 5: g.ring(0.1, 0.35, 0.5, 0.9, kYellow, 1, kPi / 4, kPi * 7 / 4); break;
+        default:
+          g.ring(-0.1, 0.45, 0.45, 0.8, kYellow, 1, 0, kPi * 2);
+          g.line(0.4, -0.1, 0.4, 1, 0.45, kYellow);
           break;
       }
     } else {  // vlajka: the waypoint flag, waving

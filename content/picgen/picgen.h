@@ -171,9 +171,9 @@ using Triples = std::vector<std::array<int, 3>>;
 // `lift` so that a part drawn there lies in front of the body.
 std::array<int, 3> point_of(Pt3 p, double yaw, int lift = 0);
 
-// Extra data of a frame: the offset, then the point records.
-std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples,
-                                  bool lead_pair = true);
+// Extra data of a frame: the offset, then the point records (the readers
+// skip the offset as the first pair and take the triples behind it).
+std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples);
 
 // ---- Output -------------------------------------------------------------------
 
@@ -221,6 +221,8 @@ void wheel_set(Output& out, int wheel);
 void weapon_set(Output& out, int weapon, int chassis);
 // The sets of building type `kind` in every direction (pg_buildings.cpp).
 void building_sets(Output& out, int kind);
+// Its placement preview (pictures::building_place_name): six X pictures.
+void building_place_set(Output& out, int kind);
 // The effect set `base` of the building animations, drawn as its rules file
 // name says (smoke, light, sparks, ...); `efmode` of the rules otherwise.
 void building_effect_set(Output& out, const std::string& base, const std::string& file, int efmode);
