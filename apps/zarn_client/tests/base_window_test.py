@@ -14,7 +14,9 @@ menu_window_test.py does) and, with synthetic X input from xdotool:
      panel shows the worker's page;
   3. opens the build page with its button (its pictures show the
      laboratory's dome and the red way back), takes the laboratory's button
-     (its hint tells the cost) and places it on open ground of the base;
+     (its hint tells the cost) and places it on open ground of the base:
+     under the pointer the laboratory's preview shows in green on the
+     free site, and goes once it is placed;
   4. the machinist walks into the assembly hall and the scholar into the
      study hall (these orders, like the worker's, given while the game is
      paused); in the hall's construction lists the second chassis and the
@@ -58,6 +60,8 @@ BUILD_BUTTON = (900, 688)          # the worker's "Build" (cell 4)
 LAB_BUTTON = (900, 688)            # the build page's laboratory (cell 4)
 LAB_SITE = (290, 190)              # open ground inside the base's reach
 LAB_BOX = (255, 160, 80, 50)       # the laboratory's walls once it stands
+PREVIEW_BOX = (230, 120, 130, 100)  # about the site: where its preview shows
+PREVIEW_PIXELS = 400               # green pixels of a preview there
 POOLS_BOX = (10, 10, 180, 36)      # the pools' numbers
 MACHINIST = (405, 262)             # where the machinist stands at the start
 SCHOLAR = (336, 350)               # where the scholar stands at the start
@@ -101,6 +105,12 @@ def vehicle_blue(path, box):
 def text_pixels(path, box):
     """The light pixels of a text."""
     return [i for i, (r, g, b) in enumerate(pw.pixels(path, box)) if r > 150 and g > 150]
+
+
+def preview_green(path):
+    """The placement preview's pure green about the site, the red gone from
+    it: grass never has so little red."""
+    return sum(1 for r, g, b in pw.pixels(path, PREVIEW_BOX) if g > 70 and g - r > 60)
 
 
 def panel_cell(cell):
@@ -217,12 +227,15 @@ def play(p, _home):
     s.xdotool("mousemove", str(LAB_BUTTON[0]), str(LAB_BUTTON[1]))
     time.sleep(1.5)
     p.shot("lab_hint")  # the button's hint with the cost
+    # Before it is placed the laboratory shows under the pointer, green on
+    # the free site.
     s.click(*LAB_BUTTON)
-    time.sleep(0.5)
     s.xdotool("mousemove", str(LAB_SITE[0]), str(LAB_SITE[1]))
-    time.sleep(0.5)
+    preview = p.wait_for("lab_preview", lambda path: preview_green(path) > PREVIEW_PIXELS)
+    print(f"placement preview: {preview_green(preview)} green pixels against {preview_green(start)} before")
     s.click(*LAB_SITE)
     p.rest()
+    p.wait_for("lab_placed", lambda path: preview_green(path) < PREVIEW_PIXELS // 4)
 
     # The machinist goes into the assembly hall, the scholar into the study
     # hall; then the game goes on.
