@@ -181,6 +181,20 @@ def text_match(path, box, text):
     return best
 
 
+def press_until(p, name, button, test, tries=4):
+    """Presses the panel button until test(screenshot) holds: a press before
+    the building's worker has gone in (slow under load) is tried again."""
+    for attempt in range(tries):
+        p.s.click(*button)
+        p.rest()
+        try:
+            return p.wait_for(name, test, timeout=15)
+        except Failure:
+            if attempt == tries - 1 or p.s.proc.poll() is not None:
+                raise
+    return None
+
+
 def menu_shown(path):
     """The in-game menu's dark window left of its buttons."""
     px = pw.pixels(path, (290, 300, 40, 200))
@@ -265,9 +279,8 @@ def play(p, _home):
         p.wait_for(f"{what}_chosen", lambda path: row_chosen(path, column, CHOSEN_ROW) and
                    not row_chosen(path, column, 0))
     # The order waits in the hall's queue, its line naming the weapon.
-    s.click(*CONSTRUCT_BUTTON)
-    p.rest()
-    p.wait_for("vehicle_ordered", lambda path: text_match(path, INFO_LINES_BOX, names["weapon"][1]) > 0.9)
+    press_until(p, "vehicle_ordered", CONSTRUCT_BUTTON,
+                lambda path: text_match(path, INFO_LINES_BOX, names["weapon"][1]) > 0.9)
 
     # The study hall with its scholar researches: the first technology of
     # the basic research page, with its progress in the info panel.
@@ -276,9 +289,7 @@ def play(p, _home):
     s.click(*RESEARCH_GROUP_BUTTON)
     p.rest()
     p.wait_for("research_page", back_button_shown)
-    s.click(*FIRST_RESEARCH_BUTTON)
-    p.rest()
-    p.wait_for("research", lambda path: len(text_pixels(path, RESEARCH_LINE_BOX)) > 100)
+    press_until(p, "research", FIRST_RESEARCH_BUTTON, lambda path: len(text_pixels(path, RESEARCH_LINE_BOX)) > 100)
 
     # The laboratory stands where the grass was, and the vehicle has left
     # the hall.
