@@ -219,8 +219,7 @@ def play(p, _home):
     # The worker chosen by a click (the game paused, so that he stays where
     # he was seen); his page has the build button.
     s.key("space")
-    time.sleep(0.5)
-    start = p.shot("paused")
+    start = p.wait_for("paused", pw.pause_label_shown, timeout=10)
     vehicle_before = vehicle_blue(start, VEHICLE_BOX)
     for attempt in range(3):
         point = worker_point(p.shot("find_worker"))
@@ -260,7 +259,8 @@ def play(p, _home):
         time.sleep(0.5)
     p.rest()
     s.key("space")
-    time.sleep(8)
+    p.wait_for("going_on", lambda path: not pw.pause_label_shown(path), timeout=10)
+    time.sleep(8)  # their walk in
 
     # The hall with its machinist makes a vehicle, which leaves it: its
     # second chassis and second weapon chosen in the construction lists.
