@@ -141,18 +141,25 @@ def row_chosen(path, column, row):
     return pw.pixels(path, (x + w - 8, y + h // 2, 1, 1))[0] == (54, 57, 60)
 
 
-def glyphs(path, box):
-    """The text in the box as a set of (x, y) from its top left corner: the
-    pixels more than half way from the background (the most common
-    brightness) to the brightest one, so that texts of one font in other
-    colours give the same set."""
-    x, y, w, _ = box
+def text_mask(path, box):
+    """The text in the box as a set of (x, y) in the box: the pixels more
+    than half way from the background (the most common brightness) to the
+    brightest one, so that texts of one font in other colours give the same
+    set; empty without a text."""
+    w = box[2]
     sums = [r + g + b for r, g, b in pw.pixels(path, box)]
     ground = max(set(sums), key=sums.count)
     top = max(sums)
     if top - ground < 150:
         return set()
-    on = [(i % w, i // w) for i, v in enumerate(sums) if v - ground > (top - ground) // 2]
+    return {(i % w, i // w) for i, v in enumerate(sums) if v - ground > (top - ground) // 2}
+
+
+def glyphs(path, box):
+    """The text in the box from its own top left corner."""
+    on = text_mask(path, box)
+    if not on:
+        return on
     x0, y0 = min(p[0] for p in on), min(p[1] for p in on)
     return {(px - x0, py - y0) for px, py in on}
 
@@ -161,13 +168,9 @@ def text_match(path, box, text):
     """How well the text `text` (a glyphs() set) shows somewhere in the box:
     the share of its pixels found less the share of others among them, at
     its best place; 1 for the very text."""
-    x, y, w, h = box
-    sums = [r + g + b for r, g, b in pw.pixels(path, box)]
-    ground = max(set(sums), key=sums.count)
-    top = max(sums)
-    if not text or top - ground < 150:
+    seen = text_mask(path, box)
+    if not text or not seen:
         return 0.0
-    seen = {(i % w, i // w) for i, v in enumerate(sums) if v - ground > (top - ground) // 2}
     first = min(text, key=lambda p: (p[1], p[0]))
     tw, th = max(p[0] for p in text) + 1, max(p[1] for p in text) + 1
     best = 0.0
