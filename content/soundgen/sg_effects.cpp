@@ -53,7 +53,7 @@ void explosion(Buffer& b, Rng& r, double size) {
   for (int k = 0; k < bits; ++k) shot(b, r, r.between(0.1, 0.6) * b.time(b.s.size()), 2500, 900, 0.01, 200, 0.1);
 }
 
-// A looping drone of `len` seconds: harmonics of a base whose whole cycles
+// A looping drone filling the buffer: harmonics of a base whose whole cycles
 // fit the loop, a slow wobble and filtered noise, all periodic in the loop.
 void drone(Buffer& b, Rng& r, double base, int harmonics, double roughness, double wobble_depth) {
   const double len = b.time(b.s.size());
