@@ -88,7 +88,8 @@ def start_xvfb():
 
 
 def game_folder(built):
-    """A fresh game folder: the built archives linked, settings and mods copied."""
+    """A fresh game folder: the built archives linked, settings, mods and script
+    libraries copied."""
     home = tempfile.mkdtemp(prefix="zarn_menu_window_")
     for name in os.listdir(built):
         src = os.path.join(built, name)
@@ -96,7 +97,7 @@ def game_folder(built):
             os.symlink(src, os.path.join(home, name))
         elif name.lower().endswith(".ini"):
             shutil.copy(src, home)
-        elif name == "mods" and os.path.isdir(src):
+        elif name in ("mods", "VELM") and os.path.isdir(src):
             shutil.copytree(src, os.path.join(home, name), symlinks=True)
     return home
 

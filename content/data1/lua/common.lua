@@ -319,10 +319,10 @@ end
 
 -- The game reads the credits file into the element given to
 -- KQ_loadcredits; each line arrives as one of these calls.
-Credits = {element = nil, y = 0, lines = {}}
+Credits = {element = nil, top = 0, y = 0, lines = {}}  -- top, y: the roll's first and next line
 
 function ClearCredits()
-  Credits.y = 20
+  Credits.top, Credits.y = 20, 20
   Credits.lines = {}
 end
 
