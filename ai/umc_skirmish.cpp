@@ -780,6 +780,13 @@ bool postavitelna(const SkirmishRun& run, std::int32_t type, const tbpos& pos) {
   const world::tdefbuilding* d = world::building_def(type);
   if (d == nullptr) return false;
   if (d->tech != 0 && !researched(run.r->side, d->tech)) return false;
+  // The builder's arrival refuses a store too near a depot and any other
+  // building no base of the side reaches: such a site is never offered.
+  if (world::is_store_kind(d->kind)) {
+    if (world::depot_dist(run.r->side, pos.x, pos.y) < world::max_distance) return false;
+  } else if (world::get_base_bc(type, pos.s, run.r->side, pos.y, pos.x) < 1) {
+    return false;
+  }
   world::tbuildingcreate cr;
   cr.unitcr.nplaced = true;
   cr.unitcr.nhp = 1000;
