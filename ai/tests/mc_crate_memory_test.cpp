@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/tests/crate_scan.h"
 #include "ai/tests/mc_lists.h"
 #include "ai/umc.h"
 #include "ai/umc_skirmish.h"
@@ -26,53 +27,8 @@ namespace {
 using namespace ai;
 using world::TKQUnit;
 
-constexpr std::int32_t kDet = 6, kUnr = 7;
-
-// The renewal as a walk of the map's crates for every remembered entry.
-using Lists = world::parray<tsezn, 1, 7>;
-
-void full_scan(std::int32_t side, Lists& crates) {
-  const std::int32_t fog = world::side_fog[side];
-  auto crate_at = [](std::int32_t x, std::int32_t y) -> TKQUnit* {
-    for (world::tjednabedna* p = world::seznam_beden; p != nullptr; p = p->next)
-      if (p->obj != nullptr && p->obj->placed && p->obj->xs == x && p->obj->ys == y) return p->obj;
-    return nullptr;
-  };
-  auto list_of = [](std::int32_t amount) { return amount >= 1 && amount <= 5 ? amount : kDet; };
-  for (std::int32_t l = 1; l <= kDet; ++l) {
-    const std::int32_t number = l == kDet ? 14 : l;
-    tsezn& list = crates[l];
-    for (std::int32_t i = list.n; i >= 1; --i) {
-      if (i > list.n) continue;
-      const std::int32_t key = list.items[i], x = key % 1024, y = key / 1024;
-      if (!(world::valid_hex(x, y) && world::hexes[y][x].jakvidet[std::size_t(fog)] > 0)) continue;
-      const TKQUnit* crate = crate_at(x, y);
-      if (crate == nullptr) {
-        excl_sezn_index(i, list);
-      } else if (crate->stav1 != number) {
-        excl_sezn_index(i, list);
-        incl_sezn(key, crates[list_of(crate->stav1)]);
-      }
-    }
-  }
-  for (world::tjednabedna* p = world::seznam_beden; p != nullptr; p = p->next) {
-    const TKQUnit* crate = p->obj;
-    if (crate == nullptr) continue;
-    const std::int32_t key = crate->xs + 1024 * crate->ys;
-    if (crate->kdokolikvidi[fog] != 0) {
-      excl_sezn(key, crates[kDet]);
-      if (!is_in_sezn(key, crates[kUnr])) incl_sezn(key, crates[list_of(crate->stav1)]);
-      continue;
-    }
-    if (!world::side_has_tech(side, world::tech_MatPred) &&
-        !(crate->placed && world::side_has_tech(side, world::tech_MatDet)))
-      continue;
-    if (simulation::tick >= crate->stav2 + world::Materialization_Delay + 30) continue;
-    bool known = false;
-    for (std::int32_t l = 1; l <= kUnr && !known; ++l) known = is_in_sezn(key, crates[l]);
-    if (!known) incl_sezn(key, crates[kDet]);
-  }
-}
+constexpr std::int32_t kUnr = 7;
+using Lists = CrateLists;
 
 TEST(McSkirmishCrateMemory, TheIndexedRenewalKeepsWhatTheFullScanKeeps) {
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
@@ -114,7 +70,7 @@ TEST(McSkirmishCrateMemory, TheIndexedRenewalKeepsWhatTheFullScanKeeps) {
       }
     }
     Lists expected = r.crates;
-    full_scan(side, expected);
+    full_scan_crates(side, expected);
     auto run = std::make_unique<SkirmishRun>();
     run->slot = id & 255;
     run->r = &r;
