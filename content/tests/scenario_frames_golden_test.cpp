@@ -71,18 +71,18 @@ class ScenarioFramesGolden : public zarn_content_testing::ScenarioFramesTest {
   }
 };
 
-// People of the player's classes (with their nations), then the animals.
+// The classes of people (with a nation of theirs), and of animals and hominids.
 constexpr std::int32_t kClasses[][2] = {{1, 1}, {2, 1}, {3, 1},  {4, 1},  {5, 1},  {6, 1},  {7, 1},
                                         {8, 1}, {9, 1}, {10, 1}, {11, 2}, {22, 1}, {23, 3}, {24, 1}};
 constexpr std::int32_t kAnimals[] = {13, 14, 18, 19, 20, 21, 12, 15, 16, 17};
 
 TEST_F(ScenarioFramesGolden, PeopleWalkAimFireAndFall) {
   start({.width = 40, .height = 34, .seed = 31, .relief = 1}, 800, 440, 60, 20);
-  std::vector<std::int32_t> shooters, dying;
+  std::vector<std::int32_t> walkers, shooters, dying;
   for (std::int32_t i = 0; i < 14; ++i) {
     const std::string who = " class " + std::to_string(kClasses[i][0]) + " nation " + std::to_string(kClasses[i][1]);
-    const std::int32_t walker = add("human 1 at " + at(4 + 2 * i, 3) + who);
-    game_->order(32, '>', 'M', {walker}, to(10 + 2 * i, 3));
+    walkers.push_back(add("human 1 at " + at(4 + 2 * i, 3) + who));
+    game_->order(32, '>', 'M', {walkers.back()}, to(10 + 2 * i, 3));
     shooters.push_back(add("human 1 at " + at(4 + 2 * i, 8) + who));
     const std::int32_t target = add("vehicle 2 at " + at(3 + 2 * i, 13) + " chassis 1 engine 2 control 3 weapon 12");
     game_->order(2, '>', 'A', {shooters.back()}, TestWorld::on_unit(target));
@@ -95,7 +95,7 @@ TEST_F(ScenarioFramesGolden, PeopleWalkAimFireAndFall) {
                         std::to_string(kClasses[i][1]) + " health 40"));
     run(1);
   }
-  select({shooters[0], shooters[4], shooters[8], dying[12], 31});
+  select({shooters[0], shooters[4], shooters[8], dying[12], walkers[10]});
   run(4);
   std::int32_t firing = 0, falling = 0;
   for (std::int32_t n : shooters) firing += world::jednotky[n]->strileni != 0 ? 1 : 0;
@@ -103,8 +103,6 @@ TEST_F(ScenarioFramesGolden, PeopleWalkAimFireAndFall) {
   EXPECT_GT(firing, 3);
   EXPECT_EQ(falling, 14);
   EXPECT_EQ(golden("scenario_people_fight"), "");
-
-
 }
 
 TEST_F(ScenarioFramesGolden, ShellsLeaveCratersWhereTheyHit) {
