@@ -7,8 +7,10 @@
 //   BM_UnitsFrame/N   one frame (draw_prepare) after a game tick of N
 //                     riflemen and rocketeers of two sides in view (500 and
 //                     2,000) who march across at each other and fight; the
-//                     tick is not timed.  "moving" counts the people
-//                     walking, "redrawn" the share of the view repainted
+//                     tick is not timed.  "moving" and "firing" count the
+//                     people walking and firing (means over the frames),
+//                     "redrawn" is the share of the view repainted
+//   BM_UnitsWholeFrame/N  the same with the whole view repainted
 //
 // The pictures come from the game folder of a built tree: ZARN_HOME, else
 // this build's game folder (the scenario's rules: ZARN_SCENARIO_DATA).
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/in_copies.h"
 #include "content/tests/client_drawing.h"
@@ -34,6 +37,7 @@
 #include "testing/test_world.h"
 #include "world/ucaptions.h"
 #include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
 #include "world/uview.h"
 
 namespace {
@@ -46,7 +50,8 @@ std::string game_folder() {
 }
 
 // Two armies of n / 2 each in the rows of the view, side 1 on the left,
-// side 2 on the right, every tenth a rocketeer, sent across at each other.
+// side 2 on the right, their fronts 8 hexes apart, every tenth a
+// rocketeer, sent across through each other.
 struct Battle {
   std::unique_ptr<zarn_testing::Scenario> s;
   std::int32_t clock = 1000;
@@ -67,19 +72,22 @@ struct Battle {
     for (std::int32_t side = 1; side <= 2; ++side)
       for (std::int32_t r = 0; r < kRows; ++r)
         for (std::int32_t k = 0; k < per_row; ++k) {
-          const std::int32_t y = 12 + r, column = side == 1 ? 4 + k : 94 - k;
+          const std::int32_t y = 12 + r, column = side == 1 ? 29 - k : 38 + k;
           const std::string cls = (r + k) % 10 == 0 ? "9" : "1";
           world::TKQUnit* u = s->add_one("human " + std::to_string(side) + " at " +
                                          std::to_string(column + (y + 1) / 2) + "," + std::to_string(y) +
                                          " class " + cls + (side == 2 ? " nation 2" : ""));
           army[side].push_back(u->cislo);
         }
+    // Row by row, a row a tick, each row to the far side of the map.
     for (std::int32_t side = 1; side <= 2; ++side)
-      for (std::size_t i = 0; i < army[side].size(); ++i) {
-        const std::int32_t y = 12 + std::int32_t(i) % kRows, column = side == 1 ? 90 : 8;
-        s->order(2, '>', 'M', {army[side][i]}, zarn_testing::TestWorld::to_hex(column + (y + 1) / 2, y));
+      for (std::int32_t r = 0; r < kRows; ++r) {
+        const std::int32_t y = 12 + r, column = side == 1 ? 90 : 8;
+        const auto first = army[side].begin() + r * per_row;
+        s->order(2 + r, '>', 'M', std::vector<std::int32_t>(first, first + per_row),
+                 zarn_testing::TestWorld::to_hex(column + (y + 1) / 2, y));
       }
-    for (std::int32_t t = 0; t < 40; ++t) step();
+    for (std::int32_t t = 0; t < 30; ++t) step();
   }
   ~Battle() {
     zarn_content_testing::close_client_drawing();
@@ -99,10 +107,18 @@ struct Battle {
     tick();
     frame();
   }
+  // People walking a step, and people firing or about to.
   static std::int32_t moving() {
     std::int32_t k = 0;
     for (std::int32_t i = 1; i <= world::njednotek; ++i)
       if (const world::TKQUnit* u = world::jednotky[i]; u != nullptr && u->activity >= 1 && u->activity <= 6) ++k;
+    return k;
+  }
+  static std::int32_t firing() {
+    std::int32_t k = 0;
+    for (std::int32_t i = 1; i <= world::njednotek; ++i)
+      if (const world::TKQHuman* h = world::as_human(world::jednotky[i]); h != nullptr && (h->chce_strilet || h->kdystrilel > 0))
+        ++k;
     return k;
   }
   std::int32_t units() const {
@@ -115,12 +131,14 @@ struct Battle {
 void BM_CopyLayer565(benchmark::State& state) { bench_copies::copy_layer_565(state); }
 BENCHMARK(BM_CopyLayer565);
 
-void BM_UnitsFrame(benchmark::State& state) {
+// One frame after a tick, timed alone; `whole` has the view repainted.
+void units_frame(benchmark::State& state, bool whole) {
   Battle b(std::int32_t(state.range(0)));
   const double copy = bench_copies::copy_seconds();
-  double frames = 0, moving = 0, redrawn = 0;
+  double frames = 0, moving = 0, firing = 0, redrawn = 0;
   for (auto _ : state) {
     b.tick();
+    if (whole) drawing::draw_repaint();
     const auto t0 = std::chrono::steady_clock::now();
     b.frame();
     benchmark::ClobberMemory();
@@ -128,15 +146,20 @@ void BM_UnitsFrame(benchmark::State& state) {
     state.SetIterationTime(took);
     frames += took;
     moving += Battle::moving();
+    firing += Battle::firing();
     redrawn += pictures::redrawsize;
   }
   const double n = double(std::max<std::int64_t>(1, state.iterations()));
   state.counters["copies"] = frames / n / copy;
   state.counters["ms"] = frames / n * 1000;
   state.counters["units"] = double(b.units());
-  state.counters["moving"] = moving / n;  // walking a step in the frame's tick, on average
+  state.counters["moving"] = moving / n;
+  state.counters["firing"] = firing / n;
   state.counters["redrawn"] = redrawn / n / (double(bench_copies::kWidth) * bench_copies::kHeight);
 }
+void BM_UnitsFrame(benchmark::State& state) { units_frame(state, false); }
 BENCHMARK(BM_UnitsFrame)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+void BM_UnitsWholeFrame(benchmark::State& state) { units_frame(state, true); }
+BENCHMARK(BM_UnitsWholeFrame)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
