@@ -70,8 +70,16 @@ class ClientView : public world::GameView {
   // -- Sounds and the speaking face
   void zrus_zvuky_jednotky(world::TKQUnit* unit) override;
   void zapni_motor_vozidlu(world::TKQVehicle& vehicle) override;
+  void zapni_strelbu_cloveku(world::TKQHuman& human) override;
+  void zapni_strelbu_vozidlu(world::TKQVehicle& vehicle) override;
+  void vypni_strelbu_vozidlu(world::TKQVehicle& vehicle) override;
+  void zapni_strelbu_budove(world::TKQBuilding& building) override;
+  void Zapni_jednotce_spec_zvuk(world::TKQUnit& unit, std::int32_t kind) override;
+  bool spec_sound_playing(const world::TKQUnit& unit) override;
   void vypni_motor_vozidlu(world::TKQVehicle& vehicle) override;
   bool Sound_Playing(std::int32_t ident) override;
+  std::int32_t rekni(world::TKQHuman& human, const std::string& sound, const std::u16string& text,
+                     bool from_script) override;
   void AddRemoveSoundPak(const std::string& name, bool add) override;
   void FROMKQ_XICHT_SAY(const std::u16string& text) override;
   // -- Scripts: colour profiles and dialogue sounds.  The script calls that

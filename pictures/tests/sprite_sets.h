@@ -35,9 +35,21 @@ inline Bytes s_stream(std::uint16_t dx, std::uint16_t dy) {
   return b;
 }
 
+// An X stream of dx x dy pixels of colour index i.
+inline Bytes x_stream(std::uint16_t dx, std::uint16_t dy, std::uint8_t i) {
+  Bytes b;
+  for (std::uint32_t left = std::uint32_t(dx) * dy; left > 0;) {
+    const std::uint32_t n = left < 63 ? left : 63;
+    b.push_back(std::uint8_t(128 | n));
+    b.push_back(i);
+    left -= n;
+  }
+  return b;
+}
+
 // A ready set of n frames of dx x dy pixels with the hot spot at the
 // bottom middle; frame k has colour index `colour` + k and the extra data
-// (attachment points) `spec`.  Letter 'Z' or 'S'.
+// (attachment points) `spec`.  Letter 'Z', 'X' or 'S'.
 inline std::unique_ptr<pictures::TPicSet> make_set(char typ, int n, std::uint16_t dx, std::uint16_t dy,
                                                    std::uint8_t colour = 10, const Bytes& spec = {}) {
   auto s = std::make_unique<pictures::TPicSet>("", "", 1);
@@ -52,7 +64,9 @@ inline std::unique_ptr<pictures::TPicSet> make_set(char typ, int n, std::uint16_
     g.ox = std::int16_t(-(dx / 2));
     g.oy = std::int16_t(-dy);
     g.spec = spec;
-    g.data = typ == 'S' ? s_stream(dx, dy) : z_stream(dx, dy, std::uint8_t(colour + k), 0);
+    g.data = typ == 'S'   ? s_stream(dx, dy)
+             : typ == 'X' ? x_stream(dx, dy, std::uint8_t(colour + k))
+                          : z_stream(dx, dy, std::uint8_t(colour + k), 0);
     auto p = std::make_unique<pictures::TPic>(s.get(), typ);
     p->readpic(g, false);
     s->pics_list.push_back(std::move(p));
