@@ -205,6 +205,7 @@ void BM_IdleFrameAnimated(benchmark::State& state) {
   });
   state.counters["people"] = double(people.size());
   state.counters["rects"] = double(pictures::rects);
+  state.counters["area"] = double(pictures::redrawsize) / double(kWidth * kHeight);  // of the view
 }
 BENCHMARK(BM_IdleFrameAnimated)->Arg(500)->Arg(2000);
 

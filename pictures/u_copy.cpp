@@ -1,8 +1,10 @@
 #include "pictures/u_copy.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/global.h"
@@ -14,6 +16,7 @@ namespace pictures {
 namespace {
 
 constexpr const char* kModule = "U_Copy";
+constexpr std::int64_t kPairPaste = 65536;  // pixels from which a paste uses the pair table
 
 [[noreturn]] void fail(const char* text) { throw foundation::ELayerException(text); }
 
@@ -70,6 +73,41 @@ void fogged_run(std::uint16_t* __restrict dst, const std::uint16_t* __restrict s
     dst[i + 3] = fog[d];
   }
   for (; i < n; ++i) dst[i] = fog[src[i]];
+}
+
+// Colours of index pairs for one palette: entry b0 + 256 b1 holds the
+// colours of b0 and b1, the first in the low half.  Made again whenever
+// the palette's colours change.
+class PairColours {
+ public:
+  const std::uint32_t* table(const std::uint16_t* pal) {
+    if (!made_ || !std::equal(pal, pal + 256, pal_.begin())) {
+      std::copy_n(pal, 256, pal_.begin());
+      pairs_.resize(65536);
+      for (std::uint32_t b1 = 0; b1 < 256; ++b1)
+        for (std::uint32_t b0 = 0; b0 < 256; ++b0) pairs_[b0 | b1 << 8] = pal[b0] | std::uint32_t(pal[b1]) << 16;
+      made_ = true;
+    }
+    return pairs_.data();
+  }
+
+ private:
+  bool made_ = false;
+  std::array<std::uint16_t, 256> pal_{};
+  std::vector<std::uint32_t> pairs_;
+};
+PairColours pair_colours;  // main thread
+
+// n palette indices to colours, two at a time through the pair table.
+void indexed_pairs(std::uint16_t* __restrict dst, const std::uint8_t* __restrict src,
+                   const std::uint32_t* __restrict pairs, std::int32_t n) {
+  std::int32_t i = 0;
+  for (std::uint32_t v = 0; i + 4 <= n; i += 4) {
+    std::memcpy(&v, src + i, 4);
+    const std::uint64_t two = pairs[v & 0xFFFF] | std::uint64_t(pairs[v >> 16]) << 32;
+    std::memcpy(dst + i, &two, 8);
+  }
+  for (; i < n; ++i) dst[i] = std::uint16_t(pairs[src[i]]);
 }
 
 // The end of the run of bytes equal to mk[i] in mk[i..n), eight at a time.
@@ -233,11 +271,16 @@ void paste_layer2562layer_clipxy(std::int32_t x, std::int32_t y, player256 layer
     std::int32_t line = wrap(dl, d.dy);
     const std::int32_t col = wrap(dc, d.dx);
     const auto n = std::int32_t(w);
+    // Large pastes look colours up two at a time.
+    const std::uint32_t* pairs = w * h >= kPairPaste ? pair_colours.table(pal) : nullptr;
     for (std::int64_t k = 0; k < h; ++k) {
       const std::uint8_t* src = s.surface + std::ptrdiff_t(sl + k) * s.pitch + sc;
       std::uint16_t* dst = d.line(line);
       wrapped_run(0, n, col, d.dx, n, [&](std::int32_t a, std::int32_t b, std::int32_t len) {
-        indexed_run(dst + b, src + a, pal, len);
+        if (pairs != nullptr)
+          indexed_pairs(dst + b, src + a, pairs, len);
+        else
+          indexed_run(dst + b, src + a, pal, len);
       });
       line = line + 1 == d.dy ? 0 : line + 1;
     }

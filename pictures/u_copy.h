@@ -53,6 +53,8 @@ void paste_layer2layer_clipxy_zbuffer(std::int32_t x, std::int32_t y, player lay
 // layer2's clip rectangle from the 256-colour layer1 at stored (Left + x,
 // Top + y), each index through pal (256 colours); the source does not wrap
 // and is cut at its edges.  Errors stop the drawing and are not raised.
+// Copies of 65,536 pixels or more look colours up in pairs, from a table
+// kept for the last palette seen.
 void paste_layer2562layer_clipxy(std::int32_t x, std::int32_t y, player256 layer1, const std::uint16_t* pal,
                                  player layer2);
 

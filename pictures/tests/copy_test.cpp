@@ -300,6 +300,30 @@ TEST(LayerCopies, PaletteCopySplitsAtTheDestinationEdgeAndSwallowsErrors) {
   EXPECT_NO_THROW(paste_layer2562layer_clipxy(0, 0, s.l, pal.data(), nullptr));
 }
 
+TEST(LayerCopies, LargePaletteCopyMatchesTheColourOfEachIndex) {
+  // Large enough for the pair lookup, an odd width, a destination origin
+  // that wraps, and a palette that changes between two copies.
+  constexpr std::int32_t kW = 331, kH = 211;
+  Layer256 s(kW + 3, kH + 2);
+  std::uint32_t seed = 7;
+  for (std::int32_t i = 0; i < s.l->pitch * s.l->dy; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    s.l->surface[i] = std::uint8_t(seed >> 16);
+  }
+  std::vector<std::uint16_t> pal = test_palette();
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) pal[std::size_t(s.l->surface[s.l->pitch + 2])] = 0x0F0F;
+    Guarded d(kW, kH, false, 5, 9);
+    std::vector<std::uint16_t> want = d.plane();
+    for (std::int32_t j = 0; j < kH; ++j)
+      for (std::int32_t i = 0; i < kW; ++i)
+        want[std::size_t(mod(9 + j, kH) * d->words() + mod(5 + i, kW))] =
+            pal[s.l->surface[(j + 1) * s.l->pitch + i + 2]];
+    paste_layer2562layer_clipxy(2, 1, s.l, pal.data(), d.get());
+    ASSERT_EQ(d.plane(), want) << "round " << round;
+  }
+}
+
 // ---- Rectangle copies ----
 
 TEST(LayerCopies, RectangleCopyMovesStoredRectangles) {
@@ -400,6 +424,27 @@ TEST(LayerCopies, MaskFollowsTheRectangleAcrossTheSourceEdge) {
   // Line 0 reads stored 4, 5, then 0, 1.
   EXPECT_THAT(std::vector<std::uint16_t>(d->line(0), d->line(0) + 4), ::testing::ElementsAre(5, 7, 7, 2));
   EXPECT_THAT(std::vector<std::uint16_t>(d->line(1), d->line(1) + 4), ::testing::ElementsAre(7, 106, 101, 7));
+}
+
+TEST(LayerCopies, MaskRunsOfEveryLengthTakeEachBytesPixel) {
+  for (std::uint32_t i = 0; i < 65536; ++i) fog_trans_table[i] = std::uint16_t(i ^ 0x4000);
+  constexpr std::int32_t kW = 301, kH = 3;
+  // Runs of 1 to 20 equal bytes of 0..3, across the source's right edge.
+  std::vector<std::uint8_t> mask;
+  for (std::int32_t run = 1; std::int32_t(mask.size()) < kW * kH; ++run)
+    mask.insert(mask.end(), std::size_t(run % 20 + 1), std::uint8_t(run % 4));
+  Guarded s(kW, kH, true, 17, 0), d(kW, kH, true);
+  d.number(5000);
+  paste_layer2layer_rect2({0, 0, kW, kH}, s.get(), {0, 0, kW, kH}, d.get(), clm_mask | clm_zbuffer, 0x1234,
+                          mask.data());
+  for (std::int32_t l = 0; l < kH; ++l)
+    for (std::int32_t c = 0; c < kW; ++c) {
+      const std::uint8_t m = mask[std::size_t(l * kW + c)];
+      const std::uint16_t src = s->line(l)[mod(17 + c, kW)];
+      ASSERT_EQ(d->line(l)[c], m & 2 ? 0x1234 : m & 1 ? fog_trans_table[src] : src) << c << "," << l;
+      ASSERT_EQ(d->zline(l)[c], s->zline(l)[mod(17 + c, kW)]) << c << "," << l;
+    }
+  fog_trans_table.fill(0);
 }
 
 TEST(LayerCopies, ModeCopyChecksItsArguments) {
