@@ -148,6 +148,14 @@ class Strip:
         self.x11.XCloseDisplay(self.dpy)
 
 
+def keep_strip(p, name, px):
+    """The hint bar's pixels kept as the step's picture."""
+    p.n += 1
+    path = os.path.join(p.shots, f"{p.n:02d}_{name}.ppm")
+    with open(path, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (HINT_BAR[2], HINT_BAR[3]) + bytes(v for c in px for v in c))
+
+
 def hint_slide(p, timeout):
     """The hint's places on the bar from its first sight until it rests at
     the left end."""
@@ -160,8 +168,11 @@ def hint_slide(p, timeout):
                 raise Failure(f"the client ended with {p.s.proc.returncode}: {p.s.output()}")
             if time.monotonic() > deadline:
                 raise Failure(f"no hint came to rest on the bar within {timeout} s; its places {seen}")
-            x = hint_left(strip.pixels(HINT_BAR))
+            px = strip.pixels(HINT_BAR)
+            x = hint_left(px)
             if x is not None:
+                if not seen:
+                    keep_strip(p, "hint_appears", px)
                 seen.append(x)
             time.sleep(0.01)
         return seen
