@@ -46,7 +46,6 @@ TEXTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..
                      "texts.txt")
 DEMO_ROW = (120, 145)              # "Ridge Patrol" in the single missions list
 FACE_BOX = (8, 458, 80, 100)       # the speaker's face (gamescreen.lua)
-SAY_BOX = (96, 458, 724, 100)      # the speaker's name and words beside it
 SAY_TEXT_BOX = (96, 490, 724, 36)  # the words' first line, below the name
 QUESTION_BOX = (240, 320, 544, 36)  # the question's line in the dialogue window
 SECOND_ANSWER = (512, 437)         # the dialogue's second button
