@@ -406,8 +406,14 @@ void burn_fuel_for_burst(TKQVehicle& v) {
   std::int64_t use = ticks / 3;
   if (v.motor == motor_solarni) use += get_upgrade_value(upgr_solar_fuel_use, v.strana) * ticks / 3;
   else if (v.motor == motor_spalovaci) use += get_upgrade_value(upgr_OilEngineConsumption, v.strana) * ticks / 3;
+  const bool had_fuel = v.fuel > 0;
   v.fuel = std::int32_t(std::max<std::int64_t>(0, std::int64_t(v.fuel) - use));
   if (v.fuel != 0) return;
+  // Dry in the middle of a fight ends the attack as it ends a drive.
+  if (had_fuel && v.placed) {
+    ran_dry(v);
+    return;
+  }
   v.out_of_fuel = true;
   const bool on_map = v.placed;
   if (on_map) remove_unit(&v, 1);
