@@ -44,8 +44,8 @@ TEST(DemoMission, TheLeaderAsksTheWayAndTheObjectivesFollow) {
     EXPECT_NE(log.find(answer == 0 ? " * Over the ridge" : " * Along the river"), std::string::npos) << log;
     // The oil on the bank ahead, found by the squad's scientist on the way:
     // a sight hint for 30 s at its hex.
-    EXPECT_NE(world::hexes[18][28].spec, 0) << "no deposit at 28,18";
-    const bool found = game.run_until([&] { return view.has("AddHint 30000 1 28 18"); }, 600);
+    EXPECT_NE(world::hexes[18][34].spec, 0) << "no deposit at 34,18";
+    const bool found = game.run_until([&] { return view.has("AddHint 30000 1 34 18"); }, 600);
     EXPECT_TRUE(found) << "the deposit was never found";
   }
 }

@@ -29,6 +29,7 @@ Exit status 0 on success, 1 on a failure, 77 (skipped) when Xvfb, xdotool
 or ImageMagick are missing.
 """
 
+import ctypes
 import os
 import sys
 import time
@@ -45,7 +46,6 @@ TEXTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..
                      "texts.txt")
 DEMO_ROW = (120, 145)              # "Ridge Patrol" in the single missions list
 FACE_BOX = (8, 458, 80, 100)       # the speaker's face (gamescreen.lua)
-SAY_BOX = (96, 458, 724, 100)      # the speaker's name and words beside it
 SAY_TEXT_BOX = (96, 490, 724, 36)  # the words' first line, below the name
 QUESTION_BOX = (240, 320, 544, 36)  # the question's line in the dialogue window
 SECOND_ANSWER = (512, 437)         # the dialogue's second button
@@ -91,12 +91,92 @@ def face_shown(path):
     return skin > len(px) // 10
 
 
+def hint_left(px):
+    """The left edge of the sight hint's picture in the hint bar's pixels; None without one."""
+    w = HINT_BAR[2]
+    cols = [i % w for i, c in enumerate(px) if all(abs(a - b) <= 24 for a, b in zip(c, SIGHT_RED))]
+    return HINT_BAR[0] + min(cols) if len(cols) > 200 else None
+
+
 def hint_x(path):
-    """The left edge of the sight hint's picture on the hint bar; None without one."""
-    x0, _, w, _ = HINT_BAR
-    cols = [i % w for i, c in enumerate(pw.pixels(path, HINT_BAR))
-            if all(abs(a - b) <= 24 for a, b in zip(c, SIGHT_RED))]
-    return x0 + min(cols) if len(cols) > 200 else None
+    return hint_left(pw.pixels(path, HINT_BAR))
+
+
+class Strip:
+    """The hint bar read straight from the X server (XGetImage), some
+    hundred times quicker than a screenshot: a hint crosses the bar in
+    about a second."""
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                    ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+    def __init__(self, display):
+        x11 = self.x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.POINTER(self.XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise Failure(f"cannot open display {display}")
+        self.root = x11.XDefaultRootWindow(self.dpy)
+
+    def pixels(self, box):
+        x, y, w, h = box
+        img = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+        if not img:
+            raise Failure("XGetImage failed")
+        im = img.contents
+        if im.bits_per_pixel != 32:
+            raise Failure(f"a screen of {im.bits_per_pixel} bits a pixel")
+        raw = ctypes.string_at(im.data, im.bytes_per_line * h)
+        self.x11.XFree(ctypes.c_void_p(im.data))
+        self.x11.XFree(img)
+        return [(raw[r * im.bytes_per_line + 4 * i + 2], raw[r * im.bytes_per_line + 4 * i + 1],
+                 raw[r * im.bytes_per_line + 4 * i]) for r in range(h) for i in range(w)]
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
+
+
+def keep_strip(p, name, px):
+    """The hint bar's pixels kept as the step's picture."""
+    p.n += 1
+    path = os.path.join(p.shots, f"{p.n:02d}_{name}.ppm")
+    with open(path, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (HINT_BAR[2], HINT_BAR[3]) + bytes(v for c in px for v in c))
+
+
+def hint_slide(p, timeout):
+    """The hint's places on the bar from its first sight until it rests at
+    the left end."""
+    strip = Strip(p.s.display)
+    try:
+        seen = []
+        deadline = time.monotonic() + timeout
+        while not seen or seen[-1] > 4:
+            if p.s.proc.poll() is not None:
+                raise Failure(f"the client ended with {p.s.proc.returncode}: {p.s.output()}")
+            if time.monotonic() > deadline:
+                raise Failure(f"no hint came to rest on the bar within {timeout} s; its places {seen}")
+            px = strip.pixels(HINT_BAR)
+            x = hint_left(px)
+            if x is not None:
+                if not seen:
+                    keep_strip(p, "hint_appears", px)
+                seen.append(x)
+            time.sleep(0.01)
+        return seen
+    finally:
+        strip.close()
 
 
 def objective_marks(path):
@@ -148,16 +228,16 @@ def play(p, _home):
     print(f"objectives: {objective_marks(shown)} pixels of titles and of new objectives")
     s.click(*OBJECTIVES_OK)
     p.rest()
-    p.wait_for("objectives_closed", lambda path: not pw.window_shown(path))
 
-    # The scientist finds the oil: the hint slides in from the right, rests
-    # at the left, tells its text under the pointer and goes.
-    first = p.wait_for("hint_appears", lambda path: hint_x(path) is not None, timeout=90)
-    start = hint_x(first)
-    rested = p.wait_for("hint_rests", lambda path: hint_x(path) is not None and hint_x(path) <= 4, timeout=20)
-    if start <= hint_x(rested) + 100:
-        raise Failure(f"the hint did not slide: first at x={start}, then at {hint_x(rested)} ({first}, {rested})")
-    print(f"hint: first seen at x={start}, rests at x={hint_x(rested)}")
+    # The scientist finds the oil as soon as the window has gone: the hint
+    # slides in from the right, rests at the left, tells its text under the
+    # pointer and goes.
+    places = hint_slide(p, 90)
+    p.wait_for("objectives_closed", lambda path: not pw.window_shown(path))
+    rested = p.wait_for("hint_rests", lambda path: hint_x(path) is not None and hint_x(path) <= 4)
+    if len(set(places)) < 3 or places[0] < places[-1] + 100 or any(b > a for a, b in zip(places, places[1:])):
+        raise Failure(f"the hint did not slide in from the right: its places {places}")
+    print(f"hint: slid from x={places[0]} to x={places[-1]} in {len(places)} looks")
     before = len(bw.text_pixels(rested, HINT_TEXT_BOX))
     s.xdotool("mousemove", "16", str(HINT_BAR[1] + 16))
     p.wait_for("hint_text", lambda path: len(bw.text_pixels(path, HINT_TEXT_BOX)) > before + 100, timeout=15)
