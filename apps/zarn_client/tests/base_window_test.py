@@ -13,7 +13,9 @@ menu_window_test.py does) and, with synthetic X input from xdotool:
   2. picks a worker by a click: the info panel names him and the command
      panel shows the worker's page;
   3. opens the build page with its button, takes the laboratory's button
-     (its hint tells the cost) and places it on open ground of the base;
+     (its hint tells the cost): the placement preview follows the pointer,
+     red over the assembly hall and green on open ground of the base,
+     where a click places it;
   4. the machinist walks into the assembly hall and the scholar into the
      study hall (these orders, like the worker's, given while the game is
      paused); the hall is told to construct a vehicle and the study hall
@@ -79,6 +81,17 @@ def worker_point(path):
     return None
 
 
+def tinted(path, box, channel):
+    """Pixels where one channel (0 red, 1 green) stands far above the two
+    others: the placement preview's tint, not grass, walls or uniforms."""
+    return sum(1 for c in pw.pixels(path, box) if all(c[channel] > 2 * c[k] + 20 for k in range(3) if k != channel))
+
+
+def around(point, r=30):
+    """The box of r pixels about a point."""
+    return (point[0] - r, point[1] - r, 2 * r, 2 * r)
+
+
 def vehicle_blue(path, box):
     """The dark blue of the side's hulls."""
     return sum(1 for r, g, b in pw.pixels(path, box) if b > 110 and r < 60 and g < 80)
@@ -136,8 +149,13 @@ def play(p, _home):
     p.shot("lab_hint")  # the button's hint with the cost
     s.click(*LAB_BUTTON)
     time.sleep(0.5)
-    s.xdotool("mousemove", str(LAB_SITE[0]), str(LAB_SITE[1]))
-    time.sleep(0.5)
+    # The preview at the pointer: red where the laboratory cannot stand,
+    # green where it can (compared with the paused screen without it).
+    for name, point, channel in (("blocked", HALL, 0), ("free", LAB_SITE, 1)):
+        before = tinted(start, around(point), channel)
+        s.xdotool("mousemove", str(point[0]), str(point[1]))
+        shown = p.wait_for(f"preview_{name}", lambda path: tinted(path, around(point), channel) > before + 150)
+        print(f"preview {name}: {tinted(shown, around(point), channel)} tinted pixels against {before} without it")
     s.click(*LAB_SITE)
     p.rest()
 
