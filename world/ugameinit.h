@@ -44,6 +44,7 @@ using tdamage = parray<std::int32_t, 1, 3>;
 
 // A hex offset.
 struct tshortpoint {
+  // Hex.
   std::int16_t x = 0;
   std::int16_t y = 0;
   bool operator==(const tshortpoint&) const = default;
@@ -61,14 +62,15 @@ struct thexshape {
 // Triples are indexed 1 people, 2 vehicles, 3 buildings.
 struct tdefattack {
   std::int32_t minrange = 0;       // hexes; 0 when not given
-  std::int32_t maxrange = 0;
+  std::int32_t maxrange = 0;  // greatest range in hexes
+  // Damage triple: 1 against people, 2 against vehicles, 3 against buildings (damagetype_*).
   tdamage damage;
-  parray<std::int32_t, 1, 3> efficiency;
+  parray<std::int32_t, 1, 3> efficiency;  // efficiency triple, same indexing
   std::int32_t firing_time = 0;    // FREQUENCY, first value
   std::int32_t aiming_time = 0;    // FREQUENCY, second value
-  std::uint8_t anim_count = 0;
+  std::uint8_t anim_count = 0;  // first animation value of the attack (ANIM), read by the drawing
   std::uint8_t anim_type = 0;      // attack type, typutoku_* of the unit module
-  std::uint8_t anim_file = 0;
+  std::uint8_t anim_file = 0;  // third animation value (ANIM)
   bool attackGround = false;       // may target a hex of the ground
   std::uint8_t render_type = 0;    // how a person's firing is drawn
 };
@@ -92,8 +94,8 @@ struct tdefside {
   std::int32_t default_nation = 0;  // -1 for none
 };
 struct tdefsides {
-  std::string SIDE_LABEL;
-  parray<tdefside, 0, 8> sides;
+  std::string SIDE_LABEL;  // label of the section
+  parray<tdefside, 0, 8> sides;  // one entry per side number 0..8
 };
 extern tdefsides defsides;
 extern std::int32_t nsides;  // highest side number defined
@@ -108,8 +110,8 @@ struct tdefground {
   tactiondata* actions = nullptr;
 };
 struct tdefgrounds {
-  std::string GROUND_LABEL;
-  parray<tdefground, 1, 20> grounds;
+  std::string GROUND_LABEL;  // label of the section
+  parray<tdefground, 1, 20> grounds;  // one entry per ground kind
 };
 extern tdefgrounds defgrounds;
 extern std::int32_t ngrounds;
@@ -124,8 +126,9 @@ inline constexpr std::array<std::int32_t, 20> kStartNartab = {1, 1, 0, 0, 2, 0, 
 struct tdefgrasstype {
   std::string name;                        // may be a multi-language text
   parray<std::uint8_t, 1, 2> count;        // pictures: 1 untrampled, 2 trampled
+  // Picture set names: [1] untrampled, [2] trampled.
   parray<parray<ShortString<16>, 0, 15>, 1, 2> symbols;
-  std::uint8_t R = 0, G = 0, B = 0;
+  std::uint8_t R = 0, G = 0, B = 0;  // colour of the grass kind for its palette
 };
 struct tdefgrass {
   parray<tdefgrasstype, 1, 10> types;
@@ -140,7 +143,7 @@ struct tdefnation {
   std::string symbol;
 };
 struct tdefnations {
-  std::string NATION_LABEL;
+  std::string NATION_LABEL;  // label of the section
   parray<tdefnation, 0, 3> nations;
 };
 extern tdefnations defnations;
@@ -149,26 +152,31 @@ extern std::int32_t nnations;  // highest nation number defined
 // A person class (profession).  Pictures and fall directions are per
 // nation 0..3 and gender 1..2.
 struct tdefclass {
-  std::string name;
+  std::string name;  // class name; also copied into the class-name list professions_fnames at the same index
   std::int32_t class_type = 0;   // the skill 1..4 that counts double
   std::int32_t nation = 0;       // -1: none; pictures then given for nations 1..3
+  // Picture set names by nation 0 to 3 and gender 1 to 2.
   parray<parray<std::string, 1, 2>, 0, 3> symbols;
   parray<parray<bool, 1, 2>, 0, 3> defined;  // the picture set exists
+  // Bonuses added to the person's defence, speed and sight.
   std::int32_t armor_bonus = 0, speed_bonus = 0, sight_bonus = 0;
+  // Values shown with the bonuses in the person's info panel.
   std::uint8_t armor_bonus_desc = 0, speed_bonus_desc = 0, sight_bonus_desc = 0;
+  // Number of animation pictures of the class, read when its pictures are prepared and drawn.
   std::int32_t anim_count = 0;
+  // Directions in which a dying person of that nation and gender falls.
   parray<parray<std::int32_t, 1, 2>, 0, 3> fall_dirs;
   std::int32_t attacks = 0;      // attack modes in use, 1..3
-  parray<tdefattack, 1, 3> attack;
+  parray<tdefattack, 1, 3> attack;  // the attack modes
   std::int32_t sel_ox = 0, sel_oy = 0;  // offset of the selection mark
-  std::string sound_name;
-  bool sound_cycle = false;
-  bool head = false;
+  std::string sound_name;  // sound of the class
+  bool sound_cycle = false;  // the sound loops
+  bool head = false;  // flag of the class; true unless the file says otherwise
   std::string customsound;       // replaces the person's name when exclamations are chosen
-  std::int16_t height = 0;
+  std::int16_t height = 0;  // height of the person, used for example as the height of a laser's origin
   std::string icon;              // picture name for generated faces
   std::int32_t class_override = 0;   // classes 22 and above: the built-in class they act as
-  std::int32_t PayloadOverride = 0;
+  std::int32_t PayloadOverride = 0;  // payload override of the class's attacks (GetPayloadOverride)
   std::int32_t commbuttonpage = 0;  // -1: the default page
 };
 struct tdefhumancolor {
@@ -184,18 +192,18 @@ struct tdefskill {
   std::string name;
 };
 struct tdefhuman {
-  std::string HUMAN_LABEL, NAME_LABEL, DESCRIPTION_LABEL;
-  std::int32_t sight = 0;
-  std::string COLORS_LABEL;
-  parray<tdefhumancolor, 1, 2> colors;
-  std::string CLASS_LABEL;
-  parray<tdefclass, 1, 99> classes;
-  std::string GENDER_LABEL;
-  parray<tdefgender, 1, 2> genders;
-  std::string ATTRIBUTES_LABEL;
+  std::string HUMAN_LABEL, NAME_LABEL, DESCRIPTION_LABEL;  // labels
+  std::int32_t sight = 0;  // sight value of the section
+  std::string COLORS_LABEL;  // label
+  parray<tdefhumancolor, 1, 2> colors;  // names of the two person colours; counter nhumancolors
+  std::string CLASS_LABEL;  // label
+  parray<tdefclass, 1, 99> classes;  // the person classes; counter nclasses
+  std::string GENDER_LABEL;  // label
+  parray<tdefgender, 1, 2> genders;  // counter ngenders
+  std::string ATTRIBUTES_LABEL;  // label
   parray<tdefattribute, 1, 2> attributes;  // 1 strength, 2 speed
-  std::string SKILLS_LABEL;
-  parray<tdefskill, 1, 4> skills;
+  std::string SKILLS_LABEL;  // label
+  parray<tdefskill, 1, 4> skills;  // names of the four skills; counter nskills
 };
 extern tdefhuman defhumans;
 extern std::int32_t nhumancolors, nclasses, ngenders, nattributes, nskills;
@@ -207,39 +215,40 @@ extern parray<std::string, 1, 99> professions_fnames;
 // table is sized; until then it is empty.
 // A cleared entry is all zeros.
 struct tdefbuilding {
-  std::string NAME;
-  std::string ident;
+  std::string NAME;  // name of the building type
+  std::string ident;  // identifier word of the type
   std::uint8_t nation = 0;         // 0 nature, 1 American, 2 Arabian, 3 Russian
   std::int32_t kind = 0;           // b_* of the scripts, 0..39
   bool pristavek = false;          // an extension (kind 16..25)
-  std::int32_t upgraded_from = 0;  // kind, -1 for none
-  std::int32_t upgraded_to = 0;    // kind, -1 for none
+  // Kind, -1 for none.
+  std::int32_t upgraded_from = 0;
+  std::int32_t upgraded_to = 0;
   parray<std::int32_t, 1, 3> material;  // 1 crates, 2 oil, 3 veverovo
-  std::int32_t energy = 0;
-  std::int32_t defend = 0;
-  bool canattack = false;
-  tdefattack attack;
+  std::int32_t energy = 0;  // power value of the type
+  std::int32_t defend = 0;  // defence value
+  bool canattack = false;  // the type has a weapon attack
+  tdefattack attack;  // the attack
   std::int32_t time = 0;           // construction time
   std::uint8_t tech = 0;           // technology needed
   std::uint8_t humans = 0;         // people it takes in; 0: none may enter
-  std::uint8_t size = 0;
+  std::uint8_t size = 0;  // size; always 0: no keyword fills it
   bool obstacle = false;           // for the line-of-fire tests
   std::int32_t flek_type = 0;      // ground patch under the building
-  thexshape shape;
-  thexshape entrances;
+  thexshape shape;  // hex footprint: a count and that many hex offsets, each two 16-bit signed integers
+  thexshape entrances;  // entrance hexes, same form
   std::int32_t build_phases2 = 0;  // construction phases
-  std::int32_t sel_ox = 0, sel_oy = 0;
-  std::int32_t anim_cfg_done = 0;
-  std::int32_t nphases = 0;
-  tdbphases phases;
-  bool SingleDirection = false;
-  std::uint8_t sight = 0;
-  std::int16_t height = 0;
+  std::int32_t sel_ox = 0, sel_oy = 0;  // offset of the selection mark
+  std::int32_t anim_cfg_done = 0;  // animation configuration flag
+  std::int32_t nphases = 0;  // number of animation phases
+  tdbphases phases;  // animation phases
+  bool SingleDirection = false;  // the type exists in one direction only
+  std::uint8_t sight = 0;  // sight range
+  std::int16_t height = 0;  // height of the building
   std::int16_t spawnondeath = 0;   // what the building leaves when destroyed
-  std::uint8_t spawnondeathcount = 0;
+  std::uint8_t spawnondeathcount = 0;  // how many of it
   std::int16_t weapon = 0;         // the building's own weapon, 0 for none
-  std::string icon;
-  std::uint8_t repair = 0;
+  std::string icon;  // icon picture name
+  std::uint8_t repair = 0;  // repair value, 100 unless given
   std::int32_t commbuttonpage = 0;  // -1: the default page
 };
 // A picture file of the effects that building animations play; efmode 0 N,

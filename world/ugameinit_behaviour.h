@@ -21,21 +21,26 @@
 namespace world {
 
 struct tdefml {
+  // Starting nervousness of a unit: set when a unit is created and when its task list is cleared or
+  // replanned.
   std::int32_t nerv_base = 0;
+  // Stored; no rule of the game reads it.
   std::int32_t nerv_incr = 0;
   std::int32_t nerv_koef_moving = 0;
   std::int32_t nerv_koef_free = 0;
   std::int32_t nerv_koef_waiting = 0;
   std::int32_t hs_distance = 0;   // hexes from home before homesickness grows
   std::int32_t hs_delay = 0;      // homesickness at which a unit is sent home
+  // Substitute targets of the path search.
   std::int32_t search_subst_target_count = 0;
   std::int32_t search_subst_target_incr = 0;
-  std::int32_t search_max_job = 0;
-  std::int32_t search_min_plan = 0;
-  std::int32_t waiting_cannot = 0;
-  std::int32_t waiting_attack = 0;
-  std::int32_t waiting_someone = 0;
-  std::int32_t waiting_follow = 0;
+  std::int32_t search_max_job = 0;  // task execution
+  std::int32_t search_min_plan = 0;  // storing of path-search results
+  std::int32_t waiting_cannot = 0;  // waiting of a unit whose task cannot go on
+  std::int32_t waiting_attack = 0;  // waiting while attacking
+  std::int32_t waiting_someone = 0;  // waiting for someone else
+  std::int32_t waiting_follow = 0;  // waiting while following
+  // Stored; no rule of the game reads it.
   std::int32_t jobs_attacker = 0;
   std::int32_t jobs_victim = 0;
   std::int32_t jobs_att_incr = 0;

@@ -33,29 +33,29 @@ inline constexpr std::uint8_t envtype_boulder = 3;
 inline constexpr std::uint8_t envtype_boulder_shadow = 4;
 
 struct tdefenviroment {
-  std::string name;
-  std::string symbol;
+  std::string name;  // name of the kind
+  std::string symbol;  // symbol of the kind
   std::string ident;          // saved games record each kind by it
   std::int8_t envset = 0;     // environment set
   std::uint8_t envtype = 0;   // 0 until set; envtype_*
   std::int32_t count = 0;     // pictures 1..count
-  std::int32_t anim_count = 0;
+  std::int32_t anim_count = 0;  // number of animation frames
   bool defined = false;       // declared in the last reading
   bool ground_type = false;   // part of the ground
   bool obstacle = false;      // blocks movement
   bool destroy = false;       // can be destroyed and burnt
-  bool camera = false;
-  parray<std::int32_t, 1, 2> branch_firmness;
-  parray<std::int32_t, 1, 2> firmness;
+  bool camera = false;  // CAMERA/NOCAMERA
+  parray<std::int32_t, 1, 2> branch_firmness;  // range of branch firmness (BRANCH_FIRMNESS_RANGE)
+  parray<std::int32_t, 1, 2> firmness;  // range of firmness (FIRMNESS_RANGE)
   parray<thexshape, 1, maxenvpictures> shapes;  // footprint of each picture
   parray<TPoint, 1, maxenvpictures> off_xy;     // drawing offset, pixels
 };
 
 struct tdefenviroments {
-  std::string ENVIROMENT_LABEL;
-  std::string enviroment_symbol;
+  std::string ENVIROMENT_LABEL;  // label of the section, set by ENVIROMENT_LABEL
+  std::string enviroment_symbol;  // set by ENVIROMENT_SYMBOL
   std::string shadows_symbol, crown_symbol, trunk_symbol;  // stay empty
-  parray<tdefenviroment, 1, maxenviroments> enviroments;
+  parray<tdefenviroment, 1, maxenviroments> enviroments;  // the environment kinds, indexed by kind number
   parray<std::string, 1, maxenviroments> envsets;  // names of the sets
 };
 extern tdefenviroments defenviroments;

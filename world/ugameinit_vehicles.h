@@ -39,15 +39,15 @@ struct tdefwheel {
 
 struct tdefchassis {
   std::string name;
-  std::string symbol;
+  std::string symbol;  // picture set name
   std::uint8_t nation = 0;         // 255 when not given
   std::uint8_t movement_type = 0;  // read_movement_type
   std::int32_t nwheels = 0;        // wheel entries used, 0..8
   parray<std::uint8_t, 1, 8> wheels;  // numbers into defvehicles.wheels
   std::uint8_t trample_type = 0;   // read_trample_type
   parray<std::int32_t, 1, 2> trample_sizeA;  // grass trampling sizes
-  parray<std::int32_t, 1, 2> trample_sizeB;
-  std::string rider_symbol;
+  parray<std::int32_t, 1, 2> trample_sizeB;  // grass trampling sizes of the second kind
+  std::string rider_symbol;  // picture set name of the rider
   std::uint8_t vehicle_type = 0;   // read_vehicle_type; 1 unless given
   std::uint8_t unit_size = 0;      // size class 0..5 (read_unit_size)
   std::uint8_t weight = 0;         // compared with the parts' weight ranges
@@ -55,15 +55,15 @@ struct tdefchassis {
   std::int32_t time = 0;           // construction time
   std::string sound;               // engine sound; "none" unless given
   bool sound_cycle = false;        // the sound loops
-  std::int32_t speed = 0;
-  std::int32_t defend = 0;
-  std::int32_t protection = 0;
+  std::int32_t speed = 0;  // basic speed
+  std::int32_t defend = 0;  // basic defence
+  std::int32_t protection = 0;  // protection value
   std::int32_t produced_in = 0;    // -1 unless given
   std::uint8_t tech = 0;           // technology needed
   parray<std::int32_t, 1, 3> anim_engine;        // per engine type
   parray<std::int32_t, 1, 5> anim_control;       // per control type
-  parray<std::int32_t, 1, 3> anim_speed_engine;
-  parray<std::int32_t, 1, 5> anim_speed_control;
+  parray<std::int32_t, 1, 3> anim_speed_engine;  // animation speeds per engine type
+  parray<std::int32_t, 1, 5> anim_speed_control;  // animation speeds per control type
   std::int32_t sel_ox = 0, sel_oy = 0;  // offset of the selection mark
   std::uint8_t repair = 0;         // 100 unless given
 };
@@ -72,50 +72,50 @@ struct tdefchassis {
 struct tdefengine {
   std::string name, symbol;
   parray<bool, 1, 100> chassis;    // chassis that may carry it
-  parray<std::int32_t, 1, 3> material;
-  std::int32_t time = 0;
+  parray<std::int32_t, 1, 3> material;  // costs: 1 crates, 2 oil, 3 veverovo
+  std::int32_t time = 0;  // construction time
   std::int32_t weight1 = 0, weight2 = 0;  // least and greatest chassis weight
   std::string sound;               // "none" unless given
-  bool sound_cycle = false;
+  bool sound_cycle = false;  // the sound loops
   std::int32_t produced_in = 0;    // -1 unless given
-  std::uint8_t tech = 0;
+  std::uint8_t tech = 0;  // technology that it needs
 };
 
 // Controls: 1 manual, 2 remote, 3 computer, 4 rider, 5 apeman.
 struct tdefcontrol {
-  std::string name, symbol;
-  parray<std::int32_t, 1, 3> material;
-  std::int32_t time = 0;
-  std::int32_t weight1 = 0, weight2 = 0;
+  std::string name, symbol;  // name and picture set name
+  parray<std::int32_t, 1, 3> material;  // costs
+  std::int32_t time = 0;  // construction time
+  std::int32_t weight1 = 0, weight2 = 0;  // least and greatest chassis weight
   parray<bool, 1, 100> chassis;
   std::int32_t produced_in = 0;    // -1 unless given
-  std::uint8_t tech = 0;
+  std::uint8_t tech = 0;  // technology needed
 };
 
 struct tdefweapon {
-  std::string name, symbol;
+  std::string name, symbol;  // name and picture set name
   std::uint8_t nation = 0;
   bool canattack = false;          // the weapon has an attack
   bool modchassis = false;         // MODIFY_CHASSIS
   tdefattack attack;               // anim_type: the attack type of its vehicle
-  std::int32_t sight = 0;
+  std::int32_t sight = 0;  // sight value
   std::uint8_t rotate_type = 0;    // read_rotate_type
   std::uint8_t discharge_type = 0; // read_discharge_type
-  parray<std::int32_t, 1, 3> material;
-  std::int32_t time = 0;
+  parray<std::int32_t, 1, 3> material;  // costs
+  std::int32_t time = 0;  // construction time
   std::int32_t weight1 = 0, weight2 = 0;  // least and greatest chassis weight
   std::string sound;               // "none" unless given
-  bool sound_cycle = false;
+  bool sound_cycle = false;  // the sound loops
   std::int32_t produced_in = 0;    // -1 unless given
-  std::uint8_t tech = 0;
-  std::int32_t sel_ox = 0, sel_oy = 0;
+  std::uint8_t tech = 0;  // technology needed
+  std::int32_t sel_ox = 0, sel_oy = 0;  // offset of the selection mark
   std::uint8_t cargo_size = 0;     // cargo capacity
-  std::int32_t base_weapon = 0;
-  bool turretable = false;
-  bool BarrelUseED = false;
+  std::int32_t base_weapon = 0;  // base weapon number (getBaseWeapon)
+  bool turretable = false;  // set by TURRETABLE
+  bool BarrelUseED = false;  // set by BARRELUSEED
   std::int32_t customlaser = 0;    // laser style
-  std::int32_t PayloadOverride = 0;
-  std::int32_t rocketremainderweapon = 0;
+  std::int32_t PayloadOverride = 0;  // payload override of the weapon's attacks (GetPayloadOverride)
+  std::int32_t rocketremainderweapon = 0;  // weapon number of the rocket's remainder
   std::int32_t rocketignitiondelay = 0;  // 0: VeverovoRocketIgnition_Delay applies
   std::uint8_t repair = 0;         // 100 unless given
   bool candestroyenv = false;      // may target and destroy environment objects
@@ -123,16 +123,16 @@ struct tdefweapon {
 };
 
 struct tdefvehicles {
-  std::string VEHICLE_LABEL, SPEED_LABEL;
-  parray<tdefwheel, 1, 50> wheels;
-  std::string CHASSIS_LABEL;
-  parray<tdefchassis, 1, 100> chassis;
-  std::string ENGINE_LABEL;
-  parray<tdefengine, 1, 5> engines;
-  std::string CONTROL_LABEL;
-  parray<tdefcontrol, 1, 5> controls;
-  std::string WEAPON_LABEL;
-  parray<tdefweapon, 1, 200> weapons;
+  std::string VEHICLE_LABEL, SPEED_LABEL;  // labels
+  parray<tdefwheel, 1, 50> wheels;  // wheel and track entries; counter nwheels
+  std::string CHASSIS_LABEL;  // label
+  parray<tdefchassis, 1, 100> chassis;  // chassis entries; counter nchassis
+  std::string ENGINE_LABEL;  // label
+  parray<tdefengine, 1, 5> engines;  // ; counter nengines
+  std::string CONTROL_LABEL;  // label
+  parray<tdefcontrol, 1, 5> controls;  // ; counter ncontrols
+  std::string WEAPON_LABEL;  // label
+  parray<tdefweapon, 1, 200> weapons;  // ; counter nweapons
   parray<std::string, 1, 10> fires;  // fire picture set names
 };
 extern tdefvehicles defvehicles;

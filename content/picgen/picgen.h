@@ -73,6 +73,8 @@ world::tpal make_palette(const Ramps& ramps);
 // The ten ramps of the descriptions' keys prefix + "1" .. prefix + "10".
 Ramps ramps_from(const std::string& prefix);
 std::uint16_t rgb565(std::uint32_t rgb);
+// Entry i (0..23) of the ramp of colour rgb, dark to a little above it.
+std::uint32_t ramp_shade(std::uint32_t rgb, int i);
 
 // ---- Canvas and primitives ----------------------------------------------------
 
@@ -241,6 +243,11 @@ void logo_set(Output& out, const std::string& name);
 // The animated marks: misc\kliknahex_g/_r/_y, misc\talk, misc\textiky and
 // the waypoint flag misc\vlajka.
 void anim_mark_set(Output& out, const std::string& base, int frames);
+// The pictogram of a command button for icon type `icon` (world::IconType),
+// w x h RGBA pixels row by row, clear around the outlined glyph, in the
+// colours of `ramps` (the logo ramps).  Each command has its own symbol,
+// some a smaller one at the lower right and pips for a level or a number.
+std::vector<std::uint8_t> button_pictogram(int icon, int w, int h, const Ramps& ramps);
 // The birds over the map: enviroment\ptak<v>, 1 eagle, 2 small bird
 // (pg_birds.cpp).
 void bird_set(Output& out, int v);

@@ -88,7 +88,8 @@ def start_xvfb():
 
 
 def game_folder(built):
-    """A fresh game folder: the built archives linked, settings and mods copied."""
+    """A fresh game folder: the built archives linked, settings, mods and script
+    libraries copied."""
     home = tempfile.mkdtemp(prefix="zarn_menu_window_")
     for name in os.listdir(built):
         src = os.path.join(built, name)
@@ -96,16 +97,18 @@ def game_folder(built):
             os.symlink(src, os.path.join(home, name))
         elif name.lower().endswith(".ini"):
             shutil.copy(src, home)
-        elif name == "mods" and os.path.isdir(src):
+        elif name in ("mods", "VELM") and os.path.isdir(src):
             shutil.copytree(src, os.path.join(home, name), symlinks=True)
     return home
 
 
 class Session:
-    def __init__(self, client, display, home, args=()):
+    def __init__(self, client, display, home, args=(), env=None):
+        """`env` adds to or replaces the client's environment (sound on the
+        null device unless it says otherwise)."""
         self.display = display
         self.home = home
-        env = dict(os.environ, DISPLAY=display, ZARN_HOME=home, ALSOFT_DRIVERS="null")
+        env = {**os.environ, "DISPLAY": display, "ZARN_HOME": home, "ALSOFT_DRIVERS": "null", **(env or {})}
         env.pop("SDL_VIDEODRIVER", None)
         self.log = open(os.path.join(home, "client_output.txt"), "wb")
         self.proc = subprocess.Popen([client, *args], cwd=home, env=env, stdin=subprocess.DEVNULL,
