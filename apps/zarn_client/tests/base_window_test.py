@@ -220,6 +220,7 @@ def play(p, _home):
         s.xdotool("mousemove", str(point[0]), str(point[1]))
         shown = p.wait_for(f"preview_{name}", lambda path: tinted(path, around(point), channel) > before + 150)
         print(f"preview {name}: {tinted(shown, around(point), channel)} tinted pixels against {before} without it")
+    time.sleep(0.5)
     s.click(*LAB_SITE)
     p.rest()
 
