@@ -15,8 +15,9 @@ menu_window_test.py does) and, with synthetic X input from xdotool:
   3. opens the build page with its button (its pictures show the
      laboratory's dome and the red way back), takes the laboratory's button
      (its hint tells the cost) and places it on open ground of the base:
-     under the pointer the laboratory's preview shows in green on the
-     free site, and goes once it is placed;
+     under the pointer the laboratory's preview shows red over the
+     assembly hall, where it cannot stand, and green on the free site, and
+     goes once it is placed;
   4. the machinist walks into the assembly hall and the scholar into the
      study hall (these orders, like the worker's, given while the game is
      paused); in the hall's construction lists the second chassis and the
@@ -95,6 +96,17 @@ def worker_point(path):
         if r > 180 and g > 140 and b < 90 and r - b > 120:
             return x + i % w, y + i // w + 8
     return None
+
+
+def red_tinted(path, box):
+    """Pixels whose red stands far above green and blue: the preview's tint
+    where the building cannot stand, not grass, walls or uniforms."""
+    return sum(1 for r, g, b in pw.pixels(path, box) if r > 2 * g + 20 and r > 2 * b + 20)
+
+
+def around(point, r=30):
+    """The box of r pixels about a point."""
+    return (point[0] - r, point[1] - r, 2 * r, 2 * r)
 
 
 def vehicle_blue(path, box):
@@ -246,9 +258,15 @@ def play(p, _home):
     # Before it is placed the laboratory shows under the pointer, green on
     # the free site.
     s.click(*LAB_BUTTON)
+    time.sleep(0.5)
+    blocked_before = red_tinted(start, around(HALL))
+    s.xdotool("mousemove", str(HALL[0]), str(HALL[1]))
+    blocked = p.wait_for("preview_blocked", lambda path: red_tinted(path, around(HALL)) > blocked_before + 150)
+    print(f"preview over the hall: {red_tinted(blocked, around(HALL))} red pixels against {blocked_before} before")
     s.xdotool("mousemove", str(LAB_SITE[0]), str(LAB_SITE[1]))
     preview = p.wait_for("lab_preview", lambda path: preview_green(path) > PREVIEW_PIXELS)
     print(f"placement preview: {preview_green(preview)} green pixels against {preview_green(start)} before")
+    time.sleep(0.5)
     s.click(*LAB_SITE)
     p.rest()
     p.wait_for("lab_placed", lambda path: preview_green(path) < PREVIEW_PIXELS // 4)
