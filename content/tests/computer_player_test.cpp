@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <iostream>
 #include <vector>
 
@@ -12,7 +14,11 @@
 #include "ai/umc_defend.h"
 #include "script/velmvalue.h"
 #include "testing/computer_game.h"
+#include "testing/files.h"
 #include "testing/own_campaign.h"
+#include "testing/velm_rig.h"
+#include "world/udatstr.h"
+#include "world/udatstr_globals.h"
 
 namespace {
 
@@ -93,6 +99,34 @@ TEST(ComputerPlayer, DefendsTheOutpostWithItsGuards) {
     if (m.typ != 0 && m.def != nullptr)
       for (const script::tlist* l = m.def->units; l != nullptr; l = l->next) candidates.push_back(l->value.intval);
   EXPECT_EQ(candidates, (std::vector<std::int32_t>{6, 7}));
+}
+
+// The computer takes the sides without a player: in a multiplayer game
+// those of the setup with no player, else every side but the local one.
+TEST(ComputerPlayer, PlaysTheSidesWithoutAPlayer) {
+  const std::string library =
+      zarn_testing::read_file(std::filesystem::path(ZARN_SOURCE_DIR) / "content/game/VELM/Libraries/ComputerPlayer.src");
+  struct Case {
+    bool multiplayer;
+    std::uint8_t local;
+    std::vector<std::int32_t> players;  // of sides 1, 2, 3
+    const char* computer;
+  };
+  for (const Case& c : {Case{false, 1, {}, "[2,3]"}, Case{false, 2, {}, "[1,3]"}, Case{true, 1, {1, 0, 2}, "[2]"},
+                        Case{true, 2, {0, 1, 0}, "[1,3]"}}) {
+    SCOPED_TRACE(c.computer);
+    zarn_testing::VelmRig rig;
+    ASSERT_TRUE(rig.compile({{"Mission", "var r; starting r := ComputerSides([1, 2, 3]);"}},
+                            {{"ComputerPlayer", library}}))
+        << rig.error();
+    world::Multiplayer = c.multiplayer;
+    for (std::size_t k = 0; k < c.players.size(); ++k) world::MultiDef.Colors[std::int32_t(k) + 1].PlayerCount = c.players[k];
+    world::ktery_hrac = c.local;
+    rig.run(1);
+    world::Multiplayer = false;
+    for (std::int32_t k = 1; k <= 3; ++k) world::MultiDef.Colors[k].PlayerCount = 0;
+    EXPECT_EQ(rig.local("r"), c.computer);
+  }
 }
 
 }  // namespace
