@@ -22,14 +22,12 @@ namespace ai {
 
 using world::TKQBuilding;
 using world::TKQUnit;
+using world::class_apeman_engineer;  // also builds and repairs
+using world::class_engineer;
+using world::class_scientist;
+using world::lab_basic;
 
 namespace {
-
-constexpr std::uint8_t class_engineer = 2;
-constexpr std::uint8_t class_scientist = 4;
-constexpr std::uint8_t class_sixteen = 16;  // also builds and repairs
-
-constexpr std::int32_t lab_basic = 9;  // general studies: any laboratory
 
 tmc& slot_at(std::int32_t slot) {
   if (slot < 0 || slot >= kMcSlots) world::range_check_failed(slot, 0, kMcSlots - 1);
@@ -203,7 +201,7 @@ bool is_help_builder(const TKQUnit& u) {
   if (is_crane(u)) return true;
   if (world::as_human(&u) == nullptr) return false;
   const std::uint8_t ct = world::get_class_type(u);
-  return (ct >= 1 && ct <= 4) || human_class(u) == class_sixteen;
+  return (ct >= 1 && ct <= 4) || human_class(u) == class_apeman_engineer;
 }
 
 bool is_researcher(const TKQUnit& u) { return human_class(u) == class_scientist; }

@@ -61,7 +61,9 @@ std::int32_t skill(const TKQUnit& u, int which) {
   const TKQHuman* h = world::as_human(&u);
   return h != nullptr ? h->skills[which] : 0;
 }
-constexpr int skill_engineering = 2, skill_mechanical = 3, skill_scientific = 4;
+using world::skill_engineering;
+using world::skill_mechanical;
+using world::skill_scientific;
 
 bool recently_shot(const TKQUnit& u) {
   return u.kdy_postrelil > 0 && simulation::tick - u.kdy_postrelil < kRecentlyShot;

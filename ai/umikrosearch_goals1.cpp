@@ -545,7 +545,7 @@ void inisearch1_goals(tsearch& s, TKQUnit& unit) {
       priprav_cil_search_new1(s, unit);
       if (s.cilexists) store_start1(s, unit);
       return;
-    case '5': case '6': case 'L': case 'M': case 'P': case 'Y': case 'a': case 'g':
+    case '5': case '6': case 'L': case 'M': case 'P': case 'X': case 'Y': case 'a': case 'g':
     case 'h': case 'k': case 'l': case 'o': case 'p': case 'r': case '}': {
       const std::int32_t area = t.param2;
       if (area > 0)

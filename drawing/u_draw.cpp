@@ -53,16 +53,6 @@ void selection_catch_up() {
   last_time_tick = now;
 }
 
-// The layers take each frame's dirty rectangles; what the last frame left
-// untaken is dropped, so that every frame starts with empty lists.
-void drop_untaken_rects() {
-  TRect r;
-  while (pictures::rectman_getground(r)) {
-  }
-  while (pictures::rectman_getobj(r)) {
-  }
-}
-
 }  // namespace
 
 TFrameKind frame_kind(std::int32_t sx, std::int32_t sy, std::int32_t idx, std::int32_t idy) {
@@ -85,7 +75,6 @@ void draw_prepare(bool paused) {
   world::EngineOptions.Subtitles = EngineOptions.Subtitles;
 
   world::NormalizeMvrXY();
-  drop_untaken_rects();
   pictures::rectman_newframe();
   const TRect view = world::mvr2rect();
   const std::int32_t idx = world::mvr.idx, idy = world::mvr.idy;

@@ -138,9 +138,11 @@ std::unique_ptr<tnoderender> render_onetype(const tnodetri& s, std::int32_t f0, 
   render_tri(t);
   auto r = std::make_unique<tnoderender>();
   for (std::int32_t x = s.rect.Left; x < s.rect.Right; ++x)
-    for (std::int32_t y = s.rect.Top; y < s.rect.Bottom; ++y)
-      r->data[std::size_t((x + 7) * kMaskRows + (y + 20))] =
-          t.bmp[std::size_t(x - s.rect.Left)][std::size_t(y - s.rect.Top)];
+    for (std::int32_t y = s.rect.Top; y < s.rect.Bottom; ++y) {
+      const std::uint8_t cell = t.bmp[std::size_t(x - s.rect.Left)][std::size_t(y - s.rect.Top)];
+      r->data[std::size_t((x + 7) * kMaskRows + (y + 20))] = cell;
+      r->rows[std::size_t((y - s.rect.Top) * kMaskCols + (x - s.rect.Left))] = cell;
+    }
   return r;
 }
 
@@ -316,6 +318,52 @@ void fn_get_fog_for_node(std::int32_t nx, std::int32_t ny, std::int32_t& f0, std
   }
 }
 
+namespace {
+
+// The cells of a shape for one fog combination, row by row (kMaskCols
+// bytes a row), or nullptr when every cell is `fill`.
+const std::uint8_t* node_rows(std::int32_t shape, std::int32_t f0, std::int32_t f1, std::int32_t f2,
+                              std::uint8_t& fill) {
+  if (!fog_ok(f0) || !fog_ok(f1) || !fog_ok(f2)) {
+    ZARN_ASSERT(false, kModule);
+    f0 = fog_ok(f0) ? f0 : 2;
+    f1 = fog_ok(f1) ? f1 : 2;
+    f2 = fog_ok(f2) ? f2 : 2;
+  }
+  fill = std::uint8_t(f0);
+  if (f0 == f1 && f1 == f2) return nullptr;
+  const tnoderender* m = regnodes[std::size_t(shape)].render[std::size_t(f0)][std::size_t(f1)][std::size_t(f2)].get();
+  if (m != nullptr) return m->rows.data();
+  ZARN_ASSERT(false, kModule);
+  fill = 2;
+  return nullptr;
+}
+
+// n <= 16 bytes, in two overlapping fixed-size moves where they fit.
+void copy_cells(std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
+  if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else {
+    for (std::int32_t i = 0; i < n; ++i) d[i] = s[i];
+  }
+}
+
+void fill_cells(std::uint8_t* d, std::uint8_t v, std::int32_t n) {
+  const std::uint64_t all = 0x0101010101010101ull * v;
+  if (n >= 8) {
+    std::memcpy(d, &all, 8);
+    std::memcpy(d + n - 8, &all, 8);
+  } else {
+    std::memset(d, v, std::size_t(n));
+  }
+}
+
+}  // namespace
+
 void fn_get_node(std::int32_t shape, std::int32_t f0, std::int32_t f1, std::int32_t f2, tnodemask& out) {
   out.rect = fn_get_node_fog_rect(shape);
   out.dx = out.dy = 0;
@@ -323,25 +371,11 @@ void fn_get_node(std::int32_t shape, std::int32_t f0, std::int32_t f1, std::int3
   const TRect& r = out.rect;
   out.dx = r.Right - r.Left;
   out.dy = r.Bottom - r.Top;
-  if (!fog_ok(f0) || !fog_ok(f1) || !fog_ok(f2)) {
-    ZARN_ASSERT(false, kModule);
-    f0 = fog_ok(f0) ? f0 : 2;
-    f1 = fog_ok(f1) ? f1 : 2;
-    f2 = fog_ok(f2) ? f2 : 2;
-  }
-  if (f0 == f1 && f1 == f2) {
-    std::fill(out.data.begin(), out.data.end(), std::uint8_t(f0));
-    return;
-  }
-  const tnoderender* m = regnodes[std::size_t(shape)].render[std::size_t(f0)][std::size_t(f1)][std::size_t(f2)].get();
-  if (m == nullptr) {
-    ZARN_ASSERT(false, kModule);
-    std::fill(out.data.begin(), out.data.end(), std::uint8_t(2));
-    return;
-  }
-  for (std::int32_t y = 0; y < out.dy; ++y)
-    for (std::int32_t x = 0; x < out.dx; ++x)
-      out.data[std::size_t(y * kMaskCols + x)] = m->data[std::size_t((x + r.Left + 7) * kMaskRows + (y + r.Top + 20))];
+  std::uint8_t fill = 0;
+  if (const std::uint8_t* rows = node_rows(shape, f0, f1, f2, fill))
+    std::copy(rows, rows + kMaskBytes, out.data.begin());
+  else
+    std::fill(out.data.begin(), out.data.end(), fill);
 }
 
 void fn_drawmasknode(std::uint8_t* mask, const TRect& mask_rect, std::int32_t nx, std::int32_t ny) {
@@ -356,24 +390,20 @@ void fn_drawmasknode(std::uint8_t* mask, const TRect& mask_rect, std::int32_t nx
   if (!pictures::rect_over_rect(r, mask_rect)) return;
   std::int32_t f0 = 0, f1 = 0, f2 = 0;
   fn_get_fog_for_node(nx, ny, f0, f1, f2);
-  static tnodemask m;  // scratch of the main thread
-  fn_get_node(shape, f0, f1, f2, m);
-  const std::int32_t width = mask_rect.Right - mask_rect.Left;
-  if (pictures::rect_in_rect(r, mask_rect)) {
-    for (std::int32_t y = 0; y < m.dy; ++y)
-      std::memcpy(mask + std::size_t(std::int64_t(r.Top - mask_rect.Top + y) * width + (r.Left - mask_rect.Left)),
-                  m.data.data() + std::size_t(y * kMaskCols), std::size_t(m.dx));
-    return;
-  }
-  for (std::int32_t y = 0; y < m.dy; ++y) {
-    const std::int32_t py = r.Top + y;
-    if (py < mask_rect.Top || py >= mask_rect.Bottom) continue;
-    for (std::int32_t x = 0; x < m.dx; ++x) {
-      const std::int32_t px = r.Left + x;
-      if (px < mask_rect.Left || px >= mask_rect.Right) continue;
-      mask[std::size_t(std::int64_t(py - mask_rect.Top) * width + (px - mask_rect.Left))] =
-          m.data[std::size_t(y * kMaskCols + x)];
-    }
+  std::uint8_t fill = 0;
+  const std::uint8_t* rows = node_rows(shape, f0, f1, f2, fill);
+  // The node's cells that lie in the mask, row by row.
+  const std::int32_t x0 = std::max(r.Left, mask_rect.Left), x1 = std::min(r.Right, mask_rect.Right);
+  const std::int32_t y0 = std::max(r.Top, mask_rect.Top), y1 = std::min(r.Bottom, mask_rect.Bottom);
+  const std::int32_t n = x1 - x0;
+  if (n <= 0) return;
+  const std::int64_t width = mask_rect.Right - mask_rect.Left;
+  std::uint8_t* out = mask + std::size_t((y0 - mask_rect.Top) * width + (x0 - mask_rect.Left));
+  for (std::int32_t y = y0; y < y1; ++y, out += width) {
+    if (rows != nullptr)
+      copy_cells(out, rows + std::size_t((y - r.Top) * kMaskCols + (x0 - r.Left)), n);
+    else
+      fill_cells(out, fill, n);
   }
 }
 

@@ -32,9 +32,12 @@ inline constexpr std::int32_t kMaskCols = 15;  // x -7..7
 inline constexpr std::int32_t kMaskRows = 41;  // y -20..20
 inline constexpr std::int32_t kMaskBytes = kMaskCols * kMaskRows;
 
-// Rendered mask of one fog combination: cell (x, y) at (x + 7) * 41 + (y + 20).
+// Rendered mask of one fog combination: cell (x, y) at (x + 7) * 41 + (y + 20);
+// `rows` holds the cells of the shape's rectangle row by row, kMaskCols
+// bytes a row, for stamping.
 struct tnoderender {
   std::array<std::uint8_t, kMaskBytes> data{};
+  std::array<std::uint8_t, kMaskBytes> rows{};
 };
 
 // A registered node shape; rect and points relative to the node's draw

@@ -222,15 +222,13 @@ void ground_resize() {
   pictures::kill_layer(ground_layer);
   ground_layer = pictures::create_zlayer(std::max<std::int32_t>(world::mvr.idx, 1),
                                          std::max<std::int32_t>(world::mvr.idy, 1), "ground");
+  ground_layer->float_begin = true;  // a scroll moves the origin, not the pixels
   pictures::clear_layer_zbuffer(ground_layer, kGroundZ);
 }
 
 void ground_prepare() {
   if (ground_layer == nullptr) return;
   const bool sections = pictures::grsec_ready();
-  if (pictures::rectman_getfulldraw() && ground_layer->float_begin) {
-    ground_layer->x = ground_layer->y = 0;
-  }
   std::int32_t sx = 0, sy = 0;
   if (pictures::rectman_getscroll(sx, sy)) {
     if (sections) ZARN_ASSERT((sx & 1) == 0 && (sy & 1) == 0, kModule);
@@ -275,7 +273,7 @@ void draw_miniobj(const TRect& r) {
   for (std::int32_t tx = n.Left; tx < n.Right; ++tx) {
     const std::int32_t top = n.Top + (tx - n.Left) / 2;
     for (std::int32_t ty = top; ty < top + (n.Bottom - n.Top); ++ty) {
-      if (!world::valid_node(tx, ty)) continue;
+      if (!world::valid_node(tx, ty) || (world::nodes[ty][tx].ftrava1 & 15) == 0) continue;  // no grass
       if (!rect_over_rect(pictures::node2rect_fast(std::int16_t(tx), std::int16_t(ty)), r)) continue;
       std::int32_t x = 0, y = 0;
       pictures::node2draw_xy(tx, ty, x, y);

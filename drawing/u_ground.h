@@ -4,11 +4,14 @@
 // fog of war applied.
 //
 // The layer "ground" is 16-bit with depth, the size of the view, in view
-// coordinates (map drawing coordinates less world::mvr's origin); the
-// rectangle manager's rectangles are in map coordinates.  The terrain comes
-// from the map's ground sections (pictures/u_grsec.h) or, without them,
-// from the 256-colour overview picture painted here from the hexes; grass
-// is drawn at depth 32, and so is the fallback ground.
+// coordinates (map drawing coordinates less world::mvr's origin); it
+// floats: a scroll moves its origin (pictures/u_layer.h), and a full
+// redraw keeps it, so that whatever no painting reaches stays as a copying
+// scroll would leave it.  The rectangle manager's rectangles are in map
+// coordinates.  The terrain comes from the map's ground sections
+// (pictures/u_grsec.h) or, without them, from the 256-colour overview
+// picture painted here from the hexes; grass is drawn at depth 32, and so
+// is the fallback ground.
 //
 // Consistency checks name this module.  Main thread only.
 #pragma once

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drawing/u_objdraw_clovek_tables.h"
+#include "drawing/u_objdraw_zbran.h"
 #include "foundation/exception.h"
 #include "foundation/pdebug.h"
 #include "pictures/u_drawutils.h"
@@ -41,6 +42,15 @@ const pictures::TPicSet* people_set(const pictures::TPeople<pictures::PSet>& set
 const world::tdefclass& class_of(const world::TKQHuman& h) { return world::defhumans.classes[h.povolani]; }
 
 bool ready_to_fire(const world::TKQHuman& h) { return h.chce_strilet || h.kdystrilel > 0; }
+
+// The muzzle flash of the human's active attack at (x, y), depth `depth`,
+// turned to `dir` at shooting phase `phase`.
+void shot_flash(pictures::TRegPic& rp, const world::TKQHuman& h, std::int32_t x, std::int32_t y, std::int32_t depth,
+                std::int32_t dir, std::int32_t phase) {
+  if (!decltype(world::defhumans.classes)::in_range(h.povolani) || h.AktivniUtok < 1 || h.AktivniUtok > 3) return;
+  const world::tdefattack& a = world::defhumans.classes[h.povolani].attack[h.AktivniUtok];
+  kresli_vystrel_(rp, x, y, depth, a.anim_type, dir, phase, a.anim_file);
+}
 
 // The hex's drawing point, left as it is for a hex off the map.
 void hex_point(std::int32_t hx, std::int32_t hy, std::int32_t& x, std::int32_t& y) {
@@ -252,6 +262,7 @@ void draw_attachments(world::TKQHuman& h, const pictures::TPicSet* body, std::in
     if (pt.bx == 0 && pt.by == 0 && pt.bz == 0) log_missing_point("kulicka zaslehu: ", body, pic);
     kresli_zasleh_bazuky_(rp, x + pt.bx, y + pt.by, depth + pt.bz, h.faze_strelby, h.zbran_smer);
   }
+  shot_flash(rp, h, x + pt.vx, y + pt.vy, depth + pt.vz, h.zbran_smer, h.faze_strelby);
 }
 
 // Shadow and body of an animal at its drawing position, depth 32.
@@ -536,6 +547,7 @@ void draw_rider(world::TKQVehicle& v, const world::TKQHuman& rider, std::int32_t
   p->read_oxoyoz(s, sx, sy, sz);
   if (rider.pohlavi >= 1 && rider.pohlavi <= 2 && rider.chlavy >= 1 && rider.chlavy <= 9)
     rp.add_(x + hx, y + hy, rz + hz + 34, pictures::pg_hlavy[rider.pohlavi][rider.chlavy], zs + 1, rider.hlavapal);
+  if (firing) shot_flash(rp, rider, x + sx, y + sy, rz + sz + 34, zs, v.faze_strelby);
 }
 
 }  // namespace

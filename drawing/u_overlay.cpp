@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -17,7 +18,10 @@
 #include "foundation/ucolutils.h"
 #include "pictures/u_animlist.h"
 #include "pictures/u_drawdat.h"
+#include "pictures/u_drawutils.h"
 #include "pictures/ugr.h"
+#include "pictures/ugr_names.h"
+#include "pictures/upalreg.h"
 #include "render/panx_element.h"
 #include "render/soglrect.h"
 #include "saves/umaplooks.h"
@@ -25,10 +29,14 @@
 #include "simulation/ugame_result.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/uareasel.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_types.h"
 #include "world/ucaptions.h"
 #include "world/udatstr_units.h"
+#include "world/ugameinit.h"
+#include "world/upredicates.h"
+#include "world/ushapes.h"
 
 namespace drawing {
 
@@ -39,6 +47,19 @@ namespace {
 
 std::unique_ptr<pictures::TRegBack> store;
 TOverlayPass top_pass;
+// The upper halves of palettes drawn through this frame (stable until the
+// frame is painted): entries 256..511 of the source in both halves.
+std::deque<std::pair<const pictures::tpal*, pictures::tpal>> upper_halves;
+
+const pictures::tpal* upper_half(const pictures::tpal* pal) {
+  if (pal == nullptr) return nullptr;
+  for (const auto& [src, half] : upper_halves)
+    if (src == pal) return &half;
+  pictures::tpal& half = upper_halves.emplace_back(pal, pictures::tpal{}).second;
+  std::copy(pal->begin() + 256, pal->end(), half.begin());
+  std::copy(pal->begin() + 256, pal->end(), half.begin() + 256);
+  return &half;
+}
 
 template <class Fill>
 void add_item(Fill fill) {
@@ -91,6 +112,9 @@ void anim_init() {
 void anim_close() {
   animsel_close();
   store.reset();
+  upper_halves.clear();
+  textik.clear();
+  textik_del = 0;
   laser_close();
   lapser_close();
   vevcont_close();
@@ -145,6 +169,7 @@ void anim_set_top_pass(TOverlayPass pass) { top_pass = std::move(pass); }
 void anim_prepare(pictures::player layer) {
   if (!store || layer == nullptr) return;
   store->Clear();
+  upper_halves.clear();
   store->SetLayer(layer);
   pictures::animlist_go(layer);
   if (pictures::EngineOptions.WaterAnimations) water_draw_animation();
@@ -156,12 +181,15 @@ void anim_prepare(pictures::player layer) {
   lapser_draw(layer);
   vevcont_draw(layer);
   warp_draw(layer);
+  animdraw_areas();
   if (pictures::EngineOptions.Birds) ptaci_draw();
   animsel_draw();
   animspec_draw();
   animdraw_vlajecky();
+  if (pictures::rumun_zobr != 0) animbuild_draw();
   animtext_r_draw();
   anim_drawsel_units();
+  draw_textiky();
   if (top_pass) top_pass();
   store->Backup();
   store->Paint();
@@ -379,6 +407,166 @@ void animdraw_vlajecky() {
   if (u == nullptr) return;
   draw_flag_path(1, world::mvlajecek, u->draw_x - world::mvr.x, u->draw_y - world::mvr.y,
                  foundation::rgb_to_hicolor(255, 255, 255));
+}
+
+// ---- Map areas ----
+
+namespace {
+
+// A map hex next to hex (x, y) lies outside the mask.
+bool on_border(const world::tselection& sel, std::int32_t x, std::int32_t y) {
+  for (std::size_t j = 0; j < 6; ++j) {
+    const std::int32_t nx = x + world::dxh[j], ny = y + world::dyh[j];
+    if (world::valid_hex(nx, ny) && !world::in_selection(sel, nx, ny)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void animdraw_areas() {
+  for (std::int32_t i = 1; i <= std::min(world::nareas, world::maxareas); ++i) {
+    const world::tarea* a = world::areas[i];
+    if (a == nullptr || a->sel == nullptr || a->index_minimap == 0 || a->index_minimap > 10) continue;
+    if (!pictures::rect_over_mvr(a->drawrect)) continue;
+    const world::tareammapcolor& slot = world::area_mmap_colors[a->index_minimap];
+    if (slot.symbol < 1 || slot.symbol > 5) continue;
+    const pictures::TPicSet* set = pictures::pg_symbol_area[slot.symbol - 1];
+    if (!set_ready(set)) continue;
+    const std::int32_t pid = simulation::tick / 4 % std::max(set->GetPics_count(), 1) + 1;
+    const world::tselection& sel = *a->sel;
+    for (std::int32_t y = sel.y0; y < sel.y0 + sel.dy; ++y)
+      for (std::int32_t x = sel.x0; x < sel.x0 + sel.dx; ++x) {
+        if (!world::valid_hex(x, y) || !world::in_selection(sel, x, y)) continue;
+        if (slot.border_only != 0 && !on_border(sel, x, y)) continue;
+        std::int32_t px = 0, py = 0;
+        world::hex_coordinates(x, y, px, py);
+        py += py & 1;
+        draw_backup_pic(px - world::mvr.x, py - world::mvr.y, set, nullptr, pid);
+      }
+  }
+}
+
+// ---- Building placement preview ----
+
+TPlaceSet place_set(std::int32_t druh) {
+  namespace pic = pictures;
+  if (world::building_def(druh) != nullptr && pic::pg_budovy_place.in_range(druh)) {
+    pic::PSet& pg = pic::pg_budovy_place[druh];
+    pic::PPal& pp = pic::pp_budovy_place[druh];
+    if (pg == nullptr && pic::priprav_gmx(pic::building_place_name(druh), pg, pp)) pic::prepare_placepal(pp);
+    if (pg != nullptr && pg->ready && pp != nullptr) return {pg, pp};
+  }
+  return {pic::pg_bud, pic::pp_bud};
+}
+
+namespace {
+
+// Building type `druh` turned to `smer` at hex (hx, hy), through the green
+// half of its palette where it fits, the red one where not.
+void preview_building(std::int32_t hx, std::int32_t hy, std::int32_t druh, std::int32_t smer) {
+  const TPlaceSet ps = place_set(druh);
+  if (ps.pal == nullptr) return;
+  std::int32_t x = 0, y = 0;
+  world::hex_coordinates(hx, hy, x, y);
+  const pictures::tpal* pal = pictures::rumun_zobr == 1 ? upper_half(ps.pal) : ps.pal;
+  draw_backup_pich(x - world::mvr.x, y - world::mvr.y, ps.set, pal, smer % 6 + 1);
+}
+
+// The entrance marker on hex (hx, hy): green (the palette's upper half)
+// when `free`, red when not; nothing off the map.
+void preview_mark(std::int32_t hx, std::int32_t hy, bool free) {
+  if (!world::valid_hex(hx, hy) || pictures::pp_enter_bud == nullptr) return;
+  std::int32_t x = 0, y = 0;
+  world::hex_coordinates(hx, hy, x, y);
+  const pictures::tpal* pal = free ? upper_half(pictures::pp_enter_bud) : pictures::pp_enter_bud;
+  draw_backup_pic(x - world::mvr.x, y - world::mvr.y, pictures::pg_enter_bud, pal, 1);
+}
+
+// Offset (dx, dy) of a building turned to direction d.
+void turned(std::int32_t d, std::int32_t dx, std::int32_t dy, std::int32_t& x, std::int32_t& y) {
+  const std::size_t s = std::size_t(d);
+  x = world::rotx[s][0] * dx + world::rotx[s][1] * dy;
+  y = world::roty[s][0] * dx + world::roty[s][1] * dy;
+}
+
+// A workshop's exit area: the hex five steps back along its second axis
+// with its neighbours, and two hexes beside the one four steps back.
+void preview_exit(std::int32_t hx, std::int32_t hy, std::int32_t d) {
+  std::int32_t r0x = 0, r0y = 0, r1x = 0, r1y = 0;
+  turned(d, 1, 0, r0x, r0y);
+  turned(d, 0, 1, r1x, r1y);
+  const std::int32_t bx = hx - 5 * r1x, by = hy - 5 * r1y;
+  for (std::size_t j = 0; j <= 6; ++j) preview_mark(bx + world::dxh[j], by + world::dyh[j], pictures::PassableExit);
+  for (std::size_t k : {std::size_t(2), std::size_t(4)})
+    preview_mark(hx - 4 * r1x + world::dxh[k] * r0x + world::dyh[k] * r1x,
+                 hy - 4 * r1y + world::dxh[k] * r0y + world::dyh[k] * r1y, pictures::PassableExit);
+}
+
+}  // namespace
+
+void animbuild_draw() {
+  namespace pic = pictures;
+  if (pic::rumun_zobr == 0 || !world::valid_hex(pic::rumun_hx, pic::rumun_hy)) return;
+  const std::int32_t d = pic::rumun_smer % 6;
+  const bool multi = pic::rumun_multi && world::valid_hex(pic::rumun_hx1, pic::rumun_hy1) &&
+                     world::valid_hex(pic::rumun_hx2, pic::rumun_hy2);
+  const auto side = [](std::int32_t part) {
+    if (part == 1)
+      preview_building(pic::rumun_hx1, pic::rumun_hy1, pic::rumun_druh1, pic::rumun_smer1);
+    else
+      preview_building(pic::rumun_hx2, pic::rumun_hy2, pic::rumun_druh2, pic::rumun_smer2);
+  };
+  // Directions 0..2 draw side two first, 3..5 side one.
+  if (multi) side(d <= 2 ? 2 : 1);
+  preview_building(pic::rumun_hx, pic::rumun_hy, pic::rumun_druh, d);
+  if (multi) side(d <= 2 ? 1 : 2);
+  const world::tdefbuilding* def = world::building_def(pic::rumun_druh);
+  if (def == nullptr) return;
+  for (std::int32_t i = 0; i < world::shape_points(def->entrances); ++i) {
+    const world::tshortpoint& p = def->entrances.points[std::size_t(i)];
+    std::int32_t x = 0, y = 0;
+    turned(d, p.x, p.y, x, y);
+    x += pic::rumun_hx;
+    y += pic::rumun_hy;
+    if (!world::valid_hex(x, y)) continue;
+    const bool taken = world::hexes[y][x].prek.get() != nullptr || world::as_building(world::unit_at(x, y)) != nullptr;
+    preview_mark(x, y, !taken);
+  }
+  if (world::get_kind(pic::rumun_druh) != world::b_workshop) return;
+  preview_exit(pic::rumun_hx, pic::rumun_hy, d);
+  for (const pic::TExtensionInfo& e : pic::CanBuildExtension)
+    if (e.xs != 0) preview_mark(e.xs, e.ys, e.CanBuild);
+}
+
+// ---- Floating text ----
+
+std::string textik;
+std::int32_t textik_x = 0, textik_y = 0, textik_del = 0;
+
+std::int32_t textik_picture(char c) {
+  switch (c) {
+    case 'L': return 1;
+    case 'D': return 2;
+    case 'R': return 3;
+    case 's': return 4;
+    case 'c': return 5;
+    case 'a': return 6;
+    default: return 0;
+  }
+}
+
+void draw_textiky() {
+  if (textik_del <= 0) return;
+  --textik_del;
+  std::int32_t pid = 0, up = 0;
+  for (auto c = textik.rbegin(); c != textik.rend(); ++c, up += 10) {
+    if (const std::int32_t p = textik_picture(*c); p != 0) pid = p;
+    if (pid != 0)
+      draw_backup_pic(textik_x - world::mvr.x, textik_y - world::mvr.y - up, pictures::pg_textiky, nullptr, pid);
+  }
+  textik_x += 1;
+  textik_y -= 2;
 }
 
 // ---- Texts ----

@@ -119,6 +119,45 @@ void animspec_draw();
 // hex, anything else a flag on hex (x, y), joined by a line from the pen.
 void animdraw_vlajecky();
 
+// ---- Map areas ----
+
+// The symbol of each shown area (display slot 1..10 with a symbol picture,
+// world::area_mmap_colors) on every hex of its mask, or with the slot's
+// border flag only on hexes next to a map hex outside it; frame game tick
+// div 4.  Areas whose rectangle misses the view are skipped.
+void animdraw_areas();
+
+// ---- Building placement preview ----
+
+// The placement set of building type `druh` with its palette prepared for
+// placing (red colours, green ones in entries 256..511), loaded on first
+// use from pictures::building_place_name; the plain building (pg_bud,
+// pp_bud) when it cannot be loaded.
+struct TPlaceSet {
+  const pictures::TPicSet* set = nullptr;
+  const pictures::tpal* pal = nullptr;
+};
+TPlaceSet place_set(std::int32_t druh);
+// The preview the selection keeps in pictures/u_drawdat.h (rumun_*): the
+// building (and the two side parts of a three-part one) half-transparent
+// at the pointer's hex, green where it fits, red where not; its entrances,
+// and for a workshop the exit area and the extension places, green where
+// free.  Nothing while rumun_zobr is 0 or the hex is off the map.
+void animbuild_draw();
+
+// ---- Floating text ----
+
+// Letters drawn at map pixel (textik_x, textik_y) for textik_del frames.
+extern std::string textik;
+extern std::int32_t textik_x, textik_y, textik_del;
+// The picture of misc\textiky for a letter: L 1, D 2, R 3, s 4, c 5, a 6,
+// 0 for any other.
+std::int32_t textik_picture(char c);
+// One frame: the letters from the last up, 10 pixels apart (an unknown
+// letter repeats the picture below it), then the text moves one pixel
+// right and two up.  Nothing once textik_del is 0.
+void draw_textiky();
+
 // ---- Texts ----
 
 // The Lua call that shows the 15 message lines ("^" becomes "#C").

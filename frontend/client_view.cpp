@@ -219,7 +219,15 @@ bool ClientView::portrait_traits(world::TKQHuman& human, world::GameView::Portra
 void ClientView::zrus_zvuky_jednotky(world::TKQUnit* unit) { media::zrus_zvuky_jednotky(unit); }
 void ClientView::zapni_motor_vozidlu(world::TKQVehicle& vehicle) { media::zapni_motor_vozidlu(vehicle); }
 void ClientView::vypni_motor_vozidlu(world::TKQVehicle& vehicle) { media::vypni_motor_vozidlu(vehicle); }
+void ClientView::zapni_strelbu_cloveku(world::TKQHuman& human) { media::zapni_strelbu_cloveku(human); }
+void ClientView::zapni_strelbu_vozidlu(world::TKQVehicle& vehicle) { media::zapni_strelbu_vozidlu(vehicle); }
+void ClientView::vypni_strelbu_vozidlu(world::TKQVehicle& vehicle) { media::vypni_strelbu_vozidlu(vehicle); }
+void ClientView::zapni_strelbu_budove(world::TKQBuilding& building) { media::zapni_strelbu_budove(building); }
 bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
+std::int32_t ClientView::rekni(world::TKQHuman& human, const std::string& sound, const std::u16string& text,
+                               bool from_script) {
+  return media::rekni(human, sound, text, from_script);
+}
 void ClientView::AddRemoveSoundPak(const std::string& name, bool add) { media::AddRemoveSoundPak(name, add, -1); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
 void ClientView::cache_coldef(const std::string& file) {

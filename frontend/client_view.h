@@ -70,8 +70,14 @@ class ClientView : public world::GameView {
   // -- Sounds and the speaking face
   void zrus_zvuky_jednotky(world::TKQUnit* unit) override;
   void zapni_motor_vozidlu(world::TKQVehicle& vehicle) override;
+  void zapni_strelbu_cloveku(world::TKQHuman& human) override;
+  void zapni_strelbu_vozidlu(world::TKQVehicle& vehicle) override;
+  void vypni_strelbu_vozidlu(world::TKQVehicle& vehicle) override;
+  void zapni_strelbu_budove(world::TKQBuilding& building) override;
   void vypni_motor_vozidlu(world::TKQVehicle& vehicle) override;
   bool Sound_Playing(std::int32_t ident) override;
+  std::int32_t rekni(world::TKQHuman& human, const std::string& sound, const std::u16string& text,
+                     bool from_script) override;
   void AddRemoveSoundPak(const std::string& name, bool add) override;
   void FROMKQ_XICHT_SAY(const std::u16string& text) override;
   // -- Scripts: colour profiles and dialogue sounds.  The script calls that

@@ -357,7 +357,7 @@ void TGameScreen::Idle() {
   }
   HintTick();
   if (now_ms() - std::min(now_ms(), PoslST) > kSoundTickMs) {
-    media::sound_tick();
+    media::sound_tick(GamePaused);
     PoslST = now_ms();
   }
   zjisti_tlacitka();

@@ -55,8 +55,9 @@ void SpeechBoxDraw(render::TPANX_Element* face, render::TPANX_Label* say) {
   face->SetVisible(shown);
   if (!shown || render::OGL == nullptr || !render::OGL->IsCreated()) return;
   if (!g_texture) g_texture = std::make_unique<render::TOGL_Texture>();
+  // The layer's rows run top down, the texture's bottom up.
   g_texture->Update(packed_565(*g_layer), std::uint32_t(g_layer->dx), std::uint32_t(g_layer->dy), GL_RGB,
-                    GL_UNSIGNED_SHORT_5_6_5, false);
+                    GL_UNSIGNED_SHORT_5_6_5, true);
   face->SetTextureID(g_texture->TextureID(), std::int32_t(g_texture->AWidth()), std::int32_t(g_texture->AHeight()),
                      g_layer->dx, g_layer->dy);
 }

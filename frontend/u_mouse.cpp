@@ -40,8 +40,6 @@ TKQUnit* pzednik = nullptr;
 bool reset_state_zobr_onShiftOff = false;
 std::int32_t LastFaceMouseOver = 0;
 bool textiky = false;
-std::string mouse_text;
-std::int32_t mouse_text_x = 0, mouse_text_y = 0, mouse_text_time = 0;
 
 namespace {
 
@@ -538,10 +536,10 @@ void game_key_down_Stavba(std::int32_t code, bool is_type_code, TShiftState shif
 // ---- Debug texts -----------------------------------------------------------------------------
 
 void Mouse_textik(const std::string& text, std::int32_t duration) {
-  mouse_text = text;
-  mouse_text_x = MouseX;
-  mouse_text_y = MouseY;
-  mouse_text_time = duration == 0 ? 20 : duration;
+  drawing::textik = text;
+  drawing::textik_x = MouseX;
+  drawing::textik_y = MouseY;
+  drawing::textik_del = duration == 0 ? 20 : duration;
 }
 
 void GenMouseText() {

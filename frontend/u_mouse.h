@@ -52,10 +52,9 @@ extern world::TKQUnit* pzednik;
 extern bool reset_state_zobr_onShiftOff;
 // The unit number under the portrait the pointer is over (0: none).
 extern std::int32_t LastFaceMouseOver;
-// Debug texts of the mouse state.
+// Debug texts of the mouse state (drawn as the overlay's floating text,
+// drawing/u_overlay.h).
 extern bool textiky;
-extern std::string mouse_text;
-extern std::int32_t mouse_text_x, mouse_text_y, mouse_text_time;
 
 // ---- Handlers ------------------------------------------------------------------------
 void MouseDown();
@@ -105,6 +104,7 @@ void PrepareBuildInformation();
 void set_brix_multi();
 
 // ---- Debug texts -----------------------------------------------------------------------
+// Shows the letters at the pointer for `duration` frames (0: 20).
 void Mouse_textik(const std::string& text, std::int32_t duration);
 void GenMouseText();
 

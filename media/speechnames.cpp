@@ -4,6 +4,10 @@
 #include "foundation/pakhelpers.h"
 #include "foundation/text.h"
 #include "media/psndsys.h"
+#include "media/volumes.h"
+#include "world/ucaptions.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
 
 namespace media {
 
@@ -31,6 +35,21 @@ std::int32_t SpeechLineSound(TSoundSystem& sound, std::string name, std::size_t 
   GetSndExists2(name);
   if (name != "?" && foundation::DoesSoundPakFileExist(name + ".wav")) return sound.Play(name + ".wav", false, volume, false);
   return sound.SimulateSound(std::int32_t(70 * text_chars + 1000));
+}
+
+std::int32_t rekni(world::TKQHuman& person, const std::string& name, const std::u16string& text, bool from_script) {
+  if (!Sound) return -1;
+  if (person.zvuk != 0 && Sound->Playing(person.zvuk)) Sound->Stop(person.zvuk);
+  const std::int32_t id = SpeechLineSound(*Sound, name, text.size(), VolumeSpeech);
+  person.zvuk = id;
+  std::u16string caption = text;
+  world::nahrad_zavorky_mezerou(caption);
+  world::last_title_ident = id;
+  world::last_title_unit = person.cislo;
+  world::last_title = foundation::utf16_to_cp1252(caption);
+  world::last_title_radio = false;
+  if (from_script) world::xicht_say();
+  return id;
 }
 
 }  // namespace media

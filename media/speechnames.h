@@ -11,6 +11,10 @@ namespace foundation {
 class TPak;
 }
 
+namespace world {
+class TKQHuman;
+}
+
 namespace media {
 
 // Whether `layer` holds the recording `name` below `start`: tries
@@ -29,5 +33,13 @@ class TSoundSystem;
 // recording, a simulated sound of 70 ms per character of the text plus
 // 1000 ms; its id.
 std::int32_t SpeechLineSound(TSoundSystem& sound, std::string name, std::size_t text_chars, std::int32_t volume);
+
+// The person says a line: his previous line stops, the line's sound plays
+// at the speech volume (SpeechLineSound) and becomes his sound and the
+// caption's (last_title_ident, last_title_unit, the cleaned text as
+// last_title, not over the radio); a line from a script also shows the
+// speaker's line in the interface (xicht_say).  The sound id, -1 without a
+// sound system.
+std::int32_t rekni(world::TKQHuman& person, const std::string& name, const std::u16string& text, bool from_script);
 
 }  // namespace media

@@ -8,6 +8,7 @@ namespace world {
 class TKQUnit;
 class TKQBuilding;
 class TKQVehicle;
+class TKQHuman;
 }  // namespace world
 
 namespace media {
@@ -19,8 +20,25 @@ void zrus_zvuky_jednotky(world::TKQUnit* unit);
 // Stops the sound of an identifier (a spoken line); -1 stops nothing.
 void Sound_Stop(int ident);
 
-// The unit sounds' periodic step (the game screen runs it every 300 ms).
-void sound_tick();
+// The unit sounds' periodic step (the game screen runs it every 300 ms):
+// the centre of the map view becomes the listener (none while the game is
+// paused, so that positioned sounds fall silent), and the main and firing
+// sounds of every placed unit follow it.
+void sound_tick(bool paused);
+
+// The first of folder + nation folder + name, folder + name and folder +
+// "am\", "ar\" or "ru\" + name whose WAV the sound archives hold below
+// "Effects\"; folder + nation folder + name when none.  Without ".wav".
+std::string GetWaveName(const std::string& folder, const std::string& name, const std::string& nation_folder);
+// The nation's sound folder: "am\", "ar\", "ru\" or nothing.
+const char* dir_narod(std::int32_t nation);
+
+// The firing sounds: a vehicle's or building's weapon, a person's class.
+// A looping one that still plays is not started again.
+void zapni_strelbu_vozidlu(world::TKQVehicle& vehicle);
+void vypni_strelbu_vozidlu(world::TKQVehicle& vehicle);
+void zapni_strelbu_cloveku(world::TKQHuman& human);
+void zapni_strelbu_budove(world::TKQBuilding& building);
 // Plays a sound file of the game (a game path) once at the effects volume.
 void Sound_PlayEffect(const char* name);
 // Plays an explosion sound (a name under Effects\Explosions\) at map pixel

@@ -44,6 +44,63 @@ void move_words(std::uint16_t* dst, const std::uint16_t* src, std::int32_t k) {
   std::memmove(dst, src, std::size_t(k) * 2);
 }
 
+// n palette indices to colours, four at a time.
+void indexed_run(std::uint16_t* __restrict dst, const std::uint8_t* __restrict src, const std::uint16_t* __restrict pal,
+                 std::int32_t n) {
+  std::int32_t i = 0;
+  for (std::uint32_t v = 0; i + 4 <= n; i += 4) {
+    std::memcpy(&v, src + i, 4);
+    dst[i] = pal[v & 0xFF];
+    dst[i + 1] = pal[(v >> 8) & 0xFF];
+    dst[i + 2] = pal[(v >> 16) & 0xFF];
+    dst[i + 3] = pal[v >> 24];
+  }
+  for (; i < n; ++i) dst[i] = pal[src[i]];
+}
+
+// n pixels through the fog table, four at a time.
+void fogged_run(std::uint16_t* __restrict dst, const std::uint16_t* __restrict src, const std::uint16_t* __restrict fog,
+                std::int32_t n) {
+  std::int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const std::uint16_t a = src[i], b = src[i + 1], c = src[i + 2], d = src[i + 3];
+    dst[i] = fog[a];
+    dst[i + 1] = fog[b];
+    dst[i + 2] = fog[c];
+    dst[i + 3] = fog[d];
+  }
+  for (; i < n; ++i) dst[i] = fog[src[i]];
+}
+
+// The end of the run of bytes equal to mk[i] in mk[i..n), eight at a time.
+std::int32_t run_end(const std::uint8_t* mk, std::int32_t i, std::int32_t n) {
+  const std::uint8_t m = mk[i];
+  const std::uint64_t all = 0x0101010101010101ull * m;
+  std::int32_t e = i + 1;
+  for (std::uint64_t v = 0; e + 8 <= n; e += 8) {
+    std::memcpy(&v, mk + e, 8);
+    if (v != all) break;
+  }
+  while (e < n && mk[e] == m) ++e;
+  return e;
+}
+
+// n pixels through their mask bytes (2 set: color, 1 set: fogged, else
+// copied), a run of equal bytes at a time.
+void masked_run(std::uint16_t* dst, const std::uint16_t* src, const std::uint8_t* mk, std::int32_t n,
+                const std::uint16_t* fog, std::uint16_t color) {
+  for (std::int32_t i = 0; i < n;) {
+    const std::int32_t e = run_end(mk, i, n);
+    if (mk[i] & 2)
+      std::fill(dst + i, dst + e, color);
+    else if (mk[i] & 1)
+      fogged_run(dst + i, src + i, fog, e - i);
+    else
+      std::memcpy(dst + i, src + i, std::size_t(e - i) * 2);
+    i = e;
+  }
+}
+
 // n x m logical pixels from stored (sc, sl) of s to stored (dc, dl) of d,
 // both wrapping; the z values too when both layers have them.  A run wider
 // than d covers each of its columns once, and more lines than d has wrap
@@ -180,7 +237,7 @@ void paste_layer2562layer_clipxy(std::int32_t x, std::int32_t y, player256 layer
       const std::uint8_t* src = s.surface + std::ptrdiff_t(sl + k) * s.pitch + sc;
       std::uint16_t* dst = d.line(line);
       wrapped_run(0, n, col, d.dx, n, [&](std::int32_t a, std::int32_t b, std::int32_t len) {
-        for (std::int32_t i = 0; i < len; ++i) dst[b + i] = pal[src[a + i]];
+        indexed_run(dst + b, src + a, pal, len);
       });
       line = line + 1 == d.dy ? 0 : line + 1;
     }
@@ -260,15 +317,10 @@ void paste_layer2layer_rect2(const TRect& srcrect, player srclayer, const TRect&
             move_words(dst + b, src + a, len);
             break;
           case Op::fog:
-            for (std::int32_t i = 0; i < len; ++i) dst[b + i] = fog[src[a + i]];
+            fogged_run(dst + b, src + a, fog, len);
             break;
-          default: {
-            const std::uint8_t* mk = mrow + b;
-            for (std::int32_t i = 0; i < len; ++i) {
-              const std::uint16_t p = src[a + i];
-              dst[b + i] = (mk[i] & 2) ? color : (mk[i] & 1) ? fog[p] : p;
-            }
-          }
+          default:
+            masked_run(dst + b, src + a, mrow + b, len, fog, color);
         }
       });
     }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "foundation/global.h"
 #include "foundation/pdebug.h"
@@ -291,6 +293,42 @@ void scroll_line(const tlayer& l, std::uint8_t* plane, std::int32_t from, std::i
   }
 }
 
+// The scroll of a floating layer: the origin moves by (sx, sy), and the
+// strips that take no source get what the copying scroll leaves there, so
+// that the logical pixels come out the same: the uncovered columns of the
+// moved lines 0, the lines without a source their own old pixels.
+void float_scroll(tlayer& l, std::int32_t sx, std::int32_t sy) {
+  const std::int32_t old_x = l.x, old_y = l.y;
+  l.x = wrap(std::int64_t(old_x) - sx, l.dx);
+  l.y = wrap(std::int64_t(old_y) - sy, l.dy);
+  if (l.surface == nullptr) return;
+  const std::int32_t planes = l.zpitch > 0 ? 2 : 1, w = l.words();
+  // The lines without a source are old logical lines first .. first +
+  // count - 1; they are taken before anything is written.
+  const std::int32_t first = sy > 0 ? 0 : l.dy + sy, count = std::abs(sy);
+  std::vector<std::uint16_t> keep(std::size_t(count) * std::size_t(w) * std::size_t(planes));
+  for (std::int32_t p = 0; p < planes; ++p)
+    for (std::int32_t j = 0; j < count; ++j)
+      std::memcpy(&keep[(std::size_t(p) * count + j) * w],
+                  l.line(wrap(std::int64_t(old_y) + first + j, l.dy)) + p * l.zpitch / 2, std::size_t(w) * 2);
+  const std::int32_t moved_top = std::max(sy, 0), moved_bottom = std::min(l.dy, l.dy + sy);
+  if (sx != 0 && moved_top < moved_bottom) {
+    const std::int32_t c0 = sx > 0 ? 0 : l.dx + sx;
+    for (std::int32_t p = 0; p < planes; ++p)
+      fill_rect(l, {c0, moved_top, c0 + std::abs(sx), moved_bottom}, p * l.zpitch / 2, 0);
+  }
+  // Each goes back to its logical line, its stored columns turned by -sx.
+  const std::int32_t turn = wrap(-std::int64_t(sx), l.dx);  // old stored column k goes to k + turn
+  for (std::int32_t p = 0; p < planes; ++p)
+    for (std::int32_t j = 0; j < count; ++j) {
+      const std::uint16_t* src = &keep[(std::size_t(p) * count + j) * w];
+      std::uint16_t* dst = l.line(wrap(std::int64_t(l.y) + first + j, l.dy)) + p * l.zpitch / 2;
+      std::memcpy(dst + turn, src, std::size_t(l.dx - turn) * 2);
+      std::memcpy(dst, src + (l.dx - turn), std::size_t(turn) * 2);
+      std::memcpy(dst + l.dx, src + l.dx, std::size_t(w - l.dx) * 2);  // the padding stays
+    }
+}
+
 }  // namespace
 
 void layer_scroll(player layer, std::int32_t sx, std::int32_t sy) {
@@ -300,9 +338,7 @@ void layer_scroll(player layer, std::int32_t sx, std::int32_t sy) {
   if (sx >= l.dx || -sx >= l.dx) sx %= l.dx;
   if (sy >= l.dy || -sy >= l.dy) sy %= l.dy;
   if (l.float_begin) {
-    l.x = (l.x - sx + l.dx) % l.dx;
-    l.y = (l.y - sy + l.dy) % l.dy;
-    ZARN_ASSERT(l.x >= 0 && l.x < l.dx && l.y >= 0 && l.y < l.dy, "U_layer");
+    float_scroll(l, sx, sy);
     return;
   }
   if (l.surface == nullptr) return;

@@ -10,9 +10,9 @@
 // Logical pixel (i, j) lies at stored column (x + i) mod dx, line
 // (y + j) mod dy: the fills, the copies and the scroll split runs that
 // cross the right edge and step lines modulo dy.  Layers keep their origin
-// at (0, 0); wrapping happens when a clip rectangle or a source offset
-// reaches past an edge.  A floating layer scrolls by moving its origin; no
-// operation sets the flag, and those that cannot work on one refuse it.
+// at (0, 0), wrapping where a clip rectangle or a source offset reaches
+// past an edge, except a floating one (the ground layer), which scrolls by
+// moving its origin; the operations that cannot work on one refuse it.
 //
 // The clip rectangle is in logical coordinates, right and bottom excluded;
 // callers set it before a group of drawing calls and reset it afterwards.
@@ -129,7 +129,9 @@ void clear_layer_zbuffer(player layer, std::uint16_t zed);
 
 // Moves the contents by (sx, sy) pixels; the lines and columns that get
 // nothing keep their pixels (lines) or become 0 (columns).  The horizontal
-// shift works in pairs of pixels: callers scroll by even amounts.
+// shift works in pairs of pixels: callers scroll by even amounts.  A
+// floating layer moves its origin instead and writes only those strips;
+// its logical pixels come out as a copying scroll leaves them.
 void layer_scroll(player layer, std::int32_t sx, std::int32_t sy);
 // Every pixel through color2gray_table.
 void layer_color2gray(player layer);

@@ -234,6 +234,8 @@ class TRegBack {
   player AnimLayer() const { return Fanim_layer; }
   player BackupLayer() const { return Fbackup_layer; }
   std::int32_t ItemCount() const { return std::int32_t(Fitem_list.size()); }
+  // Item i (0 .. ItemCount() - 1) in the order it was added.
+  const TRegBackItem& Item(std::int32_t i) const { return *Fitem_list[std::size_t(i)]; }
   std::int32_t FreeCount() const { return std::int32_t(Ffreeitem_list.size()); }
   std::int32_t RectCount() const { return Fnrect; }
   const TRect& Rect(std::int32_t i) const { return Frect_list[std::size_t(i)]; }

@@ -121,6 +121,11 @@ std::string building_anim_name(std::int32_t kind, std::int32_t anim, std::int32_
   return building_dir(d) + "a-" + d.ident + "_" + std::to_string(anim) + dir_suffix(d, direction);
 }
 
+std::string building_place_name(std::int32_t kind) {
+  const world::tdefbuilding& d = world::defbuildings.buildings.at(std::size_t(kind));
+  return "buildings\\place\\" + world::defbuildings.symbol + "-" + d.ident;
+}
+
 std::string enviroment_name(std::int32_t set) {
   return "enviroment\\" + world::defenviroments.enviroment_symbol + "-" +
          world::defenviroments.enviroments[set].symbol;
@@ -292,6 +297,7 @@ void list_buildings(Lister& l) {
   for (std::size_t kind = 1; kind < t.size(); ++kind) {
     const world::tdefbuilding& d = t[kind];
     if (d.ident.empty() || building_folder(d.nation).empty()) continue;
+    l.gmx(building_place_name(std::int32_t(kind)));
     for (int dir = 0; dir <= 5; ++dir) {
       l.gmz(building_name(std::int32_t(kind), dir));
       l.gms(building_name(std::int32_t(kind), dir));

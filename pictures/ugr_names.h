@@ -60,6 +60,8 @@ std::string modweapon_name(std::int32_t weapon, std::int32_t chassis);
 std::string_view building_folder(std::int32_t nation);
 std::string building_name(std::int32_t kind, std::int32_t direction);
 std::string building_anim_name(std::int32_t kind, std::int32_t anim, std::int32_t direction);
+// The placement preview: "buildings\place\" + the building file's symbol + "-" + ident.
+std::string building_place_name(std::int32_t kind);
 std::string enviroment_name(std::int32_t set);
 std::string grass_name(std::int32_t type, std::int32_t state, std::int32_t variant);
 

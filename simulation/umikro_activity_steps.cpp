@@ -29,6 +29,7 @@
 #include "world/uenv.h"
 #include "world/uexp.h"
 #include "world/ugameinit_game.h"
+#include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulasers.h"
 #include "world/ulookups.h"
@@ -48,8 +49,8 @@ using world::TKQVehicle;
 
 namespace {
 
-constexpr std::int32_t upgr_contamination = 25;  // contamination damage, per cent
-constexpr std::int32_t upgr_hacking = 29;        // hacking time, per cent of HackDelay
+using world::upgr_Contamination;
+using world::upgr_hacking;
 constexpr std::int32_t hint_vehicle_hacked = 452;
 constexpr std::int32_t hint_vehicle_hacked_ms = 3000;
 constexpr std::int32_t capture_store_experience = 5000;
@@ -588,7 +589,7 @@ bool close_contamination(TKQUnit& u) {
   if (u.trvaninapadu >= world::ContaminateDelay) {
     const std::int32_t x = u.ukol->cilxs, y = u.ukol->cilys;
     world::tdamage damage = world::Contamination_Damage;
-    const std::int32_t scale = world::get_upgrade_value(upgr_contamination, u.strana);
+    const std::int32_t scale = world::get_upgrade_value(upgr_Contamination, u.strana);
     for (std::int32_t& d : damage) d = d * scale / 100;
     Register_SpecAttack(world::Contamination_Duration, world::typutoku_Contamination, nullptr, damage, x, y, 0);
     script::VELM_event3(script::SE_VevDepositContaminated, u.cislo, x, y);

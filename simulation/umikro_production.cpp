@@ -41,6 +41,9 @@ using world::TKQHuman;
 using world::TKQUnit;
 using world::TKQVehicle;
 using world::clamp32;
+using world::lab_basic;
+using world::upgr_construct_speed;
+using world::upgr_weapon_time;
 
 namespace {
 
@@ -49,11 +52,6 @@ constexpr std::int32_t kind_oil_plant = 26;     // burns oil
 constexpr std::int32_t kind_solar_plant = 27;
 constexpr std::int32_t kind_veverovo_plant = 28;
 constexpr std::int32_t kind_lab_like = 39;      // paused like a laboratory
-constexpr std::int32_t lab_basic = 9;           // the kind every laboratory offers
-
-// Upgrades of the production times.
-constexpr std::int32_t upgr_construct_speed = 8;
-constexpr std::int32_t upgr_weapon_time = 24;
 
 constexpr std::int32_t flash_ms = 1000;
 constexpr std::int32_t occupant_cycle = 24;  // an occupant's phase above this restarts at 0

@@ -20,8 +20,8 @@ using world::TKQUnit;
 
 namespace {
 
-constexpr std::uint8_t class_fish = 20;
-constexpr std::uint8_t class_baggie = 13;
+using world::class_baggie;
+using world::class_fish;
 
 // Offsets of a direction; anything past 5 is the hex itself.
 std::int32_t step_dx(int d) { return d >= 0 && d <= 6 ? world::dxh[std::size_t(d)] : 0; }

@@ -30,9 +30,6 @@ using namespace world;
 
 namespace {
 
-constexpr std::uint8_t nation_american = 1;
-constexpr std::int32_t skill_engineering = 2;
-
 bool side_ok(std::int32_t s) { return s >= 0 && s <= 8; }
 
 void call_out(TKQUnit& worker, std::int32_t what) {

@@ -37,7 +37,6 @@ constexpr char ukolSoporific = 'n';
 constexpr char ukolDismantle = 'Y';
 
 constexpr std::uint8_t chassis_behemoth_weapon = 26;
-constexpr std::uint8_t turret_fixed = 2;  // druh_otaceni: the gun points along the hull
 
 enum class Reach { none, direct, close, indirect };
 
@@ -87,7 +86,7 @@ bool faces(const TKQUnit& obj, std::int32_t x, std::int32_t y) {
   return world::urci_smer(obj.xs, obj.ys, x, y) == obj.smer;
 }
 
-bool fixed_gun(const TKQVehicle* v) { return v != nullptr && v->druh_otaceni == turret_fixed; }
+bool fixed_gun(const TKQVehicle* v) { return v != nullptr && v->druh_otaceni == world::rotatetype_limited; }
 
 bool is_behemoth_component(const TKQVehicle* v) {
   return v != nullptr && v->podvozek == chassis_behemoth_weapon;

@@ -85,6 +85,8 @@ constexpr std::int32_t ex_force = 2;
 // The command letter handed with a random order remark ('M').
 constexpr std::int32_t random_remark_letter = 77;
 
+}  // namespace
+
 void ran_dry(TKQVehicle& v) {
   if (v.strana == world::ktery_hrac && !v.out_of_fuel) {
     world::SetInterfaceHint(v.strana, text_out_of_fuel, out_of_fuel_hint_ms, false);
@@ -104,8 +106,6 @@ void ran_dry(TKQVehicle& v) {
     pridej_okamzity_ukol(&v, v.odhrace)->druh = 'U';
   }
 }
-
-}  // namespace
 
 void zpracuj_fuel(TKQVehicle& v) {
   if (uses_fuel(v.activity) && v.maxfuel > 0) {

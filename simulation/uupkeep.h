@@ -25,6 +25,10 @@ inline constexpr std::int32_t fuel_per_oil = 3334;
 // Above this fuel a solar vehicle that ran dry drives again.
 inline constexpr std::int32_t solar_restart_fuel = 1000;
 
+// A placed vehicle's tank has just run dry: it is out of fuel, and a
+// combustion vehicle's driver gets out first (a mechanic then pushes it).
+void ran_dry(world::TKQVehicle& vehicle);
+
 // Fuel use while the vehicle drives, turns, changes mode or rises, with the
 // out-of-fuel handling, and the solar recharge every fourth tick.
 void zpracuj_fuel(world::TKQVehicle& vehicle);

@@ -36,8 +36,8 @@ namespace {
 
 constexpr const char* kModule = "UWounds";
 
-constexpr std::int32_t nation_nature = 0;
-constexpr std::int32_t nation_russian = 3;
+using world::nation_nature;
+using world::nation_russian;
 constexpr std::int32_t heavy_hit = 1000;
 
 // Remarks of a hit person.

@@ -32,7 +32,7 @@ namespace simulation {
 
 inline constexpr std::int32_t hranice_zdravi = 1000;
 inline constexpr std::int32_t hranice_zraneni = 500;
-inline constexpr std::int32_t hranice_umirani = 250;
+using world::hranice_umirani;
 
 // Neutral sides become enemies when one hits the other.  Set again at
 // every mission close (reset_autoenemy); scripts switch it off.

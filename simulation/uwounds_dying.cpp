@@ -34,9 +34,6 @@ using namespace world;
 
 namespace {
 
-constexpr std::uint8_t nation_nature = 0;
-constexpr std::uint8_t nation_russian = 3;
-
 void raise(std::int32_t event, std::int32_t p1) { script::VELM_event1(event, p1); }
 
 void sound(TKQUnit& u, GameView::TSpecSound kind) { view().Zapni_jednotce_spec_zvuk(u, kind); }

@@ -40,12 +40,6 @@ constexpr std::int32_t shot_rest = 10;
 constexpr std::int32_t behemoth_shot_rest = 50;
 constexpr std::int32_t component_shot_rest = 20;
 
-// Turret kinds of a vehicle (`druh_otaceni`), the rotation types of its
-// weapon; 0 is none.
-constexpr std::uint8_t turret_at_once = 1;
-constexpr std::uint8_t turret_fixed = 2;
-constexpr std::uint8_t turret_mastodon = 6;
-
 constexpr std::int32_t veverovo_ignition_phases = 20;
 
 // ---- Small pieces ---------------------------------------------------------------
@@ -371,7 +365,7 @@ struct RestTurn {
 RestTurn turret_rest_turn(const TKQVehicle& v) {
   const std::uint8_t k = v.druh_otaceni;
   if ((k == 3 || k == 4) && v.kdystrilel == 0 && !one_of(v.activity, {1, 3, 4, 6})) return {true, true, v.smer * 6};
-  if ((k == turret_fixed && v.kdystrilel == 0) || k == turret_mastodon) return {true, false, 0};
+  if ((k == rotatetype_limited && v.kdystrilel == 0) || k == rotatetype_head) return {true, false, 0};
   return {};
 }
 
@@ -412,8 +406,14 @@ void burn_fuel_for_burst(TKQVehicle& v) {
   std::int64_t use = ticks / 3;
   if (v.motor == motor_solarni) use += get_upgrade_value(upgr_solar_fuel_use, v.strana) * ticks / 3;
   else if (v.motor == motor_spalovaci) use += get_upgrade_value(upgr_OilEngineConsumption, v.strana) * ticks / 3;
+  const bool had_fuel = v.fuel > 0;
   v.fuel = std::int32_t(std::max<std::int64_t>(0, std::int64_t(v.fuel) - use));
   if (v.fuel != 0) return;
+  // Dry in the middle of a fight ends the attack as it ends a drive.
+  if (had_fuel && v.placed) {
+    ran_dry(v);
+    return;
+  }
   v.out_of_fuel = true;
   const bool on_map = v.placed;
   if (on_map) remove_unit(&v, 1);
@@ -548,7 +548,7 @@ void building_power_use(TKQBuilding& b) {
 
 void behemoth_rest(TKQVehicle& v) {
   const std::uint8_t k = v.druh_otaceni;
-  if (k == turret_fixed) {
+  if (k == rotatetype_limited) {
     if (tick % 2 == 0 && v.kdystrilel == 0) step_toward(v.zbran_smer, 0);
   } else if ((k == 3 || k == 4) && !one_of(v.activity, {act_left, act_right, act_attack_left, act_attack_right}) &&
              v.kdystrilel == 0 && tick % 3 == 0) {
@@ -569,7 +569,7 @@ void behemoth_not_shooting(TKQVehicle& v) {
 // points there.
 bool behemoth_aim(TKQVehicle& v, const TKQVehicle& owner, bool Component, std::int32_t c) {
   const std::uint8_t k = v.druh_otaceni;
-  if (Component && k == turret_fixed) {
+  if (Component && k == rotatetype_limited) {
     const std::int32_t heading = mod36(owner.zbran_cilsmer + v.WeaponDirection);
     if (tick % 2 == 0 && c != mod36(heading + v.zbran_smer)) {
       const std::int32_t deviation = wrap18(c - heading);
@@ -703,12 +703,12 @@ void zpracuj_cinnost_zbrane(TKQVehicle& v) {
 
   bool aimed = true, allowed = true;
   switch (v.druh_otaceni) {
-    case turret_at_once:
+    case rotatetype_firm:
       v.zbran_smer = std::int8_t(c);
       if (v.typ_utoku == typutoku_raketomet || v.typ_utoku == typutoku_VeverovoRocket) aimed = faces(v, tx, ty);
       allowed = one_of(v.activity, {act_none, act_wait, act_attack});
       break;
-    case turret_fixed:
+    case rotatetype_limited:
       aimed = faces(v, tx, ty);
       if (aimed) step_toward(v.zbran_smer, std::clamp(wrap18(c - v.smer * 6), -2, 2));
       break;
@@ -719,7 +719,7 @@ void zpracuj_cinnost_zbrane(TKQVehicle& v) {
       aimed = v.zbran_smer == c;
       break;
     case 5: allowed = one_of(v.activity, {act_none, act_wait, act_attack, act_bulldozer_forward, act_bulldozer_backwards}); break;
-    case turret_mastodon: {
+    case rotatetype_head: {
       if (!one_of(v.activity, {act_none, act_wait, act_animate, act_attack})) {
         vehicle_rest(v, true, false);
         return;

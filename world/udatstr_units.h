@@ -150,6 +150,18 @@ inline constexpr std::uint8_t dischargetype_r2 = 1;
 inline constexpr std::uint8_t dischargetype_r3 = 2;
 inline constexpr std::uint8_t dischargetype_k6 = 3;
 
+// Nations (narod).
+inline constexpr std::uint8_t nation_nature = 0;  // animals and nature's vehicles
+inline constexpr std::uint8_t nation_american = 1;
+inline constexpr std::uint8_t nation_arabian = 2;
+inline constexpr std::uint8_t nation_russian = 3;
+
+// Skills: the index of a person's skills, bskills, experiences and limits.
+inline constexpr int skill_combat = 1;
+inline constexpr int skill_engineering = 2;
+inline constexpr int skill_mechanical = 3;
+inline constexpr int skill_scientific = 4;
+
 // Material numbers (CrateType, conese, Kolik_ceho_veze).
 inline constexpr int mat_none = 0;
 inline constexpr int mat_cans = 1;

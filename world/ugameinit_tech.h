@@ -98,6 +98,9 @@ inline constexpr std::int32_t tech_Gatling = 69;
 inline constexpr std::int32_t tech_Flame = 70;
 inline constexpr std::int32_t tech_AdvRocket = 71;
 
+// The research kind every laboratory offers: general studies.
+inline constexpr std::int32_t lab_basic = 9;
+
 // Upgrade numbers (`defupgrades`, get_upgrade_value).
 inline constexpr std::int32_t upgr_OilMiningSpeed = 1;
 inline constexpr std::int32_t upgr_solar_fuel_use = 2;              // fuel a solar engine uses per tick
@@ -106,6 +109,7 @@ inline constexpr std::int32_t upgr_SolarEngineSpeed = 4;
 inline constexpr std::int32_t upgr_OilEngineSpeed = 5;
 inline constexpr std::int32_t upgr_build_speed = 6;                 // building speed of a site
 inline constexpr std::int32_t upgr_BuildingsQuality = 7;
+inline constexpr std::int32_t upgr_construct_speed = 8;             // construction speed of a factory
 inline constexpr std::int32_t upgr_HandWeaponRangeBonus = 9;
 inline constexpr std::int32_t upgr_HandWeaponStrengthVsArmor = 10;
 inline constexpr std::int32_t upgr_MachineGunFireRate = 11;
@@ -120,10 +124,12 @@ inline constexpr std::int32_t upgr_SniperRangeSight = 20;
 inline constexpr std::int32_t upgr_VeverovoEngineSpeed = 21;
 inline constexpr std::int32_t upgr_VeverovoMiningSpeed = 22;
 inline constexpr std::int32_t upgr_VeverovoPlantPower = 23;
+inline constexpr std::int32_t upgr_weapon_time = 24;                 // construction time of weapons
 inline constexpr std::int32_t upgr_Contamination = 25;                // contamination damage, per cent
 inline constexpr std::int32_t upgr_ComputerVehicleSight = 26;
 inline constexpr std::int32_t upgr_AIskill = 27;
 inline constexpr std::int32_t upgr_MorphlingSpeed = 28;
+inline constexpr std::int32_t upgr_hacking = 29;                     // hacking time, per cent of HackDelay
 inline constexpr std::int32_t upgr_HumanSight = 30;
 inline constexpr std::int32_t upgr_RadarRange = 31;
 inline constexpr std::int32_t upgr_RemoteControlSkill = 32;

@@ -33,8 +33,6 @@ parray<std::int16_t, 0, 3> odecet_veh = {{240, 240, 240, 240}};
 
 namespace {
 
-constexpr std::int32_t nat_ar = 2;
-constexpr std::int32_t nat_ru = 3;
 
 bool is_rampart_kind(std::int32_t kind) {
   return kind == b_armoury || kind == b_barracks || kind == b_breastwork || kind == b_fort;
@@ -96,15 +94,15 @@ struct StrengthMods {
 
 StrengthMods strength_mods(std::int32_t side) {
   if (side_has_tech(side, tech_StimDrugs)) {
-    limit_hum[nat_ar] = 1;
-    odecet_hum[nat_ar] = -5;
+    limit_hum[nation_arabian] = 1;
+    odecet_hum[nation_arabian] = -5;
   } else {
-    limit_hum[nat_ar] = 250;
-    odecet_hum[nat_ar] = 240;
+    limit_hum[nation_arabian] = 250;
+    odecet_hum[nation_arabian] = 240;
   }
-  limit_hum[nat_ru] = 250;
-  odecet_hum[nat_ru] = side_has_tech(side, tech_TauField) ? 230 : 240;
-  odecet_veh[nat_ru] = side_has_tech(side, tech_LimTeleport) ? 230 : 240;
+  limit_hum[nation_russian] = 250;
+  odecet_hum[nation_russian] = side_has_tech(side, tech_TauField) ? 230 : 240;
+  odecet_veh[nation_russian] = side_has_tech(side, tech_LimTeleport) ? 230 : 240;
   StrengthMods m;
   if (side_has_tech(side, tech_RemCharge)) m.explosives = 115;
   else if (side_has_tech(side, tech_Explos)) m.explosives = 110;
@@ -118,7 +116,7 @@ std::int32_t human_strength(const TKQHuman& h, const StrengthMods& m) {
   const std::int32_t ef = get_h_eff_extra(static_cast<std::int8_t>(h.povolani), static_cast<std::int8_t>(h.skills[1]));
   const std::int32_t p = mul32(h.health - odecet_hum[n], h.obrana, ef);
   if (h.povolani == class_desert_warior) return p / 196;
-  if (h.povolani == class_soldier && h.narod == nat_ar && m.explosives != 100) return mul32(p, m.explosives) / 25600;
+  if (h.povolani == class_soldier && h.narod == nation_arabian && m.explosives != 100) return mul32(p, m.explosives) / 25600;
   if (h.povolani == class_sniper && m.soporific != 100) return mul32(p, m.soporific) / 25600;
   return p / 256;
 }
@@ -355,7 +353,7 @@ TSideStrength side_strength(std::int32_t side) {
       const std::int32_t ef = get_v_eff_extra(v);
       if (ef > 0 && counts_after_double_laser(v.zbran))
         veh_str += mul32(chassis_defend(v), ef, v.health - odecet_veh[nation]) / 256;
-      if (m.selfdest > 0 && v.narod == nat_ar) veh_str += m.selfdest;
+      if (m.selfdest > 0 && v.narod == nation_arabian) veh_str += m.selfdest;
     } else if (u->FTyp == typ_building) {
       const auto& b = static_cast<const TKQBuilding&>(*u);
       if (b.strana != side || b.health <= hranice_umirani) continue;

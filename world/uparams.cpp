@@ -22,8 +22,6 @@ constexpr int nlevels = maxskill - maxskillpenalty + 1;
 std::array<std::array<double, nlevels>, maxskilltab + 1> skilltabs{};
 bool skilltabs_ready = false;
 
-constexpr std::int32_t nat_ar = 2;
-constexpr std::int32_t cl_apeman_kamikaze = 17;
 
 std::int32_t clamp(std::int32_t v, std::int32_t lo, std::int32_t hi) {
   return v < lo ? lo : (v > hi ? hi : v);
@@ -94,7 +92,7 @@ std::int32_t get_human_speed(const TKQHuman& h) {
 }
 
 std::int32_t get_basic_human_defend(const TKQHuman& h) {
-  if (h.strana >= 1 && h.strana <= 8 && side_has_tech(h.strana, tech_StimDrugs) && h.narod == nat_ar)
+  if (h.strana >= 1 && h.strana <= 8 && side_has_tech(h.strana, tech_StimDrugs) && h.narod == nation_arabian)
     return percent(h.attr[1], upgrade(h, upgr_StimDrugs));
   return h.attr[1];
 }
@@ -173,7 +171,7 @@ std::int32_t get_h_eff_extra(std::int8_t cls, std::int8_t combat_skill) {
   const tdefattack& a = defhumans.classes[cls].attack[1];
   std::int64_t e = static_cast<std::int64_t>(a.efficiency[1]) + a.efficiency[2] + a.efficiency[3];
   std::int32_t r = round32(static_cast<double>(wrap32(e)) * skilltab(skilltabhumanattack, 2 * combat_skill));
-  if (cls == cl_apeman_kamikaze) r /= 2;
+  if (cls == class_apeman_kamikaze) r /= 2;
   return r;
 }
 

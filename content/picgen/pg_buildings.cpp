@@ -947,4 +947,27 @@ void building_sets(Output& out, int kind) {
   }
 }
 
+// The placement preview of building type `kind`: the finished building
+// plainly (X pictures), one picture per direction 0..5.  The game tints
+// its palette red and green itself, so the palette is the building's own.
+void building_place_set(Output& out, int kind) {
+  const world::tdefbuilding& d = defbuildings.buildings[std::size_t(kind)];
+  Look L;
+  L.kind = d.kind, L.nation = d.nation, L.hash = hash_of(d.ident);
+  L.h = std::max<double>(d.height, 12) * desc.num("building_wall_height");
+  const Placing pl = placing_of(d, L);
+  const Model m = model_of(L);
+  SetOut s;
+  s.gm.typ = 'X', s.pal = building_palette(d);
+  for (int dir = 0; dir < 6; ++dir) {
+    std::vector<Prim> v;
+    finished(m, PhaseLook{}, L.hash, v);
+    place(v, pl, hex_yaw(d.SingleDirection ? 0 : dir));
+    Canvas c(200, 200, 100, 150);
+    c.draw(v);
+    s.gm.frames.push_back(frame_of(c, 'X', {}));
+  }
+  put_set(out, pictures::building_place_name(kind), s);
+}
+
 }  // namespace picgen

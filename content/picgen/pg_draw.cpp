@@ -87,8 +87,6 @@ std::uint16_t rgb565(std::uint32_t rgb) {
   return std::uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-namespace {
-
 std::uint32_t ramp_shade(std::uint32_t rgb, int i) {
   // Dark (about a twelfth) to a little above the colour itself.
   const double t = 0.08 + 1.02 * double(i) / (kRampLen - 1);
@@ -99,8 +97,6 @@ std::uint32_t ramp_shade(std::uint32_t rgb, int i) {
   };
   return (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
-
-}  // namespace
 
 world::tpal make_palette(const Ramps& ramps) {
   world::tpal p{};
@@ -608,11 +604,10 @@ std::vector<std::uint8_t> encode_a(const Canvas& c, const world::tpal& pal, int&
   return out;
 }
 
-std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples, bool lead_pair) {
+std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples) {
   std::vector<std::uint8_t> s;
   put16(s, std::uint16_t(std::int16_t(ox)));
   put16(s, std::uint16_t(std::int16_t(oy)));
-  if (!triples.empty() && lead_pair) put16(s, 0), put16(s, 0);  // the pair the readers skip
   for (const auto& t : triples)
     for (int v : t) put16(s, std::uint16_t(std::int16_t(v)));
   return s;

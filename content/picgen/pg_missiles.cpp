@@ -68,7 +68,7 @@ void missile_set(Output& out, const std::string& base) {
     Canvas c(48, 48, 24, 28);
     c.draw(v);
     pictures::TGmFrame fr = frame_of(c, 'Z', {});
-    if (side_rocket) fr.spec = spec_of(fr.ox, fr.oy, {point_of(shape.nose, yaw), point_of(shape.tail, yaw)}, false);
+    if (side_rocket) fr.spec = spec_of(fr.ox, fr.oy, {point_of(shape.nose, yaw), point_of(shape.tail, yaw)});
     s.gm.frames.push_back(std::move(fr));
   }
   put_set(out, base, s);

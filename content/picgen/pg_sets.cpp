@@ -323,7 +323,7 @@ const FixedSet kFixedSets[] = {
     {"misc\\crew2", Kind::gmz_blood, 11},
     {"misc\\crew3", Kind::gmz_blood, 11},
     {"misc\\crew4", Kind::gmz_blood, 11},
-    {"misc\\textiky", Kind::gma_mark, 4},
+    {"misc\\textiky", Kind::gma_mark, 6},
     {"efects\\craters\\craters_rocket", Kind::gma_crater, 4},
     {"efects\\craters\\craters_car", Kind::gma_crater, 4},
     {"efects\\craters\\craters_building_small", Kind::gma_crater, 4},
@@ -505,6 +505,7 @@ Drawings all_drawings() {
       d.name(building_name(kind, dir), r);
       for (int a = 1; a <= 3; ++a) d.name(building_anim_name(kind, a, dir), r);
     }
+    d.add(building_place_name(kind), [kind](Output& out) { building_place_set(out, kind); });
   }
   for (int e = 0; e <= world::kMaxBuildingEfect; ++e) {
     const std::string& fn = defbuildings.efects[e].filename;

@@ -73,6 +73,8 @@ world::tpal make_palette(const Ramps& ramps);
 // The ten ramps of the descriptions' keys prefix + "1" .. prefix + "10".
 Ramps ramps_from(const std::string& prefix);
 std::uint16_t rgb565(std::uint32_t rgb);
+// Entry i (0..23) of the ramp of colour rgb, dark to a little above it.
+std::uint32_t ramp_shade(std::uint32_t rgb, int i);
 
 // ---- Canvas and primitives ----------------------------------------------------
 
@@ -169,9 +171,9 @@ using Triples = std::vector<std::array<int, 3>>;
 // `lift` so that a part drawn there lies in front of the body.
 std::array<int, 3> point_of(Pt3 p, double yaw, int lift = 0);
 
-// Extra data of a frame: the offset, then the point records.
-std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples,
-                                  bool lead_pair = true);
+// Extra data of a frame: the offset, then the point records (the readers
+// skip the offset as the first pair and take the triples behind it).
+std::vector<std::uint8_t> spec_of(int ox, int oy, const std::vector<std::array<int, 3>>& triples);
 
 // ---- Output -------------------------------------------------------------------
 
@@ -219,6 +221,8 @@ void wheel_set(Output& out, int wheel);
 void weapon_set(Output& out, int weapon, int chassis);
 // The sets of building type `kind` in every direction (pg_buildings.cpp).
 void building_sets(Output& out, int kind);
+// Its placement preview (pictures::building_place_name): six X pictures.
+void building_place_set(Output& out, int kind);
 // The effect set `base` of the building animations, drawn as its rules file
 // name says (smoke, light, sparks, ...); `efmode` of the rules otherwise.
 void building_effect_set(Output& out, const std::string& base, const std::string& file, int efmode);
@@ -239,6 +243,11 @@ void logo_set(Output& out, const std::string& name);
 // The animated marks: misc\kliknahex_g/_r/_y, misc\talk, misc\textiky and
 // the waypoint flag misc\vlajka.
 void anim_mark_set(Output& out, const std::string& base, int frames);
+// The pictogram of a command button for icon type `icon` (world::IconType),
+// w x h RGBA pixels row by row, clear around the outlined glyph, in the
+// colours of `ramps` (the logo ramps).  Each command has its own symbol,
+// some a smaller one at the lower right and pips for a level or a number.
+std::vector<std::uint8_t> button_pictogram(int icon, int w, int h, const Ramps& ramps);
 // The birds over the map: enviroment\ptak<v>, 1 eagle, 2 small bird
 // (pg_birds.cpp).
 void bird_set(Output& out, int v);

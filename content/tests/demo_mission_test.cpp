@@ -1,6 +1,6 @@
 // The demo mission's script: a few seconds after the start the squad's leader
-// asks which way to take, the answer decides his next line, and the
-// mission's objectives are shown.
+// asks which way to take, the answer decides his next line, the mission's
+// objectives are shown and his scientist finds the oil ahead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "simulation/udebrief.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
+#include "world/u_map.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ TEST(DemoMission, TheLeaderAsksTheWayAndTheObjectivesFollow) {
     std::string log;
     for (const simulation::TDialogLog& d : simulation::DialogsLog) log += foundation::utf16_to_utf8(d.Text) + "|";
     EXPECT_NE(log.find(answer == 0 ? " * Over the ridge" : " * Along the river"), std::string::npos) << log;
+    // The oil on the bank ahead, found by the squad's scientist on the way:
+    // a sight hint for 30 s at its hex.
+    EXPECT_NE(world::hexes[18][28].spec, 0) << "no deposit at 28,18";
+    const bool found = game.run_until([&] { return view.has("AddHint 30000 1 28 18"); }, 600);
+    EXPECT_TRUE(found) << "the deposit was never found";
   }
 }
 

@@ -4,6 +4,7 @@
 // same bytes.
 #include "content/picgen/picgen.h"
 #include "content/tests/built_game.h"
+#include "drawing/u_objdraw_zbran.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
@@ -88,7 +89,9 @@ TEST_F(Generated, EveryPersonSetOfTheRulesLoadsWithItsFrameCount) {
         if (world::defhumans.classes[c].head) {
           const pictures::TPic* p = body.GetPic(1);
           ASSERT_NE(p, nullptr);
-          EXPECT_EQ(p->get_spec_size(), 4 + 4 + 3 * 6) << "offset, pair, head, shot, back-blast";
+          EXPECT_EQ(p->get_spec_size(), 4 + 3 * 6) << "offset, head, shot, back-blast";
+          // Read as the drawing reads it, the head stands well above the feet.
+          EXPECT_LT(drawing::pic_triple(&body, 1, 1).y, -10) << y;
         }
         ++sets;
       }
@@ -115,7 +118,7 @@ TEST_F(Generated, EveryVehiclePartOfTheRulesLoads) {
       EXPECT_EQ(set.GetPics_count(), 6 * 89);
     } else if (ch.vehicle_type != 2) {
       EXPECT_EQ(set.GetPics_count(), 72);
-      EXPECT_EQ(set.GetPic(1)->get_spec_size(), 8 + 9 * 6);
+      EXPECT_EQ(set.GetPic(1)->get_spec_size(), 4 + 9 * 6) << "offset, nine points";
     }
     for (int w = 1; w <= ch.nwheels; ++w)
       EXPECT_TRUE(pictures::TPicSet("vehicles\\" + defvehicles.wheels[ch.wheels[w]].symbol + ".gmz", "").ready);
@@ -209,7 +212,10 @@ TEST_F(Generated, NoBuildingFileCopiesAnotherKinds) {
     if (folder == "efects") {
       kind = "effect " + e.path().stem().string();
     } else {
-      auto it = kind_of.find(folder);
+      // A placement preview is named <symbol>-<ident>, its kind's folder b-<ident>.
+      const std::string stem = e.path().stem().string(), prefix = world::defbuildings.symbol + "-";
+      const bool place = folder == "place" && stem.rfind(prefix, 0) == 0;
+      auto it = kind_of.find(place ? "b-" + stem.substr(prefix.size()) : folder);
       ASSERT_NE(it, kind_of.end()) << name << ": a building folder of no type of the rules";
       kind = "kind " + std::to_string(it->second);
     }
@@ -258,7 +264,7 @@ TEST_F(Generated, ABuildingAnimationTurnsTheModelsMovingParts) {
   ASSERT_EQ(pictures::gm_read(it->second.data(), it->second.size(), nullptr, gm), "");
   ASSERT_EQ(gm.frames.size(), 36u);
   EXPECT_NE(gm.frames[0].data, gm.frames[9].data) << "the parts turn";
-  for (const auto& f : gm.frames) EXPECT_EQ(f.spec.size(), 4u + 4u + 2 * 6u) << "offset, pair, weapon, head";
+  for (const auto& f : gm.frames) EXPECT_EQ(f.spec.size(), 4u + 2 * 6u) << "offset, weapon, head";
   EXPECT_TRUE(out.has("buildings\\Us\\b-ME_FACTORY\\a-ME_FACTORY_2_2.p16"));
   EXPECT_TRUE(out.has("buildings\\Us\\b-ME_FACTORY\\b-ME_FACTORY_2.gms"));
 }

@@ -1,7 +1,7 @@
 // commpanelgen: compiles the command panel's source into the files the game
 // reads, under an archive folder:
 //
-//   commpanelgen SOURCE OUT
+//   commpanelgen SOURCE OUT KINDS
 //
 //   OUT/interface/CommButtons.dat      pages and buttons (frontend/commbuttonsfile.h)
 //   OUT/interface/Buttons.txt          cell, half, picture and name of every icon
@@ -12,7 +12,9 @@
 // The source's format is described at its top (content/commpanel/
 // commbuttons.txt).  The pictures lie in columns of 27; picture p sits in
 // row p mod 27 of column group p div 27, each group five columns wide:
-// disabled, normal, under the pointer, researched, pressed.  Errors name
+// disabled, normal, under the pointer, researched, pressed; the pictograms
+// are picgen's, in the logo ramps of its descriptions KINDS (picgen/
+// kinds.txt).  Errors name
 // the source, the line and what is wrong; nothing is written then.
 #include <png.h>
 
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "content/picgen/picgen.h"
 #include "foundation/text.h"
 #include "frontend/commbuttonsfile.h"
 #include "world/pgameuidef.h"
@@ -266,23 +269,6 @@ Compiled compile(Source& s, const std::string& src) {
 
 // ---- Pictures ------------------------------------------------------------------------
 
-// 3 x 5 letters, one string of 15 bits each row top first.
-const std::map<char, const char*>& font() {
-  static const std::map<char, const char*> f = {
-      {'A', "010101111101101"}, {'B', "110101110101110"}, {'C', "011100100100011"}, {'D', "110101101101110"},
-      {'E', "111100110100111"}, {'F', "111100110100100"}, {'G', "011100101101011"}, {'H', "101101111101101"},
-      {'I', "111010010010111"}, {'J', "001001001101010"}, {'K', "101101110101101"}, {'L', "100100100100111"},
-      {'M', "101111111101101"}, {'N', "110101101101101"}, {'O', "010101101101010"}, {'P', "110101110100100"},
-      {'Q', "010101101110011"}, {'R', "110101110101101"}, {'S', "011100010001110"}, {'T', "111010010010010"},
-      {'U', "101101101101111"}, {'V', "101101101101010"}, {'W', "101101111111101"}, {'X', "101101010101101"},
-      {'Y', "101101010010010"}, {'Z', "111001010100111"}, {'0', "111101101101111"}, {'1', "010110010010111"},
-      {'2', "110001010100111"}, {'3', "110001010001110"}, {'4', "101101111001001"}, {'5', "111100110001110"},
-      {'6', "011100111101111"}, {'7', "111001010010010"}, {'8', "111101111101111"}, {'9', "111101111001110"},
-      {'?', "110001010000010"},
-  };
-  return f;
-}
-
 struct Rgb {
   int r, g, b;
 };
@@ -298,28 +284,6 @@ Rgb kind_colour(int it) {
   return {60, 80, 130};
 }
 
-// Up to three letters that name the icon.
-std::string label(int it) {
-  const std::string& n = world::IconNames[std::size_t(it)].Name;
-  std::string part = n;
-  if (const std::size_t u = part.find('_'); u != std::string::npos) part = part.substr(u + 1);
-  std::string digits;
-  while (!part.empty() && std::isdigit(static_cast<unsigned char>(part.back()))) {
-    digits.insert(digits.begin(), part.back());
-    part.pop_back();
-  }
-  std::string out;
-  for (char ch : part) {
-    if (out.size() + std::min<std::size_t>(digits.size(), 2) >= 3) break;
-    const char up = char(std::toupper(static_cast<unsigned char>(ch)));
-    if (font().count(up) && (out.empty() || std::isupper(static_cast<unsigned char>(ch)) ||
-                             std::isdigit(static_cast<unsigned char>(ch)) || out.size() < 2))
-      out += up;
-  }
-  out += digits.substr(0, 3 - std::min<std::size_t>(out.size(), 3));
-  return out.empty() ? "?" : out.substr(0, 3);
-}
-
 class Canvas {
  public:
   Canvas(int w, int h) : w_(w), h_(h), px_(std::size_t(w) * std::size_t(h) * 4, 0) {}
@@ -331,6 +295,13 @@ class Canvas {
     p[2] = std::uint8_t(std::clamp(c.b, 0, 255));
     p[3] = std::uint8_t(a);
   }
+  // Colour c over the pixel with opacity a (0..255).
+  void blend(int x, int y, Rgb c, int a) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    std::uint8_t* p = &px_[(std::size_t(y) * std::size_t(w_) + std::size_t(x)) * 4];
+    put(x, y, {(c.r * a + p[0] * (255 - a)) / 255, (c.g * a + p[1] * (255 - a)) / 255, (c.b * a + p[2] * (255 - a)) / 255},
+        p[3]);
+  }
   int w() const { return w_; }
   int h() const { return h_; }
   const std::vector<std::uint8_t>& pixels() const { return px_; }
@@ -340,21 +311,27 @@ class Canvas {
   std::vector<std::uint8_t> px_;
 };
 
-// State 0 disabled, 1 normal, 2 under the pointer, 3 researched, 4 pressed.
-void draw_button(Canvas& cv, int x0, int y0, int it, int state) {
+// State 0 disabled, 1 normal, 2 under the pointer, 3 researched, 4 pressed:
+// a raised tile in the colour of the icon's kind (sunk when pressed, grey
+// when disabled or researched) with the icon's pictogram (picgen).  A
+// button of a half cell shows the left half of its picture, so its tile
+// and pictogram take that half.
+void draw_button(Canvas& cv, int x0, int y0, int it, int state, bool half, const picgen::Ramps& ramps) {
   Rgb base = kind_colour(it);
   const int lift = state == 2 ? 35 : state == 4 ? -25 : 0;
   base = {base.r + lift, base.g + lift, base.b + lift};
-  if (state == 0 || state == 3) {
-    const int grey = (base.r + base.g + base.b) / 3;
-    base = {grey - 20, grey - 20, grey - 20};
+  const bool grey = state == 0 || state == 3;
+  if (grey) {
+    const int g = (base.r + base.g + base.b) / 3;
+    base = {g - 45, g - 45, g - 45};
   }
   const bool pressed = state == 4;
+  const int w = half ? kCell / 2 : kCell;
   for (int y = 0; y < kCell; ++y) {
-    for (int x = 0; x < kCell; ++x) {
-      const bool edge = x == 0 || y == 0 || x == kCell - 1 || y == kCell - 1;
+    for (int x = 0; x < w; ++x) {
+      const bool edge = x == 0 || y == 0 || x == w - 1 || y == kCell - 1;
       const bool light = (x <= 1 || y <= 1) != pressed;
-      const bool dark = (x >= kCell - 2 || y >= kCell - 2) != pressed;
+      const bool dark = (x >= w - 2 || y >= kCell - 2) != pressed;
       Rgb c = base;
       const int shade = (kCell - y) / 3;  // lighter toward the top
       c = {c.r + shade, c.g + shade, c.b + shade};
@@ -364,27 +341,28 @@ void draw_button(Canvas& cv, int x0, int y0, int it, int state) {
       cv.put(x0 + x, y0 + y, c);
     }
   }
-  const std::string text = label(it);
-  const int scale = text.size() <= 2 ? 3 : 2;
-  const int tw = int(text.size()) * 4 * scale - scale, th = 5 * scale;
-  const int tx = x0 + (kCell - tw) / 2 + (pressed ? 1 : 0), ty = y0 + (kCell - th) / 2 + (pressed ? 1 : 0);
-  const Rgb ink = state == 0 ? Rgb{150, 150, 150} : state == 3 ? Rgb{120, 220, 120} : Rgb{245, 240, 220};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* bits = font().at(text[i]);
-    for (int r = 0; r < 5; ++r)
-      for (int col = 0; col < 3; ++col)
-        if (bits[r * 3 + col] == '1')
-          for (int sy = 0; sy < scale; ++sy)
-            for (int sx = 0; sx < scale; ++sx) {
-              const int px = tx + int(i) * 4 * scale + col * scale + sx, py = ty + r * scale + sy;
-              cv.put(px + 1, py + 1, {10, 10, 10});
-              cv.put(px, py, ink);
-            }
-  }
+  // The pictogram over the tile, a pixel lower right when pressed, faded
+  // to grey when the button cannot be used.
+  const int pw = w - 4, ph = kCell - 4, off = pressed ? 3 : 2;
+  const std::vector<std::uint8_t> pic = picgen::button_pictogram(it, pw, ph, ramps);
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x) {
+      const std::uint8_t* p = &pic[(std::size_t(y) * std::size_t(pw) + std::size_t(x)) * 4];
+      if (p[3] == 0) continue;
+      Rgb ink{p[0], p[1], p[2]};
+      if (grey) {  // a faint grey print of the pictogram
+        const int g = (ink.r + ink.g + ink.b) / 3;
+        ink = {(g + 3 * base.r) / 4 + 15, (g + 3 * base.g) / 4 + 15, (g + 3 * base.b) / 4 + 15};
+      }
+      cv.blend(x0 + off + x, y0 + off + y, ink, p[3]);
+    }
   if (state == 3)  // a tick in the corner: already researched
-    for (int k = 0; k < 6; ++k) {
-      cv.put(x0 + 24 + k / 2, y0 + 27 + k / 2, {90, 230, 90});
-      cv.put(x0 + 27 + k, y0 + 30 - k, {90, 230, 90});
+    for (int k = 0; k < 8; ++k) {
+      const int tx = x0 + w - 14, ty = y0 + kCell - 10;
+      for (int d = 0; d < 2; ++d) {
+        cv.put(tx + k / 2, ty + k / 2 + d, {90, 230, 90});
+        cv.put(tx + 4 + k, ty + 4 - k + d, {90, 230, 90});
+      }
     }
 }
 
@@ -440,11 +418,13 @@ void write_hint_pictures(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: commpanelgen SOURCE OUT\n";
+  if (argc != 4) {
+    std::cerr << "usage: commpanelgen SOURCE OUT KINDS\n";
     return 2;
   }
   try {
+    picgen::desc.load(argv[3]);
+    const picgen::Ramps ramps = picgen::ramps_from("logo_ramp");
     Source src = read_source(argv[1]);
     const Compiled c = compile(src, argv[1]);
     const std::filesystem::path dir = std::filesystem::path(argv[2]) / "interface";
@@ -465,7 +445,9 @@ int main(int argc, char** argv) {
     for (int it = 0; it < world::IconTypeCount; ++it) {
       const int group = it / kPerColumn, row = it % kPerColumn;
       // Columns of a group: disabled, normal, over, researched, pressed.
-      for (int state = 0; state < 5; ++state) draw_button(cv, (group * 5 + state) * kCell, row * kCell, it, state);
+      const bool half = c.first_cell[std::size_t(it)].second != 0;
+      for (int state = 0; state < 5; ++state)
+        draw_button(cv, (group * 5 + state) * kCell, row * kCell, it, state, half, ramps);
     }
     write_png(dir / "commbuttons.png", cv);
     write_file(dir / "commbuttons.png.anim", "width=36\r\nheight=36\r\nframes=1\r\n");

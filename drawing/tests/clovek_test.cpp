@@ -374,6 +374,49 @@ TEST_F(Clovek, GoldenFigures) {
 namespace drawing {
 namespace {
 
+// A firing rider flashes at its shot point, the flash of the rider's own
+// attack turned with the mastodon's weapon.
+TEST_F(Clovek, MastodonRiderFiringFlashesAtItsShotPoint) {
+  Bytes spec;
+  for (const std::int16_t v : {0, 0, 2, -10, 3, 5, -6, 4})  // pair; rider (and head) point; shot point
+    spec.push_back(std::uint8_t(v)), spec.push_back(std::uint8_t(std::uint16_t(v) >> 8));
+  auto chassis = make_set('Z', 6 * 89, 20, 14, 60);
+  auto rider_set = make_set('Z', 607, 6, 8, 70, spec);
+  auto flashes = make_set('S', 108, 4, 4);
+  pic::pg_npodv[5] = chassis.get();
+  pic::pg_rizeni[5][1] = rider_set.get();
+  pic::pg_vystrely[1] = flashes.get();
+  world::defhumans.classes[1].attack[1].anim_type = 2;
+  world::defhumans.classes[1].attack[1].anim_file = 1;
+  world::TKQVehicle v;
+  v.draw_rp = new pic::TRegPic(&v, "mastodont");
+  v.podvozek = 5;
+  v.controler = 1;
+  v.driver = &h_;
+  v.xs = v.ys = 8;
+  v.faze = 1;
+  v.nfazi = 6;
+  v.zbran_smer = 20;
+  v.chce_strilet = true;
+  for (const std::int8_t phase : {5, 0}) {  // phases 4..6 of type 2 show direction + 1; 0 none
+    v.faze_strelby = phase;
+    v.draw_rp->clear_list();
+    predraw_zvire_mastodont_(v);
+    std::vector<Item> flash;
+    for (const Item& i : items(*v.draw_rp))
+      if (i.set == flashes.get()) flash.push_back(i);
+    if (phase == 0) {
+      EXPECT_TRUE(flash.empty());
+      continue;
+    }
+    EXPECT_EQ(flash, (std::vector<Item>{{v.draw_x + 2 + 5, v.draw_y - 10 - 6, -(3 + 4 + 34), flashes.get(), 21, nullptr}}));
+  }
+  pic::FreeRegPic(v.draw_rp);
+  pic::pg_npodv[5] = nullptr;
+  pic::pg_rizeni[5][1] = nullptr;
+  pic::pg_vystrely[1] = nullptr;
+}
+
 TEST_F(Clovek, MastodonWalksWithItsRiderAndFallsOnTheHexBehind) {
   auto chassis = make_set('Z', 6 * 89, 20, 14, 60);
   auto chassis_shadow = make_set('S', 6 * 89, 20, 4);

@@ -110,6 +110,19 @@ TEST_F(DrawDriver, FirstFrameIsWholeThenPatchScrollAndWhole) {
   EXPECT_EQ(u_draw::last_x, 1246);
 }
 
+TEST_F(DrawDriver, AreasMarkedBetweenFramesAreDrawnByTheNext) {
+  // What a tick marks (the place of a unit that left the map) waits for
+  // the next frame, scrolled or not.
+  frame_at(600, 400);
+  for (const std::int32_t dx : {0, 8}) {
+    pictures::rectman_addobj({700, 500, 730, 540});
+    frame_at(600 + dx, 400);
+    EXPECT_EQ(pictures::redrawsize, 30 * 40 + (dx != 0 ? 9 * 300 : 0)) << "moved by " << dx;
+  }
+  frame_at(608, 400);
+  EXPECT_EQ(pictures::rects, 0) << "taken once";
+}
+
 TEST_F(DrawDriver, ResizeOptionChangeAndRepaintRedraw) {
   frame_at(600, 400);
   frame_at(600, 400);

@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "drawing/tests/objdraw_fixture.h"
+#include "drawing/u_overlay.h"
 #include "frontend/u_cursor.h"
 #include "frontend/u_sel.h"
 #include "frontend/wndmsg.h"
 #include "pictures/u_drawdat.h"
 #include "pictures/u_layer.h"
+#include "pictures/ugr.h"
+#include "pictures/upalreg.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/u_msg.h"
@@ -353,6 +357,80 @@ TEST_F(Mouse, CursorFollowsTheCommand) {
   frontend::InterfaceHidden = true;
   frontend::ProcessCursor();
   EXPECT_EQ(frontend::cur_set, 33);
+}
+
+TEST_F(Mouse, ThreePartPreviewPlacesItsSidesByTheDirectionAndTheOverlayDrawsThem) {
+  for (const auto& [type, kind] : {std::pair{5, 6}, {6, 9}}) {  // a laboratory and its side part
+    world::tdefbuilding& d = world::defbuildings.buildings[std::size_t(type)];
+    d.kind = kind;
+    d.nation = 1;
+    d.shape = {1, {{0, 0}}};
+    d.upgraded_to = d.upgraded_from = -1;
+  }
+  TKQHuman* a = soldier(1, 4, 4);
+  frontend::SelectUnit(a, 0, false);
+  at(hex_px(14, 12));
+  frontend::game_key_down_Stavba(6, false, 0);
+  ASSERT_TRUE(pictures::rumun_multi);
+  EXPECT_EQ(pictures::rumun_druh, 5);
+  EXPECT_EQ(pictures::rumun_druh1, 6);
+  EXPECT_EQ(pictures::rumun_druh2, 6);
+
+  // Side one two steps off in directions s + 1 and s + 2, facing s + 3;
+  // side two at steps s + 3 and s + 4, facing s.
+  struct Case {
+    std::uint8_t s;
+    std::int32_t hx1, hy1, smer1, hx2, hy2, smer2;
+  } const cases[] = {{0, 16, 13, 3, 13, 13, 0}, {2, 13, 13, 5, 13, 10, 2}, {4, 13, 10, 1, 16, 13, 4}};
+  const std::unique_ptr<pictures::TPicSet> plain = objdraw_testing::make_set('X', 6, 8, 6, 40);
+  pictures::tpal pal = objdraw_testing::palette(0x1357);
+  pictures::prepare_placepal(&pal);
+  pictures::pg_bud = plain.get();
+  pictures::pp_bud = &pal;
+  drawing::anim_init();
+  pictures::player layer = pictures::create_zlayer(800, 600, "preview");
+  for (const Case& c : cases) {
+    pictures::rumun_smer = c.s;
+    frontend::ProcessCursor();
+    EXPECT_EQ(pictures::rumun_hx1, c.hx1) << int(c.s);
+    EXPECT_EQ(pictures::rumun_hy1, c.hy1) << int(c.s);
+    EXPECT_EQ(pictures::rumun_smer1, c.smer1) << int(c.s);
+    EXPECT_EQ(pictures::rumun_hx2, c.hx2) << int(c.s);
+    EXPECT_EQ(pictures::rumun_hy2, c.hy2) << int(c.s);
+    EXPECT_EQ(pictures::rumun_smer2, c.smer2) << int(c.s);
+    // For directions 0..2 side two, the building, side one; for 3..5 the
+    // other way round; each turned to its own direction.
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> got;
+    drawing::anim_prepare(layer);
+    for (std::int32_t i = 0; i < drawing::overlay_store()->ItemCount(); ++i)
+      if (const pictures::TRegBackItem& it = drawing::overlay_store()->Item(i); it.pic == plain.get())
+        got.emplace_back(it.x, it.y, it.pid);
+    drawing::anim_undo();
+    const Px p1 = hex_px(c.hx1, c.hy1), p2 = hex_px(c.hx2, c.hy2), p = hex_px(14, 12);
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> want = {
+        {p2.x, p2.y, c.smer2 + 1}, {p.x, p.y, c.s + 1}, {p1.x, p1.y, c.smer1 + 1}};
+    if (c.s > 2) std::swap(want[0], want[2]);
+    EXPECT_EQ(got, want) << int(c.s);
+  }
+  pictures::kill_layer(layer);
+  drawing::anim_close();
+  pictures::pg_bud = nullptr;
+  pictures::pp_bud = nullptr;
+}
+
+TEST_F(Mouse, DebugTextOfTheKeysAndButtonsFloatsFromThePointer) {
+  const Px p = hex_px(10, 10);
+  at(p);
+  frontend::K_SHIFT = frontend::K_CTRL = frontend::LMB_UP = true;
+  frontend::GenMouseText();
+  EXPECT_EQ(drawing::textik, "scL");
+  EXPECT_EQ(drawing::textik_x, p.x);
+  EXPECT_EQ(drawing::textik_y, p.y);
+  EXPECT_EQ(drawing::textik_del, 20);
+  frontend::Mouse_textik("a", 5);
+  EXPECT_EQ(drawing::textik_del, 5);
+  drawing::textik.clear();
+  drawing::textik_del = 0;
 }
 
 TEST_F(Mouse, BuildPreviewPlaceableOrBlocked) {

@@ -10,6 +10,10 @@
 #include "media/speechnames.h"
 #include "media/tests/sound_fixture.h"
 #include "testing/archives.h"
+#include "testing/recording_view.h"
+#include "testing/test_world.h"
+#include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
 
 namespace {
 
@@ -294,6 +298,38 @@ TEST_F(SoundSystem, ASpokenLineWithoutRecordingIsTimedByItsText) {
   EXPECT_FALSE(s.Playing(missing));
   now = 1701;
   EXPECT_FALSE(s.Playing(silent));
+}
+
+TEST_F(SoundSystem, APersonsLineCutsOffHisLastOneAndBecomesTheCaption) {
+  mount();
+  foundation::SoundPak_Dir.reset();
+  zarn_testing::TestWorld w(12, 12, 1);
+  zarn_testing::RecordingView view;
+  world::TKQHuman* h = w.human(1, 4, 4);
+  media::Sound = std::make_unique<TSoundSystem>();  // no thread: the lines are timed by their text
+  std::int64_t now = 0;
+  media::Sound->TickCount = [&] { return now; };
+
+  const std::int32_t first = media::rekni(*h, "am\\unsaid", u"(quietly) On   my [mark] way ***", false);
+  EXPECT_TRUE(media::Sound->Playing(first));
+  EXPECT_EQ(h->zvuk, first);
+  EXPECT_EQ(world::last_title_ident, first);
+  EXPECT_EQ(world::last_title_unit, h->cislo);
+  EXPECT_EQ(world::last_title, "On my way");
+  EXPECT_FALSE(view.has("FROMKQ_XICHT_SAY")) << "only a script's line goes to the interface";
+
+  world::last_title_radio = true;
+  const std::int32_t second = media::rekni(*h, "?", u"Here.", true);
+  EXPECT_FALSE(media::Sound->Playing(first)) << "the first line was not cut off";
+  EXPECT_TRUE(media::Sound->Playing(second));
+  EXPECT_EQ(world::last_title_ident, second);
+  EXPECT_FALSE(world::last_title_radio);
+  EXPECT_EQ(view.count("FROMKQ_XICHT_SAY"), 1u);
+  now = 70 * 5 + 1000 + 1;
+  EXPECT_FALSE(media::Sound->Playing(second));
+
+  media::Sound.reset();
+  EXPECT_EQ(media::rekni(*h, "?", u"Nobody hears this.", true), -1) << "without a sound system";
 }
 
 }  // namespace

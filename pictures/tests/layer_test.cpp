@@ -256,10 +256,59 @@ TEST(Layers, FloatingScrollMovesTheOrigin) {
   EXPECT_EQ(l->line(0)[0], 1);  // the pixels stay
 }
 
+// The logical pixels of both planes, the origin wherever it is.
+std::vector<std::uint16_t> logical(const tlayer& l) {
+  std::vector<std::uint16_t> out;
+  for (std::int32_t j = 0; j < l.dy; ++j)
+    for (std::int32_t i = 0; i < l.dx; ++i) {
+      const std::int32_t line = (l.y + j) % l.dy, col = (l.x + i) % l.dx;
+      out.push_back(l.line(line)[col]);
+      if (l.zpitch > 0) out.push_back(l.zline(line)[col]);
+    }
+  return out;
+}
+
+TEST(Layers, FloatingScrollLeavesTheLogicalPixelsOfACopyingScroll) {
+  // Moves that wrap the origin past every edge, half the layer and more,
+  // on layers with and without padding and z plane.
+  const std::int32_t moves[][2] = {{4, 0},  {0, 3},   {-6, 2}, {2, -5}, {8, 7},  {-8, -7},
+                                   {10, 1}, {-2, 12}, {6, -9}, {0, 0},  {-4, 4}, {22, -13}};
+  struct Case {
+    std::int32_t dx, dy;
+    bool z;
+  } const cases[] = {{10, 8, true}, {9, 13, true}, {12, 5, false}};
+  for (const Case& c : cases) {
+    Layer copied(c.z ? create_zlayer(c.dx, c.dy, "copied") : create_layer(c.dx, c.dy, "copied"));
+    Layer floating(c.z ? create_zlayer(c.dx, c.dy, "floating") : create_layer(c.dx, c.dy, "floating"));
+    number(*copied.l);
+    number(*floating.l);
+    floating->float_begin = true;
+    for (const auto& m : moves) {
+      layer_scroll(copied.l, m[0], m[1]);
+      layer_scroll(floating.l, m[0], m[1]);
+      ASSERT_EQ(logical(*floating.l), logical(*copied.l)) << c.dx << "x" << c.dy << " by " << m[0] << "," << m[1];
+      // Something drawn at the new position lands at the same logical pixels.
+      set_new_cliper_r(copied.l, {1, 2, 5, 4});
+      set_new_cliper_r(floating.l, {1, 2, 5, 4});
+      clear_layer(copied.l, std::uint16_t(m[0] * 31 + m[1]));
+      clear_layer(floating.l, std::uint16_t(m[0] * 31 + m[1]));
+      layer_kill_old_cliper(copied.l);
+      layer_kill_old_cliper(floating.l);
+    }
+    EXPECT_NE(floating->x + floating->y, 0) << "the origin moved";
+  }
+}
+
 TEST(Layers, ScrollOfAnEmptyLayerDoesNothing) {
   Layer l(create_layer(0, 0, "e"));
   layer_scroll(l.l, 5, 5);
   clear_layer(l.l, 1);
+  EXPECT_EQ(l->x, 0);
+  EXPECT_EQ(l->y, 0);
+  l->float_begin = true;
+  layer_scroll(l.l, 5, 5);
+  EXPECT_EQ(l->x, 0) << "an empty layer has no origin to move";
+  EXPECT_EQ(l->y, 0);
 }
 
 TEST(Layers, GreyAndFormatConversions) {

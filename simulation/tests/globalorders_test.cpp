@@ -676,6 +676,8 @@ TEST_F(GlobalOrders, EveryCutOfAMessageStaysInsideIt) {
       [](std::string_view m, std::size_t i) { process_command_custom(m, i); },
       [](std::string_view m, std::size_t i) { process_command_luatext(m, i); },
       [](std::string_view m, std::size_t i) { process_command_luacustom(m, i); }};
+  // Conversion errors and failed checks are allowed; reads outside the
+  // buffer are not (the sanitizer builds catch them).
   for (const std::string& m : samples)
     for (std::size_t n = 0; n <= m.size(); ++n) {
       const std::string cut = m.substr(0, n);  // its own buffer: a read past it is caught
@@ -683,10 +685,12 @@ TEST_F(GlobalOrders, EveryCutOfAMessageStaysInsideIt) {
         zpracuj_novy_prikaz(cut);
         for (auto* r : routines) r(cut, n + 1);  // a position past the end
       } catch (const foundation::Exception&) {
-        // conversion errors and failed checks are allowed, reads outside are not
       }
     }
-  SUCCEED();
+  const world::TKQUnit* u = world::unit_by_number(1);
+  ASSERT_NE(u, nullptr) << "no cut removes the unit";
+  EXPECT_EQ(u->xs, 5);
+  EXPECT_EQ(u->ys, 5);
 }
 
 }  // namespace

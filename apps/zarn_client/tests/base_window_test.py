@@ -16,13 +16,18 @@ menu_window_test.py does) and, with synthetic X input from xdotool:
      (its hint tells the cost) and places it on open ground of the base;
   4. the machinist walks into the assembly hall and the scholar into the
      study hall (these orders, like the worker's, given while the game is
-     paused); the hall is told to construct a vehicle and the study hall
-     to research the first technology of its basic research page, whose
-     progress line then shows in the info panel;
+     paused); in the hall's construction lists the second chassis and the
+     second weapon are chosen in place of the first ones (the lists mark
+     the choice), the hall is told to construct the vehicle (its queue line
+     in the info panel names the chosen weapon), and the study
+     hall to research the first technology of its basic research page,
+     whose progress line then shows in the info panel;
   5. the worker builds the laboratory: its white walls stand where there
      was grass, and the pools' text has changed (the laboratory's crates
      paid, the workers' collected crates added); the vehicle made by the
-     hall drives out north of it;
+     hall drives out north of it, and picked by its face it is the one
+     chosen: the info panel names its chassis and its weapon as the lists
+     did, not the first entries;
   6. Escape and "Quit the program" end the client with exit code 0
      and no error report.
 
@@ -62,6 +67,14 @@ RESEARCH_GROUP_BUTTON = (936, 650)  # the study hall's "Basic research" (cell 2)
 FIRST_RESEARCH_BUTTON = (900, 650)  # the first technology of that page
 RESEARCH_LINE_BOX = (170, 690, 300, 22)  # the info panel's research line
 VEHICLE_BOX = (380, 40, 200, 130)  # where a vehicle from the hall drives
+VEHICLE_FACE = (930, 75)           # the first vehicle's face, top right
+# The construction lists over the map: rows of 30 pixels from y = 502 in
+# the columns of the chassis and of the weapons.
+LIST_TOP, LIST_ROW = 502, 30
+CHASSIS_COLUMN = (166, 160)        # x, width
+WEAPON_COLUMN = (670, 160)
+CHOSEN_ROW = 1                     # the second entry, not the first one
+INFO_LINES_BOX = (170, 652, 320, 76)  # the info panel's description lines
 
 
 def bright(path, box):
@@ -87,6 +100,57 @@ def vehicle_blue(path, box):
 def text_pixels(path, box):
     """The light pixels of a text."""
     return [i for i, (r, g, b) in enumerate(pw.pixels(path, box)) if r > 150 and g > 150]
+
+
+def list_row(column, row):
+    x, w = column
+    return x, LIST_TOP + row * LIST_ROW, w, LIST_ROW
+
+
+def row_chosen(path, column, row):
+    """The list's grey mark behind the row (the pointer elsewhere)."""
+    x, y, w, h = list_row(column, row)
+    return pw.pixels(path, (x + w - 8, y + h // 2, 1, 1))[0] == (54, 57, 60)
+
+
+def glyphs(path, box):
+    """The text in the box as a set of (x, y) from its top left corner: the
+    pixels more than half way from the background (the most common
+    brightness) to the brightest one, so that texts of one font in other
+    colours give the same set."""
+    x, y, w, _ = box
+    sums = [r + g + b for r, g, b in pw.pixels(path, box)]
+    ground = max(set(sums), key=sums.count)
+    top = max(sums)
+    if top - ground < 150:
+        return set()
+    on = [(i % w, i // w) for i, v in enumerate(sums) if v - ground > (top - ground) // 2]
+    x0, y0 = min(p[0] for p in on), min(p[1] for p in on)
+    return {(px - x0, py - y0) for px, py in on}
+
+
+def text_match(path, box, text):
+    """How well the text `text` (a glyphs() set) shows somewhere in the box:
+    the share of its pixels found less the share of others among them, at
+    its best place; 1 for the very text."""
+    x, y, w, h = box
+    sums = [r + g + b for r, g, b in pw.pixels(path, box)]
+    ground = max(set(sums), key=sums.count)
+    top = max(sums)
+    if not text or top - ground < 150:
+        return 0.0
+    seen = {(i % w, i // w) for i, v in enumerate(sums) if v - ground > (top - ground) // 2}
+    first = min(text, key=lambda p: (p[1], p[0]))
+    tw, th = max(p[0] for p in text) + 1, max(p[1] for p in text) + 1
+    best = 0.0
+    for sx, sy in seen:
+        dx, dy = sx - first[0], sy - first[1]
+        found = sum(1 for px, py in text if (px + dx, py + dy) in seen)
+        if found * 10 < len(text) * 7:
+            continue
+        inside = sum(1 for px, py in seen if dx <= px < dx + tw and dy <= py < dy + th)
+        best = max(best, (found - (inside - found)) / len(text))
+    return best
 
 
 def menu_shown(path):
@@ -152,14 +216,26 @@ def play(p, _home):
     s.key("space")
     time.sleep(8)
 
-    # The hall with its machinist makes a vehicle, which leaves it.
+    # The hall with its machinist makes a vehicle, which leaves it: its
+    # second chassis and second weapon chosen in the construction lists.
     s.click(*HALL)
-    time.sleep(1)
-    p.shot("hall")
+    p.rest()
+    hall = p.wait_for("hall", lambda path: row_chosen(path, CHASSIS_COLUMN, 0) and
+                      len(glyphs(path, list_row(WEAPON_COLUMN, CHOSEN_ROW))) > 20)
+    names = {}
+    for what, column in (("chassis", CHASSIS_COLUMN), ("weapon", WEAPON_COLUMN)):
+        names[what] = [glyphs(hall, list_row(column, row)) for row in (0, CHOSEN_ROW)]
+        if names[what][0] == names[what][1]:
+            raise Failure(f"the {what} list offers no second entry ({hall})")
+        x, y, w, h = list_row(column, CHOSEN_ROW)
+        s.click(x + w // 3, y + h // 2)
+        p.rest()
+        p.wait_for(f"{what}_chosen", lambda path: row_chosen(path, column, CHOSEN_ROW) and
+                   not row_chosen(path, column, 0))
+    # The order waits in the hall's queue, its line naming the weapon.
     s.click(*CONSTRUCT_BUTTON)
     p.rest()
-    time.sleep(0.5)
-    p.shot("vehicle_ordered")
+    p.wait_for("vehicle_ordered", lambda path: text_match(path, INFO_LINES_BOX, names["weapon"][1]) > 0.9)
 
     # The study hall with its scholar researches: the first technology of
     # the basic research page, with its progress in the info panel.
@@ -180,6 +256,17 @@ def play(p, _home):
         raise Failure(f"the pools did not change while the laboratory was built ({built})")
     made = p.wait_for("vehicle", lambda path: vehicle_blue(path, VEHICLE_BOX) > vehicle_before + 80, timeout=90)
     print(f"vehicle made: {vehicle_blue(made, VEHICLE_BOX)} pixels of its hull north of the hall")
+
+    # Picked by its face, the vehicle is the one chosen in the lists: the
+    # info panel's title names the second chassis, a line the second weapon.
+    def chosen_vehicle(path):
+        chassis = [text_match(path, INFO_TITLE_BOX, t) for t in names["chassis"]]
+        weapon = [text_match(path, INFO_LINES_BOX, t) for t in names["weapon"]]
+        return chassis[1] > 0.9 and chassis[1] > chassis[0] and weapon[1] > 0.9 and weapon[1] > weapon[0]
+    s.click(*VEHICLE_FACE)
+    p.rest()
+    p.wait_for("vehicle_info", chosen_vehicle)
+    print("the vehicle has the chosen chassis and weapon")
 
     s.xdotool("mousemove", "600", "150")
     for attempt in range(3):

@@ -103,10 +103,12 @@ def game_folder(built):
 
 
 class Session:
-    def __init__(self, client, display, home, args=()):
+    def __init__(self, client, display, home, args=(), env=None):
+        """`env` adds to or replaces the client's environment (sound on the
+        null device unless it says otherwise)."""
         self.display = display
         self.home = home
-        env = dict(os.environ, DISPLAY=display, ZARN_HOME=home, ALSOFT_DRIVERS="null")
+        env = {**os.environ, "DISPLAY": display, "ZARN_HOME": home, "ALSOFT_DRIVERS": "null", **(env or {})}
         env.pop("SDL_VIDEODRIVER", None)
         self.log = open(os.path.join(home, "client_output.txt"), "wb")
         self.proc = subprocess.Popen([client, *args], cwd=home, env=env, stdin=subprocess.DEVNULL,

@@ -332,9 +332,10 @@ def play(p, home):
     s.wait_for_exit("Escape on the menu")
 
 
-def run(play_fn, doc, label):
+def run(play_fn, doc, label, env=None):
     """Runs play_fn(player, game folder) in a fresh client under Xvfb, with
-    the command line ZARN_CLIENT [SHOTS_DIR]; the exit status."""
+    the command line ZARN_CLIENT [SHOTS_DIR] and `env` added to the
+    client's environment (mw.Session); the exit status."""
     if len(sys.argv) < 2:
         print(doc)
         return 2
@@ -347,7 +348,7 @@ def run(play_fn, doc, label):
     xvfb, display = mw.start_xvfb()
     home = mw.game_folder(os.path.dirname(client))
     try:
-        session = mw.Session(client, display, home)
+        session = mw.Session(client, display, home, env=env)
         try:
             play_fn(Player(session, shots), home)
         finally:

@@ -8,8 +8,10 @@ Chat = {lines = {}}
 MissionStrings = {}
 IngameState = {side = 1, speed = 1, films = false}
 
--- A line a unit says, at the bottom of the screen for four seconds.
+-- A line a unit says, at the bottom of the screen for four seconds; the
+-- game screen's speech box shows it with the speaker's face instead.
 function FROMKQ_XICHT_SAY(text)
+  if GameScreen_Shown and GameScreen_Shown() then return end
   if not Subtitle.element then
     Subtitle.element = Ui_Label(desktop, 40, ScrHeight - 160, ScrWidth - 80, 30, "")
     panx_set(Subtitle.element, PROP_HALIGN, ALIGN_MIDDLE)

@@ -85,7 +85,42 @@ function Ui_Label(parent, x, y, w, h, caption)
   return l
 end
 
--- A bevelled button running the Lua text `click`.
+-- ---- Sounds of the interface -------------------------------------------------------------
+
+-- The buttons' click and the menus' music play through the interface's
+-- OpenAL player (volume group 0 music, 1 effects), loaded once.
+UiSound = {}
+
+local function loaded(id) return id ~= nil and id ~= -1 and id ~= "-1" end
+
+function Ui_Click()
+  if UiSound.click == nil then UiSound.click = KQ_OAL_LOAD("Effects\\Interface\\click.wav", false, false, "", 1) end
+  if loaded(UiSound.click) then KQ_OAL_PLAY(UiSound.click) end
+end
+
+-- The menus' music loops while `on`; off, it stops and is freed.
+function Ui_MenuMusic(on)
+  if on and UiSound.music == nil then
+    local m = KQ_OAL_LOAD("hudba\\menu.ogg", true, true, "", 0)
+    if loaded(m) then
+      UiSound.music = m
+      KQ_OAL_PLAY(m)
+    end
+  elseif not on and UiSound.music ~= nil then
+    KQ_OAL_STOP(UiSound.music)
+    KQ_OAL_FREE(UiSound.music)
+    UiSound.music = nil
+  end
+end
+
+-- Everything the player holds goes before the interface is built anew.
+function Ui_FreeSounds()
+  Ui_MenuMusic(false)
+  if loaded(UiSound.click) then KQ_OAL_FREE(UiSound.click) end
+  UiSound.click = nil
+end
+
+-- A bevelled button running the Lua text `click` after its click sound.
 function Ui_Button(parent, x, y, caption, click, w)
   local b = text_box(parent, x, y, w or 240, 40, caption, 220, 220, 220)
   panx_set(b, PROP_HALIGN, ALIGN_MIDDLE)
@@ -95,7 +130,7 @@ function Ui_Button(parent, x, y, caption, click, w)
   panx_set(b, PROP_BEVEL, true)
   panx_set(b, PROP_BEVEL_COL1, 62, 62, 62, 255)
   panx_set(b, PROP_BEVEL_COL2, 22, 22, 22, 255)
-  panx_setcallback(b, CALLBACK_MOUSECLICK, click)
+  panx_setcallback(b, CALLBACK_MOUSECLICK, "Ui_Click();" .. click)
   return b
 end
 
@@ -284,10 +319,10 @@ end
 
 -- The game reads the credits file into the element given to
 -- KQ_loadcredits; each line arrives as one of these calls.
-Credits = {element = nil, y = 0, lines = {}}
+Credits = {element = nil, top = 0, y = 0, lines = {}}  -- top, y: the roll's first and next line
 
 function ClearCredits()
-  Credits.y = 20
+  Credits.top, Credits.y = 20, 20
   Credits.lines = {}
 end
 

@@ -123,6 +123,7 @@ function GameScreen_Show(shown)
   if not s then return end
   panx_set(s, PROP_VISIBLE, shown)
   if shown then
+    Ui_MenuMusic(false)
     setVisible(menu, false)
     panx_sendtoback(s)
   end

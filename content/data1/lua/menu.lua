@@ -166,6 +166,7 @@ function FROMKQ_BACKTOMENU()
   SeqPlayer_Hide()
   Ingame_Hide()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
+  Ui_MenuMusic(true)
   if MainMenu.page == "campaign" then
     CampaignPage_Open()
   elseif MainMenu.page == "single" then
@@ -190,6 +191,7 @@ end
 
 -- Plays a sequence over everything; the keys go to it while it runs.
 function FROMKQ_PLAYSEQ(side, file)
+  Ui_MenuMusic(false)
   local s = SeqPlayer.element
   SeqPlayer.side = side
   panx_set(s, PROP_VISIBLE, true)
@@ -266,8 +268,8 @@ end
 -- play before it.
 function FROMKQ_DOLOGOS()
   panx_set(MainMenu.root, PROP_VISIBLE, true)
-  -- A game left with "save and quit" is offered once the menu shows.
-  AddSingleUseTimer(0.1, "MainMenu_ResumeCheck();")
+  -- The music, and a game left with "save and quit", once the menu shows.
+  AddSingleUseTimer(0.1, "Ui_MenuMusic(true); MainMenu_ResumeCheck();")
 end
 
 function MainMenu_ResumeCheck()
@@ -277,6 +279,7 @@ end
 -- The interface is about to be built anew: nothing waits on its timers.
 function FROMKQ_PANX_RESTART()
   Timers = {}
+  Ui_FreeSounds()
 end
 
 function FROMPANX_KEYUP(key)

@@ -191,10 +191,29 @@ local function build_credits_page(root)
   CreditsPage.back = Ui_Button(page, ScrWidth - 200, ScrHeight - 80, localization(504), "MainMenu_Back();", 160)
 end
 
+-- The roll moves up a pixel a step while the page shows; once its last
+-- line has left the top it comes in again from the bottom.
+local credits_step = 0.04
+
+local function credits_scroll(run)
+  if run ~= CreditsPage.run or MainMenu.page ~= "credits" then return end
+  for _, l in ipairs(Credits.lines) do panx_set(l, PROP_Y, panx_get(l, PROP_Y) - 1) end
+  Credits.top, Credits.y = Credits.top - 1, Credits.y - 1
+  if Credits.y < 0 then
+    local shift = panx_get(CreditsPage.roll, PROP_H) - Credits.top
+    for _, l in ipairs(Credits.lines) do panx_set(l, PROP_Y, panx_get(l, PROP_Y) + shift) end
+    Credits.top, Credits.y = Credits.top + shift, Credits.y + shift
+  end
+  AddSingleUseTimer(credits_step, function() credits_scroll(run) end)
+end
+
 function CreditsPage_Open()
   MainMenu_Show("credits")
   Credits.element = CreditsPage.roll
   KQ_loadcredits(CreditsPage.roll, "credits")
+  CreditsPage.run = (CreditsPage.run or 0) + 1
+  local run = CreditsPage.run
+  AddSingleUseTimer(credits_step, function() credits_scroll(run) end)
 end
 
 -- ---- Profiles -------------------------------------------------------------------------------
