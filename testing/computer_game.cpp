@@ -112,6 +112,7 @@ ComputerGame::Sample ComputerGame::sample(std::int32_t side) const {
     if (const world::TKQVehicle* v = world::as_vehicle(u)) {
       ++s.vehicles;
       if (v->driver != nullptr) ++s.crewed;
+      if (v->maxfuel > 0 && v->fuel <= 0) ++s.dry;
     }
     if (world::as_building(u) != nullptr) ++s.buildings;
   }
@@ -128,12 +129,12 @@ ComputerGame::Sample ComputerGame::sample(std::int32_t side) const {
 }
 
 std::string ComputerGame::timeline() const {
-  std::string out = "  tick | side people vehicles(crewed) buildings crates oil research kills losses\n";
+  std::string out = "  tick | side people vehicles(crewed,dry) buildings crates oil research kills losses\n";
   char line[160];
   for (const auto& [a, b] : samples_)
     for (const Sample* s : {&a, &b}) {
-      std::snprintf(line, sizeof line, "%6d |  %d   %3d   %3d(%3d)   %3d   %5d %4d   %3d   %4d  %4d\n", s->tick,
-                    s == &a ? 1 : 2, s->people, s->vehicles, s->crewed, s->buildings, s->crates, s->oil,
+      std::snprintf(line, sizeof line, "%6d |  %d   %3d   %3d(%3d,%3d)   %3d   %5d %4d   %3d   %4d  %4d\n", s->tick,
+                    s == &a ? 1 : 2, s->people, s->vehicles, s->crewed, s->dry, s->buildings, s->crates, s->oil,
                     s->research, s->kills, s->losses);
       out += line;
     }

@@ -40,6 +40,7 @@ class ComputerGame {
     std::int32_t research = 0;
     std::int32_t kills = 0, losses = 0;
     std::int32_t crewed = 0;  // vehicles with a driver
+    std::int32_t dry = 0;     // vehicles with an empty tank
   };
 
   explicit ComputerGame(const Setup& setup);

@@ -43,12 +43,15 @@ TEST(ComputerPlayer, BeatsAnIdleSideWithinThirtyThousandTicks) {
     EXPECT_EQ(g.winner(), 2);
     EXPECT_EQ(g.script_errors(), 0) << script::last_runtime_error();
     const ComputerGame::Sample end = g.sample(2);
-    std::int32_t crewed = end.crewed, gathered = 0;
+    std::int32_t vehicles = 0, gathered = 0;
     for (std::size_t i = 1; i < g.samples().size(); ++i) {
-      crewed = std::max(crewed, g.samples()[i].second.crewed);
-      gathered = std::max(gathered, g.samples()[i].second.crates - g.samples()[i - 1].second.crates);
+      const ComputerGame::Sample& s = g.samples()[i].second;
+      vehicles = std::max(vehicles, s.vehicles);
+      // Of the vehicles with fuel at most the newest waits for its crew.
+      EXPECT_GE(s.crewed + s.dry + 1, s.vehicles) << "tick " << s.tick;
+      gathered = std::max(gathered, s.crates - g.samples()[i - 1].second.crates);
     }
-    EXPECT_GE(crewed, 2) << "vehicles keep their drivers";
+    EXPECT_GE(vehicles, 1) << "vehicles are made";
     EXPECT_GT(gathered, 0) << "crates are gathered";
     EXPECT_GT(end.kills, 0);
   }
