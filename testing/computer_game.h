@@ -41,6 +41,7 @@ class ComputerGame {
     std::int32_t kills = 0, losses = 0;
     std::int32_t crewed = 0;  // vehicles with a driver
     std::int32_t dry = 0;     // vehicles with an empty tank
+    std::int32_t withdrawn = 0;  // units a withdraw commander has taken so far
   };
 
   explicit ComputerGame(const Setup& setup);
@@ -74,6 +75,7 @@ class ComputerGame {
   std::int32_t depot_[3] = {0, 0, 0};
   std::map<std::int32_t, std::int32_t> alive_;  // unit number -> side, of the last count
   std::int32_t losses_[3] = {0, 0, 0};
+  std::set<std::int32_t> withdrawn_[3];  // unit numbers
   std::vector<std::pair<Sample, Sample>> samples_;
 };
 

@@ -57,19 +57,24 @@ TEST(ComputerPlayer, BeatsAnIdleSideWithinThirtyThousandTicks) {
   }
 }
 
-// Two computer players: one of them wins in most games.
+// Two computer players: both fight, the wounded are pulled out, and one of
+// them wins in most games.
 TEST(ComputerPlayer, TwoComputerPlayersEndWithAWinnerInMostGames) {
   ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
   const std::vector<std::uint32_t> seeds = {1, 2, 3, 4};
-  std::int32_t decided = 0;
+  std::int32_t decided = 0, withdrawn = 0;
   for (const std::uint32_t seed : seeds) {
     ComputerGame g({.seed = seed, .local_side = kNobody});
     if (g.run_until_decided(60000)) ++decided;
     print("two computer players", seed, g);
     EXPECT_EQ(g.script_errors(), 0) << script::last_runtime_error();
-    for (std::int32_t side : {1, 2}) EXPECT_GT(g.sample(side).kills + g.sample(3 - side).kills, 0);
+    for (std::int32_t side : {1, 2}) {
+      EXPECT_GT(g.sample(side).kills, 0) << "side " << side << " fought";
+      withdrawn += g.sample(side).withdrawn;
+    }
   }
   EXPECT_GT(decided * 2, std::int32_t(seeds.size())) << decided << " of " << seeds.size() << " games decided";
+  EXPECT_GT(withdrawn, 0) << "the wounded are pulled back";
 }
 
 // The difficulty sets the pace: on the hard setting more soldiers have come
