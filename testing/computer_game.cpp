@@ -40,6 +40,7 @@ ComputerGame::ComputerGame(const Setup& setup) : old_exe_dir_(foundation::PakExe
   // As a multiplayer start seeds the game's streams after the load.
   foundation::init_rand(std::int32_t(setup.seed));
   world::ktery_hrac = setup.local_side;
+  if (setup.peaceful) world::attitudes[1][2] = world::attitudes[2][1] = world::attitude_neutral;
   for (std::int32_t n = 1; n <= std::min(world::njednotek, world::maxjednotek); ++n) {
     const world::TKQBuilding* b = world::as_building(world::jednotky[n]);
     if (b == nullptr || !b->placed || b->strana < 1 || b->strana > 2 || !is_depot(*b)) continue;

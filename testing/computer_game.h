@@ -31,6 +31,8 @@ class ComputerGame {
     std::int32_t difficulty = 2;
     std::uint8_t local_side = 1;
     std::string map = "_skirmish\\Frontier";
+    // Sides 1 and 2 neutral to each other: nobody fights.
+    bool peaceful = false;
   };
   // What one side has at one moment.
   struct Sample {

@@ -77,6 +77,20 @@ TEST(ComputerPlayer, TwoComputerPlayersEndWithAWinnerInMostGames) {
   EXPECT_GT(withdrawn, 0) << "the wounded are pulled back";
 }
 
+// In a game without an enemy the vehicles stay at home and keep their
+// drivers, the newest one at most waiting for its crew.
+TEST(ComputerPlayer, KeepsItsVehiclesCrewedInAPeacefulGame) {
+  ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
+  ComputerGame g({.seed = 2, .local_side = 1, .peaceful = true});
+  g.run(20000);
+  print("a peaceful game", 2, g);
+  const ComputerGame::Sample s = g.sample(2);
+  EXPECT_GE(s.vehicles, 3);
+  EXPECT_GE(s.crewed + 1, s.vehicles);
+  EXPECT_EQ(s.kills + s.losses, 0);
+  EXPECT_EQ(g.script_errors(), 0) << script::last_runtime_error();
+}
+
 // The difficulty sets the pace: on the hard setting more soldiers have come
 // to the depot by tick 8,000 than on the easy one.  The same seed plays the
 // same game.
