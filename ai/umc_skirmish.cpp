@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/umc_crate_index.h"
 #include "ai/umcskirmish.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
@@ -164,13 +165,6 @@ std::int16_t checked16(std::int32_t v) {
 }
 
 std::int32_t crate_key(std::int32_t x, std::int32_t y) { return x + 1024 * y; }
-
-// The placed crate on a hex, or nullptr.
-TKQUnit* crate_at(std::int32_t x, std::int32_t y) {
-  for (world::tjednabedna* p = world::seznam_beden; p != nullptr; p = p->next)
-    if (p->obj != nullptr && p->obj->placed && p->obj->xs == x && p->obj->ys == y) return p->obj;
-  return nullptr;
-}
 
 std::int32_t crate_list_of(std::int32_t amount) { return amount >= 1 && amount <= 5 ? amount : kCratesDet; }
 
@@ -519,6 +513,7 @@ void ActualizeCrates(SkirmishRun& run) {
   auto seen = [&](std::int32_t x, std::int32_t y) {
     return world::valid_hex(x, y) && world::hexes[y][x].jakvidet[std::size_t(fog)] > 0;
   };
+  const CrateHexIndex on_map;
   for (std::int32_t l = 1; l <= kCratesDet; ++l) {
     const std::int32_t number = l == kCratesDet ? 14 : l;
     tsezn& list = r.crates[l];
@@ -527,7 +522,7 @@ void ActualizeCrates(SkirmishRun& run) {
       const std::int32_t key = list.items[i];
       const std::int32_t x = key % 1024, y = key / 1024;
       if (!seen(x, y)) continue;
-      const TKQUnit* crate = crate_at(x, y);
+      const TKQUnit* crate = on_map.at(key);
       if (crate == nullptr) {
         excl_sezn_index(i, list);
       } else if (crate->stav1 != number) {
@@ -538,20 +533,19 @@ void ActualizeCrates(SkirmishRun& run) {
   }
   const bool predicted = researched(r.side, world::tech_MatPred);
   const bool detected = researched(r.side, world::tech_MatDet);
+  CrateListIndex lists(r.crates);
   for (world::tjednabedna* p = world::seznam_beden; p != nullptr; p = p->next) {
     const TKQUnit* crate = p->obj;
     if (crate == nullptr) continue;
     const std::int32_t key = crate_key(crate->xs, crate->ys);
     if (crate->kdokolikvidi[fog] != 0) {
-      excl_sezn(key, r.crates[kCratesDet]);
-      if (!is_in_sezn(key, r.crates[kCratesUnr])) incl_sezn(key, r.crates[crate_list_of(crate->stav1)]);
+      lists.exclude(key, kCratesDet);
+      if (!lists.in(key, kCratesUnr)) lists.include(key, std::size_t(crate_list_of(crate->stav1)));
       continue;
     }
     if (!(predicted || (crate->placed && detected))) continue;
     if (simulation::tick >= crate->stav2 + world::Materialization_Delay + 30) continue;
-    bool known = false;
-    for (std::int32_t l = 1; l <= kCratesUnr && !known; ++l) known = is_in_sezn(key, r.crates[l]);
-    if (!known) incl_sezn(key, r.crates[kCratesDet]);
+    if (!lists.in_any(key)) lists.include(key, kCratesDet);
   }
 }
 
@@ -780,6 +774,13 @@ bool postavitelna(const SkirmishRun& run, std::int32_t type, const tbpos& pos) {
   const world::tdefbuilding* d = world::building_def(type);
   if (d == nullptr) return false;
   if (d->tech != 0 && !researched(run.r->side, d->tech)) return false;
+  // The builder's arrival refuses a store too near a depot and any other
+  // building no base of the side reaches: such a site is never offered.
+  if (world::is_store_kind(d->kind)) {
+    if (world::depot_dist(run.r->side, pos.x, pos.y) < world::max_distance) return false;
+  } else if (world::get_base_bc(type, pos.s, run.r->side, pos.y, pos.x) < 1) {
+    return false;
+  }
   world::tbuildingcreate cr;
   cr.unitcr.nplaced = true;
   cr.unitcr.nhp = 1000;

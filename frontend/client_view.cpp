@@ -223,6 +223,10 @@ void ClientView::zapni_strelbu_cloveku(world::TKQHuman& human) { media::zapni_st
 void ClientView::zapni_strelbu_vozidlu(world::TKQVehicle& vehicle) { media::zapni_strelbu_vozidlu(vehicle); }
 void ClientView::vypni_strelbu_vozidlu(world::TKQVehicle& vehicle) { media::vypni_strelbu_vozidlu(vehicle); }
 void ClientView::zapni_strelbu_budove(world::TKQBuilding& building) { media::zapni_strelbu_budove(building); }
+void ClientView::Zapni_jednotce_spec_zvuk(world::TKQUnit& unit, std::int32_t kind) {
+  media::Zapni_jednotce_spec_zvuk(unit, kind);
+}
+bool ClientView::spec_sound_playing(const world::TKQUnit& unit) { return media::spec_sound_playing(unit); }
 bool ClientView::Sound_Playing(std::int32_t ident) { return media::Sound && media::Sound->Playing(ident); }
 std::int32_t ClientView::rekni(world::TKQHuman& human, const std::string& sound, const std::u16string& text,
                                bool from_script) {

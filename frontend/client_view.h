@@ -74,6 +74,8 @@ class ClientView : public world::GameView {
   void zapni_strelbu_vozidlu(world::TKQVehicle& vehicle) override;
   void vypni_strelbu_vozidlu(world::TKQVehicle& vehicle) override;
   void zapni_strelbu_budove(world::TKQBuilding& building) override;
+  void Zapni_jednotce_spec_zvuk(world::TKQUnit& unit, std::int32_t kind) override;
+  bool spec_sound_playing(const world::TKQUnit& unit) override;
   void vypni_motor_vozidlu(world::TKQVehicle& vehicle) override;
   bool Sound_Playing(std::int32_t ident) override;
   std::int32_t rekni(world::TKQHuman& human, const std::string& sound, const std::u16string& text,

@@ -12,6 +12,8 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
 
+#include <array>
+
 namespace media {
 
 namespace {
@@ -133,6 +135,18 @@ void zapni_strelbu_cloveku(world::TKQHuman& human) {
   zapni_zvuk_jednotce(human, human.zvukstrelby, GetWaveName("People\\Weapons\\", name, dir_narod(human.narod)) + ".wav",
                       c.sound_cycle);
 }
+
+void Zapni_jednotce_spec_zvuk(world::TKQUnit& unit, std::int32_t kind) {
+  static constexpr std::array<const char*, 11> kFiles = {
+      "People\\Weapons\\MakeInvisible.wav", "People\\Weapons\\Teleportation.wav",
+      "People\\Weapons\\Teleportation2.wav", "Nature\\ApeAttack.wav", "Nature\\tiger\\selekce.wav",
+      "Nature\\TigerAttack.wav", "Nature\\Vakomys\\selekce.wav", "Nature\\Vakomys\\death.wav",
+      "Nature\\MastodontAttack.wav", "Buildings\\select\\EON.wav", "Buildings\\work\\EON.wav"};
+  if (kind < 0 || kind >= std::int32_t(kFiles.size())) return;  // the noble's attack has none
+  zapni_zvuk_jednotce(unit, unit.zvukSpec, kFiles[std::size_t(kind)], false);
+}
+
+bool spec_sound_playing(const world::TKQUnit& unit) { return Sound && Sound->Playing(unit.zvukSpec); }
 
 void zapni_praci_budove(world::TKQBuilding&) {}
 void vypni_praci_budove(world::TKQBuilding&) {}

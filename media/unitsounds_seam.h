@@ -39,6 +39,11 @@ void zapni_strelbu_vozidlu(world::TKQVehicle& vehicle);
 void vypni_strelbu_vozidlu(world::TKQVehicle& vehicle);
 void zapni_strelbu_cloveku(world::TKQHuman& human);
 void zapni_strelbu_budove(world::TKQBuilding& building);
+
+// A special sound of the unit (kinds of world::GameView::TSpecSound:
+// teleports, animals, the EON) at its place, once; and whether it plays.
+void Zapni_jednotce_spec_zvuk(world::TKQUnit& unit, std::int32_t kind);
+bool spec_sound_playing(const world::TKQUnit& unit);
 // Plays a sound file of the game (a game path) once at the effects volume.
 void Sound_PlayEffect(const char* name);
 // Plays an explosion sound (a name under Effects\Explosions\) at map pixel

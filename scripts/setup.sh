@@ -4,7 +4,9 @@
 #   scripts/setup.sh test   install, check the layers, build with assertions and release (which
 #                           writes the scenario sums), run every test
 #                           (each alone, then every test program whole) and fuzz target briefly,
-#                           and compare the scenario sums of the clang build with the release's
+#                           compare the scenario sums of the clang build with the release's,
+#                           and run the tests again under the address and undefined-behaviour
+#                           sanitizers; the last line gives the result and the run's time
 #   scripts/setup.sh build  install and build the release programs only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -131,6 +133,26 @@ compare_clang_sums() {
   echo "scenario sums: $clang_sums_summary"
 }
 
+# Builds the asan preset (address and undefined-behaviour sanitizers, gcc)
+# and runs its tests.  The long play-throughs in a window are left to the
+# debug run: under the sanitizers the client plays them several times slower.
+# Sets asan_failed and asan_summary.
+asan_failed=0
+asan_summary=""
+run_asan_tests() {
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan -j "$jobs"
+  local log=build/asan/ctest.log status=0
+  ctest --preset asan -E 'zarn_client\.(Play|Save|Base|Sound|Dialogue|Mods)Window' >"$log" 2>&1 || status=$?
+  asan_summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
+  [ -n "$asan_summary" ] || asan_summary="ctest ended with status $status before its summary"
+  if [ "$status" -ne 0 ]; then
+    sed -n '/The following tests FAILED/,$p' "$log"
+    asan_failed=1
+  fi
+  echo "asan tests: $asan_summary (log $log)"
+}
+
 # Runs the tests of the debug build and ends with one plain summary line.
 run_tests() {
   local log=build/debug/ctest.log status=0
@@ -145,13 +167,14 @@ run_tests() {
   echo "Fuzz targets: $fuzz_targets ran $fuzz_seconds s each, $fuzz_failed failed${fuzz_failed_names:+:$fuzz_failed_names}"
   echo "Scenario sums: $clang_sums_summary"
   echo "Tests: $summary"
+  echo "Tests under the sanitizers: $asan_summary"
   echo "Whole test programs: $whole_programs ran, $whole_failed failed"
   if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ] || [ "$layer_failed" -ne 0 ] || [ "$whole_failed" -ne 0 ] \
-     || [ "$clang_sums_failed" -ne 0 ]; then
-    echo "RESULT: FAILED"
+     || [ "$clang_sums_failed" -ne 0 ] || [ "$asan_failed" -ne 0 ]; then
+    echo "RESULT: FAILED after $((SECONDS / 60)) min $((SECONDS % 60)) s"
     exit 1
   fi
-  echo "RESULT: PASSED"
+  echo "RESULT: PASSED after $((SECONDS / 60)) min $((SECONDS % 60)) s"
 }
 
 case "${1:-}" in
@@ -174,6 +197,7 @@ case "${1:-}" in
     write_release_sums
     run_fuzzers
     compare_clang_sums
+    run_asan_tests
     run_tests
     ;;
   *)

@@ -1,6 +1,8 @@
 #include "simulation/umikro_inside.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "ai/umcskirmish.h"
 #include "foundation/exception.h"
@@ -22,6 +24,7 @@
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/udatstr_globals.h"
+#include "world/umikrodata.h"
 #include "world/ugameinit.h"
 #include "world/uinfo.h"
 #include "world/ulookups.h"
@@ -249,6 +252,44 @@ void pln_ukol_v_budove(TKQUnit& unit) {
   }
 }
 
+namespace {
+
+// Crates lying on the hexes the new vehicle would cover are carried off,
+// each to the nearest free hex off those hexes (the first of the row-major
+// order among the hexes at the least distance from the exit); without one
+// within 12 hexes the crate stays.  Units make way instead (vyklidit_vyjezd).
+void clear_crates_off_site(const world::tvehiclecreate& cr) {
+  const std::uint8_t size = world::defvehicles.chassis[cr.chas].unit_size;
+  const std::int32_t ex = cr.unitcr.x, ey = cr.unitcr.y;
+  const std::vector<world::TPoint> site = world::vehicle_site_hexes(ex, ey, cr.unitcr.sm, size);
+  const auto on_site = [&](std::int32_t x, std::int32_t y) {
+    return std::find(site.begin(), site.end(), world::TPoint{x, y}) != site.end();
+  };
+  for (const world::TPoint h : site) {
+    if (world::invalid_hex(h.x, h.y)) continue;
+    TKQUnit* crate = world::hexes[h.y][h.x].jedn;
+    if (crate == nullptr || crate->Typ() != world::typ_unit) continue;
+    bool found = false;
+    std::int32_t tx = 0, ty = 0;
+    for (std::int32_t d = 1; d <= 12 && !found; ++d)
+      for (std::int32_t y = ey - d; y <= ey + d && !found; ++y)
+        for (std::int32_t x = ex - d; x <= ex + d && !found; ++x)
+          if (world::vzdalenost(x, y, ex, ey) == d && !world::invalid_or_bordering_hex(x, y) && !on_site(x, y) &&
+              world::free_hex(x, y)) {
+            found = true;
+            tx = x;
+            ty = y;
+          }
+    if (!found) continue;
+    remove_unit(crate, 1);
+    crate->xs = tx;
+    crate->ys = ty;
+    place_unit(crate, 1);
+  }
+}
+
+}  // namespace
+
 bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   world::tvehiclecreate cr;
   cr.chas = f.crchassis;
@@ -269,6 +310,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   cr.nfuel = cr.eng == 2 ? 50 : 100;
 
   vyklidit_vyjezd(f, d);
+  if (cr.chas >= 1 && world::defvehicles.chassis.in_range(cr.chas)) clear_crates_off_site(cr);
   if (!world::can_create_vehicle(cr) || cr.nbuderidic != nullptr || cr.chas < 1) return false;
   TKQVehicle* v = world::create_vehicle(cr);
   if (v == nullptr) return false;

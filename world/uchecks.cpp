@@ -100,6 +100,15 @@ bool walk_vehicle_site(std::int32_t x, std::int32_t y, std::uint8_t sm, std::uin
 
 }  // namespace
 
+std::vector<TPoint> vehicle_site_hexes(std::int32_t x, std::int32_t y, std::uint8_t sm, std::uint8_t size) {
+  std::vector<TPoint> hexes_of_site;
+  walk_vehicle_site(x, y, sm % 6, size, [&](FootHex h) {
+    hexes_of_site.push_back(TPoint{h.x, h.y});
+    return true;
+  });
+  return hexes_of_site;
+}
+
 bool can_create_vehicle(tvehiclecreate& cr) {
   if (!can_create_unit(cr.unitcr)) return false;
   if (cr.chas == 0 || !decltype(defvehicles.chassis)::in_range(cr.chas)) return false;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/ucreate.h"
 
@@ -59,6 +60,10 @@ bool can_create_vehicle(tvehiclecreate& cr);
 // and the footprint kept.
 bool can_create_building(tbuildingcreate& cr, bool allocateshape, std::int32_t& error_code,
                          bool fulltest);
+
+// The hexes a new vehicle of chassis unit size `size` covers at (x, y)
+// facing `sm`, in the order its creation check walks them.
+std::vector<TPoint> vehicle_site_hexes(std::int32_t x, std::int32_t y, std::uint8_t sm, std::uint8_t size);
 
 // "Coordinates out of map!" on an invalid or border hex, "Cannot create
 // here!" when the hex is not free.

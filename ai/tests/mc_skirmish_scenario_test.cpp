@@ -15,6 +15,7 @@
 #include "script/velm_events.h"
 #include "testing/recording_events.h"
 #include "testing/scenario.h"
+#include "world/u_map.h"
 #include "world/udatstr_activities.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
@@ -166,6 +167,47 @@ TEST(McSkirmishScenario, AParkingAreaClearsTheWorkshopExitForTheNextVehicle) {
   const Outcome blocked = base_game(false, true);
   EXPECT_EQ(blocked.kinds[0], 0) << "the empty first vehicle blocks the exit";
   EXPECT_EQ(blocked.vehicles, 1);
+}
+
+// A commander of the units `u` but the first (the depot), with one
+// fortification of breastworks, the position list and the build list.
+std::int32_t commander(const std::vector<TKQUnit*>& u, tlist* positions, tlist* strategy) {
+  tlist* units = nullptr;
+  tlist* end = nullptr;
+  for (std::size_t i = 1; i < u.size(); ++i)
+    if (u[i] != nullptr) add_int_at_end(units, end, u[i]->cislo);
+  const std::int32_t id = builtin_McSkirmish(5, units, nullptr);
+  plist_destroy(units);
+  builtin_McSSetPosList(id, positions);
+  plist_destroy(positions);
+  tlist* kinds = ints({world::b_breastwork});
+  builtin_McSAddFortification(id, kinds, nullptr);
+  plist_destroy(kinds);
+  builtin_McSSetStrategy(id, strategy);
+  plist_destroy(strategy);
+  return id;
+}
+
+// A breastwork site 30 hexes from the depot lies beyond the base's reach of
+// 26, where the engineer's arrival refuses to build: the commander does not
+// offer it, so its only engineer builds the generator of the next line.
+TEST(McSkirmishScenario, ASiteBeyondTheBasesReachIsPassedOver) {
+  Scenario game({.width = 64, .height = 40, .seed = 71, .relief = 1});
+  const std::vector<TKQUnit*> u = game.add(
+      "building 1 at 14,14 type 1\n"
+      "stock 1 cans 600 oil 300\n"
+      "human 1 at 14,20 class 2\n");
+  tlist* positions = list_node(group(mcs_depot_pos, {{14, 14, 0}}));
+  positions->next = list_node(group(mcs_defend + 1, {{44, 14, 0}}));
+  positions->next->next = list_node(group(mcs_power + 1, {{24, 26, 0}}));
+  commander(u, positions, lists({{mcs_Build, 0, 1}, {mcs_Fort, 1, 1}, {mcs_Build, 26, 1}}));
+  const auto generator = [] {
+    const world::TKQBuilding* b = world::as_building(world::unit_at(24, 26));
+    return b != nullptr && b->activity != world::act_build;
+  };
+  EXPECT_TRUE(game.run_until(generator, 8000)) << "the engineer stands at " << u[1]->xs << "," << u[1]->ys;
+  EXPECT_EQ(world::unit_at(44, 14), nullptr) << "nothing was begun at the far site";
+  destroy_mcs();
 }
 
 }  // namespace

@@ -257,6 +257,7 @@ TEST_F(McSkirmishTest, AVehicleLineWithoutAFactoryStillReservesThirtyCrates) {
   Owned o;
   McSkirmishVehGroup(slot_, 1, o.keep(ints({1})), o.keep(ints({1})), o.keep(ints({1})), o.keep(ints({2})), -1);
   rec().defb[mcs_defend][1] = tbpos{30, 20, 0};
+  game_.add_one("building 1 at 22,20 type 1");  // a depot whose base reaches the site
   McSkirmishFortification(slot_, 1, o.keep(ints({31})), o.keep(ints({2})));
   tlist* strategy = o.keep(int_lists({{mcs_Veh, 1, 2}, {mcs_Fort, 1, 1}}));
   McSkirmishStrategy(slot_, strategy);

@@ -89,8 +89,8 @@ struct Buffer {
   std::vector<double> s;
 };
 
-// Scales the peak to `peak` (of full scale) and converts; a short fade at
-// the ends unless the sound loops.
+// Scales the peak to `peak` (of full scale) and converts; a 5 ms fade at
+// the end unless the sound loops.
 std::vector<std::int16_t> finish(Buffer& b, double peak, bool loops);
 
 }  // namespace soundgen

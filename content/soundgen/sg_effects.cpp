@@ -46,14 +46,14 @@ void explosion(Buffer& b, Rng& r, double size) {
     const double rumble = lp2(r.noise()) * 3 * env(t, 0.01, tau * 1.8);
     const double crack = lp(r.noise()) * env(t, 0.003, tau);
     const double sub = std::sin(2 * kPi * (38 + 12 * std::exp(-t / 0.1)) * t) * env(t, 0.005, tau);
-    b.add(i, crack + rumble + 0.8 * sub);
+    b.add(i, crack + rumble + 0.5 * sub);
   }
   // debris: a few late crackles
   const int bits = 3 + r.pick(5);
   for (int k = 0; k < bits; ++k) shot(b, r, r.between(0.1, 0.6) * b.time(b.s.size()), 2500, 900, 0.01, 200, 0.1);
 }
 
-// A looping drone of `len` seconds: harmonics of a base whose whole cycles
+// A looping drone filling the buffer: harmonics of a base whose whole cycles
 // fit the loop, a slow wobble and filtered noise, all periodic in the loop.
 void drone(Buffer& b, Rng& r, double base, int harmonics, double roughness, double wobble_depth) {
   const double len = b.time(b.s.size());
@@ -138,7 +138,7 @@ void draw(const SoundFile& f, Buffer& b, Rng& r) {
   const double len = b.time(b.s.size());
   switch (f.kind) {
     case Kind::SmallArms: shot(b, r, 0, r.between(2500, 3800), 900, r.between(0.025, 0.04), 140, 0.5); break;
-    case Kind::Cannon: shot(b, r, 0, r.between(1200, 1800), 250, r.between(0.09, 0.14), 55, 1.2); break;
+    case Kind::Cannon: shot(b, r, 0, r.between(1200, 1800), 250, r.between(0.09, 0.14), 55, 0.4); break;
     case Kind::Burst: {
       const int n = 4 + r.pick(3);
       for (int k = 0; k < n; ++k) shot(b, r, k * len * 0.8 / n, 3000, 1000, 0.02, 160, 0.4);

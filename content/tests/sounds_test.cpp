@@ -13,6 +13,7 @@
 #include "drawing/u_vybuch.h"
 #include "foundation/pak_sndstream.h"
 #include "foundation/pakhelpers.h"
+#include "frontend/sprogvalues.h"
 #include "media/oalsound.h"
 #include "media/speechnames.h"
 #include "media/unitsounds_seam.h"
@@ -112,6 +113,9 @@ TEST_F(BuiltSounds, EveryBlastKindHasSoundsAndEveryNamedEffectIsThere) {
                         "Vehicles\\Select\\DodirezaRocket1", "Vehicles\\Select\\TimeLapser",
                         "Vehicles\\Select\\DoubleLaser"})
     plays(std::string("Effects\\") + n + ".wav");
+  // The samples of the options page's volume sliders.
+  plays(frontend::kEffectsSample);
+  plays(std::string("Dialogs\\") + frontend::kSpeechSample);
 }
 
 // Every answer a voice of the rules gives: its recording under the speaker's

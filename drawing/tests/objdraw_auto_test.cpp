@@ -85,6 +85,12 @@ class VehicleDraw : public ObjScene {
     rndtab_kolecka.fill(0);
   }
   ~VehicleDraw() override {
+    // draw() gives each vehicle its picture list; the drawing's retire step frees them in a game.
+    for (std::int32_t n = 1; n <= world::njednotek; ++n)
+      if (world::TKQUnit* u = world::unit_by_number(n)) {
+        delete u->draw_rp;
+        u->draw_rp = nullptr;
+      }
     for (int c = 1; c <= 4; ++c) {
       pic::pg_npodv[c] = pic::pg_npodv_stin[c] = nullptr;
       for (int e = 1; e <= 3; ++e) pic::pg_motory[c][e] = nullptr;

@@ -408,7 +408,8 @@ TEST_F(Ground, OverviewPictureFromTheTerrainRedrawnOnEachImageModeCall) {
   ground_prepare();
   std::int32_t hx = 0, hy = 0;
   world::hex_coordinates(4, 3, hx, hy);
-  EXPECT_EQ(px(ground_layer, hx - world::mvr.x, hy - world::mvr.y), pal[index_at_hex(4, 3)]);
+  EXPECT_EQ(px(ground_layer, hx - world::mvr.x, hy - world::mvr.y), (*image256->pal)[index_at_hex(4, 3)])
+      << "the second call made a new picture with its own palette";
   world::defgrounds = {};
 }
 

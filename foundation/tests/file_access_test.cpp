@@ -486,6 +486,9 @@ TEST(PakUtilities, MemoryStatisticText) {
   EXPECT_EQ(TM::Text(1536, 1000), " MA: 1.50KiB MO: 1000B");
   EXPECT_EQ(TM::Text(3u << 20, 0), " MA: 3.00MiB MO: 0B");
   EXPECT_EQ(TM::Text((1ull << 32) + 10, 0), " MA: 10B MO: 0B");  // 32 bits, as BytesToString counts
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps no heap figures";
+#endif
   // The live figure follows what the program holds.
   const uint64_t before = platform::heap_facts().allocated;
   std::vector<char> block(64u << 20, 1);

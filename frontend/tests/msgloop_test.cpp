@@ -21,6 +21,7 @@
 #include "platform/window.h"
 #include "render/ogl.h"
 #include "frontend/tests/gl_window.h"
+#include "testing/gl_driver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ class Input : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed
     window_ = platform::create_gl_window(spec, error);
     if (!window_) GTEST_SKIP() << "no window: " << error;
+    zarn_testing::keep_gl_driver_loaded();
     Desktop = DXCreate<TDXDesktop>(600, 800);
     Desktop->Show();
     form_ = DXCreate<RecordingForm>(Desktop, 300, 400, 50, 100);

@@ -111,6 +111,22 @@ TEST_F(UnitSounds, PeopleShootByTheirClassAndBuildingsWithoutASoundStaySilent) {
   EXPECT_EQ(b.zvukstrelby, -1);
 }
 
+TEST_F(UnitSounds, SpecialSoundsComeFromTheirTableAndTheNobleAttackHasNone) {
+  put("Effects/Nature/tiger/selekce.wav", wav(1.0));
+  start();
+  world::TKQHuman tiger;
+  tiger.zvukSpec = -1;
+  media::Zapni_jednotce_spec_zvuk(tiger, 4);  // the tiger selected
+  EXPECT_GT(tiger.zvukSpec, 0);
+  EXPECT_TRUE(eventually([&] { return media::spec_sound_playing(tiger); }));
+  const std::int32_t was = tiger.zvukSpec;
+  media::Zapni_jednotce_spec_zvuk(tiger, 11);
+  EXPECT_EQ(tiger.zvukSpec, was);
+  media::Zapni_jednotce_spec_zvuk(tiger, 5);  // its attack: no recording here
+  EXPECT_NE(tiger.zvukSpec, was);
+  EXPECT_TRUE(eventually([&] { return !media::spec_sound_playing(tiger); }));
+}
+
 // The sound tick puts the listener at the view's centre, silences
 // positioned sounds while paused, and moves a firing sound with its unit.
 TEST_F(UnitSounds, TheTickPlacesTheListenerAndTheShotFollowsItsUnit) {
