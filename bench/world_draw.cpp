@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/in_copies.h"
 #include "drawing/u_draw.h"
 #include "drawing/u_ground.h"
 #include "drawing/u_sectors.h"
@@ -48,56 +49,9 @@ namespace {
 
 using namespace pictures;
 
-constexpr std::int32_t kWidth = 1920, kHeight = 1080;
-
-struct Layer565 {
-  player a = nullptr, b = nullptr;
-  Layer565() {
-    foundation::PixForm565 = true;
-    a = create_layer(kWidth, kHeight, "bench final");
-    b = create_layer(kWidth, kHeight, "bench copy");
-    for (std::int32_t l = 0; l < kHeight; ++l)
-      for (std::int32_t c = 0; c < a->words(); ++c) a->line(l)[c] = std::uint16_t(c * 31 + l * 7);
-  }
-  Layer565(const Layer565&) = delete;
-  Layer565& operator=(const Layer565&) = delete;
-  ~Layer565() {
-    kill_layer(a);
-    kill_layer(b);
-  }
-  std::size_t bytes() const { return std::size_t(a->pitch) * std::size_t(a->dy); }
-};
-
-// Seconds of one copy of the layer: BM_CopyLayer565's mean when it ran
-// first, otherwise the best of a few copies here.
-double g_copy_seconds = 0;
-double copy_seconds() {
-  if (g_copy_seconds > 0) return g_copy_seconds;
-  Layer565 l;
-  double best = 1e9;
-  for (int i = 0; i < 200; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::memcpy(l.b->surface, l.a->surface, l.bytes());
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return g_copy_seconds = best;
-}
-
-// Times the loop itself so that the frame can be given in copies.
-template <class Body>
-double run_in_copies(benchmark::State& state, Body body, bool baseline = false) {
-  const double copy = baseline ? 0 : copy_seconds();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    body();
-    benchmark::ClobberMemory();
-  }
-  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                     double(std::max<std::int64_t>(1, state.iterations()));
-  state.counters["copies"] = baseline ? 1.0 : per / copy;
-  return per;
-}
+using bench_copies::kHeight;
+using bench_copies::kWidth;
+using bench_copies::run_in_copies;
 
 // A generated map wide and tall enough for the view to move, its ground
 // the overview picture of its terrain, fog bands across it, and the
@@ -135,11 +89,7 @@ struct World {
   }
 };
 
-void BM_CopyLayer565(benchmark::State& state) {
-  Layer565 l;
-  g_copy_seconds = run_in_copies(state, [&] { std::memcpy(l.b->surface, l.a->surface, l.bytes()); }, true);
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(l.bytes()));
-}
+void BM_CopyLayer565(benchmark::State& state) { bench_copies::copy_layer_565(state); }
 BENCHMARK(BM_CopyLayer565);
 
 void BM_ScrollBy8(benchmark::State& state) {

@@ -270,8 +270,9 @@ void register_units() {
 }
 
 void register_patches() {
+  // With the fog off every patch shows, as every other object does.
   for (tflek* f = fleky_getfirst(); f != nullptr; f = fleky_getnext()) {
-    prep_flek_(*f, f->fog);
+    prep_flek_(*f, fog_off() ? std::uint8_t(fog_visible) : f->fog);
     obj_draw2_reg_rp(f->draw_rp, regobj_patch);
   }
 }

@@ -204,6 +204,8 @@ void house(const Glyph& g, Ink wall, Ink roof) {
 }
 
 void draw_button_sym(const Glyph& g, Sym s, Ink ink);
+void draw_building_sym(const Glyph& g, Sym s, Ink ink);
+void draw_device_sym(const Glyph& g, Sym s, Ink ink);
 
 void draw_sym(const Glyph& g, Sym s, Ink ink, int frame) {
   switch (s) {
@@ -551,7 +553,13 @@ void draw_button_sym(const Glyph& g, Sym s, Ink ink) {
         g.poly({{c * 0.98, sn * 0.98}, {c * 0.55 - sn * 0.3, sn * 0.55 + c * 0.3}, {c * 0.55 + sn * 0.3, sn * 0.55 - c * 0.3}}, ink);
       }
       break;
-    // Buildings, seen from the front.
+    default: draw_building_sym(g, s, ink); break;
+  }
+}
+
+// Buildings, seen from the front.
+void draw_building_sym(const Glyph& g, Sym s, Ink ink) {
+  switch (s) {
     case Sym::depot:
       g.rect(-0.9, -0.2, 0.9, 0.85, ink);
       g.poly({{-1, -0.15}, {-0.6, -0.75}, {0.6, -0.75}, {1, -0.15}}, kBrown);
@@ -628,6 +636,13 @@ void draw_button_sym(const Glyph& g, Sym s, Ink ink) {
       g.line(0.6, -0.35, 1.0, -0.45, 0.16, kGrey);
       g.disc(0.4, -0.3, 0.1, kRed);
       break;
+    default: draw_device_sym(g, s, ink); break;
+  }
+}
+
+// Weapons, devices and the rest.
+void draw_device_sym(const Glyph& g, Sym s, Ink ink) {
+  switch (s) {
     case Sym::spiral:
       g.ring(0, 0, 0.68, 0.92, kPurple, 1, -kPi, kPi * 0.5);
       g.ring(0, 0, 0.34, 0.55, kCyan, 1, 0, kPi * 1.5);
@@ -710,15 +725,10 @@ struct Look {
   int pips = 0;
 };
 
-Look look_of(int it) {
+// Looks of the research buttons.
+Look research_look(int it) {
   using namespace world;
-  auto L = [](Sym m, Sym b = Sym::none, int pips = 0, Ink ink = kMain) { return Look{m, ink, b, pips}; };
-  // Artefacts: an orb in one of five colours, one to three pips.
-  if (it >= IT_UseArtefact1 && it <= IT_UseArtefact15) {
-    static const Ink kOrbs[5] = {kPurple, kGreen, kRed, kBlue, kYellow};
-    const int n = it - IT_UseArtefact1;
-    return L(Sym::orb, Sym::none, n / 5 + 1, kOrbs[n % 5]);
-  }
+  auto L = [](Sym m, Sym b = Sym::none, int pips = 0) { return Look{m, kMain, b, pips}; };
   // The levels of a research field: its symbol and one to three pips.
   struct Level {
     int first;
@@ -729,6 +739,145 @@ Look look_of(int it) {
                                   {IT_LR_Bio1, Sym::leaf}};
   for (const Level& l : kLevels)
     if (it >= l.first && it < l.first + 3) return L(l.sym, Sym::flask, it - l.first + 1);
+  switch (it) {
+    case IT_LR_First: return L(Sym::flask, Sym::none, 1);
+    case IT_LR_Last: return L(Sym::flask, Sym::none, 3);
+    case IT_LR_SolPow: return L(Sym::sun, Sym::bolt);
+    case IT_LR_SolEng: return L(Sym::sun, Sym::gear);
+    case IT_LR_OilPow: return L(Sym::oil, Sym::bolt);
+    case IT_LR_OilEng: return L(Sym::oil, Sym::gear);
+    case IT_LR_ApeLang: return L(Sym::ape, Sym::talk);
+    case IT_LR_ApePsych: return L(Sym::ape, Sym::eye);
+    case IT_LR_ApeAgres: return L(Sym::ape, Sym::crosshair);
+    case IT_LR_ApeNeural: return L(Sym::ape, Sym::chip);
+    case IT_LR_ApeBrain: return L(Sym::ape, Sym::up);
+    case IT_LR_StimDrugs: return L(Sym::flask, Sym::heal);
+    case IT_LR_Radar: return L(Sym::radar);
+    case IT_LR_MatDet: return L(Sym::crate, Sym::radar);
+    case IT_LR_BioDet: return L(Sym::leaf, Sym::radar);
+    case IT_LR_MatPred: return L(Sym::crate, Sym::eye);
+    case IT_LR_LasSight: return L(Sym::laser, Sym::crosshair);
+    case IT_LR_Soporific: return L(Sym::moon, Sym::gun);
+    case IT_LR_Laser: return L(Sym::laser);
+    case IT_LR_LasDouble: return L(Sym::laser, Sym::laser);
+    case IT_LR_RemCont: return L(Sym::antenna);
+    case IT_LR_RemCharge: return L(Sym::antenna, Sym::bomb);
+    case IT_LR_PartInvis: return L(Sym::eye_off, Sym::flask);
+    case IT_LR_HidCam: return L(Sym::camera, Sym::flask);
+    case IT_LR_VevDet: return L(Sym::crystal, Sym::radar);
+    case IT_LR_VevLoc: return L(Sym::crystal, Sym::flag);
+    case IT_LR_VevPow: return L(Sym::crystal, Sym::bolt);
+    case IT_LR_VevEng: return L(Sym::crystal, Sym::gear);
+    case IT_LR_Behemoth: return L(Sym::behemoth, Sym::flask);
+    case IT_LR_Artifact: return L(Sym::orb, Sym::flask);
+    case IT_LR_VevFiss: return L(Sym::crystal, Sym::blast);
+    case IT_LR_VevImpl: return L(Sym::crystal, Sym::loop);
+    case IT_LR_VevContam: return L(Sym::crystal, Sym::bio);
+    case IT_LR_TauRad: return L(Sym::clock, Sym::bolt);
+    case IT_LR_SpacAnom: return L(Sym::spiral, Sym::flask);
+    case IT_LR_TauField: return L(Sym::clock, Sym::shield);
+    case IT_LR_Lapser: return L(Sym::laser, Sym::clock);
+    case IT_LR_LimTeleport: return L(Sym::portal_in);
+    case IT_LR_TargTeleport: return L(Sym::portal_in, Sym::crosshair);
+    case IT_LR_AI: return L(Sym::chip);
+    case IT_LR_AdvAI: return L(Sym::chip, Sym::up);
+    case IT_LR_Virus: return L(Sym::chip, Sym::skull);
+    case IT_LR_AdvChassis: return L(Sym::car, Sym::up);
+    case IT_LR_Flame: return L(Sym::flame);
+    case IT_LR_Gatling: return L(Sym::gun, Sym::loop);
+    case IT_LR_Gun: return L(Sym::cannon);
+    case IT_LR_AdvMet: return L(Sym::shield, Sym::up);
+    case IT_LR_Rocket: return L(Sym::rocket);
+    case IT_LR_AdvRocket: return L(Sym::rocket, Sym::up);
+    case IT_LR_Mortar: return L(Sym::mortar);
+    case IT_LR_Explos: return L(Sym::bomb, Sym::flask);
+    case IT_LR_SelfDest: return L(Sym::blast, Sym::flask);
+    case IT_LR_Bazooka: return L(Sym::rocket, Sym::person);
+    default: return L(Sym::flask, Sym::question);
+  }
+}
+
+// Looks of the professions, laboratory upgrades, factory extensions,
+// transports and sub-menus.
+Look group_look(int it) {
+  using namespace world;
+  auto L = [](Sym m, Sym b = Sym::none, int pips = 0) { return Look{m, kMain, b, pips}; };
+  switch (it) {
+    case IT_CP_Soldier: return L(Sym::person, Sym::gun);
+    case IT_CP_Mechanic: return L(Sym::person, Sym::wrench);
+    case IT_CP_Scientist: return L(Sym::person, Sym::flask);
+    case IT_CP_Engineer: return L(Sym::person, Sym::hammer);
+    case IT_CP_AmericanSniper: return L(Sym::person, Sym::crosshair);
+    case IT_CP_RussianBazooker: return L(Sym::person, Sym::rocket);
+    case IT_CP_ArabianMortarer: return L(Sym::person, Sym::mortar);
+    case IT_CP_Kamikaze: return L(Sym::person, Sym::blast);
+    case IT_CP_SoldierF: return L(Sym::person_f, Sym::gun);
+    case IT_CP_MechanicF: return L(Sym::person_f, Sym::wrench);
+    case IT_CP_ScientistF: return L(Sym::person_f, Sym::flask);
+    case IT_CP_EngineerF: return L(Sym::person_f, Sym::hammer);
+    case IT_LabWeapon: return L(Sym::lab, Sym::gun);
+    case IT_LabDodireza: return L(Sym::lab, Sym::crystal);
+    case IT_LabComputer: return L(Sym::lab, Sym::chip);
+    case IT_LabBio: return L(Sym::lab, Sym::leaf);
+    case IT_LabSpace: return L(Sym::lab, Sym::clock);
+    case IT_LabOpto: return L(Sym::lab, Sym::eye);
+    case IT_FE_Track: return L(Sym::gear, Sym::car);
+    case IT_FE_Gun: return L(Sym::gear, Sym::gun);
+    case IT_FE_Rocket: return L(Sym::gear, Sym::rocket);
+    case IT_FE_NonCombat: return L(Sym::gear, Sym::crate);
+    case IT_FE_Radar: return L(Sym::gear, Sym::radar);
+    case IT_FE_Dodireza: return L(Sym::gear, Sym::crystal);
+    case IT_FE_Radio: return L(Sym::gear, Sym::antenna);
+    case IT_FE_Stitching: return L(Sym::gear, Sym::sun);
+    case IT_FE_Computer: return L(Sym::gear, Sym::chip);
+    case IT_FE_Laser: return L(Sym::gear, Sym::laser);
+    case IT_TransportCans: return L(Sym::crate, Sym::truck);
+    case IT_TransportOil: return L(Sym::oil, Sym::truck);
+    case IT_TransportVev: return L(Sym::crystal, Sym::truck);
+    case IT_Transport1: return L(Sym::truck);
+    case IT_Transport2: return L(Sym::truck, Sym::none, 2);
+    case IT_TransportStop: return L(Sym::truck, Sym::stop);
+    case ITG_UpgradeLab1: return L(Sym::lab, Sym::up);
+    case ITG_UpgradeLab2: return L(Sym::lab, Sym::up, 2);
+    case ITG_OptoResearch1: return L(Sym::eye, Sym::flask);
+    case ITG_OptoResearch2: return L(Sym::eye, Sym::flask, 2);
+    case ITG_BioResearch1: return L(Sym::leaf, Sym::flask);
+    case ITG_BioResearch2: return L(Sym::leaf, Sym::flask, 2);
+    case ITG_WeaponResearch1: return L(Sym::gun, Sym::flask);
+    case ITG_WeaponResearch2: return L(Sym::gun, Sym::flask, 2);
+    case ITG_TimeResearch1: return L(Sym::clock, Sym::flask);
+    case ITG_TimeResearch2: return L(Sym::clock, Sym::flask, 2);
+    case ITG_CompResearch1: return L(Sym::chip, Sym::flask);
+    case ITG_CompResearch2: return L(Sym::chip, Sym::flask, 2);
+    case ITG_VevResearch1: return L(Sym::crystal, Sym::flask);
+    case ITG_VevResearch2: return L(Sym::crystal, Sym::flask, 2);
+    case ITG_Transport: return L(Sym::truck, Sym::person);
+    case ITG_VehTransport: return L(Sym::truck, Sym::car);
+    case ITG_DepotTransport: return L(Sym::truck, Sym::house);
+    case ITG_Infect: return L(Sym::bio, Sym::plus);
+    case ITG_Build: return L(Sym::hammer);
+    case ITG_VehBuild: return L(Sym::hammer, Sym::car);
+    case ITG_BuildResources: return L(Sym::plant);
+    case ITG_BuildMine: return L(Sym::minehead);
+    case ITG_Build_Fortification: return L(Sym::bunker, Sym::hammer);
+    case ITG_FactoryAddExtension: return L(Sym::gear, Sym::plus);
+    case ITG_LabBasicResearch: return L(Sym::flask);
+    case ITG_ReplaceWeapon: return L(Sym::gun, Sym::undo);
+    default: return L(Sym::question, Sym::plus);
+  }
+}
+
+Look look_of(int it) {
+  using namespace world;
+  auto L = [](Sym m, Sym b = Sym::none, int pips = 0, Ink ink = kMain) { return Look{m, ink, b, pips}; };
+  // Artefacts: an orb in one of five colours, one to three pips.
+  if (it >= IT_UseArtefact1 && it <= IT_UseArtefact15) {
+    static const Ink kOrbs[5] = {kPurple, kGreen, kRed, kBlue, kYellow};
+    const int n = it - IT_UseArtefact1;
+    return L(Sym::orb, Sym::none, n / 5 + 1, kOrbs[n % 5]);
+  }
+  if (it >= IT_LR_First && it <= IT_LR_Last) return research_look(it);
+  if (it >= IT_CP_Soldier && it <= ITG_ReplaceWeapon) return group_look(it);
   switch (it) {
     case IT_IconGroupCancel: return L(Sym::back);
     case IT_IconGroupCancel2: return L(Sym::back, Sym::gun);
@@ -804,119 +953,6 @@ Look look_of(int it) {
     case IT_BuildBehemoth: return L(Sym::behemoth);
     case IT_RebuildToBunker: return L(Sym::bunker, Sym::up);
     case IT_RebuildToTurret: return L(Sym::turret, Sym::up);
-    case IT_LR_First: return L(Sym::flask, Sym::none, 1);
-    case IT_LR_Last: return L(Sym::flask, Sym::none, 3);
-    case IT_LR_SolPow: return L(Sym::sun, Sym::bolt);
-    case IT_LR_SolEng: return L(Sym::sun, Sym::gear);
-    case IT_LR_OilPow: return L(Sym::oil, Sym::bolt);
-    case IT_LR_OilEng: return L(Sym::oil, Sym::gear);
-    case IT_LR_ApeLang: return L(Sym::ape, Sym::talk);
-    case IT_LR_ApePsych: return L(Sym::ape, Sym::eye);
-    case IT_LR_ApeAgres: return L(Sym::ape, Sym::crosshair);
-    case IT_LR_ApeNeural: return L(Sym::ape, Sym::chip);
-    case IT_LR_ApeBrain: return L(Sym::ape, Sym::up);
-    case IT_LR_StimDrugs: return L(Sym::flask, Sym::heal);
-    case IT_LR_Radar: return L(Sym::radar);
-    case IT_LR_MatDet: return L(Sym::crate, Sym::radar);
-    case IT_LR_BioDet: return L(Sym::leaf, Sym::radar);
-    case IT_LR_MatPred: return L(Sym::crate, Sym::eye);
-    case IT_LR_LasSight: return L(Sym::laser, Sym::crosshair);
-    case IT_LR_Soporific: return L(Sym::moon, Sym::gun);
-    case IT_LR_Laser: return L(Sym::laser);
-    case IT_LR_LasDouble: return L(Sym::laser, Sym::laser);
-    case IT_LR_RemCont: return L(Sym::antenna);
-    case IT_LR_RemCharge: return L(Sym::antenna, Sym::bomb);
-    case IT_LR_PartInvis: return L(Sym::eye_off, Sym::flask);
-    case IT_LR_HidCam: return L(Sym::camera, Sym::flask);
-    case IT_LR_VevDet: return L(Sym::crystal, Sym::radar);
-    case IT_LR_VevLoc: return L(Sym::crystal, Sym::flag);
-    case IT_LR_VevPow: return L(Sym::crystal, Sym::bolt);
-    case IT_LR_VevEng: return L(Sym::crystal, Sym::gear);
-    case IT_LR_Behemoth: return L(Sym::behemoth, Sym::flask);
-    case IT_LR_Artifact: return L(Sym::orb, Sym::flask);
-    case IT_LR_VevFiss: return L(Sym::crystal, Sym::blast);
-    case IT_LR_VevImpl: return L(Sym::crystal, Sym::loop);
-    case IT_LR_VevContam: return L(Sym::crystal, Sym::bio);
-    case IT_LR_TauRad: return L(Sym::clock, Sym::bolt);
-    case IT_LR_SpacAnom: return L(Sym::spiral, Sym::flask);
-    case IT_LR_TauField: return L(Sym::clock, Sym::shield);
-    case IT_LR_Lapser: return L(Sym::laser, Sym::clock);
-    case IT_LR_LimTeleport: return L(Sym::portal_in);
-    case IT_LR_TargTeleport: return L(Sym::portal_in, Sym::crosshair);
-    case IT_LR_AI: return L(Sym::chip);
-    case IT_LR_AdvAI: return L(Sym::chip, Sym::up);
-    case IT_LR_Virus: return L(Sym::chip, Sym::skull);
-    case IT_LR_AdvChassis: return L(Sym::car, Sym::up);
-    case IT_LR_Flame: return L(Sym::flame);
-    case IT_LR_Gatling: return L(Sym::gun, Sym::loop);
-    case IT_LR_Gun: return L(Sym::cannon);
-    case IT_LR_AdvMet: return L(Sym::shield, Sym::up);
-    case IT_LR_Rocket: return L(Sym::rocket);
-    case IT_LR_AdvRocket: return L(Sym::rocket, Sym::up);
-    case IT_LR_Mortar: return L(Sym::mortar);
-    case IT_LR_Explos: return L(Sym::bomb, Sym::flask);
-    case IT_LR_SelfDest: return L(Sym::blast, Sym::flask);
-    case IT_LR_Bazooka: return L(Sym::rocket, Sym::person);
-    case IT_CP_Soldier: return L(Sym::person, Sym::gun);
-    case IT_CP_Mechanic: return L(Sym::person, Sym::wrench);
-    case IT_CP_Scientist: return L(Sym::person, Sym::flask);
-    case IT_CP_Engineer: return L(Sym::person, Sym::hammer);
-    case IT_CP_AmericanSniper: return L(Sym::person, Sym::crosshair);
-    case IT_CP_RussianBazooker: return L(Sym::person, Sym::rocket);
-    case IT_CP_ArabianMortarer: return L(Sym::person, Sym::mortar);
-    case IT_CP_Kamikaze: return L(Sym::person, Sym::blast);
-    case IT_CP_SoldierF: return L(Sym::person_f, Sym::gun);
-    case IT_CP_MechanicF: return L(Sym::person_f, Sym::wrench);
-    case IT_CP_ScientistF: return L(Sym::person_f, Sym::flask);
-    case IT_CP_EngineerF: return L(Sym::person_f, Sym::hammer);
-    case IT_LabWeapon: return L(Sym::lab, Sym::gun);
-    case IT_LabDodireza: return L(Sym::lab, Sym::crystal);
-    case IT_LabComputer: return L(Sym::lab, Sym::chip);
-    case IT_LabBio: return L(Sym::lab, Sym::leaf);
-    case IT_LabSpace: return L(Sym::lab, Sym::clock);
-    case IT_LabOpto: return L(Sym::lab, Sym::eye);
-    case IT_FE_Track: return L(Sym::gear, Sym::car);
-    case IT_FE_Gun: return L(Sym::gear, Sym::gun);
-    case IT_FE_Rocket: return L(Sym::gear, Sym::rocket);
-    case IT_FE_NonCombat: return L(Sym::gear, Sym::crate);
-    case IT_FE_Radar: return L(Sym::gear, Sym::radar);
-    case IT_FE_Dodireza: return L(Sym::gear, Sym::crystal);
-    case IT_FE_Radio: return L(Sym::gear, Sym::antenna);
-    case IT_FE_Stitching: return L(Sym::gear, Sym::sun);
-    case IT_FE_Computer: return L(Sym::gear, Sym::chip);
-    case IT_FE_Laser: return L(Sym::gear, Sym::laser);
-    case IT_TransportCans: return L(Sym::crate, Sym::truck);
-    case IT_TransportOil: return L(Sym::oil, Sym::truck);
-    case IT_TransportVev: return L(Sym::crystal, Sym::truck);
-    case IT_Transport1: return L(Sym::truck);
-    case IT_Transport2: return L(Sym::truck, Sym::none, 2);
-    case IT_TransportStop: return L(Sym::truck, Sym::stop);
-    case ITG_UpgradeLab1: return L(Sym::lab, Sym::up);
-    case ITG_UpgradeLab2: return L(Sym::lab, Sym::up, 2);
-    case ITG_OptoResearch1: return L(Sym::eye, Sym::flask);
-    case ITG_OptoResearch2: return L(Sym::eye, Sym::flask, 2);
-    case ITG_BioResearch1: return L(Sym::leaf, Sym::flask);
-    case ITG_BioResearch2: return L(Sym::leaf, Sym::flask, 2);
-    case ITG_WeaponResearch1: return L(Sym::gun, Sym::flask);
-    case ITG_WeaponResearch2: return L(Sym::gun, Sym::flask, 2);
-    case ITG_TimeResearch1: return L(Sym::clock, Sym::flask);
-    case ITG_TimeResearch2: return L(Sym::clock, Sym::flask, 2);
-    case ITG_CompResearch1: return L(Sym::chip, Sym::flask);
-    case ITG_CompResearch2: return L(Sym::chip, Sym::flask, 2);
-    case ITG_VevResearch1: return L(Sym::crystal, Sym::flask);
-    case ITG_VevResearch2: return L(Sym::crystal, Sym::flask, 2);
-    case ITG_Transport: return L(Sym::truck, Sym::person);
-    case ITG_VehTransport: return L(Sym::truck, Sym::car);
-    case ITG_DepotTransport: return L(Sym::truck, Sym::house);
-    case ITG_Infect: return L(Sym::bio, Sym::plus);
-    case ITG_Build: return L(Sym::hammer);
-    case ITG_VehBuild: return L(Sym::hammer, Sym::car);
-    case ITG_BuildResources: return L(Sym::plant);
-    case ITG_BuildMine: return L(Sym::minehead);
-    case ITG_Build_Fortification: return L(Sym::bunker, Sym::hammer);
-    case ITG_FactoryAddExtension: return L(Sym::gear, Sym::plus);
-    case ITG_LabBasicResearch: return L(Sym::flask);
-    case ITG_ReplaceWeapon: return L(Sym::gun, Sym::undo);
     case IT_ActionPause: return L(Sym::pause);
     case IT_ActionResume: return L(Sym::play);
     case IT_ActionCancel: return L(Sym::cancel);

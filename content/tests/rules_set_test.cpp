@@ -159,7 +159,7 @@ TEST_F(ShippedRules, ReadsTheWholeSetInEveryRulesMode) {
     EXPECT_EQ(defbuildings.buildings[96].kind, 39);
     EXPECT_EQ(defbuildings.buildings[96].weapon, 62);
     EXPECT_TRUE(defbuildings.buildings[96].canattack);
-    EXPECT_EQ(defbuildings.buildings[1].nphases, 5) << "phases come from buildings_anim.bin";
+    EXPECT_EQ(defbuildings.buildings[1].nphases, 9) << "phases come from buildings_anim.bin";
     EXPECT_EQ(defbuildings.buildings[1].build_phases2, 3);
     EXPECT_EQ(defbuildings.efects[13].filename, "efb_drill_spray");
     EXPECT_EQ(nchassis, 31);

@@ -11,16 +11,14 @@
 #include <vector>
 
 #include "content/tests/built_game.h"
+#include "content/tests/client_drawing.h"
 #include "drawing/u_draw.h"
-#include "drawing/u_ground.h"
-#include "drawing/u_sectors.h"
 #include "foundation/global.h"
-#include "foundation/pak.h"
-#include "frontend/client_view.h"
 #include "pictures/u_layer.h"
 #include "testing/scenario.h"
 #include "world/ucaptions.h"
 #include "world/udatstr_globals.h"
+#include "world/utxtmap.h"
 #include "world/uview.h"
 
 namespace zarn_content_testing {
@@ -33,8 +31,7 @@ class ScenarioFramesTest : public BuiltPicturesTest {
   }
   void TearDown() override {
     if (game_) {
-      drawing::ground_set_image_mode(false);
-      drawing::draw_closemap();
+      close_client_drawing();
       game_.reset();
     }
     world::set_view(previous_view_);
@@ -42,29 +39,18 @@ class ScenarioFramesTest : public BuiltPicturesTest {
     BuiltPicturesTest::TearDown();
   }
 
-  // Starts the game of `setup` and hands it to the client's view: the
-  // engine comes up without a view (the pictures are those of the game
-  // folder, loaded already), then the drawing is set up for the map as a
-  // mission start sets it up.  The view shows w x h pixels at (x, y).
+  // Starts the game of `setup` without a view (the pictures are those of
+  // the game folder, loaded already) and hands it to the client's view,
+  // which shows w x h pixels at (x, y).  `shape` may change the hex heights
+  // of the generated map first.
+  template <class Shape = void (*)()>
   zarn_testing::Scenario& start(const zarn_testing::Scenario::Setup& setup, std::int32_t w, std::int32_t h,
-                                std::int32_t x, std::int32_t y) {
+                                std::int32_t x, std::int32_t y, Shape shape = [] {}) {
     world::set_view(nullptr);
     game_.emplace(setup);
-    foundation::GamePak->AddPakFile("data5", false, -1);
-    frontend::ClientView& view = frontend::client_view();
-    world::set_view(&view);
-    view.draw_load_engineoptions();
-    view.draw_init();
-    view.InitVybuchy();
-    view.draw_initbefore();
-    world::mvr.dx = w;
-    world::mvr.dy = h;
-    world::mvr.x = x;
-    world::mvr.y = y;
-    if (!drawing::sectors_of_current_map()) drawing::sectors_update();
-    view.draw_initmap();
-    drawing::ground_set_image_mode(true);
-    view.draw_repaint();
+    shape();
+    world::uprav_mapu_bez_zmeny_vysek();
+    hand_to_client_view(w, h, x, y);
     return *game_;
   }
 

@@ -311,6 +311,13 @@ TEST_F(ObjLayer, AGroundPatchIsDrawnAfterTheUnitsAndRepaintedAwayWhenRemoved) {
   ASSERT_EQ(records_of(regobj_patch), 1);
   EXPECT_GT(drawn_in(*fleky[0].draw_rp), 0);
   EXPECT_EQ(u_objlayer::reg_obj2[0].typ, regobj_patch) << "after the units (none here), before the rest";
+  fleky[0].fog = 2;  // its hex not seen yet
+  frame();
+  EXPECT_EQ(drawn_in(*fleky[0].draw_rp), 0) << "hidden under the fog";
+  world::druh_fogu = 2;
+  frame();
+  EXPECT_GT(drawn_in(*fleky[0].draw_rp), 0) << "shown with the fog off";
+  world::druh_fogu = 0;
   const TRect r = fleky[0].draw_rp->get_rect();
   fleky_destroy(0);
   frame();

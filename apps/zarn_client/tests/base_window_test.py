@@ -12,8 +12,11 @@ menu_window_test.py does) and, with synthetic X input from xdotool:
      resource pools above the map;
   2. picks a worker by a click: the info panel names him and the command
      panel shows the worker's page;
-  3. opens the build page with its button, takes the laboratory's button
-     (its hint tells the cost) and places it on open ground of the base;
+  3. opens the build page with its button (its pictures show the
+     laboratory's dome and the red way back), takes the laboratory's button
+     (its hint tells the cost) and places it on open ground of the base:
+     under the pointer the laboratory's preview shows in green on the
+     free site, and goes once it is placed;
   4. the machinist walks into the assembly hall and the scholar into the
      study hall (these orders, like the worker's, given while the game is
      paused); in the hall's construction lists the second chassis and the
@@ -57,6 +60,8 @@ BUILD_BUTTON = (900, 688)          # the worker's "Build" (cell 4)
 LAB_BUTTON = (900, 688)            # the build page's laboratory (cell 4)
 LAB_SITE = (290, 190)              # open ground inside the base's reach
 LAB_BOX = (255, 160, 80, 50)       # the laboratory's walls once it stands
+PREVIEW_BOX = (230, 120, 130, 100)  # about the site: where its preview shows
+PREVIEW_PIXELS = 400               # green pixels of a preview there
 POOLS_BOX = (10, 10, 180, 36)      # the pools' numbers
 MACHINIST = (405, 262)             # where the machinist stands at the start
 SCHOLAR = (336, 350)               # where the scholar stands at the start
@@ -102,6 +107,29 @@ def text_pixels(path, box):
     return [i for i, (r, g, b) in enumerate(pw.pixels(path, box)) if r > 150 and g > 150]
 
 
+def preview_green(path):
+    """The placement preview's pure green about the site, the red gone from
+    it: grass never has so little red."""
+    return sum(1 for r, g, b in pw.pixels(path, PREVIEW_BOX) if g > 70 and g - r > 60)
+
+
+def panel_cell(cell):
+    """The box of a command panel cell, 1..9 in rows of three."""
+    return 882 + (cell - 1) % 3 * 36, 634 + (cell - 1) // 3 * 36, 36, 36
+
+
+def lab_button_shown(path):
+    """The laboratory's cyan dome on its button in cell 4 of the build page."""
+    return sum(1 for r, g, b in pw.pixels(path, panel_cell(4)) if r < 130 and g > 180 and b > 190) >= 20
+
+
+def back_button_shown(path):
+    """The red tile of a sub-menu's way back in cell 9: its left edge, where
+    no pictogram reaches."""
+    x, y, _, _ = panel_cell(9)
+    return sum(1 for r, g, b in pw.pixels(path, (x + 2, y + 6, 3, 24)) if r > 100 and r > g + 40) >= 60
+
+
 def list_row(column, row):
     x, w = column
     return x, LIST_TOP + row * LIST_ROW, w, LIST_ROW
@@ -113,18 +141,25 @@ def row_chosen(path, column, row):
     return pw.pixels(path, (x + w - 8, y + h // 2, 1, 1))[0] == (54, 57, 60)
 
 
-def glyphs(path, box):
-    """The text in the box as a set of (x, y) from its top left corner: the
-    pixels more than half way from the background (the most common
-    brightness) to the brightest one, so that texts of one font in other
-    colours give the same set."""
-    x, y, w, _ = box
+def text_mask(path, box):
+    """The text in the box as a set of (x, y) in the box: the pixels more
+    than half way from the background (the most common brightness) to the
+    brightest one, so that texts of one font in other colours give the same
+    set; empty without a text."""
+    w = box[2]
     sums = [r + g + b for r, g, b in pw.pixels(path, box)]
     ground = max(set(sums), key=sums.count)
     top = max(sums)
     if top - ground < 150:
         return set()
-    on = [(i % w, i // w) for i, v in enumerate(sums) if v - ground > (top - ground) // 2]
+    return {(i % w, i // w) for i, v in enumerate(sums) if v - ground > (top - ground) // 2}
+
+
+def glyphs(path, box):
+    """The text in the box from its own top left corner."""
+    on = text_mask(path, box)
+    if not on:
+        return on
     x0, y0 = min(p[0] for p in on), min(p[1] for p in on)
     return {(px - x0, py - y0) for px, py in on}
 
@@ -133,13 +168,9 @@ def text_match(path, box, text):
     """How well the text `text` (a glyphs() set) shows somewhere in the box:
     the share of its pixels found less the share of others among them, at
     its best place; 1 for the very text."""
-    x, y, w, h = box
-    sums = [r + g + b for r, g, b in pw.pixels(path, box)]
-    ground = max(set(sums), key=sums.count)
-    top = max(sums)
-    if not text or top - ground < 150:
+    seen = text_mask(path, box)
+    if not text or not seen:
         return 0.0
-    seen = {(i % w, i // w) for i, v in enumerate(sums) if v - ground > (top - ground) // 2}
     first = min(text, key=lambda p: (p[1], p[0]))
     tw, th = max(p[0] for p in text) + 1, max(p[1] for p in text) + 1
     best = 0.0
@@ -151,6 +182,20 @@ def text_match(path, box, text):
         inside = sum(1 for px, py in seen if dx <= px < dx + tw and dy <= py < dy + th)
         best = max(best, (found - (inside - found)) / len(text))
     return best
+
+
+def press_until(p, name, button, test, tries=4):
+    """Presses the panel button until test(screenshot) holds: a press before
+    the building's worker has gone in (slow under load) is tried again."""
+    for attempt in range(tries):
+        p.s.click(*button)
+        p.rest()
+        try:
+            return p.wait_for(name, test, timeout=15)
+        except Failure:
+            if attempt == tries - 1 or p.s.proc.poll() is not None:
+                raise
+    return None
 
 
 def menu_shown(path):
@@ -177,8 +222,7 @@ def play(p, _home):
     # The worker chosen by a click (the game paused, so that he stays where
     # he was seen); his page has the build button.
     s.key("space")
-    time.sleep(0.5)
-    start = p.shot("paused")
+    start = p.wait_for("paused", pw.pause_label_shown, timeout=10)
     vehicle_before = vehicle_blue(start, VEHICLE_BOX)
     for attempt in range(3):
         point = worker_point(p.shot("find_worker"))
@@ -194,16 +238,20 @@ def play(p, _home):
         raise Failure(f"no worker picked after three clicks ({picked})")
     print(f"worker picked: {len(text_pixels(picked, INFO_TITLE_BOX))} pixels of his name")
     s.click(*BUILD_BUTTON)
-    time.sleep(1)
+    p.rest()
+    p.wait_for("build_page", lambda path: lab_button_shown(path) and back_button_shown(path))
     s.xdotool("mousemove", str(LAB_BUTTON[0]), str(LAB_BUTTON[1]))
     time.sleep(1.5)
     p.shot("lab_hint")  # the button's hint with the cost
+    # Before it is placed the laboratory shows under the pointer, green on
+    # the free site.
     s.click(*LAB_BUTTON)
-    time.sleep(0.5)
     s.xdotool("mousemove", str(LAB_SITE[0]), str(LAB_SITE[1]))
-    time.sleep(0.5)
+    preview = p.wait_for("lab_preview", lambda path: preview_green(path) > PREVIEW_PIXELS)
+    print(f"placement preview: {preview_green(preview)} green pixels against {preview_green(start)} before")
     s.click(*LAB_SITE)
     p.rest()
+    p.wait_for("lab_placed", lambda path: preview_green(path) < PREVIEW_PIXELS // 4)
 
     # The machinist goes into the assembly hall, the scholar into the study
     # hall; then the game goes on.
@@ -214,7 +262,8 @@ def play(p, _home):
         time.sleep(0.5)
     p.rest()
     s.key("space")
-    time.sleep(8)
+    p.wait_for("going_on", lambda path: not pw.pause_label_shown(path), timeout=10)
+    time.sleep(8)  # their walk in
 
     # The hall with its machinist makes a vehicle, which leaves it: its
     # second chassis and second weapon chosen in the construction lists.
@@ -233,20 +282,17 @@ def play(p, _home):
         p.wait_for(f"{what}_chosen", lambda path: row_chosen(path, column, CHOSEN_ROW) and
                    not row_chosen(path, column, 0))
     # The order waits in the hall's queue, its line naming the weapon.
-    s.click(*CONSTRUCT_BUTTON)
-    p.rest()
-    p.wait_for("vehicle_ordered", lambda path: text_match(path, INFO_LINES_BOX, names["weapon"][1]) > 0.9)
+    press_until(p, "vehicle_ordered", CONSTRUCT_BUTTON,
+                lambda path: text_match(path, INFO_LINES_BOX, names["weapon"][1]) > 0.9)
 
     # The study hall with its scholar researches: the first technology of
     # the basic research page, with its progress in the info panel.
     s.click(*STUDY_HALL)
     time.sleep(1)
     s.click(*RESEARCH_GROUP_BUTTON)
-    time.sleep(1)
-    p.shot("research_page")
-    s.click(*FIRST_RESEARCH_BUTTON)
     p.rest()
-    p.wait_for("research", lambda path: len(text_pixels(path, RESEARCH_LINE_BOX)) > 100)
+    p.wait_for("research_page", back_button_shown)
+    press_until(p, "research", FIRST_RESEARCH_BUTTON, lambda path: len(text_pixels(path, RESEARCH_LINE_BOX)) > 100)
 
     # The laboratory stands where the grass was, and the vehicle has left
     # the hall.
