@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ai/umc.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/urandom.h"
@@ -39,6 +40,7 @@ ComputerGame::ComputerGame(const Setup& setup) : old_exe_dir_(foundation::PakExe
   // As a multiplayer start seeds the game's streams after the load.
   foundation::init_rand(std::int32_t(setup.seed));
   world::ktery_hrac = setup.local_side;
+  if (setup.peaceful) world::attitudes[1][2] = world::attitudes[2][1] = world::attitude_neutral;
   for (std::int32_t n = 1; n <= std::min(world::njednotek, world::maxjednotek); ++n) {
     const world::TKQBuilding* b = world::as_building(world::jednotky[n]);
     if (b == nullptr || !b->placed || b->strana < 1 || b->strana > 2 || !is_depot(*b)) continue;
@@ -56,7 +58,9 @@ void ComputerGame::count_deaths() {
   std::map<std::int32_t, std::int32_t> now;
   for (std::int32_t n = 1; n <= std::min(world::njednotek, world::maxjednotek); ++n) {
     const world::TKQUnit* u = world::jednotky[n];
-    if (counts(u) && u->strana >= 1 && u->strana <= 2) now[n] = u->strana;
+    if (!counts(u) || u->strana < 1 || u->strana > 2) continue;
+    now[n] = u->strana;
+    if (u->macro > 0 && ai::mc[std::size_t(u->macro & 255)].typ == ai::mc_withdraw) withdrawn_[u->strana].insert(n);
   }
   for (const auto& [n, side] : alive_) {
     const auto it = now.find(n);
@@ -112,6 +116,7 @@ ComputerGame::Sample ComputerGame::sample(std::int32_t side) const {
     if (const world::TKQVehicle* v = world::as_vehicle(u)) {
       ++s.vehicles;
       if (v->driver != nullptr) ++s.crewed;
+      if (v->maxfuel > 0 && v->fuel <= 0) ++s.dry;
     }
     if (world::as_building(u) != nullptr) ++s.buildings;
   }
@@ -123,18 +128,19 @@ ComputerGame::Sample ComputerGame::sample(std::int32_t side) const {
   for (std::int32_t t = 1; t <= 200; ++t)
     if (world::techs[t][std::size_t(side)].res) ++s.research;
   s.losses = losses_[side];
+  s.withdrawn = std::int32_t(withdrawn_[side].size());
   s.kills = losses_[3 - side];
   return s;
 }
 
 std::string ComputerGame::timeline() const {
-  std::string out = "  tick | side people vehicles(crewed) buildings crates oil research kills losses\n";
+  std::string out = "  tick | side people vehicles(crewed,dry) buildings crates oil research kills losses withdrawn\n";
   char line[160];
   for (const auto& [a, b] : samples_)
     for (const Sample* s : {&a, &b}) {
-      std::snprintf(line, sizeof line, "%6d |  %d   %3d   %3d(%3d)   %3d   %5d %4d   %3d   %4d  %4d\n", s->tick,
-                    s == &a ? 1 : 2, s->people, s->vehicles, s->crewed, s->buildings, s->crates, s->oil,
-                    s->research, s->kills, s->losses);
+      std::snprintf(line, sizeof line, "%6d |  %d   %3d   %3d(%3d,%3d)   %3d   %5d %4d   %3d   %4d  %4d  %4d\n", s->tick,
+                    s == &a ? 1 : 2, s->people, s->vehicles, s->crewed, s->dry, s->buildings, s->crates, s->oil,
+                    s->research, s->kills, s->losses, s->withdrawn);
       out += line;
     }
   return out;

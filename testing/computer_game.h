@@ -31,6 +31,8 @@ class ComputerGame {
     std::int32_t difficulty = 2;
     std::uint8_t local_side = 1;
     std::string map = "_skirmish\\Frontier";
+    // Sides 1 and 2 neutral to each other: nobody fights.
+    bool peaceful = false;
   };
   // What one side has at one moment.
   struct Sample {
@@ -40,6 +42,8 @@ class ComputerGame {
     std::int32_t research = 0;
     std::int32_t kills = 0, losses = 0;
     std::int32_t crewed = 0;  // vehicles with a driver
+    std::int32_t dry = 0;     // vehicles with an empty tank
+    std::int32_t withdrawn = 0;  // units a withdraw commander has taken so far
   };
 
   explicit ComputerGame(const Setup& setup);
@@ -73,6 +77,7 @@ class ComputerGame {
   std::int32_t depot_[3] = {0, 0, 0};
   std::map<std::int32_t, std::int32_t> alive_;  // unit number -> side, of the last count
   std::int32_t losses_[3] = {0, 0, 0};
+  std::set<std::int32_t> withdrawn_[3];  // unit numbers
   std::vector<std::pair<Sample, Sample>> samples_;
 };
 
