@@ -206,14 +206,14 @@ const char kJoinRoomTask[] = "FROMKQ_MULTIPLAYER_DOJOINROOM";
 }  // namespace
 
 TFirstLuaCall ChooseFirstLuaCall(const TMasterServerLookup& lookup) {
-  if (net::GameZoneDoHost) return {"FROMKQ_MULTIPLAYER_HOSTGAME();"};
+  if (net::GameZoneDoHost) return {"FROMKQ_MULTIPLAYER_HOSTGAME();", false, {}};
   if (MSMPJOIN) {
     if (MasterServerJoin(lookup)) return {JoinRoomCall(net::Multi_ServerToJoin), false, kJoinRoomTask};
     return {};
   }
-  if (GameMSDoJoin) return {"FROMKQ_MULTIPLAYER_OPEN();"};
+  if (GameMSDoJoin) return {"FROMKQ_MULTIPLAYER_OPEN();", false, {}};
   if (net::GameZoneDoJoin) return {JoinRoomCall(net::GameZoneHostIP), false, kJoinRoomTask};
-  return {SkipLogo ? std::string() : std::string("FROMKQ_DOLOGOS()"), true};
+  return {SkipLogo ? std::string() : std::string("FROMKQ_DOLOGOS()"), true, {}};
 }
 
 // ---- Program body and ZarnInit ----------------------------------------------------

@@ -254,7 +254,9 @@ TEST_F(Clovek, ClassWithoutPicturesDrawsThePlaceholder) {
   // Class letter 3 + 240 - 227, activity "9", phase "2/5".
   EXPECT_EQ(glyphs, (std::vector<std::int32_t>{16, 10, 3, 11, 6}));
   for (const Item& i : v)
-    if (i.set == chars_.get()) EXPECT_EQ(i.pal, &letters_);
+    if (i.set == chars_.get()) {
+      EXPECT_EQ(i.pal, &letters_);
+    }
 }
 
 TEST_F(Clovek, AnimalWalksItsSequence) {

@@ -204,7 +204,9 @@ TEST_F(Ground, GrassOfANodeByHeightTramplingKindAndSnow) {
     pic::clear_layer_zbuffer(ground_layer, 32);
     draw_trava(n, lx, ly, {0, 0, 128, 96});
     EXPECT_EQ(px(ground_layer, lx, ly), c.want) << int(c.ftrava1) << " " << int(c.ftrava2);
-    if (c.want != 0) EXPECT_EQ(zx(ground_layer, lx, ly), 33);
+    if (c.want != 0) {
+      EXPECT_EQ(zx(ground_layer, lx, ly), 33);
+    }
   }
   // Outside the clip nothing is drawn.
   world::tnode n = world::nodes[ny][nx];

@@ -33,7 +33,9 @@ TEST(Flies, StayAboutTheirRectangleAndMoveEveryOtherTick) {
     for (std::int32_t j = 1; j <= kMouchy; ++j) {
       const bool moves = (j - t) % 2 != 0;
       const bool moved = mouchy[j].x != before[j].x || mouchy[j].y != before[j].y;
-      if (!moves) ASSERT_FALSE(moved) << "fly " << j << " at tick " << t;
+      if (!moves) {
+        ASSERT_FALSE(moved) << "fly " << j << " at tick " << t;
+      }
       // A fly past the margin turns back: it overshoots by one move at most.
       ASSERT_GE(mouchy[j].x, (400 - 50) * 100 - 450);
       ASSERT_LE(mouchy[j].x, (400 + 200) * 100 + 5000 + 450);

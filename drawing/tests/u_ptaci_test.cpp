@@ -88,7 +88,9 @@ TEST_F(Birds, TurnsEndOnTheirTargetAndLowBirdsFlap) {
       while (o.cinnost == orel_toci && steps < 1000) {
         zpracuj_orla(1);
         ++steps;
-        if (o.cinnost == orel_toci) EXPECT_EQ(orel_picture(o), o.smer / 10 + 1);
+        if (o.cinnost == orel_toci) {
+          EXPECT_EQ(orel_picture(o), o.smer / 10 + 1);
+        }
       }
       EXPECT_EQ(o.cinnost, -orel_toci) << rate << " " << k;
       EXPECT_EQ(o.smer, o.cilsmer);
