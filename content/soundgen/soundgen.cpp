@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "content/soundgen/soundgen.h"
+#include "content/tools/rules_archive.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
@@ -31,12 +32,7 @@ int main(int argc, char** argv) {
   }
   try {
     const auto start = std::chrono::steady_clock::now();
-    std::string stem = fs::absolute(argv[1]).string();
-    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".kqp") == 0) stem.resize(stem.size() - 4);
-    if (!fs::is_regular_file(stem + ".kqp")) throw std::runtime_error(stem + ".kqp: no such archive");
-    foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
-    world::UGameInitInit();
-    world::read_gameinit();
+    content_tools::read_rules_from_archive(argv[1]);
     const fs::path root = argv[2];
     fs::remove_all(root);
     const std::vector<soundgen::SoundFile> files = soundgen::sound_files();

@@ -14,6 +14,7 @@
 #include "pictures/u_drawdat.h"
 #include "pictures/u_drawutils.h"
 #include "pictures/u_layer.h"
+#include "pictures/tests/sprite_sets.h"
 #include "pictures/textout.h"
 #include "pictures/u_pic2.h"
 #include "pictures/u_rp.h"
@@ -24,23 +25,10 @@
 namespace {
 
 using namespace pictures;
-using Bytes = std::vector<std::uint8_t>;
+using pictures_testing::Bytes;
+using pictures_testing::z_stream;
 
 // ---- Fixtures ---------------------------------------------------------------------
-
-// A Z stream of dx x dy pixels of colour index i at height h.
-Bytes z_stream(std::uint16_t dx, std::uint16_t dy, std::uint8_t i, std::uint8_t h) {
-  Bytes b(std::size_t(dy) * 4, 0);
-  for (std::uint16_t r = 0; r < dy; ++r) {
-    const std::uint32_t off = std::uint32_t(r) * dx * 2;
-    for (int k = 0; k < 4; ++k) b[std::size_t(r) * 4 + std::size_t(k)] = std::uint8_t(off >> (8 * k));
-  }
-  for (std::uint32_t p = 0; p < std::uint32_t(dx) * dy; ++p) {
-    b.push_back(i);
-    b.push_back(h);
-  }
-  return b;
-}
 
 // An X stream of dx x dy pixels of colour index i.
 Bytes x_stream(std::uint16_t dx, std::uint16_t dy, std::uint8_t i) {
