@@ -24,12 +24,14 @@ bool GetSndExists(foundation::TPak* layer, std::string& name, std::string_view s
   return false;
 }
 
-bool GetSndExists2(std::string& name) {
-  foundation::TPak* const mod = foundation::SoundPak_Dir.get();
-  foundation::TPak* const main = foundation::SoundPak.get();
-  return GetSndExists(mod, name, "Dialogs") || GetSndExists(mod, name, "Sound\\Dialogs") ||
-         GetSndExists(main, name, "Dialogs") || GetSndExists(main, name, "Sound\\Dialogs");
+bool GetSndExists3(const std::string& start, std::string& name) {
+  for (foundation::TPak* layer : {foundation::SoundPak_Dir.get(), foundation::SoundPak.get()})
+    for (const std::string& s : {start, "Sound\\" + start})
+      if (GetSndExists(layer, name, s)) return true;
+  return false;
 }
+
+bool GetSndExists2(std::string& name) { return GetSndExists3("Dialogs", name); }
 
 std::int32_t SpeechLineSound(TSoundSystem& sound, std::string name, std::size_t text_chars, std::int32_t volume) {
   GetSndExists2(name);

@@ -22,9 +22,11 @@ namespace media {
 // and start + "\" + name + ".wav"; on a hit `name` becomes the found path
 // without ".wav".  A missing layer holds nothing.
 bool GetSndExists(foundation::TPak* layer, std::string& name, std::string_view start);
-// The dialogue recording `name`: "Dialogs" and "Sound\Dialogs" of the mod's
-// sound layer, then the same of the main sound archives; the first hit
-// rewrites the name.
+// The recording `name` below `start`: `start` and "Sound\" + `start` of the
+// mod's sound layer, then the same of the main sound archives; the first
+// hit rewrites the name.
+bool GetSndExists3(const std::string& start, std::string& name);
+// The dialogue recording `name`: GetSndExists3 below "Dialogs".
 bool GetSndExists2(std::string& name);
 
 class TSoundSystem;

@@ -40,15 +40,6 @@ void zapni_zvuk_jednotce(const world::TKQUnit& u, std::int32_t& handle, const st
   handle = Sound->PlayXY("Effects\\" + name, balance_x(u), balance_y(u), loop, VolumeEffects, false);
 }
 
-// Whether the sound archives hold start + "\\" + name + ".wav" (in a
-// language folder or not), the mod's source first, each also below "Sound\\".
-bool GetSndExists3(const std::string& start, std::string name) {
-  for (foundation::TPak* layer : {foundation::SoundPak_Dir.get(), foundation::SoundPak.get()})
-    for (const std::string& s : {start, "Sound\\" + start})
-      if (GetSndExists(layer, name, s)) return true;
-  return false;
-}
-
 bool named(const std::string& s) { return !s.empty() && s != "none"; }
 
 // A weapon's shot at the unit; a looping one that plays goes on.
@@ -75,7 +66,8 @@ std::string GetWaveName(const std::string& folder, const std::string& name, cons
   for (const std::string& n : {folder + nation_folder + name, folder + name, folder + "am\\" + name,
                                folder + "ar\\" + name, folder + "ru\\" + name}) {
     const std::size_t cut = n.rfind('\\');
-    if (GetSndExists3("Effects\\" + n.substr(0, cut), n.substr(cut + 1))) return n;
+    std::string file = n.substr(cut + 1);
+    if (GetSndExists3("Effects\\" + n.substr(0, cut), file)) return n;
   }
   return folder + nation_folder + name;
 }
