@@ -232,12 +232,17 @@ void vehicle_faces(Output& out) {
         }
       }
     }
+    // The face is named by the nation of the vehicle, which is its factory's:
+    // a side may build another nation's chassis in a factory of that kind.
+    const bool animal = ch.vehicle_type == world::typvozidla_zvire;
     for (const auto& p : parts) {
-      const int letter = ch.vehicle_type == world::typvozidla_zvire ? 0 : nation;
-      const std::vector<std::uint8_t> pic = vehicle_face(ch, c, p[0], p[1], p[2], letter);
-      const std::string name = std::string("vehimg-") + kNations[letter] + "-" + two_digits(c) + "-" +
-                               two_digits(p[0]) + "-" + two_digits(p[1]) + "-" + two_digits(p[2]) + ".TGA";
-      for (const char* folder : kFolders) out.put(std::string("interface\\") + folder + "Faces\\" + name, pic);
+      const std::vector<std::uint8_t> pic = vehicle_face(ch, c, p[0], p[1], p[2], animal ? 0 : nation);
+      const std::string parts_name = two_digits(c) + "-" + two_digits(p[0]) + "-" + two_digits(p[1]) + "-" +
+                                     two_digits(p[2]) + ".TGA";
+      for (int letter = animal ? 0 : 1; letter <= (animal ? 0 : 3); ++letter) {
+        const std::string name = std::string("vehimg-") + kNations[letter] + "-" + parts_name;
+        for (const char* folder : kFolders) out.put(std::string("interface\\") + folder + "Faces\\" + name, pic);
+      }
     }
   }
 }

@@ -332,10 +332,11 @@ def play(p, home):
     s.wait_for_exit("Escape on the menu")
 
 
-def run(play_fn, doc, label, env=None):
+def run(play_fn, doc, label, env=None, args=()):
     """Runs play_fn(player, game folder) in a fresh client under Xvfb, with
-    the command line ZARN_CLIENT [SHOTS_DIR] and `env` added to the
-    client's environment (mw.Session); the exit status."""
+    the command line ZARN_CLIENT [SHOTS_DIR], the client's switches `args`
+    and `env` added to the client's environment (mw.Session); the exit
+    status."""
     if len(sys.argv) < 2:
         print(doc)
         return 2
@@ -348,7 +349,7 @@ def run(play_fn, doc, label, env=None):
     xvfb, display = mw.start_xvfb()
     home = mw.game_folder(os.path.dirname(client))
     try:
-        session = mw.Session(client, display, home, env=env)
+        session = mw.Session(client, display, home, args=args, env=env)
         try:
             play_fn(Player(session, shots), home)
         finally:
