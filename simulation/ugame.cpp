@@ -4,14 +4,14 @@
 
 #include "platform/fpu.h"
 #include "saves/ucampaignsave.h"
-#include "simulation/u_fogobj.h"
-#include "simulation/u_msg.h"
 #include "simulation/uefects.h"
 #include "simulation/ustrely.h"
 #include "simulation/ugame_links.h"
 #include "simulation/unewcin_auto.h"
 #include "simulation/unewcin_clovek.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -25,7 +25,6 @@
 
 namespace simulation {
 
-bool GameRunning = false;
 bool DisableVelmTick = false;
 std::int16_t music_mute = 0;
 bool TickWillBeCleared = false;

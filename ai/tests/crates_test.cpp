@@ -14,7 +14,6 @@
 #include "ai/umikrosearch.h"
 #include "ai/umikrosearch_goals1.h"
 #include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
@@ -25,6 +24,7 @@
 #include "world/udestroy.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "simulation/umikrotasks.h"
-#include "simulation/usight.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -28,6 +27,7 @@
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_env.h"
 #include "world/umikrodata.h"
+#include "world/usight.h"
 
 namespace {
 

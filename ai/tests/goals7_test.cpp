@@ -16,7 +16,6 @@
 #include "ai/umikrosearch.h"
 #include "ai/umikrosearch_goals1.h"
 #include "simulation/umikrotasks.h"
-#include "simulation/usight.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -30,6 +29,7 @@
 #include "world/uchecks.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 
 namespace {
 

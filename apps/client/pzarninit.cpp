@@ -45,8 +45,8 @@
 #include "render/ogl.h"
 #include "render/panx.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_fogobj.h"
 #include "world/pgameuidef.h"
+#include "world/u_fogobj.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 

@@ -9,10 +9,10 @@
 #include "foundation/pak.h"
 #include "foundation/text.h"
 #include "script/velmtags.h"
-#include "simulation/udebrief.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
 #include "world/u_map.h"
+#include "world/udebrief.h"
 
 namespace {
 

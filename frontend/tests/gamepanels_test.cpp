@@ -7,9 +7,9 @@
 #include "frontend/tests/lua_text.h"
 #include "render/panx_unitlist.h"
 #include "platform/fs.h"
-#include "simulation/udebrief.h"
 #include "testing/test_world.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -14,10 +14,10 @@
 #include "frontend/u_mouse.h"
 #include "frontend/u_sel.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
 #include "testing/test_world.h"
 #include "world/pgameuidef.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 

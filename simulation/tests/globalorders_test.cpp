@@ -18,19 +18,20 @@
 #include "platform/fs.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
 #include "simulation/ucrc.h"
 #include "simulation/umikro_activity.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/umikrotasks_orders.h"
+#include "testing/core_links.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/ubases.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {
@@ -47,6 +48,8 @@ std::string f4(std::int32_t n) {
 
 class GlobalOrders : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void SetUp() override {
     saved_seeds_ = foundation::randomseeds;
     saved_logs_ = foundation::LogsEnabled.load();

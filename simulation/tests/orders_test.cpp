@@ -13,20 +13,21 @@
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
+#include "testing/core_links.h"
 #include "testing/recording_view.h"
 #include "testing/recording_view.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/uareasel.h"
 #include "world/ubases.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_buildings.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {
@@ -91,6 +92,8 @@ class CommandEvents : public script::EventWatcher {
 
 class Orders : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void SetUp() override {
     foundation::init_rand(7);
     UGameInitInit();

@@ -1,4 +1,4 @@
-#include "simulation/umikroactions_place.h"
+#include "world/umikroactions_place.h"
 
 #include <gtest/gtest.h>
 

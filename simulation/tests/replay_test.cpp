@@ -14,10 +14,10 @@
 #include "foundation/urandom.h"
 #include "platform/fs.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
 #include "simulation/umikrotasks_global.h"
 #include "simulation/umikrotasks_orders.h"
 #include "simulation/ureplay.h"
+#include "world/u_msg.h"
 #include "world/udatstr_globals.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "simulation/usight.h"
+#include "world/usight.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,20 @@
 #include "foundation/text.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_fogobj.h"
-#include "simulation/udebrief.h"
-#include "simulation/umikroactions_place.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/udestroy.h"
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_tech.h"
+#include "world/umikroactions_place.h"
 #include "world/ushapes.h"
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
-#include "simulation/usight.h"
 #include "simulation/uwounds_special.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
@@ -23,6 +22,7 @@
 #include "world/ulookups.h"
 #include "world/umikrodata_grass.h"
 #include "world/upower.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 
 #include "foundation/exception.h"
 #include "foundation/text.h"
-#include "simulation/destroy_seam.h"
-#include "simulation/udebrief.h"
 #include "simulation/ugame.h"
-#include "simulation/umikroactions_place.h"
+#include "testing/core_links.h"
 #include "testing/recording_view.h"
+#include "world/destroy_seam.h"
 #include "world/u_map.h"
 #include "world/ubflags.h"
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
@@ -26,6 +26,7 @@
 #include "world/uinfo.h"
 #include "world/hexgeom_costs.h"
 #include "world/ulasers.h"
+#include "world/umikroactions_place.h"
 #include "world/umikrodata.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
@@ -58,6 +59,8 @@ class TraceView : public zarn_testing::RecordingView {
 
 class Destroy : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void SetUp() override {
     init_world_globals();
     init_unit_table();

@@ -37,7 +37,7 @@ struct tprekazka;
 
 namespace simulation {
 
-struct HeldSight;  // simulation/usight.h
+struct HeldSight;  // world/usight.h
 
 // Puts the unit's body and marks onto the map; with the sight flag its
 // sight is registered first.

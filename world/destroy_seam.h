@@ -1,7 +1,7 @@
 // The probe that tests set to watch the order of a unit's destruction: the
-// dialogue log (simulation/udebrief.h), reset_LOS (simulation/usight.h),
+// dialogue log (world/udebrief.h), reset_LOS (world/usight.h),
 // and destroy_unit_tasks, reassign_tasks and zrus_podane_i_plnene_zadosti
-// (simulation/umikrotasks.h) report themselves first to `destroy_seam_probe`
+// (world/utasks.h, simulation/umikrotasks.h) report themselves first to `destroy_seam_probe`
 // when one is set.
 #pragma once
 

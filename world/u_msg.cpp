@@ -1,10 +1,10 @@
-#include "simulation/u_msg.h"
+#include "world/u_msg.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-#include "simulation/gameengine.h"
+#include "world/utick.h"
 
 namespace simulation {
 
@@ -62,7 +62,7 @@ void msg_add(std::string_view message, bool UseMsgTick) {
   }
   auto node = std::make_unique<tmsg>();
   node->body = std::string(message);
-  node->ontick = UseMsgTick ? msg_tick(message) : tick;
+  node->ontick = UseMsgTick ? msg_tick(message) : world::tick;
   tmsg* tail = node.get();
   if (queue_e)
     queue_e->next = std::move(node);
@@ -72,7 +72,7 @@ void msg_add(std::string_view message, bool UseMsgTick) {
 }
 
 bool msg_get(std::string& destination, std::size_t max_length) {
-  if (!queue_b || queue_b->ontick > tick) return false;
+  if (!queue_b || queue_b->ontick > world::tick) return false;
   destination = queue_b->body.substr(0, std::min(queue_b->body.size(), max_length));
   queue_b = std::move(queue_b->next);
   if (!queue_b) queue_e = nullptr;

@@ -1,4 +1,4 @@
-#include "simulation/usight.h"
+#include "world/usight.h"
 
 #include <algorithm>
 #include <array>
@@ -14,24 +14,24 @@
 #include <vector>
 
 #include "foundation/plang.h"
-#include "simulation/destroy_seam.h"
-#include "simulation/gameengine.h"
-#include "simulation/u_fogobj.h"
-#include "simulation/udebrief.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight_rings.h"
-#include "simulation/uupgrades.h"
+#include "world/destroy_seam.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
+#include "world/usight_rings.h"
+#include "world/utick.h"
+#include "world/uupgrades.h"
 #include "world/uview.h"
 
 namespace simulation {
@@ -153,7 +153,7 @@ void detect_deposit(TKQUnit* obj, std::int32_t x, std::int32_t y, const thex& h,
   if (obj->strana != world::ktery_hrac) return;
   world::view().ProcessExclamation(at_discovery, obj, sp.typ == 1 ? ex_oil : ex_veverovo, false, 0);
   const std::u16string text = foundation::LangGetString(TID_info_deposit_found);
-  if (tick > 0) world::view().AddHint(text, 30000, 1, x, y);
+  if (world::tick > 0) world::view().AddHint(text, 30000, 1, x, y);
   DialogLog(nullptr, text, lt_Discovery, y, x, la_CenterOnPlace);
 }
 

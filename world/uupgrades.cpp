@@ -1,16 +1,16 @@
-#include "simulation/uupgrades.h"
+#include "world/uupgrades.h"
 
 #include <algorithm>
 
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulasers.h"
+#include "world/umikroactions_place.h"
 #include "world/urefresh.h"
+#include "world/usight.h"
 
 namespace simulation {
 

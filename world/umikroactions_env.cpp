@@ -5,11 +5,11 @@
 #include <string>
 
 #include "foundation/exception.h"
-#include "simulation/umikroactions_place.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
+#include "world/umikroactions_place.h"
 
 namespace simulation {
 

@@ -1,11 +1,9 @@
-#include "simulation/umikroactions_place.h"
+#include "world/umikroactions_place.h"
 
 #include <algorithm>
 #include <array>
 
 #include "foundation/urandom.h"
-#include "simulation/gameengine.h"
-#include "simulation/usight.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
@@ -16,6 +14,8 @@
 #include "world/ulasers.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/usight.h"
+#include "world/utick.h"
 
 namespace simulation {
 
@@ -414,7 +414,7 @@ bool Place_crate(TKQUnit* unit, std::int32_t Radius) {
 
 void SetSortNumber(TKQUnit* unit) {
   if (unit == nullptr) return;
-  unit->SortNumber = tick;
+  unit->SortNumber = world::tick;
   if (unit->FTyp == world::typ_human) unit->SortNumber -= static_cast<world::TKQHuman*>(unit)->dulezitost;
 }
 

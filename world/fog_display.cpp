@@ -1,4 +1,4 @@
-#include "simulation/fog_display.h"
+#include "world/fog_display.h"
 
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"

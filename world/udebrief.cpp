@@ -1,9 +1,9 @@
-#include "simulation/udebrief.h"
+#include "world/udebrief.h"
 
 #include <algorithm>
 
 #include "foundation/globaldec.h"
-#include "simulation/destroy_seam.h"
+#include "world/destroy_seam.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"

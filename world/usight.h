@@ -31,7 +31,7 @@
 #include <cstdint>
 
 #include "foundation/node_store.h"
-#include "simulation/fog_display.h"
+#include "world/fog_display.h"
 #include "world/udatstr_types.h"
 
 namespace world {

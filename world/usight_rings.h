@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "simulation/usight.h"
 #include "world/u_map.h"
+#include "world/usight.h"
 
 namespace simulation {
 

@@ -1,4 +1,4 @@
-#include "simulation/destroy_seam.h"
+#include "world/destroy_seam.h"
 
 namespace simulation {
 

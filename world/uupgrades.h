@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "simulation/usight.h"
+#include "world/usight.h"
 
 namespace world {
 class TKQUnit;
