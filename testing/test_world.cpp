@@ -1,9 +1,6 @@
 #include "testing/test_world.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
@@ -207,19 +204,10 @@ std::uint32_t TestWorld::checksum() { return std::uint32_t(simulation::DebugCRC(
 
 // ---- The game folder ---------------------------------------------------------------
 
-TempGameFolder::TempGameFolder() : previous_(platform::game_dir()) {
-  static std::atomic<int> count{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("zarn_game_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-  platform::set_game_dir(path_.string());
+TempGameFolder::TempGameFolder() : dir_("zarn_game_"), previous_(platform::game_dir()) {
+  platform::set_game_dir(dir_.string());
 }
 
-TempGameFolder::~TempGameFolder() {
-  platform::set_game_dir(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
+TempGameFolder::~TempGameFolder() { platform::set_game_dir(previous_); }
 
 }  // namespace zarn_testing

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/files.h"
 #include "world/udatstr_units.h"
 
 namespace zarn_testing {
@@ -153,7 +154,7 @@ class TestWorld {
   std::vector<world::TKQUnit*> loose_;
 };
 
-// A fresh empty folder set as the game folder for its lifetime; the folder
+// A fresh empty folder (TempFolder) set as the game folder for its lifetime; the folder
 // before it comes back and the temporary one is removed afterwards.
 class TempGameFolder {
  public:
@@ -162,10 +163,10 @@ class TempGameFolder {
   TempGameFolder(const TempGameFolder&) = delete;
   TempGameFolder& operator=(const TempGameFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
+  TempFolder dir_;
   std::string previous_;
 };
 

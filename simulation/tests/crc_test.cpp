@@ -25,6 +25,7 @@
 #include "simulation/u_msg.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks.h"
+#include "testing/files.h"
 #include "world/udatstr.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
@@ -447,9 +448,6 @@ class CrcDump : public Crc {
  protected:
   void SetUp() override {
     Crc::SetUp();
-    dir_ = fs::temp_directory_path() / ("crc_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     old_dir_ = platform::game_dir();
     platform::set_game_dir(dir_.string());
     foundation::PDebugInit({});
@@ -458,7 +456,6 @@ class CrcDump : public Crc {
     foundation::PDebugDone();
     platform::set_game_dir(old_dir_);
     Crc::TearDown();
-    fs::remove_all(dir_);
   }
   // The files of the log folder, sorted.
   std::vector<std::string> files() const {
@@ -473,7 +470,7 @@ class CrcDump : public Crc {
     const std::vector<std::string> names = files();
     return names.empty() ? std::string() : read_all(dir_ / "debug" / names.back());
   }
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"crc_test_"};
   std::string old_dir_;
 };
 

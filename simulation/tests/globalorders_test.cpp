@@ -24,6 +24,7 @@
 #include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/umikrotasks_orders.h"
+#include "testing/files.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "world/u_map.h"
@@ -50,9 +51,6 @@ class GlobalOrders : public ::testing::Test {
   void SetUp() override {
     saved_seeds_ = foundation::randomseeds;
     saved_logs_ = foundation::LogsEnabled.load();
-    dir_ = fs::temp_directory_path() / ("globalorders_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     saved_game_dir_ = platform::game_dir();
     platform::set_game_dir(dir_.string());
     foundation::PDebugInit({});  // the state logs go to the game folder's debug folder
@@ -99,7 +97,6 @@ class GlobalOrders : public ::testing::Test {
     jednotky_zmeneny = false;
     UGameInitInit();
     platform::set_game_dir(saved_game_dir_);
-    fs::remove_all(dir_);
   }
 
   template <class U = TKQHuman>
@@ -186,7 +183,7 @@ class GlobalOrders : public ::testing::Test {
   }
   zarn_testing::RecordingView view_;
   zarn_testing::RecordingEvents events_;
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"globalorders_test_"};
   std::string saved_game_dir_;
   decltype(foundation::randomseeds) saved_seeds_{};
   bool saved_logs_ = false;
