@@ -156,6 +156,16 @@ TKQBuilding* TestWorld::building(std::int32_t type, std::uint8_t side) {
   return b;
 }
 
+TKQUnit* TestWorld::crate(std::uint8_t type, std::int32_t amount) {
+  auto* c = new TKQUnit;
+  c->FTyp = typ_unit;
+  c->cislo = -1;
+  c->CrateType = type;
+  c->stav1 = amount;
+  seznam_beden = new tjednabedna{c, seznam_beden};
+  return c;
+}
+
 std::string TestWorld::order(std::int32_t tick, char type, unsigned char code, const std::vector<std::int32_t>& units,
                              std::string_view tail) {
   const std::string t = std::to_string(tick);
