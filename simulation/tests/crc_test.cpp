@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks.h"
 #include "testing/files.h"
+#include "testing/test_world.h"
 #include "world/udatstr.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
@@ -81,9 +83,7 @@ class Crc : public ::testing::Test {
     build_world();
   }
   void TearDown() override {
-    for (std::int32_t i = 1; i <= world::maxjednotek; ++i) world::jednotky[i] = nullptr;
-    world::njednotek = 0;
-    owned_.clear();
+    world_.reset();  // the units and their tasks
     for (std::int32_t s = 0; s <= 8; ++s) {
       world::LogSides[s] = false;
       world::HoldFreeMode[s] = true;
@@ -104,25 +104,17 @@ class Crc : public ::testing::Test {
     world::defbuildings.buildings.clear();
     world::professions_fnames[1].clear();
     world::defvehicles.weapons[3].name.clear();
-    for (tukol* t : tasks_) delete t;
-    tasks_.clear();
   }
 
   template <class T>
   T* add(std::int32_t number) {
-    auto u = std::make_unique<T>();
-    T* p = u.get();
-    owned_.push_back(std::move(u));
-    p->cislo = std::int16_t(number);
+    T* p = world_->blank<T>(number);
     p->placed = true;
     p->health = 1000;
-    world::jednotky[number] = p;
-    world::njednotek = std::max(world::njednotek, number);
     return p;
   }
   void add_task(TKQUnit* u, char kind) {
-    tukol* t = new tukol;
-    tasks_.push_back(t);
+    tukol* t = new tukol;  // freed with the unit by the world
     t->druh = kind;
     tukol** end = &u->ukol;
     while (*end) end = &(*end)->dalsi;
@@ -202,8 +194,7 @@ class Crc : public ::testing::Test {
 
   std::array<std::int32_t, foundation::kRandomStreams + 1> saved_seeds_{};
   bool saved_logs_ = true;
-  std::vector<std::unique_ptr<TKQUnit>> owned_;
-  std::vector<tukol*> tasks_;
+  std::optional<zarn_testing::TestWorld> world_{std::in_place, zarn_testing::TestWorld::units_only()};
   TKQHuman* h1 = nullptr;
   TKQVehicle* v2 = nullptr;
   TKQHuman* h3 = nullptr;
