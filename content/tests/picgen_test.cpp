@@ -14,6 +14,7 @@
 #include "pictures/u_pic2.h"
 #include "pictures/u_pic2_gm.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 #include "world/bldanim.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
@@ -26,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -432,9 +432,7 @@ TEST(PicgenShapes, ShapesMatchTheirEquivalentsAndCastShadows) {
 
 // A binary description is named in a message of printable text.
 TEST(PicgenRun, AMessageShowsBinaryBytesEscaped) {
-  std::random_device rd;
-  const fs::path tmp = fs::temp_directory_path() / ("zarn_picgen_" + std::to_string(rd()));
-  fs::create_directories(tmp);
+  const zarn_testing::TempFolder tmp("zarn_picgen_");
   std::ofstream(tmp / "kinds.txt", std::ios::binary) << "\x1B[2J\xFF\x01\n";
   const std::string cmd = std::string(ZARN_PICGEN) + " " + (kGame / "Data1.kqp").string() + " " +
                           (tmp / "kinds.txt").string() + " " + (tmp / "sets").string() + " " +
@@ -444,15 +442,13 @@ TEST(PicgenRun, AMessageShowsBinaryBytesEscaped) {
   const std::string errors(raw.begin(), raw.end());
   EXPECT_THAT(errors, testing::HasSubstr("kinds.txt(1): \\x1B[2J\\xFF\\x01 has no value\n"));
   EXPECT_EQ(errors.find_first_of("\x1B\xFF\x01"), std::string::npos) << errors;
-  fs::remove_all(tmp);
 }
 
 // Drawing again from the same sources gives the same bytes: one drawing
 // after another without the cache as the build's run on several threads
 // through it.
 TEST(PicgenRun, TheSameSourcesDrawTheSameBytes) {
-  std::random_device rd;
-  const fs::path tmp = fs::temp_directory_path() / ("zarn_picgen_" + std::to_string(rd()));
+  const zarn_testing::TempFolder tmp("zarn_picgen_");
   const std::string cmd = std::string(ZARN_PICGEN) + " " + (kGame / "Data1.kqp").string() + " " +
                           (fs::path(ZARN_SOURCE_DIR) / "content/picgen/kinds.txt").string() + " " +
                           (tmp / "sets").string() + " " + (tmp / "faces").string() + " --jobs 1 > /dev/null";
@@ -473,7 +469,6 @@ TEST(PicgenRun, TheSameSourcesDrawTheSameBytes) {
       ASSERT_EQ(slurp(kPictures / part / rel), slurp(tmp / part / rel)) << n;
     }
   }
-  fs::remove_all(tmp);
 }
 
 }  // namespace
