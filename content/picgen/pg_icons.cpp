@@ -203,6 +203,7 @@ void house(const Glyph& g, Ink wall, Ink roof) {
   g.rect(-0.2, 0.35, 0.2, 0.9, kDark);
 }
 
+void draw_object_sym(const Glyph& g, Sym s, Ink ink, int frame);
 void draw_button_sym(const Glyph& g, Sym s, Ink ink);
 void draw_building_sym(const Glyph& g, Sym s, Ink ink);
 void draw_device_sym(const Glyph& g, Sym s, Ink ink);
@@ -326,6 +327,13 @@ void draw_sym(const Glyph& g, Sym s, Ink ink, int frame) {
         g.line(sx, sy, sx, sy * 0.55, 0.14, ink);
       }
       break;
+    default: draw_object_sym(g, s, ink, frame); break;
+  }
+}
+
+// Objects, materials and gauges.
+void draw_object_sym(const Glyph& g, Sym s, Ink ink, int frame) {
+  switch (s) {
     case Sym::house: house(g, ink, kRed); break;
     case Sym::car:
       g.poly({{-0.95, 0.1}, {-0.6, -0.15}, {-0.35, -0.55}, {0.35, -0.55}, {0.6, -0.15}, {0.95, 0.1}, {0.95, 0.45}, {-0.95, 0.45}}, ink);
