@@ -250,17 +250,19 @@ class Things {
       return it == building_kind_.end() ? "building folder of no kind " + folder
                                         : "building kind " + std::to_string(it->second);
     }
+    // One class or one projectile is the same thing in every nation.
     static const std::regex kNationPeople("^(bo|kh|me)_|^[aru]-"), kNationShot("_(ar|ru|us)$|_w-[aru]-");
-    static const std::regex kSeries("_[0-9]+$"), kOnChassis("^(wp_[a-z]+_[0-9]+)-ch_.*$");
+    static const std::regex kOnChassis("^(wp_[a-z]+_[0-9]+)-ch_.*$");
     if (top == "people") return "people " + std::regex_replace(stem, kNationPeople, "*_");
     if (top == "efects" && parts.size() > 2) {
       const std::string& folder = parts[1];
-      if (folder == "lapser" || folder == "vevcont" || folder == "vev")  // numbered steps of one series
-        return "series " + folder;
+      // The loaders take these as the numbered steps of one animation.
+      if (folder == "lapser" || folder == "vevcont" || folder == "vev") return "series " + folder;
       if (folder == "missiles") stem = std::regex_replace(stem, kNationShot, "_*_");
       return folder + " " + stem;
     }
     if (top == "vehicles") {
+      // One weapon on any chassis is one weapon.
       stem = std::regex_replace(stem, kOnChassis, "$1");
       // A ridden animal shows its riders, not its engine or control.
       for (const std::string& b : beasts_)
@@ -304,7 +306,7 @@ TEST_F(Generated, NoPictureFileCopiesAnotherThings) {
     if (first_of.size() < 2) continue;
     std::string list;
     for (const auto& [thing, name] : first_of) list += "\n  " + name + " (" + thing + ")";
-    if (++copies <= 4000) ADD_FAILURE() << "the same bytes:" << list;
+    if (++copies <= 40) ADD_FAILURE() << "the same bytes:" << list;
   }
   EXPECT_EQ(copies, 0) << "files shared by sets of different things";
 }
