@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/cmdline.h"
 #include "foundation/text.h"
 #include "media/psndsys.h"
 #include "media/speechnames.h"
@@ -445,6 +446,23 @@ TEST_F(GameSounds, MissingSoundsNeverFailTheGame) {
     media::zrus_zvuky_jednotky(&v);
     media::Sound.reset();
   }
+  media::nosound = false;
+}
+
+// The word NOSOUND on the command line (any case) keeps the sound output
+// and its thread closed; the game's sound calls then play nothing.
+TEST_F(GameSounds, TheNosoundWordKeepsTheOutputClosed) {
+  const std::vector<std::string> saved = foundation::ParamWords();
+  foundation::SetParamWords({"zarn", "NoSound"});
+  mount();
+  media::Sound = std::make_unique<media::TSoundSystem>();
+  media::Inicializace();
+  media::InicializaceSfx();
+  EXPECT_TRUE(media::nosound);
+  EXPECT_FALSE(media::Sound->Initialized());
+  EXPECT_FALSE(media::Sound->SfxEnabled());
+  EXPECT_EQ(media::prehrej_demo_zvuk("hum.wav", 10, 10, true), 0);
+  foundation::SetParamWords(saved);
   media::nosound = false;
 }
 
