@@ -39,7 +39,8 @@
 #include "media/psndsys.h"
 #include "media/soundpaks.h"
 #include "media/speechnames.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
+#include "media/volumes.h"
 #include "pictures/objpics_seam.h"
 #include "pictures/recolour_seam.h"
 #include "pictures/u_grsec.h"
@@ -234,6 +235,20 @@ std::int32_t ClientView::rekni(world::TKQHuman& human, const std::string& sound,
 }
 void ClientView::AddRemoveSoundPak(const std::string& name, bool add) { media::AddRemoveSoundPak(name, add, -1); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
+void ClientView::aktualizuj_zvuk_budovy(world::TKQBuilding& building) { media::aktualizuj_zvuk_budovy(building); }
+void ClientView::init_map_sound() { media::init_map_sound(); }
+void ClientView::Close_Map_Sound() { media::Close_Map_Sound(); }
+void ClientView::StopAll() { media::StopAllSounds(); }
+std::int32_t ClientView::prehrej_demo_zvuk(const std::string& file, std::int32_t px, std::int32_t py, bool loop) {
+  return media::prehrej_demo_zvuk(file, px, py, loop);
+}
+void ClientView::StopSound(std::int32_t id) { media::StopSound(id); }
+void ClientView::vysilacka(const std::string& sound) { media::vysilacka(sound); }
+void ClientView::PlayEffectIfExists(const std::string& name) {
+  std::string file = name;
+  if (media::Sound && media::GetSndExists2(file) && media::HasRecording(file))
+    media::Sound->Play(file + ".wav", false, media::VolumeSpeech, false);
+}
 void ClientView::cache_coldef(const std::string& file) {
   try {
     pictures::cache_coldef(file);

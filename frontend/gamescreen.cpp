@@ -30,7 +30,7 @@
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "frontend/ssavegame.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
 #include "render/ogl.h"
@@ -512,9 +512,9 @@ void TGameScreen::FormCommand(std::int32_t command) {
     }
     case kCmdMenuSound1:
     case kCmdMenuSound2:
-    case kCmdObjectives: media::Sound_PlayEffect(kMenuSound); break;
+    case kCmdObjectives: media::PlayEffect(kMenuSound); break;
     case kCmdInGameMenu: {
-      media::Sound_PlayEffect(kMenuSound);
+      media::PlayEffect(kMenuSound);
       const std::int32_t chosen = MenuFile.ShowModal();
       if (chosen != kCmdInGameMenu) FormCommand(chosen);
       break;

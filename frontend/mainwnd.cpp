@@ -24,6 +24,7 @@
 #include "frontend/waitfor.h"
 #include "media/oalsound.h"
 #include "media/psndsys.h"
+#include "media/ugamesound.h"
 #include "pictures/psurfaces_shots.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
@@ -111,8 +112,9 @@ bool CreateOGLWindow() {
     return false;
   }
   HlavniOknoHW = handle;
-  // The effect thread starts with the window (not with NOSOUND).
-  if (media::Sound && !media::nosound && media::Sound->Init()) media::Sound->SetSfxEnabled(true);
+  // The sound output and its effect thread start with the window (not with NOSOUND).
+  media::Inicializace();
+  media::InicializaceSfx();
   return true;
 }
 

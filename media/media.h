@@ -21,7 +21,8 @@
 //   media/soundpaks.h         the sound archive set, its start and end, mounts
 //   media/oalsound.h          the interface's OpenAL player, WAV and Ogg Vorbis loading
 //   media/music.h             music selection
-//   media/unitsounds_seam.h   the sounds of units that leave the game
+//   media/ugamesound.h        units' engines, work, shots and special sounds, effects, the map's sound areas
+//   media/speechnames.h       the recordings of spoken lines, speech and radio clicks
 //   media/exclamation_seam.h  the voice exclamations of units
 //   media/volumes.h           the volumes of the sound kinds and the sliders' samples
 #pragma once

@@ -16,7 +16,7 @@
 #include "frontend/sprogvalues.h"
 #include "media/oalsound.h"
 #include "media/speechnames.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
 #include "world/ugameinit_sounds.h"
 #include "world/ugameinit_vehicles.h"
 
