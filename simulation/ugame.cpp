@@ -27,7 +27,7 @@ namespace simulation {
 
 bool GameRunning = false;
 bool DisableVelmTick = false;
-std::int16_t music_mute = 0;
+std::int16_t music_mute = 1;
 bool TickWillBeCleared = false;
 bool sejvovano = false;
 bool to_edit_mode = false;
@@ -272,7 +272,7 @@ void CloseGame() {
 
 void UGameInit() {
   DisableVelmTick = false;
-  music_mute = 0;
+  music_mute = 1;  // only the menu music until a game ticks
   TickWillBeCleared = false;
   sejvovano = false;
   to_edit_mode = false;
