@@ -2,6 +2,7 @@
 // count and the weighted pick, and the sounds the hexes of the view give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,11 @@
 #include "simulation/gameengine.h"
 #include "testing/files.h"
 #include "testing/profile_folder.h"
+#include "testing/test_world.h"
+#include "world/hexgeom.h"
+#include "world/u_map.h"
+#include "world/uenv.h"
+#include "world/ugameinit_env.h"
 
 namespace {
 
@@ -107,6 +113,82 @@ TEST_F(EnvSounds, TheWeightedPickFollowsTheWeights) {
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(media::check_sound(media::est_swamp), "") << "weights below 1";
   EXPECT_EQ(media::check_sound(media::est_grass), "") << "no sounds";
+}
+
+}  // namespace
+
+namespace {
+
+// The hexes of a small map by kind, and the sounds the view gives.
+class EnvSoundsOnTheMap : public EnvSounds {
+ protected:
+  void SetUp() override {
+    EnvSounds::SetUp();
+    file("MAP Am05cont PER_10_SEC 35 WATER 0 1 lap -1 SWAMP 0 1 frog -1 GRASS 0 1 rustle -1 TREE 0 1 bird -1");
+    media::prepare_env_sounds("Am05cont");
+  }
+  void TearDown() override {
+    world::hexes[5][8].prek = nullptr;
+    world::mvr = {};
+    media::Sound.reset();
+    simulation::tick = 0;
+    EnvSounds::TearDown();
+  }
+  // Grass of the amount 3 x n + 6 x n around a hex.
+  static void grass(std::int32_t x, std::int32_t y, std::uint8_t n) {
+    std::int32_t nx, ny;
+    world::hex_to_node(x, y, nx, ny);
+    world::nodes[ny][nx].trava1 = n;
+    for (int d = 0; d < 6; ++d) world::nodes[ny + world::dyn[d]][nx + world::dxn[d]].trava1 = n;
+  }
+  zarn_testing::TestWorld world_{20, 16, 3};
+};
+
+TEST_F(EnvSoundsOnTheMap, HexesSoundByTheirKind) {
+  world::hexes[4][6].teren = 4;
+  world::hexes[4][7].teren = 5;
+  world::hexes[4][8].teren = 8;
+  world::tprekazka tree;
+  tree.sada = 1;
+  world::nenviroments = std::max(world::nenviroments, 1);
+  const bool destroy = world::defenviroments.enviroments[1].destroy;
+  world::defenviroments.enviroments[1].destroy = true;
+  world::hexes[5][8].prek = &tree;
+  grass(5, 8, 3);   // 27: never
+  grass(10, 8, 15);  // 135: a third of the time
+  EXPECT_EQ(media::check_hex_for_env_sounds(6, 4), "lap");
+  EXPECT_EQ(media::check_hex_for_env_sounds(7, 4), "lap");
+  EXPECT_EQ(media::check_hex_for_env_sounds(8, 4), "frog");
+  EXPECT_EQ(media::check_hex_for_env_sounds(8, 5), "bird");
+  EXPECT_EQ(media::check_hex_for_env_sounds(-1, 4), "");
+  int thin = 0, thick = 0;
+  for (int i = 0; i < 3000; ++i) {
+    thin += media::check_hex_for_env_sounds(5, 8) == "rustle";
+    thick += media::check_hex_for_env_sounds(10, 8) == "rustle";
+  }
+  EXPECT_EQ(thin, 0);
+  EXPECT_NEAR(thick, 1000, 90);
+  world::defenviroments.enviroments[1].destroy = destroy;
+}
+
+TEST_F(EnvSoundsOnTheMap, TheDueSoundPlaysAtARandomHexOfTheView) {
+  auto rec = std::make_unique<media_testing::RecordingSound>();
+  media_testing::RecordingSound& r = *rec;
+  media::Sound = std::move(rec);
+  for (std::int32_t y = 0; y < 16; ++y)
+    for (std::int32_t x = 0; x < 30; ++x)
+      if (world::valid_hex(x, y)) world::hexes[y][x].teren = 4;
+  world::mvr.x = 56;
+  world::mvr.y = 36;
+  world::mvr.idx = 100;
+  world::mvr.idy = 60;
+  for (simulation::tick = 0; simulation::tick < 350; ++simulation::tick) media::do_env_sounds();
+  EXPECT_EQ(world::mvr.hx, 2);
+  EXPECT_EQ(world::mvr.hy, 2);
+  EXPECT_EQ(world::mvr.hdx, 4);
+  EXPECT_EQ(world::mvr.hdy, 4);
+  ASSERT_EQ(r.plays().size(), 35u);
+  for (const std::string& p : r.plays()) EXPECT_EQ(p.rfind("play Effects\\Environment\\lap.wav ", 0), 0u) << p;
 }
 
 }  // namespace
