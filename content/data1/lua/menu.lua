@@ -251,6 +251,8 @@ function FROMPANX_KEYDOWN(key)
   elseif panx_get(MainMenu.root, PROP_VISIBLE) then
     if MainMenu.page == "options" then
       OptionsPage_Close()
+    elseif MainMenu.page == "keys" then
+      KeysPage_Close()
     elseif MainMenu.page ~= "main" then
       MainMenu_Back()
     else
