@@ -35,7 +35,9 @@
 #include "frontend/fakeforms.h"
 #include "saves/ucampaignsave.h"
 #include "saves/uloadmission.h"
+#include "media/envsounds.h"
 #include "media/exclamation_seam.h"
+#include "media/music.h"
 #include "media/psndsys.h"
 #include "media/soundpaks.h"
 #include "media/speechnames.h"
@@ -522,6 +524,29 @@ void ClientView::CharacterSelectionOpen(std::int32_t min, std::int32_t max, std:
 }
 std::vector<std::int32_t> ClientView::CharacterSelectionEnd() { return frontend::CharacterSelectionEnd(); }
 
+// ==== Music and environment sounds ==========================================
+
+void ClientView::MusicTick(bool force) { media::MusicTick(force); }
+void ClientView::StopAll() {
+  if (media::Sound) media::Sound->StopAll();
+}
+void ClientView::clear_music_track() {
+  media::LastTrack.clear();
+  media::MusicID = 0;
+}
+void ClientView::reset_music_class() {
+  media::StopMusic();
+  media::music_class_act = 0;
+  media::music_err_time = 0;
+}
+void ClientView::set_music_nat(std::int32_t nation) { script::music_nat = std::int16_t(nation); }
+void ClientView::clear_music_play() {
+  media::MusicID = 0;
+  media::music_class_play = 0;
+}
+bool ClientView::MusicIsPlaying() { return media::MusicIsPlaying(); }
+void ClientView::do_env_sounds() { media::do_env_sounds(); }
+void ClientView::prepare_env_sounds(const std::string& name) { media::prepare_env_sounds(name); }
 
 ClientView& client_view() {
   static ClientView v;

@@ -229,6 +229,17 @@ class ClientView : public world::GameView {
   void CharacterSelectionMaxProf(std::int32_t klass, std::int32_t n) override;
   void CharacterSelectionOpen(std::int32_t min, std::int32_t max, std::int32_t form) override;
   std::vector<std::int32_t> CharacterSelectionEnd() override;
+
+  // -- Music and environment sounds (media/music.h, media/envsounds.h)
+  void MusicTick(bool force) override;
+  void StopAll() override;
+  void clear_music_track() override;
+  void reset_music_class() override;
+  void set_music_nat(std::int32_t nation) override;
+  void clear_music_play() override;
+  bool MusicIsPlaying() override;
+  void do_env_sounds() override;
+  void prepare_env_sounds(const std::string& name) override;
 };
 
 // The one client view of the program.
