@@ -183,7 +183,7 @@ std::vector<std::uint8_t> WriteFrmOlder(const std::vector<TFrmOldFrame>& frames,
   std::vector<std::uint8_t> o;
   put32(o, std::uint32_t(frames.size()));
   for (const TFrmOldFrame& f : frames) {
-    const std::vector<std::uint8_t> d = f.glyphs.empty() ? std::vector<std::uint8_t>{} : EncodeGlyphs(f.glyphs);
+    const std::vector<std::uint8_t> d = f.glyphs.empty() || f.coded ? f.glyphs : EncodeGlyphs(f.glyphs);
     put32(o, std::uint32_t(f.number));
     o.push_back(0);
     put16(o, std::uint16_t(f.cols));

@@ -59,6 +59,7 @@ struct TFrmOldFrame {
   std::int32_t number;
   std::int16_t cols, rows;
   std::vector<std::uint8_t> glyphs;  // empty: an empty frame
+  bool coded = false;                // glyphs already run-coded
 };
 std::vector<std::uint8_t> WriteFrmOlder(const std::vector<TFrmOldFrame>& frames,
                                         std::int32_t trailer = kFrmOldTrailer);

@@ -156,7 +156,7 @@ std::vector<std::uint8_t> ReadAllBytes(std::istream& stream) {
   return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
-std::unique_ptr<TBrennVideo> OpenFrameVideo(const std::string& file_name) {
+std::unique_ptr<TBrennVideo> OpenFrameVideo(const std::string& file_name, bool ascii_double) {
   std::string ext;
   if (const std::size_t dot = file_name.rfind('.'); dot != std::string::npos) ext = file_name.substr(dot);
   for (char& c : ext)
@@ -167,7 +167,7 @@ std::unique_ptr<TBrennVideo> OpenFrameVideo(const std::string& file_name) {
   const std::vector<std::uint8_t> bytes = ReadAllBytes(*s);
   std::unique_ptr<TBrennVideo> v;
   if (ext == ".rlx") v = std::make_unique<TRilx>(bytes, file_name);
-  else v = std::make_unique<TASCII>(bytes, file_name);
+  else v = std::make_unique<TASCII>(bytes, file_name, ascii_double);
   return v;
 }
 

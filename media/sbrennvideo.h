@@ -18,7 +18,7 @@
 //   FROMKQ_VIDEO_SUBTITLE();           when the entry ends, and on loading
 //
 // What a player needs of a decoder (the player wires the rest):
-//   open      RilxOpen / ASCIIOpen (or the factory OpenFrameVideo) -> Ready()
+//   open      OpenFrameVideo(file) (or TRilx / TASCII over the bytes) -> Ready()
 //   advance   Idle(seconds) -> true when a new picture was drawn
 //   picture   GetRGB(): Width() x Height() pixels of blue, green, red,
 //             bottom row first; FrameRGBA() the same as RGBA, top row first
@@ -118,8 +118,9 @@ class TBrennVideo {
 
 // The decoder for a ".rlx" or ".frm" file of the archive layers (by its
 // extension, case ignored); nullptr for another extension or a file that
-// cannot be opened.  The decoder may be not ready.
-std::unique_ptr<TBrennVideo> OpenFrameVideo(const std::string& file_name);
+// cannot be opened.  The decoder may be not ready.  A text-art video is
+// drawn at double resolution with `ascii_double`.
+std::unique_ptr<TBrennVideo> OpenFrameVideo(const std::string& file_name, bool ascii_double = false);
 
 // The whole stream's bytes (for the readers, which work on memory).
 std::vector<std::uint8_t> ReadAllBytes(std::istream& stream);

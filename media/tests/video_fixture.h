@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/global.h"
 #include "foundation/globaldec.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
