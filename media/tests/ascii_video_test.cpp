@@ -347,4 +347,21 @@ TEST_F(TextArt, FontAndVideosComeFromTheDataLayers) {
   EXPECT_EQ(OpenFrameVideo("videos\\art.avi"), nullptr);
 }
 
+TEST_F(TextArt, TheFuzzSeedsAreReadyVideos) {
+  namespace fs = std::filesystem;
+  int seen = 0;
+  for (const char* dir : {"rilx_reader", "frm_reader"})
+    for (const auto& e : fs::directory_iterator(fs::path(ZARN_SOURCE_DIR) / "fuzz" / "corpus" / dir)) {
+      const std::string bytes = zarn_testing::read_file(e.path());
+      const Bytes file(bytes.begin(), bytes.end());
+      std::unique_ptr<TBrennVideo> v;
+      if (e.path().extension() == ".rlx") v = std::make_unique<TRilx>(file, e.path().string());
+      else v = std::make_unique<TASCII>(file, e.path().string());
+      EXPECT_TRUE(v->Ready()) << v->Error();
+      EXPECT_GE(v->FrameCount(), 1) << e.path();
+      ++seen;
+    }
+  EXPECT_EQ(seen, 4);
+}
+
 }  // namespace
