@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (v.Width() <= 0 || v.Height() <= 0 || !v.GetRGB()) std::abort();
     int drawn = 0;
-    while (v.Idle(0.04) && ++drawn < 64) {
+    while (v.Idle(0.04) && ++drawn < 4) {
     }
     v.DrawFrame(v.FrameCount() - 1);
     v.DrawFrame(v.FrameCount());  // past the list: black

@@ -22,7 +22,7 @@ constexpr char kFontPicture[] = "interface\\PANX\\ascii.png";
 constexpr char kFontBright[] = "interface\\PANX\\ascii.bright";
 constexpr std::int32_t kFontW = 16 * kGlyphW, kFontH = 14 * kGlyphH;
 constexpr std::size_t kMaxFrames = std::size_t(1) << 20;
-constexpr int kCells = kBrightCols * kBrightRows;
+constexpr std::size_t kCells = kBrightCols * kBrightRows;
 
 std::uint32_t le32(const std::uint8_t* p) {
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -46,8 +46,7 @@ void load_char(std::span<const std::uint8_t> bgr, std::int32_t width, int i) {
       sums[std::size_t(y * kBrightRows / kGlyphH * kBrightCols + p * kBrightCols / kGlyphW)] += b;
     }
   }
-  for (int c = 0; c < kCells; ++c)
-    ASCIIFont.Brightness[std::size_t(i)][std::size_t(c)] = scale_brightness(sums[std::size_t(c)]);
+  for (std::size_t c = 0; c < kCells; ++c) ASCIIFont.Brightness[std::size_t(i)][c] = scale_brightness(sums[c]);
 }
 
 // A PNG as blue, green, red rows, top first; false when it is none.
@@ -72,27 +71,53 @@ bool decode_png_bgr(const std::vector<std::uint8_t>& file, std::vector<std::uint
   return true;
 }
 
-// Box blur of radius r along n values `stride` apart, for `lines` lines
-// `step` apart; before the first value counts 0, after the last the last.
-void box_pass(std::vector<std::uint8_t>& plane, std::vector<std::uint32_t>& sums, std::size_t n, std::size_t lines,
-              std::size_t stride, std::size_t step, int r) {
-  // One running sum per line, walking all lines together along the values
-  // (the rows of a vertical pass stay in the cache).
-  std::vector<std::uint8_t> out(plane.size());
-  sums.assign(lines, 0);
+// Box blurs of radius r; values before the first of a row (column) count
+// 0, values after its last count as the last.  Each output is the rounded
+// average (sum + r) / (2r + 1): an odd divisor never leaves a half.  The
+// averages of every possible sum are looked up.
+std::vector<std::uint8_t> averages(int r) {
   const std::uint32_t d = std::uint32_t(2 * r + 1);
-  const auto at = [&](std::size_t line, std::ptrdiff_t i) -> std::uint32_t {
-    if (i < 0) return 0;
-    return plane[line * step + std::min(std::size_t(i), n - 1) * stride];
-  };
-  for (std::size_t l = 0; l < lines; ++l)
-    for (std::ptrdiff_t i = -r; i <= r; ++i) sums[l] += at(l, i);
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t l = 0; l < lines; ++l) {
-      out[l * step + i * stride] = std::uint8_t((sums[l] + std::uint32_t(r)) / d);
-      sums[l] += at(l, std::ptrdiff_t(i) + r + 1);
-      sums[l] -= at(l, std::ptrdiff_t(i) - r);
+  std::vector<std::uint8_t> t(255 * d + 1);
+  for (std::uint32_t s = 0; s < t.size(); ++s) t[s] = std::uint8_t((s + std::uint32_t(r)) / d);
+  return t;
+}
+
+void blur_rows(std::vector<std::uint8_t>& plane, std::vector<std::uint8_t>& out, std::size_t w, std::size_t h, int r) {
+  const std::vector<std::uint8_t> avg = averages(r);
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint8_t* in = plane.data() + y * w;
+    std::uint8_t* o = out.data() + y * w;
+    const auto at = [&](std::ptrdiff_t i) -> std::uint32_t {
+      return i < 0 ? 0 : in[std::min(std::size_t(i), w - 1)];
+    };
+    std::uint32_t sum = 0;
+    for (std::ptrdiff_t i = -r; i <= r; ++i) sum += at(i);
+    for (std::size_t i = 0; i < w; ++i) {
+      o[i] = avg[sum];
+      sum += at(std::ptrdiff_t(i) + r + 1);
+      sum -= at(std::ptrdiff_t(i) - r);
     }
+  }
+  plane.swap(out);
+}
+
+// The same down the columns, one running sum a column, a row at a time.
+void blur_columns(std::vector<std::uint8_t>& plane, std::vector<std::uint8_t>& out, std::vector<std::uint32_t>& sums,
+                  std::size_t w, std::size_t h, int r) {
+  const std::vector<std::uint8_t> avg = averages(r);
+  const auto row = [&](std::ptrdiff_t y) -> const std::uint8_t* {
+    return y < 0 ? nullptr : plane.data() + std::min(std::size_t(y), h - 1) * w;
+  };
+  sums.assign(w, 0);
+  for (std::ptrdiff_t y = -r; y <= r; ++y)
+    if (const std::uint8_t* p = row(y))
+      for (std::size_t x = 0; x < w; ++x) sums[x] += p[x];
+  for (std::size_t y = 0; y < h; ++y) {
+    std::uint8_t* o = out.data() + y * w;
+    for (std::size_t x = 0; x < w; ++x) o[x] = avg[sums[x]];
+    const std::uint8_t* add = row(std::ptrdiff_t(y) + r + 1);
+    const std::uint8_t* sub = row(std::ptrdiff_t(y) - r);
+    for (std::size_t x = 0; x < w; ++x) sums[x] += std::uint32_t(add[x]) - (sub ? sub[x] : 0u);
   }
   plane.swap(out);
 }
@@ -154,33 +179,35 @@ std::vector<std::uint8_t> double_grid(const std::vector<std::uint8_t>& g, std::i
 }  // namespace
 
 void MakeASCIIBrightnessTable() {
+  // Brightness values stay below 1,000 and mixes below 256, so every sum
+  // of 98 products fits 32 bits (and the loops vectorise).
   const auto& B = ASCIIFont.Brightness;
-  std::array<std::int64_t, kGlyphs> norm{};
-  for (int c = 0; c < kGlyphs; ++c)
-    for (int k = 0; k < kCells; ++k) norm[std::size_t(c)] += std::int64_t(B[std::size_t(c)][std::size_t(k)]) * B[std::size_t(c)][std::size_t(k)];
+  std::array<std::int32_t, kGlyphs> norm{};
+  for (std::size_t c = 0; c < kGlyphs; ++c)
+    for (std::int32_t v : B[c]) norm[c] += v * v;
   std::array<std::int32_t, kCells> m{};
   // The mix is symmetric, so each unordered pair is searched once.
-  for (int x = 0; x < kGlyphs; ++x) {
-    for (int y = x; y < kGlyphs; ++y) {
-      std::int64_t mm = 0;
-      for (int k = 0; k < kCells; ++k) {
-        m[std::size_t(k)] = ((B[std::size_t(x)][std::size_t(k)] & 255) + (B[std::size_t(y)][std::size_t(k)] & 255)) >> 1;
-        mm += std::int64_t(m[std::size_t(k)]) * m[std::size_t(k)];
+  for (std::size_t x = 0; x < kGlyphs; ++x) {
+    for (std::size_t y = x; y < kGlyphs; ++y) {
+      std::int32_t mm = 0;
+      for (std::size_t k = 0; k < kCells; ++k) {
+        m[k] = ((B[x][k] & 255) + (B[y][k] & 255)) >> 1;
+        mm += m[k] * m[k];
       }
-      std::int64_t best = 100000000;
+      // The sum of squares |b - m|^2 = |b|^2 - 2 b.m + |m|^2.
+      std::int32_t best = 100000000;
       int best_code = 0;
-      for (int c = 0; c < kGlyphs; ++c) {
-        const auto& bc = B[std::size_t(c)];
-        std::int64_t dot = 0;
-        for (int k = 0; k < kCells; ++k) dot += std::int64_t(bc[std::size_t(k)]) * m[std::size_t(k)];
-        const std::int64_t dist = norm[std::size_t(c)] - 2 * dot + mm;
+      for (std::size_t c = 0; c < kGlyphs; ++c) {
+        std::int32_t dot = 0;
+        for (std::size_t k = 0; k < kCells; ++k) dot += B[c][k] * m[k];
+        const std::int32_t dist = norm[c] - 2 * dot + mm;
         if (dist < best) {
           best = dist;
-          best_code = c + 32;
+          best_code = int(c) + 32;
         }
       }
-      ASCIIFont.BT[std::size_t(x) * kGlyphs + std::size_t(y)] = std::uint8_t(best_code);
-      ASCIIFont.BT[std::size_t(y) * kGlyphs + std::size_t(x)] = std::uint8_t(best_code);
+      ASCIIFont.BT[x * kGlyphs + y] = std::uint8_t(best_code);
+      ASCIIFont.BT[y * kGlyphs + x] = std::uint8_t(best_code);
     }
   }
 }
@@ -233,10 +260,11 @@ void AddGlow(std::span<std::uint8_t> picture, std::int32_t w, std::int32_t h, do
   const std::size_t W = std::size_t(w), H = std::size_t(h);
   std::vector<std::uint8_t> plane(W * H);
   for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = picture[3 * i + 1];
+  std::vector<std::uint8_t> out(plane.size());
   std::vector<std::uint32_t> sums;
   for (int r : GlowBoxRadii(sigma)) {
-    box_pass(plane, sums, W, H, 1, W, r);  // along each row
-    box_pass(plane, sums, H, W, W, 1, r);  // along each column
+    blur_rows(plane, out, W, H, r);
+    blur_columns(plane, out, sums, W, H, r);
   }
   for (std::size_t i = 0; i < plane.size(); ++i) {
     std::uint8_t& g = picture[3 * i + 1];
@@ -313,8 +341,10 @@ void TASCII::ReadOlder(std::span<const std::uint8_t> file, const std::string& fi
     if (f->Size < 0 || std::size_t(f->Size) > file.size() - pos || file.size() - pos - std::size_t(f->Size) < 4)
       return Fail(file_name, where + " runs past the end of the file");
     if (number > previous + 1) {
-      if (std::size_t(number) >= kMaxFrames) return Fail(file_name, where + ": frame number " + std::to_string(number) + " is too large");
-      FFrames.resize(FFrames.size() + std::size_t(number - previous - 1));
+      const std::int64_t gap = number - previous - 1;
+      if (gap >= std::int64_t(kMaxFrames - FFrames.size()))
+        return Fail(file_name, where + ": frame number " + std::to_string(number) + " is too large");
+      FFrames.resize(FFrames.size() + std::size_t(gap));
     }
     if (FFrames.size() >= kMaxFrames) return Fail(file_name, "too many frames");
     previous = number;

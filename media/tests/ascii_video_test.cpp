@@ -16,7 +16,7 @@
 #include "foundation/exception.h"
 #include "media/frame_video_writer.h"
 #include "media/sascii.h"
-#include "media/tests/video_fixture.h"
+#include "media/tests/frame_video_fixture.h"
 
 namespace {
 

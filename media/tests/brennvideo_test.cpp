@@ -7,7 +7,7 @@
 
 #include "media/frame_video_writer.h"
 #include "media/srilx.h"
-#include "media/tests/video_fixture.h"
+#include "media/tests/frame_video_fixture.h"
 
 namespace {
 
