@@ -146,6 +146,18 @@ std::vector<std::uint8_t> QuantizeTo332(std::span<const std::uint8_t> rgb) {
   return out;
 }
 
+std::vector<std::uint8_t> WriteRilxVideo(const std::vector<std::vector<std::uint8_t>>& rgb_frames, std::uint16_t w,
+                                         std::uint16_t h) {
+  std::vector<TRilxFrame> frames;
+  std::vector<std::uint8_t> before;
+  for (const auto& rgb : rgb_frames) {
+    std::vector<std::uint8_t> now = QuantizeTo332(rgb);
+    frames.push_back(before.empty() ? RilxFull(w, h, now) : RilxDelta(w, h, before, now));
+    before = std::move(now);
+  }
+  return WriteRilx(RilxPalette332(), frames);
+}
+
 std::vector<std::uint8_t> EncodeGlyphs(std::span<const std::uint8_t> glyphs) {
   std::vector<std::uint8_t> o;
   for (std::size_t i = 0; i < glyphs.size();) {
@@ -226,8 +238,9 @@ std::vector<std::uint8_t> PictureToGlyphs(std::span<const std::uint8_t> bgr, std
         const std::uint8_t* src = &bgr[(row * std::size_t(w) + std::size_t(c * kGlyphW)) * 3];
         for (int p = 0; p < kGlyphW; ++p)
           m[std::size_t(y * kBrightRows / kGlyphH * kBrightCols + p * kBrightCols / kGlyphW)] +=
-              (src[3 * p] + src[3 * p + 1] + src[3 * p + 2]) / 3 * 49 / 60;
+              (src[3 * p] + src[3 * p + 1] + src[3 * p + 2]) / 3;
       }
+      for (std::int32_t& v : m) v = (v * 49 + 30) / 60;  // the font's scale
       std::int64_t best = std::numeric_limits<std::int64_t>::max();
       for (int g = 0; g < kGlyphs; ++g) {
         std::int64_t d = 0;
@@ -242,6 +255,13 @@ std::vector<std::uint8_t> PictureToGlyphs(std::span<const std::uint8_t> bgr, std
       }
     }
   return out;
+}
+
+std::vector<std::uint8_t> WriteFrmVideo(const std::vector<std::vector<std::uint8_t>>& bgr_frames, std::int32_t w,
+                                        std::int32_t h) {
+  std::vector<std::vector<std::uint8_t>> grids;
+  for (const auto& bgr : bgr_frames) grids.push_back(PictureToGlyphs(bgr, w, h));
+  return WriteFrm(w / kGlyphW, h / kGlyphH, grids);
 }
 
 std::vector<std::uint8_t> EncodePNG(std::span<const std::uint8_t> bgr, std::int32_t w, std::int32_t h) {

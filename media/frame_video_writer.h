@@ -47,6 +47,11 @@ TRilxFrame RilxDelta(std::uint16_t w, std::uint16_t h, std::span<const std::uint
 TRilxPalette RilxPalette332();
 std::vector<std::uint8_t> QuantizeTo332(std::span<const std::uint8_t> rgb);
 
+// A whole video from 24-bit pictures (red, green, blue, top row first, all
+// w x h) in the 3-3-2 palette: the first picture whole, then line-run deltas.
+std::vector<std::uint8_t> WriteRilxVideo(const std::vector<std::vector<std::uint8_t>>& rgb_frames, std::uint16_t w,
+                                         std::uint16_t h);
+
 // ---- Text art ---------------------------------------------------------------------------------
 
 // Glyphs run-coded (runs of four or more, and every glyph 255, as 255 n c).
@@ -71,6 +76,10 @@ std::vector<std::uint8_t> MakeASCIIFontPicture();
 // A 24-bit picture (blue, green, red, top row first, w x h) as the grid of
 // glyphs whose brightness matrices are closest to its cells (font loaded).
 std::vector<std::uint8_t> PictureToGlyphs(std::span<const std::uint8_t> bgr, std::int32_t w, std::int32_t h);
+// A whole current-layout video from 24-bit pictures (blue, green, red, top
+// row first, all w x h), each cell the closest glyph (font loaded).
+std::vector<std::uint8_t> WriteFrmVideo(const std::vector<std::vector<std::uint8_t>>& bgr_frames, std::int32_t w,
+                                        std::int32_t h);
 // A 24-bit PNG of the picture (blue, green, red, top row first).
 std::vector<std::uint8_t> EncodePNG(std::span<const std::uint8_t> bgr, std::int32_t w, std::int32_t h);
 

@@ -347,6 +347,22 @@ TEST_F(TextArt, FontAndVideosComeFromTheDataLayers) {
   EXPECT_EQ(OpenFrameVideo("videos\\art.avi"), nullptr);
 }
 
+TEST_F(TextArt, PicturesBecomeTheGlyphsClosestToThem) {
+  // A picture made of glyphs reads back as those glyphs.
+  const Bytes glyphs = {0, 30, 90, 150, 223, 7};
+  TASCII drawn(WriteFrm(3, 2, {glyphs}), "g.frm");
+  drawn.DrawFrame(0);
+  Bytes top_first(drawn.GetRGB(), drawn.GetRGB() + 24 * 30 * 3);
+  for (int y = 0; y < 15; ++y)  // the picture is bottom row first: swap its rows
+    std::swap_ranges(top_first.begin() + y * 72, top_first.begin() + (y + 1) * 72, top_first.begin() + (29 - y) * 72);
+  EXPECT_EQ(PictureToGlyphs(top_first, 24, 30), glyphs);
+  TASCII back(WriteFrmVideo({top_first, top_first}, 24, 30), "back.frm");
+  ASSERT_TRUE(back.Ready()) << back.Error();
+  EXPECT_EQ(back.FrameCount(), 2);
+  std::int32_t cols = 0, rows = 0;
+  EXPECT_EQ(back.GlyphGrid(1, cols, rows), glyphs);
+}
+
 TEST_F(TextArt, TheFuzzSeedsAreReadyVideos) {
   namespace fs = std::filesystem;
   int seen = 0;

@@ -175,7 +175,7 @@ TEST(Rilx, DeltasApplyFromTheLastDrawnFrameAndTheClockRunsAt25Fps) {
 
 TEST(Rilx, DeltaWriterMatchesEveryPictureOfAnAnimation) {
   constexpr std::uint16_t w = 40, h = 30;
-  std::vector<Bytes> pictures;
+  std::vector<Bytes> pictures, rgbs;
   std::vector<TRilxFrame> frames;
   for (int k = 0; k < 6; ++k) {
     Bytes rgb(std::size_t(w) * h * 3);
@@ -187,9 +187,11 @@ TEST(Rilx, DeltaWriterMatchesEveryPictureOfAnAnimation) {
       rgb[3 * i + 2] = std::uint8_t(y * 8);
     }
     pictures.push_back(QuantizeTo332(rgb));
+    rgbs.push_back(rgb);
     frames.push_back(k == 0 ? RilxFull(w, h, pictures[0]) : RilxDelta(w, h, pictures[std::size_t(k - 1)], pictures.back()));
   }
-  TRilx v(WriteRilx(RilxPalette332(), frames), "anim.rlx");
+  EXPECT_EQ(WriteRilxVideo(rgbs, w, h), WriteRilx(RilxPalette332(), frames));
+  TRilx v(WriteRilxVideo(rgbs, w, h), "anim.rlx");
   ASSERT_TRUE(v.Ready()) << v.Error();
   for (int k = 0; k < 6; ++k) {
     v.DrawFrame(k);
