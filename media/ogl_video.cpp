@@ -46,10 +46,11 @@ bool have_gl() { return render::Renderer != nullptr && gl::TexSubImage2D != null
 // ---- Intro movies -----------------------------------------------------------------------------
 
 // Their movie library does not exist on this system: the player stays not
-// ready, and playing it stops it at once (its callback runs).
+// ready (without a texture), and playing it stops it at once (its callback
+// runs).
 class TOGL_Video_Intro final : public TOGL_Video {
  public:
-  TOGL_Video_Intro(const std::string& name, bool loop) : TOGL_Video(vtIntro, name, loop) { CreateTexture(); }
+  TOGL_Video_Intro(const std::string& name, bool loop) : TOGL_Video(vtIntro, name, loop) {}
 
  protected:
   void DoPlay() override {
@@ -164,12 +165,11 @@ class TOGL_Video_AVI final : public TOGL_Video {
   TAVI FVideo;
 };
 
-// A frame-video type whose decoder is not part of this program.
+// A frame-video type whose decoder is not part of this program: not ready,
+// without a texture.
 class TOGL_Video_None final : public TOGL_Video {
  public:
-  TOGL_Video_None(std::int32_t type, const std::string& name, bool loop) : TOGL_Video(type, name, loop) {
-    CreateTexture();
-  }
+  TOGL_Video_None(std::int32_t type, const std::string& name, bool loop) : TOGL_Video(type, name, loop) {}
 
  protected:
   void DoPlay() override {
@@ -193,11 +193,13 @@ TOGL_Video::~TOGL_Video() {
 
 void TOGL_Video::CreateTexture() {
   if (!have_gl()) return;
+  // Black until a picture comes: a video that does not play shows nothing.
+  const std::vector<std::uint8_t> black(std::size_t(kInitialTextureSide) * kInitialTextureSide * 4, 0);
   const bool linear = WantLinearTexture();
   FTextureID = linear ? render::Renderer->CreateTextureLinear(kInitialTextureSide, kInitialTextureSide, GL_RGBA,
-                                                               GL_BGRA, nullptr, false, true)
+                                                               GL_BGRA, black.data(), false, true)
                       : render::Renderer->CreateTexture(kInitialTextureSide, kInitialTextureSide, GL_RGBA, GL_BGRA,
-                                                        nullptr, false, true);
+                                                        black.data(), false, true);
   gl::BindTexture(GL_TEXTURE_2D, FTextureID);
   render::ClampTexture(GL_TEXTURE_2D);
 }
