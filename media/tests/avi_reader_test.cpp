@@ -7,7 +7,7 @@
 
 #include "media/avi_reader.h"
 #include "media/oalsound.h"
-#include "media/tests/video_fixture.h"
+#include "media/tests/movie_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "media/avi_reader.h"
 #include "media/ogl_video.h"
-#include "media/tests/video_fixture.h"
+#include "media/tests/movie_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "media/oalsound.h"
-#include "media/tests/video_fixture.h"
+#include "media/tests/movie_fixture.h"
 #include "media/theora_video.h"
 
 namespace {
