@@ -619,7 +619,6 @@ bool UIDrawTick() {
   }
   step("campaign check");
   CampaignCheck();
-  step("videos");
   media::OGL_Video_Manager.Idle(frame_time);
   media::OALSoundSystem.Tick(frame_time);
   if (FrameHooks.LobbyIdle) FrameHooks.LobbyIdle(frame_time);

@@ -90,8 +90,18 @@ TEST_F(VideoManagerTest, PlayersWithoutTheirDecoderOrFileStopAtOnceAndRunTheirCa
     manager_.Idle(1);
     EXPECT_EQ(v->Uploads(), 0);
   }
-  TOGL_Video* avi = manager_.AddVideo(vtIntro, (dir_ / "none.avi").string(), false);
-  EXPECT_FALSE(avi->Ready());
+  // Files that are there but hold no video.
+  const std::string junk(3000, '\x5a');
+  for (const char* name : {"none.avi", "junk.avi", "junk.ogv"}) {
+    SCOPED_TRACE(name);
+    g_lua.clear();
+    const std::string path = std::string(name) == "none.avi" ? (dir_ / name).string() : put(name, junk);
+    TOGL_Video* v = manager_.AddVideo(vtIntro, path, false);
+    v->Play("done()");
+    EXPECT_FALSE(v->Ready());
+    manager_.Idle(1);
+    EXPECT_EQ(v->Uploads(), 0);
+  }
 }
 
 TEST_F(VideoManagerTest, TheTheoraPlayerUploadsEachNewFramePausesAndRunsItsCallbackAtTheEnd) {
