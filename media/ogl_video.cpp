@@ -43,6 +43,26 @@ std::string lower_extension(const std::string& name) {
 
 bool have_gl() { return render::Renderer != nullptr && gl::TexSubImage2D != nullptr; }
 
+// Binds a player's texture for an upload of tightly packed rows; the
+// binding and the row alignment that the drawing uses come back after it.
+class TextureUpload {
+ public:
+  explicit TextureUpload(GLuint texture)
+      : bound_(render::glGetInteger(GL_TEXTURE_BINDING_2D)), alignment_(render::glGetInteger(GL_UNPACK_ALIGNMENT)) {
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  }
+  ~TextureUpload() {
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, alignment_);
+    gl::BindTexture(GL_TEXTURE_2D, GLuint(bound_));
+  }
+  TextureUpload(const TextureUpload&) = delete;
+  TextureUpload& operator=(const TextureUpload&) = delete;
+
+ private:
+  GLint bound_, alignment_;
+};
+
 // ---- Intro movies -----------------------------------------------------------------------------
 
 // Their movie library does not exist on this system: the player stays not
@@ -200,28 +220,24 @@ void TOGL_Video::CreateTexture() {
                                                                GL_BGRA, black.data(), false, true)
                       : render::Renderer->CreateTexture(kInitialTextureSide, kInitialTextureSide, GL_RGBA, GL_BGRA,
                                                         black.data(), false, true);
-  gl::BindTexture(GL_TEXTURE_2D, FTextureID);
+  const TextureUpload upload(FTextureID);
   render::ClampTexture(GL_TEXTURE_2D);
 }
 
 void TOGL_Video::SizeTexture(std::int32_t width, std::int32_t height, bool zeroed) {
   FPicture.assign(std::size_t(width) * std::size_t(height) * 3, 0);
   if (FTextureID == 0 || !have_gl() || width <= 0 || height <= 0) return;
-  gl::BindTexture(GL_TEXTURE_2D, FTextureID);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const TextureUpload upload(FTextureID);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  zeroed ? FPicture.data() : nullptr);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void TOGL_Video::Upload(const std::uint8_t* bgr, std::int32_t width, std::int32_t height) {
   ++FUploads;
   FPicture.assign(bgr, bgr + std::size_t(width) * std::size_t(height) * 3);
   if (FTextureID == 0 || !have_gl()) return;
-  gl::BindTexture(GL_TEXTURE_2D, FTextureID);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const TextureUpload upload(FTextureID);
   gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, bgr);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void TOGL_Video::Play(const std::string& callback) {
