@@ -23,6 +23,7 @@
 #include "frontend/sdiplomacy.h"
 #include "frontend/waitfor.h"
 #include "media/oalsound.h"
+#include "media/ogl_video.h"
 #include "media/psndsys.h"
 #include "media/ugamesound.h"
 #include "pictures/psurfaces_shots.h"
@@ -620,6 +621,7 @@ bool UIDrawTick() {
   }
   step("campaign check");
   CampaignCheck();
+  media::OGL_Video_Manager.Idle(frame_time);
   media::OALSoundSystem.Tick(frame_time);
   if (FrameHooks.LobbyIdle) FrameHooks.LobbyIdle(frame_time);
   step("fps counter");
