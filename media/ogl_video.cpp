@@ -196,11 +196,13 @@ std::unique_ptr<TBrennVideo> open_frame_video(std::int32_t type, const std::stri
 
 class TOGL_Video_Frames final : public TOGL_Video {
  public:
+  // A file that does not open gets no texture: the film's element keeps
+  // its own background.
   TOGL_Video_Frames(std::int32_t type, const std::string& name, bool loop) : TOGL_Video(type, name, loop) {
-    CreateTexture();
     FVideo = open_frame_video(type, name, DoubleSize());
     FReady = FVideo && FVideo->Ready();
     if (!FReady) return;
+    CreateTexture();
     FVideo->OnLua = [](const std::string& text) {
       if (VideoToLua) VideoToLua(text);
     };
@@ -260,8 +262,9 @@ TOGL_Video::~TOGL_Video() {
 
 void TOGL_Video::CreateTexture() {
   if (!have_gl()) return;
-  // Black until a picture comes: a video that does not play shows nothing.
-  const std::vector<std::uint8_t> black(std::size_t(kInitialTextureSide) * kInitialTextureSide * 4, 0);
+  // Opaque black until a picture comes.
+  std::vector<std::uint8_t> black(std::size_t(kInitialTextureSide) * kInitialTextureSide * 4, 0);
+  for (std::size_t i = 3; i < black.size(); i += 4) black[i] = 255;
   const bool linear = WantLinearTexture();
   FTextureID = linear ? render::Renderer->CreateTextureLinear(kInitialTextureSide, kInitialTextureSide, GL_RGBA,
                                                                GL_BGRA, black.data(), false, true)
