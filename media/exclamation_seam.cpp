@@ -5,6 +5,7 @@
 #include "foundation/urandom.h"
 #include "media/psndsys.h"
 #include "media/speechnames.h"
+#include "media/ugamesound.h"
 #include "media/volumes.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikrotasks.h"
@@ -294,7 +295,7 @@ void Say(world::TKQUnit* unit, const std::string& ident, const std::u16string& c
   else if (h->strana == world::ktery_hrac)
     id = Sound->Play(name + ".wav", false, VolumeSpeech, false);
   else
-    id = Sound->PlayXY(name + ".wav", h->draw_x / 10, h->draw_y / 10, false, VolumeEffects, false);
+    id = soundeffect_at_pos(h->draw_x, h->draw_y, name + ".wav", false);
   h->zvuk = id;
   if (show_face) show_caption(*h, id, caption);
   world::last_unit_say_velm = 0;
