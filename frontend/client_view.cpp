@@ -240,6 +240,7 @@ void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ
 void ClientView::aktualizuj_zvuk_budovy(world::TKQBuilding& building) { media::aktualizuj_zvuk_budovy(building); }
 void ClientView::init_map_sound() { media::init_map_sound(); }
 void ClientView::Close_Map_Sound() { media::Close_Map_Sound(); }
+void ClientView::StopAll() { media::StopAllSounds(); }
 std::int32_t ClientView::prehrej_demo_zvuk(const std::string& file, std::int32_t px, std::int32_t py, bool loop) {
   return media::prehrej_demo_zvuk(file, px, py, loop);
 }

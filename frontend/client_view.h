@@ -87,6 +87,7 @@ class ClientView : public world::GameView {
   void aktualizuj_zvuk_budovy(world::TKQBuilding& building) override;
   void init_map_sound() override;
   void Close_Map_Sound() override;
+  void StopAll() override;
   std::int32_t prehrej_demo_zvuk(const std::string& file, std::int32_t px, std::int32_t py, bool loop) override;
   void StopSound(std::int32_t id) override;
   void vysilacka(const std::string& sound) override;
