@@ -9,6 +9,7 @@
 #include "foundation/text.h"
 #include "frontend/scampaign.h"
 #include "frontend/slua.h"
+#include "media/frame_video_players.h"
 #include "media/oalsound.h"
 #include "media/ogl_video.h"
 #include "render/panx_desktop.h"
@@ -533,6 +534,7 @@ void SSeqInit() {
   media::VideoToLua = [](const std::string& text) {
     if (LUAScript) LUAScript->ToLua(text, "video end");
   };
+  media::RegisterFrameVideoPlayers();
 }
 
 void SSeqDone() {

@@ -377,7 +377,4 @@ std::size_t TOGL_Video_Manager::Count() const {
   return std::size_t(std::count_if(FList.begin(), FList.end(), [](const auto& v) { return v != nullptr; }));
 }
 
-// No text-art decoder is part of this program yet, so there are no frames.
-std::int32_t ExportASCIIFrames(const TOGL_Video&, const std::string&, bool) { return 0; }
-
 }  // namespace media

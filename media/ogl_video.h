@@ -150,10 +150,10 @@ class TOGL_Video_Manager {
 
 extern TOGL_Video_Manager OGL_Video_Manager;
 
-// Writes the frames of a text-picture video into the folder (with
-// `numbered`, one file per frame numbered from 0); the number written.
-// Without a decoder nothing is written.
-std::int32_t ExportASCIIFrames(const TOGL_Video& video, const std::string& folder, bool numbered);
+// Writes every frame of the video's text-art file into the folder as
+// outputNNNN.png, glowing with `glow` (media/frame_video_players.cpp); the
+// number written, 0 for a file that is not ready.
+std::int32_t ExportASCIIFrames(const TOGL_Video& video, const std::string& folder, bool glow);
 
 // Where a stopped video's callback text goes (the front-end's Lua host);
 // none drops it.
