@@ -42,8 +42,10 @@ class TOGL_Video_Frames final : public TOGL_Video {
   }
 
  protected:
+  // A file that cannot be played stops at once (its callback runs).
   void DoPlay() override {
-    if (FVideo) FVideo->Restart();
+    if (!FReady) return Stop();
+    FVideo->Restart();
   }
   void DoStop() override {
     if (FVideo) FVideo->Stop();

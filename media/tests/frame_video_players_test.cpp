@@ -106,6 +106,10 @@ TEST_F(FramePlayers, FilesThatCannotBePlayedAreNotReady) {
     ASSERT_NE(v, nullptr);
     EXPECT_FALSE(v->Ready());
     EXPECT_FALSE(v->LoadSubtitles("videos\\none.wri"));
+    g_lua.clear();
+    v->Play("gone()");
+    EXPECT_FALSE(v->Playing());
+    EXPECT_EQ(g_lua, std::vector<std::string>{"gone()"});
     OGL_Video_Manager.Idle(0.1);
     EXPECT_EQ(v->Uploads(), 0);
   }
