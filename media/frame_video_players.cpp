@@ -16,8 +16,8 @@ namespace {
 
 class TOGL_Video_Frames final : public TOGL_Video {
  public:
+  // A file that cannot be played gets no texture: its element shows nothing.
   TOGL_Video_Frames(std::int32_t type, const std::string& name, bool loop) : TOGL_Video(type, name, loop) {
-    CreateTexture();
     FVideo = OpenFrameVideo(name, DoubleSize());
     FReady = FVideo && FVideo->Ready();
     if (!FReady) {
@@ -28,6 +28,7 @@ class TOGL_Video_Frames final : public TOGL_Video {
     FVideo->OnLua = [](const std::string& text) {
       if (VideoToLua) VideoToLua(text);
     };
+    CreateTexture();
     FVidWidth = FVidWidthA = FVideo->Width();
     FVidHeight = FVidHeightA = FVideo->Height();
     SizeTexture(FVidWidth, FVidHeight, true);
