@@ -84,18 +84,19 @@ std::vector<std::uint8_t> averages(int r) {
 
 void blur_rows(std::vector<std::uint8_t>& plane, std::vector<std::uint8_t>& out, std::size_t w, std::size_t h, int r) {
   const std::vector<std::uint8_t> avg = averages(r);
+  const std::size_t R = std::size_t(r);
+  // The row between r zeros and r + 1 copies of its last value.
+  std::vector<std::uint8_t> padded(w + 2 * R + 1, 0);
   for (std::size_t y = 0; y < h; ++y) {
     const std::uint8_t* in = plane.data() + y * w;
     std::uint8_t* o = out.data() + y * w;
-    const auto at = [&](std::ptrdiff_t i) -> std::uint32_t {
-      return i < 0 ? 0 : in[std::min(std::size_t(i), w - 1)];
-    };
+    std::memcpy(padded.data() + R, in, w);
+    std::fill(padded.begin() + std::ptrdiff_t(R + w), padded.end(), in[w - 1]);
     std::uint32_t sum = 0;
-    for (std::ptrdiff_t i = -r; i <= r; ++i) sum += at(i);
+    for (std::size_t i = 0; i <= 2 * R; ++i) sum += padded[i];
     for (std::size_t i = 0; i < w; ++i) {
       o[i] = avg[sum];
-      sum += at(std::ptrdiff_t(i) + r + 1);
-      sum -= at(std::ptrdiff_t(i) - r);
+      sum += std::uint32_t(padded[i + 2 * R + 1]) - padded[i];
     }
   }
   plane.swap(out);

@@ -1,7 +1,9 @@
 // videogen OUTPUT_FOLDER: writes the game's own videos below the folder
-// (videos/intro.ogv), each through a temporary name, and only when its
-// bytes changed, so that the archive that takes them is packed again only
-// then.
+// (videos/intro.ogv; the frame videos videos/intro.rlx and intro.frm with
+// their subtitles videos/intro.wri, and the text-art font
+// interface/PANX/ascii.png with its blend table ascii.bright), each through
+// a temporary name, and only when its bytes changed, so that the archive
+// that takes them is packed again only then.
 #include "content/videogen/videogen.h"
 
 #include <cstdio>
@@ -42,6 +44,10 @@ int main(int argc, char** argv) {
     const std::string intro = videogen::IntroTheora();
     write_if_changed(out / "videos" / "intro.ogv", intro);
     std::printf("videogen: videos/intro.ogv (%zu bytes)\n", intro.size());
+    for (const videogen::FrameVideoFile& f : videogen::IntroFrameVideos()) {
+      write_if_changed(out / f.path, f.bytes);
+      std::printf("videogen: %s (%zu bytes)\n", f.path.c_str(), f.bytes.size());
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "videogen: %s\n", e.what());
     return 1;

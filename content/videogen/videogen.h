@@ -31,4 +31,15 @@ std::vector<std::int16_t> IntroSound();
 // The intro as an Ogg Theora file with its Vorbis track.
 std::string IntroTheora();
 
+// The intro as the frame videos (vg_frames.cpp): a Rilx file and a text-art
+// file of kFrameVideoWidth x kFrameVideoHeight at 25 frames a second, their
+// subtitles (the titles), and the text-art font with its blend table.
+inline constexpr int kFrameVideoWidth = 320;
+inline constexpr int kFrameVideoHeight = 240;
+struct FrameVideoFile {
+  std::string path;  // below the output folder
+  std::string bytes;
+};
+std::vector<FrameVideoFile> IntroFrameVideos();
+
 }  // namespace videogen
