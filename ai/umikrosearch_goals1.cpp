@@ -18,8 +18,6 @@
 #include "ai/umikrosearch_internal.h"
 #include "ai/umikrosearch_jobs.h"
 #include "simulation/umikrotasks.h"
-#include "simulation/usight.h"
-#include "simulation/usight_rings.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -30,6 +28,8 @@
 #include "world/ugameinit_env.h"
 #include "world/umikrodata.h"
 #include "world/ushapes.h"
+#include "world/usight.h"
+#include "world/usight_rings.h"
 
 namespace ai {
 

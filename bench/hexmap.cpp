@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/urandom.h"
-#include "simulation/umikroactions_place.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
+#include "world/umikroactions_place.h"
 
 namespace {
 

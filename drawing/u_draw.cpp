@@ -17,7 +17,7 @@
 #include "pictures/u_chlist.h"
 #include "pictures/u_rectman.h"
 #include "pictures/ugr.h"
-#include "simulation/u_fogobj.h"
+#include "world/u_fogobj.h"
 #include "world/ucaptions.h"
 #include "world/udatstr_globals.h"
 

@@ -8,12 +8,12 @@
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
 #include "pictures/ugr.h"
-#include "simulation/usight.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_game.h"
+#include "world/usight.h"
 
 namespace drawing {
 

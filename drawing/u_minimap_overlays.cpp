@@ -5,9 +5,9 @@
 
 #include "drawing/u_minimap.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_fogobj.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/hexgeom.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"

@@ -18,7 +18,7 @@
 #include "pictures/u_rectman.h"
 #include "platform/window.h"
 #include "render/soglrect.h"
-#include "simulation/u_fogobj.h"
+#include "world/u_fogobj.h"
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"

@@ -9,6 +9,7 @@
 #include "foundation/pmod.h"
 #include "foundation/serrorhelper.h"
 #include "foundation/text.h"
+#include "drawing/u_draw.h"
 #include "frontend/customsettings.h"
 #include "frontend/slua.h"
 #include "media/volumes.h"
@@ -16,6 +17,7 @@
 #include "platform/fs.h"
 #include "render/panx_desktop.h"
 #include "render/panx_listbox.h"
+#include "simulation/ugame_view.h"
 #include "world/udatstr_globals.h"
 #include "world/uview.h"
 
@@ -121,13 +123,19 @@ std::int32_t TSProfile::LoadProfiles() {
   return n;
 }
 
+void LoadProfileOptions() {
+  media::LoadVolumes();
+  simulation::LoadGameOptions();
+  drawing::draw_load_engineoptions();
+}
+
 void TSProfile::SwitchProfile(const std::u16string& name) {
   if (!ProfileFolderOf(name)) {
     err(kTextNameRefused, foundation::utf16_to_cp1252(name));
     return;
   }
   world::SwitchProfile(name);
-  media::LoadVolumes();
+  LoadProfileOptions();
   LoadCustomSettings(true);
 }
 
@@ -196,7 +204,7 @@ bool TSProfile::Delete(const std::u16string& name) {
   }
   const std::u16string fallback = foundation::LangGetString(kTextDefaultProfile);
   world::SwitchProfile(fallback);
-  media::LoadVolumes();
+  LoadProfileOptions();
   if (const std::optional<std::u16string> f = ProfileFolderOf(fallback)) fs::create_directories(host_of(*f), ec);
   LoadCustomSettings(true);
   LoadProfiles();

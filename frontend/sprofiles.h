@@ -90,6 +90,11 @@ class TSMods {
 // fails).
 extern void (*RemoveFolderTree)(const std::string& host_path);
 
+// Reads the active profile's volumes, game options and engine draw options
+// into the game, so that what the options page shows and stores is the
+// profile's own from its first showing.
+void LoadProfileOptions();
+
 extern TSProfile ProfileForm;
 extern TSMods ModsForm;
 

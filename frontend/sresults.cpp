@@ -7,8 +7,8 @@
 #include "frontend/gamescreen.h"
 #include "frontend/slua.h"
 #include "saves/ucampaignsave.h"
-#include "simulation/udebrief.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/ugameinit.h"
 #include "world/uview.h"
 

@@ -4,7 +4,7 @@
 #include "render/font_system.h"
 #include "render/panx_desktop.h"
 #include "render/panx_edit.h"
-#include "simulation/udebrief.h"
+#include "world/udebrief.h"
 #include "world/ugameinit_names.h"
 
 extern "C" {

@@ -11,7 +11,6 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/umikrotasks_orders.h"
 #include "world/u_map.h"
@@ -19,6 +18,7 @@
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_buildings.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 using namespace world;

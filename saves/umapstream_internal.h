@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/usaveloadutils.h"
-#include "simulation/u_fogobj.h"
+#include "world/u_fogobj.h"
 #include "world/udatstr_units.h"
 
 namespace saves {

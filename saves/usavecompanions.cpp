@@ -7,7 +7,7 @@
 #include "foundation/ubinfiles.h"
 #include "foundation/ufiles.h"
 #include "script/velmlex.h"
-#include "simulation/udebrief.h"
+#include "world/udebrief.h"
 
 namespace saves {
 

@@ -246,56 +246,20 @@ void VELM_raise(std::int32_t event, const std::int32_t* values, std::size_t coun
   VELM_continue(t);
 }
 
-void VELM_event(std::int32_t event) { VELM_raise(event, nullptr, 0); }
+namespace {
 
-void VELM_event1(std::int32_t event, std::int32_t p1) {
-  const std::int32_t v[] = {p1};
-  VELM_raise(event, v, 1);
-}
+class MachineEvents final : public world::events::ScriptEvents {
+ public:
+  void raise(std::int32_t event, const std::int32_t* values, std::size_t count) override {
+    VELM_raise(event, values, count);
+  }
+};
 
-void VELM_event2(std::int32_t event, std::int32_t p1, std::int32_t p2) {
-  const std::int32_t v[] = {p1, p2};
-  VELM_raise(event, v, 2);
-}
+}  // namespace
 
-void VELM_event3(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3) {
-  const std::int32_t v[] = {p1, p2, p3};
-  VELM_raise(event, v, 3);
-}
-
-void VELM_event4(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4) {
-  const std::int32_t v[] = {p1, p2, p3, p4};
-  VELM_raise(event, v, 4);
-}
-
-void VELM_event5(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4,
-                 std::int32_t p5) {
-  const std::int32_t v[] = {p1, p2, p3, p4, p5};
-  VELM_raise(event, v, 5);
-}
-
-void VELM_event8(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4,
-                 std::int32_t p5, std::int32_t p6, std::int32_t p7, std::int32_t p8) {
-  const std::int32_t v[] = {p1, p2, p3, p4, p5, p6, p7, p8};
-  VELM_raise(event, v, 8);
-}
-
-void VELM_event10(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4,
-                  std::int32_t p5, std::int32_t p6, std::int32_t p7, std::int32_t p8, std::int32_t p9,
-                  std::int32_t p10) {
-  const std::int32_t v[] = {p1, p2, p3, p4, p5, p6, p7, p8, p9, p10};
-  VELM_raise(event, v, 10);
-}
-
-void VELM_event11(std::int32_t event, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4,
-                  std::int32_t p5, std::int32_t p6, std::int32_t p7, std::int32_t p8, std::int32_t p9,
-                  std::int32_t p10, std::int32_t p11) {
-  const std::int32_t v[] = {p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11};
-  VELM_raise(event, v, 11);
-}
-
-void VELM_eventArray(std::int32_t event, const std::vector<std::int32_t>& values) {
-  VELM_raise(event, values.data(), values.size());
+void register_script_events() {
+  static MachineEvents machine;
+  world::events::set_script_events(&machine);
 }
 
 }  // namespace script

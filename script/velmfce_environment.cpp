@@ -9,7 +9,6 @@
 #include "script/velmfce_units.h"
 #include "script/velmfunctions.h"
 #include "script/velmvalue.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
@@ -17,6 +16,7 @@
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
 #include "world/umikrodata.h"
+#include "world/usight.h"
 
 namespace script {
 

@@ -10,13 +10,13 @@
 #include "script/velmfunctions.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
-#include "simulation/udebrief.h"
 #include "simulation/ureplay.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/uview.h"
 
 namespace script {

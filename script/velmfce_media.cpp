@@ -4,14 +4,14 @@
 #include "foundation/pdebug.h"
 #include "foundation/pglobal.h"
 #include "script/velmfunctions.h"
-#include "simulation/fog_display.h"
-#include "simulation/u_fogobj.h"
-#include "simulation/usight.h"
+#include "world/fog_display.h"
 #include "world/hexgeom.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/usight.h"
 #include "world/uview.h"
 
 namespace script {

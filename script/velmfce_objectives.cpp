@@ -15,8 +15,8 @@
 #include "script/velmglobaldata.h"
 #include "script/velmobjectives.h"
 #include "script/velmvalue.h"
-#include "simulation/udebrief.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/uview.h"
 
 namespace script {

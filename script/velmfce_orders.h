@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "script/velmvalue.h"
-#include "simulation/u_msg.h"
+#include "world/u_msg.h"
 
 namespace script {
 

@@ -12,11 +12,11 @@
 #include "script/velmvalue.h"
 #include "script/velmfunctions.h"
 #include "script/velmvariables.h"
-#include "simulation/fog_display.h"
 #include "simulation/gameengine.h"
-#include "simulation/usight.h"
+#include "world/fog_display.h"
 #include "world/ugameinit_names.h"
 #include "world/udatstr_globals.h"
+#include "world/usight.h"
 #include "world/uview.h"
 
 namespace script {

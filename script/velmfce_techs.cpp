@@ -7,8 +7,6 @@
 #include "script/velmfce_units.h"
 #include "script/velmfunctions.h"
 #include "script/velmvalue.h"
-#include "simulation/usight.h"
-#include "simulation/uupgrades.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
 #include "world/ubases.h"
@@ -25,6 +23,8 @@
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/usight.h"
+#include "world/uupgrades.h"
 
 namespace script {
 

@@ -7,14 +7,14 @@
 #include "foundation/urandom.h"
 #include "script/velmdatstr.h"
 #include "script/velmfunctions.h"
-#include "simulation/fog_display.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_fogobj.h"
-#include "simulation/usight.h"
 #include "simulation/uwounds.h"
+#include "world/fog_display.h"
+#include "world/u_fogobj.h"
 #include "world/udatstr.h"
 #include "world/ugameinit_game.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 #include "world/uview.h"
 
 namespace script {

@@ -1,6 +1,7 @@
 #include "script/velmvm.h"
 
 #include "foundation/serrorlog.h"
+#include "script/velm_events.h"
 
 namespace script {
 
@@ -12,6 +13,7 @@ void report_state(foundation::ErrorLogState& st) { st.lastVELM = lastVELM.load()
 
 void VELMInit() {
   lastVELM = 0;
+  register_script_events();
   foundation::AddErrorLogStateSource(&report_state);
 }
 

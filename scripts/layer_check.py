@@ -13,10 +13,11 @@ The table below is the project's layering, bottom up:
 
     platform                      nothing of ours
     foundation                    platform
-    game core: world simulation ai script saves
-                                  foundation, platform, each other (one
-                                  component; its static libraries may link
-                                  as one group with a cycle among them)
+    game core, bottom up:
+      world                       foundation, platform
+      simulation ai script saves  foundation, platform, world, each other
+                                  (one component; its static libraries may
+                                  link as one group with a cycle among them)
     presentation, in this order: render pictures drawing media frontend net
     server
                                   the core, foundation, platform and the
@@ -26,7 +27,9 @@ The table below is the project's layering, bottom up:
                                   anything
 
 A file under <folder>/tests/ has its folder's edges, plus the folder itself
-and testing/.
+and testing/; the tests of a core module may include the whole core, as
+testing/ does (they run on the whole core through it): the order binds the
+core's libraries.
 """
 
 import os
@@ -43,8 +46,16 @@ ALLOWED = {
     "foundation": {"platform"},
     "testing": set(CORE) | {"foundation", "platform"},
 }
+# The core's own order: a module includes the modules before it.
+CORE_BELOW = {
+    "world": set(),
+    "simulation": {"world", "ai", "script", "saves"},
+    "ai": {"world", "simulation", "script", "saves"},
+    "script": {"world", "simulation", "ai", "saves"},
+    "saves": {"world", "simulation", "ai", "script"},
+}
 for f in CORE:
-    ALLOWED[f] = set(CORE) | {"foundation", "platform"}
+    ALLOWED[f] = CORE_BELOW[f] | {"foundation", "platform"}
 for i, f in enumerate(PRESENTATION):
     ALLOWED[f] = set(CORE) | {"foundation", "platform"} | set(PRESENTATION[:i])
 for f in PROGRAMS:
@@ -75,7 +86,7 @@ def allowed_targets(rel):
     if allowed is ANYTHING:
         return None
     if "tests" in parts[1:-1]:
-        return allowed | {top, "testing"}
+        return allowed | {top, "testing"} | (set(CORE) if top in CORE else set())
     return allowed | {top}
 
 

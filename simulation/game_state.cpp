@@ -3,35 +3,36 @@
 #include "ai/umc.h"
 #include "ai/umcdata.h"
 #include "ai/umikrosearch.h"
+#include "script/velm_events.h"
 #include "script/velmvm.h"
-#include "simulation/destroy_seam.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_fogobj.h"
-#include "simulation/u_msg.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
-#include "simulation/udebrief.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
 #include "simulation/ugame_result.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
-#include "simulation/usight.h"
 #include "simulation/uwounds.h"
 #include "simulation/uwounds_attacks.h"
+#include "world/destroy_seam.h"
 #include "world/hexgeom_costs.h"
+#include "world/u_fogobj.h"
+#include "world/u_msg.h"
 #include "world/ubases.h"
 #include "world/ucaptions.h"
 #include "world/ucorpses.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/udebrief.h"
 #include "world/uexp.h"
 #include "world/ugameinit.h"
 #include "world/uinfo.h"
 #include "world/upemikrosearch.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 #include "world/uwind.h"
 
 namespace simulation {
@@ -88,7 +89,10 @@ void reset_simulation() {
 }
 
 // The script machine (its start, VELMInit, after the engine's).
-void reset_script() { script::lastVELM = 0; }
+void reset_script() {
+  script::lastVELM = 0;
+  script::register_script_events();
+}
 
 void reset_ai() {
   ai::UMikroSearchInit();

@@ -3,13 +3,13 @@
 #include "foundation/globaldec.h"
 #include "foundation/pakhelpers.h"
 #include "foundation/serrorlog.h"
-#include "simulation/u_fogobj.h"
-#include "simulation/u_msg.h"
 #include "simulation/ucontact.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
 #include "simulation/uwounds_attacks.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/ugameinit.h"
 #include "world/uinfo.h"
 #include "world/umikrodata.h"
@@ -18,7 +18,6 @@
 
 namespace simulation {
 
-std::int32_t tick = 0;
 foundation::TUnicodeStringList CounterTexts;
 
 namespace {
@@ -37,6 +36,7 @@ void load_list(foundation::TUnicodeStringList& list, const char* name) {
 bool GameEngineInitialised() { return g_initialised; }
 
 void InitGameEngine() {
+  register_simulation_calls();
   GameLinks& L = game_links;
   world::GameView& view = world::view();
   world::GameInit_LastMode = world::GameInit_CurrentMode();
@@ -114,6 +114,7 @@ void PrepareGameEngine() {
 }
 
 void GameEngineInit() {
+  register_simulation_calls();
   tick = 0;
   UGameInit();
   ucontact_start();

@@ -13,11 +13,12 @@
 #include <cstdint>
 
 #include "foundation/unicodestringlist.h"
+#include "world/utick.h"
 
 namespace simulation {
 
-// The game tick counter: ticks run since the mission started.
-extern std::int32_t tick;
+// The game tick counter (world/utick.h).
+using world::tick;
 
 // The counter captions of the script texts ("Texts\Counters.wri").
 extern foundation::TUnicodeStringList CounterTexts;
@@ -40,8 +41,13 @@ void CloseGameEngine();
 // rules mode; a running engine of another mode is closed first.
 void PrepareGameEngine();
 
-// Module start and end: the crash report reads the tick.
+// Module start and end: the crash report reads the tick.  The start and
+// InitGameEngine register the simulation's calls.
 void GameEngineInit();
 void GameEngineDone();
+
+// Makes the simulation the world model's SimulationCalls
+// (world/usimulation_calls.h).
+void register_simulation_calls();
 
 }  // namespace simulation

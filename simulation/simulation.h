@@ -16,6 +16,11 @@
 // reads the clock; all it tells the presentation goes through the game view
 // (world/uview.h), whose answers change no game state.  Main thread only.
 //
+// The order-message queue (U_msg), placement (UMikroActions' placing part),
+// sight and fog (USight, U_fogobj), the technology upgrades, the debriefing
+// and dialogue log (UDebrief) and the task records are the world model's
+// (world/world.h lists them).
+//
 // Modules (a module split into parts has files `<module>_<part>`):
 //
 //   ugame.h                 UGame: the game tick and the life of a mission;
@@ -23,10 +28,11 @@
 //                           view centring and gameplay options,
 //                           ugame_removal.h removal of the dead,
 //                           ugame_result.h the mission result
-//   gameengine.h            the engine: set-up once per game-rules mode
+//   gameengine.h            the engine: set-up once per game-rules mode;
+//                           registers the world model's calls
 //   game_state.h            reset_game_state: every core module back at start
-//   u_msg.h                 U_msg: the order-message queue
-//   umikrotasks.h           UMikroTasks: task lists; umikrotasks_orders.h the
+//   umikrotasks.h           UMikroTasks: task lists (the records are
+//                           world/utasks.h); umikrotasks_orders.h the
 //                           order interpreter, umikrotasks_global.h orders
 //                           that name no units, umikrotasks_edit.h
 //   umikro_activity.h       UMikro: the activity cycle; umikro_activity_steps,
@@ -35,20 +41,14 @@
 //                           umikro_production, umikro_work
 //   umikroai_idle.h         UMikroAI: idle units; umikroai_makeway,
 //                           umikroai_taming, umikroai_reactions (animals)
-//   umikroactions_place.h   UMikroActions: placement; umikroactions_env,
-//                           umikroactions_charges (explosive charges)
+//   umikroactions_charges.h explosive charges
 //   umikrofire_reach.h      UMikroFire: fire reach; umikrofire_targets
 //   uwounds.h               UWounds: damage; uwounds_attacks, uwounds_shots,
 //                           uwounds_shots_cycles, uwounds_special,
 //                           uwounds_dying
 //   uboarding.h             boarding, leaving and capturing vehicles
 //   uupkeep.h               vehicle upkeep and unit remarks
-//   uupgrades.h             technology upgrades and sight queries
-//   usight.h                USight: sight and fog of war; fog_display.h the
-//                           displayed fog, u_fogobj.h U_fogobj (fog memory)
 //   ucontact.h              battle contact between the sides
-//   udebrief.h              UDebrief: debriefing and the dialogue log
 //   ucrc.h                  UCRC: synchronisation checksum and state log
 //   ureplay.h               SReplaySystem: replay recording and playback
-//   destroy_seam.h          the probe that watches a unit's destruction
 #pragma once

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/urandom.h"
-#include "simulation/usight.h"
 #include "world/detmath.h"
 #include "world/u_map.h"
+#include "world/usight.h"
 #include "world/uwind.h"
 
 namespace simulation {

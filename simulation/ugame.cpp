@@ -4,14 +4,14 @@
 
 #include "platform/fpu.h"
 #include "saves/ucampaignsave.h"
-#include "simulation/u_fogobj.h"
-#include "simulation/u_msg.h"
 #include "simulation/uefects.h"
 #include "simulation/ustrely.h"
 #include "simulation/ugame_links.h"
 #include "simulation/unewcin_auto.h"
 #include "simulation/unewcin_clovek.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -25,9 +25,8 @@
 
 namespace simulation {
 
-bool GameRunning = false;
 bool DisableVelmTick = false;
-std::int16_t music_mute = 0;
+std::int16_t music_mute = 1;
 bool TickWillBeCleared = false;
 bool sejvovano = false;
 bool to_edit_mode = false;
@@ -272,7 +271,7 @@ void CloseGame() {
 
 void UGameInit() {
   DisableVelmTick = false;
-  music_mute = 0;
+  music_mute = 1;  // only the menu music until a game ticks
   TickWillBeCleared = false;
   sejvovano = false;
   to_edit_mode = false;

@@ -47,12 +47,11 @@
 namespace simulation {
 
 // ---- Mission state ---------------------------------------------------------------
-// `tick` is in simulation/gameengine.h; `end_of_mission`, `stop_action`,
+// `tick` and `GameRunning` are the world's (world/utick.h); `end_of_mission`, `stop_action`,
 // `dialogue_skipped`, `ingame_video` and `Multiplayer` are the world's
 // (world/udatstr_globals.h).
 
-// A mission is loaded and running.
-extern bool GameRunning;
+using world::GameRunning;
 // While set, neither the script tick nor the AI commanders run.
 extern bool DisableVelmTick;
 // Ticks until the music resumes; counted down by the tick.

@@ -24,7 +24,6 @@
 #include "script/velmvariables.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
-#include "simulation/udebrief.h"
 #include "simulation/ugame_removal.h"
 #include "simulation/ugame_result.h"
 #include "simulation/ugame_view.h"
@@ -32,11 +31,12 @@
 #include "simulation/umikroactions_charges.h"
 #include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
-#include "simulation/usight.h"
 #include "simulation/uwounds.h"
 #include "simulation/uwounds_attacks.h"
 #include "simulation/uwounds_dying.h"
+#include "world/udebrief.h"
 #include "world/udestroy.h"
+#include "world/usight.h"
 
 namespace simulation {
 

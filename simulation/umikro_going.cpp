@@ -4,7 +4,6 @@
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_activity.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikroai_idle.h"
 #include "simulation/umikroai_makeway.h"
 #include "simulation/umikrotasks.h"
@@ -12,6 +11,7 @@
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_game.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace simulation {

@@ -4,13 +4,13 @@
 
 #include "ai/umc.h"
 #include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrofire_reach.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uenv.h"
 #include "world/ugameinit_behaviour.h"
+#include "world/umikroactions_place.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
 

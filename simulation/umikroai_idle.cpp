@@ -7,7 +7,6 @@
 #include "simulation/gameengine.h"
 #include "simulation/umikro_going.h"
 #include "simulation/umikro_steps.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikroai_reactions.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
@@ -19,6 +18,7 @@
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace simulation {

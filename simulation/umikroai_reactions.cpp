@@ -6,7 +6,6 @@
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_steps.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikroai_taming.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
@@ -15,6 +14,7 @@
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace simulation {

@@ -5,7 +5,6 @@
 
 #include "foundation/urandom.h"
 #include "simulation/umikro_steps.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/u_mapgrid.h"
@@ -13,6 +12,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 
 namespace simulation {
 

@@ -2,9 +2,8 @@
 
 #include <cstddef>
 
-#include "foundation/exception.h"
-#include "simulation/destroy_seam.h"
 #include "simulation/uwounds_attacks.h"
+#include "world/destroy_seam.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/upredicates.h"
 #include "world/uview.h"
@@ -19,10 +18,6 @@ namespace {
 
 void probe(const char* operation, const void* subject) {
   if (destroy_seam_probe) destroy_seam_probe(operation, subject);
-}
-
-void clear_full_search(TKQUnit* unit) {
-  if (TKQVehicle* v = world::as_vehicle(unit)) v->Full_search = false;
 }
 
 bool kept(std::string_view kinds, char kind) { return kinds.find(kind) != std::string_view::npos; }
@@ -106,73 +101,6 @@ inline void reassign_unit(TKQUnit& u, TKQUnit* fromunit, TKQUnit* tounit, std::s
 
 }  // namespace
 
-// ---- Task records and lists --------------------------------------------------------
-
-tukol* new_task() { return new tukol; }
-
-void destroy_unit_tasks(TKQUnit* unit) {
-  probe("destroy_unit_tasks", unit);
-  if (unit == nullptr) return;
-  tukol* t = unit->ukol;
-  unit->ukol = nullptr;
-  while (t != nullptr) {
-    tukol* next = t->dalsi;
-    delete t;
-    t = next;
-  }
-  clear_full_search(unit);
-}
-
-void remove_first_task(TKQUnit* unit, bool Force) {
-  if (unit == nullptr || unit->ukol == nullptr) return;
-  tukol* first = unit->ukol;
-  const char k = first->druh;
-  if (Force || !first->patrol || k == '^' || k == '_' || k == 'x' || k == '~') {
-    unit->ukol = first->dalsi;
-    delete first;
-  } else if (first->dalsi != nullptr) {
-    unit->ukol = first->dalsi;
-    tukol* last = unit->ukol;
-    while (last->dalsi != nullptr) last = last->dalsi;
-    last->dalsi = first;
-    first->dalsi = nullptr;
-  }
-  unit->nervozita = world::defml.nerv_base;
-  unit->lastnahrx = -1;
-  unit->lastnahry = -1;
-  clear_full_search(unit);
-}
-
-void destroy_task(TKQUnit* unit, tukol* task) {
-  if (unit == nullptr || task == nullptr) return;
-  tukol** link = &unit->ukol;
-  while (*link != nullptr && *link != task) link = &(*link)->dalsi;
-  ZARN_ASSERT(*link == task, "UMikroTasks");
-  if (*link != task) return;  // not in this list: leave it to its owner
-  const bool first = link == &unit->ukol;
-  *link = task->dalsi;
-  delete task;
-  if (first) clear_full_search(unit);
-}
-
-void Remove_unit_task(TKQUnit* unit, TKQUnit* target, char kind) {
-  if (unit == nullptr) return;
-  for (tukol* t = unit->ukol; t != nullptr; t = t->dalsi)
-    if (t->cilobj == target && t->druh == kind) {
-      destroy_task(unit, t);
-      return;
-    }
-}
-
-void remove_tasks_of_kinds(TKQUnit& unit, char a, char b) {
-  tukol* t = unit.ukol;
-  while (t != nullptr) {
-    tukol* next = t->dalsi;
-    if (t->druh == a || t->druh == b) destroy_task(&unit, t);
-    t = next;
-  }
-}
-
 namespace {
 
 // The unit whose list holds the task with its target link at `slot`.
@@ -227,66 +155,6 @@ bool units_referring_to(const TKQUnit& target, std::vector<TKQUnit*>& out) {
   return world::units_linked_to(target, owner_of_task_link, out);
 }
 
-void own_tasks(TKQUnit& unit) {
-  for (tukol* t = unit.ukol; t != nullptr; t = t->dalsi) t->owner = &unit;
-}
 
-char task_link_kind(const tukol& task) { return task.druh; }
-std::int32_t task_link_param1(const tukol& task) { return task.param1; }
-std::int32_t task_link_param2(const tukol& task) { return task.param2; }
-TKQUnit* task_link_target(const tukol& task) { return task.cilobj; }
-tukol* task_link_next(const tukol& task) { return task.dalsi; }
-
-// ---- Requests ------------------------------------------------------------------------
-
-ai::tzadost* nova_zadost(TKQUnit* unit) {
-  auto* r = new ai::tzadost;
-  r->ci = unit;
-  if (unit != nullptr) {
-    r->next = unit->zadosti;
-    unit->zadosti = r;
-  }
-  return r;
-}
-
-void zrus_zadost(ai::tzadost* request, bool uvolnit) {
-  if (request == nullptr) return;
-  if (TKQUnit* filer = request->ci) {
-    ai::tzadost** link = &filer->zadosti;
-    while (*link != nullptr && *link != request) link = &(*link)->next;
-    if (*link == nullptr) return;
-    *link = request->next;
-    request->next = nullptr;
-    if (uvolnit)
-      delete request;
-    else
-      request->ci = nullptr;
-  } else if (uvolnit) {
-    delete request;
-  }
-}
-
-void vyhoveno_zadosti(TKQUnit* unit) {
-  if (unit == nullptr || unit->plnena_zadost == nullptr) return;
-  ai::tzadost* r = unit->plnena_zadost;
-  unit->plnena_zadost = nullptr;
-  if (--r->akceptovana <= 0) zrus_zadost(r, true);
-}
-
-void zrus_podane_i_plnene_zadosti(TKQUnit* unit) {
-  probe("zrus_podane_i_plnene_zadosti", unit);
-  if (unit == nullptr) return;
-  ai::tzadost* r = unit->zadosti;
-  unit->zadosti = nullptr;
-  while (r != nullptr) {
-    ai::tzadost* next = r->next;
-    r->next = nullptr;
-    r->ci = nullptr;
-    // Nobody serves it, so nobody could ever free it.
-    if (r->akceptovana <= 0) delete r;
-    r = next;
-  }
-  vyhoveno_zadosti(unit);
-}
 
 }  // namespace simulation

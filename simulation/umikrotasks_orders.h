@@ -2,7 +2,7 @@
 // at its tick.
 //
 // Every order reaches the game as a short 8-bit text, at most 255
-// characters, taken from the queue (simulation/u_msg.h) or from the
+// characters, taken from the queue (world/u_msg.h) or from the
 // multiplayer layer by the order step of the tick.  Its layout:
 //
 //   000123  >  M  0002  :0012,0034   to:0100,0080

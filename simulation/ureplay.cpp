@@ -15,8 +15,8 @@
 #include "platform/config.h"
 #include "platform/fs.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
 #include "simulation/umikrotasks_global.h"
+#include "world/u_msg.h"
 #include "world/udatstr_globals.h"
 
 namespace simulation {

@@ -126,7 +126,7 @@ std::vector<std::string> SeedLines(const std::string& prefix);
 extern TReplaySystem ReplaySystem;
 extern bool ReplayEnabled;         // record new games
 extern std::string ReplayFilename;  // replay to play at the next start; cleared when used
-// ReplayPlaying is in simulation/u_msg.h.
+// ReplayPlaying is in world/u_msg.h.
 
 // The front-end's step after a mission is loaded: play ReplayFilename when
 // set, else start recording (when ReplayEnabled) with the start lines.  A

@@ -4,7 +4,6 @@
 
 #include "foundation/urandom.h"
 #include "simulation/ucontact.h"
-#include "simulation/usight.h"
 #include "simulation/uwounds.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/detmath.h"
@@ -15,6 +14,7 @@
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 #include "world/uview.h"
 
 namespace simulation {

@@ -6,7 +6,6 @@
 
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrofire_targets.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uupkeep.h"
@@ -22,6 +21,7 @@
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"

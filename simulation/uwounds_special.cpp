@@ -6,14 +6,13 @@
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
-#include "simulation/udebrief.h"
 #include "simulation/umikrotasks.h"
-#include "simulation/usight.h"
 #include "simulation/uwounds.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/udestroy.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
@@ -24,6 +23,7 @@
 #include "world/umikrodata_grass.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 #include "world/uview.h"
 
 namespace simulation {

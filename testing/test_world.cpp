@@ -1,23 +1,20 @@
 #include "testing/test_world.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "platform/fs.h"
-#include "simulation/destroy_seam.h"
 #include "simulation/game_state.h"
-#include "simulation/u_msg.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
+#include "world/destroy_seam.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
+#include "world/umikroactions_place.h"
 #include "world/umikrodata.h"
 
 namespace zarn_testing {
@@ -159,6 +156,16 @@ TKQBuilding* TestWorld::building(std::int32_t type, std::uint8_t side) {
   return b;
 }
 
+TKQUnit* TestWorld::crate(std::uint8_t type, std::int32_t amount) {
+  auto* c = new TKQUnit;
+  c->FTyp = typ_unit;
+  c->cislo = -1;
+  c->CrateType = type;
+  c->stav1 = amount;
+  seznam_beden = new tjednabedna{c, seznam_beden};
+  return c;
+}
+
 std::string TestWorld::order(std::int32_t tick, char type, unsigned char code, const std::vector<std::int32_t>& units,
                              std::string_view tail) {
   const std::string t = std::to_string(tick);
@@ -207,19 +214,10 @@ std::uint32_t TestWorld::checksum() { return std::uint32_t(simulation::DebugCRC(
 
 // ---- The game folder ---------------------------------------------------------------
 
-TempGameFolder::TempGameFolder() : previous_(platform::game_dir()) {
-  static std::atomic<int> count{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("zarn_game_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-  platform::set_game_dir(path_.string());
+TempGameFolder::TempGameFolder() : dir_("zarn_game_"), previous_(platform::game_dir()) {
+  platform::set_game_dir(dir_.string());
 }
 
-TempGameFolder::~TempGameFolder() {
-  platform::set_game_dir(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
+TempGameFolder::~TempGameFolder() { platform::set_game_dir(previous_); }
 
 }  // namespace zarn_testing

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "foundation/exception.h"
-#include "simulation/gameengine.h"
 #include "world/detmath.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
+#include "world/utick.h"
 
 namespace world {
 
@@ -326,7 +326,7 @@ TKQBuilding* je_ve_vchodu_budovy(const TKQUnit& unit) {
 TKQUnit* Je_vedle_bedna(const TKQUnit& unit, std::uint8_t crate_type) {
   auto crate_at = [](const Hex& h) -> TKQUnit* {
     TKQUnit* u = unit_at(h);
-    return u != nullptr && u->FTyp == typ_unit && u->stav2 <= simulation::tick ? u : nullptr;
+    return u != nullptr && u->FTyp == typ_unit && u->stav2 <= world::tick ? u : nullptr;
   };
   if (unit.FTyp == typ_human) {
     TKQUnit* other_type = nullptr;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "foundation/urandom.h"
-#include "script/velm_events.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uchecks.h"
 #include "world/ucreate.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/upredicates.h"
+#include "world/uscript_events.h"
 
 namespace world {
 
@@ -169,7 +169,7 @@ void UnloadCargo(TKQUnit& unit) {
       crate = make_crate(cr, static_cast<std::uint8_t>(material), units);
       if (crate != nullptr) {
         crate->dluh = units;
-        if (material == mat_artefact) script::VELM_event2(script::SE_ArtifactUnloaded, unit.cislo, units);
+        if (material == mat_artefact) events::VELM_event2(events::SE_ArtifactUnloaded, unit.cislo, units);
       }
     }
     if (crate != nullptr && unit.umira == 0) crate->activity = unit.cislo;

@@ -1,8 +1,8 @@
 #include "world/ucommands.h"
 
 #include "foundation/exception.h"
-#include "simulation/u_fogobj.h"
 #include "world/hexgeom.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
 #include "world/ucargo.h"

@@ -9,7 +9,7 @@
 // The fog commands may move their hex arguments to the anchor of the
 // remembered building.
 //
-// The remembered fog objects belong to the simulation (simulation/u_fogobj.h);
+// The remembered fog objects are kept in world/u_fogobj.h;
 // each keeps the view of it read here.
 #pragma once
 

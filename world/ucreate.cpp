@@ -7,10 +7,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "script/velm_events.h"
-#include "simulation/fog_display.h"
-#include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
+#include "world/fog_display.h"
 #include "world/u_map.h"
 #include "world/u_unitgrid.h"
 #include "world/uchecks.h"
@@ -20,9 +17,12 @@
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_names.h"
+#include "world/umikroactions_place.h"
 #include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uscript_events.h"
+#include "world/utick.h"
 #include "world/uview.h"
 
 namespace world {
@@ -75,7 +75,7 @@ void put_on_map(TKQUnit* u) {
 }
 
 std::int32_t after_ticks(std::int32_t ticks) {
-  return static_cast<std::int32_t>(std::uint32_t(simulation::tick) + std::uint32_t(ticks));
+  return static_cast<std::int32_t>(std::uint32_t(world::tick) + std::uint32_t(ticks));
 }
 
 }  // namespace ucreate_detail
@@ -567,7 +567,7 @@ TKQUnit* create_crates(const tcratecreate& cr) {
     u->stav2 = after_ticks(Materialization_Delay + 5);
   }
   if (u->placed) simulation::place_unit(u, 0);
-  script::VELM_event5(script::SE_CrateSpawn, u->cislo, u->xs, u->ys, u->stav1, cr.nmater ? 1 : 0);
+  events::VELM_event5(events::SE_CrateSpawn, u->cislo, u->xs, u->ys, u->stav1, cr.nmater ? 1 : 0);
   return u;
 }
 

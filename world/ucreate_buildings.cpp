@@ -3,8 +3,6 @@
 #include <string>
 
 #include "foundation/exception.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "world/detmath.h"
 #include "world/u_map.h"
 #include "world/ucreate.h"
@@ -15,9 +13,11 @@
 #include "world/ugameinit_game.h"
 #include "world/ulasers.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
 #include "world/ushapes.h"
+#include "world/usight.h"
 #include "world/uview.h"
 
 namespace world {

@@ -6,14 +6,6 @@
 
 #include "foundation/exception.h"
 #include "foundation/plang.h"
-#include "script/velm_events.h"
-#include "simulation/udebrief.h"
-#include "simulation/ugame.h"
-#include "simulation/umikroactions_charges.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/umikrotasks.h"
-#include "simulation/usight.h"
-#include "simulation/uwounds_attacks.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/u_unitgrid.h"
@@ -23,15 +15,22 @@
 #include "world/ucorpses.h"
 #include "world/ucreate.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/uenv.h"
 #include "world/ugameinit_game.h"
 #include "world/uinfo.h"
 #include "world/ulasers.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/uscript_events.h"
 #include "world/ushapes.h"
+#include "world/usight.h"
+#include "world/usimulation_calls.h"
+#include "world/utasks.h"
+#include "world/utick.h"
 #include "world/uview.h"
 
 namespace world {
@@ -192,7 +191,7 @@ TKQHuman* VytvorMrtvolku(const TKQHuman& p) {
   if (p.portret != nullptr) r->portret = view().dead_portrait(p);
   jednotky[n] = r;
   unitgrid_note(*r);
-  script::VELM_event1(script::SE_UnitBury, n);
+  events::VELM_event1(events::SE_UnitBury, n);
   return r;
 }
 
@@ -220,7 +219,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     TKQVehicle* const vehicle = as_vehicle(u);
     TKQBuilding* const building = as_building(u);
 
-    if (CreateDeadUnit && !u->DeadUnit && simulation::GameRunning && !edit_mode && human != nullptr) {
+    if (CreateDeadUnit && !u->DeadUnit && world::GameRunning && !edit_mode && human != nullptr) {
       if (human->strana == ktery_hrac) {
         VytvorMrtvolku(*human);
         simulation::DialogLog(nullptr, foundation::LangGetString(385) + u": " + Get_jmeno(human->jmeno.str()),
@@ -285,7 +284,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
     }
 
     simulation::zrus_podane_i_plnene_zadosti(u);
-    simulation::forget_destroyed_unit(u);
+    simulation_calls().forget_destroyed_unit(u);
 
     if (u->FTyp == typ_unit) {
       view().obj_draw_jednotka_opustila_mapu(u);
@@ -296,7 +295,7 @@ void destroy_unit(TKQUnit*& obj, bool CreateDeadUnit, bool) {
 
     jednotky_zmeneny = true;
     if (ukony_predchazejici_zruseni_jednotky) ukony_predchazejici_zruseni_jednotky(u);
-    simulation::reassign_tasks_of_destroyed(u);
+    simulation_calls().reassign_tasks_of_destroyed(u);
 
     if (vehicle != nullptr && vehicle->typ_vozidla == typvozidla_behemoth) {
       for (TKQVehicle*& part : vehicle->BehemothWeapons) {
@@ -375,7 +374,7 @@ void remove_unit_from_map(TKQUnit& u) {
     off_map = true;
     TKQVehicle* v = as_vehicle(human->jeuvnitr);
     if (v->driver == human) v->driver = nullptr;
-    simulation::reassign_tasks(v, nullptr, {});
+    simulation_calls().reassign_tasks(v, nullptr, {});
     view().prebarvi_vozidlo(*v);
     update_vehicle_parameters(*v);
     if (v->health > hranice_umirani) v->umira = 0;
@@ -384,7 +383,7 @@ void remove_unit_from_map(TKQUnit& u) {
     // Inside, the person's hex is the building's or another unit's: its
     // marks are not the person's to clear.
     off_map = invalid_hex(u.xs, u.ys) || hexes[u.ys][u.xs].jedn != &u;
-    simulation::reassign_tasks(b, nullptr, {});
+    simulation_calls().reassign_tasks(b, nullptr, {});
     Remove_human_from_building(*b, *human);
   } else if (vehicle != nullptr) {
     if (TKQHuman* d = as_human(vehicle->driver)) {
@@ -447,7 +446,7 @@ void destroy_unit_informations(TKQUnit& u) {
 
 void destroy_human_informations(TKQHuman& h) {
   destroy_unit_informations(h);
-  if (h.charge > 0) simulation::zrus_minu(h.charge);
+  if (h.charge > 0) simulation_calls().remove_charge(h.charge);
   if (TKQUnit* carrier = h.jeuvnitr) {
     if (TKQVehicle* v = as_vehicle(carrier)) {
       if (v->driver == &h) v->driver = nullptr;
@@ -495,7 +494,7 @@ void destroy_unit_structure(TKQUnit*& obj) {
 void destroy_crates(TKQUnit*& obj) {
   TKQUnit* crate = obj;
   if (crate == nullptr) return;
-  simulation::reassign_tasks(crate, nullptr, {});
+  simulation_calls().reassign_tasks(crate, nullptr, {});
   // A crate still announced is not on the map: its hex may hold another
   // unit, whose marks must stay.
   if (crate->placed) simulation::remove_unit(crate, 0);

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uchecks.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit_env.h"
+#include "world/umikroactions_place.h"
 #include "world/umikrodata.h"
 #include "world/ushapes.h"
+#include "world/usight.h"
 #include "world/uview.h"
 
 namespace world {

@@ -8,11 +8,11 @@
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
 #include "foundation/text.h"
-#include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
-#include "simulation/udebrief.h"
+#include "world/u_msg.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/ugameinit_vehicles.h"
+#include "world/utick.h"
 #include "world/uview.h"
 
 namespace world {
@@ -132,7 +132,7 @@ std::string attitude_message(std::int32_t t, std::int32_t a, std::int32_t b, std
 }
 
 void msg_attitude(std::int32_t a, std::int32_t b, std::int32_t attitude) {
-  simulation::msg_add(attitude_message(simulation::tick, a, b, attitude), false);
+  simulation::msg_add(attitude_message(world::tick, a, b, attitude), false);
 }
 
 std::u16string Get_Bname(const std::string& id) {

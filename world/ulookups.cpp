@@ -3,7 +3,6 @@
 #include <string>
 
 #include "foundation/exception.h"
-#include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -11,6 +10,7 @@
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
 #include "world/upredicates.h"
+#include "world/utasks.h"
 
 namespace world {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "foundation/exception.h"
-#include "simulation/usight.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
@@ -18,6 +17,7 @@
 #include "world/ugameinit_env.h"
 #include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 #include "world/uview.h"
 
 namespace world {

@@ -4,13 +4,13 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_units.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/umikrodata.h"
+#include "world/usight.h"
 
 namespace world {
 

@@ -4,7 +4,7 @@
 // (0..127; its height is A / 8), an uprightness 0..31 in bits 3..7 of
 // trava2 (its top two bits are the uprightness class of the movement
 // costs) and a shade -3..3.  Every change sets bit 0 of `objektek` and is
-// passed to the fog of war (simulation/usight.h).  Trampling and recovery renew the movement
+// passed to the fog of war (world/usight.h).  Trampling and recovery renew the movement
 // classes round the change; grazing, destroying and shading leave that to
 // their callers.  Recovery draws from the grass stream only.
 #pragma once

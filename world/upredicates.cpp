@@ -1,8 +1,6 @@
 #include "world/upredicates.h"
 
 #include "foundation/exception.h"
-#include "simulation/gameengine.h"
-#include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
@@ -10,6 +8,8 @@
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ulookups.h"
+#include "world/utasks.h"
+#include "world/utick.h"
 
 namespace world {
 
@@ -84,7 +84,7 @@ const tpool* pool_of_base(std::int32_t base) {
 
 // tick + nvlimit is at least the vehicle's last boarding tick.
 bool boarding_allowed(const TKQVehicle& v) {
-  return std::int64_t{simulation::tick} + nvlimit >= v.nastup_vystup;
+  return std::int64_t{world::tick} + nvlimit >= v.nastup_vystup;
 }
 
 }  // namespace
@@ -96,17 +96,17 @@ char current_task_kind(const TKQUnit& unit) { return task_kind(unit.ukol); }
 std::int32_t current_task_param1(const TKQUnit& unit) { return task_param1(unit.ukol); }
 
 TKQUnit* current_task_target(const TKQUnit& unit) {
-  return unit.ukol ? simulation::task_link_target(*unit.ukol) : nullptr;
+  return unit.ukol ? unit.ukol->cilobj.get() : nullptr;
 }
 
-char task_kind(const simulation::tukol* task) { return task ? simulation::task_link_kind(*task) : 0; }
+char task_kind(const simulation::tukol* task) { return task ? task->druh : 0; }
 
-std::int32_t task_param1(const simulation::tukol* task) { return task ? simulation::task_link_param1(*task) : 0; }
+std::int32_t task_param1(const simulation::tukol* task) { return task ? task->param1 : 0; }
 
-std::int32_t task_param2(const simulation::tukol* task) { return task ? simulation::task_link_param2(*task) : 0; }
+std::int32_t task_param2(const simulation::tukol* task) { return task ? task->param2 : 0; }
 
 simulation::tukol* task_next(const simulation::tukol* task) {
-  return task ? simulation::task_link_next(*task) : nullptr;
+  return task ? task->dalsi : nullptr;
 }
 
 std::int32_t unit_base_weapon(const TKQUnit& unit) {

@@ -1,4 +1,3 @@
-#include "simulation/uwounds_attacks.h"
 #include "world/detmath.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -6,6 +5,7 @@
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
 #include "world/upredicates.h"
+#include "world/usimulation_calls.h"
 
 namespace world {
 
@@ -61,7 +61,7 @@ bool Unit_can_process_tick(TKQUnit* unit, bool NewTick) {
         (shifts ? hexes[py][px].TimeShifting.get() : 0) >= TimeLapser_MinLimit)
       scan.intensity = TimeLapser_Intensity;
     if (!side_has_tech(unit->strana, tech_TauRad) && on_map && shifts && hexes[py][px].TimeShiftingCount > 0)
-      simulation::visit_attacks(scan_attack, &scan);
+      simulation_calls().visit_attacks(scan_attack, &scan);
     if (scan.intensity != 0)
       unit->Time = static_cast<float>(double(unit->Time) + double(1000 - scan.intensity) / 1000.0);
     else

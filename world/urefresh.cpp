@@ -5,8 +5,6 @@
 #include "foundation/exception.h"
 #include "foundation/globaldec.h"
 #include "platform/msgbox.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "world/ubases.h"
 #include "world/ucargo.h"
 #include "world/udatstr_globals.h"
@@ -16,9 +14,11 @@
 #include "world/ugameinit_vehicles.h"
 #include "world/ulasers.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/uparams.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 #include "world/uview.h"
 
 namespace world {

@@ -8,20 +8,26 @@
 // (ugameinit*.h); bases pool the sides' material (ubases.h).  Creation,
 // destruction and the small queries of the units live here too, so that the
 // simulation, the commanders, the scripts and the saves share one model.
-// The presentation hears of changes only through the game view (uview.h).
+// The presentation hears of changes only through the game view (uview.h);
+// the simulation and the script machine above it register what the world
+// model calls and raises (usimulation_calls.h, uscript_events.h).
 // docs/glossary.md explains the short names of the fields.
 //
 // Headers:
 //
 //   bldanim.h               Building animations
+//   destroy_seam.h          The probe that watches a unit's destruction
 //   detmath.h               Deterministic arithmetic for game logic
+//   fog_display.h           The displayed fog of war
 //   hexgeom.h               Hex geometry helpers
 //   hexgeom_costs.h         Movement-cost services of the map, geometry and placement
 //   hexpick.h               The hex under a map pixel
 //   namelists.h             The names the player sees
 //   pgameuidef.h            Interface definitions
+//   u_fogobj.h              Fog memory: the objects a side remembers
 //   u_map.h                 The hex map and the map globals
 //   u_mapgrid.h             The compact price grid of the hex map
+//   u_msg.h                 The order-message queue
 //   u_unitgrid.h            Buckets of the unit table by hex
 //   uareasel.h              Script areas
 //   ubases.h                Bases and resource pools
@@ -39,6 +45,7 @@
 //   udatstr_pictures.h      What the unit records hold for the presentation
 //   udatstr_types.h         Small value types of the world model
 //   udatstr_units.h         The unit classes and the unit table
+//   udebrief.h              Debriefing and the dialogue log
 //   udesclines.h            Unit description lines
 //   udestroy.h              Unit destruction
 //   ueffectrecords.h        The effect records the map stream saves and loads
@@ -60,6 +67,7 @@
 //   uinfotexts.h            Unit information texts and status icons
 //   ulasers.h               Double lasers and time lapsers
 //   ulookups.h              Unit lookups, side limits and running away
+//   umikroactions_place.h   Placing units and environment on the map
 //   umikrodata.h            Movement costs of the hex map
 //   umikrodata_grass.h      Grass on the node lattice
 //   unitlinks.h             The index of the references between units
@@ -68,8 +76,15 @@
 //   upower.h                Power network and status markers
 //   upredicates.h           Unit predicates
 //   urefresh.h              Refresh of the parameters stored in unit records
+//   uscript_events.h        The script events the core raises
 //   ushapes.h               Hex shapes
+//   usight.h                Sight and the fog of war
+//   usight_rings.h          The rings round a hex for sight and fire
+//   usimulation_calls.h     What the world model asks of the simulation
+//   utasks.h                Task records, task lists and requests to step aside
+//   utick.h                 The game tick counter and whether a game runs
 //   utxtmap.h               Terrain heights, slopes and light
+//   uupgrades.h             Technology upgrades and sight queries
 //   uview.h                 The core's one boundary toward the presentation
 //   uwind.h                 The wind
 #pragma once

@@ -14,7 +14,6 @@
 #include "ai/umikrosearch.h"
 #include "ai/umikrosearch_goals1.h"
 #include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
@@ -25,6 +24,7 @@
 #include "world/udestroy.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {
@@ -81,12 +81,8 @@ class Crates : public ::testing::Test {
   // `seen` is false; the newest crate comes first in the crate list.
   TKQUnit* crate(std::int32_t x, std::int32_t y, std::uint8_t type = mat_cans, bool seen = true,
                  std::int32_t tens = 1) {
-    auto* c = new TKQUnit;
-    c->FTyp = typ_unit;
-    c->CrateType = type;
-    c->stav1 = tens;
+    TKQUnit* c = zarn_testing::TestWorld::crate(type, tens);
     zarn_testing::TestWorld::place(c, x, y, 0, false);
-    seznam_beden = new tjednabedna{c, seznam_beden};
     if (seen) see(x, y);
     return c;
   }

@@ -12,8 +12,6 @@
 #include "ai/umikrosearch.h"
 #include "ai/umikrosearch_goals1.h"
 #include "ai/umikrosearch_internal.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "simulation/uwounds_special.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
@@ -22,6 +20,8 @@
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
+#include "world/umikroactions_place.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "foundation/exception.h"
 #include "simulation/umikro_going.h"
 #include "simulation/umikrotasks.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
@@ -27,6 +26,7 @@
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
 #include "script/velm_events.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/test_world.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/umikroactions_place.h"
 
 namespace {
 

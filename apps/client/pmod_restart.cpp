@@ -11,7 +11,7 @@
 #include "frontend/mainwnd.h"
 #include "frontend/pdialogui.h"
 #include "media/psndsys.h"
-#include "media/volumes.h"
+#include "frontend/sprofiles.h"
 #include "net/clanbase.h"
 #include "render/panx.h"
 #include "simulation/gameengine.h"
@@ -39,7 +39,7 @@ void ModSwitchRelease() {
 
 void ModSwitchRestart() {
   world::SwitchProfile(foundation::SavedProfile());
-  media::LoadVolumes();
+  frontend::LoadProfileOptions();
   frontend::InitDialogs();
 
   frontend::InitMouses();

@@ -32,7 +32,7 @@
 #include "frontend/waitfor.h"
 #include "media/music.h"
 #include "media/psndsys.h"
-#include "media/volumes.h"
+#include "frontend/sprofiles.h"
 #include "net/clanbase.h"
 #include "net/masterserver.h"
 #include "net/multi.h"
@@ -45,8 +45,8 @@
 #include "render/ogl.h"
 #include "render/panx.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_fogobj.h"
 #include "world/pgameuidef.h"
+#include "world/u_fogobj.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 
@@ -255,7 +255,7 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
   media::DisableMenuMusic = false;
   PANX_HideMouse = false;
 
-  media::LoadVolumes();
+  frontend::LoadProfileOptions();
   frontend::LoadCustomSettings(false);
   // The game-API registration's loading hooks, before the toolkit starts.
   frontend::KQLUA_InstallLoadingHooks();

@@ -17,12 +17,12 @@
 #include "pictures/u_animlist.h"
 #include "pictures/u_drawutils.h"
 #include "pictures/ugr.h"
+#include "world/u_fogobj.h"
 #include "world/ucorpses.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
-#include "simulation/u_fogobj.h"
 #include "world/uview.h"
 
 namespace drawing {

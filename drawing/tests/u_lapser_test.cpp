@@ -11,11 +11,11 @@
 #include "drawing/u_warp.h"
 #include "foundation/exception.h"
 #include "pictures/ugr.h"
-#include "simulation/usight.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/hexgeom.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit_game.h"
+#include "world/usight.h"
 
 namespace drawing {
 namespace {

@@ -25,12 +25,12 @@
 #include "pictures/u_rectman.h"
 #include "pictures/upalreg.h"
 #include "saves/uloadmission.h"
-#include "simulation/fog_display.h"
 #include "simulation/ugame_result.h"
 #include "testing/files.h"
 #include "testing/golden_image.h"
 #include "testing/scenario.h"
 #include "testing/test_world.h"
+#include "world/fog_display.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 

@@ -14,10 +14,10 @@
 #include "script/velm_events.h"
 #include "simulation/game_state.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
 #include "testing/recording_events.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/ucaptions.h"
 #include "world/udatstr_globals.h"
 

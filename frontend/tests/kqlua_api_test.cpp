@@ -12,10 +12,10 @@
 #include "frontend/gamescreen.h"
 #include "frontend/slua.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
 #include "testing/archives.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 

@@ -4,7 +4,7 @@
 #include "frontend/tests/seqcamp_fixture.h"
 #include "render/font_system.h"
 #include "render/panx_edit.h"
-#include "simulation/udebrief.h"
+#include "world/udebrief.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

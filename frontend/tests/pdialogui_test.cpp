@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/tests/lua_text.h"
+#include "testing/core_links.h"
 #include <lua.hpp>
 
 #include <string>
@@ -57,6 +58,8 @@ struct Events : script::EventWatcher {
 
 class Dialogues : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void SetUp() override {
     saved_host_ = LUAScript;
     saved_register_ = LUA_CustomRegister;

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <regex>
 
-#include "simulation/u_msg.h"
 #include "simulation/ugame.h"
 #include "simulation/ureplay.h"
 #include "testing/own_campaign.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 
 namespace frontend::testing {
 namespace {

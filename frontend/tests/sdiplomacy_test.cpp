@@ -16,7 +16,7 @@
 #include "frontend/waitfor.h"
 #include "render/panx.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
+#include "world/u_msg.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/uinfo.h"

@@ -13,11 +13,11 @@
 #include "frontend/wndmsg.h"
 #include "pictures/u_drawdat.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
 #include "simulation/ugame_view.h"
 #include "testing/scenario.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
+#include "world/u_msg.h"
 #include "world/udatstr.h"
 
 namespace {

@@ -14,6 +14,9 @@
 #include "frontend/tests/lua_text.h"
 #include "frontend/tests/seqcamp_fixture.h"
 #include "media/volumes.h"
+#include "pictures/u_drawdat.h"
+#include "world/ucaptions.h"
+#include "world/udatstr_globals.h"
 #include "render/panx_desktop.h"
 #include "render/panx_listbox.h"
 #include "testing/mods_folder.h"
@@ -128,6 +131,26 @@ TEST_F(Profiles, NewSwitchRenameAndListAsTheScriptsSeeThem) {
   EXPECT_THAT(calls[2], ::testing::StartsWith("Err "));
   EXPECT_FALSE(fs::exists(profiles() / "Other"));
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+}
+
+// What the options page shows is the active profile's own from the start:
+// a page stored without looking would otherwise write the defaults over it.
+TEST_F(Profiles, EachProfileBringsItsOwnGameAndDrawOptions) {
+  fs::create_directories(profiles() / "Zoe");
+  Lua("KQ_profile_switch('Zoe')");
+  foundation::GameOpt->WriteBool("GO_RunAwayWounded", true);
+  foundation::GameOpt->WriteBool("GO_AutoMissionObjectives", false);
+  foundation::GameOpt->WriteBool("EO_Subtitles", false);
+  Lua("KQ_profile_switch('Tester')");
+  EXPECT_FALSE(world::GameOptions.RunAwayWounded);
+  EXPECT_TRUE(world::GameOptions.AutoMissionObjectives);
+  EXPECT_TRUE(world::EngineOptions.Subtitles);
+  Lua("KQ_profile_switch('Zoe')");
+  EXPECT_TRUE(world::GameOptions.RunAwayWounded);
+  EXPECT_FALSE(world::GameOptions.AutoMissionObjectives);
+  EXPECT_FALSE(world::EngineOptions.Subtitles);
+  EXPECT_FALSE(pictures::EngineOptions.Subtitles);
+  Lua("KQ_profile_switch('Tester')");
 }
 
 TEST_F(Profiles, WithAModTheProfilesAreTheModsOwn) {

@@ -11,7 +11,7 @@
 #include "frontend/fakeforms.h"
 #include "frontend/tests/menu_fixture.h"
 #include "saves/ucampaignsave.h"
-#include "simulation/udebrief.h"
+#include "world/udebrief.h"
 #include "world/ugameinit.h"
 #include "world/uview.h"
 

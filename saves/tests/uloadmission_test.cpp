@@ -8,11 +8,11 @@
 #include "saves/usavecompanions.h"
 #include "script/velmcodefile.h"
 #include "script/velmlex.h"
-#include "simulation/udebrief.h"
 #include "testing/recording_view.h"
 #include "testing/scenario.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/udestroy.h"
 
 namespace {

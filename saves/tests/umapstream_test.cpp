@@ -8,7 +8,6 @@
 #include "saves/umaplooks.h"
 #include "simulation/gameengine.h"
 #include "simulation/tests/unitlinks_check.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikroai_idle.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame.h"
@@ -20,6 +19,7 @@
 #include "world/udatstr_units.h"
 #include "world/udestroy.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {
@@ -480,9 +480,9 @@ TEST(MapStream, VehiclesNextToTheBorderComeBack) {
 
 #include "foundation/plang.h"
 #include "script/velmobjectives.h"
-#include "simulation/udebrief.h"
 #include "simulation/ustrely.h"
 #include "testing/recording_view.h"
+#include "world/udebrief.h"
 #include "world/uwind.h"
 
 namespace {
@@ -673,7 +673,7 @@ TEST(MapStream, CarriesTheExclamationSwitches) {
 
 }  // namespace
 
-#include "simulation/u_fogobj.h"
+#include "world/u_fogobj.h"
 #include "world/ushapes.h"
 
 namespace {

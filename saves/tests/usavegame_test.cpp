@@ -22,7 +22,6 @@
 #include "script/velmsave.h"
 #include "script/velmtags.h"
 #include "simulation/ucrc.h"
-#include "simulation/udebrief.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_view.h"
 #include "testing/archives.h"
@@ -31,6 +30,7 @@
 #include "testing/scenario.h"
 #include "testing/scenario_book.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/upredicates.h"
 
 namespace {

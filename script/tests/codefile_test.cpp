@@ -9,6 +9,7 @@
 #include "script/velmcodefile.h"
 #include "script/velmemit.h"
 #include "script/velmidents.h"
+#include "testing/core_links.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void load_sample() {
 
 class CodeFile : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void TearDown() override {
     reset_machine();
     destroy_ranges();

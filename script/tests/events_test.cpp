@@ -7,6 +7,7 @@
 #include "foundation/text.h"
 #include "script/tests/velm_asm.h"
 #include "script/velm_events.h"
+#include "testing/core_links.h"
 #include "testing/deep_stack.h"
 
 namespace {
@@ -59,6 +60,8 @@ class Builtins : public BuiltinCaller, public EventWatcher {
 
 class Events : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void TearDown() override { reset_machine(); }
 
   // Loads the program and makes a handler at each label "on<event>".

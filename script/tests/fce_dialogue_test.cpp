@@ -10,13 +10,13 @@
 #include "script/velmdatstr.h"
 #include "script/velmfce_dialogue.h"
 #include "script/velmvariables.h"
-#include "simulation/udebrief.h"
 #include "simulation/ugame.h"
 #include "testing/velm_rig.h"
 #include "world/ucaptions.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/udebrief.h"
 #include "world/uinfo.h"
 
 namespace {

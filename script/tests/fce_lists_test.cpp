@@ -15,12 +15,12 @@
 #include "script/uservices.h"
 #include "script/velmdatstr.h"
 #include "script/velmvariables.h"
-#include "simulation/udebrief.h"
 #include "testing/velm_rig.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/uwind.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "script/velmfce_objectives.h"
 #include "script/velmfunctions.h"
 #include "script/velmobjectives.h"
-#include "simulation/udebrief.h"
 #include "testing/profile_folder.h"
 #include "testing/velm_rig.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "script/velmtags.h"
 #include "script/velmvariables.h"
 #include "world/udatstr_globals.h"
+#include "testing/core_links.h"
 
 namespace {
 
@@ -534,6 +535,8 @@ TEST(VelmMissionStartReset, ClearsTheSharedStateOfTheBuiltins) {
 // GetTag 110, RaiseVelmEvent 427.
 class VelmThreadBuiltins : public VelmCall {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void SetUp() override { ResetTags(); }
   void TearDown() override {
     VelmCall::TearDown();

@@ -20,10 +20,10 @@
 #include "script/velmcodefile.h"
 #include "script/velmidents.h"
 #include "script/velmtags.h"
-#include "simulation/u_msg.h"
 #include "simulation/ureplay.h"
 #include "testing/archives.h"
 #include "testing/scenario.h"
+#include "world/u_msg.h"
 #include "world/udatstr_units.h"
 
 namespace {

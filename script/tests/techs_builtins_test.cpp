@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "simulation/usight.h"
 #include "script/tests/velm_cases.h"
 #include "testing/velm_rig.h"
 #include "world/u_map.h"
@@ -21,6 +20,7 @@
 #include "world/uinfo.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -12,14 +12,13 @@
 #include "foundation/exception.h"
 #include "script/velm_events.h"
 #include "script/velmvariables.h"
-#include "simulation/u_msg.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uwounds_attacks.h"
 #include "script/tests/velm_cases.h"
 #include "testing/velm_rig.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/udatstr_activities.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
@@ -27,6 +26,7 @@
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/upower.h"
 
 namespace {

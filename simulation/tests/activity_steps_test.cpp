@@ -17,7 +17,6 @@
 #include "simulation/gameengine.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikro_steps.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uupkeep.h"
 #include "testing/recording_events.h"
@@ -31,6 +30,7 @@
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {

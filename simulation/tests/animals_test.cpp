@@ -12,8 +12,6 @@
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
-#include "simulation/udebrief.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikroai_reactions.h"
 #include "simulation/umikroai_taming.h"
 #include "simulation/umikrotasks.h"
@@ -24,8 +22,10 @@
 #include "world/u_map.h"
 #include "world/udatstr_activities.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_tech.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {

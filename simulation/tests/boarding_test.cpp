@@ -11,8 +11,6 @@
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
-#include "simulation/udebrief.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
@@ -20,9 +18,11 @@
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/udebrief.h"
 #include "world/uexp.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_game.h"
+#include "world/umikroactions_place.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulation/gameengine.h"
+#include "testing/core_links.h"
 #include "testing/recording_events.h"
 #include "world/ugameinit.h"
 
@@ -15,6 +16,8 @@ using namespace simulation;
 
 class Contact : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void SetUp() override {
     init_kontakt();
     saved_nsides_ = world::nsides;

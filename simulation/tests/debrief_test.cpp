@@ -1,4 +1,4 @@
-#include "simulation/udebrief.h"
+#include "world/udebrief.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "foundation/globaldec.h"
-#include "simulation/destroy_seam.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
+#include "world/destroy_seam.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr.h"

@@ -11,7 +11,6 @@
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
@@ -23,6 +22,7 @@
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {

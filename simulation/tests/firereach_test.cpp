@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "foundation/urandom.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
+#include "world/usight.h"
 
 namespace {
 

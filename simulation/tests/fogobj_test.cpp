@@ -1,4 +1,4 @@
-#include "simulation/u_fogobj.h"
+#include "world/u_fogobj.h"
 
 #include <gtest/gtest.h>
 

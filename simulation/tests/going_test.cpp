@@ -16,9 +16,7 @@
 #include "simulation/gameengine.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikro_activity_steps.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
-#include "simulation/usight.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
@@ -30,8 +28,10 @@
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_game.h"
 #include "world/ugameinit_people.h"
+#include "world/umikroactions_place.h"
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
+#include "world/usight.h"
 
 namespace {
 

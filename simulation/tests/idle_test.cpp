@@ -13,7 +13,6 @@
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_going.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
@@ -22,6 +21,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_tech.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {

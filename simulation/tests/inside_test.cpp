@@ -9,7 +9,6 @@
 #include "script/velm_events.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikro_activity.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
@@ -17,6 +16,7 @@
 #include "world/tests/create_fixture.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {

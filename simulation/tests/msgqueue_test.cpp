@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
+#include "world/u_msg.h"
 
 namespace simulation {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,20 +14,21 @@
 #include "foundation/urandom.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
+#include "testing/core_links.h"
 #include "testing/recording_view.h"
-#include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/uareasel.h"
 #include "world/ubases.h"
 #include "world/udatstr_globals.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_buildings.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {
@@ -91,6 +93,8 @@ class CommandEvents : public script::EventWatcher {
 
 class Orders : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void SetUp() override {
     foundation::init_rand(7);
     UGameInitInit();
@@ -114,13 +118,7 @@ class Orders : public ::testing::Test {
     tick = 100;
   }
   void TearDown() override {
-    for (std::int32_t n = 1; n <= maxjednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        destroy_unit_tasks(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
+    world_.reset();  // the units, their tasks and the map
     ubases_reset();
     map_kill(map);
     defbuildings = tdefbuildings{};
@@ -131,22 +129,20 @@ class Orders : public ::testing::Test {
     UGameInitInit();
   }
 
+  // Owns the units; made before the view so that its reset goes unrecorded.
+  std::optional<zarn_testing::TestWorld> world_{std::in_place, zarn_testing::TestWorld::units_only()};
   CommandEvents watcher_;
   zarn_testing::RecordingView view_;
 
   // A unit in slot n (the next one when 0); on the map at (x, y) when x is not 0.
   template <class U = TKQHuman>
   U* unit(std::int32_t side = 1, std::int32_t x = 0, std::int32_t y = 0, std::int32_t n = 0) {
-    U* u = new U;
-    if (n == 0) n = njednotek + 1;
-    if (n > njednotek) njednotek = n;
-    u->cislo = std::int16_t(n);
+    U* u = world_->blank<U>(n == 0 ? njednotek + 1 : n);
     u->strana = std::uint8_t(side);
     u->health = 1000;
     u->velikost = 1;
     u->xs = x;
     u->ys = y;
-    jednotky[n] = u;
     if (x != 0) {
       u->placed = true;
       place_unit(u, 0);

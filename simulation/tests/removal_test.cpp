@@ -14,16 +14,16 @@
 #include "foundation/globaldec.h"
 #include "foundation/ufiles.h"
 #include "script/velm_events.h"
-#include "simulation/udebrief.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/uwounds_special.h"
 #include "testing/recording_view.h"
 #include "world/hexgeom.h"
 #include "world/tests/create_fixture.h"
 #include "world/u_map.h"
 #include "world/ucorpses.h"
+#include "world/udebrief.h"
 #include "world/udestroy.h"
 #include "world/ugameinit_names.h"
+#include "world/umikroactions_place.h"
 
 namespace {
 

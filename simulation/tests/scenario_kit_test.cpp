@@ -10,10 +10,10 @@
 
 #include "foundation/exception.h"
 #include "simulation/gameengine.h"
-#include "simulation/u_msg.h"
 #include "simulation/umikrotasks.h"
 #include "testing/scenario.h"
 #include "world/u_map.h"
+#include "world/u_msg.h"
 #include "world/udatstr_globals.h"
 #include "world/uareasel.h"
 #include "world/udatstr_units.h"

@@ -11,9 +11,9 @@
 
 #include "simulation/tests/wounds_fixture.h"
 #include "simulation/ucontact.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/hexpick.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -19,8 +19,6 @@
 
 #include "simulation/gameengine.h"
 #include "simulation/uboarding.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "testing/recording_view.h"
 #include "testing/scenario_book.h"
 #include "world/u_map.h"
@@ -30,6 +28,8 @@
 #include "world/udatstr_units.h"
 #include "world/uexp.h"
 #include "world/ugameinit_tech.h"
+#include "world/umikroactions_place.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "simulation/usight.h"
 #include "testing/scenario_book.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "simulation/u_fogobj.h"
-#include "simulation/udebrief.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/udebrief.h"
+#include "world/umikroactions_place.h"
+#include "world/usight.h"
 
 namespace {
 

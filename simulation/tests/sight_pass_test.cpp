@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/usight.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -21,6 +20,7 @@
 #include "world/uenv.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_env.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/umikroactions_place.h"
+#include "world/usight.h"
 
 namespace {
 

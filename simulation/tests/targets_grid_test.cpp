@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrofire_reach.h"
 #include "simulation/umikrofire_targets.h"
-#include "simulation/usight.h"
 #include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/tests/predicates_fixture.h"
@@ -22,6 +20,8 @@
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/ugameinit_game.h"
+#include "world/umikroactions_place.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "simulation/gameengine.h"
 #include "simulation/umikrofire_reach.h"
 #include "simulation/umikrotasks.h"
-#include "simulation/usight.h"
 #include "world/hexgeom.h"
 #include "world/tests/predicates_fixture.h"
 #include "world/u_map.h"
 #include "world/uenv.h"
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_game.h"
+#include "world/usight.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_activity.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uwounds_attacks.h"
 #include "testing/recording_events.h"
@@ -24,6 +23,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_game.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "foundation/urandom.h"
-#include "simulation/destroy_seam.h"
 #include "simulation/uboarding.h"
-#include "simulation/umikroactions_place.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
+#include "world/destroy_seam.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
 #include "world/u_map.h"
@@ -21,6 +20,7 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_behaviour.h"
 #include "world/ugameinit_game.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {

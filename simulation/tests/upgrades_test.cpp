@@ -1,4 +1,4 @@
-#include "simulation/uupgrades.h"
+#include "world/uupgrades.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
-#include "simulation/usight.h"
 #include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
@@ -15,6 +13,8 @@
 #include "world/ugameinit.h"
 #include "world/ugameinit_tech.h"
 #include "world/ulookups.h"
+#include "world/umikroactions_place.h"
+#include "world/usight.h"
 
 namespace {
 

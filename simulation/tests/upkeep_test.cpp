@@ -10,7 +10,6 @@
 #include "ai/umikrosearch.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/umikrotasks.h"
 #include "testing/recording_view.h"
 #include "testing/test_world.h"
@@ -21,6 +20,7 @@
 #include "world/ugameinit_tech.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/uinfo.h"
+#include "world/umikroactions_place.h"
 #include "world/upredicates.h"
 
 namespace {

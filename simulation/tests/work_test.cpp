@@ -7,13 +7,13 @@
 #include "ai/umc.h"
 #include "script/velm_events.h"
 #include "simulation/tests/wounds_fixture.h"
-#include "simulation/udebrief.h"
 #include "simulation/umikro_arrival.h"
 #include "simulation/umikro_work.h"
-#include "simulation/umikroactions_place.h"
 #include "simulation/uwounds_dying.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
+#include "world/udebrief.h"
+#include "world/umikroactions_place.h"
 #include "world/uparams.h"
 
 namespace {

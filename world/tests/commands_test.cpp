@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "predicates_fixture.h"
-#include "simulation/u_fogobj.h"
 #include "testing/recording_view.h"
+#include "world/u_fogobj.h"
 #include "world/u_map.h"
 #include "world/ucommands.h"
 #include "world/uenv.h"

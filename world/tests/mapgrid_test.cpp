@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "simulation/umikroactions_place.h"
 #include "testing/scenario.h"
 #include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
 #include "world/udestroy.h"
 #include "world/uenv.h"
+#include "world/umikroactions_place.h"
 #include "world/umikrodata.h"
 
 namespace {

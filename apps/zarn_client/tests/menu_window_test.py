@@ -108,7 +108,10 @@ class Session:
         null device unless it says otherwise)."""
         self.display = display
         self.home = home
-        env = {**os.environ, "DISPLAY": display, "ZARN_HOME": home, "ALSOFT_DRIVERS": "null", **(env or {})}
+        # The options tree goes below the game folder, so that no run sees
+        # another's settings (or the user's own).
+        env = {**os.environ, "DISPLAY": display, "ZARN_HOME": home, "ALSOFT_DRIVERS": "null",
+               "XDG_CONFIG_HOME": os.path.join(home, "config"), **(env or {})}
         env.pop("SDL_VIDEODRIVER", None)
         self.log = open(os.path.join(home, "client_output.txt"), "wb")
         self.proc = subprocess.Popen([client, *args], cwd=home, env=env, stdin=subprocess.DEVNULL,

@@ -102,11 +102,11 @@ end
 local option_rows = {}
 
 local function option_row(page, y, caption, name)
-  Ui_Label(page, 60, y, 300, 40, caption)
-  local value = Ui_Label(page, 380, y, 120, 40, "")
+  Ui_Label(page, 60, y, 400, 40, caption)
+  local value = Ui_Label(page, 460, y, 120, 40, "")
   panx_set(value, PROP_HALIGN, ALIGN_MIDDLE)
-  Ui_Button(page, 520, y, "-", "OptionsPage_Step('" .. name .. "',-1);", 50)
-  Ui_Button(page, 580, y, "+", "OptionsPage_Step('" .. name .. "',1);", 50)
+  Ui_Button(page, 600, y, "-", "OptionsPage_Step('" .. name .. "',-1);", 50)
+  Ui_Button(page, 660, y, "+", "OptionsPage_Step('" .. name .. "',1);", 50)
   option_rows[name] = value
 end
 
@@ -118,11 +118,44 @@ local function build_options_page(root)
   option_row(page, 240, localization(2009), "music")
   option_row(page, 290, localization(2010), "effects")
   option_row(page, 340, localization(2011), "speech")
+  option_row(page, 410, localization(2033), "automission")
+  option_row(page, 460, localization(2034), "rawounded")
+  option_row(page, 510, localization(2035), "ranoncombat")
+  option_row(page, 560, localization(2036), "ravehicles")
   OptionsPage.values = option_rows
   local right = ScrWidth - 40
   local y = ScrHeight - 80
   OptionsPage.back = Ui_Button(page, right - 160, y, localization(504), "OptionsPage_Close();", 160)
+  OptionsPage.keys = Ui_Button(page, 60, y, localization(2037), "KeysPage_Open();", 160)
 end
+
+-- The game's switches of the page, on and off: the setting each stands for.
+local switch_settings = {
+  subtitles = SETTING_SUBTITLES,
+  automission = SETTING_AUTOMISSION,
+  rawounded = SETTING_RAWOUNDED,
+  ranoncombat = SETTING_RANONCOMBAT,
+  ravehicles = SETTING_RAVEHICLES,
+}
+
+-- ---- Keys -----------------------------------------------------------------------------------
+
+-- The keys and mouse of the game screen, a line each (texts 2120..2131).
+KeysPage = {}
+
+local function build_keys_page(root)
+  local page = new_page(root, "keys", localization(2037))
+  KeysPage.root = page
+  for i = 0, 11 do
+    local l = Ui_Label(page, 60, 130 + 42 * i, ScrWidth - 120, 40, localization(2120 + i))
+  end
+  KeysPage.back = Ui_Button(page, ScrWidth - 200, ScrHeight - 80, localization(504), "KeysPage_Close();", 160)
+end
+
+function KeysPage_Open() MainMenu_Show("keys") end
+
+-- Back to the options page, which keeps where it came from.
+function KeysPage_Close() MainMenu_Show("options") end
 
 local volume_kinds = {music = 0, effects = 1, speech = 2}
 
@@ -136,7 +169,9 @@ end
 local function show_options()
   local v = OptionsPage.current
   panx_set(option_rows.speed, PROP_TEXT, tostring(v.speed))
-  panx_set(option_rows.subtitles, PROP_TEXT, v.subtitles and localization(2021) or localization(2022))
+  for name in pairs(switch_settings) do
+    panx_set(option_rows[name], PROP_TEXT, v[name] and localization(2021) or localization(2022))
+  end
   for name in pairs(volume_kinds) do panx_set(option_rows[name], PROP_TEXT, tostring(v[name])) end
 end
 
@@ -144,23 +179,23 @@ function OptionsPage_Open()
   MainMenu_Show("options")
   OptionsPage.current = {
     speed = KQ_get(SETTING_SPEED) or 1,
-    subtitles = KQ_get(SETTING_SUBTITLES) and true or false,
     music = volume_percent(VOLUME_MUSIC),
     effects = volume_percent(VOLUME_EFFECTS),
     speech = volume_percent(VOLUME_SPEECH),
   }
+  for name, setting in pairs(switch_settings) do OptionsPage.current[name] = KQ_get(setting) and true or false end
   show_options()
 end
 
--- Speed 1..7, subtitles on and off, volumes 0..100 in steps of 10.
+-- Speed 1..7, the switches on and off, volumes 0..100 in steps of 10.
 function OptionsPage_Step(name, d)
   local v = OptionsPage.current
   if name == "speed" then
     v.speed = math.max(1, math.min(7, v.speed + d))
     KQ_set(SETTING_SPEED, v.speed)
-  elseif name == "subtitles" then
-    v.subtitles = not v.subtitles
-    KQ_set(SETTING_SUBTITLES, v.subtitles)
+  elseif switch_settings[name] then
+    v[name] = not v[name]
+    KQ_set(switch_settings[name], v[name])
   else
     v[name] = math.max(0, math.min(100, v[name] + 10 * d))
     KQ_settings_setvolume(volume_kinds[name], v[name] * 50)
@@ -331,6 +366,7 @@ end
 function Pages_Build(root)
   build_single_page(root)
   build_options_page(root)
+  build_keys_page(root)
   build_credits_page(root)
   build_profiles_page(root)
   build_mods_page(root)

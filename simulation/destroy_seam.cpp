@@ -1,7 +1,0 @@
-#include "simulation/destroy_seam.h"
-
-namespace simulation {
-
-SeamProbe destroy_seam_probe = nullptr;
-
-}  // namespace simulation

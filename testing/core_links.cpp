@@ -1,0 +1,13 @@
+#include "testing/core_links.h"
+
+#include "script/velm_events.h"
+#include "simulation/gameengine.h"
+
+namespace zarn_testing {
+
+CoreLinks::CoreLinks() {
+  simulation::register_simulation_calls();
+  script::register_script_events();
+}
+
+}  // namespace zarn_testing

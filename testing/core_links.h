@@ -1,0 +1,17 @@
+// The calls the world model makes upward, registered for a test.
+//
+// A program's start (and reset_game_state, which every TestWorld runs)
+// registers the simulation's calls and the script machine's event hearer
+// with the world model (world/usimulation_calls.h, world/uscript_events.h).
+// A fixture that runs parts of the core without a TestWorld holds a
+// CoreLinks so that destruction reaches the task lists and raised events
+// reach the machine as in the game.
+#pragma once
+
+namespace zarn_testing {
+
+struct CoreLinks {
+  CoreLinks();
+};
+
+}  // namespace zarn_testing
