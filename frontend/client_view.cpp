@@ -527,9 +527,6 @@ std::vector<std::int32_t> ClientView::CharacterSelectionEnd() { return frontend:
 // ==== Music and environment sounds ==========================================
 
 void ClientView::MusicTick(bool force) { media::MusicTick(force); }
-void ClientView::StopAll() {
-  if (media::Sound) media::Sound->StopAll();
-}
 void ClientView::clear_music_track() {
   media::LastTrack.clear();
   media::MusicID = 0;

@@ -232,7 +232,6 @@ class ClientView : public world::GameView {
 
   // -- Music and environment sounds (media/music.h, media/envsounds.h)
   void MusicTick(bool force) override;
-  void StopAll() override;
   void clear_music_track() override;
   void reset_music_class() override;
   void set_music_nat(std::int32_t nation) override;
