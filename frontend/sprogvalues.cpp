@@ -12,6 +12,7 @@
 #include "frontend/game_clock.h"
 #include "frontend/game_scroll.h"
 #include "frontend/slua.h"
+#include "media/music.h"
 #include "media/volumes.h"
 #include "pictures/u_drawdat.h"
 #include "render/ogl.h"
@@ -85,6 +86,7 @@ void SetVolume(std::int32_t kind, std::int32_t value) {
         media::VolumeMusic = stored;
         write_volume("VolumeMusic", stored);
         media::ApplyMusicVolume(stored);
+        media::SetMusicVolume();  // the playing track follows
       }
       break;
     case media::kVolumeEffects:

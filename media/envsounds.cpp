@@ -2,8 +2,7 @@
 
 #include "foundation/ufiles.h"
 #include "foundation/urandom.h"
-#include "media/psndsys.h"
-#include "media/volumes.h"
+#include "media/ugamesound.h"
 #include "simulation/gameengine.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -148,7 +147,7 @@ void do_env_sounds() {
     if (!env_sound(x, y, name)) continue;
     std::int32_t px = 0, py = 0;
     world::hex_coordinates(x, y, px, py);
-    if (Sound) Sound->PlayXY("Effects\\Environment\\" + name + ".wav", px / 10, py / 10, false, VolumeEffects, false);
+    soundeffect_at_pos(px, py, "Effects\\Environment\\" + name + ".wav", false);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/urandom.h"
 #include "media/psndsys.h"
 #include "media/speechnames.h"
+#include "media/ugamesound.h"
 #include "media/volumes.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikrotasks.h"
@@ -196,6 +197,10 @@ ExclamationChoice ChooseExclamation(std::int32_t action, world::TKQUnit& u, std:
 void ProcessExclamation(std::int32_t action, world::TKQUnit* unit, std::int32_t param, bool force,
                         std::int32_t command) {
   if (unit == nullptr || !exclamations_allowed()) return;
+  if (world::last_unit_say_velm != 0 && Sound) {
+    const world::TKQUnit* speaker = world::unit_by_number(world::last_unit_say_velm);
+    if (speaker != nullptr && speaker->zvuk != 0 && Sound->Playing(speaker->zvuk)) return;  // a scripted line
+  }
   if (const world::TKQHuman* h = world::as_human(unit)) {
     const std::uint8_t ct = world::get_class_type(*h);
     if (ct < 1 || ct > 6) return;
@@ -290,9 +295,10 @@ void Say(world::TKQUnit* unit, const std::string& ident, const std::u16string& c
   else if (h->strana == world::ktery_hrac)
     id = Sound->Play(name + ".wav", false, VolumeSpeech, false);
   else
-    id = Sound->PlayXY(name + ".wav", h->draw_x / 10, h->draw_y / 10, false, VolumeEffects, false);
+    id = soundeffect_at_pos(h->draw_x, h->draw_y, name + ".wav", false);
   h->zvuk = id;
   if (show_face) show_caption(*h, id, caption);
+  world::last_unit_say_velm = 0;
 }
 
 }  // namespace media

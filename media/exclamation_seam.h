@@ -47,7 +47,9 @@ inline constexpr std::uint8_t kCommanderVoice1 = 101, kCommanderVoice2 = 201;
 // not before the game's tenth tick.
 bool exclamations_allowed();
 
-// The single entry: the action of `unit` with its parameter; `force` makes
+// The single entry: the action of `unit` with its parameter (nothing while
+// the switches forbid it, the script's speaker still talks, or the person's
+// own sound plays); `force` makes
 // time-gated remarks due at once; `command` is the order's command letter
 // for at_Order.
 void ProcessExclamation(std::int32_t action, world::TKQUnit* unit, std::int32_t param, bool force,

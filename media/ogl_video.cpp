@@ -6,13 +6,15 @@
 #include "foundation/sfilehandler.h"
 #include "media/avi_reader.h"
 #include "media/oalsound.h"
+#include "media/sascii.h"
+#include "media/sbrennvideo.h"
+#include "media/srilx.h"
 #include "media/theora_video.h"
 #include "platform/gl.h"
 #include "render/ogl.h"
 
 #include <algorithm>
 #include <istream>
-#include <map>
 
 namespace media {
 
@@ -25,11 +27,6 @@ namespace gl = platform::gl;
 namespace {
 
 constexpr std::int32_t kInitialTextureSide = 512;
-
-std::map<std::int32_t, TVideoPlayerFactory>& factories() {
-  static std::map<std::int32_t, TVideoPlayerFactory> f;
-  return f;
-}
 
 std::string lower_extension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -185,17 +182,69 @@ class TOGL_Video_AVI final : public TOGL_Video {
   TAVI FVideo;
 };
 
-// A frame-video type whose decoder is not part of this program: not ready,
-// without a texture.
-class TOGL_Video_None final : public TOGL_Video {
+// ---- Rilx and text-art frame videos ------------------------------------------------------------
+
+// The decoder of a frame-video file of the data layers by the player's
+// type; nullptr when the file cannot be opened.
+std::unique_ptr<TBrennVideo> open_frame_video(std::int32_t type, const std::string& name, bool doubled) {
+  foundation::TKQStream s = foundation::KQ_FileLoader(name, false);
+  if (!s) return nullptr;
+  const std::vector<std::uint8_t> bytes = ReadAllBytes(*s);
+  if (type == vtRilx) return std::make_unique<TRilx>(bytes, name);
+  return std::make_unique<TASCII>(bytes, name, doubled);
+}
+
+class TOGL_Video_Frames final : public TOGL_Video {
  public:
-  TOGL_Video_None(std::int32_t type, const std::string& name, bool loop) : TOGL_Video(type, name, loop) {}
+  // A file that does not open gets no texture: the film's element keeps
+  // its own background.
+  TOGL_Video_Frames(std::int32_t type, const std::string& name, bool loop) : TOGL_Video(type, name, loop) {
+    FVideo = open_frame_video(type, name, DoubleSize());
+    FReady = FVideo && FVideo->Ready();
+    if (!FReady) return;
+    CreateTexture();
+    FVideo->OnLua = [](const std::string& text) {
+      if (VideoToLua) VideoToLua(text);
+    };
+    FVidWidthA = FVideo->Width();
+    FVidHeightA = FVideo->Height();
+    FVidWidth = render::PowerOfTwo(FVidWidthA);
+    FVidHeight = render::PowerOfTwo(FVidHeightA);
+    SizeTexture(FVidWidth, FVidHeight, false);
+  }
+
+  bool LoadSubtitles(const std::string& file_name) override {
+    const bool found = TOGL_Video::LoadSubtitles(file_name);
+    if (FVideo) FVideo->LoadSubtitles(file_name);
+    return found;
+  }
 
  protected:
+  // Text art keeps its characters' edges.
+  bool WantLinearTexture() const override { return Type() != vtASCII; }
+  // One that did not open ends at once, so that nothing waits for it.
   void DoPlay() override {
-    foundation::DebugLog(foundation::LOG_DX, "Video: no decoder for " + Filename());
-    Stop();
+    if (!FReady) {
+      foundation::DebugLog(foundation::LOG_DX, "Video: cannot play " + Filename());
+      Stop();
+      return;
+    }
+    FVideo->Restart();
   }
+  void DoStop() override {
+    if (FVideo) FVideo->Stop();
+  }
+  void DoIdle(double frame_time) override {
+    if (!FVideo) return;
+    if (FVideo->Idle(frame_time) && FVideo->GetRGB()) Upload(FVideo->GetRGB(), FVidWidthA, FVidHeightA);
+    if (!FVideo->Finished()) return;
+    const std::string callback = FCallback;
+    Stop();
+    if (FLoop) Play(callback);
+  }
+
+ private:
+  std::unique_ptr<TBrennVideo> FVideo;
 };
 
 }  // namespace
@@ -213,8 +262,9 @@ TOGL_Video::~TOGL_Video() {
 
 void TOGL_Video::CreateTexture() {
   if (!have_gl()) return;
-  // Black until a picture comes: a video that does not play shows nothing.
-  const std::vector<std::uint8_t> black(std::size_t(kInitialTextureSide) * kInitialTextureSide * 4, 0);
+  // Opaque black until a picture comes.
+  std::vector<std::uint8_t> black(std::size_t(kInitialTextureSide) * kInitialTextureSide * 4, 0);
+  for (std::size_t i = 3; i < black.size(); i += 4) black[i] = 255;
   const bool linear = WantLinearTexture();
   FTextureID = linear ? render::Renderer->CreateTextureLinear(kInitialTextureSide, kInitialTextureSide, GL_RGBA,
                                                                GL_BGRA, black.data(), false, true)
@@ -300,8 +350,6 @@ std::string GetPathWithModDir(const std::string& file_name) {
   return foundation::PakExeDir + file_name;
 }
 
-void RegisterVideoPlayer(std::int32_t type, TVideoPlayerFactory factory) { factories()[type] = std::move(factory); }
-
 // ---- The manager ------------------------------------------------------------------------------
 
 TOGL_Video_Manager::~TOGL_Video_Manager() { Clear(); }
@@ -326,12 +374,9 @@ TOGL_Video* TOGL_Video_Manager::AddVideo(std::int32_t type, const std::string& f
       v = std::make_unique<TOGL_Video_AVI>(name, loop);
       break;
     case vtRilx:
-    case vtASCII: {
-      const auto f = factories().find(type);
-      v = f != factories().end() ? f->second(name, loop) : nullptr;
-      if (!v) v = std::make_unique<TOGL_Video_None>(type, name, loop);
+    case vtASCII:
+      v = std::make_unique<TOGL_Video_Frames>(type, name, loop);
       break;
-    }
     default:
       return nullptr;
   }
@@ -377,7 +422,10 @@ std::size_t TOGL_Video_Manager::Count() const {
   return std::size_t(std::count_if(FList.begin(), FList.end(), [](const auto& v) { return v != nullptr; }));
 }
 
-// No text-art decoder is part of this program yet, so there are no frames.
-std::int32_t ExportASCIIFrames(const TOGL_Video&, const std::string&, bool) { return 0; }
+std::int32_t ExportASCIIFrames(const TOGL_Video& video, const std::string& folder, bool glow) {
+  std::unique_ptr<TBrennVideo> v = open_frame_video(vtASCII, video.Filename(), false);
+  auto* art = dynamic_cast<TASCII*>(v.get());
+  return art && art->Ready() ? art->DoExport(folder, glow) : 0;
+}
 
 }  // namespace media

@@ -11,10 +11,9 @@
 // Players: 0 intro movies (their movie library does not exist on this
 // system: such a player reports itself not ready and stops at once),
 // 1 Ogg Theora with its Vorbis sound (media/theora_video.h), 2 AVI
-// (media/avi_reader.h), 3 Rilx and 4 text-art frame videos.  The frame-video
-// players come from the module that decodes them: it registers a factory
-// for its type (RegisterVideoPlayer); a type without one gets a player that
-// is not ready.
+// (media/avi_reader.h), 3 Rilx and 4 text-art frame videos
+// (media/sbrennvideo.h; they send their subtitles to VideoToLua too and,
+// looping, run their callback at each end).
 //
 // When a video stops, its player hands its callback text to VideoToLua.
 #pragma once
@@ -120,10 +119,6 @@ class TOGL_Video {
 // else beside the program (game paths).
 std::string GetPathWithModDir(const std::string& file_name);
 
-// Makes the player of a frame-video type (vtRilx, vtASCII).
-using TVideoPlayerFactory = std::function<std::unique_ptr<TOGL_Video>(const std::string& file_name, bool loop)>;
-void RegisterVideoPlayer(std::int32_t type, TVideoPlayerFactory factory);
-
 class TOGL_Video_Manager {
  public:
   ~TOGL_Video_Manager();
@@ -150,10 +145,10 @@ class TOGL_Video_Manager {
 
 extern TOGL_Video_Manager OGL_Video_Manager;
 
-// Writes the frames of a text-picture video into the folder (with
-// `numbered`, one file per frame numbered from 0); the number written.
-// Without a decoder nothing is written.
-std::int32_t ExportASCIIFrames(const TOGL_Video& video, const std::string& folder, bool numbered);
+// Writes the frames of the text-art video named by the player into the
+// folder as PNG pictures (glowing with `glow`); the number written, 0 when
+// the file is no text-art video.
+std::int32_t ExportASCIIFrames(const TOGL_Video& video, const std::string& folder, bool glow);
 
 // Where a stopped video's callback text goes (the front-end's Lua host);
 // none drops it.

@@ -21,6 +21,7 @@
 #include "media/envsounds.h"
 #include "media/music.h"
 #include "media/psndsys.h"
+#include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/ucontact.h"
 #include "simulation/ugame.h"
@@ -28,6 +29,7 @@
 #include "testing/scenario_book.h"
 #include "world/u_map.h"
 #include "world/udatstr_globals.h"
+#include "world/udatstr_units.h"
 #include "world/uview.h"
 
 namespace {
@@ -167,10 +169,14 @@ TEST_F(SoundScenario, AFightIsHeardAndTheMusicFollowsItWithoutChangingTheGame) {
   std::vector<MusicStep> music;
   std::vector<std::uint32_t> heard;
   {
-    zarn_testing::Scenario game(scene.setup);
+    // The game's start reaches the music through the view, as the client's.
     world::set_view(&view);
+    zarn_testing::Scenario game(scene.setup);
     frontend::client_view().InitVybuchy();
     media::prepare_env_sounds("Am05cont");
+    world::ActiveUnit = nullptr;  // no unit chosen: the music knows no base nearby
+    script::music_class = script::music_nat = 0;  // nor does a script choose it
+    script::PauseMusic = false;
     world::mvr.idx = 1024;
     world::mvr.idy = 768;
     media::PlochaStredX = 30 * 28 / 2 / 10;

@@ -269,11 +269,22 @@ TEST_F(VoiceExclamations, AMissingRecordingLastsByItsCaption) {
   EXPECT_TRUE(rec.Playing(h_.zvuk));
   now += 1;
   EXPECT_FALSE(rec.Playing(h_.zvuk));
-  // Nothing in the first ten ticks.
-  simulation::tick = 9;
+  // Nothing while the script's speaker talks, and in the first ten ticks.
+  person(other_, 4);
+  other_.zvuk = rec.SimulateSound(5000);
+  world::jednotky[4] = &other_;
+  world::last_unit_say_velm = 4;
   const std::int32_t before = h_.zvuk;
   media::ProcessExclamation(media::at_Order_completed, &h_, media::ex_BuildingComplete, true, 0);
   EXPECT_EQ(h_.zvuk, before);
+  world::jednotky[4] = nullptr;
+  media::ProcessExclamation(media::at_Order_completed, &h_, media::ex_BuildingComplete, true, 0);
+  EXPECT_NE(h_.zvuk, before);
+  EXPECT_EQ(world::last_unit_say_velm, 0);
+  simulation::tick = 9;
+  const std::int32_t later = h_.zvuk;
+  media::ProcessExclamation(media::at_Order_completed, &h_, media::ex_BuildingComplete, true, 0);
+  EXPECT_EQ(h_.zvuk, later);
 }
 
 }  // namespace
