@@ -229,18 +229,9 @@ void take_following_go(std::int32_t next, std::int32_t end, Dec& d) {
   d.next = next;
 }
 
-Dec decode_at(std::int32_t p, std::int32_t end) {
-  Dec d;
-  const std::int32_t op = word(p);
-  std::int32_t len = length_at(p);
-  d.steps = 1;
-  d.last = p + 1;
-  d.kind = k_slow;
-  if (p + len > end) {
-    d.next = p + len;
-    return d;
-  }
-  // Fused forms, longest first.
+// An address, its PUSH and what follows it: the stores, the growing of a
+// variable and the calls that take the address; false when none fits at p.
+bool address_form(std::int32_t p, std::int32_t end, Dec& d) {
   if (Opnd a; std::int32_t al = address_at(p, end, a)) {
     std::int32_t q = p + al;
     if (q < end && word(q) == op_PUSH) {
@@ -250,13 +241,13 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
         d.steps += 2;  // the address and its PUSH
         take_following_go(d.next, end, d);
         d.a_dead = overwrites_accumulator(d.branch == 3 ? d.target : d.next, end);
-        return d;
+        return true;
       }
       if (prepend_at(q, end, d)) {
         d.dest = a;
         d.steps += 2;  // the address and its PUSH
         take_following_go(d.next, end, d);
-        return d;
+        return true;
       }
       Dec e;
       std::int32_t el = expr_at(q, end, e);
@@ -274,7 +265,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
         d.last = q + el + 1;
         take_following_go(q + el + 1, end, d);
         fold_store_tail(end, d);
-        return d;
+        return true;
       }
       if (el != 0 && q + el + 5 <= end && word(q + el) == op_PPUSH && word(q + el + 1) == op_CALL) {
         // The address of the variable that takes a call's value, then the
@@ -293,7 +284,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
         fold_call(p + n, end, d, n);
         if (d.branch == 4) fold_prologue(d.target, end, d);
         d.next = p + n;
-        return d;
+        return true;
       }
       d = Dec{};
       d.kind = k_push_addr;
@@ -301,9 +292,15 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       d.steps = 2;
       d.last = q;
       d.next = q;
-      return d;
+      return true;
     }
   }
+  return false;
+}
+
+// An expression, or one after a PUSH, or an operation on the accumulator.
+bool expression_form(std::int32_t p, std::int32_t end, Dec& d) {
+  const std::int32_t op = word(p);
   {
     Dec e;
     if (std::int32_t el = expr_at(p, end, e)) {
@@ -315,7 +312,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       fold_expr_tail(p, end, d, n);
       if (d.branch == 4) fold_prologue(d.target, end, d);
       d.next = p + n;
-      return d;
+      return true;
     }
   }
   if (op == op_PUSH) {
@@ -330,7 +327,7 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       fold_expr_tail(p, end, d, n);
       if (d.branch == 4) fold_prologue(d.target, end, d);
       d.next = p + n;
-      return d;
+      return true;
     }
     Opnd y;
     if (std::int32_t yl = load_at(p + 1, end, y); yl != 0 && p + 1 + yl < end && fusable_op(word(p + 1 + yl))) {
@@ -342,9 +339,14 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       d.last = p + n;
       if (d.op >= op_EQUAL && d.op <= op_NONEQUAL) fold_branch(p + n, end, d, n);
       d.next = p + n;
-      return d;
+      return true;
     }
   }
+  return false;
+}
+
+// A load, and what follows it: a return, a PUSH, the making of locals.
+bool load_form(std::int32_t p, std::int32_t end, Dec& d) {
   if (Opnd x; std::int32_t xl = load_at(p, end, x)) {
     d.x = x;
     if (!x.constant && p + xl < end && word(p + xl) == op_RET) {  // a function's value, then its return
@@ -353,14 +355,14 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       d.steps = 2;
       d.last = p + xl + 1;
       d.next = p + xl + 1;
-      return d;
+      return true;
     }
     if (p + xl < end && word(p + xl) == op_PUSH) {
       d.kind = x.constant ? k_push_int : k_push_load;
       d.steps = 2;
       d.last = p + xl + 1;
       d.next = p + xl + 1;
-      return d;
+      return true;
     }
     if (x.constant && p + xl < end && word(p + xl) == op_PPUSH) {  // local variables made
       std::int32_t n = 0;
@@ -370,12 +372,18 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       d.steps = std::uint8_t(1 + n);
       d.last = p + xl + n;
       d.next = p + xl + n;
-      return d;
+      return true;
     }
     d.kind = x.constant ? k_ld_int : k_load;
     d.next = p + xl;
-    return d;
+    return true;
   }
+  return false;
+}
+
+// One instruction of length len, or the short sequences that start with it.
+void single_form(std::int32_t p, std::int32_t end, std::int32_t len, Dec& d) {
+  const std::int32_t op = word(p);
   d.next = p + len;
   switch (op) {
     case op_GO: d.kind = k_go; d.target = word(p + 1); break;
@@ -467,6 +475,21 @@ Dec decode_at(std::int32_t p, std::int32_t end) {
       }
       break;
   }
+}
+
+Dec decode_at(std::int32_t p, std::int32_t end) {
+  Dec d;
+  const std::int32_t len = length_at(p);
+  d.steps = 1;
+  d.last = p + 1;
+  d.kind = k_slow;
+  if (p + len > end) {
+    d.next = p + len;
+    return d;
+  }
+  // Fused forms, longest first.
+  if (address_form(p, end, d) || expression_form(p, end, d) || load_form(p, end, d)) return d;
+  single_form(p, end, len, d);
   return d;
 }
 

@@ -22,7 +22,7 @@ inline tvalue* cell_of(tmythread& t, std::int32_t csp, const Opnd& o) {
 }
 
 // left op right on integers; false when the operation would report an error.
-inline bool int_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t& r) {
+[[gnu::always_inline]] inline bool int_op(std::uint8_t op, std::int32_t a, std::int32_t b, std::int32_t& r) {
   switch (op) {
     case op_PLUS: r = wrap(std::int64_t(a) + b); return true;
     case op_MINUS: r = wrap(std::int64_t(a) - b); return true;
@@ -73,7 +73,7 @@ template <std::int32_t Op>
 
 // Whether the accumulator is overwritten, unread, right after the entry:
 // where it goes on sets it, and the budget lets that run at once.
-inline bool a_unread(const Dec& d, std::int32_t budget) { return d.a_dead && budget - d.steps >= 0; }
+[[gnu::always_inline]] inline bool a_unread(const Dec& d, std::int32_t budget) { return d.a_dead && budget - d.steps >= 0; }
 
 // The decimal text of n in buf.
 inline std::string_view int_text(char (&buf)[16], std::int32_t n) {
@@ -84,7 +84,7 @@ inline std::string_view int_text(char (&buf)[16], std::int32_t n) {
 // The text of an operand of k_concat that is neither integer nor string.
 std::string concat_scratch;
 
-inline void set_raw_int(tvalue& v, std::int32_t n) { put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}); }
+[[gnu::always_inline]] inline void set_raw_int(tvalue& v, std::int32_t n) { put_raw(v, {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}); }
 
 // While run_fast runs, the thread's three stack heights and the running
 // frame live in its own locals (written back whenever control leaves the
@@ -431,6 +431,559 @@ template <bool In>
   return end == LoopEnd::done;
 }
 
+// ---- The handlers' bodies ------------------------------------------------------------
+//
+// run_fast's locals, as its handlers see them: the thread's stack heights,
+// the running frame, the counter and the budget.  The bodies below are
+// inlined into run_fast's handlers and keep everything in its registers.
+// Each says how its entry leaves: through the one-step rules (the entry's
+// guards failed), or to the entry at pc once its steps and lastVELM are
+// written, dispatched as it is (a place the entry holds) or checked first.
+
+struct Regs {
+  tmythread& t;
+  tvalue& A;
+  Dec* code;
+  std::uint32_t size;
+  std::int32_t stop;    // the budget's bound on the steps made
+  std::int32_t budget;  // the budget left before the fast forms stop: steps made are stop - budget
+  std::int32_t pc;
+  std::int32_t esp, psp, csp;
+  std::int32_t fb;  // parameter stack index of local 1 of the running frame
+  Dec* d;           // the running entry
+};
+
+// held, held_b and held_c differ only in their dispatch: an entry with more
+// than one way on dispatches from a place of its own for each, as one
+// instruction at a time would.
+enum class Go : std::uint8_t { slow, held, held_b, held_c, checked };
+
+// The entry is done and continues at n.
+[[gnu::always_inline]] inline Go next(Regs& r, std::int32_t n, Go way = Go::held) {
+  r.pc = n;
+  lastVELM.store(r.d->last, std::memory_order_relaxed);
+  r.budget -= r.d->steps;
+  return way;
+}
+
+// The entry that ends in a test continues where its result says.
+[[gnu::always_inline]] inline Go next_by(Regs& r, std::int32_t res) {
+  return res != 0 ? next(r, r.d->on_true, Go::held_b) : next(r, r.d->on_false);
+}
+
+// The entry is done, its steps counted, and continues at n.
+[[gnu::always_inline]] inline Go next_counted(Regs& r, std::int32_t n) {
+  r.pc = n;
+  lastVELM.store(r.d->last, std::memory_order_relaxed);
+  return Go::held;
+}
+
+// The return fused after a store (the function's value is in A).
+[[gnu::always_inline]] inline Go fused_return(Regs& r) {
+  r.pc = leave_frame(r.t, r.psp, r.csp, r.fb);
+  lastVELM.store(r.d->ret_last, std::memory_order_relaxed);
+  r.budget -= r.d->steps;
+  return Go::checked;
+}
+
+// A call made by the entry: the callee's frame starts at `base`.
+[[gnu::always_inline]] inline Go enter(Regs& r, std::int32_t base) {
+  const Dec& d = *r.d;
+  r.fb = base >= 0 ? base : kStackSize;
+  if (d.pro != 0) {
+    make_locals(r.t, r.psp, d);
+    r.pc = d.target + 2 + d.pro;
+    lastVELM.store(r.pc, std::memory_order_relaxed);
+  } else {
+    r.pc = d.target;
+    lastVELM.store(d.last, std::memory_order_relaxed);
+  }
+  r.budget -= d.steps;
+  return Go::held;
+}
+
+// The integer value of an operand into `out`; false when it is no integer.
+[[gnu::always_inline]] inline bool int_operand(Regs& r, const Opnd& o, std::int32_t& out) {
+  if (o.constant) {
+    out = o.k;
+    return true;
+  }
+  const tvalue* c = frame_cell(r.t, r.csp, r.fb, o);
+  if (c == nullptr || c->typ != vk_int) return false;
+  out = c->intval;
+  return true;
+}
+
+// Both operands of the entry as integers and `Op` on them into `res`; false
+// when the slow path is due.
+template <std::int32_t Op>
+[[gnu::always_inline]] inline bool int_operation(Regs& r, std::int32_t& res) {
+  std::int32_t a, b;
+  return int_operand(r, r.d->x, a) && int_operand(r, r.d->y, b) && int_op_t<Op>(a, b, res);
+}
+
+// [PUSH or address PUSH] before an expression: the accumulator kept, or
+// the address pushed; A becomes the result res.
+[[gnu::always_inline]] inline void pre(Regs& r, std::int32_t res) {
+  const Dec& d = *r.d;
+  if (d.pre == 1) {
+    put_raw(r.t.estack[r.esp++], raw(r.A));  // moved
+    set_raw_int(r.A, res);
+  } else if (d.pre == 2) {
+    release(r.A);
+    put_address(r.t.estack[r.esp++], d.dest.scope, d.dest.k);
+    set_raw_int(r.A, res);
+  } else {
+    put_int(r.A, res);
+  }
+}
+
+// ---- The entries with an operator, one set per opcode --------------------------------
+
+template <std::int32_t Op>
+[[gnu::always_inline]] inline Go cmp_form(Regs& r) {
+  std::int32_t res;
+  if (r.esp + 2 > kStackSize || !int_operation<Op>(r, res)) return Go::slow;
+  put_int(r.A, res);
+  return next_by(r, res);
+}
+
+template <std::int32_t Op>
+[[gnu::always_inline]] inline Go expr_form(Regs& r) {
+  std::int32_t res;
+  if (r.esp + 2 > kStackSize || !int_operation<Op>(r, res)) return Go::slow;
+  pre(r, res);
+  return next_by(r, res);
+}
+
+// The call of a callee whose body is one assignment, run as the expression,
+// with the store that follows it run at once too (its address need not be
+// pushed); false when the store does not allow it.
+[[gnu::always_inline]] inline bool inline_call_and_store(Regs& r, std::int32_t inl_r) {
+  const Dec& d = *r.d;
+  Dec& st = r.code[d.next];
+  tvalue* cell = st.kind == k_store && !st.ret ? frame_cell(r.t, r.csp, r.fb, d.dest) : nullptr;
+  if (cell == nullptr) return false;
+  put_int2(r.A, *cell, inl_r);
+  r.budget -= d.steps + r.code[d.inl].steps + st.steps;
+  r.d = &st;
+  next_counted(r, st.cont);
+  return true;
+}
+
+// The call's frame records and the callee's locals once its argument is on
+// the parameter stack.
+[[gnu::always_inline]] inline Go call_frame(Regs& r, std::int32_t res) {
+  const Dec& d = *r.d;
+  tmythread& t = r.t;
+  if (d.plain) {
+    std::int32_t* cs = t.cstack.data() + r.csp;
+    cs[0] = d.next;
+    cs[1] = r.psp - 1;
+    cs[2] = 0;
+    r.csp += 3;
+    r.fb = r.psp - 1;
+  } else {
+    enter_call(t, r.psp, r.csp, d.next, d.depth, d.count, 1);
+    r.fb = r.psp - d.count >= 0 ? r.psp - d.count : kStackSize;
+  }
+  if (const std::int32_t pro = d.pro; pro != 0) {
+    const std::int32_t pro_k = d.pro_k;
+    r.pc = d.target + 2 + pro;
+    set_raw_int(r.A, pro_k);
+    if (pro == 1)
+      put_int(t.pstack[r.psp], pro_k);
+    else
+      fill_cells(&t.pstack[r.psp], pro, pro_k);
+    r.psp += pro;
+    lastVELM.store(r.pc, std::memory_order_relaxed);
+  } else {
+    set_raw_int(r.A, res);
+    r.pc = d.target;
+    lastVELM.store(d.last, std::memory_order_relaxed);
+  }
+  r.budget -= d.steps;
+  return Go::held;
+}
+
+template <std::int32_t Op>
+[[gnu::always_inline]] inline Go call_form(Regs& r) {
+  const Dec& d = *r.d;
+  std::int32_t res;
+  if (r.esp + 2 > kStackSize || r.psp + d.pneed > kStackSize || r.csp + d.cneed > kStackSize) return Go::slow;
+  if (!int_operation<Op>(r, res)) return Go::slow;
+  std::int32_t inl_r;
+  const bool inl = d.inl != 0 && inline_call(r.t, r.csp, r.code[d.inl], res, inl_r);
+  if (inl && d.pre == 2 && r.budget >= d.steps + r.code[d.inl].steps && inline_call_and_store(r, inl_r))
+    return Go::held_b;
+  if (d.pre == 1) {
+    put_raw(r.t.estack[r.esp++], raw(r.A));  // moved
+  } else {
+    release(r.A);
+    if (d.pre == 2) put_address(r.t.estack[r.esp++], d.dest.scope, d.dest.k);
+  }
+  if (inl) {  // the callee's frame would be gone again: only its value stays
+    set_raw_int(r.A, inl_r);
+    r.pc = d.next;
+    lastVELM.store(r.code[d.inl].ret_last, std::memory_order_relaxed);
+    r.budget -= d.steps + r.code[d.inl].steps;
+    return Go::held_c;
+  }
+  put_int(r.t.pstack[r.psp++], res);
+  return call_frame(r, res);
+}
+
+template <std::int32_t Op>
+[[gnu::always_inline]] inline Go acc_form(Regs& r) {
+  std::int32_t b, res;
+  if (r.esp >= kStackSize || r.A.typ != vk_int) return Go::slow;
+  if (!int_operand(r, r.d->y, b) || !int_op_t<Op>(r.A.intval, b, res)) return Go::slow;
+  set_raw_int(r.A, res);
+  return next_by(r, res);
+}
+
+template <std::int32_t Op>
+[[gnu::always_inline]] inline Go binop_form(Regs& r) {
+  tmythread& t = r.t;
+  const Dec& d = *r.d;
+  if (r.esp < 1) return Go::slow;
+  tvalue& left = t.estack[r.esp - 1];
+  std::int32_t res;
+  if (left.typ != vk_int || r.A.typ != vk_int || !int_op_t<Op>(left.intval, r.A.intval, res)) return Go::slow;
+  tvalue* cell = nullptr;
+  if (d.form == 1) {  // then ST_TO_ADDR through the address below
+    if (r.esp < 2) return Go::slow;
+    cell = target_cell(t, r.csp, r.fb, t.estack[r.esp - 2]);
+    if (cell == nullptr) return Go::slow;
+  }
+  const tvalue* rv = nullptr;
+  if (d.ret && (rv = return_guard(t, r.csp, r.fb, d)) == nullptr) return Go::slow;
+  put_raw(left, Raw{});
+  --r.esp;
+  set_raw_int(r.A, res);
+  if (cell != nullptr) {
+    put_int(*cell, res);
+    put_raw(t.estack[--r.esp], Raw{});
+  }
+  if (rv != nullptr) {
+    copy_into(r.A, *rv);
+    return fused_return(r);
+  }
+  return next(r, d.cont);
+}
+
+template <std::int32_t Op>
+[[gnu::always_inline]] inline Go assign_form(Regs& r) {
+  const Dec& d = *r.d;
+  if (r.esp + 2 > kStackSize) return Go::slow;
+  tvalue* dest = frame_cell(r.t, r.csp, r.fb, d.dest);
+  if (dest == nullptr) return Go::slow;
+  const tvalue* rv = nullptr;
+  if (d.ret && (rv = return_guard(r.t, r.csp, r.fb, d)) == nullptr) return Go::slow;
+  std::int32_t res;
+  if (!int_operation<Op>(r, res)) return Go::slow;
+  if (rv != nullptr) {  // the accumulator's result is overwritten at once
+    put_int(*dest, res);
+    copy_into(r.A, *rv);
+    return fused_return(r);
+  }
+  put_int2(r.A, *dest, res);
+  return next(r, d.cont);
+}
+
+// ---- The other entries -----------------------------------------------------------------
+
+[[gnu::always_inline]] inline Go push_entry(Regs& r) {
+  if (r.esp >= kStackSize) return Go::slow;
+  put_raw(r.t.estack[r.esp++], raw(r.A));  // moved
+  put_raw(r.A, Raw{});
+  return next(r, r.d->next);
+}
+
+[[gnu::always_inline]] inline Go load_entry(Regs& r) {
+  const tvalue* c = frame_cell(r.t, r.csp, r.fb, r.d->x);
+  if (c == nullptr) return Go::slow;
+  copy_into(r.A, *c);
+  return next(r, r.d->next);
+}
+
+[[gnu::always_inline]] inline Go push_load_entry(Regs& r) {
+  const tvalue* c = frame_cell(r.t, r.csp, r.fb, r.d->x);
+  if (c == nullptr || r.esp >= kStackSize) return Go::slow;
+  release(r.A);
+  copy_into(r.t.estack[r.esp++], *c);
+  return next(r, r.d->next);
+}
+
+[[gnu::always_inline]] inline Go push_int_entry(Regs& r) {
+  if (r.esp >= kStackSize) return Go::slow;
+  release(r.A);
+  set_raw_int(r.t.estack[r.esp++], r.d->x.k);
+  return next(r, r.d->next);
+}
+
+[[gnu::always_inline]] inline Go push_addr_entry(Regs& r) {
+  if (r.esp >= kStackSize) return Go::slow;
+  release(r.A);
+  put_address(r.t.estack[r.esp++], r.d->dest.scope, r.d->dest.k);
+  return next(r, r.d->next);
+}
+
+[[gnu::always_inline]] inline Go ppush_entry(Regs& r) {
+  if (r.psp >= kStackSize) return Go::slow;
+  copy_into(r.t.pstack[r.psp++], r.A);
+  return next(r, r.d->next);
+}
+
+[[gnu::always_inline]] inline Go ppush_int_entry(Regs& r) {
+  const std::int32_t n = r.d->count;
+  if (r.psp + n > kStackSize) return Go::slow;
+  const std::int32_t k = r.d->x.k;
+  put_int(r.A, k);
+  for (std::int32_t i = 0; i < n; ++i) put_int(r.t.pstack[r.psp++], k);
+  return next(r, r.d->next);
+}
+
+[[gnu::always_inline]] inline Go call_entry(Regs& r) {
+  const Dec& d = *r.d;
+  if (!call_fits(r.csp, d.x.k) || r.psp + d.form + d.pro > kStackSize) return Go::slow;
+  if (d.form == 1) copy_into(r.t.pstack[r.psp++], r.A);
+  enter_call(r.t, r.psp, r.csp, d.next, d.x.k, d.y.k);
+  return enter(r, r.psp - d.y.k);
+}
+
+[[gnu::always_inline]] inline Go ret_entry(Regs& r) {
+  const Dec& d = *r.d;
+  if (r.csp < 3) return Go::slow;
+  const std::int32_t depth = r.t.cstack[std::size_t(r.csp - 1)];
+  if (depth < 0 || depth > r.csp - 3) return Go::slow;
+  if (d.form == 1) {
+    const tvalue* c = frame_cell(r.t, r.csp, r.fb, d.x);
+    if (c == nullptr) return Go::slow;
+    copy_into(r.A, *c);
+  }
+  r.pc = leave_frame(r.t, r.psp, r.csp, r.fb);
+  lastVELM.store(d.last, std::memory_order_relaxed);
+  r.budget -= d.steps;
+  return Go::checked;
+}
+
+[[gnu::always_inline]] inline Go empty_entry(Regs& r) {
+  tvalue& A = r.A;
+  if (r.d->form == 1) {
+    if (r.esp < 1) return Go::slow;
+    empty_list(A);
+    auto* node = new tlist;
+    tvalue& v = r.t.estack[--r.esp];
+    put_raw(node->value, raw(v));  // moved
+    put_raw(v, Raw{});
+    A.listval = node;
+    A.listcount = 1;
+    return next(r, r.d->next, Go::held_b);
+  }
+  empty_list(A);
+  return next(r, r.d->next);
+}
+
+[[gnu::always_inline]] inline Go list_entry(Regs& r) {
+  tvalue& A = r.A;
+  if (r.esp < 1 || A.typ != vk_list) return Go::slow;
+  auto* node = new tlist;
+  tvalue& v = r.t.estack[--r.esp];
+  put_raw(node->value, raw(v));  // moved
+  put_raw(v, Raw{});
+  node->next = A.listval;
+  A.listval = node;
+  ++A.listcount;
+  return next(r, r.d->next);
+}
+
+// As the ten instructions do: A ends up sharing the new list with dest, the
+// new node's tail is y's chain (one more reference to its first node).
+[[gnu::always_inline]] inline Go prepend_entry(Regs& r) {
+  const Dec& d = *r.d;
+  tvalue& A = r.A;
+  if (r.esp + 2 > kStackSize) return Go::slow;
+  tvalue* dest = frame_cell(r.t, r.csp, r.fb, d.dest);
+  const tvalue* yc = frame_cell(r.t, r.csp, r.fb, d.y);
+  if (dest == nullptr || yc == nullptr || yc->typ != vk_list) return Go::slow;
+  Raw x{vk_int | (std::uint64_t(std::uint32_t(d.x.k)) << 32), 0};
+  if (!d.x.constant) {
+    const tvalue* xc = frame_cell(r.t, r.csp, r.fb, d.x);
+    if (xc == nullptr || xc->typ >= vk_string) return Go::slow;
+    x = raw(*xc);
+  }
+  release(A);
+  auto* node = new tlist;
+  put_raw(node->value, x);
+  node->next = yc->listval;
+  if (node->next != nullptr) ++node->next->refs;
+  A.typ = vk_list;
+  A.listcount = yc->listcount + 1;
+  A.listval = node;
+  copy_into(*dest, A);
+  return next(r, d.branch == 3 ? d.target : d.next);
+}
+
+// In place: strings are never shared, so dest is the only owner.  The
+// accumulator gets its copy of the result only where it is read.
+[[gnu::always_inline]] inline Go concat_entry(Regs& r) {
+  const Dec& d = *r.d;
+  if (r.esp + 2 > kStackSize) return Go::slow;
+  tvalue* dest = frame_cell(r.t, r.csp, r.fb, d.dest);
+  if (dest == nullptr || dest->typ != vk_string || dest->stringval == nullptr) return Go::slow;
+  char digits[16];
+  std::string_view text;
+  if (d.x.constant) {
+    text = int_text(digits, d.x.k);
+  } else {
+    const tvalue* xc = frame_cell(r.t, r.csp, r.fb, d.x);
+    if (xc == nullptr) return Go::slow;
+    if (xc->typ == vk_int) {
+      text = int_text(digits, xc->intval);
+    } else if (xc->typ == vk_string) {
+      if (xc->stringval != nullptr && xc->stringval->length > 0)
+        text = std::string_view(xc->stringval->chars, std::size_t(xc->stringval->length));
+    } else {
+      to_string(*xc, concat_scratch);
+      text = concat_scratch;
+    }
+  }
+  if (!append_bytes(*dest->stringval, text)) return Go::slow;
+  if (a_unread(d, r.budget))
+    release(r.A);
+  else
+    copy_into(r.A, *dest);
+  return next(r, d.branch == 3 ? d.target : d.next);
+}
+
+[[gnu::always_inline]] inline Go append_entry(Regs& r) {
+  const Dec& d = *r.d;
+  if (r.esp + 2 > kStackSize) return Go::slow;
+  tvalue* dest = frame_cell(r.t, r.csp, r.fb, d.dest);
+  if (dest == nullptr || dest->typ != vk_list) return Go::slow;
+  tvalue x;
+  if (d.x.constant) {
+    put_raw(x, {vk_int | (std::uint64_t(std::uint32_t(d.x.k)) << 32), 0});
+  } else {
+    const tvalue* xc = frame_cell(r.t, r.csp, r.fb, d.x);
+    if (xc == nullptr || xc->typ == vk_list) return Go::slow;  // a list element: the general rules share it
+    copy_value_without_finalizing(x, *xc);
+  }
+  release(r.A);
+  append_element(*dest, x);
+  if (!a_unread(d, r.budget)) copy_into(r.A, *dest);
+  return next(r, d.branch == 3 ? d.target : d.next);
+}
+
+[[gnu::always_inline]] inline Go add_entry(Regs& r) {
+  if (r.esp < 1) return Go::slow;
+  tvalue& left = r.t.estack[--r.esp];
+  join_lists(r.A, left);
+  release(left);
+  return next(r, r.d->next);
+}
+
+[[gnu::always_inline]] inline Go pop_entry(Regs& r) {
+  if (r.esp < 1) return Go::slow;
+  tvalue& v = r.t.estack[--r.esp];
+  release(r.A);
+  put_raw(r.A, raw(v));
+  put_raw(v, Raw{});
+  return next(r, r.d->next);
+}
+
+// An assignment of a plain operand.
+[[gnu::always_inline]] inline Go assign_entry(Regs& r) {
+  const Dec& d = *r.d;
+  if (r.esp + 2 > kStackSize) return Go::slow;
+  tvalue* dest = frame_cell(r.t, r.csp, r.fb, d.dest);
+  if (dest == nullptr) return Go::slow;
+  const tvalue* rv = nullptr;
+  if (d.ret && (rv = return_guard(r.t, r.csp, r.fb, d)) == nullptr) return Go::slow;
+  if (d.x.constant) {
+    put_int(r.A, d.x.k);
+    put_int(*dest, d.x.k);
+  } else {
+    const tvalue* src = frame_cell(r.t, r.csp, r.fb, d.x);
+    if (src == nullptr) return Go::slow;
+    copy_into(r.A, *src);
+    copy_into(*dest, r.A);
+  }
+  if (rv != nullptr) {
+    copy_into(r.A, *rv);
+    return fused_return(r);
+  }
+  return next(r, d.cont);
+}
+
+[[gnu::always_inline]] inline Go store_entry(Regs& r) {
+  const Dec& d = *r.d;
+  if (r.esp < 1) return Go::slow;
+  tvalue& address = r.t.estack[r.esp - 1];
+  tvalue* cell = target_cell(r.t, r.csp, r.fb, address);
+  if (cell == nullptr) return Go::slow;
+  const tvalue* rv = nullptr;
+  if (d.ret && (rv = return_guard(r.t, r.csp, r.fb, d)) == nullptr) return Go::slow;
+  copy_into(*cell, r.A);
+  put_raw(address, Raw{});
+  --r.esp;
+  if (rv != nullptr) {
+    copy_into(r.A, *rv);
+    return fused_return(r);
+  }
+  return next(r, d.cont);
+}
+
+// The turns of a FOR loop whose body (the next entry) is one assignment run
+// at once; true when the loop ended.
+[[gnu::always_inline]] inline bool turns(Regs& r, tvalue* cell, tvalue* list, std::int32_t lim) {
+  const Dec& d = *r.d;
+  if (static_cast<std::uint32_t>(d.next) >= r.size || !assigns_expression(r.code[d.next].kind)) return false;
+  std::int32_t turned = r.stop - r.budget;
+  const bool ended = turn_loop(r.t, r.esp, r.csp, r.fb, d, r.code[d.next], std::int32_t(r.d - r.code), cell, list,
+                               lim, r.stop, turned);
+  r.budget = r.stop - turned;
+  return ended;
+}
+
+[[gnu::always_inline]] inline Go for_entry(Regs& r) {
+  const Dec& d = *r.d;
+  tmythread& t = r.t;
+  if (r.esp < 2) return Go::slow;
+  const tvalue& limit = t.estack[r.esp - 1];
+  tvalue* cell = target_cell(t, r.csp, r.fb, t.estack[r.esp - 2]);
+  if (cell == nullptr) return Go::slow;
+  const std::int32_t step = d.op == op_FOR_TO ? 1 : -1;
+  std::int32_t v = wrap(std::int64_t(as_int(*cell)) + step);
+  put_int(*cell, v);
+  const std::int32_t lim = as_int(limit);
+  bool more = step > 0 ? lim >= v : lim <= v;
+  put_bool(r.A, more);
+  if (!more) return next(r, d.target, Go::held_b);
+  if (turns(r, cell, nullptr, lim)) return next(r, d.target, Go::held_c);
+  return next(r, d.next);
+}
+
+[[gnu::always_inline]] inline Go for_in_entry(Regs& r) {
+  const Dec& d = *r.d;
+  tmythread& t = r.t;
+  if (r.esp < 2) return Go::slow;
+  tvalue& list = t.estack[r.esp - 1];
+  if (list.typ != vk_list) return Go::slow;
+  tvalue* cell = target_cell(t, r.csp, r.fb, t.estack[r.esp - 2]);
+  if (cell == nullptr) return Go::slow;
+  if (list.listval == nullptr) {
+    put_bool(r.A, false);
+    return next(r, d.target, Go::held_b);
+  }
+  copy_into(*cell, list.listval->value);
+  drop_first(list);
+  put_bool(r.A, true);
+  if (turns(r, cell, &list, 0)) return next(r, d.target, Go::held_c);
+  return next(r, d.next);
+}
+
 }  // namespace
 
 // Runs decoded entries of the thread while it runs, does not wait and has at
@@ -447,15 +1000,8 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
   refresh_decoded();
   this_thread = &t;
   const std::int32_t stop = max_steps - kMaxFusedSteps;
-  tvalue& A = t.A;
-  Dec* code = decoded.data();
-  std::uint32_t size = std::uint32_t(decoded.size());
-  // The budget left before the fast forms stop: steps made are stop - budget.
-  std::int32_t budget = stop - steps_out;
-  std::int32_t pc = t.counter;
-  std::int32_t esp = t.esp, psp = t.psp, csp = t.csp;
-  std::int32_t fb = kStackSize;
-  Dec* d = nullptr;
+  Regs r{t, t.A, decoded.data(), std::uint32_t(decoded.size()), stop, stop - steps_out, t.counter,
+         t.esp, t.psp, t.csp, kStackSize, nullptr};
 #define VELM_FORM_LABELS(OP) &&L_cmp_##OP,
 #define VELM_EXPR_LABELS(OP) &&L_expr_##OP,
 #define VELM_CALL_LABELS(OP) &&L_call_##OP,
@@ -480,561 +1026,131 @@ void run_fast(tmythread& t, std::int32_t& steps_out, std::int32_t max_steps) {
 
 // Dispatches the entry at pc.  Between entries only d says where the
 // thread is (pc is d's position).
-#define VELM_DISPATCH()                                       \
-  do {                                                        \
-    if (budget < 0) goto out;                                 \
-    if (static_cast<std::uint32_t>(pc) >= size) goto slow_at; \
-    d = &code[pc];                                            \
-    goto* d->handler;                                         \
-  } while (0)
-
-// The running frame from the call stack, then the entry at pc.  Each
-// return has its own copy, so that each dispatches from its own place.
-#define VELM_REFRAME()                                                \
-  do {                                                                \
-    fb = kStackSize;                                                  \
-    if (csp == 0) {                                                   \
-      fb = 0;                                                         \
-    } else if (csp >= 2) {                                            \
-      const std::int32_t base_ = t.cstack[std::size_t(csp - 2)];      \
-      if (base_ >= 0 && base_ <= kStackSize) fb = base_;              \
-    }                                                                 \
-    VELM_DISPATCH();                                                  \
-  } while (0)
-
-// The return fused after a store (the function's value is in A).
-#define VELM_FUSED_RETURN()                                 \
-  do {                                                      \
-    pc = leave_frame(t, psp, csp, fb);                      \
-    lastVELM.store(d->ret_last, std::memory_order_relaxed); \
-    budget -= d->steps;                                     \
-    VELM_DISPATCH();                                        \
+#define VELM_DISPATCH()                                           \
+  do {                                                            \
+    if (r.budget < 0) goto out;                                   \
+    if (static_cast<std::uint32_t>(r.pc) >= r.size) goto slow_at; \
+    r.d = &r.code[r.pc];                                          \
+    goto* r.d->handler;                                           \
   } while (0)
 
 // VELM_DISPATCH for a position the entry holds (inside the table).
-#define VELM_DISPATCH_HELD() \
-  do {                       \
-    if (budget < 0) goto out; \
-    d = &code[pc];           \
-    goto* d->handler;        \
+#define VELM_DISPATCH_HELD()       \
+  do {                             \
+    if (r.budget < 0) goto out;    \
+    r.d = &r.code[r.pc];           \
+    goto* r.d->handler;            \
   } while (0)
 
-// The entry at d is done, its steps counted, and continues at n.
-#define VELM_NEXT_COUNTED(n)                            \
-  do {                                                  \
-    pc = (n);                                           \
-    lastVELM.store(d->last, std::memory_order_relaxed); \
-    VELM_DISPATCH_HELD();                               \
-  } while (0)
-
-// The entry at d is done and continues at n.
-#define VELM_NEXT(n)                                    \
-  do {                                                  \
-    pc = (n);                                           \
-    lastVELM.store(d->last, std::memory_order_relaxed); \
-    budget -= d->steps;                                  \
-    VELM_DISPATCH_HELD();                                  \
-  } while (0)
-
-// A call made by the entry at d: the callee's frame starts at `base`.
-#define VELM_ENTER(base)                                     \
-  do {                                                       \
-    const std::int32_t b_ = (base);                          \
-    fb = b_ >= 0 ? b_ : kStackSize;                          \
-    if (d->pro != 0) {                                       \
-      make_locals(t, psp, *d);                               \
-      pc = d->target + 2 + d->pro;                           \
-      lastVELM.store(pc, std::memory_order_relaxed);         \
-    } else {                                                 \
-      pc = d->target;                                        \
-      lastVELM.store(d->last, std::memory_order_relaxed);    \
-    }                                                        \
-    budget -= d->steps;                                       \
-    VELM_DISPATCH_HELD();                                       \
-  } while (0)
-
-// The integer value of an operand into `out`; to the slow path when it is
-// no integer.
-#define VELM_INT(o, out)                                          \
-  do {                                                            \
-    if ((o).constant) {                                           \
-      out = (o).k;                                                \
-    } else {                                                      \
-      const tvalue* c_ = frame_cell(t, csp, fb, (o));       \
-      if (c_ == nullptr || c_->typ != vk_int) goto slow;          \
-      out = c_->intval;                                           \
-    }                                                             \
-  } while (0)
-
-// [PUSH or address PUSH] before an expression: the accumulator kept, or
-// the address pushed; A becomes the result r.
-#define VELM_PRE(r)                                                            \
-  do {                                                                         \
-    if (d->pre == 1) {                                                         \
-      put_raw(t.estack[esp++], raw(A)); /* moved */                                  \
-      set_raw_int(A, r);                                                       \
-    } else if (d->pre == 2) {                                                  \
-      release(A);                                                              \
-      put_address(t.estack[esp++], d->dest.scope, d->dest.k);                        \
-      set_raw_int(A, r);                                                       \
-    } else {                                                                   \
-      put_int(A, r);                                                           \
-    }                                                                          \
+// Leaves a handler as its body says.  Each handler has its own copy of the
+// dispatch, so that each dispatches from its own place.
+#define VELM_GO(body)                          \
+  do {                                         \
+    switch (body) {                            \
+      case Go::slow: goto slow;                \
+      case Go::held: VELM_DISPATCH_HELD();     \
+      case Go::held_b: VELM_DISPATCH_HELD();   \
+      case Go::held_c: VELM_DISPATCH_HELD();   \
+      case Go::checked: VELM_DISPATCH();       \
+    }                                          \
+    __builtin_unreachable();                   \
   } while (0)
 
 // The handlers of the entries with an operator, one set per opcode.
-#define VELM_OP_HANDLERS(OP)                                                                     \
-  L_cmp_##OP: {                                                                                  \
-    std::int32_t a, b, r;                                                                        \
-    if (esp + 2 > kStackSize) goto slow;                                                         \
-    VELM_INT(d->x, a);                                                                           \
-    VELM_INT(d->y, b);                                                                           \
-    if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
-    put_int(A, r);                                                                               \
-    if (r != 0) VELM_NEXT(d->on_true);                                                           \
-    VELM_NEXT(d->on_false);                                                                      \
-  }                                                                                              \
-  L_expr_##OP: {                                                                                 \
-    std::int32_t a, b, r;                                                                        \
-    if (esp + 2 > kStackSize) goto slow;                                                         \
-    VELM_INT(d->x, a);                                                                           \
-    VELM_INT(d->y, b);                                                                           \
-    if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
-    VELM_PRE(r);                                                                                 \
-    if (r != 0) VELM_NEXT(d->on_true);                                                           \
-    VELM_NEXT(d->on_false);                                                                      \
-  }                                                                                              \
-  L_call_##OP: {                                                                                 \
-    std::int32_t a, b, r;                                                                        \
-    if (esp + 2 > kStackSize || psp + d->pneed > kStackSize || csp + d->cneed > kStackSize)      \
-      goto slow;                                                                                 \
-    VELM_INT(d->x, a);                                                                           \
-    VELM_INT(d->y, b);                                                                           \
-    if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
-    std::int32_t inl_r;                                                                          \
-    const bool inl_ = d->inl != 0 && inline_call(t, csp, code[d->inl], r, inl_r);                \
-    if (inl_ && d->pre == 2 && budget >= d->steps + code[d->inl].steps) {                        \
-      /* the store that follows runs at once too: its address need not be pushed */              \
-      Dec& st_ = code[d->next];                                                                  \
-      tvalue* cell_ = st_.kind == k_store && !st_.ret ? frame_cell(t, csp, fb, d->dest) : nullptr; \
-      if (cell_ != nullptr) {                                                                    \
-        put_int2(A, *cell_, inl_r);                                                              \
-        budget -= d->steps + code[d->inl].steps + st_.steps;                                     \
-        d = &st_;                                                                                \
-        VELM_NEXT_COUNTED(d->cont);                                                              \
-      }                                                                                          \
-    }                                                                                            \
-    if (d->pre == 1) {                                                                           \
-      put_raw(t.estack[esp++], raw(A)); /* moved */                                              \
-    } else {                                                                                     \
-      release(A);                                                                                \
-      if (d->pre == 2) put_address(t.estack[esp++], d->dest.scope, d->dest.k);                   \
-    }                                                                                            \
-    if (inl_) { /* the callee's frame would be gone again: only its value stays */              \
-      set_raw_int(A, inl_r);                                                                     \
-      pc = d->next;                                                                              \
-      lastVELM.store(code[d->inl].ret_last, std::memory_order_relaxed);                          \
-      budget -= d->steps + code[d->inl].steps;                                                   \
-      VELM_DISPATCH_HELD();                                                                      \
-    }                                                                                            \
-    put_int(t.pstack[psp++], r);                                                                 \
-    if (d->plain) {                                                                              \
-      std::int32_t* cs_ = t.cstack.data() + csp;                                                 \
-      cs_[0] = d->next;                                                                          \
-      cs_[1] = psp - 1;                                                                          \
-      cs_[2] = 0;                                                                                \
-      csp += 3;                                                                                  \
-      fb = psp - 1;                                                                              \
-    } else {                                                                                     \
-      enter_call(t, psp, csp, d->next, d->depth, d->count, 1);                                   \
-      fb = psp - d->count >= 0 ? psp - d->count : kStackSize;                                    \
-    }                                                                                            \
-    if (const std::int32_t pro = d->pro; pro != 0) {                                             \
-      const std::int32_t pro_k = d->pro_k;                                                       \
-      pc = d->target + 2 + pro;                                                                  \
-      set_raw_int(A, pro_k);                                                                     \
-      if (pro == 1)                                                                              \
-        put_int(t.pstack[psp], pro_k);                                                           \
-      else                                                                                       \
-        fill_cells(&t.pstack[psp], pro, pro_k);                                                  \
-      psp += pro;                                                                                \
-      lastVELM.store(pc, std::memory_order_relaxed);                                             \
-    } else {                                                                                     \
-      set_raw_int(A, r);                                                                         \
-      pc = d->target;                                                                            \
-      lastVELM.store(d->last, std::memory_order_relaxed);                                        \
-    }                                                                                            \
-    budget -= d->steps;                                                                          \
-    VELM_DISPATCH_HELD();                                                                           \
-  }                                                                                              \
-  L_acc_##OP: {                                                                                  \
-    std::int32_t b, r;                                                                           \
-    if (esp >= kStackSize || A.typ != vk_int) goto slow;                                         \
-    VELM_INT(d->y, b);                                                                           \
-    if (!int_op_t<op_##OP>(A.intval, b, r)) goto slow;                                           \
-    set_raw_int(A, r);                                                                           \
-    if (r != 0) VELM_NEXT(d->on_true);                                                           \
-    VELM_NEXT(d->on_false);                                                                      \
-  }                                                                                              \
-  L_binop_##OP: {                                                                                \
-    if (esp < 1) goto slow;                                                                      \
-    tvalue& left = t.estack[esp - 1];                                                                  \
-    std::int32_t r;                                                                              \
-    if (left.typ != vk_int || A.typ != vk_int || !int_op_t<op_##OP>(left.intval, A.intval, r))   \
-      goto slow;                                                                                 \
-    tvalue* cell = nullptr;                                                                      \
-    if (d->form == 1) { /* then ST_TO_ADDR through the address below */                          \
-      if (esp < 2) goto slow;                                                                    \
-      cell = target_cell(t, csp, fb, t.estack[esp - 2]);                                         \
-      if (cell == nullptr) goto slow;                                                            \
-    }                                                                                            \
-    const tvalue* rv = nullptr;                                                                  \
-    if (d->ret && (rv = return_guard(t, csp, fb, *d)) == nullptr) goto slow;               \
-    put_raw(left, Raw{});                                                                        \
-    --esp;                                                                                       \
-    set_raw_int(A, r);                                                                           \
-    if (cell != nullptr) {                                                                       \
-      put_int(*cell, r);                                                                         \
-      put_raw(t.estack[--esp], Raw{});                                                                 \
-    }                                                                                            \
-    if (rv != nullptr) {                                                                         \
-      copy_into(A, *rv);                                                                         \
-      VELM_FUSED_RETURN();                                                                         \
-    }                                                                                            \
-    VELM_NEXT(d->cont);                                                                          \
-  }                                                                                              \
-  L_assign_##OP: {                                                                               \
-    if (esp + 2 > kStackSize) goto slow;                                                         \
-    tvalue* dest = frame_cell(t, csp, fb, d->dest);                                        \
-    if (dest == nullptr) goto slow;                                                              \
-    const tvalue* rv = nullptr;                                                                  \
-    if (d->ret && (rv = return_guard(t, csp, fb, *d)) == nullptr) goto slow;               \
-    std::int32_t a, b, r;                                                                        \
-    VELM_INT(d->x, a);                                                                           \
-    VELM_INT(d->y, b);                                                                           \
-    if (!int_op_t<op_##OP>(a, b, r)) goto slow;                                                  \
-    if (rv != nullptr) { /* the accumulator's r is overwritten at once */                      \
-      put_int(*dest, r);                                                                         \
-      copy_into(A, *rv);                                                                         \
-      VELM_FUSED_RETURN();                                                                       \
-    }                                                                                            \
-    put_int2(A, *dest, r);                                                                       \
-    VELM_NEXT(d->cont);                                                                          \
-  }
+#define VELM_OP_HANDLERS(OP)                             \
+  L_cmp_##OP: VELM_GO(cmp_form<op_##OP>(r));            \
+  L_expr_##OP: VELM_GO(expr_form<op_##OP>(r));          \
+  L_call_##OP: VELM_GO(call_form<op_##OP>(r));          \
+  L_acc_##OP: VELM_GO(acc_form<op_##OP>(r));            \
+  L_binop_##OP: VELM_GO(binop_form<op_##OP>(r));        \
+  L_assign_##OP: VELM_GO(assign_form<op_##OP>(r));
 
   {
-  reframe:
-    VELM_REFRAME();
+  reframe:  // the running frame from the call stack, then the entry at pc
+    r.fb = kStackSize;
+    if (r.csp == 0) {
+      r.fb = 0;
+    } else if (r.csp >= 2) {
+      const std::int32_t base = t.cstack[std::size_t(r.csp - 2)];
+      if (base >= 0 && base <= kStackSize) r.fb = base;
+    }
+    VELM_DISPATCH();
 
   L_decode:
-    decode_into(*d, std::int32_t(d - code), std::int32_t(size), handlers);
-    goto* d->handler;
-  L_k_go: VELM_NEXT(d->target);
-  L_k_iffalse: VELM_NEXT(as_int(A) == 0 ? d->target : d->next);
-  L_k_iftrue: VELM_NEXT(as_int(A) != 0 ? d->target : d->next);
+    decode_into(*r.d, std::int32_t(r.d - r.code), std::int32_t(r.size), handlers);
+    goto* r.d->handler;
+  L_k_go: VELM_GO(next(r, r.d->target));
+  L_k_iffalse: VELM_GO(next(r, as_int(r.A) == 0 ? r.d->target : r.d->next));
+  L_k_iftrue: VELM_GO(next(r, as_int(r.A) != 0 ? r.d->target : r.d->next));
   L_k_ld_int:
-    put_int(A, d->x.k);
-    VELM_NEXT(d->next);
-  L_k_push:
-    if (esp >= kStackSize) goto slow;
-    put_raw(t.estack[esp++], raw(A));  // moved
-    put_raw(A, Raw{});
-    VELM_NEXT(d->next);
-  L_k_load: {
-    const tvalue* c = frame_cell(t, csp, fb, d->x);
-    if (c == nullptr) goto slow;
-    copy_into(A, *c);
-    VELM_NEXT(d->next);
-  }
-  L_k_push_load: {
-    const tvalue* c = frame_cell(t, csp, fb, d->x);
-    if (c == nullptr || esp >= kStackSize) goto slow;
-    release(A);
-    copy_into(t.estack[esp++], *c);
-    VELM_NEXT(d->next);
-  }
-  L_k_push_int:
-    if (esp >= kStackSize) goto slow;
-    release(A);
-    set_raw_int(t.estack[esp++], d->x.k);
-    VELM_NEXT(d->next);
-  L_k_push_addr:
-    if (esp >= kStackSize) goto slow;
-    release(A);
-    put_address(t.estack[esp++], d->dest.scope, d->dest.k);
-    VELM_NEXT(d->next);
-  L_k_ppush:
-    if (psp >= kStackSize) goto slow;
-    copy_into(t.pstack[psp++], A);
-    VELM_NEXT(d->next);
-  L_k_ppush_int: {
-    const std::int32_t n = d->count;
-    if (psp + n > kStackSize) goto slow;
-    const std::int32_t k = d->x.k;
-    put_int(A, k);
-    for (std::int32_t i = 0; i < n; ++i) put_int(t.pstack[psp++], k);
-    VELM_NEXT(d->next);
-  }
-  L_k_call: {
-    if (!call_fits(csp, d->x.k) || psp + d->form + d->pro > kStackSize) goto slow;
-    if (d->form == 1) copy_into(t.pstack[psp++], A);
-    enter_call(t, psp, csp, d->next, d->x.k, d->y.k);
-    VELM_ENTER(psp - d->y.k);
-  }
-  L_k_ret: {
-    if (csp < 3) goto slow;
-    const std::int32_t depth = t.cstack[std::size_t(csp - 1)];
-    if (depth < 0 || depth > csp - 3) goto slow;
-    if (d->form == 1) {
-      const tvalue* c = frame_cell(t, csp, fb, d->x);
-      if (c == nullptr) goto slow;
-      copy_into(A, *c);
-    }
-    pc = leave_frame(t, psp, csp, fb);
-    lastVELM.store(d->last, std::memory_order_relaxed);
-    budget -= d->steps;
-    VELM_DISPATCH();
-  }
+    put_int(r.A, r.d->x.k);
+    VELM_GO(next(r, r.d->next));
+  L_k_push: VELM_GO(push_entry(r));
+  L_k_load: VELM_GO(load_entry(r));
+  L_k_push_load: VELM_GO(push_load_entry(r));
+  L_k_push_int: VELM_GO(push_int_entry(r));
+  L_k_push_addr: VELM_GO(push_addr_entry(r));
+  L_k_ppush: VELM_GO(ppush_entry(r));
+  L_k_ppush_int: VELM_GO(ppush_int_entry(r));
+  L_k_call: VELM_GO(call_entry(r));
+  L_k_ret: VELM_GO(ret_entry(r));
   L_k_end:
-    t.esp = esp;
-    t.psp = psp;
-    t.csp = csp;
+    t.esp = r.esp;
+    t.psp = r.psp;
+    t.csp = r.csp;
     t.running = false;
-    t.counter = d->next;
-    lastVELM.store(d->last, std::memory_order_relaxed);
-    steps_out = stop - budget + d->steps;
+    t.counter = r.d->next;
+    lastVELM.store(r.d->last, std::memory_order_relaxed);
+    steps_out = stop - r.budget + r.d->steps;
     return;
-  L_k_nop: VELM_NEXT(d->next);
-  L_k_empty:
-    if (d->form == 1) {
-      if (esp < 1) goto slow;
-      empty_list(A);
-      auto* node = new tlist;
-      tvalue& v = t.estack[--esp];
-      put_raw(node->value, raw(v));  // moved
-      put_raw(v, Raw{});
-      A.listval = node;
-      A.listcount = 1;
-      VELM_NEXT(d->next);
-    }
-    empty_list(A);
-    VELM_NEXT(d->next);
-  L_k_list: {
-    if (esp < 1 || A.typ != vk_list) goto slow;
-    auto* node = new tlist;
-    tvalue& v = t.estack[--esp];
-    put_raw(node->value, raw(v));  // moved
-    put_raw(v, Raw{});
-    node->next = A.listval;
-    A.listval = node;
-    ++A.listcount;
-    VELM_NEXT(d->next);
-  }
-  L_k_prepend: {
-    // As the ten instructions do: A ends up sharing the new list with dest,
-    // the new node's tail is y's chain (one more reference to its first node).
-    if (esp + 2 > kStackSize) goto slow;
-    tvalue* dest = frame_cell(t, csp, fb, d->dest);
-    const tvalue* yc = frame_cell(t, csp, fb, d->y);
-    if (dest == nullptr || yc == nullptr || yc->typ != vk_list) goto slow;
-    Raw x{vk_int | (std::uint64_t(std::uint32_t(d->x.k)) << 32), 0};
-    if (!d->x.constant) {
-      const tvalue* xc = frame_cell(t, csp, fb, d->x);
-      if (xc == nullptr || xc->typ >= vk_string) goto slow;
-      x = raw(*xc);
-    }
-    release(A);
-    auto* node = new tlist;
-    put_raw(node->value, x);
-    node->next = yc->listval;
-    if (node->next != nullptr) ++node->next->refs;
-    A.typ = vk_list;
-    A.listcount = yc->listcount + 1;
-    A.listval = node;
-    copy_into(*dest, A);
-    VELM_NEXT(d->branch == 3 ? d->target : d->next);
-  }
-  L_k_concat: {
-    // In place: strings are never shared, so dest is the only owner.  The
-    // accumulator gets its copy of the result only where it is read.
-    if (esp + 2 > kStackSize) goto slow;
-    tvalue* dest = frame_cell(t, csp, fb, d->dest);
-    if (dest == nullptr || dest->typ != vk_string || dest->stringval == nullptr) goto slow;
-    char digits[16];
-    std::string_view text;
-    if (d->x.constant) {
-      text = int_text(digits, d->x.k);
-    } else {
-      const tvalue* xc = frame_cell(t, csp, fb, d->x);
-      if (xc == nullptr) goto slow;
-      if (xc->typ == vk_int) {
-        text = int_text(digits, xc->intval);
-      } else if (xc->typ == vk_string) {
-        if (xc->stringval != nullptr && xc->stringval->length > 0)
-          text = std::string_view(xc->stringval->chars, std::size_t(xc->stringval->length));
-      } else {
-        to_string(*xc, concat_scratch);
-        text = concat_scratch;
-      }
-    }
-    if (!append_bytes(*dest->stringval, text)) goto slow;
-    if (a_unread(*d, budget)) release(A);
-    else copy_into(A, *dest);
-    VELM_NEXT(d->branch == 3 ? d->target : d->next);
-  }
-  L_k_append: {
-    if (esp + 2 > kStackSize) goto slow;
-    tvalue* dest = frame_cell(t, csp, fb, d->dest);
-    if (dest == nullptr || dest->typ != vk_list) goto slow;
-    tvalue x;
-    if (d->x.constant) {
-      put_raw(x, {vk_int | (std::uint64_t(std::uint32_t(d->x.k)) << 32), 0});
-    } else {
-      const tvalue* xc = frame_cell(t, csp, fb, d->x);
-      if (xc == nullptr || xc->typ == vk_list) goto slow;  // a list element: the general rules share it
-      copy_value_without_finalizing(x, *xc);
-    }
-    release(A);
-    append_element(*dest, x);
-    if (!a_unread(*d, budget)) copy_into(A, *dest);
-    VELM_NEXT(d->branch == 3 ? d->target : d->next);
-  }
-  L_k_add: {
-    if (esp < 1) goto slow;
-    tvalue& left = t.estack[--esp];
-    join_lists(A, left);
-    release(left);
-    VELM_NEXT(d->next);
-  }
-  L_k_pop: {
-    if (esp < 1) goto slow;
-    tvalue& v = t.estack[--esp];
-    release(A);
-    put_raw(A, raw(v));
-    put_raw(v, Raw{});
-    VELM_NEXT(d->next);
-  }
+  L_k_nop: VELM_GO(next(r, r.d->next));
+  L_k_empty: VELM_GO(empty_entry(r));
+  L_k_list: VELM_GO(list_entry(r));
+  L_k_prepend: VELM_GO(prepend_entry(r));
+  L_k_concat: VELM_GO(concat_entry(r));
+  L_k_append: VELM_GO(append_entry(r));
+  L_k_add: VELM_GO(add_entry(r));
+  L_k_pop: VELM_GO(pop_entry(r));
   VELM_OP_FORMS(VELM_OP_HANDLERS)
-  L_k_assign: {  // a plain operand
-    if (esp + 2 > kStackSize) goto slow;
-    tvalue* dest = frame_cell(t, csp, fb, d->dest);
-    if (dest == nullptr) goto slow;
-    const tvalue* rv = nullptr;
-    if (d->ret && (rv = return_guard(t, csp, fb, *d)) == nullptr) goto slow;
-    if (d->x.constant) {
-      put_int(A, d->x.k);
-      put_int(*dest, d->x.k);
-    } else {
-      const tvalue* src = frame_cell(t, csp, fb, d->x);
-      if (src == nullptr) goto slow;
-      copy_into(A, *src);
-      copy_into(*dest, A);
-    }
-    if (rv != nullptr) {
-      copy_into(A, *rv);
-      VELM_FUSED_RETURN();
-    }
-    VELM_NEXT(d->cont);
-  }
-  L_k_store: {
-    if (esp < 1) goto slow;
-    tvalue& address = t.estack[esp - 1];
-    tvalue* cell = target_cell(t, csp, fb, address);
-    if (cell == nullptr) goto slow;
-    const tvalue* rv = nullptr;
-    if (d->ret && (rv = return_guard(t, csp, fb, *d)) == nullptr) goto slow;
-    copy_into(*cell, A);
-    put_raw(address, Raw{});
-    --esp;
-    if (rv != nullptr) {
-      copy_into(A, *rv);
-      VELM_FUSED_RETURN();
-    }
-    VELM_NEXT(d->cont);
-  }
-  L_k_for: {
-    if (esp < 2) goto slow;
-    const tvalue& limit = t.estack[esp - 1];
-    tvalue* cell = target_cell(t, csp, fb, t.estack[esp - 2]);
-    if (cell == nullptr) goto slow;
-    const std::int32_t step = d->op == op_FOR_TO ? 1 : -1;
-    std::int32_t v = wrap(std::int64_t(as_int(*cell)) + step);
-    put_int(*cell, v);
-    const std::int32_t lim = as_int(limit);
-    bool more = step > 0 ? lim >= v : lim <= v;
-    put_bool(A, more);
-    if (!more) VELM_NEXT(d->target);
-    if (static_cast<std::uint32_t>(d->next) < size && assigns_expression(code[d->next].kind)) {
-      std::int32_t turned = stop - budget;
-      const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], std::int32_t(d - code), cell, nullptr, lim, stop, turned);
-      budget = stop - turned;
-      if (ended) VELM_NEXT(d->target);
-    }
-    VELM_NEXT(d->next);
-  }
-  L_k_for_in: {
-    if (esp < 2) goto slow;
-    tvalue& list = t.estack[esp - 1];
-    if (list.typ != vk_list) goto slow;
-    tvalue* cell = target_cell(t, csp, fb, t.estack[esp - 2]);
-    if (cell == nullptr) goto slow;
-    if (list.listval == nullptr) {
-      put_bool(A, false);
-      VELM_NEXT(d->target);
-    }
-    copy_into(*cell, list.listval->value);
-    drop_first(list);
-    put_bool(A, true);
-    if (static_cast<std::uint32_t>(d->next) < size && assigns_expression(code[d->next].kind)) {
-      std::int32_t turned = stop - budget;
-      const bool ended = turn_loop(t, esp, csp, fb, *d, code[d->next], std::int32_t(d - code), cell, &list, 0, stop, turned);
-      budget = stop - turned;
-      if (ended) VELM_NEXT(d->target);
-    }
-    VELM_NEXT(d->next);
-  }
+  L_k_assign: VELM_GO(assign_entry(r));
+  L_k_store: VELM_GO(store_entry(r));
+  L_k_for: VELM_GO(for_entry(r));
+  L_k_for_in: VELM_GO(for_in_entry(r));
   L_slow:
     goto slow;
 
-
   slow:  // the entry at d runs its first instruction through execute
-    pc = std::int32_t(d - code);
+    r.pc = std::int32_t(r.d - r.code);
   slow_at:
-    t.counter = pc;
-    t.esp = esp;
-    t.psp = psp;
-    t.csp = csp;
-    steps_out = stop - budget + 1;
+    t.counter = r.pc;
+    t.esp = r.esp;
+    t.psp = r.psp;
+    t.csp = r.csp;
+    steps_out = stop - r.budget + 1;
     slow_step(t);
     if (!t.running || t.waiting.typ != wait_none) return;
-    budget = stop - steps_out;
-    esp = t.esp;
-    psp = t.psp;
-    csp = t.csp;
+    r.budget = stop - steps_out;
+    r.esp = t.esp;
+    r.psp = t.psp;
+    r.csp = t.csp;
     this_thread = &t;  // a built-in may have run another thread
     refresh_decoded();
-    code = decoded.data();
-    size = std::uint32_t(decoded.size());
-    pc = t.counter;
+    r.code = decoded.data();
+    r.size = std::uint32_t(decoded.size());
+    r.pc = t.counter;
     goto reframe;
 
   out:
-    t.counter = pc;
-    t.esp = esp;
-    t.psp = psp;
-    t.csp = csp;
-    steps_out = stop - budget;
+    t.counter = r.pc;
+    t.esp = r.esp;
+    t.psp = r.psp;
+    t.csp = r.csp;
+    steps_out = stop - r.budget;
   }
 #undef VELM_OP_HANDLERS
-#undef VELM_PRE
-#undef VELM_INT
-#undef VELM_NEXT
-#undef VELM_NEXT_COUNTED
-#undef VELM_ENTER
+#undef VELM_GO
 #undef VELM_DISPATCH
 #undef VELM_DISPATCH_HELD
-#undef VELM_REFRAME
-#undef VELM_FUSED_RETURN
 }
 
 }  // namespace script::interp

@@ -225,6 +225,305 @@ void unknown(tmythread& t, std::int32_t op) {
   runtime_error(&t, "unknown instruction code " + std::to_string(op) + ", instruction ignored");
 }
 
+[[gnu::always_inline]] inline void arithmetic(tmythread& t, std::int32_t op) {
+  tvalue& A = t.A;
+  Popped left;
+  pop(t, left.v);
+  if (any_real(left.v, A)) {
+    const double a = to_real(left.v), b = to_real(A);
+    put_real(A, op == op_PLUS ? a + b : op == op_MINUS ? a - b : a * b);
+  } else {
+    const std::int64_t a = as_int(left.v), b = as_int(A);
+    put_int(A, wrap(op == op_PLUS ? a + b : op == op_MINUS ? a - b : a * b));
+  }
+}
+
+[[gnu::always_inline]] inline void int_division(tmythread& t, std::int32_t op) {
+  tvalue& A = t.A;
+  Popped left;
+  pop(t, left.v);
+  const std::int32_t d = as_int(A);
+  if (d == 0) {
+    runtime_error(&t, op == op_DIV ? "division by zero (div), result counts as 0"
+                                   : "division by zero (mod), result counts as 0");
+    put_int(A, 0);
+    return;
+  }
+  const std::int64_t a = as_int(left.v);
+  put_int(A, wrap(op == op_DIV ? a / d : a % d));
+}
+
+[[gnu::always_inline]] inline void real_division(tmythread& t) {
+  tvalue& A = t.A;
+  Popped left;
+  pop(t, left.v);
+  const double r = to_real(A);
+  if (r == 0.0) {
+    runtime_error(&t, "division by zero (/), result counts as 0.0");
+    put_real(A, 0.0);
+    return;
+  }
+  put_real(A, to_real(left.v) / r);
+}
+
+[[gnu::always_inline]] inline void comparison(tmythread& t, std::int32_t op) {
+  tvalue& A = t.A;
+  Popped left;
+  pop(t, left.v);
+  const std::int32_t c = compare(left.v, A);
+  bool r = false;
+  switch (op) {
+    case op_EQUAL: r = c == 0; break;
+    case op_LESS: r = c < 0; break;
+    case op_LESSEQUAL: r = c <= 0; break;
+    case op_GREATER: r = c > 0; break;
+    case op_GREATEREQUAL: r = c >= 0; break;
+    default: r = c != 0; break;
+  }
+  put_bool(A, r);
+}
+
+[[gnu::always_inline]] inline void logic(tmythread& t, std::int32_t op) {
+  tvalue& A = t.A;
+  Popped left;
+  pop(t, left.v);
+  const bool a = to_bool(left.v), b = to_bool(A);
+  put_bool(A, op == op_AND ? (a && b) : op == op_OR ? (a || b) : (a != b));
+}
+
+[[gnu::always_inline]] inline void list_cons(tmythread& t) {
+  tvalue& A = t.A;
+  Popped v;
+  pop(t, v.v);
+  as_list(A);
+  auto* node = new tlist;
+  node->value = v.v;  // moved: the popped cell owns nothing more
+  v.v = tvalue{};
+  node->next = A.listval;
+  A.listval = node;
+  ++A.listcount;
+}
+
+[[gnu::always_inline]] inline void list_join(tmythread& t) {
+  tvalue& A = t.A;
+  Popped left;
+  pop(t, left.v);
+  join_lists(A, left.v);
+}
+
+[[gnu::always_inline]] inline void concatenate(tmythread& t) {
+  tvalue& A = t.A;
+  Popped left;
+  pop(t, left.v);
+  if (left.v.typ == vk_string && left.v.stringval != nullptr) {
+    // The popped string is the left operand's own copy: it grows in place.
+    std::string r;
+    std::string_view right;
+    if (A.typ != vk_string) {
+      to_string(A, r);
+      right = r;
+    } else if (A.stringval != nullptr && A.stringval->length > 0) {
+      right = {A.stringval->chars, std::size_t(A.stringval->length)};
+    }
+    if (append_bytes(*left.v.stringval, right)) {
+      release(A);
+      put_raw(A, raw(left.v));
+      put_raw(left.v, Raw{});
+      return;
+    }
+  }
+  std::string s = to_string(left.v);
+  std::string r;
+  to_string(A, r);
+  s += r;
+  set_string(A, strtomystr(s));
+}
+
+[[gnu::always_inline]] inline void element(tmythread& t) {
+  tvalue& A = t.A;
+  std::int32_t n = as_int(A);
+  Popped v;
+  pop(t, v.v);
+  tlist* p = as_list(v.v);
+  bool exclusive = p == nullptr || p->refs == 1;
+  while (p != nullptr && n > 1) {
+    p = p->next;
+    if (p != nullptr && p->refs > 1) exclusive = false;
+    --n;
+  }
+  if (p == nullptr) {
+    put_int(A, 0);
+  } else if (exclusive) {
+    finalize_var(A);
+    A = p->value;  // the list is released at the end: the element moves
+    p->value = tvalue{};
+  } else {
+    share_value(A, p->value);
+  }
+}
+
+[[gnu::always_inline]] inline void membership(tmythread& t) {
+  tvalue& A = t.A;
+  Popped left;
+  pop(t, left.v);
+  const bool in = is_in_list(left.v, A);
+  put_bool(A, in);
+}
+
+[[gnu::always_inline]] inline void set_operation(tmythread& t, std::int32_t op) {
+  tvalue& A = t.A;
+  Popped left;
+  pop(t, left.v);
+  if (op == op_UNION)
+    list_union(left.v, A);
+  else if (op == op_ISECT)
+    list_isect(left.v, A);
+  else
+    list_diff(left.v, A);
+}
+
+[[gnu::always_inline]] inline void duplicate(tmythread& t) {
+  tvalue copy;
+  share_value_without_finalizing(copy, peek(t, 0));
+  try {
+    push(t, copy);
+  } catch (...) {
+    finalize_var(copy);
+    throw;
+  }
+}
+
+[[gnu::always_inline]] inline void pop_into_accumulator(tmythread& t) {
+  tvalue& A = t.A;
+  Popped v;
+  pop(t, v.v);
+  finalize_var(A);
+  A = v.v;
+  v.v = tvalue{};
+}
+
+[[gnu::always_inline]] inline void for_in_step(tmythread& t) {
+  tvalue& A = t.A;
+  tvalue& list = peek(t, 0);
+  tvalue& address = peek(t, 1);
+  tlist* first = as_list(list);
+  if (first == nullptr) {
+    put_bool(A, false);
+    return;
+  }
+  if (address.typ != vk_addr || !set_to_address(t, address, first->value))
+    runtime_error(&t, "cannot read address, instruction ignored");
+  drop_first(list);
+  put_bool(A, true);
+}
+
+[[gnu::always_inline]] inline void for_step(tmythread& t, std::int32_t op) {
+  tvalue& A = t.A;
+  const tvalue& limit = peek(t, 0);
+  const tvalue& address = peek(t, 1);
+  tvalue* cell = address.typ == vk_addr && address.addrtype != as_kqvar
+                     ? get_from_address(t, address.addrtype, address.addrval)
+                     : nullptr;
+  std::int32_t v = 0;
+  if (address.typ == vk_addr && address.addrtype == as_kqvar) {
+    v = as_int(read_velm_variable(address.addrval));
+  } else if (cell != nullptr) {
+    v = as_int(*cell);
+  } else {
+    runtime_error(&t, "cannot read address, instruction ignored");
+    put_bool(A, false);
+    return;
+  }
+  v = wrap(std::int64_t(v) + (op == op_FOR_TO ? 1 : -1));
+  if (cell != nullptr) {
+    put_int(*cell, v);
+  } else {
+    tvalue nv;
+    put_int(nv, v);
+    set_to_address(t, address, nv);
+  }
+  const std::int32_t lim = as_int(limit);
+  put_bool(A, op == op_FOR_TO ? lim >= v : lim <= v);
+}
+
+[[gnu::always_inline]] inline void load_area(tmythread& t, std::int32_t op) {
+  const std::int32_t k = get_int(t);
+  skip(t, 2);
+  load_copy(t, op == op_LD_GLOB  ? area_cell(globvars, nglob, k)
+               : op == op_LD_EXP ? area_cell(expvars, nexp, k)
+                                 : area_cell(locvars, nloc, k));
+}
+
+[[gnu::always_inline]] inline void load_builtin_variable(tmythread& t) {
+  tvalue& A = t.A;
+  const std::int32_t k = get_int(t);
+  skip(t, 2);
+  copy_value(A, read_velm_variable(k));  // built-in variables share nothing
+}
+
+[[gnu::always_inline]] inline void load_local(tmythread& t) {
+  const std::int32_t d = get_int(t);
+  const std::int32_t k = get_int(t);
+  skip(t, 1);
+  load_copy(t, local_cell(t, d, k));
+}
+
+[[gnu::always_inline]] inline void load_from_area(tmythread& t, std::int32_t op) {
+  const std::int32_t k = get_int(t);
+  skip(t, 2);
+  load_from(t, op == op_LD_FROM_GLOB  ? area_cell(globvars, nglob, k)
+               : op == op_LD_FROM_EXP ? area_cell(expvars, nexp, k)
+                                      : area_cell(locvars, nloc, k));
+}
+
+[[gnu::always_inline]] inline void load_from_local(tmythread& t) {
+  const std::int32_t d = get_int(t);
+  const std::int32_t k = get_int(t);
+  skip(t, 1);
+  load_from(t, local_cell(t, d, k));
+}
+
+[[gnu::always_inline]] inline void load_area_address(tmythread& t, std::int32_t op) {
+  tvalue& A = t.A;
+  const std::int32_t k = get_int(t);
+  skip(t, 2);
+  put_address(A,
+              op == op_LD_ADDR_GLOB  ? as_global
+              : op == op_LD_ADDR_EXP ? as_export
+              : op == op_LD_ADDR_LOC ? as_module
+                                     : as_kqvar,
+              k);
+}
+
+[[gnu::always_inline]] inline void load_local_address(tmythread& t) {
+  tvalue& A = t.A;
+  const std::int32_t d = get_int(t);
+  const std::int32_t k = get_int(t);
+  skip(t, 1);
+  put_address(A, static_cast<std::int8_t>(d < 0 ? 0 : d > 127 ? 127 : d), k);
+}
+
+[[gnu::always_inline]] inline void store_to_address(tmythread& t) {
+  tvalue& A = t.A;
+  Popped v;
+  pop(t, v.v);
+  if (v.v.typ != vk_addr || !set_to_address(t, v.v, A))
+    runtime_error(&t, "cannot read address, instruction ignored");
+}
+
+[[gnu::always_inline]] inline void load_string(tmythread& t) {
+  tvalue& A = t.A;
+  const std::int32_t k = get_int(t);
+  if (k < 1 || k > nstrings || k > kMaxStrings) {
+    runtime_error(&t, "string number " + std::to_string(k) + " outside the string pool, result set to ''");
+    set_string(A, empty_string());
+    return;
+  }
+  tmystring* s = nullptr;
+  copy_string(s, strings[std::size_t(k)], "LD_STRING");
+  set_string(A, s);
+}
+
 [[gnu::always_inline]] inline void execute(tmythread& t) {
   const std::int32_t op = get_int(t);
   lastVELM.store(t.counter, std::memory_order_relaxed);
@@ -256,46 +555,11 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_ASYNC: t.sync = false; break;
     case op_PLUS:
     case op_MINUS:
-    case op_MUL: {
-      Popped left;
-      pop(t, left.v);
-      if (any_real(left.v, A)) {
-        const double a = to_real(left.v), b = to_real(A);
-        put_real(A, op == op_PLUS ? a + b : op == op_MINUS ? a - b : a * b);
-      } else {
-        const std::int64_t a = as_int(left.v), b = as_int(A);
-        put_int(A, wrap(op == op_PLUS ? a + b : op == op_MINUS ? a - b : a * b));
-      }
-      break;
-    }
+    case op_MUL: arithmetic(t, op); break;
     case op_NEG: put_int(A, wrap(-std::int64_t(as_int(A)))); break;
     case op_DIV:
-    case op_MOD: {
-      Popped left;
-      pop(t, left.v);
-      const std::int32_t d = as_int(A);
-      if (d == 0) {
-        runtime_error(&t, op == op_DIV ? "division by zero (div), result counts as 0"
-                                       : "division by zero (mod), result counts as 0");
-        put_int(A, 0);
-        break;
-      }
-      const std::int64_t a = as_int(left.v);
-      put_int(A, wrap(op == op_DIV ? a / d : a % d));
-      break;
-    }
-    case op_DIVREAL: {
-      Popped left;
-      pop(t, left.v);
-      const double r = to_real(A);
-      if (r == 0.0) {
-        runtime_error(&t, "division by zero (/), result counts as 0.0");
-        put_real(A, 0.0);
-        break;
-      }
-      put_real(A, to_real(left.v) / r);
-      break;
-    }
+    case op_MOD: int_division(t, op); break;
+    case op_DIVREAL: real_division(t); break;
     case op_INC: put_int(A, wrap(std::int64_t(as_int(A)) + 1)); break;
     case op_DEC: put_int(A, wrap(std::int64_t(as_int(A)) - 1)); break;
     case op_EQUAL:
@@ -303,268 +567,47 @@ void unknown(tmythread& t, std::int32_t op) {
     case op_LESSEQUAL:
     case op_GREATER:
     case op_GREATEREQUAL:
-    case op_NONEQUAL: {
-      Popped left;
-      pop(t, left.v);
-      const std::int32_t c = compare(left.v, A);
-      bool r = false;
-      switch (op) {
-        case op_EQUAL: r = c == 0; break;
-        case op_LESS: r = c < 0; break;
-        case op_LESSEQUAL: r = c <= 0; break;
-        case op_GREATER: r = c > 0; break;
-        case op_GREATEREQUAL: r = c >= 0; break;
-        default: r = c != 0; break;
-      }
-      put_bool(A, r);
-      break;
-    }
+    case op_NONEQUAL: comparison(t, op); break;
     case op_AND:
     case op_OR:
-    case op_XOR: {
-      Popped left;
-      pop(t, left.v);
-      const bool a = to_bool(left.v), b = to_bool(A);
-      put_bool(A, op == op_AND ? (a && b) : op == op_OR ? (a || b) : (a != b));
-      break;
-    }
+    case op_XOR: logic(t, op); break;
     case op_NOT: put_bool(A, !to_bool(A)); break;
     case op_EMPTY: empty_list(A); break;
-    case op_LIST: {
-      Popped v;
-      pop(t, v.v);
-      as_list(A);
-      auto* node = new tlist;
-      node->value = v.v;  // moved: the popped cell owns nothing more
-      v.v = tvalue{};
-      node->next = A.listval;
-      A.listval = node;
-      ++A.listcount;
-      break;
-    }
-    case op_ADD: {
-      Popped left;
-      pop(t, left.v);
-      join_lists(A, left.v);
-      break;
-    }
-    case op_STR: {
-      Popped left;
-      pop(t, left.v);
-      if (left.v.typ == vk_string && left.v.stringval != nullptr) {
-        // The popped string is the left operand's own copy: it grows in place.
-        std::string r;
-        std::string_view right;
-        if (A.typ != vk_string) {
-          to_string(A, r);
-          right = r;
-        } else if (A.stringval != nullptr && A.stringval->length > 0) {
-          right = {A.stringval->chars, std::size_t(A.stringval->length)};
-        }
-        if (append_bytes(*left.v.stringval, right)) {
-          release(A);
-          put_raw(A, raw(left.v));
-          put_raw(left.v, Raw{});
-          break;
-        }
-      }
-      std::string s = to_string(left.v);
-      std::string r;
-      to_string(A, r);
-      s += r;
-      set_string(A, strtomystr(s));
-      break;
-    }
-    case op_ARRAY: {
-      std::int32_t n = as_int(A);
-      Popped v;
-      pop(t, v.v);
-      tlist* p = as_list(v.v);
-      bool exclusive = p == nullptr || p->refs == 1;
-      while (p != nullptr && n > 1) {
-        p = p->next;
-        if (p != nullptr && p->refs > 1) exclusive = false;
-        --n;
-      }
-      if (p == nullptr) {
-        put_int(A, 0);
-      } else if (exclusive) {
-        finalize_var(A);
-        A = p->value;  // the list is released at the end: the element moves
-        p->value = tvalue{};
-      } else {
-        share_value(A, p->value);
-      }
-      break;
-    }
-    case op_IN: {
-      Popped left;
-      pop(t, left.v);
-      const bool in = is_in_list(left.v, A);
-      put_bool(A, in);
-      break;
-    }
+    case op_LIST: list_cons(t); break;
+    case op_ADD: list_join(t); break;
+    case op_STR: concatenate(t); break;
+    case op_ARRAY: element(t); break;
+    case op_IN: membership(t); break;
     case op_UNION:
     case op_ISECT:
-    case op_DIFF: {
-      Popped left;
-      pop(t, left.v);
-      if (op == op_UNION)
-        list_union(left.v, A);
-      else if (op == op_ISECT)
-        list_isect(left.v, A);
-      else
-        list_diff(left.v, A);
-      break;
-    }
-    case op_DOUBLE: {
-      tvalue copy;
-      share_value_without_finalizing(copy, peek(t, 0));
-      try {
-        push(t, copy);
-      } catch (...) {
-        finalize_var(copy);
-        throw;
-      }
-      break;
-    }
+    case op_DIFF: set_operation(t, op); break;
+    case op_DOUBLE: duplicate(t); break;
     case op_PUSH: push(t, A); break;
-    case op_POP: {
-      Popped v;
-      pop(t, v.v);
-      finalize_var(A);
-      A = v.v;
-      v.v = tvalue{};
-      break;
-    }
-    case op_FOR_IN: {
-      tvalue& list = peek(t, 0);
-      tvalue& address = peek(t, 1);
-      tlist* first = as_list(list);
-      if (first == nullptr) {
-        put_bool(A, false);
-        break;
-      }
-      if (address.typ != vk_addr || !set_to_address(t, address, first->value))
-        runtime_error(&t, "cannot read address, instruction ignored");
-      drop_first(list);
-      put_bool(A, true);
-      break;
-    }
+    case op_POP: pop_into_accumulator(t); break;
+    case op_FOR_IN: for_in_step(t); break;
     case op_FOR_TO:
-    case op_FOR_DOWNTO: {
-      const tvalue& limit = peek(t, 0);
-      const tvalue& address = peek(t, 1);
-      tvalue* cell = address.typ == vk_addr && address.addrtype != as_kqvar
-                         ? get_from_address(t, address.addrtype, address.addrval)
-                         : nullptr;
-      std::int32_t v = 0;
-      if (address.typ == vk_addr && address.addrtype == as_kqvar) {
-        v = as_int(read_velm_variable(address.addrval));
-      } else if (cell != nullptr) {
-        v = as_int(*cell);
-      } else {
-        runtime_error(&t, "cannot read address, instruction ignored");
-        put_bool(A, false);
-        break;
-      }
-      v = wrap(std::int64_t(v) + (op == op_FOR_TO ? 1 : -1));
-      if (cell != nullptr) {
-        put_int(*cell, v);
-      } else {
-        tvalue nv;
-        put_int(nv, v);
-        set_to_address(t, address, nv);
-      }
-      const std::int32_t lim = as_int(limit);
-      put_bool(A, op == op_FOR_TO ? lim >= v : lim <= v);
-      break;
-    }
+    case op_FOR_DOWNTO: for_step(t, op); break;
     case op_PPUSH: ppush(t, A); break;
     case op_PPOPN: ppopn(t, get_int(t)); break;
     case op_LD_GLOB:
     case op_LD_EXP:
-    case op_LD_LOC: {
-      const std::int32_t k = get_int(t);
-      skip(t, 2);
-      load_copy(t, op == op_LD_GLOB  ? area_cell(globvars, nglob, k)
-                   : op == op_LD_EXP ? area_cell(expvars, nexp, k)
-                                     : area_cell(locvars, nloc, k));
-      break;
-    }
-    case op_LD_KQVAR: {
-      const std::int32_t k = get_int(t);
-      skip(t, 2);
-      copy_value(A, read_velm_variable(k));  // built-in variables share nothing
-      break;
-    }
-    case op_LD_VAR: {
-      const std::int32_t d = get_int(t);
-      const std::int32_t k = get_int(t);
-      skip(t, 1);
-      load_copy(t, local_cell(t, d, k));
-      break;
-    }
+    case op_LD_LOC: load_area(t, op); break;
+    case op_LD_KQVAR: load_builtin_variable(t); break;
+    case op_LD_VAR: load_local(t); break;
     case op_LD_FROM_GLOB:
     case op_LD_FROM_EXP:
-    case op_LD_FROM_LOC: {
-      const std::int32_t k = get_int(t);
-      skip(t, 2);
-      load_from(t, op == op_LD_FROM_GLOB  ? area_cell(globvars, nglob, k)
-                   : op == op_LD_FROM_EXP ? area_cell(expvars, nexp, k)
-                                          : area_cell(locvars, nloc, k));
-      break;
-    }
+    case op_LD_FROM_LOC: load_from_area(t, op); break;
     case op_LD_FROM_KQVAR: throw foundation::Exception("Unexpected instruction LD_FROM_KQVAR");
-    case op_LD_FROM_VAR: {
-      const std::int32_t d = get_int(t);
-      const std::int32_t k = get_int(t);
-      skip(t, 1);
-      load_from(t, local_cell(t, d, k));
-      break;
-    }
+    case op_LD_FROM_VAR: load_from_local(t); break;
     case op_LD_ADDR_GLOB:
     case op_LD_ADDR_EXP:
     case op_LD_ADDR_LOC:
-    case op_LD_ADDR_KQVAR: {
-      const std::int32_t k = get_int(t);
-      skip(t, 2);
-      put_address(A,
-                  op == op_LD_ADDR_GLOB  ? as_global
-                  : op == op_LD_ADDR_EXP ? as_export
-                  : op == op_LD_ADDR_LOC ? as_module
-                                         : as_kqvar,
-                  k);
-      break;
-    }
-    case op_LD_ADDR_VAR: {
-      const std::int32_t d = get_int(t);
-      const std::int32_t k = get_int(t);
-      skip(t, 1);
-      put_address(A, static_cast<std::int8_t>(d < 0 ? 0 : d > 127 ? 127 : d), k);
-      break;
-    }
-    case op_ST_TO_ADDR: {
-      Popped v;
-      pop(t, v.v);
-      if (v.v.typ != vk_addr || !set_to_address(t, v.v, A))
-        runtime_error(&t, "cannot read address, instruction ignored");
-      break;
-    }
+    case op_LD_ADDR_KQVAR: load_area_address(t, op); break;
+    case op_LD_ADDR_VAR: load_local_address(t); break;
+    case op_ST_TO_ADDR: store_to_address(t); break;
     case op_LD_INT: put_int(A, get_int(t)); break;
     case op_LD_REAL: put_real(A, get_real(t)); break;
-    case op_LD_STRING: {
-      const std::int32_t k = get_int(t);
-      if (k < 1 || k > nstrings || k > kMaxStrings) {
-        runtime_error(&t, "string number " + std::to_string(k) + " outside the string pool, result set to ''");
-        set_string(A, empty_string());
-        break;
-      }
-      tmystring* s = nullptr;
-      copy_string(s, strings[std::size_t(k)], "LD_STRING");
-      set_string(A, s);
-      break;
-    }
+    case op_LD_STRING: load_string(t); break;
     case op_CALL_KQ: call_builtin(t); break;
     case op_CALL: call_function(t); break;
     case op_RET: return_from_function(t); break;

@@ -34,19 +34,19 @@ struct Raw {
   std::uint64_t head = 0, slot = 0;
 };
 
-inline Raw raw(const tvalue& v) {
+[[gnu::always_inline]] inline Raw raw(const tvalue& v) {
   Raw r;
   std::memcpy(&r.head, &v, 8);
   std::memcpy(&r.slot, reinterpret_cast<const char*>(&v) + 8, 8);
   return r;
 }
 
-inline void put_raw(tvalue& v, Raw r) {
+[[gnu::always_inline]] inline void put_raw(tvalue& v, Raw r) {
   std::memcpy(static_cast<void*>(&v), &r.head, 8);
   std::memcpy(reinterpret_cast<char*>(static_cast<void*>(&v)) + 8, &r.slot, 8);
 }
 
-inline void release(tvalue& v) {
+[[gnu::always_inline]] inline void release(tvalue& v) {
   if (v.typ >= vk_string) [[unlikely]]
     finalize_var(v);
   else
@@ -58,7 +58,7 @@ inline void release(tvalue& v) {
 [[gnu::noinline, gnu::cold]] void put_raw_released(tvalue& v, Raw r);
 [[gnu::noinline, gnu::cold]] void put_raw_released2(tvalue& a, tvalue& b, Raw r);
 
-inline void put_owned(tvalue& v, Raw r) {
+[[gnu::always_inline]] inline void put_owned(tvalue& v, Raw r) {
   if (v.typ >= vk_string) [[unlikely]] {
     put_raw_released(v, r);
     return;
@@ -66,9 +66,9 @@ inline void put_owned(tvalue& v, Raw r) {
   put_raw(v, r);
 }
 
-inline Raw int_raw(std::int32_t n) { return {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}; }
+[[gnu::always_inline]] inline Raw int_raw(std::int32_t n) { return {vk_int | (std::uint64_t(std::uint32_t(n)) << 32), 0}; }
 
-inline void put_int(tvalue& v, std::int32_t n) { put_owned(v, int_raw(n)); }
+[[gnu::always_inline]] inline void put_int(tvalue& v, std::int32_t n) { put_owned(v, int_raw(n)); }
 
 // Both cells set to the integer n.
 inline void put_int2(tvalue& a, tvalue& b, std::int32_t n) {
@@ -80,7 +80,7 @@ inline void put_int2(tvalue& a, tvalue& b, std::int32_t n) {
   put_raw(b, int_raw(n));
 }
 
-inline void put_bool(tvalue& v, bool b) { put_int(v, b ? 1 : 0); }
+[[gnu::always_inline]] inline void put_bool(tvalue& v, bool b) { put_int(v, b ? 1 : 0); }
 
 inline void put_real(tvalue& v, double r) {
   Raw w{vk_real, 0};
@@ -88,7 +88,7 @@ inline void put_real(tvalue& v, double r) {
   put_owned(v, w);
 }
 
-inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
+[[gnu::always_inline]] inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
   put_owned(v, {vk_addr | (std::uint64_t(std::uint8_t(scope)) << 8) | (std::uint64_t(std::uint32_t(k)) << 32), 0});
 }
 
@@ -100,16 +100,16 @@ inline void put_address(tvalue& v, std::int8_t scope, std::int32_t k) {
     share_value(dest, source);
 }
 
-inline std::int32_t as_int(const tvalue& v) { return v.typ == vk_int ? v.intval : to_int(v); }
+[[gnu::always_inline]] inline std::int32_t as_int(const tvalue& v) { return v.typ == vk_int ? v.intval : to_int(v); }
 
-inline tvalue* area_cell(tvalue* area, std::int32_t n, std::int32_t k) {
+[[gnu::always_inline]] inline tvalue* area_cell(tvalue* area, std::int32_t n, std::int32_t k) {
   return area != nullptr && k >= 1 && k <= n ? &area[k - 1] : nullptr;
 }
 
 // The local variable of distance d and number k; nullptr outside the
 // parameter stack.
 // `csp` is the height of the call stack.
-inline tvalue* local_cell_in(tmythread& thread, std::int32_t csp, std::int32_t d, std::int32_t k) {
+[[gnu::always_inline]] inline tvalue* local_cell_in(tmythread& thread, std::int32_t csp, std::int32_t d, std::int32_t k) {
   std::int64_t index;
   if (csp == 0) {
     index = std::int64_t(k) - 1;
@@ -122,7 +122,7 @@ inline tvalue* local_cell_in(tmythread& thread, std::int32_t csp, std::int32_t d
   return &thread.pstack[std::size_t(index)];
 }
 
-inline std::int32_t wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+[[gnu::always_inline]] inline std::int32_t wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 // An argument that is the address of a caller's variable is fixed to its
 // cell when the call is made: inside the callee the same distance names

@@ -250,6 +250,30 @@ namespace {
 // bit set.
 constexpr std::ptrdiff_t kFewOffered = 32;
 
+// The offered numbers found..w, marked in bits between lo and hi, appended
+// to out in order; the marks cleared.
+[[gnu::always_inline]] inline void put_offered(std::int32_t* found, std::int32_t* w, std::uint64_t* bits,
+                                               std::int32_t lo, std::int32_t hi, std::vector<std::int32_t>& out) {
+  if (w == found) return;
+  if (w - found <= kFewOffered) {
+    // Few: their bits cleared one by one, the numbers sorted in place.
+    for (const std::int32_t* p = found; p < w; ++p) bits[std::size_t(*p) >> 6] = 0;
+    out.insert(out.end(), found, sort_few(found, w));
+    return;
+  }
+  // Many: read back from the bit set in order.
+  std::int32_t* o = found;
+  for (std::size_t wd = std::size_t(lo) >> 6; wd <= std::size_t(hi) >> 6; ++wd) {
+    std::uint64_t word = bits[wd];
+    bits[wd] = 0;
+    while (word != 0) {
+      *o++ = std::int32_t(wd * 64 + std::size_t(std::countr_zero(word)));
+      word &= word - 1;
+    }
+  }
+  out.insert(out.end(), found, o);
+}
+
 // unitgrid_near; kByActivity: the filter also asks for units by their
 // activity (a search without it does no activity work).
 template <bool kByActivity>
@@ -438,24 +462,7 @@ template <bool kByActivity>
       }
     }
   }
-  if (w == found) return;
-  if (w - found <= kFewOffered) {
-    // Few: their bits cleared one by one, the numbers sorted in place.
-    for (const std::int32_t* p = found; p < w; ++p) bits[std::size_t(*p) >> 6] = 0;
-    out.insert(out.end(), found, sort_few(found, w));
-    return;
-  }
-  // Many: read back from the bit set in order.
-  std::int32_t* o = found;
-  for (std::size_t wd = std::size_t(lo) >> 6; wd <= std::size_t(hi) >> 6; ++wd) {
-    std::uint64_t word = bits[wd];
-    bits[wd] = 0;
-    while (word != 0) {
-      *o++ = std::int32_t(wd * 64 + std::size_t(std::countr_zero(word)));
-      word &= word - 1;
-    }
-  }
-  out.insert(out.end(), found, o);
+  put_offered(found, w, bits, lo, hi, out);
 }
 
 // The searches without activities, the many small ones of target choice,
