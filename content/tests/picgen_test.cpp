@@ -271,8 +271,11 @@ class Things {
           if (stem.rfind(part + b + "-", 0) == 0) return "vehicle " + std::string(part) + b;
       return "vehicle " + stem;
     }
-    // The interface's pictures are the same in every playing side's folder.
-    if (top == "interface" && parts.size() > 2) return "interface " + parts[parts.size() - 2] + " " + stem;
+    // The interface's pictures are the same in every playing side's folder;
+    // a vehicle's face is the same whichever nation's factory made it.
+    static const std::regex kVehicleFace("^vehimg-[aru]-");
+    if (top == "interface" && parts.size() > 2)
+      return "interface " + parts[parts.size() - 2] + " " + std::regex_replace(stem, kVehicleFace, "vehimg-*-");
     std::string s;
     for (const std::string& p : parts) s += p + "\\";
     return s.substr(0, s.size() - file.filename().string().size() - 1) + stem;
