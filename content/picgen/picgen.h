@@ -274,16 +274,16 @@ void draw_face_pictures(Output& out);
 // People (pg_people.cpp): a person set of a class, nation and sex with its
 // shadows and falling pictures; a head set; the crates people carry.
 void people_set(Output& out, int cls, int nation, int sex);
+void head_set(Output& out, int sex, int head);
+void carried_crates(Output& out, const std::string& prefix, int n);
 // The canvases of a person set's frames and of its falling pictures: w x h
-// pixels, the figure's ground point at (ox, oy).  Every pose keeps a margin
-// inside them.
+// pixels, the figure's ground point at (ox, oy); wider to the right, where
+// the shadows fall.  Every pose and shadow keeps a margin inside them.
 struct CanvasSize {
   int w, h, ox, oy;
 };
 inline constexpr CanvasSize kPersonCanvas{128, 96, 48, 62};
 inline constexpr CanvasSize kFallingCanvas{160, 112, 64, 64};
-void head_set(Output& out, int sex, int head);
-void carried_crates(Output& out, const std::string& prefix, int n);
 
 // ---- Running the drawings ----------------------------------------------------------
 
