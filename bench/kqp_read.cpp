@@ -4,6 +4,7 @@
 // the file and from memory, the baseline inflates the bare zlib streams.
 #include "foundation/kqp.h"
 #include "foundation/kqp_writer.h"
+#include "testing/files.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -22,9 +23,6 @@ using foundation::TPakItem;
 // 800 entries of 16 to 128 KiB of game-like text and tables (about 56 MiB).
 struct BigArchive {
   BigArchive() {
-    std::random_device rd;
-    root = fs::temp_directory_path() / ("bench_kqp_read_" + std::to_string(rd()));
-    fs::create_directories(root);
     path = (root / "big.kqp").string();
     std::mt19937 rng(7);
     const char* words[] = {"UNIT ", "BASE ", "HEX ", "MAP ", "SIDE ", "END_OF_RULES ", "\r\n"};
@@ -58,11 +56,7 @@ struct BigArchive {
     std::ifstream f(path, std::ios::binary);
     image.assign(std::istreambuf_iterator<char>(f), {});
   }
-  ~BigArchive() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
+  zarn_testing::TempFolder root{"bench_kqp_read_"};
   std::string path;
   std::vector<uint8_t> image;
   std::vector<std::vector<uint8_t>> streams;

@@ -1,5 +1,6 @@
 // The archive packer on many small files: eight compressing workers against
 // one.  The main thread serves every disk read and write in both cases.
+#include "testing/files.h"
 #include "tools/archive/skqp.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +17,6 @@ namespace fs = std::filesystem;
 // 3000 files of 1 to 16 KiB of compressible text in 30 folders, made once.
 struct SmallFiles {
   SmallFiles() {
-    std::random_device rd;
-    root = fs::temp_directory_path() / ("bench_packer_" + std::to_string(rd()));
     std::mt19937 rng(42);
     const char* words[] = {"unit ", "base ", "hex ", "map ", "side ", "rules ", "12345 ", "\r\n"};
     for (int i = 0; i < 3000; ++i) {
@@ -30,11 +29,7 @@ struct SmallFiles {
       out << text;
     }
   }
-  ~SmallFiles() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
+  zarn_testing::TempFolder root{"bench_packer_"};
 };
 
 const SmallFiles& files() {

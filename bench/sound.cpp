@@ -5,6 +5,7 @@
 #include "foundation/pakhelpers.h"
 #include "media/aldevice.h"
 #include "media/psndsys.h"
+#include "testing/files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,8 +41,6 @@ std::string wav(double seconds) {
 struct Sounds {
   Sounds() {
     ::setenv("ALSOFT_DRIVERS", "null", 1);
-    root = fs::temp_directory_path() / ("bench_sound_" + std::to_string(::getpid()));
-    fs::create_directories(root);
     std::ofstream(root / "shot.wav", std::ios::binary) << wav(0.5);
     std::ofstream(root / "music.wav", std::ios::binary) << wav(30);
     const std::string dir = foundation::PakGamePath(root.string());
@@ -54,10 +53,8 @@ struct Sounds {
     media::ALDeviceClose();
     foundation::SoundPak.reset();
     foundation::SoundPak2.reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
-  fs::path root;
+  zarn_testing::TempFolder root{"bench_sound_"};
 };
 
 Sounds& sounds() {

@@ -102,9 +102,11 @@ class SoundView : public world::GameView {
 class SoundScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string pid = std::to_string(::getpid());
-    mix_ = fs::temp_directory_path() / ("zarn_scenario_mix_" + pid + ".wav");
-    conf_ = fs::temp_directory_path() / ("zarn_scenario_mix_" + pid + ".conf");
+    // The library reads its settings once: every test of the process mixes
+    // into the same file.
+    static const zarn_testing::TempFolder folder("zarn_scenario_mix_");
+    mix_ = folder / "mix.wav";
+    conf_ = folder / "mix.conf";
     zarn_testing::write_file(conf_, "[general]\nchannels=stereo\nsample-type=int16\nfrequency=22050\n[wave]\nfile=" +
                                         mix_.string() + "\n");
     media::ALDeviceClose();

@@ -60,19 +60,12 @@ inline ::testing::AssertionResult flat_in(const std::vector<std::uint8_t>& bgr, 
 // A temporary folder for the fixture files.
 class VideoFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zarn_video_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   // Writes the file; its host path.
   std::string put(const std::string& name, const std::string& bytes) {
     zarn_testing::write_file(dir_ / name, bytes);
     return (dir_ / name).string();
   }
-  std::filesystem::path dir_;
+  zarn_testing::TempFolder dir_{"zarn_video_"};
 };
 
 }  // namespace media_testing
