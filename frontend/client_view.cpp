@@ -35,11 +35,14 @@
 #include "frontend/fakeforms.h"
 #include "saves/ucampaignsave.h"
 #include "saves/uloadmission.h"
+#include "media/envsounds.h"
 #include "media/exclamation_seam.h"
+#include "media/music.h"
 #include "media/psndsys.h"
 #include "media/soundpaks.h"
 #include "media/speechnames.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
+#include "media/volumes.h"
 #include "pictures/objpics_seam.h"
 #include "pictures/recolour_seam.h"
 #include "pictures/u_grsec.h"
@@ -234,6 +237,20 @@ std::int32_t ClientView::rekni(world::TKQHuman& human, const std::string& sound,
 }
 void ClientView::AddRemoveSoundPak(const std::string& name, bool add) { media::AddRemoveSoundPak(name, add, -1); }
 void ClientView::FROMKQ_XICHT_SAY(const std::u16string& text) { frontend::FROMKQ_XICHT_SAY(text); }
+void ClientView::aktualizuj_zvuk_budovy(world::TKQBuilding& building) { media::aktualizuj_zvuk_budovy(building); }
+void ClientView::init_map_sound() { media::init_map_sound(); }
+void ClientView::Close_Map_Sound() { media::Close_Map_Sound(); }
+void ClientView::StopAll() { media::StopAllSounds(); }
+std::int32_t ClientView::prehrej_demo_zvuk(const std::string& file, std::int32_t px, std::int32_t py, bool loop) {
+  return media::prehrej_demo_zvuk(file, px, py, loop);
+}
+void ClientView::StopSound(std::int32_t id) { media::StopSound(id); }
+void ClientView::vysilacka(const std::string& sound) { media::vysilacka(sound); }
+void ClientView::PlayEffectIfExists(const std::string& name) {
+  std::string file = name;
+  if (media::Sound && media::GetSndExists2(file) && media::HasRecording(file))
+    media::Sound->Play(file + ".wav", false, media::VolumeSpeech, false);
+}
 void ClientView::cache_coldef(const std::string& file) {
   try {
     pictures::cache_coldef(file);
@@ -507,6 +524,26 @@ void ClientView::CharacterSelectionOpen(std::int32_t min, std::int32_t max, std:
 }
 std::vector<std::int32_t> ClientView::CharacterSelectionEnd() { return frontend::CharacterSelectionEnd(); }
 
+// ==== Music and environment sounds ==========================================
+
+void ClientView::MusicTick(bool force) { media::MusicTick(force); }
+void ClientView::clear_music_track() {
+  media::LastTrack.clear();
+  media::MusicID = 0;
+}
+void ClientView::reset_music_class() {
+  media::StopMusic();
+  media::music_class_act = 0;
+  media::music_err_time = 0;
+}
+void ClientView::set_music_nat(std::int32_t nation) { script::music_nat = std::int16_t(nation); }
+void ClientView::clear_music_play() {
+  media::MusicID = 0;
+  media::music_class_play = 0;
+}
+bool ClientView::MusicIsPlaying() { return media::MusicIsPlaying(); }
+void ClientView::do_env_sounds() { media::do_env_sounds(); }
+void ClientView::prepare_env_sounds(const std::string& name) { media::prepare_env_sounds(name); }
 
 ClientView& client_view() {
   static ClientView v;

@@ -82,9 +82,18 @@ class ClientView : public world::GameView {
                      bool from_script) override;
   void AddRemoveSoundPak(const std::string& name, bool add) override;
   void FROMKQ_XICHT_SAY(const std::u16string& text) override;
-  // -- Scripts: colour profiles and dialogue sounds.  The script calls that
-  //    play, stop or ask after sounds and music (prehrej_demo_zvuk,
-  //    StopSound, MusicIsPlaying) and the online ones (IAMServer,
+  // -- Game sounds: buildings' work, the map's sound areas, script sounds,
+  //    radio clicks and narrated lines (media/ugamesound.h, speechnames.h).
+  void aktualizuj_zvuk_budovy(world::TKQBuilding& building) override;
+  void init_map_sound() override;
+  void Close_Map_Sound() override;
+  void StopAll() override;
+  std::int32_t prehrej_demo_zvuk(const std::string& file, std::int32_t px, std::int32_t py, bool loop) override;
+  void StopSound(std::int32_t id) override;
+  void vysilacka(const std::string& sound) override;
+  void PlayEffectIfExists(const std::string& name) override;
+  // -- Scripts: colour profiles and dialogue sounds.  The script call that
+  //    asks after music (MusicIsPlaying) and the online ones (IAMServer,
   //    SendChatMsg2, AchManager_SetAchievement) keep the neutral answers:
   //    the sound system has no output device and there is no online layer.
   void cache_coldef(const std::string& file) override;
@@ -220,6 +229,16 @@ class ClientView : public world::GameView {
   void CharacterSelectionMaxProf(std::int32_t klass, std::int32_t n) override;
   void CharacterSelectionOpen(std::int32_t min, std::int32_t max, std::int32_t form) override;
   std::vector<std::int32_t> CharacterSelectionEnd() override;
+
+  // -- Music and environment sounds (media/music.h, media/envsounds.h)
+  void MusicTick(bool force) override;
+  void clear_music_track() override;
+  void reset_music_class() override;
+  void set_music_nat(std::int32_t nation) override;
+  void clear_music_play() override;
+  bool MusicIsPlaying() override;
+  void do_env_sounds() override;
+  void prepare_env_sounds(const std::string& name) override;
 };
 
 // The one client view of the program.

@@ -14,7 +14,7 @@
 #include "frontend/u_commstates.h"
 #include "frontend/u_keys.h"
 #include "frontend/u_sel_lists.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
 #include "render/panx_buttons.h"
 #include "render/panx_desktop.h"
 #include "world/udatstr_globals.h"
@@ -564,7 +564,7 @@ void TCommButtonMenu::CommButtonClick(int bid) {
     ShiftState = remembered;
     return;
   }
-  media::Sound_PlayEffect(b->Command < 2 || b->Command == 3 ? "Effects\\Interface\\cancel.wav"
+  media::PlayEffect(b->Command < 2 || b->Command == 3 ? "Effects\\Interface\\cancel.wav"
                                                              : "Effects\\Interface\\funkce.wav");
   if (b->Next != 0) {
     if (const TCommButtonPage* next = GetPage(b->Next - 1)) {

@@ -8,7 +8,7 @@
 #include "foundation/pglobal.h"
 #include "foundation/sgettickcount64.h"
 #include "frontend/u_cursor.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
 #include "script/velm_events.h"
 #include "simulation/umikro_activity.h"
 #include "world/hexgeom.h"

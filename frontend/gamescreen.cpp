@@ -7,6 +7,7 @@
 #include "drawing/u_draw.h"
 #include "drawing/unit_faces.h"
 #include "foundation/global.h"
+#include "foundation/pdebug.h"
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
@@ -29,7 +30,7 @@
 #include "frontend/u_infopanel.h"
 #include "frontend/u_sel_lists.h"
 #include "frontend/ssavegame.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
 #include "pictures/u_chlist.h"
 #include "pictures/u_copy.h"
 #include "render/ogl.h"
@@ -56,6 +57,7 @@ TGameScreenHooks GameScreenHooks;
 namespace {
 
 constexpr std::uint64_t kMaxFrameMs = 1000;  // a stall scrolls as one second
+constexpr std::uint64_t kSlowFrameMs = 100;  // a frame a player notices
 constexpr std::uint64_t kSoundTickMs = 300;
 constexpr std::int32_t kSpeedShownPanel = 7;
 constexpr std::uint8_t kButtonLeft = 0, kButtonRight = 1, kButtonWheel = 254, kButtonNone = 255;
@@ -280,7 +282,28 @@ void TGameScreen::InternalPaint() {
   if (CanDraw) TDXForm::InternalPaint();
 }
 
+void TGameScreen::count_frame(std::uint64_t ms) {
+  ++played_frames_;
+  longest_frame_ms_ = std::max(longest_frame_ms_, ms);
+  if (ms > kSlowFrameMs)
+    foundation::DebugLog(foundation::LOG_TIMES,
+                         "slow frame: " + std::to_string(ms) + " ms at tick " + std::to_string(simulation::tick));
+  const std::int32_t thousands = simulation::tick / 1000;
+  if (thousands != logged_thousands_) {
+    logged_thousands_ = thousands;
+    foundation::DebugLog(foundation::LOG_TIMES, "tick " + std::to_string(simulation::tick) + ": " +
+                                                    std::to_string(played_frames_) + " frames, the longest " +
+                                                    std::to_string(longest_frame_ms_) + " ms", true);
+  }
+}
+
 void TGameScreen::leave_game() {
+  if (foundation::UseLogsInFinal && played_frames_ > 0)
+    foundation::DebugLog(foundation::LOG_TIMES, "game left at tick " + std::to_string(simulation::tick) + " after " +
+                                                    std::to_string(played_frames_) + " frames, the longest " +
+                                                    std::to_string(longest_frame_ms_) + " ms", true);
+  played_frames_ = longest_frame_ms_ = 0;
+  logged_thousands_ = 0;
   // The next game's first panel table is sent whatever it holds.
   InfoPanelReset();
   ResetConstrLists();
@@ -294,6 +317,8 @@ void TGameScreen::Idle() {
   PANX_FreeHintElements();
   const std::uint64_t t = now_ms();
   const std::uint64_t frame_ms = idled_ ? std::min(t - std::min(t, last_idle_), kMaxFrameMs) : 0;
+  const std::uint64_t previous_idle = last_idle_;
+  const bool idled_before = idled_;
   last_idle_ = t;
   idled_ = true;
   if (!simulation::GameRunning) {
@@ -338,6 +363,8 @@ void TGameScreen::Idle() {
   if (frame.ticks_run > 0 && FirstGameTick) {
     ShowSystemCursor(false);  // the game draws its own
     FirstGameTick = false;
+  } else if (!FirstGameTick && foundation::UseLogsInFinal && idled_before) {
+    count_frame(t - std::min(t, previous_idle));
   }
 
   ScrollTickTime += double(frame_ms);
@@ -485,9 +512,9 @@ void TGameScreen::FormCommand(std::int32_t command) {
     }
     case kCmdMenuSound1:
     case kCmdMenuSound2:
-    case kCmdObjectives: media::Sound_PlayEffect(kMenuSound); break;
+    case kCmdObjectives: media::PlayEffect(kMenuSound); break;
     case kCmdInGameMenu: {
-      media::Sound_PlayEffect(kMenuSound);
+      media::PlayEffect(kMenuSound);
       const std::int32_t chosen = MenuFile.ShowModal();
       if (chosen != kCmdInGameMenu) FormCommand(chosen);
       break;

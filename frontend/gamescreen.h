@@ -137,6 +137,13 @@ class TGameScreen : public TDXForm {
   bool idled_ = false;
   // The end of the last time-demo tick; none before the first.
   std::chrono::steady_clock::time_point timedemo_last_{};
+  // With full logging: the frames of the running game since its first tick
+  // and the longest of them; the times log names each frame over 100 ms and
+  // gives the count at every thousandth tick.
+  std::uint64_t played_frames_ = 0;
+  std::uint64_t longest_frame_ms_ = 0;
+  std::int32_t logged_thousands_ = 0;
+  void count_frame(std::uint64_t ms);
 };
 
 // The game speed shown to the scripts: when current_speed differs from

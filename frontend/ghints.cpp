@@ -13,7 +13,7 @@
 #include "frontend/ingame_calls.h"
 #include "frontend/missionstart.h"
 #include "frontend/slua.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
 #include "render/panx_desktop.h"
 #include "render/panx_element.h"
 #include "saves/ucampaignsave.h"
@@ -147,7 +147,7 @@ std::vector<std::int32_t> HintPositions(const std::vector<THint>& hints, std::ui
 }
 
 void AddGameHint(const std::u16string& text, std::int32_t expire, std::int32_t type, std::int32_t x, std::int32_t y) {
-  media::Sound_PlayEffect("effects\\interface\\hint.wav");
+  media::PlayEffect("effects\\interface\\hint.wav");
   if (type >= kFirstChatType && type <= kLastChatType) {
     AddToChatLog(text, type);
     return;

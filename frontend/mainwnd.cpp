@@ -23,7 +23,9 @@
 #include "frontend/sdiplomacy.h"
 #include "frontend/waitfor.h"
 #include "media/oalsound.h"
+#include "media/ogl_video.h"
 #include "media/psndsys.h"
+#include "media/ugamesound.h"
 #include "pictures/psurfaces_shots.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
@@ -111,8 +113,9 @@ bool CreateOGLWindow() {
     return false;
   }
   HlavniOknoHW = handle;
-  // The effect thread starts with the window (not with NOSOUND).
-  if (media::Sound && !media::nosound && media::Sound->Init()) media::Sound->SetSfxEnabled(true);
+  // The sound output and its effect thread start with the window (not with NOSOUND).
+  media::Inicializace();
+  media::InicializaceSfx();
   return true;
 }
 
@@ -618,6 +621,7 @@ bool UIDrawTick() {
   }
   step("campaign check");
   CampaignCheck();
+  media::OGL_Video_Manager.Idle(frame_time);
   media::OALSoundSystem.Tick(frame_time);
   if (FrameHooks.LobbyIdle) FrameHooks.LobbyIdle(frame_time);
   step("fps counter");

@@ -321,7 +321,7 @@ void RunCamp() {
 void CampGo(tcampsave* node) {
   akt_save = node;
   media::DisableMenuMusic = true;
-  world::view().MusicTick(false);
+  world::view().MusicTick(true);
   foundation::VideoCurrentAnswer = 1;
   drop_placeholder();
   foundation::LeaveGameHook = &LeaveGameHook_2;

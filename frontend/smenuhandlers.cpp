@@ -290,7 +290,7 @@ std::int32_t video_load(std::int32_t id, std::int32_t type, const std::string& f
   }
   media::TOGL_Video* v = media::OGL_Video_Manager.AddVideo(type, file, loop);
   if (v) v->Play(callback);
-  if (!v || !v->Playing()) {
+  if (!v || !v->Ready() || !v->Playing()) {
     foundation::SError("KQ_VIDEO_LOAD", "Unable to Play Video <" + file + ">");
     if (v) media::OGL_Video_Manager.StopVideo(v->ID, true);
     return -1;
@@ -398,7 +398,7 @@ void MenuHandlersRegister() {
       {"KQ_SKIRMISH_SET_MAPPARAM", kq_skirmish_set_mapparam},
       {"KQ_menumusic", kq_menumusic},
       {"KQ_VIDEO_LOAD", kq_video_load},
-      {"KQ_VIDEO_PLAY", video_step<&media::TOGL_Video::Resume>},
+      {"KQ_VIDEO_PLAY", video_step<&media::TOGL_Video::UnPause>},
       {"KQ_VIDEO_PAUSE", video_step<&media::TOGL_Video::Pause>},
       {"KQ_VIDEO_STOP", kq_video_stop},
       {"KQ_OAL_LOAD", kq_oal_load},

@@ -6,7 +6,7 @@
 #include "frontend/u_mouse.h"
 #include "frontend/u_sel_lists.h"
 #include "media/exclamation_seam.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/uboarding.h"

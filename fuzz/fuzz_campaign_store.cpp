@@ -12,10 +12,10 @@
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
-#include "fuzz/temp_folder.h"
 #include "platform/fs.h"
 #include "script/velmglobaldata.h"
 #include "script/velmvalue.h"
+#include "testing/files.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +26,7 @@ void check(bool ok) {
 }
 
 const fs::path& folder() {
-  static const fuzz::TempFolder dir("zarn_fuzz_store_");
+  static const zarn_testing::TempFolder dir("zarn_fuzz_store_");
   static const bool ready = [] {
     // The store is read through the game's file layers: a folder layer there.
     platform::set_game_dir(dir.path().string() + "/");

@@ -19,11 +19,11 @@
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/ufiles.h"
-#include "fuzz/temp_folder.h"
 #include "pictures/pe_xichtdata.h"
 #include "pictures/u_layer.h"
 #include "pictures/xichtportret.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void forget(pictures::TXichtPortret& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static const fuzz::TempFolder folder("zarn_fuzz_faces_");
+  static const zarn_testing::TempFolder folder("zarn_fuzz_faces_");
   const fs::path& root = folder.path();
   g_faces = root / "Faces";
   platform::set_game_dir(root.string());

@@ -4,8 +4,8 @@
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "foundation/pak_sndstream.h"
-#include "fuzz/temp_folder.h"
 #include "media/oalsound.h"
+#include "testing/files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();  // a refusal always says why
   }
 
-  static fuzz::TempFolder folder("fuzz_wav_");
+  static zarn_testing::TempFolder folder("fuzz_wav_");
   std::ofstream(folder.path() / "s.wav", std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(size));
   static foundation::TPak pak("SoundPak", foundation::PakGamePath(folder.path().string()), "");
   try {

@@ -20,8 +20,10 @@
 //   media/psndsys.h           the sound system object and its effect thread, nosound
 //   media/soundpaks.h         the sound archive set, its start and end, mounts
 //   media/oalsound.h          the interface's OpenAL player, WAV and Ogg Vorbis loading
-//   media/music.h             music selection
-//   media/unitsounds_seam.h   the sounds of units that leave the game
+//   media/music.h             the music: the menu track and the game's classes
+//   media/envsounds.h         environment sounds over the visible land (data\env_sounds.txt)
+//   media/ugamesound.h        units' engines, work, shots and special sounds, effects, the map's sound areas
+//   media/speechnames.h       the recordings of spoken lines, speech and radio clicks
 //   media/exclamation_seam.h  the voice exclamations of units
 //   media/volumes.h           the volumes of the sound kinds and the sliders' samples
 #pragma once

@@ -2,16 +2,25 @@
 //
 // The manager creates a player per file, chosen by type number and file
 // extension (".avi" 2, ".ogv" 1, ".rlx" 3, ".frm" 4), keeps it in a slot
-// (the lowest free one is reused) and frees it on request.  A player shows
-// its pictures in a texture that the caller binds to a GUI element.
+// (the lowest free one is reused), advances every player once per frame
+// (Idle, from the front-end's frame routine) and frees players on request.
+// A player decodes its format and uploads each changed picture into its own
+// texture (when a renderer exists), which the caller binds to a GUI element;
+// the last uploaded picture is also kept in Picture().
 //
-// No picture decoder is built in this program yet: every player opens as
-// not ready, and starting it stops it again at once, so a caller that waits
-// for the video to end goes on in the next frame.  Subtitles of frame and
-// Rilx videos are read as their text lines all the same.
+// Players: 0 intro movies (their movie library does not exist on this
+// system: such a player reports itself not ready and stops at once),
+// 1 Ogg Theora with its Vorbis sound (media/theora_video.h), 2 AVI
+// (media/avi_reader.h), 3 Rilx and 4 text-art frame videos.  The frame-video
+// players come from the module that decodes them: it registers a factory
+// for its type (RegisterVideoPlayer); a type without one gets a player that
+// is not ready.
+//
+// When a video stops, its player hands its callback text to VideoToLua.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,20 +41,28 @@ enum TOGL_VideoType : std::int32_t {
 class TOGL_Video {
  public:
   TOGL_Video(std::int32_t type, std::string file_name, bool loop);
+  virtual ~TOGL_Video();
+  TOGL_Video(const TOGL_Video&) = delete;
+  TOGL_Video& operator=(const TOGL_Video&) = delete;
 
-  // Starts from the beginning; the callback text runs when the video stops.
+  // Starts from the beginning and uploads the first picture; the callback
+  // text runs when the video stops.
   void Play(const std::string& callback = {});
   // Stops a playing video and hands its callback to the Lua host.
   void Stop();
-  // A playing video holds its picture; Resume goes on from there.
+  // A paused video holds its picture; UnPause goes on from there.
   void Pause();
-  void Resume();
+  void UnPause();
+  void Resume() { UnPause(); }
+  // Advances a ready, playing video by the frame time (seconds); errors of
+  // the decoder are dropped.
+  void Idle(double frame_time);
   bool Playing() const { return FPlaying; }
   bool Paused() const { return FPaused; }
 
   // Frame and Rilx videos: reads the subtitle file (its text lines); false
   // when it cannot be opened.
-  bool LoadSubtitles(const std::string& file_name);
+  virtual bool LoadSubtitles(const std::string& file_name);
 
   std::int32_t Type() const { return FType; }
   // Whether a decoder opened the file.
@@ -55,30 +72,70 @@ class TOGL_Video {
   bool DoubleSize() const { return FDouble; }
   // Whether the video starts again at its end.
   bool Loop() const { return FLoop; }
+  // Seconds played since the start.
+  double Time() const { return FTime; }
+  // The last uploaded picture: FVidWidthA x FVidHeightA pixels of blue,
+  // green, red, bottom row first; and how many uploads there were.
+  const std::vector<std::uint8_t>& Picture() const { return FPicture; }
+  std::int64_t Uploads() const { return FUploads; }
 
   std::int32_t ID = -1;                // manager slot
-  std::uint32_t FTextureID = 0;        // none while no picture was made
+  std::uint32_t FTextureID = 0;        // 0 without a renderer
   std::int32_t FVidWidth = 0, FVidHeight = 0;    // allocated texture size
   std::int32_t FVidWidthA = 0, FVidHeightA = 0;  // picture inside it
   std::string FCallback;
 
+ protected:
+  virtual void DoPlay() {}
+  virtual void DoStop() {}
+  virtual void DoPause() {}
+  virtual void DoUnPause() {}
+  virtual void DoIdle(double) {}
+  virtual bool WantLinearTexture() const { return true; }
+  // Re-specifies the texture as width x height, internal format and
+  // format GL_RGB, optionally zero-filled.
+  void SizeTexture(std::int32_t width, std::int32_t height, bool zeroed);
+  // Uploads width x height pixels (blue, green, red, bottom row first) at
+  // the texture's corner.
+  void Upload(const std::uint8_t* bgr, std::int32_t width, std::int32_t height);
+  // Makes the texture; the subclass constructors call it first.
+  void CreateTexture();
+
+  bool FReady = false;
+  bool FLoop;
+  std::vector<std::string> FSubtitles;
+
  private:
   std::int32_t FType;
   std::string FFilename;
-  bool FLoop;
-  bool FReady = false;
   bool FPlaying = false;
   bool FPaused = false;
   bool FDouble = false;
-  std::vector<std::string> FSubtitles;
+  double FTime = 0;
+  std::vector<std::uint8_t> FPicture;
+  std::int64_t FUploads = 0;
 };
+
+// A relative file name in the active mod's folder when the file is there,
+// else beside the program (game paths).
+std::string GetPathWithModDir(const std::string& file_name);
+
+// Makes the player of a frame-video type (vtRilx, vtASCII).
+using TVideoPlayerFactory = std::function<std::unique_ptr<TOGL_Video>(const std::string& file_name, bool loop)>;
+void RegisterVideoPlayer(std::int32_t type, TVideoPlayerFactory factory);
 
 class TOGL_Video_Manager {
  public:
-  // The player for the file, in a slot; nullptr for an unknown type.
+  ~TOGL_Video_Manager();
+  // The player for the file, in a slot; nullptr for an unknown type.  Not started.
   TOGL_Video* AddVideo(std::int32_t type, const std::string& file_name, bool loop);
+  // UnPause / Pause of the slot's player; nothing for an empty slot.
+  void PlayVideo(std::int32_t id);
+  void PauseVideo(std::int32_t id);
   // Stops the slot's player; with `free` the slot is emptied and the player freed.
   void StopVideo(std::int32_t id, bool free);
+  // Advances every player by the frame time (seconds).
+  void Idle(double frame_time);
   TOGL_Video* Video(std::int32_t id) const;
   // Frees every player.
   void Clear();
@@ -87,6 +144,8 @@ class TOGL_Video_Manager {
 
  private:
   std::vector<std::unique_ptr<TOGL_Video>> FList;
+  std::vector<std::unique_ptr<TOGL_Video>> FFreed;
+  std::int32_t FIdling = 0;
 };
 
 extern TOGL_Video_Manager OGL_Video_Manager;

@@ -138,7 +138,7 @@ std::int32_t TSoundSystem::PlayXY(const std::string& name, std::int32_t x, std::
 std::int32_t TSoundSystem::PlayInternal(const std::string& name, bool has_position, std::int32_t x, std::int32_t y,
                                         bool loop, std::int32_t volume, bool fade_in) {
   if (x < -1000 || x > 1000 || y < -1000 || y > 1000) return -1;
-  if (running_) {
+  if (ThreadRunning()) {
     TSfxPozadavek r;
     r.Akce = kAkcePlay;
     r.Jm = name.substr(0, 255);

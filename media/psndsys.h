@@ -143,8 +143,11 @@ class TSoundSystem {
   std::uint64_t Passes() const { return passes_; }
   std::uint64_t PassNanoseconds() const { return pass_ns_; }
 
+ protected:
+  // Hands a request to the effect thread (a stand-in records it instead).
+  virtual void Queue(TSfxPozadavek request);
+
  private:
-  void Queue(TSfxPozadavek request);
   bool SimulatedRemove(std::int32_t id);
   void Execute();
   void Pass(bool woken, std::int32_t& step);

@@ -22,12 +22,12 @@ std::map<std::int32_t, std::int32_t> g_sample_volumes;
 }  // namespace
 
 void LoadVolumes() {
-  const auto read = [](const char* name) {
-    return foundation::GameOpt ? std::clamp(foundation::GameOpt->ReadInt(name, 0), kVolumeSilent, 0) : 0;
+  const auto read = [](const char* name, std::int32_t standard) {
+    return foundation::GameOpt ? std::clamp(foundation::GameOpt->ReadInt(name, standard), kVolumeSilent, 0) : 0;
   };
-  VolumeMusic = read("VolumeMusic");
-  VolumeEffects = read("VolumeEffects");
-  VolumeSpeech = read("VolumeSpeech");
+  VolumeMusic = read("VolumeMusic", -400);
+  VolumeEffects = read("VolumeEffects", -500);
+  VolumeSpeech = read("VolumeSpeech", -100);
   ApplyMusicVolume(VolumeMusic);
   SetOALVolume(kVolumeMusic, (VolumeMusic + 5000) / 5000.0);
   SetOALVolume(kVolumeEffects, (VolumeEffects + 5000) / 5000.0);

@@ -19,8 +19,8 @@ inline constexpr std::int32_t kVolumeSilent = -5000;
 extern std::int32_t VolumeMusic, VolumeEffects, VolumeSpeech;
 
 // The stored volumes from the profile's options tree ("VolumeMusic",
-// "VolumeEffects", "VolumeSpeech", each clamped to -5000..0, 0 when
-// missing), the music and the OpenAL gains following them.
+// "VolumeEffects", "VolumeSpeech", each clamped to -5000..0; -400, -500
+// and -100 when missing, 0 without an options tree), the music and the OpenAL gains following them.
 void LoadVolumes();
 
 // The music follows a new volume.

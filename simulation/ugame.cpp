@@ -26,7 +26,7 @@
 namespace simulation {
 
 bool DisableVelmTick = false;
-std::int16_t music_mute = 0;
+std::int16_t music_mute = 1;
 bool TickWillBeCleared = false;
 bool sejvovano = false;
 bool to_edit_mode = false;
@@ -271,7 +271,7 @@ void CloseGame() {
 
 void UGameInit() {
   DisableVelmTick = false;
-  music_mute = 0;
+  music_mute = 1;  // only the menu music until a game ticks
   TickWillBeCleared = false;
   sejvovano = false;
   to_edit_mode = false;

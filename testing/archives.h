@@ -2,8 +2,6 @@
 // of the test's own, and archives written by the project's own writer.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,34 +13,25 @@
 #include "foundation/kqp_writer.h"
 #include "foundation/pak.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 
 namespace zarn_testing {
 
-// A new empty folder under the system's temporary folder, named after the
-// running test and the process, made the game folder for its lifetime.
+// A new empty folder of its own (TempFolder), made the game folder for its
+// lifetime.
 class ScopedGameDir {
  public:
-  explicit ScopedGameDir(const std::string& prefix)
-      : path_(std::filesystem::temp_directory_path() /
-              (prefix + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name())),
-        previous_(platform::game_dir()) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    platform::set_game_dir(path_.string());
+  explicit ScopedGameDir(const std::string& prefix) : dir_(prefix), previous_(platform::game_dir()) {
+    platform::set_game_dir(dir_.string());
   }
-  ~ScopedGameDir() {
-    platform::set_game_dir(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
+  ~ScopedGameDir() { platform::set_game_dir(previous_); }
   ScopedGameDir(const ScopedGameDir&) = delete;
   ScopedGameDir& operator=(const ScopedGameDir&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
+  TempFolder dir_;
   std::string previous_;
 };
 
@@ -79,16 +68,11 @@ inline void write_test_kqp(const std::filesystem::path& root, const std::string&
 class MissionArchive {
  public:
   MissionArchive(const std::string& mission, const std::vector<std::uint8_t>& code_bin)
-      : root_(std::filesystem::temp_directory_path() / ("velm_mission_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
+      : root_("velm_mission_") {
     const std::string folder = "Missions\\" + mission + "\\";
     std::vector<ArchiveEntry> files = {{folder + "description.txt", "MISSION\r\nEND_OF_MISSION\r\n"}};
     if (!code_bin.empty()) files.push_back({folder + "code.bin", std::string(code_bin.begin(), code_bin.end())});
-    write_test_kqp(root_, "mission.kqp", files);
-  }
-  ~MissionArchive() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    write_test_kqp(root_.path(), "mission.kqp", files);
   }
   MissionArchive(const MissionArchive&) = delete;
   MissionArchive& operator=(const MissionArchive&) = delete;
@@ -96,7 +80,7 @@ class MissionArchive {
   std::string name() const { return foundation::PakGamePath((root_ / "mission").string()); }
 
  private:
-  std::filesystem::path root_;
+  TempFolder root_;
 };
 
 }  // namespace zarn_testing

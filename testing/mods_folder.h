@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "testing/archives.h"
+#include "testing/files.h"
 
 namespace zarn_testing {
 
@@ -45,10 +45,8 @@ class ModsFolder : public testing::Test {
   void open_folder() {
     using namespace foundation;
     platform::set_headless(true);
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() /
-            ("zarn_mods_" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
+    folder_.emplace("zarn_mods_");
+    root_ = folder_->path();
     saved_dir_ = platform::game_dir();
     platform::set_game_dir(root_.string());
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
@@ -92,8 +90,7 @@ class ModsFolder : public testing::Test {
     else
       ::unsetenv("XDG_CONFIG_HOME");
     platform::set_game_dir(saved_dir_);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    folder_.reset();
   }
 
   void write(const std::string& rel, std::string_view data) {
@@ -106,7 +103,8 @@ class ModsFolder : public testing::Test {
     write_test_kqp(root_, rel, entries, official);
   }
 
-  std::filesystem::path root_;
+  std::optional<TempFolder> folder_;
+  std::filesystem::path root_;  // the folder's path
   std::string saved_dir_;
   std::optional<std::string> saved_config_;
 };

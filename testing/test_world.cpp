@@ -1,9 +1,6 @@
 #include "testing/test_world.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
@@ -161,6 +158,16 @@ TKQBuilding* TestWorld::building(std::int32_t type, std::uint8_t side) {
   return b;
 }
 
+TKQUnit* TestWorld::crate(std::uint8_t type, std::int32_t amount) {
+  auto* c = new TKQUnit;
+  c->FTyp = typ_unit;
+  c->cislo = -1;
+  c->CrateType = type;
+  c->stav1 = amount;
+  seznam_beden = new tjednabedna{c, seznam_beden};
+  return c;
+}
+
 std::string TestWorld::order(std::int32_t tick, char type, unsigned char code, const std::vector<std::int32_t>& units,
                              std::string_view tail) {
   const std::string t = std::to_string(tick);
@@ -209,19 +216,10 @@ std::uint32_t TestWorld::checksum() { return std::uint32_t(simulation::DebugCRC(
 
 // ---- The game folder ---------------------------------------------------------------
 
-TempGameFolder::TempGameFolder() : previous_(platform::game_dir()) {
-  static std::atomic<int> count{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("zarn_game_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-  platform::set_game_dir(path_.string());
+TempGameFolder::TempGameFolder() : dir_("zarn_game_"), previous_(platform::game_dir()) {
+  platform::set_game_dir(dir_.string());
 }
 
-TempGameFolder::~TempGameFolder() {
-  platform::set_game_dir(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
+TempGameFolder::~TempGameFolder() { platform::set_game_dir(previous_); }
 
 }  // namespace zarn_testing

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/files.h"
 #include "world/udatstr_units.h"
 
 namespace zarn_testing {
@@ -43,6 +44,9 @@ class TestWorld {
     // GameRunning set.
     bool running = true;
   };
+  // Only the owner of the units and crates, for a fixture that makes its
+  // own map and mission: no map, no movement tables, no running mission.
+  static Setup units_only() { return {.width = 0, .movement = false, .running = false}; }
 
   // reset_game_state, the random streams seeded, the engine's movement
   // tables, an empty map of width x height hexes (open flat ground without
@@ -112,6 +116,11 @@ class TestWorld {
                              std::uint8_t facing = 0, bool sight = true);
   // A building of type `type` (its definition's number), in the table only.
   world::TKQBuilding* building(std::int32_t type, std::uint8_t side);
+  // A crate of material `type` holding `amount` (stav1), numbered -1 as
+  // crates are, first in the crate list and on no hex (`place` puts it on
+  // one; a crate is placed without sight); freed with the world, or by
+  // destroy_crates.
+  static world::TKQUnit* crate(std::uint8_t type, std::int32_t amount = 1);
   // Puts a unit made with x 0 on (x, y) facing `facing`, after the test has
   // set what its placement reads (sight range, size).
   static void place(world::TKQUnit* unit, std::int32_t x, std::int32_t y, std::uint8_t facing = 0, bool sight = true);
@@ -153,7 +162,7 @@ class TestWorld {
   std::vector<world::TKQUnit*> loose_;
 };
 
-// A fresh empty folder set as the game folder for its lifetime; the folder
+// A fresh empty folder (TempFolder) set as the game folder for its lifetime; the folder
 // before it comes back and the temporary one is removed afterwards.
 class TempGameFolder {
  public:
@@ -162,10 +171,10 @@ class TempGameFolder {
   TempGameFolder(const TempGameFolder&) = delete;
   TempGameFolder& operator=(const TempGameFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
+  TempFolder dir_;
   std::string previous_;
 };
 

@@ -123,6 +123,7 @@ std::int32_t last_title_ident = 0;
 std::int32_t last_title_unit = 0;
 bool last_title_radio = false;
 std::string last_title;
+std::int32_t last_unit_say_velm = 0;
 bool VelmDisableExclamations = false;
 bool ExclamationsInVideo = false;
 std::string change_map_request;
@@ -360,6 +361,7 @@ void init_world_globals() {
   last_title_unit = 0;
   last_title_radio = false;
   last_title.clear();
+  last_unit_say_velm = 0;
   VelmDisableExclamations = false;
   ExclamationsInVideo = false;
   change_map_request.clear();

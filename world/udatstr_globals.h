@@ -234,6 +234,8 @@ extern std::int32_t last_title_ident;
 extern std::int32_t last_title_unit;
 extern bool last_title_radio;
 extern std::string last_title;
+// The unit whose scripted line plays now; its exclamations keep quiet meanwhile.
+extern std::int32_t last_unit_say_velm;
 // Units make no voice exclamations while the script has switched them off.
 extern bool VelmDisableExclamations;
 // Exclamations may sound during in-game videos and while the script

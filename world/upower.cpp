@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
@@ -145,6 +146,13 @@ bool can_work_plus(const TKQBuilding& b) {
 }
 
 bool can_work_plus_power(TKQBuilding& b) { return can_work_plus(b) && !(get_need(b) > 0 && zeropower(b.base)); }
+
+bool can_work_plus_power_seen(TKQBuilding& b) {
+  const bool was = std::exchange(naostro, false);
+  const bool r = can_work_plus_power(b);
+  naostro = was;
+  return r;
+}
 
 std::int32_t run_exts(TKQBuilding& f) {
   if (f.activity != act_factory_construct) {

@@ -47,6 +47,9 @@ void stop_exts(TKQBuilding& factory);
 bool can_work(const TKQBuilding& b);
 bool can_work_plus(const TKQBuilding& b);
 bool can_work_plus_power(TKQBuilding& b);
+// can_work_plus_power with a factory's extensions only counted, never
+// switched: what the presentation may ask without changing the game.
+bool can_work_plus_power_seen(TKQBuilding& b);
 
 // ---- Per pool or base ------------------------------------------------------------------
 

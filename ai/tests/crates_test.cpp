@@ -81,12 +81,8 @@ class Crates : public ::testing::Test {
   // `seen` is false; the newest crate comes first in the crate list.
   TKQUnit* crate(std::int32_t x, std::int32_t y, std::uint8_t type = mat_cans, bool seen = true,
                  std::int32_t tens = 1) {
-    auto* c = new TKQUnit;
-    c->FTyp = typ_unit;
-    c->CrateType = type;
-    c->stav1 = tens;
+    TKQUnit* c = zarn_testing::TestWorld::crate(type, tens);
     zarn_testing::TestWorld::place(c, x, y, 0, false);
-    seznam_beden = new tjednabedna{c, seznam_beden};
     if (seen) see(x, y);
     return c;
   }

@@ -60,19 +60,16 @@ class Goals1 : public ::testing::Test {
 
   template <class T>
   T* make(std::int32_t x, std::int32_t y, int size, char kind = ' ') {
-    auto u = std::make_unique<T>();
+    T* u = world_.blank<T>();  // outside the table; freed with its task by the world
     u->xs = x;
     u->ys = y;
     u->velikost = std::uint8_t(size);
     u->strana = 1;
     u->nervozita = 100;
-    auto t = std::make_unique<simulation::tukol>();
+    auto* t = new simulation::tukol;
     t->druh = kind;
-    u->ukol = t.get();
-    T* raw = u.get();
-    units_.push_back(std::move(u));
-    tasks_.push_back(std::move(t));
-    return raw;
+    u->ukol = t;
+    return u;
   }
   TKQHuman* person(std::int32_t x, std::int32_t y, char kind = ' ') { return make<TKQHuman>(x, y, 1, kind); }
   TKQVehicle* vehicle(std::int32_t x, std::int32_t y, int size, int smer) {
@@ -153,13 +150,12 @@ class Goals1 : public ::testing::Test {
       EXPECT_EQ(got, want_mark) << u->ukol->druh << " at " << u->xs << "," << u->ys;
   }
 
-  zarn_testing::TestWorld world_{{.width = 40, .height = 30, .seed = 5, .running = false}};
   tdefml saved_defml_;
   thexshape saved_shape_;
   bool saved_obstacle_ = false;
-  std::vector<std::unique_ptr<TKQUnit>> units_;
-  std::vector<std::unique_ptr<simulation::tukol>> tasks_;
   std::vector<std::unique_ptr<thexshape>> shapes_;
+  // Last, so that its units go before the shapes they hold.
+  zarn_testing::TestWorld world_{{.width = 40, .height = 30, .seed = 5, .running = false}};
   std::vector<std::unique_ptr<tprekazka>> objects_;
 };
 

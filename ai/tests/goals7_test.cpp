@@ -96,18 +96,15 @@ class Goals7 : public ::testing::Test {
 
   template <class T>
   T* make(std::int32_t x, std::int32_t y, int size) {
-    auto u = std::make_unique<T>();
+    T* u = world_.blank<T>();  // outside the table; freed with its task by the world
     u->xs = x;
     u->ys = y;
     u->velikost = std::uint8_t(size);
     u->strana = 1;
     u->nervozita = 100;
-    auto t = std::make_unique<simulation::tukol>();
-    u->ukol = t.get();
-    T* raw = u.get();
-    units_.push_back(std::move(u));
-    tasks_.push_back(std::move(t));
-    return raw;
+    auto* t = new simulation::tukol;
+    u->ukol = t;
+    return u;
   }
   TKQHuman* person(std::int32_t x, std::int32_t y) { return make<TKQHuman>(x, y, 1); }
   // A wheeled vehicle whose weapon turns freely.
@@ -205,14 +202,13 @@ class Goals7 : public ::testing::Test {
                                                     << int(u.smer);
   }
 
-  zarn_testing::TestWorld world_{{.width = 40, .height = 30, .seed = 5, .running = false}};
   tdefml saved_defml_;
   thexshape saved_shapes_[maxdefshapes];
   std::vector<tdefbuilding> saved_buildings_;
   std::int32_t saved_nbuildings_ = 0;
-  std::vector<std::unique_ptr<TKQUnit>> units_;
-  std::vector<std::unique_ptr<simulation::tukol>> tasks_;
   std::vector<std::unique_ptr<thexshape>> shapes_;
+  // Last, so that its units go before the shapes they hold.
+  zarn_testing::TestWorld world_{{.width = 40, .height = 30, .seed = 5, .running = false}};
 };
 
 // ---- Places -------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/tests/mc_lists.h"
 #include "ai/umc.h"
 #include "ai/umc_base.h"
 #include "foundation/exception.h"
@@ -28,35 +29,6 @@ namespace {
 using namespace ai;
 using world::TKQUnit;
 using zarn_testing::Scenario;
-
-// Script lists the commander is made from.
-struct Lists {
-  std::vector<tlist*> owned;
-  ~Lists() {
-    for (tlist*& l : owned) plist_destroy(l);
-  }
-  const tlist* ints(std::initializer_list<std::int32_t> v) {
-    tlist* head = nullptr;
-    tlist* end = nullptr;
-    for (std::int32_t x : v) add_int_at_end(head, end, x);
-    owned.push_back(head);
-    return head;
-  }
-  const tlist* lists(std::initializer_list<std::vector<std::int32_t>> v) {
-    tlist* head = nullptr;
-    tlist** at = &head;
-    for (const auto& e : v) {
-      *at = new tlist;
-      (*at)->value.typ = vk_list;
-      tlist* end = nullptr;
-      for (std::int32_t x : e) add_int_at_end((*at)->value.listval, end, x);
-      (*at)->value.listcount = std::int32_t(e.size());
-      at = &(*at)->next;
-    }
-    owned.push_back(head);
-    return head;
-  }
-};
 
 std::vector<std::int32_t> numbers(const std::vector<TKQUnit*>& u) {
   std::vector<std::int32_t> n;
@@ -89,13 +61,8 @@ class McBaseTest : public ::testing::Test {
   }
   std::int32_t base(const std::vector<TKQUnit*>& units, std::initializer_list<std::vector<std::int32_t>> builds,
                     std::initializer_list<std::int32_t> researches = {}, bool cont = false) {
-    std::vector<std::int32_t> n = numbers(units);
-    tlist* head = nullptr;
-    tlist* end = nullptr;
-    for (std::int32_t x : n) add_int_at_end(head, end, x);
-    l_.owned.push_back(head);
-    return builtin_McBase(0, head, cont ? l_.lists({{mc_base_cont}}) : nullptr, nullptr, l_.ints(researches),
-                          l_.lists(builds));
+    return builtin_McBase(0, l_.ints(numbers(units)), cont ? l_.lists({{mc_base_cont}}) : nullptr, nullptr,
+                          l_.ints(researches), l_.lists(builds));
   }
   Scenario game_{{.width = 50, .height = 40, .seed = 5, .relief = 0}};
   Lists l_;
@@ -382,13 +349,8 @@ Outcome base_game() {
   world::deftechs[45].time = 30;
   game.run(2);
   Lists l;
-  std::vector<std::int32_t> people = numbers({u[1], u[2], u[3], u[4], u[5]});
-  tlist* head = nullptr;
-  tlist* end = nullptr;
-  for (std::int32_t x : people) add_int_at_end(head, end, x);
-  l.owned.push_back(head);
-  const std::int32_t id = builtin_McBase(0, head, nullptr, nullptr, l.ints({45}),
-                                         l.lists({{0, 12, 10, 0}, {6, 26, 14, 0}}));
+  const std::int32_t id = builtin_McBase(0, l.ints(numbers({u[1], u[2], u[3], u[4], u[5]})), nullptr, nullptr,
+                                         l.ints({45}), l.lists({{0, 12, 10, 0}, {6, 26, 14, 0}}));
   o.ticks = 0;
   for (; o.ticks < 8000 && exist_mc(id); ++o.ticks) game.run(1);
   game.run(5);

@@ -28,7 +28,6 @@ using namespace ai;
 using world::TKQUnit;
 
 constexpr std::int32_t kUnr = 7;
-using Lists = CrateLists;
 
 TEST(McSkirmishCrateMemory, TheIndexedRenewalKeepsWhatTheFullScanKeeps) {
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
@@ -69,7 +68,7 @@ TEST(McSkirmishCrateMemory, TheIndexedRenewalKeepsWhatTheFullScanKeeps) {
         else incl_sezn(key, r.crates[l]);
       }
     }
-    Lists expected = r.crates;
+    CrateLists expected = r.crates;
     full_scan_crates(side, expected);
     auto run = std::make_unique<SkirmishRun>();
     run->slot = id & 255;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/tests/mc_lists.h"
 #include "ai/umc.h"
 #include "ai/umc_defend.h"
 #include "ai/umc_registry.h"
@@ -28,35 +29,6 @@ using world::TKQBuilding;
 using world::TKQHuman;
 using world::TKQUnit;
 using zarn_testing::Scenario;
-
-struct Lists {
-  std::vector<tlist*> owned;
-  ~Lists() {
-    for (tlist*& l : owned) plist_destroy(l);
-  }
-  tlist* ints(std::initializer_list<std::int32_t> v) {
-    tlist* head = nullptr;
-    tlist* end = nullptr;
-    for (std::int32_t x : v) add_int_at_end(head, end, x);
-    owned.push_back(head);
-    return head;
-  }
-  // A list whose elements are lists of integers.
-  tlist* lists(std::initializer_list<std::vector<std::int32_t>> v) {
-    tlist* head = nullptr;
-    tlist** at = &head;
-    for (const auto& e : v) {
-      *at = new tlist;
-      (*at)->value.typ = vk_list;
-      tlist* end = nullptr;
-      for (std::int32_t x : e) add_int_at_end((*at)->value.listval, end, x);
-      (*at)->value.listcount = std::int32_t(e.size());
-      at = &(*at)->next;
-    }
-    owned.push_back(head);
-    return head;
-  }
-};
 
 TEST(McDefendRules, PeopleAreGroupedByClass) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/tests/mc_lists.h"
 #include "ai/umc.h"
 #include "ai/umc_repair.h"
 #include "ai/umc_withdraw.h"
@@ -29,42 +30,6 @@ using world::TKQBuilding;
 using world::TKQHuman;
 using world::TKQUnit;
 using world::TKQVehicle;
-
-// Script lists the test builds and frees.
-struct Lists {
-  std::vector<tlist*> owned;
-  ~Lists() {
-    for (tlist*& l : owned) plist_destroy(l);
-  }
-  const tlist* ints(std::initializer_list<std::int32_t> v) {
-    tlist* head = nullptr;
-    tlist* end = nullptr;
-    for (std::int32_t x : v) add_int_at_end(head, end, x);
-    owned.push_back(head);
-    return head;
-  }
-  // Elements that are lists of integers, or a plain integer where the
-  // inner list has one element and `plain` is set.
-  const tlist* lists(std::initializer_list<std::vector<std::int32_t>> v, bool plain = false) {
-    tlist* head = nullptr;
-    tlist** at = &head;
-    for (const auto& e : v) {
-      *at = new tlist;
-      if (plain && e.size() == 1) {
-        (*at)->value.typ = vk_int;
-        (*at)->value.intval = e[0];
-      } else {
-        (*at)->value.typ = vk_list;
-        tlist* end = nullptr;
-        for (std::int32_t x : e) add_int_at_end((*at)->value.listval, end, x);
-        (*at)->value.listcount = std::int32_t(e.size());
-      }
-      at = &(*at)->next;
-    }
-    owned.push_back(head);
-    return head;
-  }
-};
 
 class RepairTest : public ::testing::Test {
  protected:
@@ -519,7 +484,7 @@ TEST_F(WithdrawTest, RepairIdZeroSetsNoAreasAndCirclesGoToTheirCentre) {
   options->value.typ = vk_list;
   options->value.listval = opt;
   options->value.listcount = 2;
-  lists_.owned.push_back(options);
+  lists_.keep(options);
   close_mc(circle);
   const std::int32_t c2 = builtin_McWithdraw(0, 0, options, lists_.ints({h->cislo}));
   for (int k = 0; k < withdraw_pomalost; ++k) McWithdraw(c2 & 255);

@@ -51,17 +51,6 @@ tlist* int_lists(std::initializer_list<std::initializer_list<std::int32_t>> v) {
   return head;
 }
 
-struct Owned {
-  std::vector<tlist*> lists;
-  ~Owned() {
-    for (tlist*& l : lists) plist_destroy(l);
-  }
-  tlist* keep(tlist* l) {
-    lists.push_back(l);
-    return l;
-  }
-};
-
 class McSkirmishTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -82,7 +71,7 @@ class McSkirmishTest : public ::testing::Test {
     return r;
   }
   Scenario game_{{.width = 50, .height = 40, .seed = 5, .relief = 0}};
-  Owned own_;
+  Lists own_;
   std::int32_t id_ = 0, slot_ = 0;
 };
 
@@ -142,7 +131,7 @@ TEST_F(McSkirmishTest, FactoryScoreCountsTheStepsToTheFirstProducibleCombination
   rec().side = 1;
   TKQBuilding* shop = world::as_building(game_.add_one("building 1 at 20,20 type 3"));  // tool shop
   ASSERT_NE(shop, nullptr);
-  Owned o;
+  Lists o;
   // Chassis 3 needs a tread annex the shop lacks: the walk passes over
   // control 1 (step 1), the end of the controls (2) and of the engines (3).
   ASSERT_EQ(McSkirmishVehGroup(slot_, 1, o.keep(ints({3, 1})), o.keep(ints({1})), o.keep(ints({1})),
@@ -177,7 +166,7 @@ TEST_F(McSkirmishTest, EqualFactoriesGoToTheEarlierJobAndAProducingOneBeatsAFree
   rec().side = 1;
   TKQBuilding* a = world::as_building(game_.add_one("building 1 at 12,20 type 3"));
   TKQBuilding* b = world::as_building(game_.add_one("building 1 at 24,20 type 3"));
-  Owned o;
+  Lists o;
   McSkirmishVehGroup(slot_, 2, o.keep(ints({1})), o.keep(ints({1})), o.keep(ints({1})), o.keep(ints({2})), -1);
   auto r = run();
   r->mame_oil = true;
@@ -254,7 +243,7 @@ TEST_F(McSkirmishTest, PriceProblemsOpenTheCollectJobAtTheFirstShortLine) {
 
 TEST_F(McSkirmishTest, AVehicleLineWithoutAFactoryStillReservesThirtyCrates) {
   commander();
-  Owned o;
+  Lists o;
   McSkirmishVehGroup(slot_, 1, o.keep(ints({1})), o.keep(ints({1})), o.keep(ints({1})), o.keep(ints({2})), -1);
   rec().defb[mcs_defend][1] = tbpos{30, 20, 0};
   game_.add_one("building 1 at 22,20 type 1");  // a depot whose base reaches the site
@@ -284,7 +273,7 @@ TEST_F(McSkirmishTest, AVehicleLineWithoutAFactoryStillReservesThirtyCrates) {
 TEST_F(McSkirmishTest, BestFortificationSkipsTurretsWithoutTheTechnology) {
   commander();
   rec().side = 1;
-  Owned o;
+  Lists o;
   McSkirmishFortification(slot_, 1, o.keep(ints({33, 31})), o.keep(ints({2})));
   McSkirmishFortification(slot_, 2, o.keep(ints({32, 31})), o.keep(ints({2})));
   McSkirmishFortification(slot_, 3, o.keep(ints({30, 34})), o.keep(ints({2})));
@@ -309,7 +298,7 @@ TEST(McSkirmishLists, EarlierInAListComparesPositions) {
 
 TEST_F(McSkirmishTest, StrategyLinesAreReadUntilTheFirstBadOne) {
   commander();
-  Owned o;
+  Lists o;
   McSkirmishStrategy(slot_, o.keep(int_lists({{mcs_Build, 2, 1},
                                               {mcs_Blank},
                                               {mcs_Blank, 1},
@@ -340,7 +329,7 @@ TEST_F(McSkirmishTest, StrategyLinesAreReadUntilTheFirstBadOne) {
 TEST_F(McSkirmishTest, BlankLinesSkipLineNumbers) {
   commander();
   rec().side = 1;
-  Owned o;
+  Lists o;
   // Line 1, line 2, a blank of 5 (line 3, extralines 4), then line 8.
   McSkirmishStrategy(slot_, o.keep(int_lists({{mcs_Mat, 0}, {mcs_Mat, 0}, {mcs_Blank, 5}, {mcs_Mat, 10}})));
   auto r = run();
@@ -371,7 +360,7 @@ TEST_F(McSkirmishTest, PositionListsKeepFifteenPositionsAndStopAtABadValue) {
 
 TEST_F(McSkirmishTest, VehicleGroupsAreNumberedDisabledAndFull) {
   commander();
-  Owned o;
+  Lists o;
   const tlist* c = o.keep(ints({1}));
   EXPECT_EQ(McSkirmishVehGroup(slot_, 0, c, c, c, c, 4), 1);
   EXPECT_EQ(rec().vehgroup[1].parking.typ, areadef_area);
@@ -480,7 +469,7 @@ TEST_F(McSkirmishTest, ANewVehicleJoinsTheCommanderWithTheNearerDepot) {
       "building 1 at 10,10 type 1\n"
       "building 1 at 40,30 type 1\n"
       "vehicle 1 at 36,28 chassis 1 engine 1 control 3 weapon 2\n");
-  Owned o;
+  Lists o;
   const tlist* one = o.keep(ints({1}));
   const tlist* three = o.keep(ints({3}));
   const tlist* two = o.keep(ints({2}));
@@ -518,7 +507,7 @@ TEST_F(McSkirmishTest, ACrateWhoseCollectorGaveUpIsNeverPlannedAgain) {
 
 TEST_F(McSkirmishTest, SaveAndLoadKeepTheWholeRecord) {
   commander();
-  Owned o;
+  Lists o;
   TMcSkirmish& r = rec();
   r.side = 2;
   r.nation = 3;
@@ -602,7 +591,7 @@ TEST_F(McSkirmishTest, ACommanderPlansOnItsFifteenthCall) {
 }
 
 TEST_F(McSkirmishTest, OptionsOfTheBuiltInAreChecked) {
-  Owned o;
+  Lists o;
   tlist* strategy = ints({mcs_Strategy});
   strategy->next = node_of_list(int_lists({{mcs_Tech, 48}}));
   tlist* parking = ints({mcs_Parking, 5});

@@ -27,6 +27,7 @@
 #include "frontend/ssavegame.h"
 #include "frontend/sseq.h"
 #include "frontend/u_sel.h"
+#include "media/music.h"
 #include "media/psndsys.h"
 #include "net/masterserver.h"
 #include "net/multi.h"
@@ -61,6 +62,7 @@ void ModuleInitialisation() {
   frontend::PANX_KQStart();  // before the sequences, whose reset hook chains to it
   frontend::SSeqInit();
   frontend::SSaveGameInit();
+  frontend::FrameHooks.MusicTick = &media::MusicTick;  // the music's step of every frame
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
   frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard

@@ -184,9 +184,15 @@ std::vector<std::uint8_t> vehicle_face(const world::tdefchassis& ch, int chassis
   static const Rgb kLamps[] = {{200, 200, 200}, {240, 140, 40}, {80, 160, 240}, {120, 230, 90}};
   f.oval(x0 + 5, top + 16, 3, 3, kLamps[std::clamp(engine, 0, 3)]);
   switch (control) {
-    case world::controler_human:
-    case world::controler_desertrider:
-    case world::controler_apeman: f.oval(x0 + len * 0.35, top - 2, 5, 6, {210, 170, 130}); break;
+    case world::controler_human:  // a driver in a cap
+      f.oval(x0 + len * 0.35, top - 2, 5, 6, {210, 170, 130});
+      f.box(x0 + len * 0.35 - 5, top - 9, x0 + len * 0.35 + 5, top - 5, {60, 70, 50});
+      break;
+    case world::controler_desertrider:  // a rider in a headcloth
+      f.oval(x0 + len * 0.35, top - 3, 6, 7, {225, 215, 190});
+      f.oval(x0 + len * 0.35 + 2, top - 1, 3, 3, {190, 140, 100});
+      break;
+    case world::controler_apeman: f.oval(x0 + len * 0.35, top - 1, 7, 6, {110, 75, 45}); break;  // a hominid
     case world::controler_radar: f.box(x1 - 10, top - 22, x1 - 8, top, {200, 200, 200}); break;
     default: f.box(x0 + len * 0.3, top - 6, x0 + len * 0.45, top, {60, 200, 200}); break;
   }
@@ -232,12 +238,17 @@ void vehicle_faces(Output& out) {
         }
       }
     }
+    // The face is named by the nation of the vehicle, which is its factory's:
+    // a side may build another nation's chassis in a factory of that kind.
+    const bool animal = ch.vehicle_type == world::typvozidla_zvire;
     for (const auto& p : parts) {
-      const int letter = ch.vehicle_type == world::typvozidla_zvire ? 0 : nation;
-      const std::vector<std::uint8_t> pic = vehicle_face(ch, c, p[0], p[1], p[2], letter);
-      const std::string name = std::string("vehimg-") + kNations[letter] + "-" + two_digits(c) + "-" +
-                               two_digits(p[0]) + "-" + two_digits(p[1]) + "-" + two_digits(p[2]) + ".TGA";
-      for (const char* folder : kFolders) out.put(std::string("interface\\") + folder + "Faces\\" + name, pic);
+      const std::vector<std::uint8_t> pic = vehicle_face(ch, c, p[0], p[1], p[2], animal ? 0 : nation);
+      const std::string parts_name = two_digits(c) + "-" + two_digits(p[0]) + "-" + two_digits(p[1]) + "-" +
+                                     two_digits(p[2]) + ".TGA";
+      for (int letter = animal ? 0 : 1; letter <= (animal ? 0 : 3); ++letter) {
+        const std::string name = std::string("vehimg-") + kNations[letter] + "-" + parts_name;
+        for (const char* folder : kFolders) out.put(std::string("interface\\") + folder + "Faces\\" + name, pic);
+      }
     }
   }
 }

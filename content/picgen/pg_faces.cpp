@@ -73,29 +73,12 @@ TBod bod(int x, int y) {
   return b;
 }
 
-void face_type(const std::string& name, int sex, Output& faces, const std::string& host_folder) {
-  TXichtTyp t(name);
-  std::vector<Built> pics;
+// The components of a face type with their pictures: backgrounds, necks,
+// faces, features, hair, clothing and the foreground, each with its
+// snapping points.
+void face_components(TXichtTyp& t, std::vector<Built>& pics, int sex) {
   const bool ape = sex == 3;
   auto file = [&](TXichtKompKontejner& c, const std::string& f) { return t.Adresar + c.KompPath + "\\" + f; };
-  for (int k = 1; k <= kXichtKinds; ++k) {
-    TXichtKompKontejner& c = *t.Typ[std::size_t(k)];
-    c.KompPath = c.Zkratka;
-    c.Barvy = {0, CK_SKIN, CK_DARK, CK_TRIM, CK_SIDE};
-  }
-  t.Typ[1]->Barvy = {0, CK_BACK, CK_DARK, CK_TRIM, CK_SIDE};
-  t.Typ[5]->Barvy = {0, CK_EYES, CK_DARK, CK_SKIN, CK_SIDE};
-  t.Typ[7]->Barvy = {0, CK_LIPS, CK_DARK, CK_SKIN, CK_SIDE};
-  t.Typ[9]->Barvy = {0, CK_HAIR, CK_DARK, CK_SKIN, CK_SIDE};
-  t.Typ[10]->Barvy = {0, CK_HAIR, CK_DARK, CK_SKIN, CK_SIDE};
-  t.Typ[11]->Barvy = {0, CK_HAIR, CK_DARK, CK_SKIN, CK_SIDE};
-  t.Typ[12]->Barvy = {0, CK_CLOTH, CK_DARK, CK_TRIM, CK_SIDE};
-  t.Typ[13]->Barvy = {0, CK_GLASS, CK_DARK, CK_METAL, CK_SIDE};
-  t.Typ[14]->Barvy = {0, CK_METAL, CK_DARK, CK_TRIM, CK_SIDE};
-  set_points(*t.Typ[1], {2, 3});
-  set_points(*t.Typ[3], {4, 5, 6, 7, 8, 9, 10, 11, 13});
-  set_points(*t.Typ[2], {12, 14});
-
   auto put = [&](int kind, const std::string& cname, int cetnost, int w, int h, int refx, int refy,
                  const std::function<void(Pic&)>& paint) -> TXichtKomp& {
     TXichtKompKontejner& c = *t.Typ[std::size_t(kind)];
@@ -235,7 +218,11 @@ void face_type(const std::string& name, int sex, Output& faces, const std::strin
   }
   put(14, "fore_none", 100, 1, 1, 0, 0, [](Pic&) {});
   put(14, "badge", 30, 12, 12, -36, -6, [&](Pic& p) { p.oval(6, 6, 5, 5, 1, 30, 60); });
+}
 
+// Every component's snapping points, the animations, the draw order and the
+// kinds that place each other.
+void face_links(TXichtTyp& t) {
   // Every component's picture must carry its kind's snapping points.
   for (int k = 1; k <= kXichtKinds; ++k)
     for (auto& c : t.Typ[std::size_t(k)]->Komp)
@@ -263,8 +250,10 @@ void face_type(const std::string& name, int sex, Output& faces, const std::strin
   t.Typ[1]->Zavislost = {2, 3};
   t.Typ[2]->OpacnaZavislost = 1;
   t.Typ[3]->OpacnaZavislost = 1;
+}
 
-  // Colours: several skins and hairs, weighted by nation (properties 1..3).
+// The colours of each colour kind, several skins and hairs weighted by nation.
+void face_colours(TXichtTyp& t) {
   struct C {
     int kind;
     std::uint32_t rgb;
@@ -293,6 +282,31 @@ void face_type(const std::string& name, int sex, Output& faces, const std::strin
       }
     d.Aktivni = 1, d.Defaultni = 1;
   }
+}
+
+void face_type(const std::string& name, int sex, Output& faces, const std::string& host_folder) {
+  TXichtTyp t(name);
+  std::vector<Built> pics;
+  for (int k = 1; k <= kXichtKinds; ++k) {
+    TXichtKompKontejner& c = *t.Typ[std::size_t(k)];
+    c.KompPath = c.Zkratka;
+    c.Barvy = {0, CK_SKIN, CK_DARK, CK_TRIM, CK_SIDE};
+  }
+  t.Typ[1]->Barvy = {0, CK_BACK, CK_DARK, CK_TRIM, CK_SIDE};
+  t.Typ[5]->Barvy = {0, CK_EYES, CK_DARK, CK_SKIN, CK_SIDE};
+  t.Typ[7]->Barvy = {0, CK_LIPS, CK_DARK, CK_SKIN, CK_SIDE};
+  t.Typ[9]->Barvy = {0, CK_HAIR, CK_DARK, CK_SKIN, CK_SIDE};
+  t.Typ[10]->Barvy = {0, CK_HAIR, CK_DARK, CK_SKIN, CK_SIDE};
+  t.Typ[11]->Barvy = {0, CK_HAIR, CK_DARK, CK_SKIN, CK_SIDE};
+  t.Typ[12]->Barvy = {0, CK_CLOTH, CK_DARK, CK_TRIM, CK_SIDE};
+  t.Typ[13]->Barvy = {0, CK_GLASS, CK_DARK, CK_METAL, CK_SIDE};
+  t.Typ[14]->Barvy = {0, CK_METAL, CK_DARK, CK_TRIM, CK_SIDE};
+  set_points(*t.Typ[1], {2, 3});
+  set_points(*t.Typ[3], {4, 5, 6, 7, 8, 9, 10, 11, 13});
+  set_points(*t.Typ[2], {12, 14});
+  face_components(t, pics, sex);
+  face_links(t);
+  face_colours(t);
 
   // The definitions go straight to the folder; the pictures through `faces`.
   std::string game_folder = foundation::AddBackSlash(foundation::PakGamePath(host_folder)) + t.Adresar;

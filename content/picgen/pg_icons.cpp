@@ -203,6 +203,7 @@ void house(const Glyph& g, Ink wall, Ink roof) {
   g.rect(-0.2, 0.35, 0.2, 0.9, kDark);
 }
 
+void draw_object_sym(const Glyph& g, Sym s, Ink ink, int frame);
 void draw_button_sym(const Glyph& g, Sym s, Ink ink);
 void draw_building_sym(const Glyph& g, Sym s, Ink ink);
 void draw_device_sym(const Glyph& g, Sym s, Ink ink);
@@ -326,6 +327,13 @@ void draw_sym(const Glyph& g, Sym s, Ink ink, int frame) {
         g.line(sx, sy, sx, sy * 0.55, 0.14, ink);
       }
       break;
+    default: draw_object_sym(g, s, ink, frame); break;
+  }
+}
+
+// Objects, materials and gauges.
+void draw_object_sym(const Glyph& g, Sym s, Ink ink, int frame) {
+  switch (s) {
     case Sym::house: house(g, ink, kRed); break;
     case Sym::car:
       g.poly({{-0.95, 0.1}, {-0.6, -0.15}, {-0.35, -0.55}, {0.35, -0.55}, {0.6, -0.15}, {0.95, 0.1}, {0.95, 0.45}, {-0.95, 0.45}}, ink);
@@ -995,13 +1003,14 @@ void draw_look(const Glyph& g, const Look& l) {
 struct CursorLook {
   const char* name;
   Sym sym;
+  Sym badge = Sym::none;  // what the command acts on, smaller at the lower right
 };
 
 // Each command's symbol; names ending in "default" are the arrow with it.
 const CursorLook kCursors[] = {
     {"attack", Sym::crosshair},     {"move", Sym::move},        {"heal", Sym::heal},
-    {"repairvehicle", Sym::wrench}, {"standby", Sym::hand},     {"build", Sym::hammer},
-    {"laymine", Sym::mine},         {"repairbuilding", Sym::wrench}, {"tame", Sym::lasso},
+    {"repairvehicle", Sym::wrench, Sym::car}, {"standby", Sym::hand}, {"build", Sym::hammer},
+    {"laymine", Sym::mine},         {"repairbuilding", Sym::wrench, Sym::house}, {"tame", Sym::lasso},
     {"refuel", Sym::fuel},          {"enter", Sym::door},       {"infect", Sym::bio},
     {"tameanimal", Sym::paw},       {"patrol", Sym::loop},      {"pushvehicle", Sym::push},
     {"collect", Sym::collect},      {"move-unpassableterrain", Sym::no_entry},
@@ -1009,7 +1018,7 @@ const CursorLook kCursors[] = {
     {"enterteleport", Sym::portal_in}, {"followunit", Sym::follow}, {"zkazveverovo", Sym::crystal_x},
     {"placehcamera", Sym::camera},  {"select", Sym::brackets},  {"selectbuilding", Sym::house},
     {"selectvehicle", Sym::car},    {"selecthuman", Sym::person}, {"selectmaterial", Sym::crate},
-    {"centeronunit", Sym::crosshair}, {"load", Sym::load},
+    {"centeronunit", Sym::brackets, Sym::person}, {"load", Sym::load},
     {"unload", Sym::unload},        {"transport", Sym::truck},  {"unpassableterrain", Sym::no_entry},
     {"clock", Sym::clock},
 };
@@ -1019,13 +1028,13 @@ std::string lower(std::string s) {
   return s;
 }
 
-Sym cursor_sym(const std::string& name) {
+CursorLook cursor_look(const std::string& name) {
   std::string n = lower(name);
   for (const char* strip : {"-default", "default-"})
     if (auto p = n.find(strip); p != std::string::npos) n.erase(p, std::string(strip).size());
   for (const CursorLook& c : kCursors)
-    if (n == c.name) return c.sym;
-  return Sym::none;
+    if (n == c.name) return c;
+  return {"", Sym::none};
 }
 
 void x_pictures(Output& out, const std::string& base, int frames, int w, int h,
@@ -1045,7 +1054,8 @@ void x_pictures(Output& out, const std::string& base, int frames, int w, int h,
 }  // namespace
 
 void cursor_set(Output& out, int n, const std::string& name) {
-  const Sym sym = cursor_sym(name);
+  const CursorLook look = cursor_look(name);
+  const Sym sym = look.sym;
   const std::string l = lower(name);
   const bool with_arrow = n == 1 || l.find("default") != std::string::npos;
   x_pictures(out, "cursors\\" + name, l == "clock" ? 8 : 1, 48, 48, [&](int f, Sketch& k) {
@@ -1054,13 +1064,16 @@ void cursor_set(Output& out, int n, const std::string& name) {
       // The arrow's tip is the hot spot; the command's symbol beside it.
       arrow(Glyph{k, 9, 9, 9}, kMain);
       if (sym != Sym::none) draw_sym(Glyph{k, 14, 17, 6.5}, sym, kMain, f);
+      if (look.badge != Sym::none) draw_sym(Glyph{k, 19, 21, 4}, look.badge, kMain, f);
       return;
     }
     // Commands waiting for their target: the symbol over the hot spot,
-    // select commands within the selection brackets.
-    const bool select = l.rfind("select", 0) == 0 && sym != Sym::crosshair;
+    // select commands (choosing a target among them) within the selection
+    // brackets.
+    const bool select = l.rfind("select", 0) == 0;
     if (select) draw_sym(Glyph{k, 0, 0, 12}, Sym::brackets, kMain, f);
     draw_sym(Glyph{k, 0, 0, select && sym != Sym::brackets ? 7.5 : 10}, sym, kMain, f);
+    if (look.badge != Sym::none) draw_sym(Glyph{k, 12, 12, 6}, look.badge, kMain, f);
     if (!select) k.disc({0, 0}, 1.2, kMain);
   });
 }

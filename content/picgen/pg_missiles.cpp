@@ -112,21 +112,69 @@ void missile_effect_set(Output& out, const std::string& base) {
   put_set(out, base, s);
 }
 
+namespace {
+
+// How an explosion looks, by the words of its file name: the size, the
+// ramps of its fire (0: none), of its flash core and of its smoke (0:
+// none), flying sparks, how flat it spreads and how high its column rises.
+struct Blast {
+  double size;
+  int fire, core, smoke, sparks;
+  double flat, column;
+};
+
+Blast blast_of(const std::string& base, double size) {
+  const std::string n = base.substr(base.rfind('\\') + 1);
+  auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  const double b = has("_b") ? 1.25 : 1.0;  // the b variant is the bigger one
+  if (has("puff_small")) return {8, 0, 0, 5, 0, 1.0, 0.3};  // a small grey puff
+  if (has("puff_dust") || has("ruin")) return {has("ruin") ? 26.0 : 14.0, 0, 0, 5, 0, 0.55, 0.2};  // dust spreading low
+  if (has("shell")) return {14 * b, 4, 7, 5, 0, 1.0, 0.5};
+  if (has("rocket")) return {15 * b, 4, 7, 5, 6, 1.0, 0.6};
+  if (has("heavy")) return {24, 4, 7, 5, 8, 1.0, 0.8};
+  if (has("wreck")) return {20 * b, 4, 0, 5, 4, 1.0, 1.0};  // burning wreck, thick smoke
+  if (has("mine")) return {13, 4, 0, 5, 0, 0.8, 1.4};  // earth thrown up high
+  if (has("oil")) return {22, 4, 0, 5, 0, 0.9, 1.2};
+  if (has("flame")) return {12, 4, 0, 0, 0, 1.0, 0.9};  // flames only
+  if (has("charge")) return {16, 6, 7, 0, 5, 1.0, 0.0};  // white-blue flash
+  if (has("veverovo")) return {18, 6, 6, 0, 7, 1.0, 0.3};
+  if (has("beam")) return {9, 6, 7, 0, 3, 1.0, 0.0};
+  if (has("splash")) return {12, 7, 6, 0, 6, 0.6, 1.6};  // a water column with drops
+  return {size, 4, 0, 5, 0, 1.0, 0.5};
+}
+
+}  // namespace
+
 void explosion_set(Output& out, const std::string& base, double size) {
   const world::tpal pal = effect_pal();
+  const Blast k = blast_of(base, size);
   SetOut s;
   s.gm.typ = 'A';
   s.pal = pal;
   s.with_pal = false;
-  const int side = int(size * 3);
+  const int side = int(k.size * 3);
   for (int f = 1; f <= 12; ++f) {
     // A fireball that swells over the first half, then smoke that rises
     // and thins over a shrinking core.
     Canvas c(side, side, side / 2, side * 2 / 3);
-    const double t = f / 12.0, grow = std::min(1.0, 2 * t);
-    if (t > 0.4) glow_frames(c, 0, -size * 0.6 * t, size * (0.5 + 0.5 * t), 5, 1.2 - t);
-    const double core = size * (0.35 + 0.55 * grow) * (t > 0.5 ? 1.6 - 1.2 * t : 1.0);
-    if (core > 0.5) glow_frames(c, 0, -size * 0.3 * grow, core, 4, t > 0.5 ? 1.3 - t : 1.0);
+    const double t = f / 12.0, grow = std::min(1.0, 2 * t), r = k.size;
+    if (k.smoke != 0) {
+      const double sr = r * (0.5 + 0.5 * t);
+      if (k.fire == 0 || t > 0.4) glow_frames(c, 0, -r * 0.6 * t * k.column, sr, k.smoke, 1.2 - t);
+      if (k.flat < 1) glow_frames(c, -sr * 0.6, -r * 0.1, sr * 0.7, k.smoke, 1.0 - t * 0.8);
+      if (k.flat < 1) glow_frames(c, sr * 0.6, -r * 0.05, sr * 0.7, k.smoke, 1.0 - t * 0.8);
+    }
+    const double core = r * (0.35 + 0.55 * grow) * (t > 0.5 ? 1.6 - 1.2 * t : 1.0);
+    if (k.fire != 0 && core > 0.5) {
+      glow_frames(c, 0, -r * 0.3 * grow * std::max(0.3, k.column), core, k.fire, t > 0.5 ? 1.3 - t : 1.0);
+      if (k.column > 1) glow_frames(c, 0, -r * 0.9 * grow, core * 0.5, k.fire, 1.0 - 0.6 * t);
+    }
+    if (k.core != 0 && t < 0.5) glow_frames(c, 0, -r * 0.3 * grow, core * 0.45, k.core, 1.0);
+    for (int q = 0; q < k.sparks && t < 0.85; ++q) {
+      const double a = q * 2 * kPi / k.sparks + 0.4, d = r * (0.3 + 1.1 * t);
+      glow_frames(c, std::cos(a) * d, -r * 0.3 + std::sin(a) * d * 0.6 - r * 0.4 * t, 1.2 + r * 0.05, k.core ? k.core : k.fire,
+                  1.0 - t);
+    }
     s.gm.frames.push_back(frame_of(c, 'A', {}, &pal));
   }
   put_set(out, base, s);

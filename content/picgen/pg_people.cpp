@@ -1208,7 +1208,7 @@ void people_set(Output& out, int cls, int nation, int sex) {
   // Heads drawn on the bodies, to look at a set without its head set.
   if (std::getenv("PICGEN_HEADS_ON_BODIES")) L.has_head = false, L.preview = true;
   const int per_dir = std::max(cl.anim_count, 1);
-  constexpr int W = 96, Hc = 96, OX = 48, OY = 62;
+  constexpr int W = kPersonCanvas.w, Hc = kPersonCanvas.h, OX = kPersonCanvas.ox, OY = kPersonCanvas.oy;
   SetOut body, shadow;
   body.gm.typ = 'Z', shadow.gm.typ = 'S', shadow.with_pal = false;
   body.pal = make_palette(animal ? beast_ramps(cls) : body_ramps(nation, false));
@@ -1247,7 +1247,8 @@ void people_set(Output& out, int cls, int nation, int sex) {
   for (int dir = 0; dir < 6; ++dir)
     for (int k = 1; k <= 12; ++k) {
       const Parts parts = animal ? beast(cls, L.H, {}, std::min(1.0, k / 8.0)) : falling(L, fall_dir, k);
-      const Drawn d = draw_figure(parts, hex_yaw(dir), 128, 112, 64, 64, {});
+      const CanvasSize& fc = kFallingCanvas;
+      const Drawn d = draw_figure(parts, hex_yaw(dir), fc.w, fc.h, fc.ox, fc.oy, {});
       fal.gm.frames.push_back(d.body);
       falsh.gm.frames.push_back(d.shadow);
     }

@@ -356,6 +356,115 @@ std::string strip_ext(const std::string& n, std::string& ext) {
   return n.substr(0, dot);
 }
 
+// A weapon's muzzle flash in drawing direction `dir` at strength 0..2, by
+// its fire symbol: small, medium and large flames, an oil gun's smoky
+// flame, a veverovo gun's blue flash, a wrecking gun's burst, the spray of
+// a brush gun and the long tongue of a tree burner.
+void muzzle_flash(Canvas& c, const std::string& symbol, int dir, int strength) {
+  auto has = [&](const char* w) { return symbol.find(w) != std::string::npos; };
+  const double r = (has("small") ? 2.5 : has("large") || has("wreck") ? 5.0 : 3.5) + 1.6 * strength;
+  const int ramp = has("veverovo") ? 6 : 4;
+  auto at = [&](double along, double rr, int rp, double fade) {
+    const Pt3 p = turn({0, 4.0 + 2 * strength + along, 0}, dir36_yaw(dir));
+    int sx, sy, hv;
+    Canvas::project(p.x, p.y, p.z, sx, sy, hv);
+    glow_frames(c, sx, sy, rr, rp, fade);
+  };
+  if (has("oil") || has("wreck")) at(-r * 0.4, r * 1.1, 5, 0.7);  // smoke behind the flame
+  if (has("brush")) {
+    for (int q = 0; q < 3; ++q) at(q * r * 0.7, r * (0.8 - 0.15 * q), ramp, 1.0 - 0.2 * q);
+  } else if (has("tree")) {
+    at(r * 1.2, r * 0.6, ramp, 0.8);
+    at(0, r * 0.85, ramp, 1.0);
+  } else {
+    at(0, r, ramp, 1.0);
+  }
+}
+
+// A crate pile of material `type` (1 cans, 2 oil, 3 veverovo): 5..1 items
+// in each of the six directions.  Cans come in slatted wooden crates, oil in
+// banded barrels, veverovo as crystals on a tray.
+void crate_set(Output& out, const std::string& base, int type) {
+  Ramps ramps = ramps_from("person_ramp");
+  ramps[10] = desc.colour("crate_" + std::to_string(type));
+  z_set(out, base, 30, ramps, [&](int f) {
+    const int dir = (f - 1) / 5, count = 5 - (f - 1) % 5;
+    std::vector<Prim> v;
+    for (int i = 0; i < count; ++i) {
+      const double x = (i % 3 - 1) * 5.5, y = (i / 3) * 5.5 - 2, lift = (i / 3) * 5;
+      if (type == 1) {
+        v.push_back(box(x, y, 2.5 + lift, 2.5, 2.5, 2.5, 10));
+        v.push_back(box(x, y, 4.6 + lift, 2.6, 0.5, 0.45, 9));  // the lid's slat
+      } else if (type == 2) {
+        v.push_back(cyl(x, y, 3.2 + lift, 2.2, 2.2, 3.2, 10));
+        v.push_back(cyl(x, y, 3.2 + lift, 2.35, 2.35, 0.45, 8));  // the middle band
+      } else {
+        v.push_back(box(x, y, 0.5, 2.6, 2.6, 0.5, 9));  // tray
+        Prim c = cone({x, y, 3.6 + lift * 0.4}, 1.6, 3.0, 0.1, 10);
+        c.roll = 0.25 * (i % 2 ? 1 : -1);
+        v.push_back(c);
+        v.push_back(cone({x + 1.3, y - 0.8, 2.4}, 1.0, 1.8, 0.1, 10));
+      }
+    }
+    turn_all(v, hex_yaw(dir));
+    return v;
+  }, true);
+}
+
+// Blood kind `kind` spreading over `frames` pictures: each kind its colour
+// (blood_<kind>) and splash, lobes around a pool.
+void blood_set(Output& out, const std::string& base, int kind, int frames) {
+  Ramps ramps = ramps_from("person_ramp");
+  ramps[7] = desc.colour("blood_" + std::to_string(kind));
+  const int lobes = 2 + kind;
+  z_set(out, base, frames, ramps, [&](int f) {
+    const double r = 1.0 + f * (0.55 + 0.1 * kind);
+    std::vector<Prim> v{ell(0, 0, 0.2, r, r * 0.75, 0.3, 7)};
+    for (int q = 0; q < lobes; ++q) {
+      const double a = q * 2 * kPi / lobes + kind * 0.7, d = r * (0.75 + 0.1 * (q % 2));
+      v.push_back(ell(std::cos(a) * d, std::sin(a) * d * 0.75, 0.2, r * 0.35, r * 0.3, 0.3, 7));
+    }
+    return v;
+  });
+}
+
+// Artefact n (1..10): a shape of its own on a low stone.
+std::vector<Prim> artefact(int n) {
+  std::vector<Prim> v{box(0, 0, 0.8, 4.5, 4.5, 0.8, 9)};
+  switch (n) {
+    case 1: v.push_back(ell(0, 0, 5, 3.4, 3.4, 3.4, 6)); break;  // orb
+    case 2: v.push_back(cone({0, 0, 7}, 2.4, 5.5, 0.15, 6)); break;  // crystal
+    case 3:  // ring of beads
+      for (int q = 0; q < 8; ++q)
+        v.push_back(ell(std::cos(q * kPi / 4) * 3, 0, 5 + std::sin(q * kPi / 4) * 3, 1.1, 1.1, 1.1, 5));
+      break;
+    case 4: v.push_back(box(0, 0, 6, 2.6, 0.9, 4.5, 4)); break;  // tablet
+    case 5: v.push_back(cone({0, 0, 4.5}, 3.6, 3.0, 0, 5)); break;  // pyramid
+    case 6: {  // spindle: two cones base to base
+      Prim low = cone({0, 0, 3.8}, 2.5, 2.2, 0.1, 6);
+      low.pitch = kPi;
+      v.push_back(low);
+      v.push_back(cone({0, 0, 8.2}, 2.5, 2.2, 0.1, 6));
+      break;
+    }
+    case 7: {  // cube on its edge
+      Prim b = box(0, 0, 5, 2.4, 2.4, 2.4, 4);
+      b.roll = 0.78, b.pitch = 0.6;
+      v.push_back(b);
+      break;
+    }
+    case 8:  // crystal cluster
+      for (int q = 0; q < 3; ++q) v.push_back(cone({(q - 1) * 2.2, 0.4 * q, 4.5 + q}, 1.3, 3.0 + q, 0.1, 6));
+      break;
+    case 9:  // egg in a cup
+      v.push_back(cyl(0, 0, 2.6, 2.6, 2.6, 1.0, 5));
+      v.push_back(ell(0, 0, 6, 2.3, 2.3, 3.2, 4));
+      break;
+    default: v.push_back(cone({0, 0, 8}, 1.8, 6.5, 0.25, 5)); break;  // obelisk
+  }
+  return v;
+}
+
 void fixed_set(Output& out, const FixedSet& fs) {
   std::string ext;
   const std::string base = strip_ext(fs.name, ext);
@@ -372,14 +481,11 @@ void fixed_set(Output& out, const FixedSet& fs) {
     case Kind::gmx_mark: mark_set(out, base, fs.frames); break;
     case Kind::gma_mark: anim_mark_set(out, base, fs.frames); break;
     case Kind::gmz_prop:
-      z_set(out, base, fs.frames, ramps_from("person_ramp"), [&](int f) {
-        if (base.find("box") != std::string::npos) {  // crates: count 5..1 by direction
-          const int dir = (f - 1) / 5, count = 5 - (f - 1) % 5;
-          std::vector<Prim> v;
-          for (int i = 0; i < count; ++i) v.push_back(box((i % 3 - 1) * 5.5, (i / 3) * 5.5 - 2, 2.5 + (i / 3) * 5, 2.5, 2.5, 2.5, 10));
-          turn_all(v, hex_yaw(dir));
-          return v;
-        }
+      if (base.rfind("misc\\box", 0) == 0) {
+        crate_set(out, base, base.back() - '0');
+        break;
+      }
+      z_set(out, base, fs.frames, ramps_from("person_ramp"), [&](int) {
         if (base.find("zerd") != std::string::npos) return std::vector<Prim>{cyl(0, 0, 14, 0.6, 0.6, 14, 8)};
         if (base.find("sada") != std::string::npos) return std::vector<Prim>{box(0, 0, 3, 3, 0.5, 3, 8)};
         return std::vector<Prim>{ell(0, 0, 10, 3, 3, 10, 1), ell(0, 0, 22, 2.6, 2.6, 2.6, 2)};
@@ -395,11 +501,7 @@ void fixed_set(Output& out, const FixedSet& fs) {
         return v;
       });
       break;
-    case Kind::gmz_blood:
-      z_set(out, base, fs.frames, ramps_from("person_ramp"), [&](int f) {
-        return std::vector<Prim>{ell(0, 0, 0.2, 1.0 + f * 0.8, 0.8 + f * 0.6, 0.3, 7)};
-      });
-      break;
+    case Kind::gmz_blood: blood_set(out, base, base.back() - '0', fs.frames); break;
     case Kind::gma_crater: {
       const double r = base.find("rocket") != std::string::npos ? 9
                        : base.find("car") != std::string::npos   ? 14
@@ -574,7 +676,9 @@ Drawings all_drawings() {
   for (int k = 0; k < 8; ++k)
     for (const char* series : {"efects\\lapser\\time_lapser_", "efects\\vevcont\\vevcont_"}) {
       const std::string base = series + std::to_string(k);
-      d.add(base, [base](Output& out) { alpha_set(out, base, 8, 6, 12); });
+      // Time-shift sparks are blue, contamination specks smaller and white.
+      const bool lapser = base.find("lapser") != std::string::npos;
+      d.add(base, [base, lapser](Output& out) { alpha_set(out, base, 8, lapser ? 6 : 7, lapser ? 12 : 9); });
     }
   for (int n = 1; n <= pictures::kLaserStyleSets; ++n) {
     const std::size_t r = d.routine([n](Output& out) { laser_sets(out, n); });
@@ -584,23 +688,17 @@ Drawings all_drawings() {
   for (int n = 1; n <= 10; ++n) {
     const std::string base = "misc\\art" + std::to_string(n);
     d.add(base, [base, n](Output& out) {
-      z_set(out, base, 1, ramps_from("person_ramp"), [&](int) {
-        return std::vector<Prim>{ell(0, 0, 6, 3 + n % 3, 3, 6, 6), box(0, 0, 1, 5, 5, 1, 9)};
-      });
+      z_set(out, base, 1, ramps_from("person_ramp"), [&](int) { return artefact(n); });
     });
   }
   for (int i = 1; i <= 10; ++i) {
     const std::string& fn = defvehicles.fires[i];
     if (fn.empty()) continue;
     const std::string base = "efects\\fires\\" + fn;
-    d.add(base, [base, i](Output& out) {
+    d.add(base, [base, fn](Output& out) {
       // Muzzle flashes: direction + 1, + 37 and + 73 for the three strengths.
       SetOut s = make_set('A', 108, {64, 64, 32, 40}, effect_pal(), [&](int f, Canvas& c) {
-        const int dn = (f - 1) % 36, str = (f - 1) / 36;
-        const Pt3 tip = turn({0, 4.0 + 2 * str, 0}, dir36_yaw(dn));
-        int sx, sy, hv;
-        Canvas::project(tip.x, tip.y, tip.z, sx, sy, hv);
-        glow_frames(c, sx, sy, 3.0 + 2 * str + i % 3, 4, 1.0);
+        muzzle_flash(c, fn, (f - 1) % 36, (f - 1) / 36);
         return Triples{};
       });
       s.with_pal = false;

@@ -642,7 +642,8 @@ std::vector<Prim> engine_parts(const Chassis& c, int m, int beat) {
 // blinking, a rider or a hominid driver out of the hatch, heads and all.
 std::vector<Prim> control_parts(const Chassis& c, int k, int beat) {
   std::vector<Prim> v;
-  const Pt3 h = c.head, q = c.control;
+  // A truck's crew sits in the closed cab: they show at its roof hatch.
+  const Pt3 h = c.kind == Hull::truck ? Pt3{c.head.x, c.head.y, c.control.z + 2.2} : c.head, q = c.control;
   const bool seated = c.kind == Hull::jeep || c.kind == Hull::trike;
   // A driver's upper body below the head point, leaning by `hunch`.
   auto driver = [&](int cloth, double hunch, bool head) {
@@ -742,7 +743,12 @@ std::vector<Prim> wheel_unit(const Chassis& c, const Slot& s, int phase, bool ot
   std::vector<Prim> v;
   const double r = c.wheel_r, spin = -phase * kPi / 9;
   switch (s.unit) {
-    case Unit::wheel: wheel(v, {0, 0, 0}, r, c.tyre_w, s.side == 0 ? 1 : s.side, spin); break;
+    case Unit::wheel: {
+      // A trike drives on fatter rear tyres than its steering wheel.
+      const double w = c.kind == Hull::trike && s.at.y < 0 ? c.tyre_w * 1.35 : c.tyre_w;
+      wheel(v, {0, 0, 0}, r, w, s.side == 0 ? 1 : s.side, spin);
+      break;
+    }
     case Unit::side_pair:
       for (double y : {c.wheelbase / 2, -c.wheelbase / 2}) wheel(v, {0, y, 0}, r, c.tyre_w, s.side, spin);
       v.push_back(bx({-s.side * c.tyre_w * 0.6, 0, 0}, 0.3, c.wheelbase / 2, 0.3, metal));  // axle beam

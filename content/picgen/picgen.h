@@ -261,7 +261,9 @@ world::tpal effect_pal();
 // 16 pictures.
 void missile_set(Output& out, const std::string& base);
 void missile_effect_set(Output& out, const std::string& base);
-// An explosion of 12 pictures, a fireball turning to smoke, about `size` pixels.
+// An explosion of 12 pictures as its file name says (a fireball turning to
+// smoke, a puff, dust, a flash, a splash, ...); about `size` pixels when the
+// name says none of these.
 void explosion_set(Output& out, const std::string& base, double size);
 // The face types of the face archive.
 void draw_faces(Output& faces, const std::string& host_folder);
@@ -272,6 +274,14 @@ void draw_face_pictures(Output& out);
 // People (pg_people.cpp): a person set of a class, nation and sex with its
 // shadows and falling pictures; a head set; the crates people carry.
 void people_set(Output& out, int cls, int nation, int sex);
+// The canvases of a person set's frames and of its falling pictures: w x h
+// pixels, the figure's ground point at (ox, oy).  Every pose keeps a margin
+// inside them.
+struct CanvasSize {
+  int w, h, ox, oy;
+};
+inline constexpr CanvasSize kPersonCanvas{128, 96, 48, 62};
+inline constexpr CanvasSize kFallingCanvas{160, 112, 64, 64};
 void head_set(Output& out, int sex, int head);
 void carried_crates(Output& out, const std::string& prefix, int n);
 

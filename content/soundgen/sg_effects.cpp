@@ -107,6 +107,33 @@ void noise_band(Buffer& b, Rng& r, double at, double len, double centre, double 
   }
 }
 
+// Nature: water laps in a low band, swamp bubbles and croaks, grass rustles
+// in a high band, birds chirp in the trees.
+void ambient(Buffer& b, Rng& r, int kind) {
+  const double len = b.time(b.s.size());
+  switch (kind) {
+    case 1:
+      for (double at = 0; at < len - 0.3; at += r.between(0.35, 0.6)) noise_band(b, r, at, 0.5, r.between(300, 500), 1.2, 0.9, 0.15);
+      sweep(b, r.between(0.2, len - 0.4), 0.08, r.between(700, 900), r.between(1600, 2000), 0.25);
+      break;
+    case 2:
+      for (int k = 0; k < 3; ++k) sweep(b, r.between(0, len - 0.3), 0.06, r.between(150, 250), r.between(500, 700), 0.4);
+      tone(b, r.between(0.1, len - 0.5), 0.35, r.between(110, 160), 0.7, 0.12, 2.0);
+      break;
+    case 3:
+      noise_band(b, r, 0, len, r.between(4500, 6500), 0.7, 0.7, len * 0.4);
+      if (r.pick(2) == 0)
+        for (double at = 0.1; at < len - 0.1; at += 0.12) tone(b, at, 0.05, r.between(4200, 4400), 0.2, 0.02);
+      break;
+    default:
+      for (double at = r.between(0, 0.2); at < len - 0.2; at += r.between(0.15, 0.4)) {
+        const double f0 = r.between(2200, 3600);
+        sweep(b, at, r.between(0.05, 0.12), f0, f0 * r.between(1.1, 1.5), 0.5);
+      }
+      break;
+  }
+}
+
 double length_of(const SoundFile& f, Rng& r) {
   switch (f.kind) {
     case Kind::SmallArms: return r.between(0.25, 0.4);
@@ -130,6 +157,7 @@ double length_of(const SoundFile& f, Rng& r) {
     case Kind::Radio: return 0.3;
     case Kind::Magic: return 0.8;
     case Kind::Music: return 0;
+    case Kind::Ambient: return r.between(1.2, 2.0);
   }
   return 0.5;
 }
@@ -212,6 +240,7 @@ void draw(const SoundFile& f, Buffer& b, Rng& r) {
       sweep(b, 0.05, len - 0.05, r.between(600, 900), r.between(2500, 3500), 0.3);
       break;
     case Kind::Music: break;
+    case Kind::Ambient: ambient(b, r, f.variant); break;
   }
 }
 
@@ -221,7 +250,8 @@ double peak_of(Kind k) {
   switch (k) {
     case Kind::Hit: return 0.35;
     case Kind::Engine:
-    case Kind::Fire: return 0.5;
+    case Kind::Fire:
+    case Kind::Ambient: return 0.5;
     case Kind::Work:
     case Kind::Click:
     case Kind::Answer: return 0.6;

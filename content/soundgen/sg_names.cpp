@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/soundgen/soundgen.h"
+#include "foundation/ufiles.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_sounds.h"
 #include "world/ugameinit_vehicles.h"
@@ -217,6 +218,22 @@ void music_files(Collector& c) {
   c.add("hudba\\battle.ogg", Kind::Music, 1, true);
 }
 
+// The environment sounds that data\env_sounds.txt names: after a kind word
+// and its integer, weight and name pairs up to a negative weight.
+void ambient_sounds(Collector& c) {
+  foundation::tsoubor f;
+  foundation::otevri_soubor(f, "data\\env_sounds.txt");
+  static constexpr std::array<const char*, 4> kKinds = {"WATER", "SWAMP", "GRASS", "TREE"};
+  for (std::string w = foundation::cti_slovo(f); !foundation::is_eof_word(w); w = foundation::cti_slovo(f)) {
+    const auto k = std::find_if(kKinds.begin(), kKinds.end(), [&](const char* n) { return w == n; });
+    if (k == kKinds.end()) continue;
+    foundation::cti_integer(f);
+    while (foundation::cti_integer(f) >= 0)
+      c.add("Effects\\Environment\\" + foundation::cti_slovo(f) + ".wav", Kind::Ambient, int(k - kKinds.begin()) + 1);
+  }
+  foundation::zavri_soubor(f);
+}
+
 }  // namespace
 
 std::vector<SoundFile> sound_files() {
@@ -228,6 +245,7 @@ std::vector<SoundFile> sound_files() {
   interface_sounds(c);
   answer_sounds(c);
   music_files(c);
+  ambient_sounds(c);
   return c.take();
 }
 

@@ -36,12 +36,14 @@ enum class Kind {
   Radio,
   Magic,       // teleport, invisibility, materialisation
   Music,
+  Ambient,     // environment sounds: variant 1 water, 2 swamp, 3 grass, 4 tree
 };
 
 struct SoundFile {
   std::string path;  // archive path, "\" separated
   Kind kind = Kind::Click;
-  int variant = 0;   // answers: the variant; music: the class; engines: 1 light .. 4 heavy
+  int variant = 0;   // answers: the variant; music: the class; engines: 1 light .. 4 heavy;
+                     // ambient: the kind
   bool ogg = false;  // an Ogg Vorbis file (music only)
 };
 

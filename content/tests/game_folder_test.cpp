@@ -9,12 +9,12 @@
 #include "foundation/plang.h"
 #include "foundation/pmod.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -38,9 +38,6 @@ class GameFolder : public testing::Test {
  protected:
   void SetUp() override {
     saved_dir_ = platform::game_dir();
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("zarn_content_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
     for (const char* name : {"Data1.kqp", "Data2.kqp", "Data3.kqp", "data5.kqp", "zarn.ini", "eset.ini"}) {
       ASSERT_TRUE(fs::is_regular_file(kGame / name)) << (kGame / name) << " was not built";
       fs::copy_file(kGame / name, root_ / name);
@@ -59,8 +56,6 @@ class GameFolder : public testing::Test {
     LangSignature.clear();
     LangSignature2.clear();
     platform::set_game_dir(saved_dir_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   // The main layers as GlobalInitialization makes them.
@@ -71,7 +66,7 @@ class GameFolder : public testing::Test {
   }
 
   std::string saved_dir_;
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_content_"};
 };
 
 TEST_F(GameFolder, ArchivesMountAndHoldTheGamesNames) {

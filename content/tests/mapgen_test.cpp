@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace {
@@ -18,15 +17,6 @@ using zarn_testing::write_file;
 
 class Mapgen : public testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("zarn_mapgen_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   // Runs mapgen on the description; the exit code, its messages in errors_.
   int run(const std::string& description) {
     write_file(dir_ / "map.desc", description);
@@ -37,7 +27,7 @@ class Mapgen : public testing::Test {
     errors_ = read_file(dir_ / "err.txt");
     return rc;
   }
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"zarn_mapgen_"};
   std::string errors_;
 };
 

@@ -14,8 +14,10 @@
 #include "pictures/u_pic2.h"
 #include "pictures/u_pic2_gm.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 #include "world/bldanim.h"
 #include "world/ugameinit.h"
+#include "world/udatstr_units.h"
 #include "world/ugameinit_vehicles.h"
 
 #include <gmock/gmock.h>
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,37 @@ TEST_F(Generated, EveryPersonSetOfTheRulesLoadsWithItsFrameCount) {
       EXPECT_TRUE(head.ready);
       EXPECT_EQ(head.GetPics_count(), 72);
     }
+}
+
+// Every frame of every person set and its falling pictures, shadows too,
+// stays off its canvas's outer rows and columns: no pose is cut off.
+TEST_F(Generated, EveryPoseOfPeopleStaysInsideItsCanvas) {
+  int frames = 0;
+  auto check = [&](const std::string& file, const picgen::CanvasSize& k) {
+    const std::vector<std::uint8_t> b = slurp(kPictures / "sets" / "people" / file);
+    pictures::TGmFile f;
+    ASSERT_EQ(pictures::gm_read(b.data(), b.size(), nullptr, f), "") << file;
+    for (std::size_t i = 0; i < f.frames.size(); ++i) {
+      const pictures::TGmFrame& g = f.frames[i];
+      if (g.dx == 0 || g.dy == 0) continue;
+      const int x0 = g.ox + k.ox, y0 = g.oy + k.oy, x1 = x0 + g.dx - 1, y1 = y0 + g.dy - 1;
+      EXPECT_TRUE(x0 > 0 && y0 > 0 && x1 < k.w - 1 && y1 < k.h - 1)
+          << file << " frame " << i + 1 << ": pixels " << x0 << ".." << x1 << " x " << y0 << ".." << y1 << " of "
+          << k.w << " x " << k.h;
+      ++frames;
+    }
+  };
+  for (int c = 1; c <= 99; ++c)
+    for (int n = 0; n <= 3; ++n)
+      for (int s = 1; s <= 2; ++s) {
+        const std::string& y = world::defhumans.classes[c].symbols[n][s];
+        if (y.empty()) continue;
+        for (const char* ext : {".gmz", ".gms"}) {
+          check(y + ext, picgen::kPersonCanvas);
+          check(y + "-fal" + ext, picgen::kFallingCanvas);
+        }
+      }
+  EXPECT_GT(frames, 10000);
 }
 
 // Chassis have 72 pictures with their nine attachment points; every part
@@ -185,57 +219,100 @@ TEST_F(Generated, EveryBuildingHasItsFilesInEveryDirection) {
   EXPECT_EQ(kinds, world::nbuildings);
 }
 
-// No file of a building set is a byte copy of a file of another kind's set:
-// every building kind has a form of its own, and every effect of the
-// building animations a look of its own.
-TEST_F(Generated, NoBuildingFileCopiesAnotherKinds) {
-  // Two names of one thing, and why.
-  struct Allowed {
-    bool (*same)(const std::string& a, const std::string& b);
-    const char* why;
-  };
-  static const Allowed kAllowed[] = {
-      {[](const std::string& a, const std::string& b) { return a + ".gma" == b || b + ".gma" == a; },
-       "an effect named without an extension is opened by that bare name, so it is stored under both"},
-  };
-  std::map<std::string, std::int32_t> kind_of;  // "b-IDENT" folder -> kind
-  for (const auto& d : world::defbuildings.buildings)
-    if (!d.ident.empty()) kind_of["b-" + d.ident] = d.kind;
+// What a file of the sets shows, as the loaders group the sets: a building
+// kind, an effect, a class, a part, a cursor, ...  Files of one thing may be
+// byte copies of each other; a copy between two things means the game shows
+// two different things alike.  A file's picture and its shadow, its bare
+// name and its ".gma" name count as the thing itself.  "" for a file that
+// shows nothing: palettes, which every set of one nation shares.
+class Things {
+ public:
+  Things() {
+    for (const auto& d : world::defbuildings.buildings)
+      if (!d.ident.empty()) building_kind_["b-" + d.ident] = d.kind;
+    for (int p = 1; p <= world::maxchassis; ++p)
+      if (const auto& ch = world::defvehicles.chassis[p]; !ch.symbol.empty() && ch.vehicle_type == world::typvozidla_zvire)
+        beasts_.push_back(ch.symbol);
+  }
+
+  std::string of(const fs::path& root, const fs::path& file) const {
+    if (file.extension() == ".p16") return "";
+    std::vector<std::string> parts;
+    for (const auto& p : fs::relative(file, root)) parts.push_back(p.string());
+    std::string stem = file.stem().string();
+    const std::string& top = parts.front();
+    if (top == "buildings") {
+      if (parts.size() > 1 && parts[1] == "efects") return "building effect " + stem;
+      const std::string folder = parts[parts.size() - 2];
+      // A placement preview is named <symbol>-<ident>, its kind's folder b-<ident>.
+      const std::string prefix = world::defbuildings.symbol + "-";
+      const bool place = folder == "place" && stem.rfind(prefix, 0) == 0;
+      auto it = building_kind_.find(place ? "b-" + stem.substr(prefix.size()) : folder);
+      return it == building_kind_.end() ? "building folder of no kind " + folder
+                                        : "building kind " + std::to_string(it->second);
+    }
+    // One class or one projectile is the same thing in every nation.
+    static const std::regex kNationPeople("^(bo|kh|me)_|^[aru]-"), kNationShot("_(ar|ru|us)$|_w-[aru]-");
+    static const std::regex kOnChassis("^(wp_[a-z]+_[0-9]+)-ch_.*$");
+    if (top == "people") return "people " + std::regex_replace(stem, kNationPeople, "*_");
+    if (top == "efects" && parts.size() > 2) {
+      const std::string& folder = parts[1];
+      // The loaders take these as the numbered steps of one animation.
+      if (folder == "lapser" || folder == "vevcont" || folder == "vev") return "series " + folder;
+      if (folder == "missiles") stem = std::regex_replace(stem, kNationShot, "_*_");
+      return folder + " " + stem;
+    }
+    if (top == "vehicles") {
+      // One weapon on any chassis is one weapon.
+      stem = std::regex_replace(stem, kOnChassis, "$1");
+      // A ridden animal shows its riders, not its engine or control.
+      for (const std::string& b : beasts_)
+        for (const char* part : {"c-", "e-"})
+          if (stem.rfind(part + b + "-", 0) == 0) return "vehicle " + std::string(part) + b;
+      return "vehicle " + stem;
+    }
+    // The interface's pictures are the same in every playing side's folder;
+    // a vehicle's face is the same whichever nation's factory made it.
+    static const std::regex kVehicleFace("^vehimg-[aru]-");
+    if (top == "interface" && parts.size() > 2)
+      return "interface " + parts[parts.size() - 2] + " " + std::regex_replace(stem, kVehicleFace, "vehimg-*-");
+    std::string s;
+    for (const std::string& p : parts) s += p + "\\";
+    return s.substr(0, s.size() - file.filename().string().size() - 1) + stem;
+  }
+
+ private:
+  std::map<std::string, std::int32_t> building_kind_;
+  std::vector<std::string> beasts_;
+};
+
+// No file of any set is a byte copy of a file of another thing's set: every
+// class, chassis, weapon, building kind, effect, cursor and mark has a look
+// of its own.
+TEST_F(Generated, NoPictureFileCopiesAnotherThings) {
   const fs::path root = kPictures / "sets";
+  const Things things;
   std::map<std::vector<std::uint8_t>, std::vector<std::pair<std::string, std::string>>> by_bytes;
   int files = 0;
-  for (const auto& e : fs::recursive_directory_iterator(root / "buildings")) {
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
     if (!e.is_regular_file()) continue;
-    const std::string name = game_name(root, e.path());
-    const std::string folder = e.path().parent_path().filename().string();
-    std::string kind;
-    if (folder == "efects") {
-      kind = "effect " + e.path().stem().string();
-    } else {
-      // A placement preview is named <symbol>-<ident>, its kind's folder b-<ident>.
-      const std::string stem = e.path().stem().string(), prefix = world::defbuildings.symbol + "-";
-      const bool place = folder == "place" && stem.rfind(prefix, 0) == 0;
-      auto it = kind_of.find(place ? "b-" + stem.substr(prefix.size()) : folder);
-      ASSERT_NE(it, kind_of.end()) << name << ": a building folder of no type of the rules";
-      kind = "kind " + std::to_string(it->second);
-    }
-    by_bytes[slurp(e.path())].push_back({kind, name});
+    const std::string thing = things.of(root, e.path());
+    EXPECT_EQ(thing.find("of no kind"), std::string::npos) << game_name(root, e.path());
+    if (thing.empty()) continue;
+    by_bytes[slurp(e.path())].push_back({thing, game_name(root, e.path())});
     ++files;
   }
-  EXPECT_GT(files, 1000);
+  EXPECT_GT(files, 5000);
   int copies = 0;
-  for (const auto& [bytes, names] : by_bytes)
-    for (std::size_t i = 0; i < names.size(); ++i)
-      for (std::size_t j = i + 1; j < names.size(); ++j) {
-        if (names[i].first == names[j].first) continue;
-        bool allowed = false;
-        for (const Allowed& a : kAllowed) allowed = allowed || a.same(names[i].second, names[j].second);
-        if (allowed) continue;
-        if (++copies <= 20)
-          ADD_FAILURE() << names[i].second << " (" << names[i].first << ") and " << names[j].second << " ("
-                        << names[j].first << ") are the same bytes";
-      }
-  EXPECT_EQ(copies, 0) << "pairs of identical files among building sets of different kinds";
+  for (const auto& [bytes, names] : by_bytes) {
+    std::map<std::string, std::string> first_of;  // thing -> its first file of these bytes
+    for (const auto& [thing, name] : names) first_of.emplace(thing, name);
+    if (first_of.size() < 2) continue;
+    std::string list;
+    for (const auto& [thing, name] : first_of) list += "\n  " + name + " (" + thing + ")";
+    if (++copies <= 40) ADD_FAILURE() << "the same bytes:" << list;
+  }
+  EXPECT_EQ(copies, 0) << "files shared by sets of different things";
 }
 
 // A phase point naming the building's own animation gets a set of 36
@@ -432,9 +509,7 @@ TEST(PicgenShapes, ShapesMatchTheirEquivalentsAndCastShadows) {
 
 // A binary description is named in a message of printable text.
 TEST(PicgenRun, AMessageShowsBinaryBytesEscaped) {
-  std::random_device rd;
-  const fs::path tmp = fs::temp_directory_path() / ("zarn_picgen_" + std::to_string(rd()));
-  fs::create_directories(tmp);
+  const zarn_testing::TempFolder tmp("zarn_picgen_");
   std::ofstream(tmp / "kinds.txt", std::ios::binary) << "\x1B[2J\xFF\x01\n";
   const std::string cmd = std::string(ZARN_PICGEN) + " " + (kGame / "Data1.kqp").string() + " " +
                           (tmp / "kinds.txt").string() + " " + (tmp / "sets").string() + " " +
@@ -444,15 +519,13 @@ TEST(PicgenRun, AMessageShowsBinaryBytesEscaped) {
   const std::string errors(raw.begin(), raw.end());
   EXPECT_THAT(errors, testing::HasSubstr("kinds.txt(1): \\x1B[2J\\xFF\\x01 has no value\n"));
   EXPECT_EQ(errors.find_first_of("\x1B\xFF\x01"), std::string::npos) << errors;
-  fs::remove_all(tmp);
 }
 
 // Drawing again from the same sources gives the same bytes: one drawing
 // after another without the cache as the build's run on several threads
 // through it.
 TEST(PicgenRun, TheSameSourcesDrawTheSameBytes) {
-  std::random_device rd;
-  const fs::path tmp = fs::temp_directory_path() / ("zarn_picgen_" + std::to_string(rd()));
+  const zarn_testing::TempFolder tmp("zarn_picgen_");
   const std::string cmd = std::string(ZARN_PICGEN) + " " + (kGame / "Data1.kqp").string() + " " +
                           (fs::path(ZARN_SOURCE_DIR) / "content/picgen/kinds.txt").string() + " " +
                           (tmp / "sets").string() + " " + (tmp / "faces").string() + " --jobs 1 > /dev/null";
@@ -473,7 +546,6 @@ TEST(PicgenRun, TheSameSourcesDrawTheSameBytes) {
       ASSERT_EQ(slurp(kPictures / part / rel), slurp(tmp / part / rel)) << n;
     }
   }
-  fs::remove_all(tmp);
 }
 
 }  // namespace

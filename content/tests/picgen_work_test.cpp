@@ -2,13 +2,13 @@
 // the first fault in the list's order, and the cache that draws a job again
 // only when an entry of the descriptions it read has changed.
 #include "content/picgen/picgen.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,21 +20,17 @@ namespace fs = std::filesystem;
 class Jobs : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    tmp_ = fs::temp_directory_path() / ("zarn_picgen_work_" + std::to_string(rd()));
-    fs::create_directories(tmp_);
     saved_ = picgen::work;
   }
   void TearDown() override {
     picgen::work = saved_;
     picgen::desc.load((fs::path(ZARN_SOURCE_DIR) / "content/picgen/kinds.txt").string());
-    fs::remove_all(tmp_);
   }
   void descriptions(const std::string& text) {
     std::ofstream(tmp_ / "kinds.txt", std::ios::binary | std::ios::trunc) << text;
     picgen::desc.load((tmp_ / "kinds.txt").string());
   }
-  fs::path tmp_;
+  zarn_testing::TempFolder tmp_{"zarn_picgen_work_"};
   picgen::Work saved_;
 };
 

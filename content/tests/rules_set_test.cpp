@@ -15,6 +15,7 @@
 #include "simulation/gameengine.h"
 #include "simulation/uwounds_attacks.h"
 #include "simulation/uwounds_shots_cycles.h"
+#include "testing/files.h"
 #include "testing/test_world.h"
 #include "world/bldanim.h"
 #include "world/hexgeom.h"
@@ -42,7 +43,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -61,20 +61,12 @@ const char* mode_name(Mode m) {
   return m == Mode::campaign ? "campaign" : m == Mode::multiplayer ? "multiplayer" : "skirmish";
 }
 
-fs::path fresh_temp_dir(const char* what) {
-  std::random_device rd;
-  fs::path p = fs::temp_directory_path() / (std::string(what) + std::to_string(rd()) + std::to_string(rd()));
-  fs::create_directories(p);
-  return p;
-}
-
 // A copy of the built game folder's archives, mounted as the start-up mounts
 // them, with the rules records at their start values.
 class ShippedRules : public testing::Test {
  protected:
   void SetUp() override {
     saved_dir_ = platform::game_dir();
-    root_ = fresh_temp_dir("zarn_rules_set_");
     for (const char* name : {"Data1.kqp", "data5.kqp"}) {
       ASSERT_TRUE(fs::is_regular_file(kGame / name)) << (kGame / name) << " was not built";
       fs::copy_file(kGame / name, root_ / name);
@@ -98,8 +90,6 @@ class ShippedRules : public testing::Test {
     foundation::GlobalReset();
     foundation::GlobalDecReset();
     platform::set_game_dir(saved_dir_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   static void set_mode(Mode m) {
@@ -124,7 +114,7 @@ class ShippedRules : public testing::Test {
   }
 
   std::string saved_dir_;
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_rules_set_"};
 };
 
 TEST_F(ShippedRules, ReadsTheWholeSetInEveryRulesMode) {
@@ -733,11 +723,6 @@ TEST_F(CoherentGame, NamesAreDrawnForEveryNameListAndSex) {
 
 class Bldanimc : public testing::Test {
  protected:
-  void SetUp() override { dir_ = fresh_temp_dir("zarn_bldanimc_"); }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   // Runs the tool on `source`; the exit code, with its messages in `errors`.
   int compile(const std::string& source, std::string& errors) {
     std::ofstream(dir_ / "src.txt", std::ios::binary) << source;
@@ -752,7 +737,7 @@ class Bldanimc : public testing::Test {
     std::ifstream in(dir_ / "out.bin", std::ios::binary);
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"zarn_bldanimc_"};
 };
 
 TEST_F(Bldanimc, WritesWhatTheGameReads) {

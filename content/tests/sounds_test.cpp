@@ -14,9 +14,10 @@
 #include "foundation/pak_sndstream.h"
 #include "foundation/pakhelpers.h"
 #include "frontend/sprogvalues.h"
+#include "media/envsounds.h"
 #include "media/oalsound.h"
 #include "media/speechnames.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
 #include "world/ugameinit_sounds.h"
 #include "world/ugameinit_vehicles.h"
 
@@ -150,6 +151,14 @@ TEST_F(BuiltSounds, EveryExclamationOfEveryVoiceHasItsAnswer) {
 TEST_F(BuiltSounds, EveryTrackOfTheRulesAndEverySoundOfTheScriptsLoads) {
   for (int i = 1; i <= world::nmusic; ++i) plays("hudba\\" + world::defmusic[i].name + ".wav");
   plays("hudba\\Menu.wav");
+  // The environment sounds of the section every mission reads.
+  media::prepare_env_sounds("Am05cont");
+  EXPECT_EQ(media::esounds.per_10_sec, 35);
+  for (std::int32_t k = 1; k <= media::nestypes; ++k) {
+    const media::tesound& e = media::esounds.envs[std::size_t(k)];
+    EXPECT_GT(e.nsnd, 0) << "kind " << k;
+    for (std::int32_t i = 1; i <= e.nsnd; ++i) plays("Effects\\Environment\\" + e.snds[std::size_t(i)] + ".wav");
+  }
   // The names in the interface scripts' string literals.
   std::set<std::string> script_names;
   const std::regex literal(R"re("([^"]+\.(wav|ogg))")re", std::regex::icase);
@@ -159,7 +168,6 @@ TEST_F(BuiltSounds, EveryTrackOfTheRulesAndEverySoundOfTheScriptsLoads) {
     for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
       script_names.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\\\)"), "\\"));
   }
-  EXPECT_TRUE(script_names.count("hudba\\menu.ogg")) << "the menus' music";
   EXPECT_TRUE(script_names.count("Effects\\Interface\\click.wav")) << "the buttons' click";
   for (const std::string& n : script_names) interface_loads(n);
   // The three Ogg Vorbis tracks loop for tens of seconds.

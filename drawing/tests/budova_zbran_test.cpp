@@ -197,9 +197,7 @@ TEST_F(WeaponScene, RotationTypesTiltAndSixBarrels) {
 TEST_F(WeaponScene, MissingAttachmentPointsLogOnGraphicsChannel) {
   namespace fs = std::filesystem;
   const std::string saved_dir = platform::game_dir();
-  const fs::path dir = fs::temp_directory_path() / ("zarn_zbran_log_" + std::to_string(platform::process_id()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const zarn_testing::TempFolder dir("zarn_zbran_log_");
   platform::set_game_dir(dir.string());
   foundation::PDebugInit({});
   foundation::UseLogsInFinal = true;
@@ -228,7 +226,6 @@ TEST_F(WeaponScene, MissingAttachmentPointsLogOnGraphicsChannel) {
   foundation::UseLogsInFinal = false;
   foundation::PDebugDone();
   platform::set_game_dir(saved_dir);
-  fs::remove_all(dir);
   EXPECT_NE(log.find("chybi bod 2"), std::string::npos) << log;
   EXPECT_NE(log.find("chybi bod 5"), std::string::npos) << log;
 }

@@ -18,6 +18,7 @@
 #include "pictures/u_drawdat.h"
 #include "pictures/u_rectman.h"
 #include "pictures/ugr.h"
+#include "testing/files.h"
 #include "testing/test_world.h"
 #include "world/ucaptions.h"
 #include "world/ugameinit.h"
@@ -225,10 +226,6 @@ TEST_F(DrawDriver, ScrolledGroundEqualsAFreshDraw) {
 class EngineOptionsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("zarn_eo_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
     ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     open();
@@ -238,11 +235,10 @@ class EngineOptionsFile : public ::testing::Test {
     foundation::GameOpt.reset();
     if (saved_config_) ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(root_);
     pictures::drawdat_start();
   }
   static void open() { foundation::InitRegTree(foundation::GameOpt, u"Zarnfall\\normal\\Tester"); }
-  std::filesystem::path root_;
+  zarn_testing::TempFolder root_{"zarn_eo_"};
   std::optional<std::string> saved_config_;
 };
 

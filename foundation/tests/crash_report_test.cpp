@@ -59,10 +59,6 @@ class CrashReportTest : public testing::Test {
  protected:
   void SetUp() override {
     saved_dir_ = platform::game_dir();
-    dir_ = fs::temp_directory_path() / ("zarn_crash_" + std::to_string(platform::process_id()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     platform::set_game_dir(dir_.string());
     platform::set_headless(true);
     Reset();
@@ -70,7 +66,6 @@ class CrashReportTest : public testing::Test {
   void TearDown() override {
     Reset();
     platform::set_game_dir(saved_dir_);
-    fs::remove_all(dir_);
   }
   static void Reset() {
     for (TSharedText* c : {&WndProcException, &ExtrnExceptionSound, &ExtrnExceptionMasterServer, &PSockException})
@@ -84,7 +79,7 @@ class CrashReportTest : public testing::Test {
     return BuildErrorLogLines(s, st);
   }
 
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"zarn_crash_"};
   std::string saved_dir_;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/exception.h"
 #include "foundation/kqp.h"
 #include "foundation/vorn_encryption.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace foundation {
@@ -38,19 +38,12 @@ TEST(Crc32, RegisterRunsOnAcrossBuffers) {
 
 class FileCrc : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zarn_crc_" + std::to_string(std::random_device()()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string write(const std::string& name, const std::string& data) {
     std::string p = (dir_ / name).string();
     std::ofstream(p, std::ios::binary) << data;
     return p;
   }
-  std::filesystem::path dir_;
+  zarn_testing::TempFolder dir_{"zarn_crc_"};
 };
 
 TEST_F(FileCrc, ReadsWholeFileEmptyKeepsValueMissingFails) {

@@ -7,12 +7,12 @@
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace fs = std::filesystem;
 using namespace foundation;
@@ -36,9 +36,6 @@ class DirListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_game_dir_ = platform::game_dir();
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("zarn_dl_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
     platform::set_game_dir(root_.string());
     PakInit();
   }
@@ -48,8 +45,6 @@ class DirListTest : public ::testing::Test {
     CommunityMapPak.reset();
     UseMod = false;
     platform::set_game_dir(saved_game_dir_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   void write_kqp(const std::string& file, const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -67,7 +62,7 @@ class DirListTest : public ::testing::Test {
     w.Finish(TExtraInfo{});
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_dl_"};
   std::string saved_game_dir_;
 };
 

@@ -8,13 +8,13 @@
 #include "foundation/sfilehandler.h"
 #include "platform/fs.h"
 #include "platform/sysinfo.h"
+#include "testing/files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,9 +48,6 @@ class FileAccessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_game_dir_ = platform::game_dir();
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("zarn_fa_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
     platform::set_game_dir(root_.string());
     PakInit();
   }
@@ -69,8 +66,6 @@ class FileAccessTest : public ::testing::Test {
     LangSignature2.clear();
     ProfilePathProc = nullptr;
     platform::set_game_dir(saved_game_dir_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   void write_kqp(const std::string& file, const std::vector<FaEntry>& entries) {
@@ -92,7 +87,7 @@ class FileAccessTest : public ::testing::Test {
     w.Finish(TExtraInfo{});
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_fa_"};
   std::string saved_game_dir_;
 };
 

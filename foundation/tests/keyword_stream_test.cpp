@@ -19,6 +19,7 @@
 #include "foundation/ubinfiles.h"
 #include "foundation/usaveloadutils.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ class KeywordStream : public ::testing::Test {
  protected:
   void SetUp() override {
     usaveloadutils_reset();
-    static int n = 0;
-    root_ = fs::temp_directory_path() / ("zarn_kws_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
     fs::create_directories(root_ / "Save");
     fs::create_directories(root_ / "Faces");
     old_game_dir_ = platform::game_dir();
@@ -46,7 +45,6 @@ class KeywordStream : public ::testing::Test {
     GamePak = std::move(old_game_pak_);
     FacePak = std::move(old_face_pak_);
     platform::set_game_dir(old_game_dir_);
-    fs::remove_all(root_);
   }
   std::string get(const std::string& rel) {
     std::ifstream in(root_ / rel, std::ios::binary);
@@ -62,7 +60,7 @@ class KeywordStream : public ::testing::Test {
     closewr();
     return stream_output();
   }
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_kws_"};
   std::string old_game_dir_;
   std::unique_ptr<TPak> old_game_pak_, old_face_pak_;
 };

@@ -1,5 +1,6 @@
 #include "foundation/kqp.h"
 #include "foundation/vorn_encryption.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -340,8 +340,8 @@ TEST(KqpDirectory, UnreadableFileHasNoEntriesAndNoError) {
 }
 
 TEST(KqpDirectory, ReadsFromFile) {
-  auto path = std::filesystem::temp_directory_path() /
-              ("zarn_kqp_reads_" + std::to_string(std::random_device()()) + ".kqp");
+  const zarn_testing::TempFolder dir("zarn_kqp_reads_");
+  const std::filesystem::path path = dir / "reads.kqp";
   Bytes file = archive_body(sample_entries());
   append(file, kqp3_trailer("EIH3", 2, 3, "pw", 1));
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
@@ -352,7 +352,6 @@ TEST(KqpDirectory, ReadsFromFile) {
   ASSERT_EQ(d.Files.size(), 4u);
   KqpFileSource src(path.string());
   EXPECT_EQ(ReadKqpEntry(src, d.Files[1], path.string()).size(), 6000u);
-  std::filesystem::remove(path);
 }
 
 // ---- Entry kinds ------------------------------------------------------------

@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -75,14 +74,7 @@ std::string game(const fs::path& p) {
 
 class KqpWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = fs::temp_directory_path() /
-            ("zarn_kqpw_" + std::string(test) + "_" + std::to_string(std::random_device()()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "src");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(root_ / "src"); }
 
   void write(const std::string& rel, const Bytes& data) {
     std::string host = rel;
@@ -131,7 +123,7 @@ class KqpWriterTest : public ::testing::Test {
     write("Sounds\\broken.wav", bytes("not a wave file"));
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_kqpw_"};
   std::map<std::string, Bytes> files_;
 };
 

@@ -25,7 +25,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -78,8 +77,6 @@ class LangTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_game_dir_ = platform::game_dir();
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("zarn_lang_" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root_ / "main");
     platform::set_game_dir(root_.string());
     platform::set_headless(true);
@@ -109,8 +106,6 @@ class LangTest : public ::testing::Test {
     CustomFileLoader = nullptr;
     SetParamWords({});
     platform::set_game_dir(saved_game_dir_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   // Files of the main layer and of the mod layer (game paths with '\').
@@ -128,7 +123,7 @@ class LangTest : public ::testing::Test {
     }
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_lang_"};
   std::string saved_game_dir_;
 };
 

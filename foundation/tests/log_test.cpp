@@ -31,10 +31,6 @@ class DebugLogTest : public testing::Test {
  protected:
   void SetUp() override {
     saved_dir_ = platform::game_dir();
-    dir_ = fs::temp_directory_path() / ("zarn_log_" + std::to_string(platform::process_id()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     platform::set_game_dir(dir_.string());
   }
   void TearDown() override {
@@ -44,7 +40,6 @@ class DebugLogTest : public testing::Test {
     MultiLogID = 0;
     SetKQSGameIDSource(nullptr);
     platform::set_game_dir(saved_dir_);
-    fs::remove_all(dir_);
   }
   void Start(std::vector<std::string> params = {}) { PDebugInit(params); }
   fs::path Debug() const { return dir_ / "debug"; }
@@ -56,7 +51,7 @@ class DebugLogTest : public testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"zarn_log_"};
   std::string saved_dir_;
 };
 

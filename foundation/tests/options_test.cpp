@@ -29,15 +29,10 @@ namespace fs = std::filesystem;
 class OptionsTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("zarn_opt_" + std::to_string(::getpid()) + "_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     const char* old = std::getenv("XDG_CONFIG_HOME");
     had_old_ = old != nullptr;
     if (old) old_ = old;
-    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", root_.path().c_str(), 1);
   }
   void TearDown() override {
     CommonOpt.reset();
@@ -47,7 +42,6 @@ class OptionsTree : public ::testing::Test {
       ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
     else
       ::unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(root_);
   }
 
   fs::path file(const std::string& tree = "Zarnfall") { return root_ / "zarnfall" / (tree + ".reg"); }
@@ -58,7 +52,7 @@ class OptionsTree : public ::testing::Test {
     return t;
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_opt_"};
   std::string old_;
   bool had_old_ = false;
 };
@@ -237,7 +231,7 @@ TEST_F(OptionsTree, UnusableFolderLeavesTheKeyClosed) {
   EXPECT_EQ(t->ReadWideString("X", u"dflt"), u"dflt");
 
   // A key path no file can hold opens nothing either.
-  ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", root_.path().c_str(), 1);
   auto bad = open(u"Zarnfall\\line\nbreak");
   EXPECT_EQ(bad->RegKey, 0u);
 }

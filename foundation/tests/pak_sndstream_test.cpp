@@ -4,6 +4,7 @@
 #include "foundation/kqp.h"
 #include "foundation/kqp_writer.h"
 #include "foundation/pak.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace foundation {
 namespace {
@@ -21,15 +21,6 @@ namespace fs = std::filesystem;
 
 class SndStream : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("sndstream_test_" + std::to_string(rd()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
 
   static std::vector<uint8_t> read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -118,7 +109,7 @@ class SndStream : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"sndstream_test_"};
 };
 
 TEST_F(SndStream, DiskFilesStartAtTheirRealDataChunk) {

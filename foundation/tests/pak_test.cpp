@@ -7,6 +7,7 @@
 #include "foundation/kqp_writer.h"
 #include "foundation/pdebug.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -51,9 +51,6 @@ class PakTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_game_dir_ = platform::game_dir();
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("zarn_pak_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
     platform::set_game_dir(root_.string());
     PakInit();
     NotFoundDialog = [this](const std::string& name) { not_found_.push_back(name); };
@@ -64,8 +61,6 @@ class PakTest : public ::testing::Test {
     LangSignature2.clear();
     JapMode = false;
     platform::set_game_dir(saved_game_dir_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   // An archive in the game folder, written by the project's writer.
@@ -92,7 +87,7 @@ class PakTest : public ::testing::Test {
 
   std::string read(TPak& p, std::string_view name) { return text(p.GetMemAndReadFile(name)); }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_pak_"};
   std::string saved_game_dir_;
   std::vector<std::string> not_found_;
 };

@@ -44,10 +44,6 @@ class RaiseHookTest : public testing::Test {
  protected:
   void SetUp() override {
     saved_dir_ = platform::game_dir();
-    dir_ = fs::temp_directory_path() / ("zarn_raise_" + std::to_string(platform::process_id()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     platform::set_game_dir(dir_.string());
     platform::set_headless(true);
   }
@@ -58,7 +54,6 @@ class RaiseHookTest : public testing::Test {
     SetSErrorMessage("");
     ClearSErrorStackTrace();
     platform::set_game_dir(saved_dir_);
-    fs::remove_all(dir_);
   }
   // The start-up of a program: logs, raise hook, crash report.
   static void StartProgram(std::vector<std::string> params = {}) {
@@ -70,7 +65,7 @@ class RaiseHookTest : public testing::Test {
     return read_file(dir_ / "Error_Logs" / ("ErrorLog000" + std::to_string(n) + ".txt"));
   }
 
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"zarn_raise_"};
   std::string saved_dir_;
 };
 
@@ -241,10 +236,10 @@ TEXEMap map_of(const std::vector<TEXEMapLine>& lines) {
   std::vector<TEXEMapUnit> units(2);
   units[0].Name = "SysInit";
   units[1].Name = "PZarnInit";
-  fs::path p = fs::temp_directory_path() / ("zarn_exemap_" + std::to_string(platform::process_id()));
+  const zarn_testing::TempFolder dir("zarn_exemap_");
+  const fs::path p = dir / "program";
   std::ofstream(p, std::ios::binary) << "program bytes" << TEXEMap::BuildBlock(units, lines);
   EXPECT_TRUE(m.LoadMapEXE(p.string()));
-  fs::remove(p);
   return m;
 }
 
@@ -299,8 +294,7 @@ TEST(EXEMap, ParsesDetailedTextMap) {
 }
 
 TEST(EXEMap, TakesOnlyAValidTrailerThenTriesTheTextMap) {
-  const fs::path dir = fs::temp_directory_path() / ("zarn_exemap_dir_" + std::to_string(platform::process_id()));
-  fs::create_directories(dir);
+  const zarn_testing::TempFolder dir("zarn_exemap_dir_");
   std::vector<TEXEMapUnit> units(1);
   units[0].Name = "Block";
   const std::string block = TEXEMap::BuildBlock(units, {{0x1234, 5, 0}});
@@ -333,7 +327,6 @@ TEST(EXEMap, TakesOnlyAValidTrailerThenTriesTheTextMap) {
   fs::remove(dir / "prog.map");
   std::ofstream(dir / "prog.bin", std::ios::binary) << "tiny";
   EXPECT_TRUE(TEXEMap((dir / "prog.bin").string()).Empty());
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -47,9 +47,6 @@ std::string game(const fs::path& p) {
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("zarn_set_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "game");
     fs::create_directories(root_ / "config");
     old_game_ = platform::game_dir();
@@ -60,7 +57,6 @@ class Settings : public ::testing::Test {
   void TearDown() override {
     reset();
     platform::set_game_dir(old_game_);
-    fs::remove_all(root_);
   }
   void reset() {
     GlobalReset();
@@ -94,7 +90,7 @@ class Settings : public ::testing::Test {
     return data ? std::string(data->begin(), data->end()) : std::string("<none>");
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_set_"};
   std::string old_game_;
 };
 

@@ -18,6 +18,7 @@
 #include "foundation/kqp_writer.h"
 #include "foundation/pak.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ const std::string kEof(1, '\0');
 class TokenizerFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    root_ = fs::temp_directory_path() / ("zarn_tok_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
     fs::create_directories(root_ / "Faces");
     old_game_dir_ = platform::game_dir();
     platform::set_game_dir(root_.string());
@@ -45,7 +44,6 @@ class TokenizerFiles : public ::testing::Test {
     GamePak = std::move(old_game_pak_);
     FacePak = std::move(old_face_pak_);
     platform::set_game_dir(old_game_dir_);
-    fs::remove_all(root_);
   }
   void put(const std::string& rel, const std::string& bytes) {
     fs::create_directories((root_ / rel).parent_path());
@@ -57,7 +55,7 @@ class TokenizerFiles : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_tok_"};
   std::string old_game_dir_;
   std::unique_ptr<TPak> old_game_pak_, old_face_pak_;
 };

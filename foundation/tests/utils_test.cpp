@@ -23,6 +23,7 @@
 #include "platform/cpu.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "testing/files.h"
 
 namespace {
 
@@ -102,9 +103,6 @@ class ObjLogTest : public testing::Test {
  protected:
   void SetUp() override {
     saved_dir_ = platform::game_dir();
-    dir_ = fs::temp_directory_path() / ("zarn_objlog_" + std::to_string(platform::process_id()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     platform::set_game_dir(dir_.string());
     UseLogsInFinal = true;
     PDebugInit({});
@@ -113,7 +111,6 @@ class ObjLogTest : public testing::Test {
     PDebugDone();
     UseLogsInFinal = false;
     platform::set_game_dir(saved_dir_);
-    fs::remove_all(dir_);
   }
   std::string PrmemLog() {
     PDebugDone();
@@ -122,7 +119,7 @@ class ObjLogTest : public testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"zarn_objlog_"};
   std::string saved_dir_;
 };
 

@@ -5,8 +5,9 @@
 #include "frontend/kqlua_hooks.h"
 #include "frontend/slua.h"
 #include "frontend/tests/lua_text.h"
-#include "render/panx_unitlist.h"
 #include "platform/fs.h"
+#include "render/panx_unitlist.h"
+#include "testing/files.h"
 #include "testing/test_world.h"
 #include "world/udatstr_globals.h"
 #include "world/udebrief.h"
@@ -55,8 +56,6 @@ class Panels : public ::testing::Test {
     ResourcePanel = {};
     // A failing comparator's report goes to luadebug.txt of the game folder.
     old_dir_ = platform::game_dir();
-    dir_ = std::filesystem::temp_directory_path() / ("gamepanels_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     platform::set_game_dir(dir_.string());
     lua_.Open();
     lua_.ErrorCallback = [](const std::string& e) { errors.push_back(e); };
@@ -78,7 +77,6 @@ class Panels : public ::testing::Test {
     LUAScript = saved_host_;
     LUA_CustomRegister = saved_register_;
     platform::set_game_dir(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
   // The recorded calls since the last look.
   std::vector<std::string> Calls() { return zarn_testing::lua_recorded_calls(lua_); }
@@ -94,7 +92,7 @@ class Panels : public ::testing::Test {
   void (*saved_register_)() = nullptr;
   static inline std::vector<std::string> errors;
   std::string old_dir_;
-  std::filesystem::path dir_;
+  zarn_testing::TempFolder dir_{"gamepanels_"};
 };
 
 TEST_F(Panels, FacesGoToTheirBoxesWithImportantPeopleFirstThenSortNumberThenNewest) {

@@ -23,6 +23,7 @@
 #include "render/panx_listbox.h"
 #include "simulation/umikrotasks.h"
 #include "testing/archives.h"
+#include "testing/files.h"
 #include "testing/scenario.h"
 #include "world/namelists.h"
 #include "world/ubases.h"
@@ -49,19 +50,14 @@ std::vector<std::string> g_errors;
 // The archive with the one vehicle picture of the queue test.
 class PictureArchive {
  public:
-  PictureArchive() : root_(std::filesystem::temp_directory_path() / ("zarn_infopanel_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
+  PictureArchive() : root_("zarn_infopanel_") {
     zarn_testing::write_test_kqp(root_, "faces.kqp",
                                  {{"interface\\Amer\\1024\\InfoPanelFaces\\vehimg-a-03-01-02-12.tga", "TGA"}});
-  }
-  ~PictureArchive() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   std::string name() const { return foundation::PakGamePath((root_ / "faces").string()); }
 
  private:
-  std::filesystem::path root_;
+  zarn_testing::TempFolder root_;
 };
 
 // The top-level entries of a table text, in order: (key, value text).

@@ -14,6 +14,7 @@
 #include "frontend/u_mouse.h"
 #include "frontend/u_sel.h"
 #include "simulation/gameengine.h"
+#include "testing/files.h"
 #include "testing/test_world.h"
 #include "world/pgameuidef.h"
 #include "world/u_map.h"
@@ -226,7 +227,8 @@ TEST_F(Keys, NextIdleUnitIsSelectedAloneAndCentred) {
 }
 
 TEST_F(Keys, RecordLinesWhileRecording) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "zarn_keys_record.txt";
+  const zarn_testing::TempFolder dir("zarn_keys_");
+  const std::filesystem::path file = dir / "record.txt";
   frontend::record_open(file.string());
   frontend::record_mode = true;
   simulation::tick = 1234;
@@ -239,7 +241,6 @@ TEST_F(Keys, RecordLinesWhileRecording) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "001234 D 65 1\r\n001234 U 65 0\r\n");
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -81,10 +81,16 @@ TEST_F(MenuCampaignPage, RunsTheOwnCampaignFromTheMenuScript) {
   Click(Element("CampaignPage.switches[3]"));
   EXPECT_EQ(CAMP_DIFF, 3);
 
-  // Run: the menu hides and the intro plays full-screen on the sequence
+  // Run: the menu hides and the campaign's intro video plays full-screen;
+  // a key skips it.  Then the first mission's film plays on the sequence
   // player, which has the keys; Esc skips it and mission 1 starts.
   Click(Element("CampaignPage.run"));
   EXPECT_FALSE(Shown("menu"));
+  EXPECT_TRUE(Shown("IntroPlayer.element"));
+  EXPECT_EQ(SequenceFile, nullptr);
+  Key(32);
+  Frame();
+  EXPECT_FALSE(Shown("IntroPlayer.element"));
   ASSERT_NE(SequenceFile, nullptr) << ::testing::PrintToString(g_reports);
   EXPECT_TRUE(Shown("SeqPlayer.element"));
   EXPECT_TRUE(Element("SeqPlayer.element")->FICallback_KeyPress) << "the sequence plays on the player";

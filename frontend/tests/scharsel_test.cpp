@@ -10,6 +10,7 @@
 #include "frontend/tests/lua_text.h"
 #include "platform/fs.h"
 #include "render/panx_unitlist.h"
+#include "testing/files.h"
 #include "testing/test_world.h"
 #include "world/namelists.h"
 #include "world/udatstr_globals.h"
@@ -60,8 +61,6 @@ class TeamScreens : public ::testing::Test {
     LUAScript = &lua_;
     LUA_CustomRegister = &KQLUA_Register;
     old_dir_ = platform::game_dir();
-    dir_ = std::filesystem::temp_directory_path() / ("scharsel_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     platform::set_game_dir(dir_.string());
     lua_.Open();
     lua_.ToLua(kScripts);
@@ -83,7 +82,6 @@ class TeamScreens : public ::testing::Test {
     LUAScript = saved_host_;
     LUA_CustomRegister = saved_register_;
     platform::set_game_dir(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
   // The recorded calls since the last look.
   std::vector<std::string> Calls() { return zarn_testing::lua_recorded_calls(lua_); }
@@ -103,7 +101,7 @@ class TeamScreens : public ::testing::Test {
   TLUA* saved_host_ = nullptr;
   void (*saved_register_)() = nullptr;
   std::string old_dir_;
-  std::filesystem::path dir_;
+  zarn_testing::TempFolder dir_{"scharsel_"};
 };
 
 // ---- Character selection ----------------------------------------------------------------

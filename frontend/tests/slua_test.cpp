@@ -5,6 +5,7 @@
 #include "platform/clipboard.h"
 #include "platform/fs.h"
 #include "render/panx_desktop.h"
+#include "testing/files.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -201,7 +202,7 @@ TEST_F(LuaHost, TickRunsAtMost120TimesASecond) {
 
 TEST_F(LuaHost, ScriptFilesRunAsSourceTextOnly) {
   const std::string old_dir = platform::game_dir();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slua_bin_" + std::to_string(::getpid()));
+  const zarn_testing::TempFolder dir("slua_bin_");
   std::filesystem::create_directories(dir / "lua");
   platform::set_game_dir(dir.string());
   lua_.ToLua("bytecode = string.dump(function() z = 2 end)");
@@ -214,7 +215,6 @@ TEST_F(LuaHost, ScriptFilesRunAsSourceTextOnly) {
   lua_.LoadScript("compiled.lua");
   lua_.LoadScript("plain.lua");
   platform::set_game_dir(old_dir);
-  std::filesystem::remove_all(dir);
   EXPECT_EQ(Global("z"), "nil");
   EXPECT_EQ(Global("w"), "3");
   ASSERT_EQ(g_errors.size(), 1u);
@@ -223,15 +223,13 @@ TEST_F(LuaHost, ScriptFilesRunAsSourceTextOnly) {
 
 TEST_F(LuaHost, SortErrorsGoToLuadebugTxt) {
   const std::string old_dir = platform::game_dir();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slua_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const zarn_testing::TempFolder dir("slua_");
   platform::set_game_dir(dir.string());
   lua_.ToLua("PANX_SORTTABLE({{SORTINDEX = 0}, {SORTINDEX = 1}}, function(a, b) return a.v < b.v end)");
   lua_.ToLua("PANX_SORTTABLE({{SORTINDEX = 0}, {SORTINDEX = 1}}, function(a, b) return a.v < b.v end)");
   std::ifstream in(dir / "luadebug.txt", std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   platform::set_game_dir(old_dir);
-  std::filesystem::remove_all(dir);
   EXPECT_EQ(text.rfind("\xEF\xBB\xBF\r\n\r\n\r\nLUAError (0): ", 0), 0u) << text;
   EXPECT_THAT(text, ::testing::HasSubstr("\r\n\r\nPANX_SORTTABLE({{SORTINDEX = 0}"));
   EXPECT_EQ(text.find("\xEF\xBB\xBF", 3), std::string::npos);
@@ -366,13 +364,12 @@ TEST_F(LuaHost, IncludeTakesNamesWithoutDotsThroughTheHookOrFromDisk) {
   EXPECT_THAT(g_serrors, ::testing::ElementsAre("LUA_Include: dots are not allowed", "LUA_Include: dots are not allowed"));
   // Without the hook: lua\<name>.lua of the game folder.
   const std::string old_dir = platform::game_dir();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slua_inc_" + std::to_string(::getpid()));
+  const zarn_testing::TempFolder dir("slua_inc_");
   std::filesystem::create_directories(dir / "lua" / "menu");
   std::ofstream(dir / "lua" / "menu" / "options.lua", std::ios::binary) << "opt = (opt or 0) + 1\n";
   platform::set_game_dir(dir.string());
   lua_.ToLua("include('menu/options'); include('menu\\\\options'); include('menu/missing')");
   platform::set_game_dir(old_dir);
-  std::filesystem::remove_all(dir);
   EXPECT_EQ(Global("opt"), "2");
   ASSERT_EQ(g_errors.size(), 1u);
   EXPECT_THAT(g_errors[0], ::testing::HasSubstr("missing.lua"));

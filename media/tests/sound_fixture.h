@@ -12,10 +12,14 @@
 #include <string>
 #include <thread>
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
 #include "testing/files.h"
 #include "testing/test_world.h"
+#include "media/psndsys.h"
 
 namespace media_testing {
 
@@ -71,6 +75,51 @@ class SoundFolder : public ::testing::Test {
   }
   zarn_testing::TempGameFolder dir_;
   std::unique_ptr<foundation::TPak> old_[4];
+};
+
+// A sound system that records its requests instead of playing them: every
+// started sound counts as playing until it is stopped (or `ended`).
+class RecordingSound : public media::TSoundSystem {
+ public:
+  bool ThreadRunning() const override { return true; }
+  bool Playing(std::int32_t id) const override {
+    if (media::TSoundSystem::Playing(id) && !is_started(id)) return true;  // a simulated line
+    return is_started(id) && std::find(ended.begin(), ended.end(), id) == ended.end();
+  }
+  // The requests as text: "play <name> <x> <y> loop <0|1> vol <v>" (x and y
+  // "-" unpositioned), "stop <id>", "stoploop <id>", "move <id> <x> <y>",
+  // "volume <id> <v>", "stopall"; the ids of plays in `ids`.
+  std::vector<std::string> log;
+  std::vector<std::int32_t> ids, ended;
+  // The plays only, without their ids.
+  std::vector<std::string> plays() const {
+    std::vector<std::string> out;
+    for (const std::string& l : log)
+      if (l.rfind("play ", 0) == 0) out.push_back(l);
+    return out;
+  }
+  void clear() { log.clear(); }
+
+ protected:
+  void Queue(media::TSfxPozadavek r) override {
+    const std::string id = std::to_string(r.ID);
+    switch (r.Akce) {
+      case media::kAkcePlay:
+        ids.push_back(r.ID);
+        log.push_back("play " + r.Jm + " " + (r.HasPosition ? std::to_string(r.PozX) + " " + std::to_string(r.PozY) : "- -") +
+                      " loop " + (r.Looped ? "1" : "0") + " vol " + std::to_string(r.Hlasitost));
+        break;
+      case media::kAkceStop: ended.push_back(r.ID); log.push_back("stop " + id); break;
+      case media::kAkceStopLoop: ended.push_back(r.ID); log.push_back("stoploop " + id); break;
+      case media::kAkceMove: log.push_back("move " + id + " " + std::to_string(r.PozX) + " " + std::to_string(r.PozY)); break;
+      case media::kAkceVolume: log.push_back("volume " + id + " " + std::to_string(r.Hlasitost)); break;
+      case media::kAkceStopAll: log.push_back("stopall"); break;
+      default: log.push_back("request " + std::to_string(r.Akce) + " " + id); break;
+    }
+  }
+
+ private:
+  bool is_started(std::int32_t id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 };
 
 }  // namespace media_testing

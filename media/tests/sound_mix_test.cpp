@@ -11,6 +11,7 @@
 #include "media/aldevice.h"
 #include "media/psndsys.h"
 #include "media/tests/sound_fixture.h"
+#include "testing/files.h"
 
 namespace {
 
@@ -53,10 +54,12 @@ class SoundMix : public SoundFolder {
     SoundFolder::TearDown();
   }
   // Renders one positioned tone request to a file and gives its levels.  The
-  // library reads its settings once, so every render writes the same file.
+  // library reads its settings once, so every render of the process writes
+  // the same file.
   Levels render(std::int32_t x, std::int32_t volume) {
-    const fs::path out = fs::temp_directory_path() / ("zarn_mix_" + std::to_string(::getpid()) + ".wav");
-    const fs::path conf = fs::temp_directory_path() / ("zarn_mix_" + std::to_string(::getpid()) + ".conf");
+    static const zarn_testing::TempFolder folder("zarn_mix_");
+    const fs::path out = folder / "mix.wav";
+    const fs::path conf = folder / "mix.conf";
     zarn_testing::write_file(conf, "[general]\nchannels=stereo\nsample-type=int16\nfrequency=44100\n"
                                    "stereo-encoding=panpot\n[wave]\nfile=" + out.string() + "\n");
     media::ALDeviceClose();

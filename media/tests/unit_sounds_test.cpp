@@ -6,7 +6,7 @@
 
 #include "media/psndsys.h"
 #include "media/tests/sound_fixture.h"
-#include "media/unitsounds_seam.h"
+#include "media/ugamesound.h"
 #include "world/ugameinit.h"
 #include "world/ugameinit_vehicles.h"
 #include "world/u_map.h"

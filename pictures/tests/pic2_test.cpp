@@ -175,8 +175,7 @@ TEST(Palette, CopiesAtMost512EntriesAndZeroesTheRest) {
 // Sets read from a folder that stands in for the game archive.
 class Sets : public ::testing::Test {
  protected:
-  Sets() : dir_(fs::temp_directory_path() / ("zarn_pic2_" + std::to_string(::getpid()))) {
-    fs::create_directories(dir_);
+  Sets() : dir_("zarn_pic2_") {
     old_ = std::move(foundation::GamePak);
     foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", foundation::PakGamePath(dir_.string()), "");
     saved565_ = foundation::PixForm565;
@@ -185,13 +184,11 @@ class Sets : public ::testing::Test {
   ~Sets() override {
     foundation::GamePak = std::move(old_);
     foundation::PixForm565 = saved565_;
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   void put(const std::string& name, const Bytes& b) {
     zarn_testing::write_file(dir_ / name, std::string(b.begin(), b.end()));
   }
-  fs::path dir_;
+  zarn_testing::TempFolder dir_;
   std::unique_ptr<foundation::TPak> old_;
   bool saved565_;
 };

@@ -5,6 +5,7 @@
 
 #include "foundation/global.h"
 #include "foundation/u_exceptions.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,6 @@ TEST(StretchImage, EnlargingRepeatsSourcePixels) {
 
 class Screenshots : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zarn_shots_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void touch(const std::string& name) { std::ofstream(dir_ / name) << "old"; }
   std::string folder() const { return dir_.string(); }
   static std::string run(const std::string& cmd) {
@@ -78,7 +72,7 @@ class Screenshots : public ::testing::Test {
     }
     return out;
   }
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"zarn_shots_"};
 };
 
 TEST_F(Screenshots, NumbersReadAllTheirDigits) {

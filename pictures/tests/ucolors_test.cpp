@@ -10,6 +10,7 @@
 #include "foundation/ucolutils.h"
 #include "pictures/tests/ugr_fixture.h"
 #include "pictures/ucolors.h"
+#include "testing/test_world.h"
 #include "world/ucorpses.h"
 #include "world/udatstr_units.h"
 #include "world/upredicates.h"
@@ -432,11 +433,9 @@ TEST_F(Recolour, GrassShadesAndBrightnessWithoutProfiles) {
 }
 
 TEST_F(Recolour, ColourChangeRebuildsEveryUnit) {
-  auto* h = new world::TKQHuman;
+  zarn_testing::TestWorld units(zarn_testing::TestWorld::units_only());
+  auto* h = units.blank<world::TKQHuman>(1);
   human(*h, 1, 2);
-  const std::int32_t saved = world::njednotek;
-  world::jednotky[1] = h;
-  world::njednotek = 1;
   priprav_paletu_pro_cloveka(h);
   registry_palette(pp_lidi[1][1][1], 6, 1, "u-m-sol", 3);
   // A profile that makes every people palette black, then re-applied.
@@ -445,9 +444,6 @@ TEST_F(Recolour, ColourChangeRebuildsEveryUnit) {
   EXPECT_TRUE(has_ramp(h->telopal, 1, side(2)));
   EXPECT_EQ((*h->telopal)[200], grey_palette()[200]);  // the register put the base colours back
   zrus_paletu_cloveka(*h);
-  world::jednotky[1] = nullptr;
-  world::njednotek = saved;
-  delete h;
 }
 
 // Sets loaded from files for units of sides 2 and 3; then side 2 takes

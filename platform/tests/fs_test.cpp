@@ -1,6 +1,7 @@
 #include "platform/fs.h"
 
 #include "platform/config.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 TEST(Fs, ResolvesGamePathsCaseInsensitively) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / ("zarn_fs_" + std::to_string(::getpid()));
+  const zarn_testing::TempFolder root("zarn_fs_");
   fs::create_directories(root / "data" / "GameInit");
   std::ofstream(root / "data" / "GameInit" / "sides.txt") << "x";
   const std::string r = root.string();
@@ -38,17 +39,9 @@ TEST(Fs, ResolvesGamePathsCaseInsensitively) {
   EXPECT_FALSE(platform::file_exists("data\\gameinit"));
   EXPECT_TRUE(platform::make_dirs("BackupData\\a\\b"));
   EXPECT_TRUE(platform::dir_exists("backupdata\\A\\B"));
-  fs::remove_all(root);
 }
 
 namespace fs = std::filesystem;
-
-fs::path fresh_folder(const std::string& what) {
-  fs::path root = fs::temp_directory_path() / ("zarn_fs_" + what + "_" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
-  return root;
-}
 
 // No multi-byte character cut in two.
 bool whole_utf8(std::string_view s) {
@@ -64,7 +57,7 @@ bool whole_utf8(std::string_view s) {
 }
 
 TEST(FsTempFiles, EachWriterGetsItsOwnShortNameBesideTheTarget) {
-  const fs::path root = fresh_folder("temp");
+  const zarn_testing::TempFolder root("zarn_fs_temp_");
   struct Case {
     std::string leaf;
   } cases[] = {{"a"},
@@ -95,11 +88,10 @@ TEST(FsTempFiles, EachWriterGetsItsOwnShortNameBesideTheTarget) {
     for (std::FILE* f : open) std::fclose(f);
     for (const std::string& n : names) fs::remove(root / n);
   }
-  fs::remove_all(root);
 }
 
 TEST(FsTempFiles, EachCallGetsAFolderOfItsOwn) {
-  const fs::path root = fresh_folder("dirs");
+  const zarn_testing::TempFolder root("zarn_fs_dirs_");
   std::set<std::string> made;
   for (int i = 0; i < 20; ++i) {
     std::string dir;
@@ -113,7 +105,6 @@ TEST(FsTempFiles, EachCallGetsAFolderOfItsOwn) {
   std::string dir;
   EXPECT_FALSE(platform::make_unique_dir((root / "missing" / "temp.").string(), dir));
   EXPECT_EQ(errno, ENOENT);
-  fs::remove_all(root);
 }
 
 TEST(FsTempFiles, OnlyTheWritersNamesAreTemporary) {
@@ -129,7 +120,7 @@ TEST(FsTempFiles, OnlyTheWritersNamesAreTemporary) {
 }
 
 TEST(FsTempFiles, ReplacingKeepsTheTargetsPermissions) {
-  const fs::path root = fresh_folder("mode");
+  const zarn_testing::TempFolder root("zarn_fs_mode_");
   const std::string target = (root / "settings.ini").string();
   ASSERT_TRUE(platform::write_host_file_atomic(target, "one"));
   ::chmod(target.c_str(), 0640);
@@ -143,11 +134,10 @@ TEST(FsTempFiles, ReplacingKeepsTheTargetsPermissions) {
   errno = 0;
   EXPECT_FALSE(platform::write_host_file_atomic((root / "none" / "x.ini").string(), "x"));
   EXPECT_EQ(errno, ENOENT);
-  fs::remove_all(root);
 }
 
 TEST(FsGameFolder, AZarnHomeThatNamesNoFolderIsAProblem) {
-  const fs::path root = fresh_folder("home");
+  const zarn_testing::TempFolder root("zarn_fs_home_");
   std::ofstream(root / "file") << "x";
   const char* old = std::getenv("ZARN_HOME");
   const std::string saved = old ? old : "";
@@ -172,7 +162,6 @@ TEST(FsGameFolder, AZarnHomeThatNamesNoFolderIsAProblem) {
     ::setenv("ZARN_HOME", saved.c_str(), 1);
   else
     ::unsetenv("ZARN_HOME");
-  fs::remove_all(root);
 }
 
 }  // namespace

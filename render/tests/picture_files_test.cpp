@@ -6,6 +6,7 @@
 #include "foundation/u_exceptions.h"
 #include "foundation/ucolutils.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -362,14 +363,13 @@ TEST_F(PictureLookup, AnExistingExtensionIsReplaced) {
 TEST_F(PictureLookup, FallsBackToTheGameFolder) {
   foundation::CustomFileLoader = &map_loader;
   const std::string saved_dir = platform::game_dir();
-  const auto dir = std::filesystem::temp_directory_path() / ("zarn_pictures_" + std::to_string(::getpid()));
+  const zarn_testing::TempFolder dir("zarn_pictures_");
   std::filesystem::create_directories(dir / "Interface");
   std::ofstream(dir / "Interface" / "Logo.jpeg") << "x";
   platform::set_game_dir(dir.string());
   std::string name = "logo";
   foundation::TKQStream s = LoadImageStream(name, true);
   platform::set_game_dir(saved_dir);
-  std::filesystem::remove_all(dir);
   ASSERT_TRUE(s);
   EXPECT_EQ(name, "\\interface\\logo.jpeg");
   std::string missing = "nothing";

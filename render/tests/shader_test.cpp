@@ -1,6 +1,7 @@
 #include "render/shader.h"
 #include "render/shader_manager.h"
 #include "render/tests/gl_test_context.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -184,8 +185,7 @@ TEST_F(ShaderProgram, IncludeCycleInAShaderShowsAShaderErrorAndGoesOn) {
 }
 
 TEST_F(ShaderProgram, LoadFromFileTakesBothExtensionsFromDisk) {
-  const auto dir = std::filesystem::temp_directory_path() / ("zarn_shader_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const zarn_testing::TempFolder dir("zarn_shader_");
   std::ofstream(dir / "x.vglsl") << kVS;
   std::ofstream(dir / "x.fglsl") << kFS02;
   TGLSL_Program p;
@@ -195,7 +195,6 @@ TEST_F(ShaderProgram, LoadFromFileTakesBothExtensionsFromDisk) {
   TGLSL_Program q;
   q.LoadFromFile(dir.string() + "/", VAAT(vaatV) | VAAT(vaatT1));
   EXPECT_EQ(q.Error().rfind("Shader(s) do not exist.", 0), 0u);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ShaderProgram, CacheSharesProgramsByFileNamesWithAUseCount) {

@@ -22,9 +22,6 @@ namespace fs = std::filesystem;
 class SaveFolders {
  public:
   SaveFolders() {
-    root_ = fs::temp_directory_path() /
-            ("zarn_saves_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "profiles");
     fs::create_directories(root_ / "data");
     old_profiles_ = foundation::ProfilesPath;
@@ -37,8 +34,6 @@ class SaveFolders {
     foundation::ProfilesPath = old_profiles_;
     world::RealProfile = old_profile_;
     world::skirmish = false;
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   SaveFolders(const SaveFolders&) = delete;
   SaveFolders& operator=(const SaveFolders&) = delete;
@@ -67,11 +62,7 @@ class SaveFolders {
   std::string data_game_path() const { return foundation::AddBackSlash(foundation::PakGamePath((root_ / "data").string())); }
 
  private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_saves_"};
   std::string old_profiles_;
   std::u16string old_profile_;
   bool linked_ = false;

@@ -182,16 +182,13 @@ TEST(VelmCompileRun, RuntimeReportsLeaveTheThreadRunning) {
 // The script log (channel 11) of a run, written into a game folder of its own.
 class ScriptLog {
  public:
-  ScriptLog() : dir_(fs::temp_directory_path() / ("velm_log_" + std::to_string(::getpid()))), old_dir_(platform::game_dir()) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+  ScriptLog() : dir_("velm_log_"), old_dir_(platform::game_dir()) {
     platform::set_game_dir(dir_.string());
     foundation::PDebugInit({});
   }
   ~ScriptLog() {
     foundation::PDebugDone();
     platform::set_game_dir(old_dir_);
-    fs::remove_all(dir_);
   }
   ScriptLog(const ScriptLog&) = delete;
   ScriptLog& operator=(const ScriptLog&) = delete;
@@ -212,7 +209,7 @@ class ScriptLog {
   }
 
  private:
-  fs::path dir_;
+  zarn_testing::TempFolder dir_;
   std::string old_dir_;
 };
 

@@ -28,8 +28,6 @@ using zarn_testing::VelmRig;
 // A profiles folder of its own; both slots empty before and after.
 struct Store {
   Store() {
-    root = fs::path(platform::game_dir()) / ("zarn_camp_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
-    fs::remove_all(root);
     fs::create_directories(root / "UserProfiles");
     old_profiles = foundation::ProfilesPath;
     foundation::ProfilesPath = foundation::AddBackSlash(foundation::PakGamePath((root / "UserProfiles").string()));
@@ -38,14 +36,11 @@ struct Store {
   ~Store() {
     script::destroy_global_data();
     foundation::ProfilesPath = old_profiles;
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
   std::string game_path(const std::string& rel) const { return foundation::PakGamePath((root / rel).string()); }
   std::string saves() const { return foundation::ProfilesPath + "Tester\\CampaignSaves\\"; }
   fs::path saves_host() const { return root / "UserProfiles" / "Tester" / "CampaignSaves"; }
-  static inline int count = 0;
-  fs::path root;
+  zarn_testing::TempFolder root{"zarn_camp_"};
   std::string old_profiles;
 };
 

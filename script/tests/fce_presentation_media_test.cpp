@@ -20,6 +20,7 @@
 #include "script/velmfce_media.h"
 #include "script/velmfce_presentation.h"
 #include "script/velmvariables.h"
+#include "testing/files.h"
 #include "testing/velm_rig.h"
 #include "world/hexgeom.h"
 #include "world/udatstr.h"
@@ -244,7 +245,7 @@ TEST(VelmPresentation, AddToLogWritesOnlyInTheEditor) {
   script::EnableAddToLog = false;
   foundation::UseEditor = true;
   const std::string previous_dir = platform::game_dir();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velmlog_" + std::to_string(::getpid()));
+  const zarn_testing::TempFolder dir("velmlog_");
   std::filesystem::create_directories(dir / "Missions" / "test1");
   platform::set_game_dir(dir.string());
   {
@@ -262,7 +263,6 @@ TEST(VelmPresentation, AddToLogWritesOnlyInTheEditor) {
     EXPECT_EQ(*file, line + "\r\n");
   }
   platform::set_game_dir(previous_dir);
-  std::filesystem::remove_all(dir);
   foundation::UseEditor = false;
   script::EnableAddToLog = false;
   script::clear_velm_script_log();

@@ -270,8 +270,7 @@ TEST(SourceNames, StayInsideTheDataLayers) {
 }
 
 TEST(SourceFiles, OpenFromTheGameFolderOrFailWithTheFileName) {
-  const std::filesystem::path dir = std::filesystem::path(ZARN_BINARY_DIR) / "tests" / "velm_lexer_game";
-  std::filesystem::remove_all(dir);
+  const zarn_testing::TempFolder dir("velm_lexer_game_");
   zarn_testing::write_file(dir / "Missions" / "m1" / "main.src", "starting begin end;\n");
   const std::string old = platform::game_dir();
   platform::set_game_dir(dir.string());
@@ -287,7 +286,6 @@ TEST(SourceFiles, OpenFromTheGameFolderOrFailWithTheFileName) {
     EXPECT_STREQ(e.what(), "Cannot open Missions\\m1\\none.src");
   }
   platform::set_game_dir(old);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

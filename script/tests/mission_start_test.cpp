@@ -20,6 +20,7 @@
 #include "script/velmidents.h"
 #include "script/velmtags.h"
 #include "testing/archives.h"
+#include "testing/files.h"
 #include "world/udatstr_globals.h"
 
 namespace {
@@ -49,9 +50,7 @@ CodeImage small_program() {
 // The game archive for the test: one archive holding the files.
 class MissionStart : public ::testing::Test {
  protected:
-  std::filesystem::path root_ = std::filesystem::temp_directory_path() /
-                                ("velm_start_" + std::to_string(::getpid()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  zarn_testing::TempFolder root_{"velm_start_"};
   std::unique_ptr<foundation::TPak> previous_;
 
   void SetUp() override {
@@ -67,8 +66,6 @@ class MissionStart : public ::testing::Test {
     world::mission_name.clear();
     mission_source_codes.clear();
     mission_libary_source_codes.clear();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   void files(const std::vector<zarn_testing::ArchiveEntry>& entries) {
     zarn_testing::write_test_kqp(root_, "game.kqp", entries);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "simulation/uupkeep.h"
 #include "simulation/uwounds_attacks.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/u_msg.h"
 #include "world/udatstr_globals.h"
@@ -87,19 +89,7 @@ class Activity : public ::testing::Test {
     udebrief_reset();
   }
   void TearDown() override {
-    for (std::int32_t n = 1; n <= njednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        if (on_map.count(u)) remove_unit(u, 0);
-        destroy_unit_tasks(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
-    on_map.clear();
-    while (seznam_beden != nullptr) {
-      TKQUnit* c = seznam_beden->obj;
-      destroy_crates(c);
-    }
+    world_.reset();  // the units, their tasks, the crates and the map
     for (std::int32_t s = 0; s <= 8; ++s) techs[9][s].res = false;
     druh_fogu = 0;
     map_kill(map);
@@ -121,9 +111,7 @@ class Activity : public ::testing::Test {
   // A unit in the table, counted as placed; on the map at (x, y) when x is not 0.
   template <class U = TKQHuman>
   U* unit(std::int32_t side = 1, std::int32_t x = 0, std::int32_t y = 0) {
-    U* u = new U;
-    const std::int32_t n = ++njednotek;
-    u->cislo = std::int16_t(n);
+    U* u = world_->blank<U>(njednotek + 1);
     u->strana = std::uint8_t(side);
     u->health = 1000;
     u->maxhealth = 1000;
@@ -131,11 +119,7 @@ class Activity : public ::testing::Test {
     u->xs = x;
     u->ys = y;
     u->placed = true;
-    jednotky[n] = u;
-    if (x != 0) {
-      place_unit(u, 0);
-      on_map.insert(u);
-    }
+    if (x != 0) place_unit(u, 0);
     return u;
   }
   TKQBuilding* building(std::int32_t kind, std::int32_t side = 1) {
@@ -145,14 +129,12 @@ class Activity : public ::testing::Test {
   }
   // A crate announced for tick `when`, at (x, y), not yet on the map.
   static TKQUnit* crate(std::int32_t when, std::int32_t x, std::int32_t y) {
-    TKQUnit* c = new TKQUnit;
-    c->cislo = -1;
+    TKQUnit* c = zarn_testing::TestWorld::crate(0, 0);
     c->velikost = 1;
     c->health = 1000;
     c->xs = x;
     c->ys = y;
     c->stav2 = when;
-    seznam_beden = new tjednabedna{c, seznam_beden};
     return c;
   }
   static bool listed(const TKQUnit* c) {
@@ -174,8 +156,9 @@ class Activity : public ::testing::Test {
     return out;
   }
 
+  // Owns the units; made before the view so that its reset goes unrecorded.
+  std::optional<zarn_testing::TestWorld> world_{std::in_place, zarn_testing::TestWorld::units_only()};
   ActivityView view_;
-  std::set<TKQUnit*> on_map;
 };
 
 TEST_F(Activity, CreditIsCappedThenRaisedEachTick) {
@@ -359,7 +342,6 @@ TEST_F(Activity, UnitDestroyedDuringItsStepGoesWhenTheStepEnds) {
       EXPECT_EQ(jednotky[3], nullptr);
     }
   } destroyer;
-  on_map.clear();  // the destroyed ones leave the map themselves
   zpracuj_cinnosti();
   EXPECT_TRUE(destroyer.done);
   EXPECT_EQ(jednotky[1], nullptr);
@@ -367,7 +349,6 @@ TEST_F(Activity, UnitDestroyedDuringItsStepGoesWhenTheStepEnds) {
   EXPECT_EQ(stepped(), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(NoDestroyUnit, 0);
   EXPECT_EQ(WillBeDestroyed, 0);
-  on_map.insert(jednotky[2]);
 }
 
 TEST_F(Activity, DueOrdersGoToTheInterpreterAlsoUnderStopAction) {
@@ -608,8 +589,6 @@ TEST_F(Activity, CratesLandWithinTheDelayAndAreAnnounced) {
     if (c.rfind("prediction_sound", 0) == 0 || c.rfind("vybuch_materializace", 0) == 0) effects.push_back(c);
   EXPECT_EQ(effects, (std::vector<std::string>{"prediction_sound -1", "vybuch_materializace 12 12 1"}));
   EXPECT_TRUE(later->placed);
-  on_map.clear();
-  on_map.insert(finder);
 }
 
 TEST_F(Activity, WeaponsPassChoosesTargetsOnItsCadenceAndClearsLostOnes) {

@@ -152,20 +152,10 @@ TEST_F(Attacks, BlowingUpStartsFartherOutForAVehicle) {
   };
   Explosion_Damage = tdamage{};  // the blast round an exploding vehicle is ExplosionEffect_on_hexes's
   for (const Case& c : cases) {
-    TKQUnit* self = nullptr;
-    if (c.vehicle) {
-      self = new TKQVehicle;
-    } else {
-      auto* h = new TKQHuman;
-      h->povolani = class_soldier;
-      self = h;
-    }
-    self->strana = 1;
-    self->cislo = 50;
+    TKQUnit* self = c.vehicle ? static_cast<TKQUnit*>(make<TKQVehicle>(1, 50)) : make<TKQHuman>(1, 50);
+    if (TKQHuman* h = as_human(self)) h->povolani = class_soldier;
     self->health = 1000;
     self->obrana = 10;
-    jednotky[50] = self;
-    njednotek = std::max(njednotek, 50);
     put(self, {{X, Y}});
     std::vector<TKQHuman*> men;
     for (std::size_t d = 1; d <= c.losses.size(); ++d) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -24,6 +25,8 @@
 #include "simulation/gameengine.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks.h"
+#include "testing/files.h"
+#include "testing/test_world.h"
 #include "world/u_msg.h"
 #include "world/udatstr.h"
 #include "world/ugameinit.h"
@@ -80,9 +83,7 @@ class Crc : public ::testing::Test {
     build_world();
   }
   void TearDown() override {
-    for (std::int32_t i = 1; i <= world::maxjednotek; ++i) world::jednotky[i] = nullptr;
-    world::njednotek = 0;
-    owned_.clear();
+    world_.reset();  // the units and their tasks
     for (std::int32_t s = 0; s <= 8; ++s) {
       world::LogSides[s] = false;
       world::HoldFreeMode[s] = true;
@@ -103,25 +104,17 @@ class Crc : public ::testing::Test {
     world::defbuildings.buildings.clear();
     world::professions_fnames[1].clear();
     world::defvehicles.weapons[3].name.clear();
-    for (tukol* t : tasks_) delete t;
-    tasks_.clear();
   }
 
   template <class T>
   T* add(std::int32_t number) {
-    auto u = std::make_unique<T>();
-    T* p = u.get();
-    owned_.push_back(std::move(u));
-    p->cislo = std::int16_t(number);
+    T* p = world_->blank<T>(number);
     p->placed = true;
     p->health = 1000;
-    world::jednotky[number] = p;
-    world::njednotek = std::max(world::njednotek, number);
     return p;
   }
   void add_task(TKQUnit* u, char kind) {
-    tukol* t = new tukol;
-    tasks_.push_back(t);
+    tukol* t = new tukol;  // freed with the unit by the world
     t->druh = kind;
     tukol** end = &u->ukol;
     while (*end) end = &(*end)->dalsi;
@@ -201,8 +194,7 @@ class Crc : public ::testing::Test {
 
   std::array<std::int32_t, foundation::kRandomStreams + 1> saved_seeds_{};
   bool saved_logs_ = true;
-  std::vector<std::unique_ptr<TKQUnit>> owned_;
-  std::vector<tukol*> tasks_;
+  std::optional<zarn_testing::TestWorld> world_{std::in_place, zarn_testing::TestWorld::units_only()};
   TKQHuman* h1 = nullptr;
   TKQVehicle* v2 = nullptr;
   TKQHuman* h3 = nullptr;
@@ -447,9 +439,6 @@ class CrcDump : public Crc {
  protected:
   void SetUp() override {
     Crc::SetUp();
-    dir_ = fs::temp_directory_path() / ("crc_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     old_dir_ = platform::game_dir();
     platform::set_game_dir(dir_.string());
     foundation::PDebugInit({});
@@ -458,7 +447,6 @@ class CrcDump : public Crc {
     foundation::PDebugDone();
     platform::set_game_dir(old_dir_);
     Crc::TearDown();
-    fs::remove_all(dir_);
   }
   // The files of the log folder, sorted.
   std::vector<std::string> files() const {
@@ -473,7 +461,7 @@ class CrcDump : public Crc {
     const std::vector<std::string> names = files();
     return names.empty() ? std::string() : read_all(dir_ / "debug" / names.back());
   }
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"crc_test_"};
   std::string old_dir_;
 };
 

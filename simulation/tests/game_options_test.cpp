@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
 #include "simulation/umikrotasks_orders.h"
+#include "testing/files.h"
 #include "testing/test_world.h"
 #include "world/u_msg.h"
 #include "world/udatstr.h"
@@ -35,9 +35,6 @@ class GameOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_game_state();
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("zarn_gameopt_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
     ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     foundation::InitRegTree(foundation::GameOpt, u"Zarnfall\\normal\\Tester");
@@ -48,7 +45,6 @@ class GameOptionsTest : public ::testing::Test {
       ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
     else
       ::unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(root_);
     MultiMsgAdd = nullptr;
     reset_game_state();
   }
@@ -65,7 +61,7 @@ class GameOptionsTest : public ::testing::Test {
     RunAwayVehiclesMode[s] = vehicles;
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_gameopt_"};
   std::optional<std::string> saved_config_;
 };
 

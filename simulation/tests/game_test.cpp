@@ -21,6 +21,7 @@
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
 #include "testing/core_links.h"
+#include "testing/files.h"
 #include "testing/recording_view.h"
 #include "world/destroy_seam.h"
 #include "world/hexgeom_costs.h"
@@ -520,8 +521,6 @@ class GameEngineTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    static int n = 0;
-    root_ = fs::temp_directory_path() / ("zarn_engine_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
     fs::create_directories(root_ / "Texts");
     old_game_dir_ = platform::game_dir();
     platform::set_game_dir(root_.string());
@@ -538,10 +537,9 @@ class GameEngineTest : public GameTest {
     world::UGameInitInit();
     foundation::GamePak = std::move(old_game_pak_);
     platform::set_game_dir(old_game_dir_);
-    fs::remove_all(root_);
     GameTest::TearDown();
   }
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_engine_"};
   std::string old_game_dir_;
   std::unique_ptr<foundation::TPak> old_game_pak_;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@
 #include "simulation/umikrotasks.h"
 #include "simulation/umikrotasks_orders.h"
 #include "testing/core_links.h"
+#include "testing/files.h"
 #include "testing/recording_events.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/u_msg.h"
 #include "world/ubases.h"
@@ -53,9 +56,6 @@ class GlobalOrders : public ::testing::Test {
   void SetUp() override {
     saved_seeds_ = foundation::randomseeds;
     saved_logs_ = foundation::LogsEnabled.load();
-    dir_ = fs::temp_directory_path() / ("globalorders_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     saved_game_dir_ = platform::game_dir();
     platform::set_game_dir(dir_.string());
     foundation::PDebugInit({});  // the state logs go to the game folder's debug folder
@@ -75,13 +75,7 @@ class GlobalOrders : public ::testing::Test {
     tick = 100;
   }
   void TearDown() override {
-    for (std::int32_t n = 1; n <= maxjednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        destroy_unit_tasks(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
+    world_.reset();  // the units, their tasks and the map
     ActiveUnit = nullptr;
     ubases_reset();
     map_kill(map);
@@ -102,20 +96,16 @@ class GlobalOrders : public ::testing::Test {
     jednotky_zmeneny = false;
     UGameInitInit();
     platform::set_game_dir(saved_game_dir_);
-    fs::remove_all(dir_);
   }
 
   template <class U = TKQHuman>
   U* unit(std::int32_t side, std::int32_t x = 0, std::int32_t y = 0) {
-    U* u = new U;
-    const std::int32_t n = ++njednotek;
-    u->cislo = std::int16_t(n);
+    U* u = world_->blank<U>(njednotek + 1);
     u->strana = std::uint8_t(side);
     u->health = 1000;
     u->velikost = 1;
     u->xs = x;
     u->ys = y;
-    jednotky[n] = u;
     if (x != 0) {
       u->placed = true;
       place_unit(u, 0);
@@ -187,9 +177,11 @@ class GlobalOrders : public ::testing::Test {
       if (e[0] != script::SE_Command) out.push_back(e);
     return out;
   }
+  // Owns the units; made before the view so that its reset goes unrecorded.
+  std::optional<zarn_testing::TestWorld> world_{std::in_place, zarn_testing::TestWorld::units_only()};
   zarn_testing::RecordingView view_;
   zarn_testing::RecordingEvents events_;
-  fs::path dir_;
+  zarn_testing::TempFolder dir_{"globalorders_test_"};
   std::string saved_game_dir_;
   decltype(foundation::randomseeds) saved_seeds_{};
   bool saved_logs_ = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "simulation/ureplay.h"
 #include "testing/core_links.h"
 #include "testing/recording_view.h"
-#include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/u_map.h"
 #include "world/u_msg.h"
 #include "world/uareasel.h"
@@ -117,13 +118,7 @@ class Orders : public ::testing::Test {
     tick = 100;
   }
   void TearDown() override {
-    for (std::int32_t n = 1; n <= maxjednotek; ++n)
-      if (TKQUnit* u = jednotky[n]) {
-        destroy_unit_tasks(u);
-        delete u;
-        jednotky[n] = nullptr;
-      }
-    njednotek = 0;
+    world_.reset();  // the units, their tasks and the map
     ubases_reset();
     map_kill(map);
     defbuildings = tdefbuildings{};
@@ -134,22 +129,20 @@ class Orders : public ::testing::Test {
     UGameInitInit();
   }
 
+  // Owns the units; made before the view so that its reset goes unrecorded.
+  std::optional<zarn_testing::TestWorld> world_{std::in_place, zarn_testing::TestWorld::units_only()};
   CommandEvents watcher_;
   zarn_testing::RecordingView view_;
 
   // A unit in slot n (the next one when 0); on the map at (x, y) when x is not 0.
   template <class U = TKQHuman>
   U* unit(std::int32_t side = 1, std::int32_t x = 0, std::int32_t y = 0, std::int32_t n = 0) {
-    U* u = new U;
-    if (n == 0) n = njednotek + 1;
-    if (n > njednotek) njednotek = n;
-    u->cislo = std::int16_t(n);
+    U* u = world_->blank<U>(n == 0 ? njednotek + 1 : n);
     u->strana = std::uint8_t(side);
     u->health = 1000;
     u->velikost = 1;
     u->xs = x;
     u->ys = y;
-    jednotky[n] = u;
     if (x != 0) {
       u->placed = true;
       place_unit(u, 0);

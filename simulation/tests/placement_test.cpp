@@ -30,16 +30,14 @@ class Placement : public ::testing::Test {
 
   template <class T = TKQVehicle>
   T* make(int x, int y, int smer, int size) {
-    auto u = std::make_unique<T>();
+    T* u = world_.blank<T>();  // outside the table
     u->xs = x;
     u->ys = y;
     u->smer = std::uint8_t(smer);
     u->velikost = std::uint8_t(size);
     u->strana = 1;
     u->dohled = -1;  // no sight: seeing would explore the hexes for good
-    T* raw = u.get();
-    units_.push_back(std::move(u));
-    return raw;
+    return u;
   }
   static bool map_is(const std::vector<thex>& want) { return map->hex_store == want; }
   static std::set<std::pair<int, int>> covered_by(const TKQUnit* u) {
@@ -52,7 +50,6 @@ class Placement : public ::testing::Test {
 
   zarn_testing::TestWorld world_{{.width = 30, .height = 24, .seed = 11, .movement = false, .running = false}};
   std::vector<thex> empty_;
-  std::vector<std::unique_ptr<TKQUnit>> units_;  // outside the unit table
   thexshape building_shape_{7, {{0, 0}, {1, 0}, {0, -1}, {-1, -1}, {-1, 0}, {0, 1}, {1, 2}}};
 };
 

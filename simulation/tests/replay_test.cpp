@@ -17,6 +17,7 @@
 #include "simulation/umikrotasks_global.h"
 #include "simulation/umikrotasks_orders.h"
 #include "simulation/ureplay.h"
+#include "testing/files.h"
 #include "world/u_msg.h"
 #include "world/udatstr_globals.h"
 
@@ -44,9 +45,6 @@ std::string deflate_raw(std::string_view raw) {
 class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    root_ = fs::temp_directory_path() / ("replay_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    fs::create_directories(root_);
     old_dir_ = platform::game_dir();
     platform::set_game_dir(root_.string());
     reset();
@@ -54,7 +52,6 @@ class ReplayTest : public ::testing::Test {
   void TearDown() override {
     reset();
     platform::set_game_dir(old_dir_);
-    fs::remove_all(root_);
   }
   static void reset() {
     msg_init();
@@ -88,7 +85,7 @@ class ReplayTest : public ::testing::Test {
     std::ofstream(root_ / "Replays" / name, std::ios::binary) << bytes;
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"replay_test_"};
   std::string old_dir_;
 };
 

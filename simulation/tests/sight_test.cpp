@@ -607,18 +607,14 @@ TEST_F(Sight, PlacingAndRemovingAnySetRestoresEveryWeight) {
     // Crates are placed without sight, whatever their range, and leave so.
     std::vector<TKQUnit*> crates;
     for (int i = 0; i < 3; ++i) {
-      auto* c = new TKQUnit;
-      c->xs = 8 + int(rng() % 30);
-      c->ys = 2 + int(rng() % 26);
+      const std::int32_t x = 8 + int(rng() % 30);
+      const std::int32_t y = 2 + int(rng() % 26);
+      const std::int32_t range = int(rng() % 4);
+      if (!HexIsFree(x, y)) continue;
+      TKQUnit* c = zarn_testing::TestWorld::crate(0, 0);
       c->velikost = 1;
-      c->dohled = int(rng() % 4);
-      if (!HexIsFree(c->xs, c->ys)) {
-        delete c;
-        continue;
-      }
-      c->placed = true;
-      place_unit(c, 0);  // as Place_crate puts a crate
-      seznam_beden = new tjednabedna{c, seznam_beden};
+      c->dohled = range;
+      zarn_testing::TestWorld::place(c, x, y, 0, false);  // as Place_crate puts a crate
       crates.push_back(c);
     }
     ASSERT_FALSE(crates.empty());

@@ -377,25 +377,21 @@ TEST_F(Special, CrystalRocketStartsTheExplosionAndStopsTheGame) {
 TEST_F(Special, CrystalExplosionWipesOutWithinFourAndWeighsBeyond) {
   // The units the explosion may destroy belong to the unit table: the
   // destruction frees them.
-  auto loose = [&](TKQUnit* u, std::int32_t number, std::int32_t x, std::int32_t y) {
-    u->cislo = std::int16_t(number);
-    u->strana = 2;
+  auto loose = [&](TKQUnit* u, std::int32_t x, std::int32_t y) {
     u->health = u->maxhealth = 1000;
     u->obrana = 10;
     u->velikost = 1;
-    jednotky[number] = u;
-    njednotek = std::max(njednotek, number);
     put(u, {{x, y}});
   };
   std::vector<TKQHuman*> men;
   for (std::int32_t d = 0; d <= 8; ++d) {
-    auto* h = new TKQHuman;
+    TKQHuman* h = make<TKQHuman>(2, 10 + d);
     h->povolani = class_soldier;
-    loose(h, 10 + d, X - d, Y);
+    loose(h, X - d, Y);
     men.push_back(h);
   }
-  auto* car = new TKQVehicle;
-  loose(car, 30, X, Y - 3);
+  auto* car = make<TKQVehicle>(2, 30);
+  loose(car, X, Y - 3);
   TKQHuman* driver = man(2, 31);
   driver->xs = X;
   driver->ys = Y - 3;
@@ -448,15 +444,11 @@ TEST_F(Special, CrystalExplosionSkipsAUnitAScriptDestroyedMeanwhile) {
     }
   } handler;
   for (std::int32_t n : {10, 11}) {
-    auto* h = new TKQHuman;
+    TKQHuman* h = make<TKQHuman>(2, n);
     h->povolani = class_soldier;
-    h->cislo = std::int16_t(n);
-    h->strana = 2;
     h->health = h->maxhealth = 1000;
     h->obrana = 10;
     h->velikost = 1;
-    jednotky[n] = h;
-    njednotek = std::max(njednotek, n);
     put(h, {{n == 10 ? X - 1 : X + 1, Y}});
   }
   tutok r = record(typutoku_VeverovoExplosion, 125, dmg(100, 100, 100));

@@ -175,17 +175,13 @@ class Crates : public Wounds {
  protected:
   // A crate of the crate list; destroy_unit frees it.
   TKQUnit* crate(std::uint8_t type, std::int32_t health, std::int32_t lives) {
-    auto* c = new TKQUnit;
-    c->cislo = -1;
-    c->CrateType = type;
+    TKQUnit* c = zarn_testing::TestWorld::crate(type, lives);
     c->health = health;
     c->maxhealth = std::int16_t(health);
-    c->stav1 = lives;
     c->obrana = 10;
     c->xs = 12;
     c->ys = 14;
     c->utok = dmg(400, 300, 300);
-    seznam_beden = new tjednabedna{c, seznam_beden};
     return c;
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "simulation/ugame.h"
 #include "testing/core_links.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/destroy_seam.h"
+#include "world/hexgeom_costs.h"
 #include "world/u_map.h"
 #include "world/ubflags.h"
 #include "world/ucorpses.h"
@@ -24,7 +27,6 @@
 #include "world/ugameinit_env.h"
 #include "world/ugameinit_game.h"
 #include "world/uinfo.h"
-#include "world/hexgeom_costs.h"
 #include "world/ulasers.h"
 #include "world/umikroactions_place.h"
 #include "world/umikrodata.h"
@@ -70,6 +72,7 @@ class Destroy : public ::testing::Test {
     ukony_predchazejici_zruseni_jednotky = nullptr;
   }
   void TearDown() override {
+    world_.reset();  // what the test left: units, crates and the map
     ukony_predchazejici_zruseni_jednotky = nullptr;
     simulation::GameRunning = false;
     Multiplayer = false;
@@ -90,20 +93,19 @@ class Destroy : public ::testing::Test {
   }
   std::size_t trace_count(const char* name) const { return view_.count(name); }
 
+  // Owns the units; made before the view so that its reset goes unrecorded.
+  std::optional<zarn_testing::TestWorld> world_{std::in_place, zarn_testing::TestWorld::units_only()};
   TraceView view_;
 
   template <class T>
   T* unit(std::int32_t n, std::int32_t side, std::int32_t x, std::int32_t y, bool on_map = true) {
-    T* u = new T;
-    u->cislo = std::int16_t(n);
+    T* u = world_->blank<T>(n);
     u->strana = std::uint8_t(side);
     u->xs = x;
     u->ys = y;
     u->velikost = 1;
     u->health = 1000;
     u->placed = on_map;
-    jednotky[n] = u;
-    if (n > njednotek) njednotek = n;
     if (on_map) simulation::place_unit(u, 0);
     return u;
   }
@@ -484,19 +486,13 @@ TEST_F(Destroy, TamedAnimalsForgetADestroyedLivingTamer) {
 }
 
 TEST_F(Destroy, CratesLeaveTheListAndOnlyTheirOwnMarks) {
-  auto* crate = new TKQUnit;
-  crate->cislo = -1;
+  TKQUnit* crate = zarn_testing::TestWorld::crate(0, 0);
   crate->velikost = 1;
-  crate->xs = 5;
-  crate->ys = 5;
-  crate->placed = true;
-  simulation::place_unit(crate, 0);
-  auto* announced = new TKQUnit;
-  announced->cislo = -1;
+  zarn_testing::TestWorld::place(crate, 5, 5, 0, false);
+  TKQUnit* announced = zarn_testing::TestWorld::crate(0, 0);  // first in the list, on no hex
   announced->velikost = 1;
   announced->xs = 8;
   announced->ys = 8;
-  seznam_beden = new tjednabedna{announced, new tjednabedna{crate, nullptr}};
   TKQHuman* standing = person(1, 1, 8, 8);
 
   kill(crate);
@@ -535,9 +531,7 @@ TEST_F(Destroy, GameStructuresAreAllDestroyed) {
   b->uvnitr[1] = in;
   b->nuvnitr = 1;
   person(1, 2, 5, 5);
-  auto* crate = new TKQUnit;
-  crate->cislo = -1;
-  seznam_beden = new tjednabedna{crate, nullptr};
+  zarn_testing::TestWorld::crate(0, 0);
   tmeatcreate meat;
   meat.hex_x = 4;
   meat.hex_y = 4;

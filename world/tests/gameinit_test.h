@@ -21,6 +21,7 @@
 #include "foundation/u_exceptions.h"
 #include "foundation/ufiles.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 #include "world/ugameinit.h"
 #include "world/udatstr_globals.h"
 
@@ -38,9 +39,6 @@ inline std::string lines(std::initializer_list<std::string> ls) {
 class RulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    root_ = fs::temp_directory_path() /
-            ("zarn_rules_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
     fs::create_directories(root_ / "game");
     old_game_dir_ = platform::game_dir();
     platform::set_game_dir((root_ / "game").string());
@@ -68,7 +66,6 @@ class RulesTest : public ::testing::Test {
     world::Multiplayer = old_multiplayer_;
     world::maxbuildings = old_maxbuildings_;
     platform::set_game_dir(old_game_dir_);
-    fs::remove_all(root_);
   }
 
   // A file of the game folder (rel with '/').
@@ -121,7 +118,7 @@ class RulesTest : public ::testing::Test {
     return {};
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_rules_"};
 
  private:
   static void put_in(const fs::path& base, const std::string& rel, const std::string& bytes) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <set>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "simulation/gameengine.h"
+#include "testing/test_world.h"
 #include "world/detmath.h"
 #include "world/hexgeom_costs.h"
 #include "world/udatstr_units.h"
@@ -25,22 +27,20 @@ class Geometry : public ::testing::Test {
     map_create(30, 30);
   }
   void TearDown() override {
-    map_kill(map);
-    for (TKQUnit* u : owned_) delete u;
+    world_.reset();  // the units and the map
     simulation::tick = 0;
   }
   template <class T>
   T* unit(int x, int y, int smer = 0, int size = 1, bool on_map = true) {
-    T* u = new T;
+    T* u = world_->blank<T>();  // outside the table
     u->xs = x;
     u->ys = y;
     u->smer = std::uint8_t(smer);
     u->velikost = std::uint8_t(size);
     if (on_map) hexes[y][x].jedn = u;
-    owned_.push_back(u);
     return u;
   }
-  std::vector<TKQUnit*> owned_;
+  std::optional<zarn_testing::TestWorld> world_{std::in_place, zarn_testing::TestWorld::units_only()};
 };
 
 TEST(GeometryPure, HexDistance) {
@@ -237,7 +237,7 @@ TEST_F(Geometry, SingleHexQueries) {
   EXPECT_EQ(kolik_travy(-3, 8), 0);
 
   unit<TKQHuman>(4, 4);
-  tprekazka* object = reinterpret_cast<tprekazka*>(&owned_);  // never read
+  tprekazka* object = reinterpret_cast<tprekazka*>(&world_);  // never read
   hexes[5][5].prek = object;
   hexes[4][4].prek = object;
   EXPECT_EQ(Is_something_at_hex(4, 4), 1);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "foundation/pgameopt.h"
 #include "foundation/pglobal.h"
 #include "simulation/gameengine.h"
+#include "testing/files.h"
 #include "testing/recording_view.h"
 #include "world/u_msg.h"
 #include "world/udatstr_globals.h"
@@ -45,9 +45,6 @@ class HintsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     foundation::assertions_enabled = true;
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("zarn_info_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
     ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     foundation::InitRegTree(foundation::GameOpt, u"Zarnfall\\normal\\Tester");
@@ -64,9 +61,8 @@ class HintsTest : public ::testing::Test {
     foundation::GameOpt.reset();
     if (saved_config_) ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(root_);
   }
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_info_"};
   std::optional<std::string> saved_config_;
   HintView view_;
 };

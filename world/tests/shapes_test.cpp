@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "testing/recording_view.h"
+#include "testing/test_world.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/ubflags.h"
@@ -169,8 +171,7 @@ class EnvObjects : public ::testing::Test {
   }
   void TearDown() override {
     while (nprekazek > 0) destroy_enviroment(prekazky[1]);
-    for (TKQUnit* u : units_) delete u;
-    map_kill(map);
+    world_.reset();  // the units and the map
     defenviroments = saved_;
     movement_costs = MovementCosts{};
   }
@@ -188,15 +189,14 @@ class EnvObjects : public ::testing::Test {
     EXPECT_TRUE(can_create_enviroment(cr)) << errormesg;
     return create_enviroment(cr);
   }
+  std::optional<zarn_testing::TestWorld> world_{std::in_place, zarn_testing::TestWorld::units_only()};
   tdefenviroments saved_;
-  std::vector<TKQUnit*> units_;
   RegPicView view_;
 };
 
 TEST_F(EnvObjects, ChecksRefuseWithTheirTextsAndChangeNothing) {
   make(5, 5, 1, 1);
-  auto* u = new TKQHuman;
-  units_.push_back(u);
+  auto* u = world_->blank<TKQHuman>();
   hexes[6][6].jedn = u;
   struct Case {
     tenviromentcreate cr;

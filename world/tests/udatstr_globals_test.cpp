@@ -14,6 +14,7 @@
 #include "foundation/pglobal.h"
 #include "foundation/plang.h"
 #include "foundation/serrorlog.h"
+#include "testing/files.h"
 
 namespace world {
 namespace {
@@ -350,13 +351,10 @@ class Profiles : public WorldGlobals {
  protected:
   void SetUp() override {
     WorldGlobals::SetUp();
-    root_ = fs::temp_directory_path() / ("zarn_world_profiles_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     const char* old = std::getenv("XDG_CONFIG_HOME");
     had_old_ = old != nullptr;
     if (old) old_ = old;
-    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", root_.path().c_str(), 1);
     foundation::CommonOpt.reset();
     foundation::GameOpt.reset();
   }
@@ -367,11 +365,10 @@ class Profiles : public WorldGlobals {
       ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
     else
       ::unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(root_);
     WorldGlobals::TearDown();
   }
 
-  fs::path root_;
+  zarn_testing::TempFolder root_{"zarn_world_profiles_"};
   bool had_old_ = false;
   std::string old_;
 };

@@ -189,22 +189,26 @@ TEST(StartupSeams, EverySeamOfABuiltOwnerIsWiredInTheRunningProgram) {
   EXPECT_EXIT(
       {
         platform::set_headless(true);
-        zarn_testing::ScopedGameDir game_dir("zarn_client_seams_");
-        const std::string config = (std::filesystem::path(platform::game_dir()) / "config").string();
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        ModuleInitialisation();
-        foundation::StrictErrorSystem = false;
-        Problems problems;
-        check_game_links(problems);
-        check_view(problems);
-        check_foundation(problems);
-        check_multiplayer(problems);
-        check_events(problems);
-        check_goptions(problems);
-        check_sync_loss(problems);
-        for (const std::string& p : problems) std::fprintf(stderr, "idle seam: %s\n", p.c_str());
-        std::fflush(stderr);
-        std::_Exit(problems.empty() ? 0 : 1);
+        bool wired = false;
+        {  // the folder goes before the exit that skips every destructor
+          zarn_testing::ScopedGameDir game_dir("zarn_client_seams_");
+          const std::string config = (std::filesystem::path(platform::game_dir()) / "config").string();
+          ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+          ModuleInitialisation();
+          foundation::StrictErrorSystem = false;
+          Problems problems;
+          check_game_links(problems);
+          check_view(problems);
+          check_foundation(problems);
+          check_multiplayer(problems);
+          check_events(problems);
+          check_goptions(problems);
+          check_sync_loss(problems);
+          for (const std::string& p : problems) std::fprintf(stderr, "idle seam: %s\n", p.c_str());
+          std::fflush(stderr);
+          wired = problems.empty();
+        }
+        std::_Exit(wired ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
   for (const std::string& m : kMissing) std::printf("still missing: %s\n", m.c_str());

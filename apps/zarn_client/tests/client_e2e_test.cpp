@@ -53,16 +53,11 @@ struct ChildRun {
 class Client : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("zarn_e2e_" + std::to_string(getpid()) + "_" +
-             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
     // The least game data the client starts with: Data1 holding the
     // language texts, the command buttons' definitions and a menu script
     // whose first calls make themselves seen as Lua errors, an empty Data3 and
     // empty sound archives.
-    const fs::path src = home_.parent_path() / (home_.filename().string() + ".src");
+    const fs::path src = scratch_ / "src";
     fs::create_directories(src / "Texts");
     fs::create_directories(src / "lua");
     fs::create_directories(src / "interface");
@@ -86,7 +81,6 @@ class Client : public testing::Test {
       b.PakName = game_path(home_ / sound);
       foundation::RebuildKqp(b, true, false);
     }
-    fs::remove_all(src);
   }
   static std::string game_path(const fs::path& p) {
     std::string s = p.string();
@@ -94,7 +88,6 @@ class Client : public testing::Test {
       if (c == '/') c = '\\';
     return s;
   }
-  void TearDown() override { fs::remove_all(home_); }
 
   ChildRun run(const std::vector<std::string>& args, const std::string& program = ZARN_CLIENT) {
     std::vector<std::string> env_text;
@@ -118,7 +111,7 @@ class Client : public testing::Test {
     for (std::string& a : argv_text) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const fs::path err = home_.parent_path() / (home_.filename().string() + ".stderr");
+    const fs::path err = scratch_ / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -161,7 +154,8 @@ class Client : public testing::Test {
     return "<no " + part + ">";
   }
 
-  fs::path home_;
+  zarn_testing::TempFolder home_{"zarn_e2e_"};
+  zarn_testing::TempFolder scratch_{"zarn_e2e_src_"};  // what the client must not see
   std::string zarn_home_;  // ZARN_HOME when it is not the game folder
 };
 
@@ -304,7 +298,7 @@ TEST_F(Client, AForcedLanguageCodeNeverLeavesTheGameFolder) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("Language code \"/../../X\" of the text language"));
   EXPECT_TRUE(fs::exists(home_ / "LangBinTxtENG.txt"));
-  for (const auto& e : fs::directory_iterator(home_.parent_path()))
+  for (const auto& e : fs::directory_iterator(home_.path().parent_path()))
     EXPECT_EQ(e.path().filename().string().find("LangBinTxt"), std::string::npos) << e.path();
 }
 

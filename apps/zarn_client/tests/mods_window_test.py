@@ -97,10 +97,10 @@ def play(p, _home):
 
     # The mod's menu: its own title over the game's buttons.
     use_mod(p, 1, "sandstorm")
-    modded = p.wait_for("menu_sandstorm", lambda path: menu_shown(path) and differing(path, ref, TITLE_BOX) > 500,
-                        timeout=60)
-    if differing(modded, ref, BUTTONS_BOX) > 200:
-        raise Failure(f"the menu's buttons changed with the mod ({modded})")
+    # The interface starts again: the main menu's buttons come back under the
+    # mod's own title (the mods page, still showing, has neither).
+    modded = p.wait_for("menu_sandstorm", lambda path: menu_shown(path) and differing(path, ref, TITLE_BOX) > 500
+                        and differing(path, ref, BUTTONS_BOX) <= 200, timeout=60)
     print(f"sandstorm: {differing(modded, ref, TITLE_BOX)} pixels of the title differ from the game's menu")
 
     # Back to the game's own data: the game's menu again.

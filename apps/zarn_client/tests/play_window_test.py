@@ -9,9 +9,10 @@ input from xdotool:
 
   0. a new profile "Ada" is made on the profiles page and becomes the
      active one (the campaign's state is kept in its folder);
-  1. "Campaign", then "Continue": the first mission's film waits for a
-     key, a key goes on, the loading screen passes and the map shows with
-     the squad at the left and the panel along the bottom;
+  1. "Campaign", then "Continue": the campaign's intro plays and a key
+     skips it, the first mission's film waits for a key, a key goes on, the
+     loading screen passes and the map shows with the squad at the left and
+     the panel along the bottom;
   2. a rectangle drawn around the squad and a right click on open ground
      below the lake: the squad walks there;
   3. Ctrl+1 makes the squad group 1; one soldier picked by a click and sent
@@ -127,6 +128,33 @@ def window_ground(path, box):
     return sum(1 for r, g, b in px if 15 < b < 60 and g < 60 and r < 60) > len(px) * 9 // 10
 
 
+# The intro's picture fills the 1024 x 768 window.
+INTRO_SKY_BOX = (0, 0, 64, 64)           # dawn sky, blue above red
+INTRO_TITLE_BOX = (300, 130, 424, 110)   # the campaign's name in pale gold
+
+
+def intro_shown(path):
+    """The intro's sky in the top left corner."""
+    px = pixels(path, INTRO_SKY_BOX)
+    return sum(1 for r, g, b in px if b > r + 15 and b > 50) > len(px) * 9 // 10
+
+
+def intro_title_shown(path):
+    """The intro's title letters over its sky."""
+    px = pixels(path, INTRO_TITLE_BOX)
+    return intro_shown(path) and sum(1 for r, g, b in px if r > 190 and g > 160 and b < 170 and r > b + 40) > 2000
+
+
+def skip_intro(p, keep=None):
+    """Waits for the campaign's intro (until its title shows when `keep`
+    names the screenshot to keep), then a key skips it."""
+    if keep:
+        p.wait_for(keep, intro_title_shown, timeout=30)
+    else:
+        p.wait_for("intro", intro_shown, timeout=30)
+    p.s.key("space")
+
+
 def pause_label_shown(path):
     """The white letters of "Paused" over the map."""
     return sum(1 for c in pixels(path, PAUSE_LABEL_BOX) if min(c) > 215) > 100
@@ -214,6 +242,7 @@ def play(p, home):
     s.click(*CAMPAIGN_BUTTON)
     s.wait_for_screen("campaign.png", False)
     s.click(*CONTINUE_BUTTON)
+    skip_intro(p)
     # The film waits for a key on a black screen.
     p.wait_for("film", lambda path: all(c == (0, 0, 0) for c in pixels(path, (0, 0, 64, 64))))
     s.key("space")
@@ -332,10 +361,11 @@ def play(p, home):
     s.wait_for_exit("Escape on the menu")
 
 
-def run(play_fn, doc, label, env=None):
+def run(play_fn, doc, label, env=None, args=()):
     """Runs play_fn(player, game folder) in a fresh client under Xvfb, with
-    the command line ZARN_CLIENT [SHOTS_DIR] and `env` added to the
-    client's environment (mw.Session); the exit status."""
+    the command line ZARN_CLIENT [SHOTS_DIR], the client's switches `args`
+    and `env` added to the client's environment (mw.Session); the exit
+    status."""
     if len(sys.argv) < 2:
         print(doc)
         return 2
@@ -348,7 +378,7 @@ def run(play_fn, doc, label, env=None):
     xvfb, display = mw.start_xvfb()
     home = mw.game_folder(os.path.dirname(client))
     try:
-        session = mw.Session(client, display, home, env=env)
+        session = mw.Session(client, display, home, args=args, env=env)
         try:
             play_fn(Player(session, shots), home)
         finally:

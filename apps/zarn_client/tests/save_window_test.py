@@ -96,9 +96,9 @@ def play(p, home):
     p.shot("save_window")
     s.click(*SAVE_BUTTON)
     p.rest()
-    p.wait_for("saved", pw.window_shown)
-    if not os.path.isfile(save_file(home)):
-        raise Failure(f"no save file {save_file(home)}")
+    # The save window stays until the game is written; the message follows.
+    p.wait_for("saved", lambda path: os.path.isfile(save_file(home)) and pw.window_shown(path), timeout=60)
+    time.sleep(1)
     s.click(*MESSAGE_OK)
     p.rest()
     print(f"saved: {os.path.getsize(save_file(home))} bytes")

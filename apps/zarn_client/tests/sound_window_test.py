@@ -13,7 +13,8 @@ while driving the client with synthetic X input:
   2. a click on "Single missions" sounds: the button's click tone rises in
      the mix just after the click, far above anything of the tone's pitch
      in the music before it;
-  3. the skirmish "Hill Outpost" starts and the menu's music ends;
+  3. the skirmish "Hill Outpost" starts: the menu's music ends (the mix
+     falls quiet while the map loads) and the game's own music sets in;
   4. the squad, chosen with a rectangle, is sent against the outpost's
      guards: shots are heard, loud bursts of noise setting in, spread over
      the spectrum as no tone of the interface is, and louder than the hits
@@ -179,21 +180,38 @@ def click_sounds(p, mix):
     print(f"click: the {CLICK_HZ} Hz power rose from {before:.3f} to {after:.1f}")
 
 
+def quiet_run(x):
+    """The longest run of blocks below QUIET_LEVEL in x, in seconds."""
+    best = run = 0
+    for b in range(0, len(x) - BLOCK + 1, BLOCK):
+        run = run + 1 if rms(x[b:b + BLOCK]) < QUIET_LEVEL else 0
+        best = max(best, run)
+    return best * BLOCK / RATE
+
+
 def fight_heard(p, mix):
-    """Steps 3 and 4: the skirmish without the menu's music, then shots."""
+    """Steps 3 and 4: the menu's music ends with the skirmish's start and
+    the game's own music follows it, then shots."""
     s = p.s
     s.click(*sw.OUTPOST_ROW)
     time.sleep(0.5)
+    start_click = mix.frames()
     s.click(*sw.START_BUTTON)
     p.rest()
     p.wait_for("map", pw.game_screen_shown, timeout=60)
-    time.sleep(2)
-    n = mix.frames()
-    blocks = [rms(mix.mono(n - RATE + b, n - RATE + b + BLOCK)) for b in range(0, RATE - BLOCK, BLOCK)]
-    quiet = sorted(blocks)[len(blocks) // 2]
-    if quiet > QUIET_LEVEL:
-        raise Failure(f"the menu's music goes on in the game: RMS {quiet:.4f} in the middle of the last second")
-    print(f"in the game the music has ended: RMS {quiet:.4f}")
+    deadline = time.monotonic() + 30
+    while True:
+        n = mix.frames()
+        level = rms(mix.mono(n - RATE, n))
+        if level >= MUSIC_LEVEL:
+            break
+        if s.proc.poll() is not None or time.monotonic() > deadline:
+            raise Failure(f"no music in the game: RMS {level:.4f} over the last second")
+        time.sleep(0.5)
+    gap = quiet_run(mix.mono(start_click, n))
+    if gap < 0.2:
+        raise Failure(f"the menu's music runs on into the game: the longest quiet stretch after Start is {gap:.2f} s")
+    print(f"the menu's music ended ({gap:.1f} s of quiet), the game's plays: RMS {level:.3f}")
 
     p.drag(SQUAD_BOX[0] + 8, SQUAD_BOX[1], SQUAD_BOX[0] + SQUAD_BOX[2], SQUAD_BOX[1] + SQUAD_BOX[3])
     time.sleep(0.5)

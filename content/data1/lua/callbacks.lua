@@ -27,6 +27,19 @@ function FROMKQ_XICHT_SAY(text)
   end)
 end
 
+-- A frame video's subtitle: shown while the video sends it; called with
+-- no text when the subtitle ends.
+function FROMKQ_VIDEO_SUBTITLE(text)
+  if not Subtitle.video then
+    Subtitle.video = Ui_Label(desktop, 40, ScrHeight - 120, ScrWidth - 80, 30, "")
+    panx_set(Subtitle.video, PROP_HALIGN, ALIGN_MIDDLE)
+    panx_set(Subtitle.video, PROP_COL1, 0, 0, 0, 160)
+  end
+  panx_set(Subtitle.video, PROP_TEXT, text or "")
+  panx_set(Subtitle.video, PROP_VISIBLE, text ~= nil and text ~= "")
+  if text then panx_bringtofront(Subtitle.video) end
+end
+
 -- The interface hint: shown for TIME milliseconds (0: until the next one);
 -- an empty hint hides it.
 function FROMKQ_INGAME_HINT(t)

@@ -98,18 +98,11 @@ function Ui_Click()
   if loaded(UiSound.click) then KQ_OAL_PLAY(UiSound.click) end
 end
 
--- The menus' music loops while `on`; off, it stops and is freed.
+-- The menus' music (the game's music system plays it) on or off.
 function Ui_MenuMusic(on)
-  if on and UiSound.music == nil then
-    local m = KQ_OAL_LOAD("hudba\\menu.ogg", true, true, "", 0)
-    if loaded(m) then
-      UiSound.music = m
-      KQ_OAL_PLAY(m)
-    end
-  elseif not on and UiSound.music ~= nil then
-    KQ_OAL_STOP(UiSound.music)
-    KQ_OAL_FREE(UiSound.music)
-    UiSound.music = nil
+  if UiSound.music ~= on then
+    UiSound.music = on
+    KQ_menumusic(on)
   end
 end
 

@@ -1,5 +1,7 @@
 -- The main menu: a dark screen with the game's title and its buttons, the
--- campaign page and the full-screen player of cut-scene sequences.
+-- campaign page, the full-screen player of cut-scene sequences and the
+-- intro player, which shows a campaign's intro video before the film of its
+-- first mission (any key skips it).
 -- Built at every start of the interface; FROMKQ_DOLOGOS shows it.
 --
 -- The campaign page hands its tree element to the game (KQ_loadcampaign),
@@ -189,9 +191,19 @@ local function build_sequence_player()
   panx_set(s, PROP_VISIBLE, false)
 end
 
--- Plays a sequence over everything; the keys go to it while it runs.
+-- Plays a sequence over everything; the keys go to it while it runs.  A
+-- campaign's intro video comes before the film of its first mission.
 function FROMKQ_PLAYSEQ(side, file)
   Ui_MenuMusic(false)
+  local intro = CampaignIntros[string.lower(file)]
+  if intro then
+    IntroPlayer_Play(intro, function() SeqPlayer_Run(side, file) end)
+  else
+    SeqPlayer_Run(side, file)
+  end
+end
+
+function SeqPlayer_Run(side, file)
   local s = SeqPlayer.element
   SeqPlayer.side = side
   panx_set(s, PROP_VISIBLE, true)
@@ -211,6 +223,57 @@ function SeqPlayer_Hide()
   end
 end
 
+-- ---- The intro player ------------------------------------------------------------------------
+
+-- The intro videos of the campaigns, by the film (lower case) they come before.
+CampaignIntros = {["campaigns\\am\\intro01.seq"] = "videos\\intro.ogv"}
+IntroPlayer = {}
+
+local function build_intro_player()
+  local s = Ui_Screen(desktop, 255)
+  IntroPlayer.element = s
+  -- The picture as large as the screen takes it at 4:3, in the middle.
+  local w, h = ScrWidth, Int(ScrWidth * 3 / 4)
+  if h > ScrHeight then w, h = Int(ScrHeight * 4 / 3), ScrHeight end
+  IntroPlayer.picture = Ui_Box(TYPE_ELEMENT, s, Int((ScrWidth - w) / 2), Int((ScrHeight - h) / 2), w, h,
+                               255, 255, 255, 255)
+  panx_set(IntroPlayer.picture, PROP_NOMOUSEEVT, true)
+  panx_set(s, PROP_VISIBLE, false)
+end
+
+-- Plays a video over everything; `after` (a function) runs once, when the
+-- video has ended, was skipped with a key or could not be played.
+function IntroPlayer_Play(file, after)
+  IntroPlayer.after = after
+  local s = IntroPlayer.element
+  panx_set(s, PROP_VISIBLE, true)
+  panx_bringtofront(s)
+  panx_setkeyboardfocus(-1)
+  local id = KQ_VIDEO_LOAD(IntroPlayer.picture, VIDEO_TYPE_THEORA, file, false, "IntroPlayer_Ended()")
+  if id < 0 then
+    IntroPlayer_Ended()
+    return
+  end
+  IntroPlayer.id = id
+  KQ_VIDEO_PLAY(id)
+end
+
+function IntroPlayer_Playing() return IntroPlayer.after ~= nil end
+
+-- The end of the video or a key: the video goes in the next tick (this may
+-- be its own callback), then what was to follow.
+function IntroPlayer_Ended()
+  local after = IntroPlayer.after
+  if not after then return end
+  IntroPlayer.after = nil
+  AddSingleUseTimer(0, function()
+    if IntroPlayer.id then KQ_VIDEO_STOP(IntroPlayer.id, true) end
+    IntroPlayer.id = nil
+    panx_set(IntroPlayer.element, PROP_VISIBLE, false)
+    after()
+  end)
+end
+
 -- ---- Start ---------------------------------------------------------------------------------
 
 function Init()
@@ -226,6 +289,7 @@ function Init()
   build_campaign_page(root)
   Pages_Build(root)
   build_sequence_player()
+  build_intro_player()
   Ingame_Build()
   GameScreen_Build()
   PANX_register_tick_callback("Timers_Tick(%frametime);")
@@ -236,6 +300,11 @@ end
 -- the in-game menu, goes back from a page of the menu and, on the main
 -- page, leaves the game.
 function FROMPANX_KEYDOWN(key)
+  -- Any key skips an intro.
+  if IntroPlayer_Playing() then
+    IntroPlayer_Ended()
+    return
+  end
   if key ~= 27 then return end
   if ErrWindow then
     Err_Close()

@@ -3,6 +3,7 @@
 #include "foundation/kqp.h"
 #include "foundation/pak.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 #include "tools/archive/sconsoleutils.h"
 #include "tools/archive/skqp.h"
 #include "tools/archive/tests/test_util.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 
 extern char** environ;
 
@@ -81,7 +83,7 @@ TEST(KqpPakConsole, DrawsTextInsideTheScreenOnly) {
 }
 
 TEST(KqpPakConsole, ProgressShowsEachWorker) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   for (int i = 0; i < 20; ++i) write_text(tmp / "src" / ("f" + std::to_string(100 + i)), "x");
   TConsole con(80, 25, false);
   bool drawn = false;
@@ -105,7 +107,7 @@ struct ProgramRun {
   std::string out, err;
 };
 
-ProgramRun run_kqppak(const TempDir& tmp, const std::string& args, const std::string& input = "") {
+ProgramRun run_kqppak(const zarn_testing::TempFolder& tmp, const std::string& args, const std::string& input = "") {
   fs::path out = tmp / "stdout.txt", err = tmp / "stderr.txt", in = tmp / "stdin.txt";
   write_text(in, input);
   std::string cmd = std::string("'") + ZARN_KQPPAK + "' " + args + " <" + quoted(in) + " >" +
@@ -124,7 +126,7 @@ bool has_line(const std::string& text, const std::string& line) {
 }
 
 TEST(KqpPakProgram, PacksAFolderThatTheGameReadsBack) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   fs::path src = tmp / "src";
   write_text(src / "readme.txt", std::string(5000, 'r'));
   write_file(src / "data" / "blob.bin", {0, 1, 2, 3, 255});
@@ -176,7 +178,7 @@ TEST(KqpPakProgram, PacksAFolderThatTheGameReadsBack) {
 }
 
 TEST(KqpPakProgram, ShowsTheUsageWithoutAnArchive) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   for (const std::string& args : {std::string(), "-filename " + quoted(tmp / "missing.kqp")}) {
     ProgramRun r = run_kqppak(tmp, args);
     EXPECT_EQ(r.code, 0);
@@ -189,7 +191,7 @@ TEST(KqpPakProgram, ShowsTheUsageWithoutAnArchive) {
 }
 
 TEST(KqpPakProgram, WaitsForAKeyAfterPacking) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   write_text(tmp / "src" / "a.txt", "a");
   ProgramRun r = run_kqppak(tmp, "-filename " + quoted(tmp / "x.kqp") + " -make " + quoted(tmp / "src"),
                      "k");
@@ -202,7 +204,7 @@ TEST(KqpPakProgram, WaitsForAKeyAfterPacking) {
 }
 
 TEST(KqpPakProgram, ReportsErrorsAndKeepsTheOldArchive) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   fs::path src = tmp / "src";
   write_text(src / "ok.txt", "ok");
   fs::path kqp = tmp / "keep.kqp";
@@ -244,7 +246,7 @@ TEST(KqpPakProgram, ReportsErrorsAndKeepsTheOldArchive) {
 
 TEST(KqpPakProgram, TwoRunsAtOnceLeaveOneOfTheirArchivesWhole) {
   // Two packers of two different folders write one archive at the same time.
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   std::mt19937 rng(5);
   std::vector<uint8_t> body(300000);
   for (auto& b : body) b = uint8_t(rng() % 7 + 'a');
@@ -345,7 +347,7 @@ std::pair<int, long> run_measured(const std::vector<std::string>& args) {
 TEST(KqpPakProgram, PacksAFileFarLargerThanItsMemory) {
   // A sparse file of 384 MiB takes no disk space; the packer reads it in
   // pieces and never holds it whole.
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   fs::create_directories(tmp / "src");
   { std::ofstream(tmp / "src" / "huge.bin"); }
   fs::resize_file(tmp / "src" / "huge.bin", uintmax_t(384) << 20);
@@ -368,7 +370,7 @@ TEST(KqpPakProgram, PacksAFileFarLargerThanItsMemory) {
 }
 
 TEST(KqpPakProgram, AFailedWriteOfTheScreenEndsWithAnError) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   write_text(tmp / "src" / "a.txt", "a");
   for (const std::string& args : {"-filename " + quoted(tmp / "x.kqp") + " -make " + quoted(tmp / "src") + " -nowait",
                                   std::string("-extract")}) {

@@ -3,6 +3,7 @@
 #include "foundation/kqp.h"
 #include "foundation/pak.h"
 #include "platform/fs.h"
+#include "testing/files.h"
 #include "tools/archive/swav.h"
 #include "tools/archive/tests/test_util.h"
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <random>
 
 namespace archive {
 namespace {
@@ -169,7 +171,7 @@ void expect_reads_back(const fs::path& kqp, const Tree& tree) {
 }
 
 TEST(KqpPacker, PacksAFolderTreeThatTheGameReadsBack) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   Tree tree(tmp / "src");
   fs::path kqp = tmp / "out.kqp";
   std::vector<std::pair<int, int>> passes;
@@ -213,7 +215,7 @@ TEST(KqpPacker, PacksAFolderTreeThatTheGameReadsBack) {
 }
 
 TEST(KqpPacker, GivesEachWorkerItsShare) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   for (int i = 0; i < 20; ++i) write_text(tmp / "src" / ("f" + std::to_string(100 + i)), "x");
   std::vector<int> assigned;
   TKQP packer([&](const TKQP& k, int, int) {
@@ -230,7 +232,7 @@ TEST(KqpPacker, GivesEachWorkerItsShare) {
 }
 
 TEST(KqpPacker, NeverPacksItsOwnArchive) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   write_text(tmp / "a.txt", "a");
   write_text(tmp / "b.txt", "b");
   fs::path kqp = tmp / "out.kqp";
@@ -273,7 +275,7 @@ TEST(KqpPacker, FailuresNameTheFileAndKeepTheOldArchive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir tmp;
+    zarn_testing::TempFolder tmp;
     fs::path kqp = tmp / "out.kqp";
     write_text(tmp / "src" / "ok.txt", "fine");
     TKQP().Make(kqp.string(), (tmp / "src").string());
@@ -302,7 +304,7 @@ TEST(KqpPacker, RefusesTwoFilesOfOneNameInTheArchive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir tmp;
+    zarn_testing::TempFolder tmp;
     const fs::path kqp = tmp / "out.kqp", src = tmp / "src";
     write_text(src / "ok.txt", "fine");
     TKQP().Make(kqp.string(), src.string());
@@ -322,7 +324,7 @@ TEST(KqpPacker, RefusesTwoFilesOfOneNameInTheArchive) {
 }
 
 TEST(KqpPacker, AnUnreadableFileStopsTheWorkersAndKeepsTheOldArchive) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   for (int i = 0; i < 30; ++i) write_text(tmp / "src" / ("f" + std::to_string(10 + i)), "data");
   fs::path kqp = tmp / "out.kqp";
   TKQP().Make(kqp.string(), (tmp / "src").string());
@@ -353,7 +355,7 @@ TEST(KqpPacker, LargeFilesAreStreamedInTheOneCallForm) {
     int kind;  // 0 text, 1 noise, 2 text then noise
   } cases[] = {{piece - 1, 0}, {piece, 1},     {piece + 1, 2},     {3 * piece, 1},
                {4 * piece + 5, 0}, {5 * piece + 3, 2}, {6 * piece, 0}};
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   std::map<std::string, std::vector<uint8_t>> files;
   std::mt19937 rng(11);
   int n = 0;
@@ -394,7 +396,7 @@ TEST(KqpPacker, LargeFilesAreStreamedInTheOneCallForm) {
 TEST(KqpPacker, EachRealFolderIsWalkedOnce) {
   // Two links per level to the next level, sixteen levels deep, and a link
   // back to the top at the bottom: one copy of the file.
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   fs::path level = tmp / "src";
   fs::create_directories(level);
   for (int i = 0; i < 16; ++i) {
@@ -416,7 +418,7 @@ TEST(KqpPacker, EachRealFolderIsWalkedOnce) {
 }
 
 TEST(KqpPacker, LeftoverTemporaryFilesAreNotPacked) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   write_text(tmp / "a.txt", "a");
   std::string temp;
   std::FILE* f = platform::create_temp_beside((tmp / "out.kqp").string(), temp);
@@ -431,7 +433,7 @@ TEST(KqpPacker, LeftoverTemporaryFilesAreNotPacked) {
 }
 
 TEST(KqpPacker, AShortFolderTextWritesNothing) {
-  TempDir tmp;
+  zarn_testing::TempFolder tmp;
   fs::path kqp = tmp / "out.kqp";
   TKQP().Make(kqp.string(), "ab");
   EXPECT_FALSE(fs::exists(kqp));

@@ -1,6 +1,7 @@
 #include "tools/archive/swav.h"
 
 #include "foundation/kqp.h"
+#include "testing/files.h"
 #include "tools/archive/tests/test_util.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 
 using namespace archive::test;
 
-std::vector<uint8_t> make_wav(const TempDir& dir, const std::string& format,
+std::vector<uint8_t> make_wav(const zarn_testing::TempFolder& dir, const std::string& format,
                               const std::string& synth) {
   fs::path p = dir / "w.wav";
   sox(p, format, synth);
@@ -23,7 +24,7 @@ std::vector<uint8_t> make_wav(const TempDir& dir, const std::string& format,
 TWavData read(const std::vector<uint8_t>& img) { return ReadWav(img.data(), img.size()); }
 
 TEST(SwavReader, ReadsSoxFilesOfEachLayout) {
-  TempDir dir;
+  zarn_testing::TempFolder dir;
   struct Case {
     int channels, bits;
   } cases[] = {{1, 8}, {1, 16}, {2, 8}, {2, 16}};
@@ -48,7 +49,7 @@ TEST(SwavReader, ReadsSoxFilesOfEachLayout) {
 }
 
 TEST(SwavReader, SkipsLongFormatChunksAndFindsTheRealDataStart) {
-  TempDir dir;
+  zarn_testing::TempFolder dir;
   std::vector<uint8_t> base = make_wav(dir, "-r 8000 -c 1 -b 16", "0.05 sine 300");
   std::vector<uint8_t> raw = sox_raw(dir / "w.wav", dir / "w.raw");
 
@@ -85,7 +86,7 @@ TEST(SwavReader, SkipsLongFormatChunksAndFindsTheRealDataStart) {
 }
 
 TEST(SwavReader, ReadsLoopMarkersFromTheCueChunk) {
-  TempDir dir;
+  zarn_testing::TempFolder dir;
   // 16-bit stereo at 44,100 Hz: four bytes per sample.
   std::vector<uint8_t> base = make_wav(dir, "-r 44100 -c 2 -b 16", "0.1 sine 440");
   const int32_t dt = int32_t(sox_raw(dir / "w.wav", dir / "w.raw").size());
@@ -123,7 +124,7 @@ TEST(SwavReader, ReadsLoopMarkersFromTheCueChunk) {
 }
 
 TEST(SwavReader, RejectsDamagedFiles) {
-  TempDir dir;
+  zarn_testing::TempFolder dir;
   const std::vector<uint8_t> base = make_wav(dir, "-r 8000 -c 1 -b 16", "0.01 sine 300");
   const size_t data_size_at = 40;
   struct Case {
@@ -195,7 +196,7 @@ std::vector<uint8_t> decode(const std::vector<uint8_t>& entry, int32_t orig) {
 }
 
 TEST(SwavCoding, CodesBlocksOfTheArchiveLayout) {
-  TempDir dir;
+  zarn_testing::TempFolder dir;
   struct Case {
     int channels;
     int samples;  // per channel
@@ -257,7 +258,7 @@ TEST(SwavCoding, CodesBlocksOfTheArchiveLayout) {
 }
 
 TEST(SwavCoding, CodedSoundsStayWithinTheCodecsError) {
-  TempDir dir;
+  zarn_testing::TempFolder dir;
   for (int channels : {1, 2}) {
     SCOPED_TRACE(channels);
     std::vector<uint8_t> img = make_wav(dir, "-r 22050 -c " + std::to_string(channels) + " -b 16",
@@ -274,7 +275,7 @@ TEST(SwavCoding, CodedSoundsStayWithinTheCodecsError) {
 }
 
 TEST(SwavCoding, UncodedSoundsKeepTheirSamples) {
-  TempDir dir;
+  zarn_testing::TempFolder dir;
   const std::vector<uint8_t> plain = make_wav(dir, "-r 22050 -c 2 -b 16", "0.1 sine 440");
   std::vector<uint8_t> cued = plain;
   add_cue(cued, {100});
