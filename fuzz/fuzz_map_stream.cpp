@@ -16,6 +16,7 @@
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "saves/umapstream.h"
+#include "saves/usaves_calls.h"
 #include "world/udestroy.h"
 #include "simulation/ugame.h"
 
@@ -27,6 +28,7 @@ bool set_up_engine() {
   std::string stem = data;
   if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".kqp") == 0) stem.resize(stem.size() - 4);
   foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
+  saves::register_saves_calls();
   simulation::InitGameEngine();
   return true;
 }

@@ -14,4 +14,5 @@
 //   uloadmission.h          a mission folder made the current mission
 //   usavegame.h             saved games
 //   ucampaignsave.h         UCampaignSave: the campaign-save tree
+//   usaves_calls.h          the saves registered as the simulation's SavesCalls
 #pragma once

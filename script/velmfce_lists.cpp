@@ -4,13 +4,13 @@
 #include <string>
 
 #include "foundation/urandom.h"
-#include "saves/usavegame.h"
 #include "script/uservices.h"
 #include "script/velmdatstr.h"
 #include "script/velmfunctions.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/ureplay.h"
+#include "simulation/usaves_calls.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/u_msg.h"
@@ -206,7 +206,7 @@ void impl_RandHexXYR(tvalue& result, std::int32_t cx, std::int32_t cy, std::int3
 
 void impl_SaveForQuickRestart() {
   // A failed save leaves no point to restart from.
-  if (saves::save_for_quick_restart()) saves::was_quicksaved = true;
+  simulation::saves_calls().save_for_quick_restart();
 }
 
 // ---- Registration ------------------------------------------------------------------------

@@ -7,14 +7,12 @@
 #include "foundation/globaldec.h"
 #include "foundation/plang.h"
 #include "foundation/text.h"
-#include "saves/ucampaignsave.h"
-#include "saves/uloadmission.h"
-#include "saves/usavegame.h"
 #include "script/velmfce_dialogue.h"
 #include "script/velmfunctions.h"
 #include "script/velmglobaldata.h"
 #include "script/velmobjectives.h"
 #include "script/velmvalue.h"
+#include "simulation/usaves_calls.h"
 #include "world/udatstr_globals.h"
 #include "world/udebrief.h"
 #include "world/uview.h"
@@ -76,7 +74,7 @@ void add_objective(std::u16string_view rest, const std::u16string& text) {
 // ---- Hints -----------------------------------------------------------------------------
 
 std::int32_t find_hint(const std::u16string& key) {
-  const std::vector<std::u16string>& hints = saves::hint_strings;
+  const std::vector<std::u16string>& hints = simulation::saves_calls().hint_strings();
   for (std::size_t i = 0; i < hints.size(); ++i)
     if (foundation::upper(trim_blanks(hints[i])) == key) return std::int32_t(i);
   return -1;
@@ -85,7 +83,7 @@ std::int32_t find_hint(const std::u16string& key) {
 void impl_HintSpec(tvalue& result, const std::string& ident, std::int32_t kind) {
   if (world::mission_campaign == 0) return;
   std::u16string key = foundation::cp1252_to_utf16(hint_key(ident));
-  const std::vector<std::u16string>& hints = saves::hint_strings;
+  const std::vector<std::u16string>& hints = simulation::saves_calls().hint_strings();
   std::u16string text;
   for (std::int32_t redirects = 0;;) {
     const std::int32_t h = find_hint(key);
@@ -149,8 +147,10 @@ void impl_ChangeMap(const std::string& mission) {
   }
   world::change_map_request = m;
   world::tmp_global_data_saved = true;
-  save_global_data(saves::temp_save_folder() + "tmp.txt", false, true);
-  if (saves::current_camp_save != nullptr) world::carried_campaign_save = saves::current_camp_save->fname;
+  save_global_data(simulation::saves_calls().temp_save_folder() + "tmp.txt", false, true);
+  std::string save;
+  std::int32_t answer = 0;
+  if (simulation::saves_calls().campaign_position(save, answer)) world::carried_campaign_save = save;
 }
 
 }  // namespace
@@ -207,7 +207,7 @@ bool change_mission_objectives(const std::string& ident) {
 }
 
 std::string hint_key(const std::string& ident) {
-  const std::string key = std::string(saves::campaign_short_name(world::mission_campaign)) +
+  const std::string key = std::string(simulation::saves_calls().campaign_short_name(world::mission_campaign)) +
                           mission_digits(world::mission_number) + " HINT X " + ident;
   return narrow(foundation::upper(trim_blanks(foundation::cp1252_to_utf16(key))));
 }

@@ -15,9 +15,10 @@ The table below is the project's layering, bottom up:
     foundation                    platform
     game core, bottom up:
       world                       foundation, platform
-      simulation ai script saves  foundation, platform, world, each other
+      simulation ai script        foundation, platform, world, each other
                                   (one component; its static libraries may
                                   link as one group with a cycle among them)
+      saves                       foundation, platform, the core below it
     presentation, in this order: render pictures drawing media frontend net
     server
                                   the core, foundation, platform and the
@@ -49,9 +50,9 @@ ALLOWED = {
 # The core's own order: a module includes the modules before it.
 CORE_BELOW = {
     "world": set(),
-    "simulation": {"world", "ai", "script", "saves"},
-    "ai": {"world", "simulation", "script", "saves"},
-    "script": {"world", "simulation", "ai", "saves"},
+    "simulation": {"world", "ai", "script"},
+    "ai": {"world", "simulation", "script"},
+    "script": {"world", "simulation", "ai"},
     "saves": {"world", "simulation", "ai", "script"},
 }
 for f in CORE:

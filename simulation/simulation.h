@@ -31,6 +31,8 @@
 //   gameengine.h            the engine: set-up once per game-rules mode;
 //                           registers the world model's calls
 //   game_state.h            reset_game_state: every core module back at start
+//   usaves_calls.h          what the simulation and the scripts ask of the
+//                           saves, registered by them
 //   umikrotasks.h           UMikroTasks: task lists (the records are
 //                           world/utasks.h); umikrotasks_orders.h the
 //                           order interpreter, umikrotasks_global.h orders

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "platform/fpu.h"
-#include "saves/ucampaignsave.h"
 #include "simulation/uefects.h"
 #include "simulation/ustrely.h"
 #include "simulation/ugame_links.h"
+#include "simulation/usaves_calls.h"
 #include "simulation/unewcin_auto.h"
 #include "simulation/unewcin_clovek.h"
 #include "world/u_fogobj.h"
@@ -212,7 +212,7 @@ void InitGame(bool from_save) {
 
   L.clear_global_data(true);
   L.clear_global_data(false);
-  if (!saves::current_input.empty()) L.load_global_data(saves::current_input, false);
+  if (const std::string input = saves_calls().mission_input(); !input.empty()) L.load_global_data(input, false);
   const std::int32_t c = world::mission_campaign;
   if (c >= 1 && c < static_cast<std::int32_t>(kCampaignShortNames.size()))
     L.load_global_data(std::string("Campaigns\\") + kCampaignShortNames[c] + "\\Start.txt", true);

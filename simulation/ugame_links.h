@@ -1,8 +1,9 @@
 // The schedule of the game tick and of the mission start and close routines
 // (simulation/ugame.h, simulation/gameengine.h): their steps in the game
 // core, in order, each pointing at the routine that does it.  The routines
-// of the script machine, the saves and the campaign are declared in their
-// own modules (script/, saves/).  What the routines tell the presentation
+// of the script machine are declared in their own module (script/); those
+// of the saves and the campaign are reached through SavesCalls
+// (simulation/usaves_calls.h).  What the routines tell the presentation
 // goes straight to world::GameView and is not listed here.
 //
 // Tests replace entries to watch the order of the steps or to stand in for
@@ -14,9 +15,6 @@
 
 #include "ai/umc.h"
 #include "ai/umcdata.h"
-#include "saves/ucampaignsave.h"
-#include "saves/uloadmission.h"
-#include "saves/usavegame.h"
 #include "script/velmcompile.h"
 #include "script/velmglobaldata.h"
 #include "script/velmobjectives.h"
@@ -31,6 +29,7 @@
 #include "simulation/umikroactions_charges.h"
 #include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
+#include "simulation/usaves_calls.h"
 #include "simulation/uwounds.h"
 #include "simulation/uwounds_attacks.h"
 #include "simulation/uwounds_dying.h"
@@ -67,14 +66,14 @@ struct GameLinks {
 
   // ---- Engine set-up --------------------------------------------------------------
   V LoadGameOptions = &simulation::LoadGameOptions;
-  void (*read_campaign)(const std::string& short_name) = &saves::read_campaign;
-  saves::tcampsave* (*read_save_tree)() = &saves::read_save_tree;
+  void (*read_campaign)(const std::string& short_name) = [](const std::string& n) { saves_calls().read_campaign(n); };
+  saves::tcampsave* (*read_save_tree)() = [] { return saves_calls().read_save_tree(); };
   V InitVELM = &script::InitVELM;
 
   // ---- Mission start: InitBefore and reset_tick_and_context ----------------------------
   V init_seeing = &simulation::init_seeing;    // sight areas freed
   V init_kontakt = &simulation::init_kontakt;  // battle contact reset
-  V clear_campaign_position = &saves::clear_campaign_position;
+  V clear_campaign_position = [] { saves_calls().clear_campaign_position(); };
   V reset_view_centre = &simulation::reset_view_centre;
   V create_mission_objectives = &script::create_mission_objectives;
   V clear_attacks = &simulation::clear_attacks;  // the attack list `utoky` emptied
@@ -84,17 +83,21 @@ struct GameLinks {
   V PrepareToRun = &script::PrepareToRun;
 
   // ---- The start routines ------------------------------------------------------------
-  void (*load_mission)(const std::string& name) = &saves::load_mission;
-  V set_mission_files = &saves::set_mission_files;
+  void (*load_mission)(const std::string& name) = [](const std::string& n) { saves_calls().load_mission(n); };
+  V set_mission_files = [] { saves_calls().set_mission_files(); };
   V clear_sync_state = &simulation::clear_sync_state;  // before a match
-  void (*load_game)(const std::string& name) = &saves::load_game;
-  V unmount_save = &saves::unmount_save;
-  void (*read_campaign_of)(const std::string& fname) = &saves::read_campaign_of;
-  std::int32_t (*open_camp_save)(const std::string& fname) = &saves::open_camp_save;
-  void (*load_next_campaign_mission)(std::int32_t answer) = &saves::load_next_campaign_mission;
+  void (*load_game)(const std::string& name) = [](const std::string& n) { saves_calls().load_game(n); };
+  V unmount_save = [] { saves_calls().unmount_save(); };
+  void (*read_campaign_of)(const std::string& fname) = [](const std::string& f) { saves_calls().read_campaign_of(f); };
+  std::int32_t (*open_camp_save)(const std::string& fname) = [](const std::string& f) {
+    return saves_calls().open_camp_save(f);
+  };
+  void (*load_next_campaign_mission)(std::int32_t answer) = [](std::int32_t a) {
+    saves_calls().load_next_campaign_mission(a);
+  };
 
   // ---- InitGame ---------------------------------------------------------------------------
-  V clear_load_requests = &saves::clear_load_requests;
+  V clear_load_requests = [] { saves_calls().clear_load_requests(); };
   V clear_mission_result = &script::clear_mission_result;
   V init_mikro = &simulation::init_mikro;
   V init_regjobs = &ai::init_regjobs;
@@ -111,7 +114,7 @@ struct GameLinks {
   V reset_autoenemy = &simulation::reset_autoenemy;  // autoenemy = true
   V free_mission_objectives = &script::free_mission_objectives;
   V destroy_mcs = &ai::destroy_mcs;
-  V unmount_mission_paks = &saves::unmount_mission_paks;
+  V unmount_mission_paks = [] { saves_calls().unmount_mission_paks(); };
   V clear_rvypisy = &simulation::clear_rvypisy;  // the 15 on-screen script texts
 };
 

@@ -4,14 +4,12 @@
 
 #include "foundation/plang.h"
 #include "foundation/text.h"
-#include "platform/fs.h"
-#include "saves/ucampaignsave.h"
-#include "saves/usavegame.h"
 #include "script/velmglobaldata.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
 #include "simulation/umikrotasks_global.h"
+#include "simulation/usaves_calls.h"
 #include "world/ucaptions.h"
 #include "world/udatstr_globals.h"
 #include "world/uview.h"
@@ -66,7 +64,7 @@ std::int32_t defeat(const std::u16string& key) {
   question += foundation::LangGetString(kTextDefeatQuestion);
 
   std::vector<std::int32_t> ids{kTextRestart};
-  if (saves::was_quicksaved) ids.push_back(kTextQuickLoad);
+  if (saves_calls().quicksaved()) ids.push_back(kTextQuickLoad);
   ids.push_back(kTextLoad);
   ids.push_back(kTextLeave);
   std::vector<std::u16string> answers;
@@ -83,35 +81,8 @@ std::int32_t defeat(const std::u16string& key) {
   }
 }
 
-// The node of the mission just won, its campaign globals and the next
-// mission the script chose.
-void write_campaign_save() {
-  const std::int32_t medals = std::clamp(std::int32_t(script::VELMGainedMedals.size()), 0, 3);
-  saves::tcampsave* const parent = saves::current_camp_save;
-  saves::tcampsave* const node = saves::create_new_camp_save(parent, saves::current_answer, world::game_difficulty,
-                                                             medals, !sejvovano, 0);
-  const std::string fname = node != nullptr ? node->fname : std::string();
-  // Below the profiles folder, so that the store is packed into the save's archive.
-  const std::string folder = saves::camp_save_folder();
-  // A folder that cannot be made shows in the error of the write below.
-  platform::make_dirs(folder);
-  script::save_global_data(folder + fname + ".txt", false, true);
-  if (node != nullptr) saves::current_camp_save = node;
-  if (script::SetNextMissionUsed) {
-    const std::int32_t snm = saves::GetNextMissionNum(parent, script::SetNextMission_answer);
-    if (node != nullptr) node->snm = snm;
-    saves::Save_SNM(folder + fname + ".snm", snm);
-    script::SetNextMissionUsed = false;
-    script::SetNextMission_answer = 0;
-  }
-}
-
 std::int32_t victory() {
-  if (saves::current_camp_save != nullptr) {
-    write_campaign_save();
-  } else if (!saves::current_output.empty()) {
-    script::save_global_data(saves::current_output, false, true);
-  }
+  saves_calls().store_won_mission();
   if (result_build == ResultBuild::DedicatedServer) return kResultWon;
   const std::int32_t shown = world::view().ShowMissionDebriefing();
   if (shown == 700) return kResultLeave;

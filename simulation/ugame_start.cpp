@@ -6,10 +6,9 @@
 #include "foundation/exception.h"
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
-#include "saves/ucampaignsave.h"
-#include "saves/usavegame.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
+#include "simulation/usaves_calls.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/uinfo.h"
@@ -114,7 +113,7 @@ void LoadSavedCampaign(const std::string& fname, std::int32_t answer, bool Force
   const std::int32_t nnext = L.open_camp_save(fname);
   if (!ForceAnswer) {
     answer = CampaignAnswer(answer, nnext);
-    saves::current_answer = answer;
+    saves_calls().set_campaign_answer(answer);
   }
   L.load_next_campaign_mission(answer);
   world::view().SetLoadingPhase(kPhaseMissionPrepare);
@@ -132,15 +131,17 @@ void DoOpenCampaignFile(const std::string& name, std::int32_t answer) {
 
 void DoRestart() {
   const std::string remembered = world::mission_name;
-  if (saves::current_camp_save != nullptr)
-    DoOpenCampaignFile(saves::current_camp_save->fname, saves::current_answer);
+  std::string save;
+  std::int32_t answer = 0;
+  if (saves_calls().campaign_position(save, answer))
+    DoOpenCampaignFile(save, answer);
   else
     LoadGame(remembered);
   if (world::mission_name == remembered) world::Common_Hint(kRestartHint);
 }
 
 void DoQuickRestart() {
-  if (saves::was_quicksaved) LoadSavedGame("___tmp");
+  if (saves_calls().quicksaved()) LoadSavedGame("___tmp");
   world::Common_Hint(kRestartHint);
 }
 

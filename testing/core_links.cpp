@@ -1,5 +1,6 @@
 #include "testing/core_links.h"
 
+#include "saves/usaves_calls.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
 
@@ -8,6 +9,7 @@ namespace zarn_testing {
 CoreLinks::CoreLinks() {
   simulation::register_simulation_calls();
   script::register_script_events();
+  saves::register_saves_calls();
 }
 
 }  // namespace zarn_testing

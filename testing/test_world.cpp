@@ -5,6 +5,7 @@
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "platform/fs.h"
+#include "saves/usaves_calls.h"
 #include "simulation/game_state.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame.h"
@@ -32,6 +33,7 @@ std::string f4(std::int32_t n) {
 
 TestWorld::TestWorld(const Setup& setup) {
   simulation::reset_game_state();
+  saves::register_saves_calls();
   foundation::assertions_enabled = true;
   foundation::init_rand(setup.seed);
   if (setup.movement) mikrodat_init();

@@ -31,6 +31,7 @@
 #include "media/psndsys.h"
 #include "net/masterserver.h"
 #include "net/multi.h"
+#include "saves/usaves_calls.h"
 #include "script/velmvm.h"
 #include "simulation/gameengine.h"
 #include "world/udatstr.h"
@@ -55,6 +56,7 @@ void ModuleInitialisation() {
   world::uexp_reset();                         // experience tables
   simulation::GameEngineInit();
   script::VELMInit();
+  saves::register_saves_calls();  // the simulation's and the scripts' calls into the saves
   frontend::MainWndInit();
   frontend::SLuaInit();
   frontend::PANX_KQStart();  // before the sequences, whose reset hook chains to it

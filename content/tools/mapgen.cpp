@@ -40,6 +40,7 @@
 #include "pictures/ugr_names.h"
 #include "saves/umaplooks.h"
 #include "saves/umapstream.h"
+#include "saves/usaves_calls.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
 #include "world/u_map.h"
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
   try {
     if (!fs::is_regular_file(stem + ".kqp")) throw Fault{stem + ".kqp: no such archive"};
     foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
+    saves::register_saves_calls();
     simulation::InitGameEngine();
     simulation::InitBefore();
     simulation::reset_tick_and_context();

@@ -31,6 +31,7 @@
 #include "render/panx_desktop.h"
 #include "saves/ucampaignsave.h"
 #include "saves/usavegame.h"
+#include "testing/core_links.h"
 #include "testing/files.h"
 #include "testing/profile_folder.h"
 #include "testing/recording_view.h"
@@ -63,6 +64,8 @@ class AnsweringView : public zarn_testing::RecordingView {
 
 class SeqCampTest : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void SetUp() override {
     folder_.emplace("zarn_seqcamp_");
     root_ = folder_->path();

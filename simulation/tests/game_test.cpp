@@ -20,6 +20,7 @@
 #include "saves/usavegame.h"
 #include "simulation/ugame.h"
 #include "simulation/ugame_links.h"
+#include "testing/core_links.h"
 #include "testing/files.h"
 #include "testing/recording_view.h"
 #include "world/destroy_seam.h"
@@ -78,6 +79,8 @@ void record_tick_steps() {
 
 class GameTest : public ::testing::Test {
  protected:
+  zarn_testing::CoreLinks core_links_;
+
   void SetUp() override {
     g_view = &view_;
     reset_game_links();
