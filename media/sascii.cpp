@@ -3,6 +3,7 @@
 #include "foundation/exception.h"
 #include "foundation/pdebug.h"
 #include "foundation/sfilehandler.h"
+#include "render/png_read.h"
 
 #include <png.h>
 
@@ -52,23 +53,7 @@ void load_char(std::span<const std::uint8_t> bgr, std::int32_t width, int i) {
 // A PNG as blue, green, red rows, top first; false when it is none.
 bool decode_png_bgr(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t>& bgr, std::int32_t& w,
                     std::int32_t& h) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
-  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_BGR;
-  bgr.assign(PNG_IMAGE_SIZE(image), 0);
-  if (!png_image_finish_read(&image, nullptr, bgr.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  w = std::int32_t(image.width);
-  h = std::int32_t(image.height);
-  return true;
+  return render::DecodePNG(file, PNG_FORMAT_BGR, bgr, w, h);
 }
 
 // Box blurs of radius r; values before the first of a row (column) count

@@ -9,6 +9,7 @@
 #include "render/font_system.h"
 #include "render/ogl.h"
 #include "render/panx_canvas.h"
+#include "render/png_read.h"
 #include "render/panx_desktop.h"
 #include "render/panx_filesystem.h"
 #include "render/panx_scrollbar.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -515,22 +515,7 @@ bool decode_mask_png(const std::vector<std::uint8_t>& file, std::vector<std::uin
                      std::int32_t& h) {
   if (file.size() < 26) return false;
   const std::uint8_t colour_type = file[25];
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
-  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_BGRA;
-  bgra.assign(PNG_IMAGE_SIZE(image), 0);
-  if (!png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  w = std::int32_t(image.width);
-  h = std::int32_t(image.height);
+  if (!DecodePNG(file, PNG_FORMAT_BGRA, bgra, w, h)) return false;
   if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_RGB)
     for (std::size_t i = 3; i < bgra.size(); i += 4) bgra[i] = 255;
   return true;
