@@ -22,7 +22,8 @@
 //   umc.h                   UMc: the commander table and its tick; umc_base,
 //                           umc_move, umc_registry, umc_defend, umc_attack,
 //                           umc_patrol, umc_skirmish, umc_repair,
-//                           umc_withdraw (one file per commander kind)
+//                           umc_withdraw (one file per commander kind);
+//                           umc_script_calls the script machine's calls
 //   umcdata.h               UMcData: the commanders' toolbox
 //   umcskirmish.h           UMcSkirmish: the computer player of a skirmish
 #pragma once

@@ -14,7 +14,7 @@
 #include "ai/umc_withdraw.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/umikrotasks.h"
 #include "world/udatstr_units.h"
 
@@ -99,7 +99,7 @@ void drop_from_copy(std::int32_t slot, std::int32_t unit) {
   if (tlist** l = kind_list(slot, 0)) opatrne_seber_jednotku(*l, unit);
 }
 
-void raise2(std::int32_t event, std::int32_t p1, std::int32_t p2) { script::VELM_event2(event, p1, p2); }
+void raise2(std::int32_t event, std::int32_t p1, std::int32_t p2) { world::events::VELM_event2(event, p1, p2); }
 
 // The values of a script value taken as a list: none gives none, a single
 // value one, a list its elements.
@@ -476,9 +476,9 @@ void reg_get_unit(world::TKQUnit* unit) {
   }
   std::int32_t event = 0;
   switch (c.typ) {
-    case mc_defend: event = script::SE_McDefendTakesUnit; break;
-    case mc_repair: event = script::SE_McRepairTakesUnit; break;
-    case mc_withdraw: event = script::SE_McWithdrawTakesUnit; break;
+    case mc_defend: event = world::events::SE_McDefendTakesUnit; break;
+    case mc_repair: event = world::events::SE_McRepairTakesUnit; break;
+    case mc_withdraw: event = world::events::SE_McWithdrawTakesUnit; break;
     default: MC_CHECK(false, "Mc - internal error 18.");
   }
   if (event != 0) raise2(event, id, unit->cislo);
@@ -514,9 +514,9 @@ void done_get_unit(std::int32_t slot) {
   c.nunits = k;
   std::int32_t event = 0;
   switch (c.typ) {
-    case mc_defend: event = script::SE_McDefendReturnsUnit; break;
-    case mc_repair: event = script::SE_McRepairReturnsUnit; break;
-    case mc_withdraw: event = script::SE_McWithdrawReturnsUnit; break;
+    case mc_defend: event = world::events::SE_McDefendReturnsUnit; break;
+    case mc_repair: event = world::events::SE_McRepairReturnsUnit; break;
+    case mc_withdraw: event = world::events::SE_McWithdrawReturnsUnit; break;
     default: if (!released.empty()) MC_CHECK(false, "Mc - internal error 21.");
   }
   for (world::TKQUnit* u : released) {
@@ -736,7 +736,7 @@ void Mc_capture(world::TKQUnit& unit, world::TKQUnit& vehicle) {
   ZARN_ASSERT(unit.macro > 0, kModule);
   if (unit.macro <= 0) return;
   const tmc& c = mc[std::size_t(slot_of(unit.macro))];
-  if (c.typ == mc_repair) raise2(script::SE_McRepairCapturedVehicle, c.id, vehicle.cislo);
+  if (c.typ == mc_repair) raise2(world::events::SE_McRepairCapturedVehicle, c.id, vehicle.cislo);
 }
 
 void Mc_goesfromred(world::TKQUnit& mechanic, world::TKQUnit& unit) {
@@ -746,7 +746,7 @@ void Mc_goesfromred(world::TKQUnit& mechanic, world::TKQUnit& unit) {
   const tmc& c = mc[std::size_t(s)];
   if (c.typ != mc_repair) return;
   tlist** others = kind_list(s, 1);
-  if (others == nullptr || !is_in_plist(unit.cislo, *others)) raise2(script::SE_McRepairSavedVehicle, c.id, unit.cislo);
+  if (others == nullptr || !is_in_plist(unit.cislo, *others)) raise2(world::events::SE_McRepairSavedVehicle, c.id, unit.cislo);
 }
 
 // ---- Save and load ------------------------------------------------------------------------

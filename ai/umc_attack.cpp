@@ -7,8 +7,8 @@
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "foundation/usaveloadutils.h"
-#include "script/uservices.h"
-#include "script/velm_events.h"
+#include "world/urandom_hexes.h"
+#include "world/uscript_events.h"
 #include "simulation/ugame_removal.h"
 #include "simulation/umikrotasks.h"
 #include "world/detmath.h"
@@ -229,7 +229,7 @@ void pridel_attack_ukoly(std::int32_t slot, TMcAttack& att) {
 
   if (!att.starting && !att.no_stop && (reg->nregunits == 0 || pocet == 0)) {
     const std::int32_t side = att.side;
-    script::VELM_event2(script::SE_McAttackDone, att.regid, pocet);
+    world::events::VELM_event2(world::events::SE_McAttackDone, att.regid, pocet);
     for (std::int32_t n : jeho)
       if (TKQUnit* u = world::unit_by_number(n)) set_unsuitability(*u, side, -1);
     if (exist_mc(id)) close_mc(id);
@@ -240,7 +240,7 @@ void pridel_attack_ukoly(std::int32_t slot, TMcAttack& att) {
     for (std::int32_t i = 1; i <= moji.n; ++i) {
       const world::TKQVehicle* v = world::as_vehicle(world::unit_by_number(moji.items[i]));
       if (v == nullptr || v->fuel >= att.out_of_fuel) continue;
-      script::VELM_event2(script::SE_McAttackOutOfFuel, att.regid, v->cislo);
+      world::events::VELM_event2(world::events::SE_McAttackOutOfFuel, att.regid, v->cislo);
       if (!still_here(slot, id, &att)) return;
     }
   }
@@ -299,7 +299,7 @@ void McAttack(std::int32_t slot) {
   if (reg == nullptr) {
     const std::int32_t id = c.id;
     att->Registry = nullptr;
-    script::VELM_event2(script::SE_McAttackDone, id, -1);
+    world::events::VELM_event2(world::events::SE_McAttackDone, id, -1);
     if (exist_mc(id)) close_mc(id);
     return;
   }

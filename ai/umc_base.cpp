@@ -5,7 +5,7 @@
 #include "ai/umcdata.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikrotasks.h"
 #include "world/u_map.h"
@@ -179,7 +179,7 @@ bool work_research(std::int32_t slot, tmctask& t, std::int32_t side) {
 }
 
 void done(std::int32_t id, std::int32_t state) {
-  script::VELM_event2(script::SE_McDone, id, state);
+  world::events::VELM_event2(world::events::SE_McDone, id, state);
   close_mc(id);
 }
 

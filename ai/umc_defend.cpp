@@ -9,7 +9,7 @@
 #include "ai/umc_registry.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/umikrofire_targets.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
@@ -733,7 +733,7 @@ void McDefend(std::int32_t slot) {
   if (reg == nullptr) {
     const std::int32_t id = c.id;
     close_mc(id);
-    script::VELM_event2(script::SE_McDone, id, mc_done_killed_by_reg);
+    world::events::VELM_event2(world::events::SE_McDone, id, mc_done_killed_by_reg);
     return;
   }
   d->Registry = reg;

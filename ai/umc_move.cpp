@@ -8,7 +8,7 @@
 #include "ai/umcdata.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -249,7 +249,7 @@ void McMove(std::int32_t slot) {
   if (wait) c.waitdist = std::int16_t(mc_move_waitdist(c.options[mc_move_wait]));
 
   if (c.waypoints.empty() || !c.units || c.nunits == 0) {
-    script::VELM_event2(script::SE_McDone, id, mc_done_normal);
+    world::events::VELM_event2(world::events::SE_McDone, id, mc_done_normal);
     close_mc(id);
     return;
   }
@@ -281,7 +281,7 @@ void McMove(std::int32_t slot) {
     if (max == -1) all_done = true;
   }
   if (all_done) {
-    script::VELM_event2(script::SE_McDone, id, c.nunits > 0 ? mc_done_no_people : mc_done_normal);
+    world::events::VELM_event2(world::events::SE_McDone, id, c.nunits > 0 ? mc_done_no_people : mc_done_normal);
     close_mc(id);
     return;
   }

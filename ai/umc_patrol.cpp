@@ -6,7 +6,7 @@
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "foundation/usaveloadutils.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -209,7 +209,7 @@ void pridel_Patrol_ukoly(std::int32_t slot, TMcPatrol& pat) {
     for (std::int32_t k = 0; k < reg->nregunits; ++k) {
       const std::int32_t n = reg->regunits[std::size_t(k)];
       if (world::unit_by_number(n) == nullptr) continue;
-      script::VELM_event2(script::SE_McPatrolSeesEnemy, pat.regid, n);
+      world::events::VELM_event2(world::events::SE_McPatrolSeesEnemy, pat.regid, n);
       break;
     }
     return;
@@ -221,7 +221,7 @@ void pridel_Patrol_ukoly(std::int32_t slot, TMcPatrol& pat) {
     TKQUnit* u = world::unit_by_number(n);
     if (u == nullptr) continue;
     if (const world::TKQVehicle* v = world::as_vehicle(u); v != nullptr && pat.out_of_fuel != -1 && v->fuel < pat.out_of_fuel) {
-      script::VELM_event2(script::SE_McPatrolOutOfFuel, pat.regid, n);
+      world::events::VELM_event2(world::events::SE_McPatrolOutOfFuel, pat.regid, n);
       if (!still_here(slot, id, &pat)) return;
       u = world::unit_by_number(n);
       if (u == nullptr) continue;
@@ -244,7 +244,7 @@ void McPatrol(std::int32_t slot) {
   if (reg == nullptr) {
     const std::int32_t id = c.id;
     pat->Registry = nullptr;
-    script::VELM_event2(script::SE_McDone, id, mc_done_killed);
+    world::events::VELM_event2(world::events::SE_McDone, id, mc_done_killed);
     if (exist_mc(id)) close_mc(id);
     return;
   }

@@ -10,7 +10,7 @@
 #include "ai/umc_patrol.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "world/udatstr_globals.h"
 #include "world/upredicates.h"
 
@@ -189,7 +189,7 @@ void McRegistry(std::int32_t slot) {
   if (reg->refresh_index >= reg->refresh_time) {
     reg->refresh_index = 1;
     if (McReg_registry_enemies(*reg))
-      script::VELM_event3(script::SE_McRegistryResultChanges, c.id, reg->nregunits, reg->strength.c);
+      world::events::VELM_event3(world::events::SE_McRegistryResultChanges, c.id, reg->nregunits, reg->strength.c);
   } else {
     ++reg->refresh_index;
   }
@@ -217,7 +217,7 @@ void DestroyMcRegistry(std::int32_t slot) {
     *link = nullptr;
     const std::int32_t child = o.id;
     close_mc(child);
-    script::VELM_event2(script::SE_McDone, child, mc_done_killed_by_reg);
+    world::events::VELM_event2(world::events::SE_McDone, child, mc_done_killed_by_reg);
   }
   delete c.reg;
   c.reg = nullptr;

@@ -330,8 +330,8 @@ void McSkirmish(std::int32_t slot) {
   Tasking(*run);
   if (r.nejsoubedny != before) {
     const std::int32_t id = r.id;
-    if (before) script::VELM_event2(script::SE_McSNeedCrates, id, 0);
-    else if (run->doporuceny != 0) script::VELM_event2(script::SE_McSNeedCrates, id, run->doporuceny);
+    if (before) world::events::VELM_event2(world::events::SE_McSNeedCrates, id, 0);
+    else if (run->doporuceny != 0) world::events::VELM_event2(world::events::SE_McSNeedCrates, id, run->doporuceny);
     else r.nejsoubedny = false;
   }
 }
@@ -382,7 +382,7 @@ void McSkirmish_zaeviduj_vozidlo(TKQVehicle& vehicle) {
   tvehgroup& g = r.vehgroup[group];
   incl_sezn(vehicle.cislo, g.vehnumbers);
   incl_sezn(vehicle.cislo, r.park);
-  script::VELM_eventArray(script::SE_McSVehicleAdded, {vehicle.cislo, r.id, group, g.vehnumbers.n});
+  world::events::VELM_eventArray(world::events::SE_McSVehicleAdded, {vehicle.cislo, r.id, group, g.vehnumbers.n});
 }
 
 // ---- Script built-ins ----------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "ai/umcskirmish.h"
 #include "foundation/exception.h"
 #include "foundation/usaveloadutils.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"

@@ -2,7 +2,7 @@
 // lists, area definitions, fighting strengths, their save blocks, and the
 // per-side registered-job lists.
 //
-// Integer lists are script lists (script/velmvalue.h): chains of `tlist`
+// Integer lists are script lists (world/velmvalue.h): chains of `tlist`
 // nodes, each holding a script value `tvalue` whose kind is 1 (integer).
 // The commanders keep unit and place numbers in them.  Nodes are owned by
 // the list that links them; plist_destroy and finalize_var free them
@@ -34,7 +34,7 @@
 #include <cstdint>
 #include <string>
 
-#include "script/velmvalue.h"
+#include "world/velmvalue.h"
 #include "world/udatstr_types.h"
 
 namespace world {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/umc_script_calls.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
@@ -29,6 +30,7 @@ bool set_up_engine() {
   if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".kqp") == 0) stem.resize(stem.size() - 4);
   foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
   saves::register_saves_calls();
+  ai::register_commander_calls();
   simulation::InitGameEngine();
   return true;
 }

@@ -60,5 +60,5 @@
 //   velmsave.h              The script state in a saved game
 //   velmsyntax.h            The parser of the script compiler
 //   velmtags.h              Script tags
-//   velmvalue.h             Script values, strings and lists
+//   velmvalue.h             Script values (world/velmvalue.h) and run-time errors
 #pragma once

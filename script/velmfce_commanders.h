@@ -5,7 +5,8 @@
 // change their unit sets, configure skirmish players, end commanders and
 // wait for them.  The commanders, their table and their tick live in ai/
 // (ai/umc.h); these routines only read the script arguments in call order,
-// hand them to it and form the results.
+// hand them to the AI's calls (simulation/ucommander_calls.h) and form the
+// results.
 //
 // Commander ids carry their slot in the low 8 bits; a dead id, 0 or a
 // negative number names no commander and gives the built-in's failure value.
@@ -25,9 +26,6 @@ namespace script {
 // Enters every routine of the family.
 void register_commanders_builtins();
 
-// The strategy list of a conditional strategy: pairs (condition, item) with
-// condition 0 dropped and prerequisite items put before each kept one.
-void impl_McSConditionalStrategyFilter(tvalue& result, const tlist* list);
 // The build items [kind, x, y, direction] of a base number or of a list of
 // building numbers.
 void impl_GetBuildList(tvalue& result, const tvalue& argument);

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "ai/umc.h"
+#include "simulation/ucommander_calls.h"
 #include "foundation/pdebug.h"
 #include "script/velmcompile.h"
 #include "script/velminterpret.h"
@@ -46,7 +46,7 @@ void advance_wait(tmythread& t) {
       break;
     }
     case wait_mc:
-      if (!ai::exist_mc(w.soundid)) w.typ = wait_none;
+      if (!simulation::commander_calls().exists(w.soundid)) w.typ = wait_none;
       break;
     default: break;
   }

@@ -15,9 +15,12 @@ The table below is the project's layering, bottom up:
     foundation                    platform
     game core, bottom up:
       world                       foundation, platform
-      simulation ai script        foundation, platform, world, each other
-                                  (one component; its static libraries may
-                                  link as one group with a cycle among them)
+      simulation                  foundation, platform, world, ai, script
+      ai                          foundation, platform, world, simulation
+      script                      foundation, platform, world, simulation
+                                  (ai and script do not include each other;
+                                  the simulation still links with them as
+                                  one group, a cycle among static libraries)
       saves                       foundation, platform, the core below it
     presentation, in this order: render pictures drawing media frontend net
     server
@@ -51,8 +54,8 @@ ALLOWED = {
 CORE_BELOW = {
     "world": set(),
     "simulation": {"world", "ai", "script"},
-    "ai": {"world", "simulation", "script"},
-    "script": {"world", "simulation", "ai"},
+    "ai": {"world", "simulation"},
+    "script": {"world", "simulation"},
     "saves": {"world", "simulation", "ai", "script"},
 }
 for f in CORE:

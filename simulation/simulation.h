@@ -33,6 +33,8 @@
 //   game_state.h            reset_game_state: every core module back at start
 //   usaves_calls.h          what the simulation and the scripts ask of the
 //                           saves, registered by them
+//   ucommander_calls.h      what the scripts ask of the AI commanders,
+//                           registered by them
 //   umikrotasks.h           UMikroTasks: task lists (the records are
 //                           world/utasks.h); umikrotasks_orders.h the
 //                           order interpreter, umikrotasks_global.h orders

@@ -1,5 +1,6 @@
 #include "testing/core_links.h"
 
+#include "ai/umc_script_calls.h"
 #include "saves/usaves_calls.h"
 #include "script/velm_events.h"
 #include "simulation/gameengine.h"
@@ -10,6 +11,7 @@ CoreLinks::CoreLinks() {
   simulation::register_simulation_calls();
   script::register_script_events();
   saves::register_saves_calls();
+  ai::register_commander_calls();
 }
 
 }  // namespace zarn_testing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/umc_script_calls.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "platform/fs.h"
@@ -34,6 +35,7 @@ std::string f4(std::int32_t n) {
 TestWorld::TestWorld(const Setup& setup) {
   simulation::reset_game_state();
   saves::register_saves_calls();
+  ai::register_commander_calls();
   foundation::assertions_enabled = true;
   foundation::init_rand(setup.seed);
   if (setup.movement) mikrodat_init();

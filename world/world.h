@@ -75,6 +75,7 @@
 //   upemikrosearch.h        Work arrays of the hex path search
 //   upower.h                Power network and status markers
 //   upredicates.h           Unit predicates
+//   urandom_hexes.h         Random hexes of the map, a circle or an area
 //   urefresh.h              Refresh of the parameters stored in unit records
 //   uscript_events.h        The script events the core raises
 //   ushapes.h               Hex shapes
@@ -87,4 +88,5 @@
 //   uupgrades.h             Technology upgrades and sight queries
 //   uview.h                 The core's one boundary toward the presentation
 //   uwind.h                 The wind
+//   velmvalue.h             Script values, strings and lists
 #pragma once

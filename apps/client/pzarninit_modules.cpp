@@ -1,6 +1,7 @@
 // The modules' starts and ends around the client's program body.
 #include "apps/client/pzarninit.h"
 
+#include "ai/umc_script_calls.h"
 #include "foundation/cmdline.h"
 #include "foundation/decimalpoint.h"
 #include "foundation/global.h"
@@ -57,6 +58,7 @@ void ModuleInitialisation() {
   simulation::GameEngineInit();
   script::VELMInit();
   saves::register_saves_calls();  // the simulation's and the scripts' calls into the saves
+  ai::register_commander_calls();  // the scripts' calls into the AI commanders
   frontend::MainWndInit();
   frontend::SLuaInit();
   frontend::PANX_KQStart();  // before the sequences, whose reset hook chains to it

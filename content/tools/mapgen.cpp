@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/umc_script_calls.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
     if (!fs::is_regular_file(stem + ".kqp")) throw Fault{stem + ".kqp: no such archive"};
     foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
     saves::register_saves_calls();
+    ai::register_commander_calls();
     simulation::InitGameEngine();
     simulation::InitBefore();
     simulation::reset_tick_and_context();

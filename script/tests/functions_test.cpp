@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/umc.h"
+#include "ai/umc_script_calls.h"
 #include "foundation/exception.h"
 #include "foundation/pak.h"
 #include "foundation/text.h"
@@ -285,6 +286,7 @@ TEST(VelmArgumentConversion, TooFewValuesOnTheStackIsAnError) {
 
 class VelmCall : public ::testing::Test {
  protected:
+  VelmCall() { ai::register_commander_calls(); }  // the commanders' built-ins reach the AI
   void TearDown() override {
     reset_machine();
     ai::destroy_mcs();
