@@ -746,7 +746,8 @@ void Mc_goesfromred(world::TKQUnit& mechanic, world::TKQUnit& unit) {
   const tmc& c = mc[std::size_t(s)];
   if (c.typ != mc_repair) return;
   tlist** others = kind_list(s, 1);
-  if (others == nullptr || !is_in_plist(unit.cislo, *others)) raise2(world::events::SE_McRepairSavedVehicle, c.id, unit.cislo);
+  if (others == nullptr || !is_in_plist(unit.cislo, *others))
+    raise2(world::events::SE_McRepairSavedVehicle, c.id, unit.cislo);
 }
 
 // ---- Save and load ------------------------------------------------------------------------

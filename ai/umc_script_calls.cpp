@@ -293,7 +293,8 @@ std::int32_t McSAddFortification(std::int32_t id, const tlist* kinds, const tlis
   return slot ? McSkirmishFortification(*slot, 0, kinds, weapons) : 0;
 }
 
-bool McSChangeFortification(std::int32_t id, std::int32_t number, const tlist* kinds, const tlist* weapons, ScriptReport report) {
+bool McSChangeFortification(std::int32_t id, std::int32_t number, const tlist* kinds, const tlist* weapons,
+                            ScriptReport report) {
   const auto slot = skirmish_slot(id, report);
   if (!slot) return false;
   if (number >= 0 && number <= 10) McSkirmishFortification(*slot, number, kinds, weapons);

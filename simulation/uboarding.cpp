@@ -2,7 +2,7 @@
 
 #include "ai/umc.h"
 #include "foundation/urandom.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
@@ -117,7 +117,7 @@ void enter_vehicle(TKQHuman& human, TKQVehicle& vehicle) {
     deselect_all();
     SelectUnit(vehicle, 0, 0);
   }
-  script::VELM_event2(script::SE_EnterVehicle, vehicle.cislo, human.cislo);
+  world::events::VELM_event2(world::events::SE_EnterVehicle, vehicle.cislo, human.cislo);
 }
 
 void enter_vehicle_from_building(TKQHuman& human, TKQVehicle& vehicle) {
@@ -184,7 +184,7 @@ void leave_vehicle(TKQHuman& human, std::int32_t x, std::int32_t y) {
 
   world::view().prebarvi_vozidlo(vehicle);
   rozhledni_se_correctly(&vehicle, 1);
-  script::VELM_event2(script::SE_LeaveVehicle, vehicle.cislo, human.cislo);
+  world::events::VELM_event2(world::events::SE_LeaveVehicle, vehicle.cislo, human.cislo);
 }
 
 bool zkus_vystoupit(TKQVehicle& vehicle, std::int32_t& x, std::int32_t& y) {
@@ -244,7 +244,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
   vehicle.macro = 0;
   reassign_tasks(&vehicle, nullptr, "");
   destroy_unit_tasks(&vehicle);
-  script::VELM_eventArray(script::SE_VehicleCaptured, {vehicle.cislo, old_number, old_side, human.cislo});
+  world::events::VELM_eventArray(world::events::SE_VehicleCaptured, {vehicle.cislo, old_number, old_side, human.cislo});
   vehicle.Nevhodnost_cile.fill(-1);
   if (human.macro > 0) ai::Mc_capture(human, vehicle);
   world::view().prebarvi_vozidlo(vehicle);

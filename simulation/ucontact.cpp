@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "world/ugameinit.h"
 
@@ -50,7 +50,7 @@ void eviduj_kontakt(std::int32_t strana1, std::int32_t strana2) {
   } else if (elapsed >= 101 && elapsed <= 200) {
   } else {
     i = 2;
-    if (elapsed >= 1000) script::VELM_event2(script::SE_Contact, lo, hi);
+    if (elapsed >= 1000) world::events::VELM_event2(world::events::SE_Contact, lo, hi);
   }
   intensity[strana1][strana2] = static_cast<std::int8_t>(i);
   if (std::int32_t(intensity[strana1][strana2]) * intensity[strana2][strana1] >= 48) battle[lo][hi] = true;

@@ -4,7 +4,7 @@
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "script/uservices.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/uwounds_special.h"
 #include "world/u_map.h"
 #include "world/ubases.h"
@@ -29,13 +29,13 @@ namespace {
 
 void raise(std::int32_t event, const std::vector<std::int32_t>& p) {
   if (p.size() == 1)
-    script::VELM_event1(event, p[0]);
+    world::events::VELM_event1(event, p[0]);
   else if (p.size() == 2)
-    script::VELM_event2(event, p[0], p[1]);
+    world::events::VELM_event2(event, p[0], p[1]);
   else if (p.size() == 5)
-    script::VELM_event5(event, p[0], p[1], p[2], p[3], p[4]);
+    world::events::VELM_event5(event, p[0], p[1], p[2], p[3], p[4]);
   else
-    script::VELM_eventArray(event, p);
+    world::events::VELM_eventArray(event, p);
 }
 
 void explosion(const TKQUnit& u, std::int32_t type) { world::view().vybuch_generuj(u.xs, u.ys, 6, 0, type); }
@@ -129,16 +129,16 @@ void remove_unit_now(TKQUnit*& u, const Remains& r) {
   std::int32_t driver = 0;
   if (TKQHuman* h = as_human(u)) {
     h->umira = 37;
-    raise(script::SE_HumanDestroyed, {n, side, nation, x, y, h->smer, h->pohlavi, h->povolani});
+    raise(world::events::SE_HumanDestroyed, {n, side, nation, x, y, h->smer, h->pohlavi, h->povolani});
   } else if (TKQVehicle* v = as_vehicle(u)) {
-    raise(script::SE_VehicleDestroyed,
+    raise(world::events::SE_VehicleDestroyed,
           {n, side, nation, x, y, v->smer, v->podvozek, v->controler, v->motor, v->zbran});
     if (v->driver != nullptr) driver = v->driver->cislo;
   }
   if (driver != 0)
-    raise(script::SE_UnitDestroyed, {n, driver});
+    raise(world::events::SE_UnitDestroyed, {n, driver});
   else
-    raise(script::SE_UnitDestroyed, {n});
+    raise(world::events::SE_UnitDestroyed, {n});
   // A script may have destroyed the unit meanwhile.
   if (jednotky[n] == u) {
     if (TKQHuman* h = as_human(u)) h->umira = -1;

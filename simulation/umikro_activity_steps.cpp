@@ -4,7 +4,7 @@
 
 #include "ai/umc.h"
 #include "foundation/urandom.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikro_inside.h"
@@ -436,7 +436,7 @@ void capture_building(TKQUnit& u, TKQBuilding& b, std::int32_t kind) {
   if (TKQHuman* h = world::as_human(&u); h != nullptr && old_side <= 8 && new_side <= 8 &&
                                           world::attitudes[old_side][new_side] == world::attitude_enemy)
     world::give_capturing_building_experience(h, store ? capture_store_experience : capture_experience);
-  script::VELM_event3(script::SE_BuildingCaptured, b.cislo, old_side, u.cislo);
+  world::events::VELM_event3(world::events::SE_BuildingCaptured, b.cislo, old_side, u.cislo);
   exclamation(u, "at_Order_completed", "ex_BuildingCaptured", false);
   LogDebriefingEvent(ev_building_captured, old_side, new_side);
   LogDebriefingEvent(ev_capture_building, new_side, old_side);
@@ -510,7 +510,7 @@ bool close_invisible(TKQUnit& u) {
     u.activity = world::act_invisible;
     return true;
   }
-  script::VELM_event1(script::SE_Deinvisibled, u.cislo);
+  world::events::VELM_event1(world::events::SE_Deinvisibled, u.cislo);
   u.cincilx = 0;
   return false;
 }
@@ -547,7 +547,7 @@ void hack_vehicle(TKQUnit& hacker, TKQVehicle& v) {
   world::SetInterfaceHint(new_side, hint_vehicle_hacked, hint_vehicle_hacked_ms, false);
   Remove_unit_task(&hacker, &v, 'k');
   v.macro = 0;
-  script::VELM_eventArray(script::SE_VehicleCaptured, {v.cislo, old_number, old_side, hacker.cislo});
+  world::events::VELM_eventArray(world::events::SE_VehicleCaptured, {v.cislo, old_number, old_side, hacker.cislo});
   if (hacker.macro > 0)
     if (TKQHuman* h = world::as_human(&hacker)) ai::Mc_capture(*h, v);
   exclamation(hacker, "at_Order_completed", "ex_VehicleCaptured", false);
@@ -592,7 +592,7 @@ bool close_contamination(TKQUnit& u) {
     const std::int32_t scale = world::get_upgrade_value(upgr_Contamination, u.strana);
     for (std::int32_t& d : damage) d = d * scale / 100;
     Register_SpecAttack(world::Contamination_Duration, world::typutoku_Contamination, nullptr, damage, x, y, 0);
-    script::VELM_event3(script::SE_VevDepositContaminated, u.cislo, x, y);
+    world::events::VELM_event3(world::events::SE_VevDepositContaminated, u.cislo, x, y);
     remove_first_task(&u, false);
     exclamation(u, "at_Order_completed", "ex_generic", false);
     u.CrateDX = 127;

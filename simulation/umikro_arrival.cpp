@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ai/umc.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikro_taskexec.h"
@@ -510,7 +510,7 @@ void enter_building(TKQHuman& h, TKQBuilding& b) {
     if (b.placed) place_unit(&b, 1);
     u.selected = 0;
     if (b.selected != 0 && u.strana != world::ktery_hrac) select_only(b);
-    script::VELM_event2(script::SE_EnterBuilding, b.cislo, u.cislo);
+    world::events::VELM_event2(world::events::SE_EnterBuilding, b.cislo, u.cislo);
   }
   if (u.ukol == t && t != nullptr && u.activity != world::act_capture) drop(u);
 }
@@ -549,7 +549,7 @@ void teleport(TKQUnit& u, TKQBuilding& tp) {
     tp.nfazi = 35 * up + u.nfazi;
     tp.faze = 1;
     tp.novacinnost = true;
-    script::VELM_event2(script::SE_UnitTeleported, tp.cislo, u.cislo);
+    world::events::VELM_event2(world::events::SE_UnitTeleported, tp.cislo, u.cislo);
   } else {
     hint(u.strana, hint_teleport_failed, 3000);
   }
@@ -695,7 +695,7 @@ bool push_or_board(TKQUnit& u, std::int32_t) {
 // 'l': first aid or healing of the target, else the task is dropped.
 void heal_beside(TKQUnit& u, TKQUnit& c) {
   if (world::unit_can_gain_first_aid(c) || (world::unit_can_be_healed(c) && world::unit_near_lab(&c))) {
-    if (u.cilcinnosti != &c) script::VELM_event2(script::SE_StartHeal, c.cislo, u.cislo);
+    if (u.cilcinnosti != &c) world::events::VELM_event2(world::events::SE_StartHeal, c.cislo, u.cislo);
     zacni_lecit(u, c);
   } else {
     drop(u);
@@ -913,7 +913,7 @@ void build(TKQUnit& u, std::int32_t r) {
     nt->cilxs = b.xs;
     nt->cilys = b.ys;
     after_building_started(b);
-    script::VELM_event2(script::SE_BuildingStarted, b.cislo, u.cislo);
+    world::events::VELM_event2(world::events::SE_BuildingStarted, b.cislo, u.cislo);
     return;
   }
   if (!out.checks_failed) {
@@ -972,7 +972,7 @@ void crates(TKQUnit& u) {
       cr->stav1 -= k / crate_load;
       got = k / crate_load;
     }
-    if (artefact) script::VELM_event2(script::SE_ArtifactLoaded, u.cislo, got);
+    if (artefact) world::events::VELM_event2(world::events::SE_ArtifactLoaded, u.cislo, got);
     if (cr->dluh == 0) give_collecting_experience(u, 1000);
     else --cr->dluh;
     wait_ticks(u, 10);

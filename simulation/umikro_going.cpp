@@ -1,7 +1,7 @@
 #include "simulation/umikro_going.h"
 
 #include "ai/umikrosearch.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikroai_idle.h"
@@ -130,7 +130,7 @@ std::int32_t route_search(TKQUnit& u) {
   if (u.plan == -1) {
     if (u.Expire == 0) u.Expire = tick;
     if (kind != 's') {
-      script::VELM_event1(script::SE_DestinationUnreachable, u.cislo);
+      world::events::VELM_event1(world::events::SE_DestinationUnreachable, u.cislo);
       if (u.odhrace) unreachable_notice(u);
     }
     if (std::int64_t{tick} - u.Expire > world::MaxTaskExpireTime) {

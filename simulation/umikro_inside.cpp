@@ -6,7 +6,7 @@
 
 #include "ai/umcskirmish.h"
 #include "foundation/exception.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikro_steps.h"
@@ -199,7 +199,7 @@ void leave_building(TKQHuman& h, TKQBuilding& b) {
   }
   world::view().Update_selection(&h, false, false);
   world::UpdateRemoteCount(h);
-  script::VELM_event2(script::SE_LeaveBuilding, b.cislo, h.cislo);
+  world::events::VELM_event2(world::events::SE_LeaveBuilding, b.cislo, h.cislo);
 }
 
 // ---- Other kinds -------------------------------------------------------------------
@@ -336,7 +336,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
       driver->domovx = -1;
       driver->domovy = v->cislo;
       world::view().Update_selection(driver, false, false);
-      script::VELM_event5(script::SE_EnterVehicleFromBuilding, v->cislo, driver->cislo, f.cislo, 0, 0);
+      world::events::VELM_event5(world::events::SE_EnterVehicleFromBuilding, v->cislo, driver->cislo, f.cislo, 0, 0);
     }
   }
 
@@ -349,7 +349,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   v->e_hx = static_cast<std::int16_t>(v->xs);
   v->e_hy = static_cast<std::int16_t>(v->ys);
   v->novacinnost = true;
-  script::VELM_event2(script::SE_VehicleConstructed, v->cislo, f.cislo);
+  world::events::VELM_event2(world::events::SE_VehicleConstructed, v->cislo, f.cislo);
   ai::McSkirmish_zaeviduj_vozidlo(*v);
   if (v->strana == world::ktery_hrac && v->zbran >= 1) world::Weapon_Hint(v->zbran);
   return true;

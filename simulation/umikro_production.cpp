@@ -6,7 +6,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/plang.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_inside.h"
 #include "simulation/umikro_work.h"
@@ -178,8 +178,8 @@ void produce(TKQBuilding& b) {  // 'j'
       t.cilxs = 0;
       remove_first_task(&b, false);
       power(b);
-      script::VELM_event5(script::SE_VehicleConstructionStarted, b.cislo, b.crchassis, b.crengine, b.crcontrol,
-                          b.crweapon);
+      world::events::VELM_event5(world::events::SE_VehicleConstructionStarted, b.cislo, b.crchassis, b.crengine,
+                                 b.crcontrol, b.crweapon);
       if (b.strana <= 8) {
         if (b.crcontrol == world::controler_radar) ++world::MikroParams[b.strana].RemoteVehicles;
         if (b.crcontrol == world::controler_computer) ++world::MikroParams[b.strana].Computers;
@@ -197,7 +197,7 @@ void produce(TKQBuilding& b) {  // 'j'
     b.cilcinnosti = t.cilobj;
     b.faze = 1;
     b.nfazi = nfazi;
-    script::VELM_event5(script::SE_VehicleConstructionStarted, b.cislo, 0, 0, 0, b.crweapon);
+    world::events::VELM_event5(world::events::SE_VehicleConstructionStarted, b.cislo, 0, 0, 0, b.crweapon);
     remove_first_task(&b, true);
     power(b);
   } else {
@@ -258,7 +258,7 @@ void research(TKQBuilding& b) {  // 'i'
   b.faze = rec.progress != 0 ? rec.progress : 1;
   rec.progress = b.faze;
   power(b);
-  script::VELM_event2(script::SE_ResearchStarted, t, b.cislo);
+  world::events::VELM_event2(world::events::SE_ResearchStarted, t, b.cislo);
   remove_first_task(&b, false);
 }
 
@@ -442,7 +442,7 @@ void production_closing(TKQBuilding& b) {
       w->novacinnost = true;
       world::ChangeWeapon(w, b.crweapon, false);
       if (w->strana == world::ktery_hrac && b.crweapon >= 1) world::Weapon_Hint(b.crweapon);
-      script::VELM_event2(script::SE_WeaponPlaced, w->cislo, b.cislo);
+      world::events::VELM_event2(world::events::SE_WeaponPlaced, w->cislo, b.cislo);
     }
   }
   end_occupant_work(b);
@@ -480,10 +480,11 @@ void paused_step(TKQBuilding& b) {  // 30
       if (b.faze < b.nfazi) {
         remove_first_task(&b, true);
         if (t != 0)
-          script::VELM_event2(script::SE_ResearchCancel, t, b.cislo);
+          world::events::VELM_event2(world::events::SE_ResearchCancel, t, b.cislo);
         else
-          script::VELM_event2(script::SE_SpecResearchCancel, b.cislo,
-                              b.nfazi > 0 ? static_cast<std::int32_t>(std::nearbyint(b.faze * 100.0 / b.nfazi)) : 0);
+          world::events::VELM_event2(
+              world::events::SE_SpecResearchCancel, b.cislo,
+              b.nfazi > 0 ? static_cast<std::int32_t>(std::nearbyint(b.faze * 100.0 / b.nfazi)) : 0);
       }
       b.activity = world::act_none;
       b.faze = 1;
@@ -534,10 +535,10 @@ void research_step(TKQBuilding& b) {
     remove_first_task(&b, true);
     b.activity = world::act_none;
     if (t != 0) {
-      script::VELM_event2(script::SE_ResearchCancel, t, b.cislo);
+      world::events::VELM_event2(world::events::SE_ResearchCancel, t, b.cislo);
     } else {
       const std::int32_t pct = b.nfazi > 0 ? static_cast<std::int32_t>(std::nearbyint(b.faze * 100.0 / b.nfazi)) : 0;
-      script::VELM_event2(script::SE_SpecResearchCancel, b.cislo, pct);
+      world::events::VELM_event2(world::events::SE_SpecResearchCancel, b.cislo, pct);
     }
     b.faze = 1;
     power(b);
@@ -553,8 +554,8 @@ void technology_invented(TKQBuilding& b, std::int32_t t) {
   if (t >= world::tech_Tech1 && t <= world::tech_Bio3) process_tech_upgrade(t, side);
   if (t == world::tech_StimDrugs) world::Update_units_parameters(true, true, true, side);
   if (t == world::tech_VevDet) Look_for_veverovo(side);
-  if (t == world::tech_Artifact) script::VELM_event1(script::SE_ArtifactResearchComplete, b.cislo);
-  script::VELM_event2(script::SE_ResearchComplete, t, b.cislo);
+  if (t == world::tech_Artifact) world::events::VELM_event1(world::events::SE_ArtifactResearchComplete, b.cislo);
+  world::events::VELM_event2(world::events::SE_ResearchComplete, t, b.cislo);
   world::SetInterfaceHint(side, lang_research_complete, 1500, false);
   LogDebriefingEvent(ev_technology_invented, side, 0);
   world::view().flash(b, flash_ms);
@@ -573,7 +574,7 @@ void research_closing(TKQBuilding& b) {
     power(b);
     end_occupant_work(b);
   } else {
-    script::VELM_event1(script::SE_SpecResearchComplete, b.cislo);
+    world::events::VELM_event1(world::events::SE_SpecResearchComplete, b.cislo);
     b.cilcinnosti = nullptr;
     b.activity = world::act_none;
     power(b);
@@ -708,7 +709,7 @@ void construction_closing(TKQBuilding& b) {
     const world::tdefbuilding* def = world::building_def(b.druh);
     const bool fresh = def == nullptr || def->upgraded_from == -1;
     world::SetInterfaceHint(b.strana, fresh ? lang_building_built : lang_upgrade_built, 1500, false);
-    script::VELM_event1(fresh ? script::SE_BuildingComplete : script::SE_UpgradeComplete, b.cislo);
+    world::events::VELM_event1(fresh ? world::events::SE_BuildingComplete : world::events::SE_UpgradeComplete, b.cislo);
     world::jednotky_zmeneny = true;
   }
 }
@@ -779,9 +780,9 @@ void recycle_closing(TKQBuilding& r) {  // 52
   }
   world::AddMaterialToBase(r.base, back);
   v->placed = false;
-  script::VELM_eventArray(script::SE_VehicleRecycled,
-                          {r.cislo, v->cislo, v->zbran, v->motor, v->controler, v->podvozek, v->smer, v->ys, v->xs,
-                           v->narod, v->strana});
+  world::events::VELM_eventArray(world::events::SE_VehicleRecycled,
+                                 {r.cislo, v->cislo, v->zbran, v->motor, v->controler, v->podvozek, v->smer, v->ys,
+                                  v->xs, v->narod, v->strana});
   world::destroy_unit(unit, false);
 }
 
@@ -794,7 +795,7 @@ void behemoth_step(TKQBuilding& site) {  // 53
   world::destroy_unit(gone, false);
   TKQVehicle* b = world::CreateBehemoth(x, y, facing, side);
   if (b == nullptr) return;
-  script::VELM_event1(script::SE_BehemothConstructed, b->cislo);
+  world::events::VELM_event1(world::events::SE_BehemothConstructed, b->cislo);
   start(*b, world::act_behemoth_start, 1, 35);
 }
 

@@ -1,6 +1,6 @@
 #include "simulation/umikro_taskexec.h"
 
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_production.h"
 #include "simulation/umikroai_idle.h"
@@ -161,7 +161,7 @@ void use_artifact(TKQUnit& u, const tukol& t) {
   if (uses.in_range(t.param1)) {
     const std::int32_t state = uses[t.param1].state;
     if (state >= 2 && state <= 15)
-      script::VELM_event5(script::SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
+      world::events::VELM_event5(world::events::SE_ArtifactUsed, u.strana, t.param1, t.cilxs, t.cilys, 0);
   }
   remove_first_task(&u, false);
 }
@@ -358,7 +358,7 @@ void act_on_first_task(TKQUnit& u) {
       return;
     case '9': use_artifact(u, t); return;
     case ';':
-      script::VELM_event1(script::SE_VelmEvent, t.param1);
+      world::events::VELM_event1(world::events::SE_VelmEvent, t.param1);
       remove_first_task(&u, false);
       return;
     case 'D': leave_operator(u); return;

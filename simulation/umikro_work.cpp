@@ -5,7 +5,7 @@
 
 #include "ai/umc.h"
 #include "foundation/plang.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uwounds.h"
@@ -153,7 +153,7 @@ void vyhodnot_opravovani(TKQUnit& mechanic, TKQUnit* vehicle) {
     revive(*v);
     update_unit_parameters(*v);
     put_back(*v);
-    script::VELM_event1(script::SE_UnitGoesFromRed, v->cislo);
+    world::events::VELM_event1(world::events::SE_UnitGoesFromRed, v->cislo);
     if (mechanic.macro > 0) ai::Mc_goesfromred(mechanic, *v);
   }
 

@@ -6,7 +6,7 @@
 
 #include "foundation/plang.h"
 #include "foundation/urandom.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikro_work.h"
 #include "simulation/umikrotasks.h"
@@ -85,7 +85,7 @@ bool evaluate(const TKQUnit& animal, std::int32_t range, bool inside_never_neare
 
 void announce(TKQHuman& tamer, std::int32_t event, const TKQUnit& animal, std::int32_t exclamation) {
   world::SetInterfaceHint(tamer.strana, hint_tamed, hint_ms, false);
-  script::VELM_event2(event, animal.cislo, tamer.cislo);
+  world::events::VELM_event2(event, animal.cislo, tamer.cislo);
   world::view().ProcessExclamation(at_Order_completed, &tamer, exclamation, false, 0);
 }
 
@@ -395,7 +395,7 @@ void Apeman_is_tamed(TKQHuman& ape, TKQHuman& tamer) {
   place_unit_correctly(&ape, 1);
   destroy_unit_tasks(&ape);
   world::jednotky_zmeneny = true;
-  announce(tamer, script::SE_ApemanTamed, ape, ex_ApemanTamed);
+  announce(tamer, world::events::SE_ApemanTamed, ape, ex_ApemanTamed);
   ape.Nevhodnost_cile.fill(-1);
   LogDebriefingEvent(ev_ape_tamed, tamer.strana, old_side);
   DialogLog(&ape, foundation::LangGetString(lang_tamed) + u": " + world::Get_jmeno(ape.jmeno.str()), lt_Tamed, 0, 0,
@@ -420,7 +420,7 @@ void Mastodont_is_tamed(TKQVehicle& m, TKQHuman& tamer) {
   destroy_unit_tasks(&m);
   world::jednotky_zmeneny = true;
   world::SetInterfaceHint(tamer.strana, hint_tamed, hint_ms, false);
-  script::VELM_event2(script::SE_MastodonTamed, m.cislo, tamer.cislo);
+  world::events::VELM_event2(world::events::SE_MastodonTamed, m.cislo, tamer.cislo);
   m.Nevhodnost_cile.fill(-1);
   world::view().ProcessExclamation(at_Order_completed, &tamer, ex_MastodontTamed, false, 0);
   Mastodont_go_down(m);
@@ -438,7 +438,7 @@ void Tiger_is_tamed(TKQHuman& tiger, TKQHuman& tamer) {
   world::update_human_parameters(tiger);
   place_unit_correctly(&tiger, 1);
   world::view().prebarvi_jednotku(&tiger);
-  announce(tamer, script::SE_TigerTamed, tiger, ex_TigerTamed);
+  announce(tamer, world::events::SE_TigerTamed, tiger, ex_TigerTamed);
 }
 
 }  // namespace simulation

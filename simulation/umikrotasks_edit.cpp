@@ -5,7 +5,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikrotasks.h"
 #include "world/detmath.h"
@@ -357,7 +357,7 @@ void Vystup_z_vozidla(TKQVehicle* vehicle) {
   if (crawled) pridej_okamzity_ukol(driver, driver->odhrace)->druh = 'c';
   if (world::Unit_is_mastodont(vehicle)) Mastodont_go_up(*vehicle);
   if (driver->RemoteCount > 0) world::UpdateRemoteCount(*driver);
-  if (vehicle->umira != 0) script::VELM_event2(script::SE_EvacuateVehicle, driver->cislo, vehicle->cislo);
+  if (vehicle->umira != 0) world::events::VELM_event2(world::events::SE_EvacuateVehicle, driver->cislo, vehicle->cislo);
 }
 
 }  // namespace simulation

@@ -10,7 +10,7 @@
 #include "foundation/pdebug.h"
 #include "foundation/sluastrhelper.h"
 #include "foundation/urandom.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/ucrc.h"
@@ -65,15 +65,15 @@ std::string_view tail_from(std::string_view s, std::size_t index) {
 void raise_event(std::int32_t event, const std::vector<std::int32_t>& p) {
   const auto at = [&](std::size_t i) { return i < p.size() ? p[i] : 0; };
   if (p.size() <= 1)
-    script::VELM_event1(event, at(0));
+    world::events::VELM_event1(event, at(0));
   else if (p.size() == 2)
-    script::VELM_event2(event, at(0), at(1));
+    world::events::VELM_event2(event, at(0), at(1));
   else if (p.size() == 3)
-    script::VELM_event3(event, at(0), at(1), at(2));
+    world::events::VELM_event3(event, at(0), at(1), at(2));
   else if (p.size() <= 5)
-    script::VELM_event5(event, at(0), at(1), at(2), at(3), at(4));
+    world::events::VELM_event5(event, at(0), at(1), at(2), at(3), at(4));
   else
-    script::VELM_eventArray(event, p);
+    world::events::VELM_eventArray(event, p);
 }
 
 void run_lua(const std::string& text) { world::view().ToLua(text); }
@@ -425,7 +425,7 @@ void diplomacy_change(std::string_view message, std::size_t index) {
   else
     world::attitudes[d.side1][d.side2] = std::uint8_t(d.state);
   world::view().Diplomacy_SetState();
-  raise_event(script::SE_DiplomacyChanged, {d.side1, d.side2, d.state});
+  raise_event(world::events::SE_DiplomacyChanged, {d.side1, d.side2, d.state});
   run_lua("FROMKQ_DIPLOMACY_CHANGED({SIDE1=" + std::to_string(d.side1) + ",SIDE2=" + std::to_string(d.side2) +
           ",STATE=" + std::to_string(d.state) + "})");
 }
@@ -473,7 +473,7 @@ bool process_command_custom(std::string_view message, std::size_t index) {
   }
   c.resize(6, 0);
   if (c[5] == 1) {
-    raise_event(script::SE_CustomCommand, {side, c[0], c[1], c[2], c[3], c[4]});
+    raise_event(world::events::SE_CustomCommand, {side, c[0], c[1], c[2], c[3], c[4]});
     return true;
   }
   std::string lua = "FROMKQ_CUSTOMCOMMAND({" + std::to_string(side);

@@ -9,7 +9,7 @@
 #include "foundation/exception.h"
 #include "foundation/pdebug.h"
 #include "foundation/plang.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikrotasks.h"
 #include "world/u_map.h"
@@ -854,7 +854,7 @@ bool read_unit_list(Order& o, std::int32_t n) {
   return true;
 }
 
-void raise_command(unsigned char code) { script::VELM_event1(script::SE_Command, code); }
+void raise_command(unsigned char code) { world::events::VELM_event1(world::events::SE_Command, code); }
 
 // A script command cut short, or with an invalid number, raises no event.
 Outcome script_command(Order& o, bool (*routine)(std::string_view, std::size_t)) {

@@ -5,7 +5,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_taskexec.h"
 #include "simulation/ustrely.h"
@@ -276,11 +276,11 @@ void kamikaze(tutok& r) {
   const std::int32_t number = r.odkoho->cislo;
   const bool payload = has_area_payload(r.payloadoverride);
   if (payload) {
-    script::VELM_event1(script::SE_UnitKamikazed, number);
+    world::events::VELM_event1(world::events::SE_UnitKamikazed, number);
     DoAreaAttack(r.xh, r.yh, r.payloadoverride, r);
   } else {
     blow_up_rings(r, world::Kamikaze_Range, true);
-    script::VELM_event1(script::SE_UnitKamikazed, number);
+    world::events::VELM_event1(world::events::SE_UnitKamikazed, number);
   }
   const bool blast = !payload || r.payloadoverride == payload_space_shifting ||
                      r.payloadoverride == payload_time_shifting ||

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/plang.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikrotasks.h"
@@ -34,7 +34,7 @@ using namespace world;
 
 namespace {
 
-void raise(std::int32_t event, std::int32_t p1) { script::VELM_event1(event, p1); }
+void raise(std::int32_t event, std::int32_t p1) { world::events::VELM_event1(event, p1); }
 
 void sound(TKQUnit& u, GameView::TSpecSound kind) { view().Zapni_jednotce_spec_zvuk(u, kind); }
 
@@ -68,11 +68,11 @@ void get_up(TKQHuman& h, bool drop_tasks, bool event) {
   update_unit_parameters(h);
   place_unit(&h, 1);
   if (drop_tasks) destroy_unit_tasks(&h);
-  if (event) raise(script::SE_UnitGoesFromRed, h.cislo);
+  if (event) raise(world::events::SE_UnitGoesFromRed, h.cislo);
 }
 
 void fall(TKQHuman& h) {
-  raise(h.health <= hranice_umirani ? script::SE_UnitGoesToRed : script::SE_UnitGoesToSleep, h.cislo);
+  raise(h.health <= hranice_umirani ? world::events::SE_UnitGoesToRed : world::events::SE_UnitGoesToSleep, h.cislo);
   if (Unit_is_Vakomys(&h)) sound(h, GameView::VakomysDeath);
   h.umira = 1;
   destroy_unit_tasks(&h);
@@ -173,13 +173,13 @@ void spontaneous_teleport(TKQVehicle& v) {
   const std::int32_t I = get_upgrade_value(40, v.strana);
   if (best == nullptr || best_d < I / 2) return;
   ShiftUnit(&v, I, urci_smer(v.xs, v.ys, best->xs, best->ys));
-  raise(script::SE_SpontaneousTeleported, v.cislo);
+  raise(world::events::SE_SpontaneousTeleported, v.cislo);
   sound(v, GameView::LimTeleportation);
 }
 
 void start_vehicle_dying(TKQVehicle& v) {
   v.umira = 1;
-  raise(script::SE_UnitGoesToRed, v.cislo);
+  raise(world::events::SE_UnitGoesToRed, v.cislo);
   destroy_unit_tasks(&v);
   reassign_tasks(&v, nullptr, "k");
   zrus_podane_i_plnene_zadosti(&v);
@@ -249,7 +249,7 @@ void restore(TKQBuilding& b) {
   if (b.umira != 0) {
     b.umira = 0;
     if (get_kind(b.druh) == b_turret) refit(b);
-    raise(script::SE_UnitGoesFromRed, b.cislo);
+    raise(world::events::SE_UnitGoesFromRed, b.cislo);
     reform = store;
   }
   if (b.activity == act_suspend) {
@@ -264,7 +264,7 @@ void crumble(TKQBuilding& b) {
   if (b.umira == 0) {
     b.umira = 1;
     if (get_kind(b.druh) == b_turret || b.nuvnitr > 0) refit(b);
-    raise(script::SE_UnitGoesToRed, b.cislo);
+    raise(world::events::SE_UnitGoesToRed, b.cislo);
     reassign_tasks(&b, nullptr, "Y");
     if (is_store_kind(get_kind(b.druh))) {
       unlink_base(b.base);

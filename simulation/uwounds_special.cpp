@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/urandom.h"
-#include "script/velm_events.h"
+#include "world/uscript_events.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uwounds.h"
@@ -251,7 +251,7 @@ void DoContamination(tutok& r) {
       vyhodnot_zraneni(world::Contamination_ExplosionDamage, &u, -1, double(R - d + 1) / double(R + 1), nullptr, 1);
     });
     world::Destroy_source(r.xh, r.yh, world::spec_dodireza);
-    script::VELM_event2(script::SE_VeverovoDepositDestroyed, r.xh, r.yh);
+    world::events::VELM_event2(world::events::SE_VeverovoDepositDestroyed, r.xh, r.yh);
     if (TKQUnit* u = unit_at(r.xh, r.yh)) u->health = 0;
   }
   if (world::Get_spec_at_pos(r.xh, r.yh, -1) != world::spec_dodireza) r.cas = 0;
@@ -266,7 +266,7 @@ void DoVeverovoRocket(tutok& r) {
   const std::int32_t x = r.xh, y = r.yh;
   Register_SpecAttack(world::VeverovoExplosion_Duration, world::typutoku_VeverovoExplosion, nullptr,
                       world::VeverovoExplosion_Damage, x, y, 0);
-  if (r.odkoho_cislo > 0) script::VELM_event3(script::SE_VeverovoRocketExploded, r.odkoho_cislo, x, y);
+  if (r.odkoho_cislo > 0) world::events::VELM_event3(world::events::SE_VeverovoRocketExploded, r.odkoho_cislo, x, y);
   if (!world::Multiplayer) {
     world::old_speed = world::current_speed;
     world::current_speed = 0;
@@ -366,10 +366,10 @@ void VeverovoRocketEffect_on_units(tutok& record, std::int32_t r) {
       continue;
     }
     LogUnitKilled(h.unit, -1);
-    script::VELM_event1(script::SE_UnitDestroyed, h.number);
+    world::events::VELM_event1(world::events::SE_UnitDestroyed, h.number);
     if (!still_there(h)) continue;
     if (const world::TKQVehicle* v = world::as_vehicle(h.unit); v != nullptr && v->driver != nullptr)
-      script::VELM_event1(script::SE_UnitDestroyed, v->driver->cislo);
+      world::events::VELM_event1(world::events::SE_UnitDestroyed, v->driver->cislo);
     if (!still_there(h)) continue;
     TKQUnit* u = h.unit;
     world::destroy_unit(u, true, false);
