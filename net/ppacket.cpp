@@ -254,10 +254,7 @@ void PutMyNewCmd(TPacket& p, std::uint32_t id, std::uint32_t time, std::string_v
   b.myID = id;
   b.myTime = time;
   b.myCmdStr.set(cmd);
-  ZeroPacket(p);
-  std::memcpy(p.buf.data(), &b, sizeof b);
-  std::memset(p.buf.data(), 0, sizeof(THeader));
-  p.buf[7] = MyNewCmd;
+  PutBody(p, MyNewCmd, b);
   p.AutoTerm = kEnd[MyNewCmd] + b.myCmdStr.len;
 }
 
@@ -270,10 +267,7 @@ void PutMyNewParam(TPacket& p, TCPParam kind, std::int32_t id, std::int32_t p1, 
   b.myParam2 = p2;
   b.myParam3 = p3;
   b.myParamStr.set(text);
-  ZeroPacket(p);
-  std::memcpy(p.buf.data(), &b, sizeof b);
-  std::memset(p.buf.data(), 0, sizeof(THeader));
-  p.buf[7] = MyNewParam;
+  PutBody(p, MyNewParam, b);
   p.AutoTerm = kEnd[MyNewParam] + b.myParamStr.len;
 }
 

@@ -381,12 +381,13 @@ bool ValidPacket(const TPacket& p, int received);
 // than a packet can be, or one that is not a valid packet.
 bool ReadDatagram(const std::uint8_t* data, std::size_t size, TPacket& p);
 
-// Builds a packet of a fixed-size type from its body record: the header of
-// `body` is overwritten, the packet ends at the body's Term.
+// Builds a packet from its body record: the header of `body` is
+// overwritten, the packet ends at the body's Term (a variable body's sender
+// sets AutoTerm after the string).
 template <class B>
 void PutBody(TPacket& p, std::uint8_t mode, const B& body) {
   ZeroPacket(p);
-  std::memcpy(p.buf.data(), &body, sizeof(B) - 1);
+  std::memcpy(p.buf.data(), &body, sizeof(B));
   std::memset(p.buf.data(), 0, sizeof(THeader));
   p.buf[7] = mode;
   p.AutoTerm = int(sizeof(B) - 1);
