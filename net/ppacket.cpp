@@ -182,6 +182,8 @@ std::string received_text(const TPacket& p, int offset, int n) {
 
 bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
+constexpr int kNations = 3;  // 0 = random
+
 template <class List>
 bool count_ok(const List& l) {
   return in(l.rCount, 0, MaxPlayers);
@@ -192,8 +194,9 @@ bool player_list_ok(const TReplyPlayerList& l) {
   if (l.rCount > 0 && l.rYourPos >= l.rCount) return false;
   for (int i = 0; i < l.rCount; ++i) {
     const TPlayerEntry& e = l.rTab[i];
-    if (!in(e.Team, 0, maxsides) || !in(e.TeamPos, 0, MaxPlayers - 1) ||
-        !in(e.Side, 0, MaxPlayers - 1) || !in(e.Color, 0, MaxPlayers - 1))
+    if (!in(e.Nation, 0, kNations) || !in(e.Team, 0, maxsides) ||
+        !in(e.TeamPos, 0, MaxPlayers - 1) || !in(e.Side, 0, maxsides) ||
+        !in(e.Color, 0, maxsides))
       return false;
   }
   return true;
@@ -201,13 +204,20 @@ bool player_list_ok(const TReplyPlayerList& l) {
 
 bool new_param_ok(const TMyNewParam& m) {
   switch (m.myParamType) {
+    case CpMyNation: return in(m.myParam1, 0, kNations);
     case CpMySide:
-    case CpMyColor: return in(m.myParam1, 0, MaxPlayers - 1);
+    case CpMyColor: return in(m.myParam1, 0, maxsides);
     case CpMyTeamAndPos:
       return in(m.myParam1, 0, maxsides) && (in(m.myParam2, 0, MaxPlayers - 1) || m.myParam2 == 255);
-    case CpTeams: return in(m.myParam1, 1, maxsides) && in(m.myParam2, 0, MaxPlayers);
+    case CpTeams: return in(m.myParam1, 1, maxsides) && in(m.myParam2, 0, maxsides);
     default: return m.myParamType <= CpDediHostID;
   }
+}
+
+bool map_params_ok(const TReplyMapParams& m) {
+  for (int team = 1; team <= maxsides; ++team)
+    if (m.rTeamPositions[team] > maxsides) return false;
+  return true;
 }
 
 }  // namespace
@@ -375,6 +385,7 @@ bool LobbyValuesValid(const TPacket& p) {
     case ReplyJoin: return p.get<TReplyJoin>().rResult <= JoinDiffPassword;
     case ReplyChatMsg: return p.get<TReplyChatMsg>().rMsg.cType <= MMT_MatchID;
     case MyNewParam: return new_param_ok(p.get<TMyNewParam>());
+    case ReplyMapParams: return map_params_ok(p.get<TReplyMapParams>());
     case ServerMigrateParam: return in(p.get<TServerMigrateParam>().rPos, 0, MaxPlayers - 1);
     default: return true;
   }

@@ -24,8 +24,8 @@
 // Received bytes are never trusted: strings are cut to their field and to
 // the datagram, tick records stop at the end of the datagram, and
 // `LobbyValuesValid` refuses lists longer than 12 entries and lobby values
-// outside the tables they index (team 0..8, position, side and colour
-// 0..11, game states 0..7).
+// outside the tables they index (nation 0..3, team, side, colour and map
+// team 0..8, team position 0..11, game states 0..7).
 #pragma once
 
 #include "foundation/winsockaddr.h"
@@ -441,10 +441,11 @@ std::vector<TTickCmd> SplitTickCommands(const TTickRecord& tick);
 std::string JoinTickCommand(std::string_view tick_text, const TTickCmd& more);
 
 // Whether the lobby values of a received packet lie in range: list counts
-// 0..12, the asker's position inside the list, team 0..8, team position,
-// side and colour 0..11 (MyNewParam's team position may also be 255, "first
-// free"), game states 0..7, join results 0..10, parameter kinds 0..23.
-// Packets of other types always pass.
+// 0..12, the asker's position inside the list, nation 0..3, team, side,
+// colour and a team's map team 0..8 (0 = none or random), team position
+// 0..11 (MyNewParam's may also be 255, "first free"), the migration
+// position 0..11, game states 0..7, join results 0..10, parameter kinds
+// 0..23.  Packets of other types always pass.
 bool LobbyValuesValid(const TPacket& p);
 
 // The address as stored in a packet, and back.

@@ -222,14 +222,17 @@ TEST(PacketFormat, RefusesOutOfRangeLobbyValues) {
   EXPECT_FALSE(LobbyValuesValid(list([](L& l) { l.rTab[0].Team = 9; })));
   EXPECT_FALSE(LobbyValuesValid(list([](L& l) { l.rTab[1].TeamPos = 12; })));
   EXPECT_FALSE(LobbyValuesValid(list([](L& l) { l.rTab[1].Color = -1; })));
-  EXPECT_FALSE(LobbyValuesValid(list([](L& l) { l.rTab[0].Side = 12; })));
+  EXPECT_FALSE(LobbyValuesValid(list([](L& l) { l.rTab[1].Color = 9; })));
+  EXPECT_FALSE(LobbyValuesValid(list([](L& l) { l.rTab[0].Side = 9; })));
+  EXPECT_FALSE(LobbyValuesValid(list([](L& l) { l.rTab[0].Nation = 4; })));
 
   struct ParamCase { TCPParam kind; int p1, p2; bool ok; };
   const ParamCase params[] = {
       {CpMyTeamAndPos, 8, 255, true}, {CpMyTeamAndPos, 9, 0, false},
       {CpMyTeamAndPos, 1, 12, false}, {CpTeams, 0, 1, false},
-      {CpTeams, 8, 12, true},         {CpMyColor, 12, 0, false},
-      {CpMySide, 11, 0, true},        {TCPParam(24), 0, 0, false},
+      {CpTeams, 8, 8, true},          {CpTeams, 8, 9, false},
+      {CpMyColor, 9, 0, false},       {CpMySide, 8, 0, true},
+      {CpMyNation, 4, 0, false},      {TCPParam(24), 0, 0, false},
   };
   for (const ParamCase& c : params) {
     TPacket p;
@@ -241,6 +244,14 @@ TEST(PacketFormat, RefusesOutOfRangeLobbyValues) {
   uid.rCount = 13;
   TPacket p;
   PutBody(p, ReplyPlayerListUID, uid);
+  EXPECT_FALSE(LobbyValuesValid(received(wire(p))));
+  TReplyMapParams map{};
+  map.rTeamPositions[8] = 9;
+  PutBody(p, ReplyMapParams, map);
+  EXPECT_FALSE(LobbyValuesValid(received(wire(p))));
+  TServerMigrateParam mig{};
+  mig.rPos = 12;
+  PutBody(p, ServerMigrateParam, mig);
   EXPECT_FALSE(LobbyValuesValid(received(wire(p))));
   TReplyConnStatus st{};
   st.rGameState = 8;
