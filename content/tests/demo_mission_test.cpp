@@ -87,7 +87,9 @@ TEST(DemoMission, TheLeadersLinesAreTimedByTheirTextsAndCaptioned) {
   const std::int64_t said = now;
   ASSERT_EQ(view.count("FROMKQ_XICHT_SAY"), 1u);
   for (const std::string& c : view.calls)
-    if (c.rfind("FROMKQ_XICHT_SAY", 0) == 0) EXPECT_NE(c.find(":\r" + first), std::string::npos) << c;
+    if (c.rfind("FROMKQ_XICHT_SAY", 0) == 0) {
+      EXPECT_NE(c.find(":\r" + first), std::string::npos) << c;
+    }
   EXPECT_NE(world::last_unit_say_velm, 0);
 
   const std::int64_t lasts = 70 * std::int64_t(first.size()) + 1000;

@@ -210,7 +210,9 @@ TEST_F(SoundScenario, AFightIsHeardAndTheMusicFollowsItWithoutChangingTheGame) {
       ++explosions;
       EXPECT_EQ(c.sounds, 1) << "tick " << c.tick;
     }
-    if (c.what == "silent explosion") EXPECT_EQ(c.sounds, 0);
+    if (c.what == "silent explosion") {
+      EXPECT_EQ(c.sounds, 0);
+    }
   }
   EXPECT_GE(shots, 10) << "each shooter fires";
   EXPECT_GE(view.count("shot"), 10);

@@ -421,7 +421,9 @@ TEST_F(MinimapCrowd, PredictionsPulseAtThePredictedHex) {
     Hex_to_minimap_pixel(57, 44, cx, cy);
     const bool ring = pixel_at(cx, cy + 8) == c.colour || pixel_at(cx, cy + 9) == c.colour ||
                       pixel_at(cx, cy + 10) == c.colour;
-    if (c.colour != 0 && !c.person) EXPECT_TRUE(ring) << c.ahead;
+    if (c.colour != 0 && !c.person) {
+      EXPECT_TRUE(ring) << c.ahead;
+    }
     const Pixels p = drawn_pixels();
     const bool any = std::any_of(p.begin(), p.end(), [&](const auto& xy) {
       const std::uint32_t v = pixel_at(xy.first, xy.second);

@@ -163,8 +163,12 @@ TEST_F(Panels, FaceEntriesShowHealthSelectionAndRemoteCounts) {
     EXPECT_EQ(r.HealthCol, cases[k].bar) << cases[k].health;
     EXPECT_EQ(r.RemCnt, k == 0 ? "2/3" : "") << k;
     EXPECT_EQ(r.Selected, k == 1 || k == 2) << k;
-    if (k == 1) EXPECT_EQ(r.SelectedCol, (render::TPANX_Colour{104 / 255.0f, 1, 23 / 255.0f, 1}));
-    if (k == 2) EXPECT_EQ(r.SelectedCol, (render::TPANX_Colour{235 / 255.0f, 253 / 255.0f, 1, 1}));
+    if (k == 1) {
+      EXPECT_EQ(r.SelectedCol, (render::TPANX_Colour{104 / 255.0f, 1, 23 / 255.0f, 1}));
+    }
+    if (k == 2) {
+      EXPECT_EQ(r.SelectedCol, (render::TPANX_Colour{235 / 255.0f, 253 / 255.0f, 1, 1}));
+    }
   }
   // The face under the pointer; positions and boxes outside do nothing.
   UnitListMoveMouse(1, 0);

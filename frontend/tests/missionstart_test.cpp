@@ -106,7 +106,9 @@ TEST_F(MissionStart, EveryLoadModeStartsFromTheMenu) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(int(c.mode)) + " " + c.name);
-    if (c.mode == cm_load_saved) ASSERT_TRUE(saves::save_game(c.name, ""));
+    if (c.mode == cm_load_saved) {
+      ASSERT_TRUE(saves::save_game(c.name, ""));
+    }
     if (c.mode == cm_quick_restart) {
       ASSERT_TRUE(saves::save_for_quick_restart());
       saves::was_quicksaved = true;  // as the game's quick save marks it

@@ -442,7 +442,9 @@ TEST_F(GameSounds, MissingSoundsNeverFailTheGame) {
     const std::int32_t line = media::rekni(*h, "am\\none", u"Still here.", true);
     EXPECT_GT(line, 0);
     EXPECT_TRUE(media::Sound->Playing(line)) << "the line lasts by its text";
-    if (thread) EXPECT_TRUE(eventually([&] { return !media::Sound->Playing(v.zvukstrelby); }));
+    if (thread) {
+      EXPECT_TRUE(eventually([&] { return !media::Sound->Playing(v.zvukstrelby); }));
+    }
     media::zrus_zvuky_jednotky(&v);
     media::Sound.reset();
   }

@@ -190,7 +190,9 @@ TEST_F(SoundSystem, StopLoopLetsAWholeLoopFadeOut) {
   ASSERT_FALSE(fades.empty());
   for (std::size_t i = 0; i < fades.size(); ++i) {
     EXPECT_TRUE(fades[i] == 0 || fades[i] == -2000 || fades[i] == -4000) << fades[i];
-    if (i > 0) EXPECT_LT(fades[i], fades[i - 1]);
+    if (i > 0) {
+      EXPECT_LT(fades[i], fades[i - 1]);
+    }
   }
   EXPECT_FALSE(s.Playing(id));
 }

@@ -38,6 +38,7 @@ Exit status 0 on success, 1 on a failure, 77 (skipped) when Xvfb, xdotool
 or ImageMagick are missing.
 """
 
+import glob
 import os
 import shutil
 import subprocess
@@ -361,10 +362,31 @@ def play(p, home):
     s.wait_for_exit("Escape on the menu")
 
 
+def log_text(home, channel):
+    """A log channel of the client's full logging ("" when never written)."""
+    paths = glob.glob(os.path.join(home, "debug", f"LOG_*_{channel}.txt"))
+    if not paths:
+        return ""
+    with open(paths[0], "rb") as f:
+        return f.read().decode(errors="replace")
+
+
+def check_error_logs(home):
+    """Fails on a Lua error (the DX log's "LUAError" lines) or a drawing
+    error (the grerror log) of the client's run."""
+    lua = [line for line in log_text(home, "DX").splitlines() if "LUAError" in line]
+    if lua:
+        raise Failure(f"Lua errors: {lua[:5]}")
+    drawing = log_text(home, "grerror").strip()
+    if drawing:
+        raise Failure(f"drawing errors: {drawing[:500]}")
+
+
 def run(play_fn, doc, label, env=None, args=()):
     """Runs play_fn(player, game folder) in a fresh client under Xvfb, with
     the command line ZARN_CLIENT [SHOTS_DIR], the client's switches `args`
-    and `env` added to the client's environment (mw.Session); the exit
+    (and LOG, full logging) and `env` added to the client's environment
+    (mw.Session); fails on an error of the logs (check_error_logs). The exit
     status."""
     if len(sys.argv) < 2:
         print(doc)
@@ -378,11 +400,12 @@ def run(play_fn, doc, label, env=None, args=()):
     xvfb, display = mw.start_xvfb()
     home = mw.game_folder(os.path.dirname(client))
     try:
-        session = mw.Session(client, display, home, args=args, env=env)
+        session = mw.Session(client, display, home, args=["LOG", *args], env=env)
         try:
             play_fn(Player(session, shots), home)
         finally:
             session.stop()
+        check_error_logs(home)
     except (Failure, subprocess.SubprocessError, OSError) as e:
         print(f"FAILED: {e}")
         print(f"screenshots in {shots}")

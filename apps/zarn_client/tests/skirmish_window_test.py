@@ -25,7 +25,6 @@ Exit status 0 on success, 1 on a failure, 77 (skipped) when Xvfb, xdotool
 or ImageMagick are missing.
 """
 
-import glob
 import os
 import re
 import sys
@@ -49,30 +48,16 @@ def coloured_faces(path):
     return sum(1 for box in FACES if sum(1 for c in pw.pixels(path, box) if max(c) - min(c) > 40) > 150)
 
 
-def log_text(home, channel):
-    paths = glob.glob(os.path.join(home, "debug", f"LOG_*_{channel}.txt"))
-    if not paths:
-        return ""
-    with open(paths[0], "rb") as f:
-        return f.read().decode(errors="replace")
-
-
 def logged_tick(home):
-    ticks = [int(t) for t in re.findall(r"^tick (\d+):", log_text(home, "times"), re.M)]
+    ticks = [int(t) for t in re.findall(r"^tick (\d+):", pw.log_text(home, "times"), re.M)]
     return max(ticks, default=0)
 
 
-def check_logs(home):
-    times = log_text(home, "times")
+def check_times_log(home):
+    times = pw.log_text(home, "times")
     slow = re.findall(r"^slow frame: .*$", times, re.M)
     if slow:
         raise Failure(f"{len(slow)} frames took longer than 100 ms: {slow[:5]}")
-    lua = [line for line in log_text(home, "DX").splitlines() if "LUAError" in line]
-    if lua:
-        raise Failure(f"Lua errors: {lua[:5]}")
-    drawing = log_text(home, "grerror").strip()
-    if drawing:
-        raise Failure(f"drawing errors: {drawing[:500]}")
     left = re.search(r"^game left at tick (\d+) after (\d+) frames, the longest (\d+) ms", times, re.M)
     if not left:
         raise Failure(f"the times log never says the game was left: {times[-500:]}")
@@ -122,11 +107,11 @@ def play(p, home):
     s.wait_for_screen("menu.png", False)
     s.key("Escape")
     s.wait_for_exit("Escape on the menu")
-    check_logs(home)
+    check_times_log(home)
 
 
 def main():
-    return pw.run(play, __doc__, "skirmish window", args=["LOG"])
+    return pw.run(play, __doc__, "skirmish window")
 
 
 if __name__ == "__main__":
