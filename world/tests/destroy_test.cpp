@@ -32,6 +32,7 @@
 #include "world/umikrodata.h"
 #include "world/upower.h"
 #include "world/upredicates.h"
+#include "world/ushapes.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ class Destroy : public ::testing::Test {
     ukony_predchazejici_zruseni_jednotky = nullptr;
   }
   void TearDown() override {
+    // A building that was not destroyed still owns the shape it was given.
+    for (std::int32_t n = 1; n <= njednotek; ++n)
+      if (TKQBuilding* b = as_building(jednotky[n]); b != nullptr && b->velikost == 0) destroy_shape(b->tvar);
     world_.reset();  // what the test left: units, crates and the map
     ukony_predchazejici_zruseni_jednotky = nullptr;
     simulation::GameRunning = false;
