@@ -165,7 +165,7 @@ TEST(PacketFormat, TickRecordsRoundTripAndStopAtTheDatagram) {
   TPacket p;
   EXPECT_EQ(PutReplyTicks(p, 40, 123, ticks), 4);
   TPacket back = received(wire(p));
-  EXPECT_EQ(back.get<TReplyTicks>().rFirstTick, 40);
+  EXPECT_EQ(std::int32_t{back.get<TReplyTicks>().rFirstTick}, 40);  // a packed field, read by value
   const auto read = ReadReplyTicks(back);
   ASSERT_EQ(read, ticks);
   const auto cmds = SplitTickCommands(read[1]);

@@ -73,11 +73,11 @@ TEST(SockThread, TwoEndpointsExchangePacketsOnTheLoopback) {
     auto asked = server.inbox.pop(5000);
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->from, client.here());
-    EXPECT_EQ(asked->packet.get<TAskTicks>().myLastTick, 100 * i);
+    EXPECT_EQ(std::int32_t{asked->packet.get<TAskTicks>().myLastTick}, 100 * i);
     auto ticks = client.inbox.pop(5000);
     ASSERT_TRUE(ticks);
     EXPECT_EQ(ticks->packet.mode(), ReplyTicks);
-    EXPECT_EQ(ticks->packet.get<TReplyTicks>().rFirstTick, 100 * i + 1);
+    EXPECT_EQ(std::int32_t{ticks->packet.get<TReplyTicks>().rFirstTick}, 100 * i + 1);
     const auto records = ReadReplyTicks(ticks->packet);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1].Msg, "go");
