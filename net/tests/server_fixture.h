@@ -159,6 +159,14 @@ class ServerTest : public ::testing::Test {
     ASSERT_TRUE(p.next(ReplyServerInfo));
   }
 
+  // Peers 0 .. n - 1 have everything sent to them so far, and forget it.
+  void settle(int n) {
+    for (int i = 0; i < n; ++i) {
+      barrier(peer(i));
+      peer(i).forget();
+    }
+  }
+
   void param(Peer& p, std::int32_t& id, TCPParam kind, std::int32_t p1, std::int32_t p2 = 0,
              std::int32_t p3 = 0, std::string_view text = {}) {
     TPacket pk;

@@ -179,7 +179,7 @@ TEST_F(ServerTest, PlayerListAndMapSettingsAfterParameterChanges) {
 
   // Map settings: a parameter 27 sends both the settings and the lists;
   // indexes out of range and an unchanged map name send nothing.
-  peer(0).forget();
+  settle(1);
   param(peer(0), ids[0], CpMapParam, 27, 4);
   auto mp = peer(0).next(ReplyMapParams);
   ASSERT_TRUE(mp);
@@ -261,7 +261,7 @@ TEST_F(ServerTest, SettingsAvatarAndIdentity) {
 
 TEST_F(ServerTest, ChatGoesToItsRecipientsInOrder) {
   join_players(3);
-  for (int i = 0; i < 3; ++i) peer(i).forget();
+  settle(3);
   auto say = [&](int from, std::int32_t id, const std::string& text) {
     TMyNewChatMsg m{};
     m.myID = id;
@@ -306,7 +306,7 @@ TEST_F(ServerTest, SilentLobbyPlayersAreDroppedAfterFiveSeconds) {
     EXPECT_EQ(server.Clients.size(), 3u);
   }
   advance(200);  // the host spoke 200 ms ago, the others 5100 ms ago
-  peer(0).forget();
+  settle(1);
   server.TimerStep();
   {
     std::lock_guard<std::mutex> g(server.Lock);
