@@ -25,9 +25,24 @@ namespace {
 constexpr std::uint32_t kManualPeriod = 3600u * 1000u;
 
 // A name filled once from the options for the rest of the program's life.
+std::mutex g_name_lock;
 std::string g_filled_server_name;
 
 bool loopback(const TWinsockAddr& a) { return a.ip_family == 2 && a.ip_addr[0] == 127; }
+
+using TClientList = std::vector<std::unique_ptr<TClientInfo>>;
+
+// Calls f(entry, record, is computer) for the entries of a player list:
+// clients first, then computers, at most twelve.
+template <class F>
+void each_entry(const TClientList& clients, const TClientList& computers, F f) {
+  int i = 0;
+  for (const TClientList* list : {&clients, &computers})
+    for (const auto& c : *list) {
+      if (i >= MaxPlayers) return;
+      f(i++, *c, list == &computers);
+    }
+}
 
 }  // namespace
 
@@ -203,9 +218,18 @@ std::int32_t TServer::player_count() const { return std::int32_t(Clients.size() 
 std::string TServer::server_name() const {
   if (Dedicated && options_.dedi_server_name) return options_.dedi_server_name();
   if (!foundation::ServerName.empty()) return foundation::ServerName;
+  std::lock_guard<std::mutex> g(g_name_lock);
   if (g_filled_server_name.empty()) g_filled_server_name = foundation::ShortString20(GetFinalMultiName());
   if (g_filled_server_name.empty() && !Clients.empty()) return Clients[0]->Name;
   return g_filled_server_name;
+}
+
+TClientInfo* TServer::FindPlayer(std::uint16_t plid) {
+  TClientInfo* found = nullptr;
+  each_entry(Clients, Computers, [&](int, const TClientInfo& c, bool) {
+    if (c.PLID == plid && !found) found = const_cast<TClientInfo*>(&c);
+  });
+  return found;
 }
 
 // Fills the fields the two status replies share.
@@ -232,7 +256,8 @@ void TServer::reply_generic_status() {
   const bool lobby = GameState == TGameState::ChatRoom;
   TReplyGenericStatus r{};
   fill_status(r, *this, lobby ? player_count() : alive_count(Clients) + alive_count(Computers),
-              lobby ? MaxPlayers : player_count(), server_name(), GetFinalMultiName());
+              lobby ? MaxPlayers : player_count(), server_name(),
+              foundation::utf8_to_cp1252(GetFinalMultiName()));
   r.rPort = foundation::GlobalMyPort;
   TPacket p;
   PutBody(p, ReplyGenericStatus, r);
@@ -243,7 +268,8 @@ void TServer::reply_generic_status_ms() {
   const bool lobby = GameState == TGameState::ChatRoom;
   TReplyGenericStatusMS r{};
   fill_status(r, *this, lobby ? player_count() : alive_count(Clients) + alive_count(Computers),
-              lobby ? MaxPlayers : player_count(), server_name(),
+              lobby ? MaxPlayers : player_count(),
+              foundation::ServerName.empty() ? foundation::utf8_to_cp1252(server_name()) : server_name(),
               foundation::utf8_to_cp1252(GetFinalMultiName()));
   if (FromP.wire_size() >= 12) r.rSendTime = FromP.get<TAskGenericStatusMS>().SendTime;
   TPacket p;
@@ -347,12 +373,9 @@ void TServer::ask_conn_status() {
   r.rMapVersion = MapVersion;
   r.rTickLength = std::int32_t(period_ / PackageSize);
   std::uint16_t mask = 0;
-  int bit = 0;
-  for (const auto* list : {&Clients, &Computers})
-    for (const auto& c : *list) {
-      if (c->Alive && bit < 16) mask = std::uint16_t(mask | (1u << bit));
-      ++bit;
-    }
+  each_entry(Clients, Computers, [&](int i, const TClientInfo& c, bool) {
+    if (c.Alive) mask = std::uint16_t(mask | (1u << i));
+  });
   r.rAliveMask = mask;
   r.rKQSMatchID = world::MultiDef.KQSGameID;
   r.rKQNMatchID = world::MultiDef.KQNGameID;
@@ -374,28 +397,25 @@ void TServer::send_player_lists(int pos) {
 void TServer::send_player_list(int pos) {
   TReplyPlayerList r{};
   r.rVersion = NMVersion;
-  r.rCount = std::int8_t(player_count());
+  r.rCount = std::int8_t(std::min(player_count(), MaxPlayers));
   r.rYourPos = std::int8_t(pos);
-  int i = 0;
-  for (const auto* list : {&Clients, &Computers})
-    for (const auto& c : *list) {
-      TPlayerEntry& e = r.rTab[i++];
-      const bool comp = list == &Computers;
-      if (!comp) e.Addr = AddrToWire(c->AddrNew);
-      e.Name.set(c->Name);
-      e.PLID = c->PLID;
-      e.Nation = c->Nation;
-      e.Team = c->Team;
-      e.TeamPos = c->TeamPos;
-      e.Side = c->Side;
-      e.Color = c->Color;
-      e.Handicap = c->Handicap;
-      e.Locked = c->Locked;
-      e.Ready = comp || c->Ready;
-      e.IsComp = comp;
-      std::memcpy(e.Settings, c->Settings.data(), 4);
-      e.IsDediHost = !comp && Dedicated && DediServerHostID >= 0 && i - 1 == DediServerHostID;
-    }
+  each_entry(Clients, Computers, [&](int i, const TClientInfo& c, bool comp) {
+    TPlayerEntry& e = r.rTab[i];
+    if (!comp) e.Addr = AddrToWire(c.AddrNew);
+    e.Name.set(c.Name);
+    e.PLID = c.PLID;
+    e.Nation = c.Nation;
+    e.Team = c.Team;
+    e.TeamPos = c.TeamPos;
+    e.Side = c.Side;
+    e.Color = c.Color;
+    e.Handicap = c.Handicap;
+    e.Locked = c.Locked;
+    e.Ready = comp || c.Ready;
+    e.IsComp = comp;
+    std::memcpy(e.Settings, c.Settings.data(), 4);
+    e.IsDediHost = !comp && Dedicated && DediServerHostID >= 0 && i == DediServerHostID;
+  });
   TPacket p;
   PutBody(p, ReplyPlayerList, r);
   send_to(Clients[std::size_t(pos)]->Addr, p);
@@ -404,13 +424,11 @@ void TServer::send_player_list(int pos) {
 void TServer::send_player_list_uid(int pos) {
   TReplyPlayerListUID r{};
   r.rVersion = NMVersion;
-  r.rCount = std::int8_t(player_count());
-  int i = 0;
-  for (const auto* list : {&Clients, &Computers})
-    for (const auto& c : *list) {
-      r.rTab[i].SID.set(c->SID);
-      r.rTab[i++].UID = c->UID;
-    }
+  r.rCount = std::int8_t(std::min(player_count(), MaxPlayers));
+  each_entry(Clients, Computers, [&](int i, const TClientInfo& c, bool) {
+    r.rTab[i].SID.set(c.SID);
+    r.rTab[i].UID = c.UID;
+  });
   TPacket p;
   PutBody(p, ReplyPlayerListUID, r);
   send_to(Clients[std::size_t(pos)]->Addr, p);
@@ -419,16 +437,14 @@ void TServer::send_player_list_uid(int pos) {
 void TServer::send_player_list_avatar(int pos) {
   TReplyPlayerListAvatar r{};
   r.rVersion = NMVersion;
-  r.rCount = std::int8_t(player_count());
-  int i = 0;
-  for (const auto* list : {&Clients, &Computers})
-    for (const auto& c : *list) {
-      TAvatarEntry& e = r.rTab[i++];
-      std::memcpy(e.Avatar, c->Avatar.data(), 14);
-      e.AvatarSex = c->AvatarSex;
-      e.IsSpec = c->IsSpec;
-      e.IsDedi = c->IsDedi;
-    }
+  r.rCount = std::int8_t(std::min(player_count(), MaxPlayers));
+  each_entry(Clients, Computers, [&](int i, const TClientInfo& c, bool) {
+    TAvatarEntry& e = r.rTab[i];
+    std::memcpy(e.Avatar, c.Avatar.data(), 14);
+    e.AvatarSex = c.AvatarSex;
+    e.IsSpec = c.IsSpec;
+    e.IsDedi = c.IsDedi;
+  });
   TPacket p;
   PutBody(p, ReplyPlayerListAvatar, r);
   send_to(Clients[std::size_t(pos)]->Addr, p);
@@ -482,7 +498,7 @@ void TServer::loading_check() {
   bool all = true;
   for (std::size_t i = 0; i < Clients.size(); ++i) {
     const bool ok = Clients[i]->Loaded || Clients[i]->Dead;
-    r.rTab[i] = ok;
+    if (i < std::size_t(MaxPlayers)) r.rTab[i] = ok;
     all = all && ok;
   }
   TPacket p;

@@ -248,7 +248,6 @@ class TServer : public TSockThread {
   TServerOptions options_;
   std::uint64_t host_token_ = 0;
   std::uint32_t period_ = InitialServerDelay;
-  bool speed_changed_ = false;
   // The packet being handled.
   TWinsockAddr FromAddr;
   TPacket FromP;

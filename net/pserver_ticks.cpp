@@ -99,7 +99,6 @@ void TServer::my_speed_change() {
   if (!host_rights(PCIIndex)) return;
   const int req = FromP.get<TMySpeedChange>().myReqSpeed;
   GameSpeed = std::clamp(GameSpeed + 5 * req, 10, 1000);
-  speed_changed_ = true;
   set_period(std::uint32_t(5 * GameSpeed));
 }
 
@@ -135,7 +134,7 @@ void TServer::game_check() {
   for (std::size_t i = 0; i < Clients.size(); ++i) {
     const TClientInfo& c = *Clients[i];
     const bool responding = c.Dead || now - c.LastTime < kSilentAfter;
-    r.rTab[i] = !responding;
+    if (i < std::size_t(MaxPlayers)) r.rTab[i] = !responding;
     silent = silent || !responding;
     if (!c.Dead && c.QLen >= GameSpeed * 3 / 2) QueueWarning = true;
   }

@@ -84,6 +84,11 @@ class ServerTest : public ::testing::Test {
     o.port = 0;
     o.manual_timer = true;
     o.clock = [this] { return clock_.load(); };
+    if (dedicated_) {
+      o.dedicated = true;
+      o.dedi_server_name = [] { return std::string("Dedi Arena"); };
+      o.dedi_clear_login = [this](std::uint16_t plid) { cleared_logins.push_back(plid); };
+    }
     ASSERT_TRUE(server.Start(o));
     addr = MakeAddr(127, 0, 0, 1, server.FinalPortUDP);
   }
@@ -185,6 +190,11 @@ class ServerTest : public ::testing::Test {
 
   TServer server;
   TWinsockAddr addr;
+  // Written on the server thread under its Lock.
+  std::vector<std::uint16_t> cleared_logins;
+
+ protected:
+  bool dedicated_ = false;
 
  private:
   std::atomic<std::uint64_t> clock_{1'000'000};

@@ -326,5 +326,74 @@ TEST_F(ServerTest, SilentLobbyPlayersAreDroppedAfterFiveSeconds) {
   EXPECT_EQ(nj->get<TReplyConnStatus>().rJoined, 0);
 }
 
+TEST_F(ServerTest, AMatchLoadsUntilEveryPlayerHasLoaded) {
+  join_players(2);
+  start_game(2, false);
+  {
+    std::lock_guard<std::mutex> g(server.Lock);
+    EXPECT_EQ(server.GameState, TGameState::Load);
+  }
+  settle(2);
+  TAskConnStatus loaded{};
+  loaded.myLoaded = 1;
+  send(peer(1), AskConnStatus, loaded);
+  barrier(peer(1));
+  server.TimerStep();
+  auto w = peer(0).next(ReplyWaitingFor);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->get<TReplyWaitingFor>().rState, std::uint8_t(TGameState::Load));
+  EXPECT_EQ(w->get<TReplyWaitingFor>().rTab[0], 0);
+  EXPECT_EQ(w->get<TReplyWaitingFor>().rTab[1], 1);
+  EXPECT_EQ(join(peer(2), ask("Late")), JoinGameRunning);
+  send(peer(0), AskConnStatus, loaded);
+  barrier(peer(0));
+  server.TimerStep();
+  std::lock_guard<std::mutex> g(server.Lock);
+  EXPECT_EQ(server.GameState, TGameState::Game);
+}
+
+class DediTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    dedicated_ = true;
+    ServerTest::SetUp();
+  }
+};
+
+// The dedicated server's own client is the host; it names an administering
+// player, who then has the host's rights.
+TEST_F(DediTest, TheDedicatedServerNamesItsAdministrator) {
+  join_players(3);
+  send_empty(peer(5), AskGenericStatus);
+  auto st = peer(5).next(ReplyGenericStatus);
+  ASSERT_TRUE(st);
+  EXPECT_EQ(st->get<TReplyGenericStatus>().rIsDedi, 1);
+  EXPECT_EQ(st->get<TReplyGenericStatus>().rServerName.str(), "Dedi Arena");
+  {
+    std::lock_guard<std::mutex> g(server.Lock);  // the hook runs under it
+    EXPECT_EQ(cleared_logins, (std::vector<std::uint16_t>{1, 2, 3}));
+  }
+
+  std::int32_t ids[3] = {0, 0, 0};
+  param(peer(1), ids[1], CpDediHostID, 2);  // only the server's own client may
+  param(peer(2), ids[2], CpServerLocked, 1);
+  barrier(peer(1));
+  barrier(peer(2));
+  {
+    std::lock_guard<std::mutex> g(server.Lock);
+    EXPECT_EQ(server.DediServerHostID, -1);
+    EXPECT_FALSE(server.ServerLocked);
+  }
+  param(peer(0), ids[0], CpDediHostID, 2);
+  auto list = peer(0).next(ReplyPlayerList);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->get<TReplyPlayerList>().rTab[2].IsDediHost, 1);
+  EXPECT_EQ(list->get<TReplyPlayerList>().rTab[1].IsDediHost, 0);
+  param(peer(2), ids[2], CpServerLocked, 1);
+  barrier(peer(2));
+  std::lock_guard<std::mutex> g(server.Lock);
+  EXPECT_TRUE(server.ServerLocked);
+}
+
 }  // namespace
 }  // namespace net::testing
