@@ -116,6 +116,8 @@ class TServer : public TSockThread {
   void Stop();
   // One timer pass, on the calling thread, under the lock.
   void TimerStep();
+  // Switches both handlers on (a backup server, once filled).
+  void EnableHandlers() { EnabledOnPacket = EnabledOnTimeout = true; }
 
   // The token the in-process host client puts in myYourAddr's spare bytes.
   std::uint64_t HostToken() const { return host_token_; }
@@ -262,12 +264,16 @@ extern TWinsockAddr _ServerAddr;  // the server's loopback address after a start
 extern std::uint16_t SrvP1;       // the port bound
 
 // Starts the process's server on the configured port (zarn.ini
-// "ServerPort", 27963 when not set); true at once when one exists.
+// "ServerPort", 27963 when not set); true at once when one exists.  The
+// hosting client then joins _ServerAddr with myIAMServer set and
+// SetHostToken(myYourAddr, ServerThread->HostToken()).
 bool ServerStart(const TServerOptions& options = {});
 // Hands off a running game, stops and frees the server.
 void ServerStop();
 // A backup server for a host migration: any free port, 150 ms timer,
-// handlers off until the caller has filled it.  True when a server exists.
+// handlers off until the caller has filled it (under Lock: tick history,
+// clients, MigrMyPos, MigrOldServer, ServerLostBecauseServerQuit, GameState
+// FindServer) and called EnableHandlers.  True when a server exists.
 bool BackupServerStart();
 // The player's display name: the "MultiPlayerName" option, else the
 // profile name.

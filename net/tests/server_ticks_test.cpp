@@ -272,7 +272,7 @@ TEST_F(ServerTest, ABackupServerAnnouncesItselfAndTakesOver) {
     backup.LastTick = 77;
     backup.GameState = TGameState::FindServer;
   }
-  backup.EnabledOnPacket = true;
+  backup.EnableHandlers();
   backup.TimerStep();
   auto ann = peer(0).next(ServerMigrateParam);
   ASSERT_TRUE(ann);
@@ -322,6 +322,21 @@ TEST_F(ServerTest, ABackupServerAnnouncesItselfAndTakesOver) {
   std::lock_guard<std::mutex> g(backup.Lock);
   EXPECT_EQ(backup.GameState, TGameState::Game);
   EXPECT_FALSE(backup.ReadyToMigrate);
+}
+
+
+TEST(ServerGlobals, ABackupServerStartsDisabledOnAFreePort) {
+  ASSERT_FALSE(ServerThread);
+  ASSERT_TRUE(BackupServerStart());
+  ASSERT_TRUE(ServerThread);
+  EXPECT_NE(SrvP1, 0);
+  EXPECT_EQ(_ServerAddr, MakeAddr(127, 0, 0, 1, SrvP1));
+  EXPECT_FALSE(ServerThread->EnabledOnPacket);
+  EXPECT_FALSE(ServerThread->EnabledOnTimeout);
+  EXPECT_EQ(ServerThread->TimerPeriod(), InitialServerDelay);
+  EXPECT_TRUE(BackupServerStart());  // one server per process
+  ServerStop();
+  EXPECT_FALSE(ServerThread);
 }
 
 }  // namespace
