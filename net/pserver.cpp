@@ -63,6 +63,24 @@ std::string GetFinalMultiName() {
   return foundation::utf16_to_utf8(name);
 }
 
+TServerSettings TServerSettings::FromProgram() {
+  TServerSettings s;
+  s.password = foundation::MyPassword;
+  s.server_name = foundation::ServerName;
+  s.multi_name = GetFinalMultiName();
+  if (foundation::UseMod) {
+    s.mod_dir = foundation::ModDir;
+    s.mod_version_text = foundation::ModVerS;
+  }
+  s.mod_version = foundation::ModVersion;
+  s.mod_crc = foundation::ModCRC;
+  s.program_crc = foundation::PCRC;
+  s.version_text = foundation::KQ_VER;
+  s.port_setting = foundation::GlobalMyPort;
+  s.ask_ticks_limit = std::max(foundation::Server_AskTicksLimit, 40);
+  return s;
+}
+
 // ---- Life ------------------------------------------------------------------------
 
 TServer::TServer() {
@@ -79,6 +97,7 @@ std::uint32_t TServer::Now() const {
 
 bool TServer::Start(const TServerOptions& options) {
   options_ = options;
+  Settings = TServerSettings::FromProgram();
   Dedicated = options.dedicated;
   period_ = InitialServerDelay;
   Create(options.fixed_port, options.manual_timer ? kManualPeriod : InitialServerDelay,
@@ -217,9 +236,9 @@ std::int32_t TServer::player_count() const { return std::int32_t(Clients.size() 
 
 std::string TServer::server_name() const {
   if (Dedicated && options_.dedi_server_name) return options_.dedi_server_name();
-  if (!foundation::ServerName.empty()) return foundation::ServerName;
+  if (!Settings.server_name.empty()) return Settings.server_name;
   std::lock_guard<std::mutex> g(g_name_lock);
-  if (g_filled_server_name.empty()) g_filled_server_name = foundation::ShortString20(GetFinalMultiName());
+  if (g_filled_server_name.empty()) g_filled_server_name = foundation::ShortString20(Settings.multi_name);
   if (g_filled_server_name.empty() && !Clients.empty()) return Clients[0]->Name;
   return g_filled_server_name;
 }
@@ -241,15 +260,13 @@ static void fill_status(R& r, const TServer& s, int num, int max, const std::str
   r.rMaxPl = std::uint8_t(max);
   r.rServerName.set(name);
   r.rUniqueID = s.MapRandSeed;
-  r.rHasPassword = !foundation::MyPassword.empty();
+  r.rHasPassword = !s.Settings.password.empty();
   r.rIsDedi = s.Dedicated;
-  if (foundation::UseMod) {
-    r.rModDir.set(foundation::ModDir);
-    r.rModVer.set(foundation::ModVerS);
-  }
+  r.rModDir.set(s.Settings.mod_dir);
+  r.rModVer.set(s.Settings.mod_version_text);
   r.rMapName.set(s.MapName);
   r.rUsername.set(username);
-  r.rVer.set(foundation::KQ_VER);
+  r.rVer.set(s.Settings.version_text);
 }
 
 void TServer::reply_generic_status() {
@@ -257,8 +274,8 @@ void TServer::reply_generic_status() {
   TReplyGenericStatus r{};
   fill_status(r, *this, lobby ? player_count() : alive_count(Clients) + alive_count(Computers),
               lobby ? MaxPlayers : player_count(), server_name(),
-              foundation::utf8_to_cp1252(GetFinalMultiName()));
-  r.rPort = foundation::GlobalMyPort;
+              foundation::utf8_to_cp1252(Settings.multi_name));
+  r.rPort = Settings.port_setting;
   TPacket p;
   PutBody(p, ReplyGenericStatus, r);
   send_to(FromAddr, p);
@@ -269,8 +286,8 @@ void TServer::reply_generic_status_ms() {
   TReplyGenericStatusMS r{};
   fill_status(r, *this, lobby ? player_count() : alive_count(Clients) + alive_count(Computers),
               lobby ? MaxPlayers : player_count(),
-              foundation::ServerName.empty() ? foundation::utf8_to_cp1252(server_name()) : server_name(),
-              foundation::utf8_to_cp1252(GetFinalMultiName()));
+              Settings.server_name.empty() ? foundation::utf8_to_cp1252(server_name()) : server_name(),
+              foundation::utf8_to_cp1252(Settings.multi_name));
   if (FromP.wire_size() >= 12) r.rSendTime = FromP.get<TAskGenericStatusMS>().SendTime;
   TPacket p;
   PutBody(p, ReplyGenericStatusMS, r);
@@ -294,19 +311,18 @@ bool TServer::host_join_ok(const TAskJoin& ask) const {
 }
 
 TMultiJoinRes TServer::join_checks(const TAskJoin& ask, std::string& server_mod) const {
-  const std::string active_mod = foundation::UseMod ? foundation::ModDir : std::string();
   if (ask.myVersion != ProtocolVersion || ask.myIsDEV) return JoinDiffVersion;
-  if (ask.myPCRC != foundation::PCRC) return JoinDiffPCRC;
-  if (foundation::lower(ask.myCurrentMod.str()) != foundation::lower(active_mod)) {
-    server_mod = active_mod;
+  if (ask.myPCRC != Settings.program_crc) return JoinDiffPCRC;
+  if (foundation::lower(ask.myCurrentMod.str()) != foundation::lower(Settings.mod_dir)) {
+    server_mod = Settings.mod_dir;
     return JoinDiffMod;
   }
-  if (ask.myModVersion != foundation::ModVersion) return JoinDiffModVersion;
-  if (ask.myModCRC != foundation::ModCRC) return JoinDiffModCRC;
+  if (ask.myModVersion != Settings.mod_version) return JoinDiffModVersion;
+  if (ask.myModCRC != Settings.mod_crc) return JoinDiffModCRC;
   if (GameState != TGameState::ChatRoom) return JoinGameRunning;
   if (player_count() >= MaxPlayers) return JoinFull;
   if (ServerLocked) return JoinLocked;
-  if (ask.myPassword.str() != foundation::MyPassword) return JoinDiffPassword;
+  if (ask.myPassword.str() != Settings.password) return JoinDiffPassword;
   return JoinOk;
 }
 

@@ -104,6 +104,25 @@ struct TServerOptions {
   std::function<void(std::uint16_t)> dedi_clear_login;
 };
 
+// The settings a server works with, taken from the program's settings when
+// it starts (the lobby sets them before it creates the server).
+struct TServerSettings {
+  std::string password;       // join password; empty = none
+  std::string server_name;    // configured name; may be empty
+  std::string multi_name;     // the player's display name (GetFinalMultiName)
+  std::string mod_dir;        // active mod folder; empty without a mod
+  std::string mod_version_text;
+  float mod_version = 0;
+  std::int32_t mod_crc = 0;
+  std::int32_t program_crc = 0;
+  std::string version_text;   // the game version
+  std::int32_t port_setting = -1;   // "ServerPort" as configured
+  std::int32_t ask_ticks_limit = 40;
+
+  // From the program's globals.
+  static TServerSettings FromProgram();
+};
+
 class TServer : public TSockThread {
  public:
   TServer();
@@ -133,6 +152,8 @@ class TServer : public TSockThread {
 
   // Everything below is guarded by Lock.
   mutable std::mutex Lock;
+
+  TServerSettings Settings;  // taken at Start
 
   std::vector<std::unique_ptr<TClientInfo>> Clients;    // position = index
   std::vector<std::unique_ptr<TClientInfo>> Computers;

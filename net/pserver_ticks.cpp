@@ -4,7 +4,6 @@
 #include "net/pserver.h"
 
 #include "foundation/exception.h"
-#include "foundation/globaldec.h"
 #include "platform/time.h"
 #include "world/udatstr.h"
 
@@ -91,7 +90,7 @@ void TServer::ask_ticks() {
   const std::int32_t mine = FromP.get<TAskTicks>().myLastTick;
   if (Ticks.Count() > 0 && mine + 1 >= FirstTick && mine + 1 <= LastTick - 1)
     send_package(PCIIndex, mine + 1, LastTick - 1);
-  if (std::int64_t(LastTick) - mine > std::max(foundation::Server_AskTicksLimit, 40) && !ServPaused)
+  if (std::int64_t(LastTick) - mine > Settings.ask_ticks_limit && !ServPaused)
     SyncPause(LastTick - mine, PCI->Name);
 }
 

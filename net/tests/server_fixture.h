@@ -78,7 +78,6 @@ class ServerTest : public ::testing::Test {
     foundation::MyPassword.clear();
     foundation::ServerName = "Arena";
     foundation::UseMod = false;
-    foundation::ModDir.clear();
     TServerOptions o;
     o.fixed_port = false;
     o.port = 0;
@@ -95,10 +94,19 @@ class ServerTest : public ::testing::Test {
   void TearDown() override {
     server.ShutDown();
     foundation::ServerName.clear();
-    foundation::MyPassword.clear();
   }
 
   void advance(std::uint64_t ms) { clock_ += ms; }
+
+  // The server's settings (taken from the program's when it started).
+  void set_password(const std::string& pw) {
+    std::lock_guard<std::mutex> g(server.Lock);
+    server.Settings.password = password_ = pw;
+  }
+  void set_mod(const std::string& dir) {
+    std::lock_guard<std::mutex> g(server.Lock);
+    server.Settings.mod_dir = dir;
+  }
 
   Peer& peer(int i) {
     while (int(peers_.size()) <= i) peers_.push_back(std::make_unique<Peer>());
@@ -126,7 +134,7 @@ class ServerTest : public ::testing::Test {
     a.myYourAddr = AddrToWire(addr);
     a.myIAMServer = host;
     if (host) SetHostToken(a.myYourAddr, server.HostToken());
-    a.myPassword.set(foundation::MyPassword);
+    a.myPassword.set(password_);
     return a;
   }
   // The join result, or none when the server did not answer.
@@ -195,6 +203,9 @@ class ServerTest : public ::testing::Test {
 
  protected:
   bool dedicated_ = false;
+
+ private:
+  std::string password_;
 
  private:
   std::atomic<std::uint64_t> clock_{1'000'000};

@@ -6,7 +6,7 @@ namespace net::testing {
 namespace {
 
 TEST_F(ServerTest, AnswersStatusAndServerInfoQueries) {
-  foundation::MyPassword = "pw";
+  set_password("pw");
   join_players(2);
   send_empty(peer(5), AskGenericStatus);
   auto st = peer(5).next(ReplyGenericStatus);
@@ -65,7 +65,7 @@ TEST_F(ServerTest, OnlyTheInProcessClientBecomesHost) {
 }
 
 TEST_F(ServerTest, JoinChecksComeInOrder) {
-  foundation::MyPassword = "secret";
+  set_password("secret");
   join_players(1);
   struct Case {
     const char* what;
@@ -96,8 +96,7 @@ TEST_F(ServerTest, JoinChecksComeInOrder) {
 }
 
 TEST_F(ServerTest, AModServerNamesItsModAndARepeatedJoinIsAnsweredOk) {
-  foundation::UseMod = true;
-  foundation::ModDir = "Warpath";
+  set_mod("Warpath");
   TAskJoin host = ask("Host", true);
   host.myCurrentMod.set("warpath");
   EXPECT_EQ(join(peer(0), host), JoinOk);
