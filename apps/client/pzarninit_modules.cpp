@@ -32,6 +32,7 @@
 #include "media/psndsys.h"
 #include "net/masterserver.h"
 #include "net/multi.h"
+#include "net/steam.h"
 #include "saves/usaves_calls.h"
 #include "script/velmvm.h"
 #include "simulation/gameengine.h"
@@ -82,6 +83,7 @@ void ModuleFinalisation() {
   foundation::SModKQPManagerDone();
   frontend::MultiJoined = nullptr;
   net::MultiDone();
+  net::Steam_Shutdown();
   frontend::USelDone();
   frontend::SSaveGameDone();
   frontend::SSeqDone();
