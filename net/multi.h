@@ -220,7 +220,7 @@ class TMulti {
   std::uint32_t ServerLostTime = 0;
   TMigrState MigrState = TMigrState::PingPong;
   std::array<TMigrItem, MaxPlayers> MigrData{};
-  std::int32_t BestServer = -1;
+  std::atomic<std::int32_t> BestServer{-1};
   std::uint32_t LastBestServerChange = 0;
   std::int32_t ServerPlayer = 0;
   bool ReadyToRunServer = false;
