@@ -82,6 +82,9 @@ struct TBackupFill {
 struct TServerHooks {
   // Starts the server for hosting; its loopback address.
   std::function<bool(TWinsockAddr& loopback)> Start;
+  // Marks the host's AskJoin as coming from this process (the server's
+  // host token in the target address's spare bytes).
+  std::function<void(TWireAddr& your_addr)> SignHostJoin;
   // Stops this process's server (handing the match off in a game).
   std::function<void()> Stop;
   // Whether this process runs a server; its address.

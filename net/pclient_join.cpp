@@ -57,6 +57,7 @@ bool TMulti::JoinServer(const TWinsockAddr& addr, bool as_host) {
   aj.myName.set(MyName);
   aj.myYourAddr = AddrToWire(addr);
   aj.myIAMServer = as_host;
+  if (as_host && Server.SignHostJoin) Server.SignHostJoin(aj.myYourAddr);
   aj.myCurrentMod.set(foundation::UseMod ? foundation::ModDir : std::string());
   aj.myModVersion = foundation::ModVersion;
   aj.myModCRC = foundation::ModCRC;

@@ -376,3 +376,63 @@ TEST_F(ClientTest, SplitChatCutsAtNinetyInASmallRoom) {
 
 }  // namespace
 }  // namespace net::testing_client
+
+namespace net::testing_client {
+namespace {
+
+TEST_F(ClientTest, HostingStartsTheServerJoinsItSignedAndStartsTheGame) {
+  Peer server;
+  bool stopped = false;
+  multi.Server.Start = [&](TWinsockAddr& a) {
+    a = server.here();
+    return true;
+  };
+  multi.Server.Running = [&](TWinsockAddr& a) {
+    a = server.here();
+    return !stopped;
+  };
+  multi.Server.Stop = [&] { stopped = true; };
+  multi.Server.SignHostJoin = [](TWireAddr& a) { a[8] = 0xAB; };
+  auto f = std::async(std::launch::async, [&] { return multi.CreateServer(); });
+  auto ask = server.next(AskJoin);
+  ASSERT_TRUE(ask);
+  const auto a = ask->packet.get<TAskJoin>();
+  EXPECT_EQ(a.myIAMServer, 1);
+  EXPECT_EQ(a.myYourAddr[8], 0xAB);
+  TReplyJoin r{};
+  r.rResult = JoinOk;
+  server.send_body(ask->from, ReplyJoin, r);
+  ASSERT_TRUE(f.get());
+  EXPECT_TRUE(multi.IAMServer());
+  EXPECT_TRUE(multi.IAMHost());
+  server.drain();
+  multi.StartGame(true);
+  auto start = server.next(AskStartGame);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->packet.get<TAskStartGame>().myPseudo, 1);
+
+  // Leaving stops the server and asks to leave until the server lets go.
+  auto leave = std::async(std::launch::async, [&] { multi.LeaveServer(); });
+  ASSERT_TRUE(server.next(AskLeave));
+  TReplyConnStatus s = status(TGameState::ChatRoom);
+  s.rJoined = 0;
+  server.send_body(me(), ReplyConnStatus, s);
+  leave.get();
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(multi.Joined());
+  EXPECT_FALSE(multi.IAMServer());
+}
+
+TEST_F(ClientTest, AServerThatCannotStartLeavesAStatus) {
+  multi.Server.Start = [](TWinsockAddr&) { return false; };
+  EXPECT_FALSE(multi.CreateServer());
+  EXPECT_EQ(multi.Status(), u"Unable to create server");
+  multi.DoneMulti();
+  EXPECT_TRUE(multi.OffLine);
+  EXPECT_FALSE(multi.Client);
+  EXPECT_FALSE(multi.CreateServer());
+  multi.InitMulti();  // for the fixture's tear-down
+}
+
+}  // namespace
+}  // namespace net::testing_client
