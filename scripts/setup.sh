@@ -59,7 +59,12 @@ run_fuzzers() {
       tail -50 "$work".log
       echo "fuzz: $name FAILED (log $work.log, inputs $work-*)"
       fuzz_failed=$((fuzz_failed + 1))
-      fuzz_failed_names="$fuzz_failed_names $name"
+      # The finding's kind and the first frame of the project's code, for the summary line.
+      local why where
+      why=$(grep -m1 -oE 'SUMMARY: [A-Za-z]+: [^(]*' "$work".log | sed 's/^SUMMARY: //; s/ *$//')
+      where=$(grep -E '^ *#[0-9]+ ' "$work".log | grep -m1 -oE "$root/[a-z_]+/[^ :]+:[0-9]+" | sed "s@^$root/@@")
+      why="$why${where:+ at $where}"
+      fuzz_failed_names="$fuzz_failed_names $name${why:+ ($why)}"
     fi
   done
 }

@@ -272,7 +272,7 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
     return net::IsSteamInitialized();
   };
   frontend::StatusBridge.MultiJoined = [] { return net::Multi && net::Multi->FJoined; };
-  frontend::StatusBridge.MultiGameState = [] { return net::Multi ? std::int32_t(net::Multi->GameState) : 0; };
+  frontend::StatusBridge.MultiGameState = [] { return net::Multi ? std::int32_t(net::Multi->GameState.load()) : 0; };
   if (frontend::FPSTimer) {
     frontend::FPSTimer->Refresh();
     frontend::FPSTimer->Refresh();

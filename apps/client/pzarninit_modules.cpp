@@ -1,6 +1,8 @@
 // The modules' starts and ends around the client's program body.
 #include "apps/client/pzarninit.h"
 
+#include "apps/client/pmod_restart.h"
+
 #include "ai/umc_script_calls.h"
 #include "foundation/cmdline.h"
 #include "foundation/decimalpoint.h"
@@ -68,6 +70,10 @@ void ModuleInitialisation() {
   frontend::FrameHooks.MusicTick = &media::MusicTick;  // the music's step of every frame
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
+  net::Multi->Hooks.ModInstalled = [](const std::string& dir) {
+    return foundation::FileExistsOnDisk(foundation::PakHostPath("mods\\" + dir + ".ini"));
+  };
+  net::Multi->Hooks.ModChangeJoin = [](const std::string& dir) { client::StartModNJoin(dir); };
   frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
