@@ -30,6 +30,7 @@
 #include "frontend/u_sel.h"
 #include "media/music.h"
 #include "media/psndsys.h"
+#include "net/irc_lobby.h"
 #include "net/masterserver.h"
 #include "net/multi.h"
 #include "saves/usaves_calls.h"
@@ -67,6 +68,7 @@ void ModuleInitialisation() {
   frontend::FrameHooks.MusicTick = &media::MusicTick;  // the music's step of every frame
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
+  net::IRCInit();  // the chat lobby's frame step and Lua hooks
   frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
@@ -81,6 +83,7 @@ void ModuleFinalisation() {
   foundation::FreeLocalLangs();
   foundation::SModKQPManagerDone();
   frontend::MultiJoined = nullptr;
+  net::IRCDone();
   net::MultiDone();
   frontend::USelDone();
   frontend::SSaveGameDone();

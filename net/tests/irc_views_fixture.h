@@ -1,7 +1,7 @@
 // A PANX desktop with the chat lobby's four views for the IRC tests: two
 // text boxes with a fixed-pitch font and two custom list boxes, made
 // through the registry so that the lobby finds them by id.  Lua texts that
-// the elements hand over are dropped.
+// the elements hand over are kept, never run.
 #pragma once
 
 #include "foundation/text.h"
@@ -41,9 +41,11 @@ class FixedFont : public render::TOGL_Font_Base {
   std::int32_t DrawText(std::u16string_view text, float, float) override { return TextWidth(text, 0); }
 };
 
-class DroppingLua : public render::TPANX_LuaHost {
+// Keeps the Lua texts that the elements hand over, running none.
+class KeepingLua : public render::TPANX_LuaHost {
  public:
-  void ToLua(const std::string&) override {}
+  void ToLua(const std::string& text) override { Texts.push_back(text); }
+  std::vector<std::string> Texts;
 };
 
 // The fields of a name-list item read by Lua 5.1 as the interface script
@@ -66,9 +68,10 @@ inline std::string read_item(const std::string& item) {
   return out;
 }
 
-class IrcViewsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The desktop and the four views; Open in SetUp, Close in TearDown.
+class IrcViews {
+ public:
+  void Open() {
     render::PANXLua = &lua_;
     render::SetPANXCanvas(&canvas_);
     render::PANXStartHost = nullptr;
@@ -79,31 +82,48 @@ class IrcViewsTest : public ::testing::Test {
       box->FH = 300;
       box->FFont.Font = &font_;
       box->SetText(u"");
-      views_.TextBox[i] = box;
-      views_.Names[i] =
+      views.TextBox[i] = box;
+      views.Names[i] =
           dynamic_cast<render::TPANX_CustomListBox*>(render::PANX_Registry.CreateElement(render::TYPE_CUSTOMLISTBOX, 0));
-      ids_[std::size_t(2 * i)] = box->FID;
-      ids_[std::size_t(2 * i + 1)] = views_.Names[i]->FID;
+      ids[std::size_t(2 * i)] = box->FID;
+      ids[std::size_t(2 * i + 1)] = views.Names[i]->FID;
     }
   }
-  void TearDown() override {
+  void Close() {
     render::PANXClose();
     render::PANXLua = nullptr;
     render::SetPANXCanvas(nullptr);
   }
   std::vector<std::string> Items(int list = 0) const {
     std::vector<std::string> out;
-    for (std::int32_t i = 0; i < views_.Names[list]->GetItemCount(); ++i) out.push_back(views_.Names[list]->GetItemData(i));
+    for (std::int32_t i = 0; i < views.Names[list]->GetItemCount(); ++i) out.push_back(views.Names[list]->GetItemData(i));
     return out;
   }
-  std::string Shown(int box = 0) const { return foundation_text(views_.TextBox[box]->GetText()); }
-  static std::string foundation_text(const std::u16string& s) { return foundation::utf16_to_utf8(s); }
+  std::string Shown(int box = 0) const { return foundation::utf16_to_utf8(views.TextBox[box]->GetText()); }
 
-  DroppingLua lua_;
+  std::vector<std::string>& LuaTexts() { return lua_.Texts; }
+
+  net::TIRCViews views;
+  std::array<std::int32_t, 4> ids{};
+
+ private:
+  KeepingLua lua_;
   render::TPANX_RecordingCanvas canvas_{600};
   FixedFont font_;
+};
+
+class IrcViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    v_.Open();
+    views_ = v_.views;
+  }
+  void TearDown() override { v_.Close(); }
+  std::vector<std::string> Items(int list = 0) const { return v_.Items(list); }
+  std::string Shown(int box = 0) const { return v_.Shown(box); }
+
+  IrcViews v_;
   net::TIRCViews views_;
-  std::array<std::int32_t, 4> ids_{};
 };
 
 }  // namespace net_test
