@@ -136,6 +136,12 @@ TIRCThread_2016::TIRCThread_2016()
   SetIRCVERSIONInfo("");
   FManager->Send = [this](const std::string& s) { FSlyIrc->Send(s); };
   FManager->MyNick = [this] { return FSlyIrc->Nick(); };
+  BindEvents();
+}
+
+void TIRCThread_2016::BindEvents() {
+  FSlyIrc->OnAfterStateChange = [this](TSlyIrc& irc) { AfterStateChange(irc); };
+  FSlyIrc->OnResponse = [this](TSlyIrc& irc, const TIrcToken& t, bool&) { Response(irc, t); };
 }
 
 TIRCThread_2016::~TIRCThread_2016() {
@@ -164,8 +170,7 @@ void TIRCThread_2016::Connect(const std::string& host, const TIRCViews& views) {
   FManager->SetViews(views);
   FSlyIrc->SetHost(host);
   FSlyIrc->SetPort(IRCPort);
-  FSlyIrc->OnAfterStateChange = [this](TSlyIrc& irc) { AfterStateChange(irc); };
-  FSlyIrc->OnResponse = [this](TSlyIrc& irc, const TIrcToken& t, bool&) { Response(irc, t); };
+  BindEvents();
   {
     TIRCLock hold(*FManager);
     FManager->Clear();

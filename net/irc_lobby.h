@@ -53,6 +53,8 @@ class TIRCThread_2016 {
   TFakeTabControl& Tabs() { return *FFakeTabControl; }
 
  private:
+  // The component's state changes and lines come to this client.
+  void BindEvents();
   void AfterStateChange(TSlyIrc& irc);
   void Response(TSlyIrc& irc, const TIrcToken& t);
   // A numeric reply; false when the lobby does not handle that number.
