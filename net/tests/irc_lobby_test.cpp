@@ -163,6 +163,18 @@ TEST_F(IrcLobby, TwoPlayersChatAndLearnEachOthersSteamIds) {
   ASSERT_TRUE(Pump([&] { return has_line(lobby, "bob Quit") && views_.Items().size() == 2; }));
 }
 
+TEST_F(IrcLobby, ATakenNickIsReplacedByAShortenedName) {
+  auto first = Join("alice");
+  auto second = Join("alice");
+  ASSERT_TRUE(Pump([&] { return second->Irc().State() == isReady; }));
+  const std::string nick = second->GetIRCName();
+  EXPECT_NE(nick, "_KQP_alice");
+  // "_KQP_alice" is 10 long: the first 3 letters of the user name and a number.
+  EXPECT_EQ(nick.rfind("_KQP_ali", 0), 0u) << nick;
+  EXPECT_LE(nick.size(), std::string("_KQP_ali98").size());
+  EXPECT_EQ(IRCName.rfind("ali", 0), 0u);
+}
+
 TEST_F(IrcLobby, SlashCommands) {
   auto alice = Join("alice", views_.views);
   TIRCChannel* lobby = Lobby(*alice);
