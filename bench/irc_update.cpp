@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -80,10 +81,15 @@ class Lobby {
     bool suppress = false;
     client_->Irc().ProcessResponse(line, suppress);
   }
+  // The member list as a server sends it: replies of 40 names (a line
+  // stays within 512 bytes), then the end of the list.
   void Names(int count) {
-    std::string names;
-    for (int i = 0; i < count; ++i) names += (i % 7 == 0 ? " @" : " ") + std::string(i % 2 ? "_KQP_p" : "guest") + std::to_string(i);
-    Line(":irc.bench 353 _KQP_me = #zarnfall :" + names.substr(1));
+    for (int first = 0; first < count; first += 40) {
+      std::string names;
+      for (int i = first; i < std::min(count, first + 40); ++i)
+        names += (i % 7 == 0 ? " @" : " ") + std::string(i % 2 ? "_KQP_p" : "guest") + std::to_string(i);
+      Line(":irc.bench 353 _KQP_me = #zarnfall :" + names.substr(1));
+    }
     Line(":irc.bench 366 _KQP_me #zarnfall :End of NAMES list");
   }
   net::TIRCThread_2016& client() { return *client_; }
@@ -98,6 +104,9 @@ class Lobby {
 void BM_IrcFrameNothingNew(benchmark::State& state) {
   Lobby lobby;
   for (auto _ : state) lobby.client().Update();
+  const net::TIRCChannel* c = lobby.client().Channels().CurrChannel();
+  state.counters["members"] = double(c->FNames.size());
+  state.counters["tagged"] = double(c->FNamesSteam.size());
 }
 BENCHMARK(BM_IrcFrameNothingNew);
 
@@ -108,6 +117,7 @@ void BM_IrcFrameOneChatLine(benchmark::State& state) {
     lobby.Line(":_KQP_p3!u@h PRIVMSG #zarnfall :hello there number " + std::to_string(++n));
     lobby.client().Update();
   }
+  state.counters["box_lines"] = double(lobby.client().Channels().Views().TextBox[0]->GetLineCount());
 }
 BENCHMARK(BM_IrcFrameOneChatLine);
 

@@ -158,17 +158,21 @@ void TIRCChannel::AddToSteamNames(const std::string& name) {
   std::string plain;
   for (const char c : name)
     if (!is_status(c)) plain += c;
-  if (HasKQP(plain) && FindSteamName(plain) < 0) FNamesSteam.push_back({plain, 0, 0, false});
+  if (!HasKQP(plain) || FindSteamName(plain) >= 0) return;
+  FSteamIndex.emplace(plain, std::int32_t(FNamesSteam.size()));
+  FNamesSteam.push_back({plain, 0, 0, false});
 }
 
 void TIRCChannel::DeleteSteamName(std::int32_t index) {
-  if (index >= 0 && index < std::int32_t(FNamesSteam.size())) FNamesSteam.erase(FNamesSteam.begin() + index);
+  if (index < 0 || index >= std::int32_t(FNamesSteam.size())) return;
+  FNamesSteam.erase(FNamesSteam.begin() + index);
+  FSteamIndex.clear();
+  for (std::size_t i = 0; i < FNamesSteam.size(); ++i) FSteamIndex.emplace(FNamesSteam[i].Name, std::int32_t(i));
 }
 
 std::int32_t TIRCChannel::FindSteamName(const std::string& name) const {
-  for (std::size_t i = 0; i < FNamesSteam.size(); ++i)
-    if (FNamesSteam[i].Name == name) return std::int32_t(i);
-  return -1;
+  const auto it = FSteamIndex.find(name);
+  return it == FSteamIndex.end() ? -1 : it->second;
 }
 
 std::int64_t TIRCChannel::getSteamID(const std::string& name) const {

@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace render {
@@ -103,6 +104,7 @@ class TIRCChannel {
 
  private:
   TIRCChannelManager& FOwner;
+  std::unordered_map<std::string, std::int32_t> FSteamIndex;  // name -> index in FNamesSteam (a lookup only)
 };
 
 class TIRCChannelManager {
