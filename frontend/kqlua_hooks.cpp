@@ -15,6 +15,7 @@
 #include "frontend/smenuhandlers.h"
 #include "frontend/slua.h"
 #include "frontend/sdiplomacy.h"
+#include "frontend/sirc_lua.h"
 #include "frontend/sminimap.h"
 #include "frontend/smapview.h"
 #include "frontend/sprofiles.h"
@@ -158,6 +159,7 @@ void KQLUA_Register() {
   CustomTexturesRegister();
   CustomSettingsRegister();
   SVelmDumpRegister();
+  SIRCLuaRegister();
   for (const char* text : kRegisterTexts)
     LUAScript->ToLua(text ? std::string(text)
                           : std::string("DeveloperMode=") + (foundation::DeveloperMode ? "true" : "false") + ";");

@@ -32,6 +32,7 @@
 #include "frontend/u_sel.h"
 #include "media/music.h"
 #include "media/psndsys.h"
+#include "net/irc_lobby.h"
 #include "net/masterserver.h"
 #include "net/multi.h"
 #include "net/steam.h"
@@ -74,6 +75,7 @@ void ModuleInitialisation() {
     return foundation::FileExistsOnDisk(foundation::PakHostPath("mods\\" + dir + ".ini"));
   };
   net::Multi->Hooks.ModChangeJoin = [](const std::string& dir) { client::StartModNJoin(dir); };
+  net::IRCInit();  // the chat lobby's frame step and Lua hooks
   frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
@@ -88,6 +90,7 @@ void ModuleFinalisation() {
   foundation::FreeLocalLangs();
   foundation::SModKQPManagerDone();
   frontend::MultiJoined = nullptr;
+  net::IRCDone();
   net::MultiDone();
   net::Steam_Shutdown();
   frontend::USelDone();
