@@ -31,6 +31,7 @@
 #include "media/music.h"
 #include "media/psndsys.h"
 #include "net/masterserver.h"
+#include "net/shttp.h"
 #include "net/multi.h"
 #include "saves/usaves_calls.h"
 #include "script/velmvm.h"
@@ -67,6 +68,7 @@ void ModuleInitialisation() {
   frontend::FrameHooks.MusicTick = &media::MusicTick;  // the music's step of every frame
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
+  net::SHTTPInit();                           // the online services' poster
   frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
@@ -81,6 +83,7 @@ void ModuleFinalisation() {
   foundation::FreeLocalLangs();
   foundation::SModKQPManagerDone();
   frontend::MultiJoined = nullptr;
+  net::SHTTPDone();  // waits for a running post
   net::MultiDone();
   frontend::USelDone();
   frontend::SSaveGameDone();
