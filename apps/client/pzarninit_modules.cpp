@@ -34,6 +34,7 @@
 #include "media/psndsys.h"
 #include "net/irc_lobby.h"
 #include "net/masterserver.h"
+#include "net/shttp.h"
 #include "net/multi.h"
 #include "net/steam.h"
 #include "saves/usaves_calls.h"
@@ -76,6 +77,7 @@ void ModuleInitialisation() {
   };
   net::Multi->Hooks.ModChangeJoin = [](const std::string& dir) { client::StartModNJoin(dir); };
   net::IRCInit();  // the chat lobby's frame step and Lua hooks
+  net::SHTTPInit();                           // the online services' poster
   frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
@@ -91,6 +93,7 @@ void ModuleFinalisation() {
   foundation::SModKQPManagerDone();
   frontend::MultiJoined = nullptr;
   net::IRCDone();
+  net::SHTTPDone();  // waits for a running post
   net::MultiDone();
   net::Steam_Shutdown();
   frontend::USelDone();
