@@ -13,6 +13,7 @@
 #include "frontend/scampaign.h"
 #include "frontend/scharsel.h"
 #include "frontend/smenuhandlers.h"
+#include "frontend/smultidesc.h"
 #include "frontend/slua.h"
 #include "frontend/sdiplomacy.h"
 #include "frontend/sminimap.h"
@@ -158,6 +159,7 @@ void KQLUA_Register() {
   CustomTexturesRegister();
   CustomSettingsRegister();
   SVelmDumpRegister();
+  SMultiDescRegister();
   for (const char* text : kRegisterTexts)
     LUAScript->ToLua(text ? std::string(text)
                           : std::string("DeveloperMode=") + (foundation::DeveloperMode ? "true" : "false") + ";");
