@@ -13,6 +13,7 @@
 #include "frontend/scampaign.h"
 #include "frontend/scharsel.h"
 #include "frontend/smenuhandlers.h"
+#include "frontend/smultiavatars.h"
 #include "frontend/smultidesc.h"
 #include "frontend/slua.h"
 #include "frontend/sdiplomacy.h"
@@ -160,6 +161,7 @@ void KQLUA_Register() {
   CustomSettingsRegister();
   SVelmDumpRegister();
   SMultiDescRegister();
+  SMultiAvatarsRegister();
   for (const char* text : kRegisterTexts)
     LUAScript->ToLua(text ? std::string(text)
                           : std::string("DeveloperMode=") + (foundation::DeveloperMode ? "true" : "false") + ";");
