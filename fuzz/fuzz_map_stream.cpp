@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ai/umc_script_calls.h"
+#include "script/velm_script_calls.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
@@ -31,6 +32,7 @@ bool set_up_engine() {
   foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
   saves::register_saves_calls();
   ai::register_commander_calls();
+  script::register_script_calls();
   simulation::InitGameEngine();
   return true;
 }

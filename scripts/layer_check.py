@@ -15,11 +15,11 @@ The table below is the project's layering, bottom up:
     foundation                    platform
     game core, bottom up:
       world                       foundation, platform
-      simulation                  foundation, platform, world, ai, script
+      simulation                  foundation, platform, world, ai
       ai                          foundation, platform, world, simulation
       script                      foundation, platform, world, simulation
                                   (ai and script do not include each other;
-                                  the simulation still links with them as
+                                  the simulation still links with the AI as
                                   one group, a cycle among static libraries)
       saves                       foundation, platform, the core below it
     presentation, in this order: render pictures drawing media frontend net
@@ -53,7 +53,7 @@ ALLOWED = {
 # The core's own order: a module includes the modules before it.
 CORE_BELOW = {
     "world": set(),
-    "simulation": {"world", "ai", "script"},
+    "simulation": {"world", "ai"},
     "ai": {"world", "simulation"},
     "script": {"world", "simulation"},
     "saves": {"world", "simulation", "ai", "script"},

@@ -3,8 +3,6 @@
 #include "ai/umc.h"
 #include "ai/umcdata.h"
 #include "ai/umikrosearch.h"
-#include "script/velm_events.h"
-#include "script/velmvm.h"
 #include "simulation/gameengine.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
@@ -14,6 +12,7 @@
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
+#include "simulation/uscript_calls.h"
 #include "simulation/uwounds.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/destroy_seam.h"
@@ -89,10 +88,7 @@ void reset_simulation() {
 }
 
 // The script machine (its start, VELMInit, after the engine's).
-void reset_script() {
-  script::lastVELM = 0;
-  script::register_script_events();
-}
+void reset_script() { script_calls().reset(); }
 
 void reset_ai() {
   ai::UMikroSearchInit();

@@ -8,10 +8,10 @@
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
 #include "platform/config.h"
-#include "script/velmvm.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks.h"
+#include "simulation/uscript_calls.h"
 #include "world/u_msg.h"
 #include "world/udatstr.h"
 #include "world/ugameinit.h"
@@ -277,7 +277,7 @@ bool DebugLogsDump() {
   const std::string us = md.Colors.in_range(md.YourColor) ? md.Colors[md.YourColor].Name : std::string();
   line("Us (" + num(md.YourColor) + "): " + us);
   line("");
-  line("lastVelm: " + num(script::lastVELM.load()));
+  line("lastVelm: " + num(script_calls().last_instruction()));
   line("");
   const std::int32_t start = (DebugLogsPos >= 0 && DebugLogsPos < kDebugLogsCount) ? DebugLogsPos : 0;
   for (std::int32_t n = 0; n < kDebugLogsCount; ++n) {

@@ -34,6 +34,7 @@
 #include <string>
 
 #include "ai/umc_script_calls.h"
+#include "script/velm_script_calls.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
     foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
     saves::register_saves_calls();
     ai::register_commander_calls();
+    script::register_script_calls();
     simulation::InitGameEngine();
     simulation::InitBefore();
     simulation::reset_tick_and_context();
