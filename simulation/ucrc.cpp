@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "ai/umikrosearch.h"
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
 #include "platform/config.h"
 #include "simulation/gameengine.h"
+#include "simulation/uai_calls.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uscript_calls.h"
@@ -231,7 +231,7 @@ void DebugLogAll() {
     s += foundation::IsChecksumStream(k) ? " " + num(foundation::randomseeds[k]) : std::string(" +");
   AddDebugLog(std::move(s));
 
-  AddDebugLog(head + "Searchcredits " + num(ai::kreditu_k_dispozici) + ", first " + num(first_unit) +
+  AddDebugLog(head + "Searchcredits " + num(ai_calls().search_credit()) + ", first " + num(first_unit) +
               ",  specs " + num(world::nspecs) + ",  bases " + num(world::nbases));
 
   s = head + "LS ";

@@ -13,8 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ai/umc.h"
-#include "ai/umcdata.h"
+#include "simulation/uai_calls.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame_removal.h"
@@ -42,7 +41,7 @@ struct GameLinks {
   // ---- The game tick ------------------------------------------------------------
   V SetGameOptions = &simulation::SetGameOptions;  // gameplay options re-applied
   V VELM_tick = [] { script_calls().tick(); };   // script triggers and threads
-  V Mc_tick = &ai::Mc_tick;                        // AI commanders
+  V Mc_tick = [] { ai_calls().tick(); };           // AI commanders
   // The mission editor's script debugger holds a stopped script thread.
   bool (*VELM_thread_stopped)() = [] { return script_calls().thread_stopped(); };
   V reset_search_times = &simulation::reset_search_times;  // time_search, time_searchinit = 0
@@ -74,7 +73,7 @@ struct GameLinks {
   V reset_view_centre = &simulation::reset_view_centre;
   V create_mission_objectives = [] { script_calls().create_mission_objectives(); };
   V clear_attacks = &simulation::clear_attacks;  // the attack list `utoky` emptied
-  V init_mc = &ai::init_mc;
+  V init_mc = [] { ai_calls().init_commanders(); };
   // The debriefing records and the dialogue log reset.
   V udebrief_reset = &simulation::udebrief_reset;
   V PrepareToRun = [] { script_calls().prepare_to_run(); };
@@ -97,7 +96,7 @@ struct GameLinks {
   V clear_load_requests = [] { saves_calls().clear_load_requests(); };
   V clear_mission_result = &script::clear_mission_result;
   V init_mikro = &simulation::init_mikro;
-  V init_regjobs = &ai::init_regjobs;
+  V init_regjobs = [] { ai_calls().init_jobs(); };
   V start_debriefing_log = &simulation::start_debriefing_log;
   void (*clear_global_data)(bool start) = [](bool s) { script_calls().clear_global_data(s); };
   void (*load_global_data)(const std::string& file, bool start) = [](const std::string& f, bool s) {
@@ -112,7 +111,7 @@ struct GameLinks {
   V destroy_unit_identifiers = [] { script_calls().destroy_unit_identifiers(); };
   V reset_autoenemy = &simulation::reset_autoenemy;  // autoenemy = true
   V free_mission_objectives = [] { script_calls().free_mission_objectives(); };
-  V destroy_mcs = &ai::destroy_mcs;
+  V destroy_mcs = [] { ai_calls().destroy_commanders(); };
   V unmount_mission_paks = [] { saves_calls().unmount_mission_paks(); };
   V clear_rvypisy = &simulation::clear_rvypisy;  // the 15 on-screen script texts
 };

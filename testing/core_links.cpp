@@ -1,5 +1,6 @@
 #include "testing/core_links.h"
 
+#include "ai/uai_calls.h"
 #include "ai/umc_script_calls.h"
 #include "saves/usaves_calls.h"
 #include "script/velm_script_calls.h"
@@ -12,6 +13,7 @@ CoreLinks::CoreLinks() {
   script::register_script_calls();
   saves::register_saves_calls();
   ai::register_commander_calls();
+  ai::register_ai_calls();
 }
 
 }  // namespace zarn_testing
