@@ -3,6 +3,7 @@
 
 #include "apps/client/pmod_restart.h"
 
+#include "ai/uai_calls.h"
 #include "ai/umc_script_calls.h"
 #include "foundation/cmdline.h"
 #include "foundation/decimalpoint.h"
@@ -64,6 +65,7 @@ void ModuleInitialisation() {
   script::VELMInit();
   saves::register_saves_calls();  // the simulation's and the scripts' calls into the saves
   ai::register_commander_calls();  // the scripts' calls into the AI commanders
+  ai::register_ai_calls();         // the simulation's calls into the AI
   frontend::MainWndInit();
   frontend::SLuaInit();
   frontend::PANX_KQStart();  // before the sequences, whose reset hook chains to it
