@@ -36,6 +36,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REFS = os.path.join(HERE, "menu_window")
@@ -271,6 +272,24 @@ class Session:
         self.log.close()
 
 
+def one_line(text, width=200):
+    """The start of a failure's first line, for the end of the output (ctest
+    keeps only so much of a test's output)."""
+    line = (str(text).strip().splitlines() or [""])[0]
+    return line if len(line) <= width else line[:width - 3] + "..."
+
+
+def report_failure(e, where=""):
+    """The whole failure (a traceback for a fault of the test itself), then
+    its reason on one short line."""
+    reason = one_line(e)
+    if not isinstance(e, Failure):
+        traceback.print_exception(e, file=sys.stdout)
+        reason = one_line(f"{type(e).__name__}: {e}")
+    print(f"details: {e}")
+    print(f"FAILED{where}: {reason}")
+
+
 def run(client, update):
     client = os.path.abspath(client)
     built = os.path.dirname(os.path.abspath(client))
@@ -308,11 +327,12 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
+    sys.stdout.reconfigure(line_buffering=True)  # in order with the errors
     start = time.monotonic()
     try:
         run(sys.argv[1], "--update" in sys.argv[2:])
-    except (Failure, subprocess.SubprocessError, OSError) as e:
-        print(f"FAILED: {e}")
+    except Exception as e:  # noqa: BLE001  (any fault fails the test with its reason)
+        report_failure(e, f" (menu window, {time.monotonic() - start:.0f} s)")
         return 1
     print(f"menu window test passed in {time.monotonic() - start:.1f} s")
     return 0

@@ -85,7 +85,6 @@ function FROMKQ_SHOWFILMS(shown)
   for _, f in ipairs(films) do panx_set(f, PROP_VISIBLE, IngameState.films) end
 end
 function FROMKQ_WEATHER_SET(kind, strength, now) IngameState.weather = {kind, strength, now} end
-function FROMKQ_DISPLAY_STRINGS(data) IngameState.display_strings = data end
 function FROMKQ_DISPLAY_STRINGS_ADJUST_TOP(data) IngameState.display_top = data end
 function FROMKQ_CLICKTEST(t) IngameState.clicktest = t end
 
