@@ -175,7 +175,8 @@ void TMulti::InitMulti() {
 }
 
 void TMulti::DoneMulti() {
-  if (OnLine && FJoined) LeaveServer();
+  TWinsockAddr own;
+  if (FJoined || (Server.Running && Server.Running(own))) LeaveServer();
   {
     std::lock_guard<TMutex> m(MsgsMutex);
     MsgsFromServer.clear();
