@@ -5,6 +5,7 @@
 
 #include "foundation/globaldec.h"
 #include "net/pserver.h"
+#include "world/udatstr.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ class Peer : public TSockThread {
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    world::MultiDef = {};  // the match definition a client test may have filled
     foundation::MyPassword.clear();
     foundation::ServerName = "Arena";
     foundation::UseMod = false;
