@@ -528,8 +528,8 @@ void TServer::loading_check() {
 bool ServerStart(const TServerOptions& options) {
   if (ServerThread) return true;
   TServerOptions o = options;
-  o.fixed_port = true;
-  o.port = foundation::GlobalMyPort == -1 ? SocketNumber : std::uint16_t(foundation::GlobalMyPort);
+  if (o.fixed_port)
+    o.port = foundation::GlobalMyPort == -1 ? SocketNumber : std::uint16_t(foundation::GlobalMyPort);
   auto s = std::make_unique<TServer>();
   if (!s->Start(o)) {
     s->ShutDown();

@@ -13,6 +13,7 @@
 //   pserver.cpp        start and stop, dispatch, status, join, player lists
 //   pserver_lobby.cpp  parameter changes, computer players, kicks, chat, lobby time-outs
 //   pserver_ticks.cpp  command intake, tick hand-out, pause, drops, hand-off, migration
+//   pserver_hooks.cpp  the server as the session's hooks (hosting, backup servers)
 //
 // Trust: the first client becomes the host only when it joins from the
 // loopback and carries the server's host token in the spare bytes of
@@ -285,7 +286,8 @@ extern TWinsockAddr _ServerAddr;  // the server's loopback address after a start
 extern std::uint16_t SrvP1;       // the port bound
 
 // Starts the process's server on the configured port (zarn.ini
-// "ServerPort", 27963 when not set); true at once when one exists.  The
+// "ServerPort", 27963 when not set; any free port when the options ask for
+// no fixed one); true at once when one exists.  The
 // hosting client then joins _ServerAddr with myIAMServer set and
 // SetHostToken(myYourAddr, ServerThread->HostToken()).
 bool ServerStart(const TServerOptions& options = {});
@@ -299,6 +301,12 @@ bool BackupServerStart();
 // The player's display name: the "MultiPlayerName" option, else the
 // profile name.
 std::string GetFinalMultiName();
+
+struct TServerHooks;
+// The session's server hooks (net/pclient.h) bound to this process's
+// server, started with `options` (the configured port unless they ask for
+// any free one).
+TServerHooks ProcessServerHooks(const TServerOptions& options = {});
 
 // The player position a command identifier names (its prefix - 1).  The
 // server files a command only when the prefix is its sender's, so the
