@@ -3,6 +3,7 @@
 // hand-off and a backup server's migration.
 #include "net/tests/server_fixture.h"
 
+#include "net/pclient.h"
 #include "platform/time.h"
 
 #include <thread>
@@ -324,6 +325,56 @@ TEST_F(ServerTest, ABackupServerAnnouncesItselfAndTakesOver) {
   EXPECT_FALSE(backup.ReadyToMigrate);
 }
 
+
+// The client's history and player table fill a backup server through the
+// hooks; the held ticks are closed, so a new command starts the next tick.
+TEST_F(ServerTest, TheHooksFillABackupFromTheClientsHistory) {
+  ASSERT_FALSE(ServerThread);
+  const TServerHooks hooks = ProcessServerHooks();
+  TWinsockAddr at;
+  ASSERT_TRUE(hooks.BackupStart(at));
+  TBackupFill f;
+  f.FirstTick = 8;
+  f.LastTick = 9;
+  for (std::int32_t t : {8, 9}) {
+    TTickListItem item;
+    item.Tick = t;
+    item.ID = 0x10000001u;
+    item.Msg.set("old");
+    f.Ticks.push_back(item);
+  }
+  for (int i = 0; i < 2; ++i) f.Clients.push_back({true, false, peer(i).here(), 0, "C" + std::to_string(i)});
+  f.MigrMyPos = 1;
+  hooks.BackupFill(f);
+  TServer& s = *ServerThread;
+  EXPECT_TRUE(s.EnabledOnPacket);
+  s.TimerStep();
+  auto ann = peer(0).next(ServerMigrateParam);
+  ASSERT_TRUE(ann);
+  EXPECT_EQ(ann->get<TServerMigrateParam>().rTickCount, 9);
+  hooks.ReadyToMigrate();
+  s.TimerStep();
+  {
+    std::lock_guard<std::mutex> g(s.Lock);
+    EXPECT_EQ(s.GameState, TGameState::Game);
+  }
+  TPacket p;
+  PutMyNewCmd(p, 0x20000001u, 5, "new");
+  peer(1).SendPacket(at, p);
+  TPacket info;
+  PutEmpty(info, AskServerInfo);
+  peer(1).SendPacket(at, info);
+  ASSERT_TRUE(peer(1).next(ReplyServerInfo));
+  {
+    std::lock_guard<std::mutex> g(s.Lock);
+    ASSERT_EQ(s.Ticks.Count(), 3);
+    EXPECT_EQ(s.Ticks.GetItems(1).Msg.str(), "old");
+    EXPECT_EQ(s.Ticks.GetItems(2).Tick, 10);
+    EXPECT_EQ(s.Ticks.GetItems(2).Msg.str(), "new");
+  }
+  hooks.Abandon();
+  EXPECT_FALSE(ServerThread);
+}
 
 TEST(ServerGlobals, ABackupServerStartsDisabledOnAFreePort) {
   ASSERT_FALSE(ServerThread);
