@@ -237,15 +237,39 @@ class Session:
         try:
             code = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
+            stacks = self.thread_stacks()
             self.proc.kill()
             self.proc.wait()
-            raise Failure(f"the client did not end within {timeout} s of {how}")
+            raise Failure(f"the client did not end within {timeout} s of {how}{stacks}")
         if code != 0:
             raise Failure(f"the client ended with exit code {code} after {how}: {self.output()}")
         reports = os.path.join(self.home, "Error_Logs")
         if os.path.isdir(reports) and os.listdir(reports):
             raise Failure(f"{how} left error reports: {os.listdir(reports)}")
         print(f"{how}: exit code 0, no error report")
+
+    def still_running(self, seconds):
+        """Waits up to `seconds` for the client to end; whether it still runs."""
+        try:
+            self.proc.wait(seconds)
+            return False
+        except subprocess.TimeoutExpired:
+            return True
+
+    def thread_stacks(self):
+        """The functions each thread of the running client is in (gdb, when
+        there is one), for the report of a client that does not end."""
+        gdb = shutil.which("gdb")
+        if gdb is None:
+            return ""
+        try:
+            out = subprocess.run([gdb, "-p", str(self.proc.pid), "-batch", "-ex", "thread apply all bt 12"],
+                                 capture_output=True, text=True, timeout=60).stdout
+        except subprocess.SubprocessError:
+            return ""
+        frames = [line.split(" in ", 1)[1].split(" (")[0] for line in out.splitlines()
+                  if line.startswith("#") and " in " in line]
+        return "; its threads are in: " + ", ".join(frames[:60]) if frames else ""
 
     def output(self):
         self.log.flush()
