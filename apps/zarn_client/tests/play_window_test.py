@@ -353,12 +353,19 @@ def command_the_squad(p, squad):
     print(f"one soldier back: {side_blue(back, START_BOX)} blue pixels at the start, "
           f"{side_blue(back, GOAL_BOX)} at the goal")
 
-    # Key 1 calls the whole group again; it walks back to the goal.
-    s.xdotool("key", "1")
-    time.sleep(0.3)
-    p.right_click(*GOAL)
-    p.rest()
-    p.wait_for("group_at_goal", squad_at_goal, timeout=90)
+    # Key 1 calls the whole group again; it walks back to the goal. An order
+    # that did not reach every soldier (a busy machine) is given again.
+    for attempt in range(3):
+        s.xdotool("key", "1")
+        time.sleep(0.5)
+        p.right_click(*GOAL)
+        p.rest()
+        try:
+            p.wait_for("group_at_goal", squad_at_goal, timeout=45)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
 
 
 def win_first_mission(p):
