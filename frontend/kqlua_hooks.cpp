@@ -13,6 +13,8 @@
 #include "frontend/scampaign.h"
 #include "frontend/scharsel.h"
 #include "frontend/smenuhandlers.h"
+#include "frontend/smultiavatars.h"
+#include "frontend/smultidesc.h"
 #include "frontend/slua.h"
 #include "frontend/sdiplomacy.h"
 #include "frontend/sirc_lua.h"
@@ -160,6 +162,8 @@ void KQLUA_Register() {
   CustomSettingsRegister();
   SVelmDumpRegister();
   SIRCLuaRegister();
+  SMultiDescRegister();
+  SMultiAvatarsRegister();
   for (const char* text : kRegisterTexts)
     LUAScript->ToLua(text ? std::string(text)
                           : std::string("DeveloperMode=") + (foundation::DeveloperMode ? "true" : "false") + ";");
