@@ -92,7 +92,7 @@ class ClientTest : public ::testing::Test {
     ASSERT_FALSE(multi.Client->ErrNoProto);
   }
   void TearDown() override {
-    multi.Client->ShutDown();
+    if (multi.Client) multi.Client->ShutDown();
     foundation::Lang.LangData.clear();
   }
 
