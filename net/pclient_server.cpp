@@ -34,6 +34,7 @@ void fill_backup(const TBackupFill& f) {
       ci->Addr = c.Addr;
       ci->LastCmdID = std::int32_t(c.LastCmdID);
       ci->Name = c.Name;
+      ci->LastTime = s.Now();  // every player starts with the full grace time
       s.Clients.push_back(std::move(ci));
     }
     s.MigrMyPos = f.MigrMyPos;
