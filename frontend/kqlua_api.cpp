@@ -309,8 +309,8 @@ const TGameName kGameNames[] = {
     M("KQ_OAL_STOP"), M("KQ_OAL_FREE"), M("KQ_SEQ_RUN"), M("KQ_SEQ_FINISH"), M("KQ_ENABLE_REPLAY"),
     M("KQ_SET_REPLAY_FN"),
     // Multiplayer room, lobby, chat and portraits.
-    E("KQ_steam_assign_avatar", F::False, "KQ_Steam_Assign_Avatar"), U("KQ_IRC_BOXES"), U("KQ_IRC_SENDTEXT"),
-    U("KQ_IRC_CREATE"), U("KQ_IRC_DESTROY"), U("KQ_ROOM_SETUP"), U("KQ_ROOM_CREATE", F::False),
+    E("KQ_steam_assign_avatar", F::False, "KQ_Steam_Assign_Avatar"), M("KQ_IRC_BOXES"), M("KQ_IRC_SENDTEXT"),
+    M("KQ_IRC_CREATE"), M("KQ_IRC_DESTROY"), U("KQ_ROOM_SETUP"), U("KQ_ROOM_CREATE", F::False),
     U("KQ_ROOM_LEAVE"), U("KQ_ROOM_JOIN", F::False), U("KQ_ROOM_JOIN_IP", F::False),
     U("KQ_ROOM_LAUNCH_GAME", F::False), U("KQ_MULTI_SENDALLCHATMSG"), U("KQ_MULTI_INGAME_SENDCHATMSG"),
     U("KQ_MULTI_INGAME_SETCHAT_RECIPIENTS"), P("KQ_MULTIROOM_HOST_SET_MAPPARAM"), U("KQ_MULTIROOM_HOST_SET_MAP"),

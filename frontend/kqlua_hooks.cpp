@@ -17,6 +17,7 @@
 #include "frontend/smultidesc.h"
 #include "frontend/slua.h"
 #include "frontend/sdiplomacy.h"
+#include "frontend/sirc_lua.h"
 #include "frontend/sminimap.h"
 #include "frontend/smapview.h"
 #include "frontend/sprofiles.h"
@@ -160,6 +161,7 @@ void KQLUA_Register() {
   CustomTexturesRegister();
   CustomSettingsRegister();
   SVelmDumpRegister();
+  SIRCLuaRegister();
   SMultiDescRegister();
   SMultiAvatarsRegister();
   for (const char* text : kRegisterTexts)
