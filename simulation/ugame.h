@@ -30,8 +30,10 @@
 //       destroyed units
 //    9  on-screen script texts, synchronisation log, checksum mismatch
 //
-// The steps in the game core run through the schedule of
-// simulation/ugame_links.h, the wind in simulation/uefects.h; music, cursor, drawing, sounds and the
+// The steps in the game core are direct calls; those of the script machine,
+// the AI and the saves go through the calls they register
+// (simulation/uscript_calls.h, uai_calls.h, usaves_calls.h), the wind is
+// simulation/uefects.h's; music, cursor, drawing, sounds and the
 // loading screen are the presentation's (world::GameView), which refreshes
 // the cursor at most every 50 ms of wall-clock time.  The tick reads no
 // clock.
