@@ -51,10 +51,6 @@ std::int32_t info_typ = 0, info_smer = 0;
 
 void DummyProc() {}
 void (*UICloseGame)() = DummyProc;
-void (*EdCloseGame)() = DummyProc;
-void (*EdOpenGame)() = DummyProc;
-void (*stop_game)() = DummyProc;
-void (*run_game)() = DummyProc;
 
 namespace {
 
@@ -274,7 +270,6 @@ void CloseGame() {
   world::delete_areas();
   UICloseGame();
   view.reset_state_zobr();
-  EdCloseGame();
 
   saves_calls().unmount_mission_paks();
   clear_rvypisy();
@@ -288,7 +283,7 @@ void UGameInit() {
   sejvovano = false;
   to_edit_mode = false;
   info_typ = info_smer = 0;
-  UICloseGame = EdCloseGame = EdOpenGame = stop_game = run_game = DummyProc;
+  UICloseGame = DummyProc;
 }
 
 }  // namespace simulation

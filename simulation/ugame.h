@@ -67,15 +67,10 @@ extern bool to_edit_mode;
 // The info numbers' mode and direction at a mission start (nastav_infocisla).
 extern std::int32_t info_typ, info_smer;
 
-// ---- Hooks of the front-end and the editor -------------------------------------------
-// Each starts as DummyProc.
+// ---- The front-end's hook ---------------------------------------------------------------
 
 void DummyProc();
-extern void (*UICloseGame)();  // the game screen's clean-up, from CloseGame
-extern void (*EdCloseGame)();  // the editor, after a close
-extern void (*EdOpenGame)();   // the editor, after every start
-extern void (*stop_game)();    // the front-end's game loop stopped around a campaign step
-extern void (*run_game)();     // and resumed
+extern void (*UICloseGame)();  // the game screen's clean-up, from CloseGame; starts as DummyProc
 
 // Loading-screen phases.
 inline constexpr std::int32_t kPhaseEngineSounds = 425;

@@ -39,7 +39,6 @@ void LoadGame(const std::string& name) {
   reset_tick_and_context();
   TickClearedAfterLoad();
   InitGame();
-  EdOpenGame();
   world::view().SetLoadingPhase(kPhaseMissionReady);
   TickWillBeCleared = false;
 }
@@ -94,7 +93,6 @@ void LoadSavedGame(const std::string& name) {
   saves_calls().load_game(name);
   if (name != "___tmp" && name != "___interrupt") sejvovano = true;
   InitGame(true);
-  EdOpenGame();
   world::view().SetLoadingPhase(kPhaseMissionReady);
   saves_calls().unmount_save();
 }
@@ -117,7 +115,6 @@ void LoadSavedCampaign(const std::string& fname, std::int32_t answer, bool Force
   reset_tick_and_context();
   TickClearedAfterLoad();
   InitGame();
-  EdOpenGame();
   world::view().SetLoadingPhase(kPhaseMissionReady);
   TickWillBeCleared = false;
 }

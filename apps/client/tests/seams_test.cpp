@@ -47,8 +47,7 @@ namespace {
 const std::vector<std::string> kMissing = {
     "script machine: threads, triggers and handlers of raised events (ScriptCalls)",
     "saves, mission loading and campaign (SavesCalls)",
-    "front-end game screen's mission life (UICloseGame, stop_game, run_game)",
-    "mission editor (EdOpenGame, EdCloseGame; not part of the client)",
+    "front-end game screen's mission life (UICloseGame)",
     "lockstep order exchange of a match (MultiMsgAdd, MultiGetMsg, installed at a match's start)",
 };
 
