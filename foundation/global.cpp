@@ -229,6 +229,7 @@ void LoadZarnIni() {
   DisableMaster = ini.ReadBool(M, "DisableMaster", false);
   ClanbaseURL = ini.ReadString(M, "ClanbaseURL", BuiltInClanbaseURL());
   MasterServer[0] = ini.ReadString(M, "MasterServerURL", BuiltInMasterServer(0));
+  ServiceCAFile = ini.ReadString(M, "ServiceCAFile", "");
   INIWindowed = ini.ReadBool(M, "Windowed", false);
   if (!UseEditor) {
     IRCCHANNELNAME = ini.ReadString(M, "IRCChannelName", kBuiltInIRCChannel);

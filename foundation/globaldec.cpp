@@ -50,6 +50,7 @@ std::string ClanbaseURL;
 std::array<std::string, 2> MasterServer;
 std::uint8_t CurrMasterServer = 0;
 bool DisableMaster = false;
+std::string ServiceCAFile;
 bool GameMSDoJoin = false;
 bool MSMPJOIN = false;
 bool ExternalHost = false;
@@ -178,6 +179,7 @@ void GlobalDecReset() {
   MasterServer = {};
   CurrMasterServer = 0;
   DisableMaster = false;
+  ServiceCAFile.clear();
   GameMSDoJoin = false;
   MSMPJOIN = false;
   ExternalHost = false;

@@ -87,6 +87,9 @@ extern std::string ClanbaseURL;                  // the built-in ladder address
 extern std::array<std::string, 2> MasterServer;  // the built-in master servers
 extern std::uint8_t CurrMasterServer;            // 0
 extern bool DisableMaster;                       // false
+// The certificate authorities the online services' HTTPS replies are checked
+// against (a PEM file); empty: the system's trusted authorities.
+extern std::string ServiceCAFile;                // empty; zarn.ini ServiceCAFile
 extern bool GameMSDoJoin;                        // false
 extern bool MSMPJOIN;                            // false
 extern bool ExternalHost;                        // false

@@ -1,6 +1,8 @@
 // The modules' starts and ends around the client's program body.
 #include "apps/client/pzarninit.h"
 
+#include "apps/client/pmod_restart.h"
+
 #include "ai/uai_calls.h"
 #include "ai/umc_script_calls.h"
 #include "foundation/cmdline.h"
@@ -31,8 +33,11 @@
 #include "frontend/u_sel.h"
 #include "media/music.h"
 #include "media/psndsys.h"
+#include "net/irc_lobby.h"
 #include "net/masterserver.h"
+#include "net/shttp.h"
 #include "net/multi.h"
+#include "net/steam.h"
 #include "saves/usaves_calls.h"
 #include "script/velmvm.h"
 #include "simulation/gameengine.h"
@@ -69,6 +74,12 @@ void ModuleInitialisation() {
   frontend::FrameHooks.MusicTick = &media::MusicTick;  // the music's step of every frame
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
+  net::Multi->Hooks.ModInstalled = [](const std::string& dir) {
+    return foundation::FileExistsOnDisk(foundation::PakHostPath("mods\\" + dir + ".ini"));
+  };
+  net::Multi->Hooks.ModChangeJoin = [](const std::string& dir) { client::StartModNJoin(dir); };
+  net::IRCInit();  // the chat lobby's frame step and Lua hooks
+  net::SHTTPInit();                           // the online services' poster
   frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
   foundation::SModKQPManagerInit();
   foundation::InitLocalLang();
@@ -83,7 +94,10 @@ void ModuleFinalisation() {
   foundation::FreeLocalLangs();
   foundation::SModKQPManagerDone();
   frontend::MultiJoined = nullptr;
+  net::IRCDone();
+  net::SHTTPDone();  // waits for a running post
   net::MultiDone();
+  net::Steam_Shutdown();
   frontend::USelDone();
   frontend::SSaveGameDone();
   frontend::SSeqDone();

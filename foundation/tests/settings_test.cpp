@@ -130,6 +130,7 @@ TEST_F(Settings, ZarnIniSetsItsValues) {
        "DisableMaster=abc\r\n"
        "ClanbaseURL=http://cb.example/\r\n"
        "MasterServerURL=http://ms.example/\r\n"
+       "ServiceCAFile=/etc/zarn/ca.pem\r\n"
        "Windowed=1\r\n"
        "Windowed=0\r\n"
        "IRCChannelName=#chan\r\n"
@@ -148,6 +149,7 @@ TEST_F(Settings, ZarnIniSetsItsValues) {
   EXPECT_EQ(ClanbaseURL, "http://cb.example/");
   EXPECT_EQ(MasterServer[0], "http://ms.example/");
   EXPECT_EQ(MasterServer[1], "http://master2.zarnfall.invalid/ms.php");
+  EXPECT_EQ(ServiceCAFile, "/etc/zarn/ca.pem");
   EXPECT_TRUE(INIWindowed);      // the first of equal keys counts
   EXPECT_EQ(IRCCHANNELNAME, "#chan");
   EXPECT_EQ(IRCHOSTNAME, "irc.example");
