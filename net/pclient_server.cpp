@@ -25,7 +25,11 @@ void fill_backup(const TBackupFill& f) {
     s.LastTick = f.LastTick;
     s.ServerLostBecauseServerQuit = f.ServerLostBecauseServerQuit;
     s.Ticks.Clear();
-    for (const TTickListItem& t : f.Ticks) s.Ticks.Add(t.Tick, t.ID, t.Msg.str(), t.Time);
+    for (const TTickListItem& t : f.Ticks) {
+      if (s.Ticks.Add(t.Tick, t.ID, t.Msg.str(), t.Time)) ++s.FirstTick;
+      // The players hold these ticks: no command joins them.
+      s.Ticks.GetItems(s.Ticks.Count() - 1).Sent = true;
+    }
     s.Clients.clear();
     for (const TBackupClient& c : f.Clients) {
       auto ci = std::make_unique<TClientInfo>();

@@ -13,7 +13,6 @@
 //   pserver.cpp        start and stop, dispatch, status, join, player lists
 //   pserver_lobby.cpp  parameter changes, computer players, kicks, chat, lobby time-outs
 //   pserver_ticks.cpp  command intake, tick hand-out, pause, drops, hand-off, migration
-//   pserver_hooks.cpp  the server as the session's hooks (hosting, backup servers)
 //
 // Trust: the first client becomes the host only when it joins from the
 // loopback and carries the server's host token in the spare bytes of
@@ -301,12 +300,6 @@ bool BackupServerStart();
 // The player's display name: the "MultiPlayerName" option, else the
 // profile name.
 std::string GetFinalMultiName();
-
-struct TServerHooks;
-// The session's server hooks (net/pclient.h) bound to this process's
-// server, started with `options` (the configured port unless they ask for
-// any free one).
-TServerHooks ProcessServerHooks(const TServerOptions& options = {});
 
 // The player position a command identifier names (its prefix - 1).  The
 // server files a command only when the prefix is its sender's, so the

@@ -8,10 +8,15 @@ namespace net::testing_client {
 namespace {
 
 TEST_F(ClientTest, TheHostingClientJoinsItsOwnServerSigned) {
-  TServerOptions o;
-  o.fixed_port = false;
-  o.port = 0;
-  multi.Server = ProcessServerHooks(o);
+  UseProcessServer(multi);
+  multi.Server.Start = [](TWinsockAddr& a) {  // any free port
+    TServerOptions o;
+    o.fixed_port = false;
+    o.port = 0;
+    if (!ServerStart(o)) return false;
+    a = _ServerAddr;
+    return true;
+  };
   multi.MyName = "Hoster";
   ASSERT_TRUE(multi.CreateServer());
   EXPECT_TRUE(multi.IAMServer());

@@ -330,7 +330,9 @@ TEST_F(ServerTest, ABackupServerAnnouncesItselfAndTakesOver) {
 // hooks; the held ticks are closed, so a new command starts the next tick.
 TEST_F(ServerTest, TheHooksFillABackupFromTheClientsHistory) {
   ASSERT_FALSE(ServerThread);
-  const TServerHooks hooks = ProcessServerHooks();
+  TMulti session;
+  UseProcessServer(session);
+  const TServerHooks& hooks = session.Server;
   TWinsockAddr at;
   ASSERT_TRUE(hooks.BackupStart(at));
   TBackupFill f;
