@@ -199,6 +199,18 @@ std::string ClanbaseLogin(std::string_view user_utf8, std::string_view password_
   return result;
 }
 
+std::string ClanbaseRoomLogin(std::string_view user_utf8, std::string_view password_utf8,
+                              const TLadderIdentitySink& tell_server) {
+  std::string sid;
+  std::uint32_t uid = 0;
+  const std::string result = ClanbaseLogin(user_utf8, password_utf8, sid, uid);
+  if (tell_server) {
+    if (result == "OK") tell_server(uid, sid);
+    else tell_server(0, "NOID");
+  }
+  return result;
+}
+
 std::string ClanbaseSendGameInfo() {
   std::string result = "Unknown Error";
   try {

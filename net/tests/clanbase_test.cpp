@@ -127,6 +127,17 @@ TEST_F(Ladder, LoginTakesTwoPostsAndGivesTheIdentity) {
   EXPECT_EQ(ClanbaseLogin("Ab", "wrong", other_sid, other_uid), "Incorrect Password");
   EXPECT_EQ(other_sid, "kept");
   EXPECT_EQ(other_uid, 5u);
+
+  // The lobby's login tells the server the identity, or NOID.
+  std::vector<std::string> told;
+  const TLadderIdentitySink sink = [&](std::uint32_t u, const std::string& s) {
+    told.push_back(std::to_string(u) + " " + s);
+  };
+  EXPECT_EQ(ClanbaseRoomLogin("Ab", "s3cr\xC3\xABt", sink), "OK");
+  EXPECT_EQ(ClanbaseRoomLogin("Ab", "nope", sink), "Incorrect Password");
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_THAT(told[0], ::testing::StartsWith("77 "));
+  EXPECT_EQ(told[1], "0 NOID");
 }
 
 TEST_F(Ladder, FailedRepliesBecomeResultTextsAndNeverRaise) {
