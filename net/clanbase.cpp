@@ -50,7 +50,7 @@ std::string failed_result(const std::string& reply, std::string_view message401 
 
 std::string post(const std::string& form) { return POSTData_Reply(foundation::ClanbaseURL, form); }
 
-std::string decimal(double v) {
+std::string decimal(float v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
