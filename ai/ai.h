@@ -24,6 +24,7 @@
 //                           umc_patrol, umc_skirmish, umc_repair,
 //                           umc_withdraw (one file per commander kind);
 //                           umc_script_calls the script machine's calls
+//   uai_calls.h             the simulation's calls into the AI, registered
 //   umcdata.h               UMcData: the commanders' toolbox
 //   umcskirmish.h           UMcSkirmish: the computer player of a skirmish
 #pragma once

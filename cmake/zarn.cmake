@@ -1,7 +1,8 @@
 # zarn_library(NAME [DEPS lib...] [SYSTEM lib...])
 # One static library per subsystem folder: every .cpp of the folder (not of
 # tests/) is a source; headers are included as "folder/file.h" from the root.
-# A tests/ folder beside it becomes the program NAME_tests, run by CTest;
+# A tests/ folder beside it becomes the program NAME_tests, run by CTest
+# (each of its tests labelled NAME_tests);
 # the tests of the game core and above also link the shared test world
 # (testing/), those of the layers below it do not.
 set(ZARN_BELOW_CORE platform foundation archive_tools)
@@ -24,7 +25,8 @@ function(zarn_library name)
       target_compile_definitions(${name}_tests PRIVATE
         ZARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZARN_BINARY_DIR="${CMAKE_BINARY_DIR}")
       gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;QT_QPA_PLATFORM=offscreen;SDL_VIDEODRIVER=offscreen")
+        PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;QT_QPA_PLATFORM=offscreen;SDL_VIDEODRIVER=offscreen"
+        LABELS ${name}_tests)
     endif()
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "drawing/timedemo.h"
 #include "drawing/u_draw.h"
@@ -282,12 +283,14 @@ void TGameScreen::InternalPaint() {
   if (CanDraw) TDXForm::InternalPaint();
 }
 
-void TGameScreen::count_frame(std::uint64_t ms) {
+void TGameScreen::count_frame(std::uint64_t ms, std::uint64_t cpu_ms) {
   ++played_frames_;
-  longest_frame_ms_ = std::max(longest_frame_ms_, ms);
+  if (load_work_.empty()) longest_frame_ms_ = std::max(longest_frame_ms_, ms);
   if (ms > kSlowFrameMs)
-    foundation::DebugLog(foundation::LOG_TIMES,
-                         "slow frame: " + std::to_string(ms) + " ms at tick " + std::to_string(simulation::tick));
+    foundation::DebugLog(foundation::LOG_TIMES, "slow frame: " + std::to_string(ms) + " ms, the client's processor " +
+                                                    std::to_string(cpu_ms) + " ms, at tick " +
+                                                    std::to_string(simulation::tick) + ", frame " +
+                                                    std::to_string(played_frames_));
   const std::int32_t thousands = simulation::tick / 1000;
   if (thousands != logged_thousands_) {
     logged_thousands_ = thousands;
@@ -295,6 +298,33 @@ void TGameScreen::count_frame(std::uint64_t ms) {
                                                     std::to_string(played_frames_) + " frames, the longest " +
                                                     std::to_string(longest_frame_ms_) + " ms", true);
   }
+}
+
+namespace {
+
+void log_untimed(const char* edge, const std::string& what) {
+  if (!foundation::UseLogsInFinal) return;
+  const std::uint64_t frames = GameScreen ? GameScreen->PlayedFrames() : 0;
+  foundation::DebugLog(foundation::LOG_TIMES, std::string(edge) + " " + what + " after frame " + std::to_string(frames),
+                       true);
+}
+
+}  // namespace
+
+TUntimedWork::TUntimedWork(std::string what) : what_(std::move(what)) { log_untimed("begin", what_); }
+
+TUntimedWork::~TUntimedWork() { log_untimed("end", what_); }
+
+void TGameScreen::BeginLoadWork(std::string what) {
+  FinishLoadWork();
+  load_work_ = std::move(what);
+  log_untimed("begin", load_work_);
+}
+
+void TGameScreen::FinishLoadWork() {
+  if (load_work_.empty()) return;
+  log_untimed("end", load_work_);
+  load_work_.clear();
 }
 
 void TGameScreen::leave_game() {
@@ -318,6 +348,8 @@ void TGameScreen::Idle() {
   const std::uint64_t t = now_ms();
   const std::uint64_t frame_ms = idled_ ? std::min(t - std::min(t, last_idle_), kMaxFrameMs) : 0;
   const std::uint64_t previous_idle = last_idle_;
+  const std::clock_t cpu = std::clock(), previous_cpu = last_idle_cpu_;
+  last_idle_cpu_ = cpu;
   const bool idled_before = idled_;
   last_idle_ = t;
   idled_ = true;
@@ -360,12 +392,16 @@ void TGameScreen::Idle() {
   const TClockFrame frame = RunDueTicks();
   if (frame.mission_ended) return;
   const auto ticks_end = std::chrono::steady_clock::now();
+  // A load's work ends with the frame that ran the first tick and drew the
+  // map first: the one before this.
+  if (!FirstGameTick) FinishLoadWork();
   if (frame.ticks_run > 0 && FirstGameTick) {
     ShowSystemCursor(false);  // the game draws its own
     FirstGameTick = false;
-  } else if (!FirstGameTick && foundation::UseLogsInFinal && idled_before) {
-    count_frame(t - std::min(t, previous_idle));
   }
+  if (foundation::UseLogsInFinal && idled_before)
+    count_frame(t - std::min(t, previous_idle),
+                std::uint64_t(std::max<std::clock_t>(cpu - previous_cpu, 0)) * 1000 / CLOCKS_PER_SEC);
 
   ScrollTickTime += double(frame_ms);
   while (ScrollTickTime >= ScrollSpeed) {

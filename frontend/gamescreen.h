@@ -18,6 +18,7 @@
 #include "frontend/dxcontrols.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -105,6 +106,14 @@ class TGameScreen : public TDXForm {
   // with the game closed.
   void GenericLoad(TLoadMode mode, const std::string& name);
 
+  // With full logging: the frames of the running game counted so far.
+  std::uint64_t PlayedFrames() const { return played_frames_; }
+  // A mission's load: its work (TUntimedWork) begins now and ends with the
+  // frame that ran the game's first tick and drew it first, or at once
+  // with FinishLoadWork when the load failed.
+  void BeginLoadWork(std::string what);
+  void FinishLoadWork();
+
   bool CanDraw = false;
   std::string SaveIm;
   TGameWindow* GameWindow = nullptr;
@@ -134,16 +143,37 @@ class TGameScreen : public TDXForm {
   void leave_game();
   // The time of the last idle pass; none before the first.
   std::uint64_t last_idle_ = 0;
+  std::clock_t last_idle_cpu_ = 0;  // the client's processor time then (all its threads)
   bool idled_ = false;
   // The end of the last time-demo tick; none before the first.
   std::chrono::steady_clock::time_point timedemo_last_{};
-  // With full logging: the frames of the running game since its first tick
-  // and the longest of them; the times log names each frame over 100 ms and
+  // With full logging: the frames of the running game and the longest of
+  // them outside a load; the times log names each frame over 100 ms and
   // gives the count at every thousandth tick.
   std::uint64_t played_frames_ = 0;
   std::uint64_t longest_frame_ms_ = 0;
   std::int32_t logged_thousands_ = 0;
-  void count_frame(std::uint64_t ms);
+  std::string load_work_;  // the load whose end the first frame marks
+  // A frame's wall time and the client's processor time in it: on a busy
+  // machine a frame can last long while the client waits for the processor.
+  void count_frame(std::uint64_t ms, std::uint64_t cpu_ms);
+};
+
+// With full logging, work that holds the game's frames up by its nature (a
+// mission or a saved game loaded, the game saved) is marked in the times
+// log around it: "begin WHAT after frame N" and "end WHAT after frame M",
+// N and M the game's frames counted by then.  Frames N + 1 .. M ran within
+// the work and frame M + 1 held its end; the times log names each slow
+// frame's number.
+class TUntimedWork {
+ public:
+  explicit TUntimedWork(std::string what);
+  ~TUntimedWork();
+  TUntimedWork(const TUntimedWork&) = delete;
+  TUntimedWork& operator=(const TUntimedWork&) = delete;
+
+ private:
+  std::string what_;
 };
 
 // The game speed shown to the scripts: when current_speed differs from

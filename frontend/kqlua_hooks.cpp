@@ -13,8 +13,11 @@
 #include "frontend/scampaign.h"
 #include "frontend/scharsel.h"
 #include "frontend/smenuhandlers.h"
+#include "frontend/smultiavatars.h"
+#include "frontend/smultidesc.h"
 #include "frontend/slua.h"
 #include "frontend/sdiplomacy.h"
+#include "frontend/sirc_lua.h"
 #include "frontend/sminimap.h"
 #include "frontend/smapview.h"
 #include "frontend/sprofiles.h"
@@ -158,6 +161,9 @@ void KQLUA_Register() {
   CustomTexturesRegister();
   CustomSettingsRegister();
   SVelmDumpRegister();
+  SIRCLuaRegister();
+  SMultiDescRegister();
+  SMultiAvatarsRegister();
   for (const char* text : kRegisterTexts)
     LUAScript->ToLua(text ? std::string(text)
                           : std::string("DeveloperMode=") + (foundation::DeveloperMode ? "true" : "false") + ";");

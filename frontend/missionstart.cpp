@@ -374,6 +374,9 @@ void load(TLoadMode mode, const std::string& name, bool force_answer) {
   // A mission description that fails half-read leaves the rules mode of
   // the last mission, so that the next start does not set the engine up again.
   const bool skirmish = world::skirmish;
+  if (GameScreen)
+    GameScreen->BeginLoadWork(mode == cm_load_saved || mode == cm_quick_restart ? "loading a saved game"
+                                                                                : "loading a mission");
   try {
     show_loading_screen(mode, name);
     // A restart or a map change from the running game ends it first.
@@ -388,6 +391,7 @@ void load(TLoadMode mode, const std::string& name, bool force_answer) {
     simulation::CloseGame();
     world::skirmish = skirmish;
     to_lua("FROMKQ_LOADINGEND();");
+    if (GameScreen) GameScreen->FinishLoadWork();
     throw;
   }
 }

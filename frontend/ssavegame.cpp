@@ -289,7 +289,11 @@ bool TSSaveGame::Save(const std::string& save) {
   if ((entry_exists(d + ".kqp") || entry_exists(d)) && !ask_yes(619)) return false;
   // The game screen's picture for saves, when it has taken one.
   const std::string picture = GameScreen && entry_exists(GameScreen->SaveIm) ? GameScreen->SaveIm : std::string();
-  const bool written = saves::save_game(name, picture);
+  bool written = false;
+  {
+    const TUntimedWork untimed("saving the game");
+    written = saves::save_game(name, picture);
+  }
   tell(written ? foundation::LangGetString(607) : foundation::LangGetString(623));
   return written;
 }

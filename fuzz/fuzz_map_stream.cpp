@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "ai/uai_calls.h"
 #include "ai/umc_script_calls.h"
+#include "script/velm_script_calls.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
@@ -31,6 +33,8 @@ bool set_up_engine() {
   foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
   saves::register_saves_calls();
   ai::register_commander_calls();
+  ai::register_ai_calls();
+  script::register_script_calls();
   simulation::InitGameEngine();
   return true;
 }

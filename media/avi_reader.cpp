@@ -2,6 +2,7 @@
 
 #include "foundation/pak.h"
 #include "foundation/pdebug.h"
+#include "platform/fs.h"
 #include "media/oalsound.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -158,13 +158,12 @@ void TAVI::VidInit(const std::string& file_name, bool loop, TOnFinish on_finish,
   const std::size_t dot = FFilename.rfind('.'), sep = FFilename.find_last_of("\\/");
   if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) FFilename.erase(dot);
   FFilename += ".avi";
-  std::ifstream f(foundation::PakHostPath(FFilename), std::ios::binary);
-  if (!f) {
-    foundation::DebugLog(foundation::LOG_DX, "AVI: cannot open " + FFilename);
+  std::string bytes;
+  if (!platform::read_host_file(foundation::PakHostPath(FFilename), bytes)) {
+    foundation::DebugLog(foundation::LOG_DX, "AVI: cannot read " + FFilename);
     Notify();
     return;
   }
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   std::string fault;
   if (!ParseAVI(bytes, FFile, fault)) {
     foundation::DebugLog(foundation::LOG_DX, "AVI: " + FFilename + ": " + fault);

@@ -123,6 +123,29 @@ bool dir_exists(std::string_view game_path) {
   return ::stat(host_path(game_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool read_host_file(const std::string& host_path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    bytes.resize(std::size_t(st.st_size));
+    std::size_t at = 0;
+    while (ok && at < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + at, bytes.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = n == 0;  // a file cut short while read ends early
+      if (n <= 0) break;
+      at += std::size_t(n);
+    }
+    bytes.resize(at);
+  }
+  ::close(fd);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
 bool make_dirs(std::string_view game_path) {
   std::string full = host_path(game_path);
   for (size_t i = 1; i <= full.size(); ++i) {

@@ -34,6 +34,10 @@ std::string host_path_in(std::string_view host_dir, std::string_view game_path);
 bool file_exists(std::string_view game_path);
 bool dir_exists(std::string_view game_path);
 
+// Reads the whole regular file at the host path into `bytes`; false (and
+// `bytes` empty) for a folder, a missing file or a read error.
+bool read_host_file(const std::string& host_path, std::string& bytes);
+
 // Creates the folder with missing parents; false when that fails.
 bool make_dirs(std::string_view game_path);
 

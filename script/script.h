@@ -15,6 +15,7 @@
 //   velmcompile.h           VELMCompile: the script program's life
 //   velmthreads.h           VELMThreads: the script tick
 //   velm_events.h           the script events and their numbers
+//   velm_script_calls.h     the simulation's calls into the machine, registered
 //   velmvariables.h         VELMVariables: the built-in variables
 //   velmobjectives.h        mission objectives, hints and map change
 //   velmglobaldata.h        VELMGlobalData: the campaign store of the scripts

@@ -1,7 +1,7 @@
 #include "script/velmvm.h"
 
 #include "foundation/serrorlog.h"
-#include "script/velm_events.h"
+#include "script/velm_script_calls.h"
 
 namespace script {
 
@@ -13,7 +13,7 @@ void report_state(foundation::ErrorLogState& st) { st.lastVELM = lastVELM.load()
 
 void VELMInit() {
   lastVELM = 0;
-  register_script_events();
+  register_script_calls();
   foundation::AddErrorLogStateSource(&report_state);
 }
 

@@ -15,12 +15,12 @@ The table below is the project's layering, bottom up:
     foundation                    platform
     game core, bottom up:
       world                       foundation, platform
-      simulation                  foundation, platform, world, ai, script
+      simulation                  foundation, platform, world
       ai                          foundation, platform, world, simulation
       script                      foundation, platform, world, simulation
                                   (ai and script do not include each other;
-                                  the simulation still links with them as
-                                  one group, a cycle among static libraries)
+                                  the lower modules reach the higher ones
+                                  through the calls these register)
       saves                       foundation, platform, the core below it
     presentation, in this order: render pictures drawing media frontend net
     server
@@ -53,7 +53,7 @@ ALLOWED = {
 # The core's own order: a module includes the modules before it.
 CORE_BELOW = {
     "world": set(),
-    "simulation": {"world", "ai", "script"},
+    "simulation": {"world"},
     "ai": {"world", "simulation"},
     "script": {"world", "simulation"},
     "saves": {"world", "simulation", "ai", "script"},

@@ -5,8 +5,9 @@
 #                           writes the scenario sums), run every test
 #                           (each alone, then every test program whole) and fuzz target briefly,
 #                           compare the scenario sums of the clang build with the release's,
-#                           and run the tests again under the address and undefined-behaviour
-#                           sanitizers; the last line gives the result and the run's time
+#                           run the tests again under the address and undefined-behaviour
+#                           sanitizers and the network tests under the thread sanitizer; the
+#                           last line gives the result and the run's time
 #   scripts/setup.sh build  install and build the release programs only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,7 +59,12 @@ run_fuzzers() {
       tail -50 "$work".log
       echo "fuzz: $name FAILED (log $work.log, inputs $work-*)"
       fuzz_failed=$((fuzz_failed + 1))
-      fuzz_failed_names="$fuzz_failed_names $name"
+      # The finding's kind and the first frame of the project's code, for the summary line.
+      local why where
+      why=$(grep -m1 -oE 'SUMMARY: [A-Za-z]+: [^(]*' "$work".log | sed 's/^SUMMARY: //; s/ *$//')
+      where=$(grep -E '^ *#[0-9]+ ' "$work".log | grep -m1 -oE "$root/[a-z_]+/[^ :]+:[0-9]+" | sed "s@^$root/@@")
+      why="$why${where:+ at $where}"
+      fuzz_failed_names="$fuzz_failed_names $name${why:+ ($why)}"
     fi
   done
 }
@@ -153,6 +159,35 @@ run_asan_tests() {
   echo "asan tests: $asan_summary (log $log)"
 }
 
+# Builds the tsan preset (thread sanitizer, gcc) with the network tests
+# program only, to keep the run short, and runs its tests.  Every process
+# writes its reports to build/tsan/reports, the helpers the tests start
+# included; a report fails the run even when its test passed.  Sets
+# tsan_failed and tsan_summary.
+tsan_failed=0
+tsan_summary=""
+run_tsan_tests() {
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j "$jobs"
+  local log=build/tsan/ctest.log reports=build/tsan/reports status=0 count
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  TSAN_OPTIONS="second_deadlock_stack=1 log_path=$root/$reports/tsan" ctest --preset tsan >"$log" 2>&1 || status=$?
+  tsan_summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
+  [ -n "$tsan_summary" ] || { tsan_summary="ctest ended with status $status before its summary"; tsan_failed=1; }
+  count=$(find "$reports" -type f | wc -l)
+  if [ "$status" -ne 0 ]; then
+    sed -n '/The following tests FAILED/,$p' "$log"
+    tsan_failed=1
+  fi
+  if [ "$count" -ne 0 ]; then
+    head -n 40 "$reports"/*
+    tsan_summary="$tsan_summary; $count thread sanitizer reports in $reports"
+    tsan_failed=1
+  fi
+  echo "tsan tests: $tsan_summary (log $log)"
+}
+
 # Runs the tests of the debug build and ends with one plain summary line.
 run_tests() {
   local log=build/debug/ctest.log status=0
@@ -168,9 +203,10 @@ run_tests() {
   echo "Scenario sums: $clang_sums_summary"
   echo "Tests: $summary"
   echo "Tests under the sanitizers: $asan_summary"
+  echo "Network tests under the thread sanitizer: $tsan_summary"
   echo "Whole test programs: $whole_programs ran, $whole_failed failed"
   if [ "$status" -ne 0 ] || [ "$fuzz_failed" -ne 0 ] || [ "$layer_failed" -ne 0 ] || [ "$whole_failed" -ne 0 ] \
-     || [ "$clang_sums_failed" -ne 0 ] || [ "$asan_failed" -ne 0 ]; then
+     || [ "$clang_sums_failed" -ne 0 ] || [ "$asan_failed" -ne 0 ] || [ "$tsan_failed" -ne 0 ]; then
     echo "RESULT: FAILED after $((SECONDS / 60)) min $((SECONDS % 60)) s"
     exit 1
   fi
@@ -198,6 +234,7 @@ case "${1:-}" in
     run_fuzzers
     compare_clang_sums
     run_asan_tests
+    run_tsan_tests
     run_tests
     ;;
   *)

@@ -1,11 +1,7 @@
 #include "simulation/game_state.h"
 
-#include "ai/umc.h"
-#include "ai/umcdata.h"
-#include "ai/umikrosearch.h"
-#include "script/velm_events.h"
-#include "script/velmvm.h"
 #include "simulation/gameengine.h"
+#include "simulation/uai_calls.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame.h"
@@ -14,6 +10,7 @@
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
+#include "simulation/uscript_calls.h"
 #include "simulation/uwounds.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/destroy_seam.h"
@@ -89,20 +86,9 @@ void reset_simulation() {
 }
 
 // The script machine (its start, VELMInit, after the engine's).
-void reset_script() {
-  script::lastVELM = 0;
-  script::register_script_events();
-}
+void reset_script() { script_calls().reset(); }
 
-void reset_ai() {
-  ai::UMikroSearchInit();
-  // Closed before the table is cleared: its slots hold the only pointers
-  // to the commanders' records.  The unit table is empty by now, so
-  // closing touches no unit.
-  ai::destroy_mcs();
-  ai::init_mc();
-  ai::init_regjobs();
-}
+void reset_ai() { ai_calls().reset(); }
 
 }  // namespace
 

@@ -35,6 +35,10 @@
 //                           saves, registered by them
 //   ucommander_calls.h      what the scripts ask of the AI commanders,
 //                           registered by them
+//   uscript_calls.h         what the simulation asks of the script machine,
+//                           registered by it
+//   uai_calls.h             what the simulation asks of the AI (commanders,
+//                           path search), registered by it
 //   umikrotasks.h           UMikroTasks: task lists (the records are
 //                           world/utasks.h); umikrotasks_orders.h the
 //                           order interpreter, umikrotasks_global.h orders

@@ -1,8 +1,8 @@
 #include "simulation/uboarding.h"
 
-#include "ai/umc.h"
 #include "foundation/urandom.h"
 #include "world/uscript_events.h"
+#include "simulation/uai_calls.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
 #include "world/hexgeom_costs.h"
@@ -246,7 +246,7 @@ void CaptureVehicle(TKQHuman& human, TKQVehicle& vehicle) {
   destroy_unit_tasks(&vehicle);
   world::events::VELM_eventArray(world::events::SE_VehicleCaptured, {vehicle.cislo, old_number, old_side, human.cislo});
   vehicle.Nevhodnost_cile.fill(-1);
-  if (human.macro > 0) ai::Mc_capture(human, vehicle);
+  if (human.macro > 0) ai_calls().unit_captured(human, vehicle);
   world::view().prebarvi_vozidlo(vehicle);
 }
 

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string_view>
 
-#include "ai/umikrosearch.h"
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
 #include "platform/config.h"
-#include "script/velmvm.h"
 #include "simulation/gameengine.h"
+#include "simulation/uai_calls.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks.h"
+#include "simulation/uscript_calls.h"
 #include "world/u_msg.h"
 #include "world/udatstr.h"
 #include "world/ugameinit.h"
@@ -231,7 +231,7 @@ void DebugLogAll() {
     s += foundation::IsChecksumStream(k) ? " " + num(foundation::randomseeds[k]) : std::string(" +");
   AddDebugLog(std::move(s));
 
-  AddDebugLog(head + "Searchcredits " + num(ai::kreditu_k_dispozici) + ", first " + num(first_unit) +
+  AddDebugLog(head + "Searchcredits " + num(ai_calls().search_credit()) + ", first " + num(first_unit) +
               ",  specs " + num(world::nspecs) + ",  bases " + num(world::nbases));
 
   s = head + "LS ";
@@ -277,7 +277,7 @@ bool DebugLogsDump() {
   const std::string us = md.Colors.in_range(md.YourColor) ? md.Colors[md.YourColor].Name : std::string();
   line("Us (" + num(md.YourColor) + "): " + us);
   line("");
-  line("lastVelm: " + num(script::lastVELM.load()));
+  line("lastVelm: " + num(script_calls().last_instruction()));
   line("");
   const std::int32_t start = (DebugLogsPos >= 0 && DebugLogsPos < kDebugLogsCount) ? DebugLogsPos : 0;
   for (std::int32_t n = 0; n < kDebugLogsCount; ++n) {

@@ -1,9 +1,9 @@
 // The schedule of the game tick and of the mission start and close routines
 // (simulation/ugame.h, simulation/gameengine.h): their steps in the game
 // core, in order, each pointing at the routine that does it.  The routines
-// of the script machine are declared in their own module (script/); those
-// of the saves and the campaign are reached through SavesCalls
-// (simulation/usaves_calls.h).  What the routines tell the presentation
+// of the script machine are reached through ScriptCalls
+// (simulation/uscript_calls.h), those of the saves and the campaign through
+// SavesCalls (simulation/usaves_calls.h).  What the routines tell the presentation
 // goes straight to world::GameView and is not listed here.
 //
 // Tests replace entries to watch the order of the steps or to stand in for
@@ -13,13 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ai/umc.h"
-#include "ai/umcdata.h"
-#include "script/velmcompile.h"
-#include "script/velmglobaldata.h"
-#include "script/velmobjectives.h"
-#include "script/velmthreads.h"
-#include "script/velmvariables.h"
+#include "simulation/uai_calls.h"
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame_removal.h"
@@ -30,12 +24,14 @@
 #include "simulation/umikrotasks_global.h"
 #include "simulation/ureplay.h"
 #include "simulation/usaves_calls.h"
+#include "simulation/uscript_calls.h"
 #include "simulation/uwounds.h"
 #include "simulation/uwounds_attacks.h"
 #include "simulation/uwounds_dying.h"
 #include "world/udebrief.h"
 #include "world/udestroy.h"
 #include "world/usight.h"
+#include "world/velmresults.h"
 
 namespace simulation {
 
@@ -44,10 +40,10 @@ struct GameLinks {
 
   // ---- The game tick ------------------------------------------------------------
   V SetGameOptions = &simulation::SetGameOptions;  // gameplay options re-applied
-  V VELM_tick = &script::VELM_tick;                // script triggers and threads
-  V Mc_tick = &ai::Mc_tick;                        // AI commanders
+  V VELM_tick = [] { script_calls().tick(); };   // script triggers and threads
+  V Mc_tick = [] { ai_calls().tick(); };           // AI commanders
   // The mission editor's script debugger holds a stopped script thread.
-  bool (*VELM_thread_stopped)() = &script::VELM_thread_stopped;
+  bool (*VELM_thread_stopped)() = [] { return script_calls().thread_stopped(); };
   V reset_search_times = &simulation::reset_search_times;  // time_search, time_searchinit = 0
   std::int32_t (*CheckMissionResult)() = &simulation::CheckMissionResult;
   V HandleEndOfMission = &simulation::HandleEndOfMission;
@@ -68,19 +64,19 @@ struct GameLinks {
   V LoadGameOptions = &simulation::LoadGameOptions;
   void (*read_campaign)(const std::string& short_name) = [](const std::string& n) { saves_calls().read_campaign(n); };
   saves::tcampsave* (*read_save_tree)() = [] { return saves_calls().read_save_tree(); };
-  V InitVELM = &script::InitVELM;
+  V InitVELM = [] { script_calls().init(); };
 
   // ---- Mission start: InitBefore and reset_tick_and_context ----------------------------
   V init_seeing = &simulation::init_seeing;    // sight areas freed
   V init_kontakt = &simulation::init_kontakt;  // battle contact reset
   V clear_campaign_position = [] { saves_calls().clear_campaign_position(); };
   V reset_view_centre = &simulation::reset_view_centre;
-  V create_mission_objectives = &script::create_mission_objectives;
+  V create_mission_objectives = [] { script_calls().create_mission_objectives(); };
   V clear_attacks = &simulation::clear_attacks;  // the attack list `utoky` emptied
-  V init_mc = &ai::init_mc;
+  V init_mc = [] { ai_calls().init_commanders(); };
   // The debriefing records and the dialogue log reset.
   V udebrief_reset = &simulation::udebrief_reset;
-  V PrepareToRun = &script::PrepareToRun;
+  V PrepareToRun = [] { script_calls().prepare_to_run(); };
 
   // ---- The start routines ------------------------------------------------------------
   void (*load_mission)(const std::string& name) = [](const std::string& n) { saves_calls().load_mission(n); };
@@ -100,20 +96,22 @@ struct GameLinks {
   V clear_load_requests = [] { saves_calls().clear_load_requests(); };
   V clear_mission_result = &script::clear_mission_result;
   V init_mikro = &simulation::init_mikro;
-  V init_regjobs = &ai::init_regjobs;
+  V init_regjobs = [] { ai_calls().init_jobs(); };
   V start_debriefing_log = &simulation::start_debriefing_log;
-  void (*clear_global_data)(bool start) = &script::clear_global_data;
-  void (*load_global_data)(const std::string& file, bool start) = &script::load_global_data;
+  void (*clear_global_data)(bool start) = [](bool s) { script_calls().clear_global_data(s); };
+  void (*load_global_data)(const std::string& file, bool start) = [](const std::string& f, bool s) {
+    script_calls().load_global_data(f, s);
+  };
 
   // ---- Mission close ------------------------------------------------------------------------
   V save_replay = &simulation::ReplaySave;  // the recorded replay saved
-  V CloseVELM = &script::CloseVELM;
+  V CloseVELM = [] { script_calls().close(); };
   // The units, crates, corpses, environment objects, flags and the map freed.
   V free_game_structures = &world::destroy_game_structures;
-  V destroy_unit_identifiers = &script::destroy_unit_identifiers;
+  V destroy_unit_identifiers = [] { script_calls().destroy_unit_identifiers(); };
   V reset_autoenemy = &simulation::reset_autoenemy;  // autoenemy = true
-  V free_mission_objectives = &script::free_mission_objectives;
-  V destroy_mcs = &ai::destroy_mcs;
+  V free_mission_objectives = [] { script_calls().free_mission_objectives(); };
+  V destroy_mcs = [] { ai_calls().destroy_commanders(); };
   V unmount_mission_paks = [] { saves_calls().unmount_mission_paks(); };
   V clear_rvypisy = &simulation::clear_rvypisy;  // the 15 on-screen script texts
 };

@@ -3,7 +3,6 @@
 
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
-#include "script/uservices.h"
 #include "world/uscript_events.h"
 #include "simulation/uwounds_special.h"
 #include "world/u_map.h"
@@ -18,6 +17,7 @@
 #include "world/ugameinit_game.h"
 #include "world/umikrodata_grass.h"
 #include "world/upredicates.h"
+#include "world/urandom_hexes.h"
 #include "world/urefresh.h"
 #include "world/uview.h"
 

@@ -4,8 +4,6 @@
 
 #include "foundation/plang.h"
 #include "foundation/text.h"
-#include "script/velmglobaldata.h"
-#include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
 #include "simulation/umikrotasks_global.h"

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "script/velmvariables.h"
+#include "world/velmresults.h"
 
 namespace simulation {
 

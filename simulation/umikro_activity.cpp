@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ai/umikrosearch.h"
 #include "foundation/plang.h"
 #include "simulation/gameengine.h"
+#include "simulation/uai_calls.h"
 #include "simulation/umikro_activity_steps.h"
 #include "simulation/umikroai_reactions.h"
 #include "simulation/umikrotasks.h"
@@ -522,7 +522,7 @@ void zpracuj_cinnost_jednotky(TKQUnit* unit) {
 }
 
 void zpracuj_cinnosti() {
-  ai::pridej_kredit_za_tik();
+  ai_calls().refill_search_credit();
   if (tick % debriefing_period == 0) LogDebriefing(false);
   collect_mikro_params();
   crates_of_the_list();
@@ -558,7 +558,7 @@ void zpracuj_cinnosti() {
 }
 
 void init_mikro() {
-  ai::kreditu_k_dispozici = 0;
+  ai_calls().clear_search_credit();
   first_unit = 1;
 }
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "ai/umc.h"
 #include "foundation/urandom.h"
 #include "world/uscript_events.h"
 #include "simulation/gameengine.h"
+#include "simulation/uai_calls.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikro_inside.h"
 #include "simulation/umikro_production.h"
@@ -549,7 +549,7 @@ void hack_vehicle(TKQUnit& hacker, TKQVehicle& v) {
   v.macro = 0;
   world::events::VELM_eventArray(world::events::SE_VehicleCaptured, {v.cislo, old_number, old_side, hacker.cislo});
   if (hacker.macro > 0)
-    if (TKQHuman* h = world::as_human(&hacker)) ai::Mc_capture(*h, v);
+    if (TKQHuman* h = world::as_human(&hacker)) ai_calls().unit_captured(*h, v);
   exclamation(hacker, "at_Order_completed", "ex_VehicleCaptured", false);
   if (TKQHuman* h = world::as_human(&hacker)) world::give_hack_vehicle_experience(h, hack_experience);
   LogDebriefingEvent(ev_vehicle_captured, new_side, old_side);

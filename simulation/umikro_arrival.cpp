@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "ai/umc.h"
 #include "world/uscript_events.h"
 #include "simulation/gameengine.h"
+#include "simulation/uai_calls.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikro_taskexec.h"
 #include "simulation/umikroai_idle.h"
@@ -336,7 +336,7 @@ void give_up_collecting(TKQUnit& u, std::int32_t r) {
     else if (!Popojed_k_cili(&u)) g = 1;
   }
   if (g < 1) return;
-  if (kind == 'P' && u.macro >= 1) ai::Mc_expire(u);
+  if (kind == 'P' && u.macro >= 1) ai_calls().unit_expired(u);
   if (g == 1 && u.ukol != nullptr) drop(u);
   if (carries_only_artefacts(u)) return;
   if (u.ukol != nullptr && u.ukol->druh == 's' && world::Unit_can_carry_next(u, crate_load)) return;

@@ -1,8 +1,8 @@
 #include "simulation/umikro_going.h"
 
-#include "ai/umikrosearch.h"
 #include "world/uscript_events.h"
 #include "simulation/gameengine.h"
+#include "simulation/uai_calls.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikroai_idle.h"
 #include "simulation/umikroai_makeway.h"
@@ -77,7 +77,7 @@ Go target_search(TKQUnit& u) {
   if (t->druh == 'a') t->druh = '^';
   nejlepsi_ukol = ' ';
   nejlepsi_cil = nullptr;
-  u.plan = ai::hledej_cile(u, world::defml.search_max_job);
+  u.plan = ai_calls().find_job(u, world::defml.search_max_job);
   if (u.plan >= 1 && nejlepsi_ukol == '{') t->druh = '{';
 
   if (u.plan == -1 && t->druh == '/') {
@@ -123,7 +123,7 @@ Go target_search(TKQUnit& u) {
 // an unreachable target, even when the task expired).
 std::int32_t route_search(TKQUnit& u) {
   const char kind = u.ukol->druh;
-  u.plan = ai::hledej_cestu(u, going_search_limit);
+  u.plan = ai_calls().find_way(u, going_search_limit);
   const std::int32_t r = u.plan;
   if (u.plan >= 1 || (u.plan == 0 && kind != 'P')) u.Expire = 0;
   if (u.plan >= 1) make_way(u);
@@ -134,7 +134,7 @@ std::int32_t route_search(TKQUnit& u) {
       if (u.odhrace) unreachable_notice(u);
     }
     if (std::int64_t{tick} - u.Expire > world::MaxTaskExpireTime) {
-      if (u.macro >= 1) ai::Mc_expire(u);
+      if (u.macro >= 1) ai_calls().unit_expired(u);
       remove_first_task(&u, false);
       if (kind == 'P' && u.ukol != nullptr && u.ukol->druh == 's') remove_first_task(&u, false);
       u.Expire = 0;
@@ -156,7 +156,7 @@ bool search_route(TKQUnit& u, std::int32_t& r) {
         vyhoveno_zadosti(&u);
         return false;
       }
-      u.plan = ai::zkousej_uhnout(u, going_step_aside_limit);
+      u.plan = ai_calls().step_aside(u, going_step_aside_limit);
       if (u.plan < 1) u.plan = 0;
       if (u.plan >= 1) make_way(u);
       r = u.plan;
@@ -204,7 +204,7 @@ void next_step(TKQUnit& u) {
 void going_step(TKQUnit& u) {
   if (u.Typ() == world::typ_building || u.ukol == nullptr) return;
 
-  if (u.plan == 0 && ai::kreditu_k_dispozici < 0) {
+  if (u.plan == 0 && ai_calls().search_credit() < 0) {
     if (new_first_unit == 0) new_first_unit = u.cislo;
     start_wait(u, 1, 0);
     return;

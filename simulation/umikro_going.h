@@ -35,7 +35,6 @@
 #include <cstdint>
 #include <string>
 
-#include "ai/umc.h"
 #include "simulation/umikro_arrival.h"
 #include "simulation/umikro_steps.h"
 #include "simulation/uupkeep.h"

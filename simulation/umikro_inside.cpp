@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ai/umcskirmish.h"
 #include "foundation/exception.h"
 #include "world/uscript_events.h"
+#include "simulation/uai_calls.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikro_steps.h"
@@ -350,7 +350,7 @@ bool zkus_vyjet_z_budovy(TKQBuilding& f) {
   v->e_hy = static_cast<std::int16_t>(v->ys);
   v->novacinnost = true;
   world::events::VELM_event2(world::events::SE_VehicleConstructed, v->cislo, f.cislo);
-  ai::McSkirmish_zaeviduj_vozidlo(*v);
+  ai_calls().vehicle_constructed(*v);
   if (v->strana == world::ktery_hrac && v->zbran >= 1) world::Weapon_Hint(v->zbran);
   return true;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ai/umc.h"
 #include "simulation/gameengine.h"
+#include "simulation/uai_calls.h"
 #include "simulation/umikrofire_reach.h"
 #include "simulation/umikrotasks.h"
 #include "world/hexgeom.h"
@@ -90,11 +90,7 @@ void calm_down(TKQUnit& u) {
 // A unit stands in the way: wait and grow nervous.
 void wait_for_unit(TKQUnit& u) {
   u.nervozita += world::defml.nerv_incr;
-  if (u.macro != 0 && ai::exist_mc(u.macro)) {
-    ai::tmc& m = ai::mc[std::size_t(u.macro & 255)];
-    if (m.typ == ai::mc_move && u.nervozita > nerv_tell_commander && m.mczavazi == 0)
-      m.mczavazi = u.cislo;
-  }
+  if (u.macro != 0 && u.nervozita > nerv_tell_commander) ai_calls().unit_waits(u.macro, u.cislo);
   if (u.nervozita > nerv_give_up) {
     if (u.ukol != nullptr && u.ukol->druh != 'Q') remove_first_task(&u, false);
     u.nervozita = world::defml.nerv_base;

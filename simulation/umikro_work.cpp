@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/umc.h"
 #include "foundation/plang.h"
 #include "world/uscript_events.h"
+#include "simulation/uai_calls.h"
 #include "simulation/uboarding.h"
 #include "simulation/umikrotasks.h"
 #include "simulation/uwounds.h"
@@ -154,7 +154,7 @@ void vyhodnot_opravovani(TKQUnit& mechanic, TKQUnit* vehicle) {
     update_unit_parameters(*v);
     put_back(*v);
     world::events::VELM_event1(world::events::SE_UnitGoesFromRed, v->cislo);
-    if (mechanic.macro > 0) ai::Mc_goesfromred(mechanic, *v);
+    if (mechanic.macro > 0) ai_calls().unit_goes_from_red(mechanic, *v);
   }
 
   if (work_debt_rule(mechanic, *v, a)) give_repairing_experience(m, m->specrate);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ai/umc_move.h"
 #include "foundation/exception.h"
+#include "simulation/uai_calls.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
 #include "world/ugameinit.h"
@@ -34,7 +34,7 @@ bool serves_request(const TKQUnit& u) { return u.plnena_zadost != nullptr; }
 
 bool has_commander(const TKQUnit& u) { return u.macro >= 1; }
 
-void tell_commander(TKQUnit& asker, TKQUnit& blocker) { ai::mc_move_reaguj_na_zavazeni(asker.macro, asker, blocker); }
+void tell_commander(TKQUnit& asker, TKQUnit& blocker) { ai_calls().unit_blocked(asker.macro, asker, blocker); }
 
 // The unit accepts the pass's request, filing it at the first acceptance.
 void accept(TKQUnit& asker, TKQUnit& u, std::int32_t n, const tpotrebne_hexy& points, ai::tzadost*& request) {

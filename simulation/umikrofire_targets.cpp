@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/umikrosearch_jobs.h"
 #include "simulation/gameengine.h"
+#include "simulation/uai_calls.h"
 #include "simulation/umikro_taskexec.h"
 #include "simulation/umikrofire_reach.h"
 #include "simulation/umikrotasks.h"
@@ -279,7 +279,7 @@ bool may_be_target(const TKQUnit& obj, std::int32_t f, const TKQUnit* u) {
 // in reach of obj.
 void consider(TKQUnit& obj, std::int32_t f, TKQUnit* u, TargetChoice& choice) {
   if (!may_be_target(obj, f, u) || !jednotka_v_dostrelu(&obj, u)) return;
-  choice.offer(u, ai::nevhodnost_cile(obj, *u));
+  choice.offer(u, ai_calls().target_unsuitability(obj, *u));
 }
 
 // The same choice with the rating first: a unit whose rating cannot win
@@ -288,7 +288,7 @@ void consider(TKQUnit& obj, std::int32_t f, TKQUnit* u, TargetChoice& choice) {
 // which therefore keeps the order of `consider`.
 void consider_rated_first(TKQUnit& obj, std::int32_t f, TKQUnit* u, TargetChoice& choice) {
   if (!may_be_target(obj, f, u)) return;
-  const std::int32_t r = ai::nevhodnost_cile(obj, *u);
+  const std::int32_t r = ai_calls().target_unsuitability(obj, *u);
   if (r < 0 || r >= choice.rating || !jednotka_v_dostrelu(&obj, u)) return;
   choice.offer(u, r);
 }

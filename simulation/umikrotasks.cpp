@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "simulation/uai_calls.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/destroy_seam.h"
 #include "world/ugameinit_behaviour.h"
@@ -70,7 +71,7 @@ bool not_redirected(char kind) {
 }
 
 void ai_reassign_enemies(TKQUnit* fromunit, TKQUnit* tounit) {
-  for (std::int32_t side = 1; side <= 8; ++side) ai::reassign_enemy(side, fromunit, tounit);
+  for (std::int32_t side = 1; side <= 8; ++side) ai_calls().reassign_enemy(side, fromunit, tounit);
 }
 
 // Every reference the unit holds to `fromunit`, in the order the table scan

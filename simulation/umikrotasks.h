@@ -33,7 +33,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ai/umcdata.h"
 #include "foundation/node_store.h"
 #include "simulation/uboarding.h"
 #include "world/udatstr_types.h"

@@ -11,7 +11,6 @@
 #include "foundation/sluastrhelper.h"
 #include "foundation/urandom.h"
 #include "world/uscript_events.h"
-#include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/ucrc.h"
 #include "simulation/umikrotasks_orders.h"
@@ -25,6 +24,7 @@
 #include "world/upredicates.h"
 #include "world/urefresh.h"
 #include "world/uview.h"
+#include "world/velmresults.h"
 #include "world/u_unitgrid.h"
 
 namespace simulation {

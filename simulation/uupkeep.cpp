@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "ai/umikrosearch.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
+#include "simulation/uai_calls.h"
 #include "simulation/gameengine.h"
 #include "simulation/umikrotasks.h"
 #include "world/u_map.h"
@@ -210,7 +210,7 @@ void zkus_neco_rict(TKQHuman& h) {
   enum { none, order, combat } remark = none;
   switch (h.ukol->druh) {
     case 'A': {
-      const std::int32_t bestres = ai::search.bestres;
+      const std::int32_t bestres = ai_calls().last_best_result();
       remark = bestres >= 200 && foundation::rand_hlasky(500) < bestres - 200 ? order : combat;
       break;
     }

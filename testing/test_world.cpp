@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "ai/umc_script_calls.h"
 #include "foundation/exception.h"
 #include "foundation/urandom.h"
 #include "platform/fs.h"
-#include "saves/usaves_calls.h"
 #include "simulation/game_state.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame.h"
 #include "simulation/umikrotasks.h"
+#include "testing/core_links.h"
 #include "world/destroy_seam.h"
 #include "world/u_map.h"
 #include "world/u_msg.h"
@@ -33,9 +32,10 @@ std::string f4(std::int32_t n) {
 }  // namespace
 
 TestWorld::TestWorld(const Setup& setup) {
+  // Registered first: the reset reaches the script machine and the AI
+  // through them.
+  const CoreLinks links;
   simulation::reset_game_state();
-  saves::register_saves_calls();
-  ai::register_commander_calls();
   foundation::assertions_enabled = true;
   foundation::init_rand(setup.seed);
   if (setup.movement) mikrodat_init();

@@ -88,5 +88,6 @@
 //   uupgrades.h             Technology upgrades and sight queries
 //   uview.h                 The core's one boundary toward the presentation
 //   uwind.h                 The wind
+//   velmresults.h           The script's mission result, medals and screen texts
 //   velmvalue.h             Script values, strings and lists
 #pragma once

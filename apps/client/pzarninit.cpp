@@ -262,11 +262,17 @@ void run_client(std::int32_t window_width, std::int32_t window_height) {
   frontend::LUA_CustomRegister = &frontend::KQLUA_Register;
   render::PANXStart(ScrWidth, ScrHeight, JapMode);
   net::Steam_Init();
-  // The status reaches the overlay only through the bridge; its rich-presence
-  // setters stay unset while the bridge binds no library.
-  frontend::StatusBridge.Initialized = &net::SteamInitialised;
+  // The status reaches the overlay only through the bridge.
+  frontend::StatusBridge.Initialized = &net::IsSteamInitialized;
+  frontend::StatusBridge.SetRichStatus = &net::Steam_SetRich_Status;
+  frontend::StatusBridge.SetRichPresence = &net::Steam_SetRichPresence;
+  frontend::StatusBridge.SetRichConnect = &net::Steam_SetRich_Connect;
+  frontend::FrameHooks.SteamRunFrame = [] {
+    net::Steam_RunFrame();
+    return net::IsSteamInitialized();
+  };
   frontend::StatusBridge.MultiJoined = [] { return net::Multi && net::Multi->FJoined; };
-  frontend::StatusBridge.MultiGameState = [] { return net::Multi ? std::int32_t(net::Multi->GameState) : 0; };
+  frontend::StatusBridge.MultiGameState = [] { return net::Multi ? std::int32_t(net::Multi->GameState.load()) : 0; };
   if (frontend::FPSTimer) {
     frontend::FPSTimer->Refresh();
     frontend::FPSTimer->Refresh();

@@ -1,6 +1,9 @@
 // The modules' starts and ends around the client's program body.
 #include "apps/client/pzarninit.h"
 
+#include "apps/client/pmod_restart.h"
+
+#include "ai/uai_calls.h"
 #include "ai/umc_script_calls.h"
 #include "foundation/cmdline.h"
 #include "foundation/decimalpoint.h"
@@ -30,9 +33,11 @@
 #include "frontend/u_sel.h"
 #include "media/music.h"
 #include "media/psndsys.h"
+#include "net/irc_lobby.h"
 #include "net/masterserver.h"
 #include "net/shttp.h"
 #include "net/multi.h"
+#include "net/steam.h"
 #include "saves/usaves_calls.h"
 #include "script/velmvm.h"
 #include "simulation/gameengine.h"
@@ -60,6 +65,7 @@ void ModuleInitialisation() {
   script::VELMInit();
   saves::register_saves_calls();  // the simulation's and the scripts' calls into the saves
   ai::register_commander_calls();  // the scripts' calls into the AI commanders
+  ai::register_ai_calls();         // the simulation's calls into the AI
   frontend::MainWndInit();
   frontend::SLuaInit();
   frontend::PANX_KQStart();  // before the sequences, whose reset hook chains to it
@@ -68,6 +74,11 @@ void ModuleInitialisation() {
   frontend::FrameHooks.MusicTick = &media::MusicTick;  // the music's step of every frame
   frontend::USelInit();                       // the unit table's removal hook
   net::MultiInit();
+  net::Multi->Hooks.ModInstalled = [](const std::string& dir) {
+    return foundation::FileExistsOnDisk(foundation::PakHostPath("mods\\" + dir + ".ini"));
+  };
+  net::Multi->Hooks.ModChangeJoin = [](const std::string& dir) { client::StartModNJoin(dir); };
+  net::IRCInit();  // the chat lobby's frame step and Lua hooks
   net::SHTTPInit();                           // the online services' poster
   frontend::MultiJoined = [] { return net::Multi && net::Multi->FJoined; };  // the map parameters' guard
   foundation::SModKQPManagerInit();
@@ -83,8 +94,10 @@ void ModuleFinalisation() {
   foundation::FreeLocalLangs();
   foundation::SModKQPManagerDone();
   frontend::MultiJoined = nullptr;
+  net::IRCDone();
   net::SHTTPDone();  // waits for a running post
   net::MultiDone();
+  net::Steam_Shutdown();
   frontend::USelDone();
   frontend::SSaveGameDone();
   frontend::SSeqDone();

@@ -5,6 +5,7 @@
 // face; the face places cheeks, eyes, nose, mouth, ears, eyebrows, hair,
 // beard and glasses; the neck places the clothing and the foreground.  A
 // picture's pixel v is slot v div 64 + 1 at shade v mod 64 (32 = the colour).
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -59,6 +60,9 @@ TXichtKomp& add_comp(TXichtKompKontejner& c, const std::string& name, int cetnos
   return *c.Komp.back();
 }
 
+// The container's last component moved to the front.
+void to_front(TXichtKompKontejner& c) { std::rotate(c.Komp.begin(), c.Komp.end() - 1, c.Komp.end()); }
+
 void set_points(TXichtKompKontejner& c, const std::vector<int>& kinds) {
   c.TypUmistBoduCount = std::int32_t(kinds.size());
   for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -109,6 +113,11 @@ void face_components(TXichtTyp& t, std::vector<Built>& pics, int sex) {
     });
     b.UmistBody = {bod(80, 160), bod(80, 92)};
   }
+  // The multiplayer avatars' plain background, never chosen at random;
+  // first in its list, so that the random choices stay as they were.
+  put(1, "normalni", 0, 160, 200, 0, 0, [](Pic& p) { p.rect(0, 0, 160, 200, 1, 22); }).UmistBody = {bod(80, 160),
+                                                                                                     bod(80, 92)};
+  to_front(*t.Typ[1]);
   // 2 necks, which place the clothing and the foreground.
   for (int v = 0; v < 2; ++v) {
     TXichtKomp& n = put(2, "neck" + std::to_string(v), 100, 44, 60, -22, -30, [&](Pic& p) { p.oval(22, 30, 16 + v * 3, 32, 1, 10, 36); });
@@ -194,6 +203,22 @@ void face_components(TXichtTyp& t, std::vector<Built>& pics, int sex) {
       p.rect(70, 10, 90, 70, 4, 32);  // the side's colour down the front
       if (prof[0] == 's' && prof[1] == 'o') p.rect(20, 30, 50, 36, 3, 30);
     });
+  }
+  // The avatars' clothing in the colours of their nation (1 "USsol1", 2
+  // "Asol", 3 "Rusol"), never chosen at random, first in the list.
+  const struct {
+    const char* name;
+    int detail;
+  } avatar_clothes[] = {{"Rusol", 2}, {"Asol", 1}, {"USsol1", 0}};
+  for (const auto& a : avatar_clothes) {
+    put(12, a.name, 0, 160, 70, -80, -20, [&](Pic& p) {
+      p.oval(80, 70, 78, 60, 1, 14, 44);
+      if (a.detail == 0) p.rect(40, 24, 120, 30, 4, 32);        // a band in the side's colour
+      if (a.detail == 1)
+        for (int y = 14; y < 70; ++y) p.rect(30 + y, y, 44 + y, y + 1, 4, 32);  // a sash
+      if (a.detail == 2) p.rect(56, 8, 104, 22, 3, 36);         // a high collar
+    });
+    to_front(*t.Typ[12]);
   }
   // 13 glasses: mostly none.
   put(13, "glasses_none", 200, 1, 1, 0, 0, [](Pic&) {});

@@ -33,7 +33,9 @@
 #include <memory>
 #include <string>
 
+#include "ai/uai_calls.h"
 #include "ai/umc_script_calls.h"
+#include "script/velm_script_calls.h"
 #include "foundation/exception.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
@@ -207,6 +209,8 @@ int main(int argc, char** argv) {
     foundation::GamePak = std::make_unique<foundation::TPak>("GamePak", "", "|" + foundation::PakGamePath(stem));
     saves::register_saves_calls();
     ai::register_commander_calls();
+    ai::register_ai_calls();
+    script::register_script_calls();
     simulation::InitGameEngine();
     simulation::InitBefore();
     simulation::reset_tick_and_context();

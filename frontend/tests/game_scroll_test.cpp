@@ -14,6 +14,7 @@
 #include "script/velm_events.h"
 #include "simulation/game_state.h"
 #include "simulation/gameengine.h"
+#include "testing/core_links.h"
 #include "testing/recording_events.h"
 #include "world/hexgeom.h"
 #include "world/u_map.h"
@@ -57,6 +58,7 @@ class GameScroll : public ::testing::Test {
     reset_game_scroll();
     simulation::reset_game_state();
   }
+  zarn_testing::CoreLinks core_links_;  // the raised events reach the watchers
   std::int32_t saved_w_ = 0, saved_h_ = 0;
   std::int32_t x0_ = 0, y0_ = 0;
 };

@@ -1,6 +1,7 @@
 // The in-game interface scripts of the game's own data: the game dialogue,
 // the objectives window, the resource pools and the message log, fed with
 // the texts the engine sends.
+#include "drawing/u_overlay.h"
 #include "frontend/gamepanels.h"
 #include "frontend/pdialogui.h"
 #include "frontend/smapview.h"
@@ -9,6 +10,7 @@
 #include "render/panx_element.h"
 #include "render/panx_label.h"
 #include "render/panx_unitlist.h"
+#include "simulation/ugame_result.h"
 #include "testing/own_campaign.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,33 @@ TEST_F(IngamePanels, PoolRowsFollowTheGamesListAndOnlyChangedRowsAreWritten) {
   Lua("FROMKQ_BACKTOMENU()");
   EXPECT_FALSE(Shown("Pools.element"));
   for (int box = 1; box <= 3; ++box) EXPECT_FALSE(Shown("Pools.boxes[" + std::to_string(box) + "]")) << box;
+  EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
+}
+
+// The lines a mission's script puts on the screen (display_strings), as the
+// drawing sends them: each shown one under the other, an emptied one
+// hidden, and all of them gone with the game.
+TEST_F(IngamePanels, TheMissionsScreenTextsShowAndGoWithTheGame) {
+  simulation::clear_rvypisy();
+  simulation::rvypisy[0] = u"Back from the valley crossing: 4 of 4 veterans";
+  simulation::rvypisy[1] = u"Their soldiering: 3";
+  simulation::nrvypisu = 2;
+  Lua(drawing::animtext_r_text());
+  EXPECT_EQ(TextOf(Element("ScreenTexts.rows[1]")), "Back from the valley crossing: 4 of 4 veterans");
+  EXPECT_EQ(TextOf(Element("ScreenTexts.rows[2]")), "Their soldiering: 3");
+  EXPECT_TRUE(Shown("ScreenTexts.rows[1]"));
+  EXPECT_TRUE(Shown("ScreenTexts.rows[2]"));
+  EXPECT_GT(Element("ScreenTexts.rows[2]")->GetSize().Y, Element("ScreenTexts.rows[1]")->GetSize().Y);
+  simulation::rvypisy[0].clear();
+  Lua(drawing::animtext_r_text());
+  EXPECT_FALSE(Shown("ScreenTexts.rows[1]"));
+  EXPECT_TRUE(Shown("ScreenTexts.rows[2]"));
+  Lua("FROMKQ_BACKTOMENU()");
+  EXPECT_FALSE(Shown("ScreenTexts.rows[2]"));
+  // The next game's same line is shown again.
+  Lua(drawing::animtext_r_text());
+  EXPECT_TRUE(Shown("ScreenTexts.rows[2]"));
+  simulation::clear_rvypisy();
   EXPECT_TRUE(g_reports.empty()) << ::testing::PrintToString(g_reports);
 }
 

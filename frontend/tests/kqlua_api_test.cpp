@@ -234,10 +234,9 @@ TEST_F(GameApi, ArgumentChecksReportTheirTextsAndGiveTheFailValue) {
        "KQ_MULTIROOM_HOST_SET_MAPPARAM: First Paramter must be between 0 and 59"},
       // Past their checks, handlers of services still to come say so.
       {"KQ_MULTIROOM_HOST_SET_MAPPARAM(59, 1)", "0", "KQ_MULTIROOM_HOST_SET_MAPPARAM: not available yet"},
-      {"KQ_IRC_SENDTEXT(1)", "0", "KQ_IRC_SENDTEXT: not available yet"},
       {"KQ_ROOM_CREATE('room', 'secret')", "1 false", "KQ_ROOM_CREATE: not available yet"},
       {"KQ_MULTI_GET_STATS(5, 6)", "0", "KQ_MULTI_GET_STATS: not available yet"},
-      {"KQ_XICHT_PORTRAIT('f', 1)", "1 0", "KQ_XICHT_PORTRAIT: not available yet"},
+      {"KQ_XICHT_PORTRAIT(4242, 1)", "1 0", "KQ_XICHT_PORTRAIT: Unable to find Element with ID <4242>"},
   };
   for (const auto& c : cases) {
     g_serrors.clear();

@@ -2,6 +2,7 @@
 // pausing, looping, both row orders and pixel sizes, the sound, bad files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -164,9 +165,17 @@ TEST_F(AVIReader, TheSoundBecomesOneSoundAndBadFilesLeaveNoFile) {
     a.Play();
     EXPECT_FALSE(a.Idle(true));
   }
-  TAVI missing(this);
-  open(missing, (dir_ / "none.avi").string(), false);
-  EXPECT_EQ(missing.AVIState(), aviNoFile);
+  // A missing file and a folder of the video's name (which once threw out
+  // of the reader) are no file, with the end notified.
+  std::filesystem::create_directory(dir_ / "folder.avi");
+  for (const char* name : {"none.avi", "folder.avi"}) {
+    SCOPED_TRACE(name);
+    notified_.clear();
+    TAVI a(this);
+    open(a, (dir_ / name).string(), false);
+    EXPECT_EQ(a.AVIState(), aviNoFile);
+    EXPECT_EQ(notified_.size(), 1u);
+  }
 }
 
 }  // namespace

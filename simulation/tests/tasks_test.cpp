@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/umcdata.h"
 #include "foundation/urandom.h"
 #include "simulation/uboarding.h"
 #include "testing/recording_view.h"

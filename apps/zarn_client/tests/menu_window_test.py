@@ -36,6 +36,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REFS = os.path.join(HERE, "menu_window")
@@ -225,15 +226,39 @@ class Session:
         try:
             code = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
+            stacks = self.thread_stacks()
             self.proc.kill()
             self.proc.wait()
-            raise Failure(f"the client did not end within {timeout} s of {how}")
+            raise Failure(f"the client did not end within {timeout} s of {how}{stacks}")
         if code != 0:
             raise Failure(f"the client ended with exit code {code} after {how}: {self.output()}")
         reports = os.path.join(self.home, "Error_Logs")
         if os.path.isdir(reports) and os.listdir(reports):
             raise Failure(f"{how} left error reports: {os.listdir(reports)}")
         print(f"{how}: exit code 0, no error report")
+
+    def still_running(self, seconds):
+        """Waits up to `seconds` for the client to end; whether it still runs."""
+        try:
+            self.proc.wait(seconds)
+            return False
+        except subprocess.TimeoutExpired:
+            return True
+
+    def thread_stacks(self):
+        """The functions each thread of the running client is in (gdb, when
+        there is one), for the report of a client that does not end."""
+        gdb = shutil.which("gdb")
+        if gdb is None:
+            return ""
+        try:
+            out = subprocess.run([gdb, "-p", str(self.proc.pid), "-batch", "-ex", "thread apply all bt 12"],
+                                 capture_output=True, text=True, timeout=60).stdout
+        except subprocess.SubprocessError:
+            return ""
+        frames = [line.split(" in ", 1)[1].split(" (")[0] for line in out.splitlines()
+                  if line.startswith("#") and " in " in line]
+        return "; its threads are in: " + ", ".join(frames[:60]) if frames else ""
 
     def output(self):
         self.log.flush()
@@ -245,6 +270,24 @@ class Session:
             self.proc.kill()
             self.proc.wait()
         self.log.close()
+
+
+def one_line(text, width=200):
+    """The start of a failure's first line, for the end of the output (ctest
+    keeps only so much of a test's output)."""
+    line = (str(text).strip().splitlines() or [""])[0]
+    return line if len(line) <= width else line[:width - 3] + "..."
+
+
+def report_failure(e, where=""):
+    """The whole failure (a traceback for a fault of the test itself), then
+    its reason on one short line."""
+    reason = one_line(e)
+    if not isinstance(e, Failure):
+        traceback.print_exception(e, file=sys.stdout)
+        reason = one_line(f"{type(e).__name__}: {e}")
+    print(f"details: {e}")
+    print(f"FAILED{where}: {reason}")
 
 
 def run(client, update):
@@ -284,11 +327,12 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
+    sys.stdout.reconfigure(line_buffering=True)  # in order with the errors
     start = time.monotonic()
     try:
         run(sys.argv[1], "--update" in sys.argv[2:])
-    except (Failure, subprocess.SubprocessError, OSError) as e:
-        print(f"FAILED: {e}")
+    except Exception as e:  # noqa: BLE001  (any fault fails the test with its reason)
+        report_failure(e, f" (menu window, {time.monotonic() - start:.0f} s)")
         return 1
     print(f"menu window test passed in {time.monotonic() - start:.1f} s")
     return 0

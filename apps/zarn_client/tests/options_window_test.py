@@ -66,7 +66,10 @@ def open_options(p):
     s.click(*OPTIONS_BUTTON)
 
 
-def play(p, home):
+def change_every_option(p):
+    """From the main menu: the options page as a new game folder has them,
+    every option changed once, the keys page and back, and "Back" stores
+    them: the main menu again."""
     s = p.s
     open_options(p)
     s.wait_for_screen("options.png", UPDATE)
@@ -85,6 +88,11 @@ def play(p, home):
 
     s.click(*BACK_BUTTON)
     s.wait_for_screen("menu.png", False)
+
+
+def play(p, home):
+    s = p.s
+    change_every_option(p)
     s.key("Escape")
     s.wait_for_exit("Escape on the menu")
     s.stop()

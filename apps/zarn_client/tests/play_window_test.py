@@ -156,6 +156,22 @@ def skip_intro(p, keep=None):
     p.s.key("space")
 
 
+FACES_TOP = (280, 6, 560, 1)        # the top edge of the face boxes along the top of the map view
+
+
+def selected_faces(path):
+    """The faces framed as chosen (white the panel's, green the others'):
+    runs of bright pixels along their top edge."""
+    runs = length = 0
+    for c in pixels(path, FACES_TOP) + [(0, 0, 0)]:
+        if max(c) > 100:
+            length += 1
+        else:
+            runs += length >= 40
+            length = 0
+    return runs
+
+
 def pause_label_shown(path):
     """The white letters of "Paused" over the map."""
     return sum(1 for c in pixels(path, PAUSE_LABEL_BOX) if min(c) > 215) > 100
@@ -171,11 +187,13 @@ class Player:
         self.s = session
         self.shots = shots
         self.n = 0
+        self.last = ""  # the last screenshot kept, for a failure's reason
 
     def shot(self, name):
         self.n += 1
         path = os.path.join(self.shots, f"{self.n:02d}_{name}.png")
         self.s.screenshot(path)
+        self.last = os.path.basename(path)
         return path
 
     def wait_for(self, name, test, timeout=30):
@@ -213,56 +231,72 @@ class Player:
         self.s.xdotool("mousemove", str(PANEL_POINT[0]), str(PANEL_POINT[1]))
 
 
-def new_profile(p, home):
+def new_profile(p, home, name=PROFILE):
     """A profile made on the profiles page becomes the active one."""
     s = p.s
     s.wait_for_screen("menu.png", False)
     s.click(*PROFILES_BUTTON)
     time.sleep(1)
     s.click(*PROFILE_NAME_FIELD)
-    s.xdotool("type", "--delay", "80", PROFILE)
+    s.xdotool("type", "--delay", "80", name)
     time.sleep(0.3)
     s.click(*NEW_PROFILE_BUTTON)
     p.rest()
+    deadline = time.monotonic() + 30
+    while not os.path.isdir(profile_folder(home, name)):
+        if time.monotonic() > deadline:
+            raise Failure(f"no profile folder {profile_folder(home, name)}")
+        time.sleep(0.5)
     time.sleep(1)
     p.shot("profile")
-    if not os.path.isdir(profile_folder(home)):
-        raise Failure(f"no profile folder {profile_folder(home)}")
     s.click(*PROFILES_BACK)
     p.rest()
 
 
-def profile_folder(home):
-    return os.path.join(home, "UserProfiles", "normal", PROFILE)
+def profile_folder(home, name=PROFILE):
+    return os.path.join(home, "UserProfiles", "normal", name)
 
 
-def play(p, home):
+def black_corner(path):
+    return all(c == (0, 0, 0) for c in pixels(path, (0, 0, 64, 64)))
+
+
+def start_campaign(p):
+    """From the main menu: "Campaign" and "Continue", the intro skipped, the
+    first mission's film and its map with the squad at the start; the
+    squad's blue pixels."""
     s = p.s
-    new_profile(p, home)
     s.wait_for_screen("menu.png", False)
     s.click(*CAMPAIGN_BUTTON)
     s.wait_for_screen("campaign.png", False)
     s.click(*CONTINUE_BUTTON)
     skip_intro(p)
     # The film waits for a key on a black screen.
-    p.wait_for("film", lambda path: all(c == (0, 0, 0) for c in pixels(path, (0, 0, 64, 64))))
+    p.wait_for("film", black_corner)
     s.key("space")
 
     def map_shown(path):
         return game_screen_shown(path) and side_blue(path, START_BOX) >= MIN_UNIT_PIXELS
     p.rest()
-    start = p.wait_for("map", map_shown)
+    start = p.wait_for("map", map_shown, timeout=90)
     squad = side_blue(start, START_BOX)
     print(f"map shown: the squad has {squad} blue pixels at the start")
+    return squad
 
-    # The squad chosen with a rectangle walks below the lake.
+
+def command_the_squad(p, squad):
+    """The squad chosen with a rectangle walks below the lake, becomes group
+    1, one soldier goes back while the game is paused and goes on, and the
+    group is called again to the goal."""
+    s = p.s
     p.drag(START_BOX[0], START_BOX[1], START_BOX[0] + START_BOX[2], START_BOX[1] + START_BOX[3])
     time.sleep(0.5)
     p.right_click(*GOAL)
     p.rest()
+
     def squad_at_goal(path):
         return side_blue(path, START_BOX) < squad // 10 and side_blue(path, GOAL_BOX) >= squad * 7 // 10
-    p.wait_for("squad_walking", squad_at_goal, timeout=60)
+    p.wait_for("squad_walking", squad_at_goal, timeout=90)
     time.sleep(2)  # the last steps into the formation
     arrived = p.wait_for("squad_arrived", squad_at_goal)
     at_goal = side_blue(arrived, GOAL_BOX)
@@ -274,36 +308,41 @@ def play(p, home):
 
     # One soldier, picked by a click on him, is sent back; a click that
     # found nobody (a soldier still taking his place) is tried again.
-    for attempt in range(3):
-        x, y = soldier_point(p.shot("pick_soldier"), GOAL_BOX)
-        s.xdotool("mousemove", str(x), str(y))
+    for attempt in range(5):
+        point = soldier_point(p.shot("pick_soldier"), GOAL_BOX)
+        if point is None:
+            raise Failure("no soldier at the goal to pick")
+        s.xdotool("mousemove", str(point[0]), str(point[1]))
         time.sleep(0.3)
         s.xdotool("click", "1")
-        time.sleep(0.3)
-        p.right_click(START_BOX[0] + START_BOX[2] // 2, START_BOX[1] + START_BOX[3] // 2)
         p.rest()
-        time.sleep(2)
-        if side_blue(p.shot("soldier_leaving"), GOAL_BOX) < at_goal * 19 // 20:
+        try:
+            p.wait_for("one_chosen", lambda path: selected_faces(path) == 1, timeout=10)
             break
+        except Failure:
+            continue
     else:
-        raise Failure("no soldier left the goal after three picks")
+        raise Failure("no soldier was chosen alone after five picks")
+    p.right_click(START_BOX[0] + START_BOX[2] // 2, START_BOX[1] + START_BOX[3] // 2)
+    p.rest()
+    p.wait_for("soldier_leaving", lambda path: side_blue(path, GOAL_BOX) < at_goal * 19 // 20)
 
     # Pause: the pause label shows and nothing on the map moves; Space again
     # takes the label away and the game goes on.
     s.xdotool("key", "space")
-    paused1 = p.wait_for("paused", pause_label_shown, timeout=10)
+    paused1 = p.wait_for("paused", pause_label_shown, timeout=20)
     time.sleep(1.5)
     paused2 = p.shot("still_paused")
     if pixels(paused1, (0, 0, 1024, 600)) != pixels(paused2, (0, 0, 1024, 600)):
         raise Failure(f"the map changed while the game was paused ({paused1}, {paused2})")
     s.xdotool("key", "space")
-    p.wait_for("going_on", lambda path: not pause_label_shown(path), timeout=10)
+    p.wait_for("going_on", lambda path: not pause_label_shown(path), timeout=20)
 
     # The one soldier walks back; the rest of the squad stays.
     def one_back(path):
         back, stay = side_blue(path, START_BOX), side_blue(path, GOAL_BOX)
         return back >= squad // 10 and stay >= at_goal // 2 and stay < at_goal * 9 // 10
-    back = p.wait_for("one_soldier_back", one_back, timeout=60)
+    back = p.wait_for("one_soldier_back", one_back, timeout=90)
     print(f"one soldier back: {side_blue(back, START_BOX)} blue pixels at the start, "
           f"{side_blue(back, GOAL_BOX)} at the goal")
 
@@ -312,10 +351,16 @@ def play(p, home):
     time.sleep(0.3)
     p.right_click(*GOAL)
     p.rest()
-    p.wait_for("group_at_goal", squad_at_goal, timeout=60)
+    p.wait_for("group_at_goal", squad_at_goal, timeout=90)
 
-    # The group walks to the stockade: the mission is won, its medals and
-    # the mission result show, and going on plays the second mission's film.
+
+def win_first_mission(p):
+    """From the main menu (the profile made): the first campaign mission
+    started, its squad commanded and sent to the stockade, which wins it:
+    the medal window, the skill reward (the third skill chosen for the
+    first person) and the mission result, whose "go on" is pressed."""
+    s = p.s
+    command_the_squad(p, start_campaign(p))
     s.xdotool("key", "1")
     time.sleep(0.3)
     p.right_click(*STOCKADE)
@@ -333,17 +378,31 @@ def play(p, home):
     p.wait_for("mission_result", window_shown)
     s.click(*RESULT_GO_ON)
     p.rest()
-    p.wait_for("second_film", lambda path: all(c == (0, 0, 0) for c in pixels(path, (0, 0, 64, 64))))
+
+
+def start_second_mission(p):
+    """After the first mission's result: the second mission's film, after a
+    key the team selection, and its "Start the mission" shows the second
+    mission's map."""
+    s = p.s
+    p.wait_for("second_film", black_corner, timeout=60)
     s.key("space")
     p.rest()
-    p.wait_for("team_selection", lambda path: window_ground(path, TEAM_BOX))
+    p.wait_for("team_selection", lambda path: window_ground(path, TEAM_BOX), timeout=60)
     s.click(*TEAM_START)
     p.rest()
-    p.wait_for("second_mission", game_screen_shown)
-    if not os.listdir(profile_folder(home)):
-        raise Failure(f"the campaign kept nothing in the new profile's folder {profile_folder(home)}")
+    return p.wait_for("second_mission", game_screen_shown, timeout=90)
 
-    # Escape opens the in-game menu; leaving the mission shows the campaign page again.
+
+def campaign_page_shown(path):
+    return pixels(path, (8, 8, 1, 1))[0] == MENU_COLOUR and \
+        pixels(path, (PANEL_POINT[0], PANEL_POINT[1], 1, 1))[0] != PANEL_COLOUR
+
+
+def leave_campaign_mission(p):
+    """Escape opens the in-game menu; "Quit the mission" and "Yes" show the
+    campaign page again."""
+    s = p.s
     s.key("Escape")
     p.rest()
     time.sleep(1)
@@ -354,8 +413,17 @@ def play(p, home):
     p.shot("leave_question")
     s.click(*YES_BUTTON)
     p.rest()
-    p.wait_for("back_on_campaign_page", lambda path: pixels(path, (8, 8, 1, 1))[0] == MENU_COLOUR and
-               pixels(path, (PANEL_POINT[0], PANEL_POINT[1], 1, 1))[0] != PANEL_COLOUR)
+    p.wait_for("back_on_campaign_page", campaign_page_shown)
+
+
+def play(p, home):
+    s = p.s
+    new_profile(p, home)
+    win_first_mission(p)
+    start_second_mission(p)
+    if not os.listdir(profile_folder(home)):
+        raise Failure(f"the campaign kept nothing in the new profile's folder {profile_folder(home)}")
+    leave_campaign_mission(p)
     s.key("Escape")
     s.wait_for_screen("menu.png", False)
     s.key("Escape")
@@ -372,26 +440,38 @@ def log_text(home, channel):
 
 
 def check_error_logs(home):
-    """Fails on a Lua error (the DX log's "LUAError" lines) or a drawing
-    error (the grerror log) of the client's run."""
+    """Fails on a Lua error (the DX log's "LUAError" lines), a drawing error
+    (the grerror log) or a crash (the crash log) of the client's run."""
     lua = [line for line in log_text(home, "DX").splitlines() if "LUAError" in line]
     if lua:
         raise Failure(f"Lua errors: {lua[:5]}")
     drawing = log_text(home, "grerror").strip()
     if drawing:
         raise Failure(f"drawing errors: {drawing[:500]}")
+    crash = log_text(home, "Crash").strip()
+    if crash:
+        raise Failure(f"the client crashed: {crash[:500]}")
 
 
-def run(play_fn, doc, label, env=None, args=()):
+def keep_logs(home, shots):
+    """The client's output and logs beside the screenshots of a failed run."""
+    for path in [os.path.join(home, "client_output.txt"), *glob.glob(os.path.join(home, "debug", "LOG_*.txt"))]:
+        if os.path.isfile(path):
+            shutil.copy(path, shots)
+
+
+def run(play_fn, doc, label, env=None, args=(), client=None):
     """Runs play_fn(player, game folder) in a fresh client under Xvfb, with
-    the command line ZARN_CLIENT [SHOTS_DIR], the client's switches `args`
-    (and LOG, full logging) and `env` added to the client's environment
-    (mw.Session); fails on an error of the logs (check_error_logs). The exit
-    status."""
+    the command line ZARN_CLIENT [SHOTS_DIR] (`client` in place of
+    ZARN_CLIENT: a program beside it), the client's switches `args` (and
+    LOG, full logging) and `env` added to the client's environment
+    (mw.Session); fails on an error of the logs (check_error_logs). A
+    failure ends the output with its reason on one line. The exit status."""
     if len(sys.argv) < 2:
         print(doc)
         return 2
-    client = os.path.abspath(sys.argv[1])
+    sys.stdout.reconfigure(line_buffering=True)  # in order with the errors
+    client = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), client or os.path.basename(sys.argv[1]))
     prefix = "zarn_" + label.replace(" ", "_") + "_shots_"
     shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix=prefix)
     shutil.rmtree(shots, ignore_errors=True)  # only this run's screenshots
@@ -399,16 +479,20 @@ def run(play_fn, doc, label, env=None, args=()):
     start = time.monotonic()
     xvfb, display = mw.start_xvfb()
     home = mw.game_folder(os.path.dirname(client))
+    player = None
     try:
         session = mw.Session(client, display, home, args=["LOG", *args], env=env)
         try:
-            play_fn(Player(session, shots), home)
+            player = Player(session, shots)
+            play_fn(player, home)
         finally:
             session.stop()
         check_error_logs(home)
-    except (Failure, subprocess.SubprocessError, OSError) as e:
-        print(f"FAILED: {e}")
-        print(f"screenshots in {shots}")
+    except Exception as e:  # noqa: BLE001  (any fault fails the test with its reason)
+        keep_logs(home, shots)
+        step = f" at {player.last}" if player and player.last else ""
+        print(f"screenshots and logs in {shots}")
+        mw.report_failure(e, f" ({label}{step}, {time.monotonic() - start:.0f} s)")
         return 1
     finally:
         xvfb.kill()

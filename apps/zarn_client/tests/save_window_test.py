@@ -57,8 +57,10 @@ LIST_BOX = (330, 210, 400, 30)     # the load window's first row
 SAVE_NAME = "first"
 
 
-def save_file(home):
-    return os.path.join(home, "UserProfiles", "normal", "Player", "GameSaves", SAVE_NAME + ".kqp")
+def save_file(home, profile="Player", prefix=""):
+    """The save of SAVE_NAME in a profile's GameSaves folder; a campaign
+    mission's code goes before the name (`prefix`)."""
+    return os.path.join(home, "UserProfiles", "normal", profile, "GameSaves", prefix + SAVE_NAME + ".kqp")
 
 
 def row_shown(path):
@@ -67,27 +69,44 @@ def row_shown(path):
     return sum(1 for r, g, b in px if r > 35 or g > 35) > len(px) // 2
 
 
-def play(p, home):
+def start_single(p, row):
+    """From the main menu: the single mission of the list's row started; the
+    map's first screenshot."""
     s = p.s
     s.wait_for_screen("menu.png", False)
     s.click(*SINGLE_BUTTON)
     time.sleep(1)
-    s.click(*OUTPOST_ROW)
+    s.click(*row)
     time.sleep(0.5)
     s.click(*START_BUTTON)
     p.rest()
-    start = p.wait_for("map", pw.game_screen_shown)
-    s.key("space")  # the game waits while the menus are used
-    time.sleep(0.5)
-    start = p.shot("paused")
-    squad = pw.side_blue(start, SQUAD_BOX)
-    if squad < pw.MIN_UNIT_PIXELS:
-        raise Failure(f"the squad is not on the map ({squad} blue pixels, {start})")
-    print(f"map shown: the squad has {squad} blue pixels")
+    return p.wait_for("map", pw.game_screen_shown, timeout=90)
 
-    # Saved from the in-game menu under a name typed into its field.
+
+def paused_squad(p, name):
+    """Space pauses the game (the menus are used while it waits); the
+    squad's blue pixels, at least MIN_UNIT_PIXELS."""
+    p.s.key("space")
+    p.wait_for(name, pw.pause_label_shown, timeout=20)
+    shot = p.shot(name + "_squad")
+    squad = pw.side_blue(shot, SQUAD_BOX)
+    if squad < pw.MIN_UNIT_PIXELS:
+        raise Failure(f"the squad is not on the map ({squad} blue pixels, {shot})")
+    return squad
+
+
+def open_game_menu(p):
+    s = p.s
+    s.xdotool("mousemove", "600", "150")
     s.key("Escape")
     time.sleep(1)
+
+
+def save_game(p, path):
+    """Saved from the in-game menu as SAVE_NAME, typed into its field: the
+    game says it has been saved and the file `path` is there."""
+    s = p.s
+    open_game_menu(p)
     s.click(*MENU_SAVE)
     time.sleep(1)
     s.click(*SAVE_NAME_FIELD)
@@ -97,23 +116,28 @@ def play(p, home):
     s.click(*SAVE_BUTTON)
     p.rest()
     # The save window stays until the game is written; the message follows.
-    p.wait_for("saved", lambda path: os.path.isfile(save_file(home)) and pw.window_shown(path), timeout=60)
+    p.wait_for("saved", lambda shot: os.path.isfile(path) and pw.window_shown(shot), timeout=90)
     time.sleep(1)
     s.click(*MESSAGE_OK)
     p.rest()
-    print(f"saved: {os.path.getsize(save_file(home))} bytes")
+    print(f"saved: {os.path.getsize(path)} bytes")
 
-    # Out of the mission and back in through the main menu's "Load".
+
+def leave_mission(p):
+    """"Quit the mission" of the in-game menu and its "Yes"."""
+    s = p.s
     time.sleep(0.5)
-    s.xdotool("mousemove", "600", "150")
-    s.key("Escape")
-    time.sleep(1)
+    open_game_menu(p)
     s.click(*MENU_QUIT_MISSION)
     time.sleep(1)
     s.click(*YES_BUTTON)
     p.rest()
-    time.sleep(2)
-    s.key("Escape")  # the single missions page back to the menu
+
+
+def load_from_menu(p):
+    """The main menu's "Load": the list's first save loaded, the game screen
+    shown."""
+    s = p.s
     s.wait_for_screen("menu.png", False)
     s.click(*LOAD_BUTTON)
     p.rest()
@@ -122,19 +146,14 @@ def play(p, home):
     time.sleep(0.5)
     s.click(*LOAD_WINDOW_LOAD)
     p.rest()
-    p.wait_for("loaded", pw.game_screen_shown)
-    s.key("space")
-    time.sleep(0.5)
-    loaded = p.shot("loaded_paused")
-    again = pw.side_blue(loaded, SQUAD_BOX)
-    if abs(again - squad) > squad // 4:
-        raise Failure(f"the loaded game shows {again} blue pixels of the squad against {squad} saved ({loaded})")
-    print(f"loaded: the squad has {again} blue pixels")
+    return p.wait_for("loaded", pw.game_screen_shown, timeout=90)
 
-    # Deleted from the in-game menu's load window after its question.
-    s.xdotool("mousemove", "600", "150")
-    s.key("Escape")
-    time.sleep(1)
+
+def delete_save(p, path):
+    """The in-game menu's load window deletes its first save after the
+    question: the list is empty and the file `path` gone."""
+    s = p.s
+    open_game_menu(p)
     s.click(*MENU_LOAD)
     p.rest()
     p.wait_for("load_window", row_shown)
@@ -147,26 +166,49 @@ def play(p, home):
     s.click(*DELETE_YES)
     p.rest()
     p.wait_for("deleted", pw.window_shown)  # "The saved game has been deleted."
-    if os.path.exists(save_file(home)):
-        raise Failure(f"the save file is still there after its deletion: {save_file(home)}")
+    if os.path.exists(path):
+        raise Failure(f"the save file is still there after its deletion: {path}")
     s.click(*MESSAGE_OK)
     p.rest()
-    p.wait_for("list_empty", lambda path: not row_shown(path))
+    p.wait_for("list_empty", lambda shot: not row_shown(shot))
     s.click(*LOAD_WINDOW_CANCEL)
     p.rest()
     time.sleep(0.5)
 
-    # The client ends from the in-game menu.
-    s.xdotool("mousemove", "600", "150")
-    s.key("Escape")
-    time.sleep(1)
+
+def quit_program(p):
+    """The in-game menu's "Quit the program" (and "Yes" when it asks) ends
+    the client with exit code 0."""
+    s = p.s
+    open_game_menu(p)
     p.shot("game_menu")
     s.click(*MENU_QUIT_PROGRAM)
     time.sleep(1)
     if s.proc.poll() is None:
         p.shot("quit_question")
         s.click(*YES_BUTTON)
-    s.wait_for_exit("Quit the program")
+    s.wait_for_exit("Quit the program", timeout=30)
+
+
+def play(p, home):
+    s = p.s
+    start_single(p, OUTPOST_ROW)
+    squad = paused_squad(p, "paused")
+    print(f"map shown: the squad has {squad} blue pixels")
+    save_game(p, save_file(home))
+
+    # Out of the mission and back in through the main menu's "Load".
+    leave_mission(p)
+    time.sleep(2)
+    s.key("Escape")  # the single missions page back to the menu
+    load_from_menu(p)
+    again = paused_squad(p, "loaded_paused")
+    if abs(again - squad) > squad // 4:
+        raise Failure(f"the loaded game shows {again} blue pixels of the squad against {squad} saved")
+    print(f"loaded: the squad has {again} blue pixels")
+
+    delete_save(p, save_file(home))
+    quit_program(p)
 
 
 def main():

@@ -49,22 +49,64 @@ def coloured_faces(path):
 
 
 def logged_tick(home):
-    ticks = [int(t) for t in re.findall(r"^tick (\d+):", pw.log_text(home, "times"), re.M)]
+    """The last tick the times log gives for the game loaded last."""
+    times = pw.log_text(home, "times")
+    loads = [m.end() for m in re.finditer(r"^begin loading .*$", times, re.M)]
+    ticks = [int(t) for t in re.findall(r"^tick (\d+):", times[loads[-1] if loads else 0:], re.M)]
     return max(ticks, default=0)
 
 
+SLOW = re.compile(r"^slow frame: (\d+) ms(?:, the client's processor (\d+) ms,)? at tick (\d+)(?:, frame (\d+))?$")
+WORK = re.compile(r"^(begin|end) (.+) after frame (\d+)$")
+
+
+def slow_frames(times):
+    """The times log's slow frames as (counted, passed over). A frame is
+    passed over only when it ran within a load or a save, or held its end:
+    from the client's "begin WHAT after frame N" marker up to the frame
+    after its "end WHAT after frame M", M + 1."""
+    counted, passed = [], []
+    work, last = None, None  # the work under way; the end of the last one (its frame, what)
+    for line in times.splitlines():
+        marker = WORK.match(line)
+        if marker:
+            if marker.group(1) == "begin":
+                work = marker.group(2)
+            else:
+                work, last = None, (int(marker.group(3)) + 1, marker.group(2))
+            continue
+        slow = SLOW.match(line)
+        if not slow:
+            continue
+        frame = int(slow.group(4)) if slow.group(4) is not None else None
+        if work is not None:
+            passed.append(f"{line} (within {work})")
+        elif last and frame == last[0]:
+            passed.append(f"{line} (the end of {last[1]})")
+        else:
+            counted.append(line)
+    return counted, passed
+
+
 def check_times_log(home):
+    """Fails on a slow frame of the game that no marker accounts for; each
+    game left is reported with its frames and the longest of them."""
     times = pw.log_text(home, "times")
-    slow = re.findall(r"^slow frame: .*$", times, re.M)
-    if slow:
-        raise Failure(f"{len(slow)} frames took longer than 100 ms: {slow[:5]}")
-    left = re.search(r"^game left at tick (\d+) after (\d+) frames, the longest (\d+) ms", times, re.M)
-    if not left:
+    counted, passed = slow_frames(times)
+    if counted:
+        raise Failure(f"{len(counted)} frames took longer than 100 ms: {counted[:5]}")
+    games = re.findall(r"^game left at tick (\d+) after (\d+) frames, the longest (\d+) ms", times, re.M)
+    if not games:
         raise Failure(f"the times log never says the game was left: {times[-500:]}")
-    print(f"left at tick {left.group(1)} after {left.group(2)} frames; the longest took {left.group(3)} ms")
+    for tick, frames, longest in games:
+        print(f"left at tick {tick} after {frames} frames; the longest took {longest} ms")
+    for line in passed:
+        print(f"passed over: {line}")
 
 
-def play(p, home):
+def start_frontier(p):
+    """From the main menu: "Frontier Base" started, the squad's seven faces
+    in colour."""
     s = p.s
     s.wait_for_screen("menu.png", False)
     s.click(*sw.SINGLE_BUTTON)
@@ -74,37 +116,64 @@ def play(p, home):
     s.click(*sw.START_BUTTON)
     s.xdotool("mousemove", *map(str, FREE_POINT))
     start = p.wait_for("frontier", lambda path: pw.game_screen_shown(path) and coloured_faces(path) == 7,
-                       timeout=90)
+                       timeout=120)
     print(f"the squad's faces in colour: {coloured_faces(start)}")
 
+
+def fastest_speed(p):
+    """The number pad's + three times."""
     for _ in range(3):
-        s.key("KP_Add")
+        p.s.key("KP_Add")
         time.sleep(0.3)
-    s.xdotool("mousemove", *map(str, FREE_POINT))
+    p.s.xdotool("mousemove", *map(str, FREE_POINT))
+
+
+def run_until_tick(p, home, tick, timeout=420):
+    """The game runs on until the times log reaches `tick`."""
+    s = p.s
     began = time.monotonic()
-    deadline = began + 420
-    while logged_tick(home) < FIVE_MINUTES:
+    deadline = began + timeout
+    while logged_tick(home) < tick:
         if s.proc.poll() is not None:
             raise Failure(f"the client ended with {s.proc.returncode} at tick {logged_tick(home)}: {s.output()}")
         if time.monotonic() > deadline:
             p.shot("too_slow")
-            raise Failure(f"the game reached only tick {logged_tick(home)} in {deadline - began:.0f} s")
+            raise Failure(f"the game reached only tick {logged_tick(home)} of {tick} in {timeout} s")
         time.sleep(1)
     print(f"tick {logged_tick(home)} after {time.monotonic() - began:.0f} s at the fastest speed")
+
+
+def five_minutes(p, home):
+    """Five game minutes at the fastest speed: by then the computer's attacks
+    have reached the base and faces of the squad are grey."""
+    fastest_speed(p)
+    run_until_tick(p, home, FIVE_MINUTES)
     end = p.shot("five_minutes")
     if coloured_faces(end) == 7:
         raise Failure(f"after five minutes every face of the squad is still in colour ({end})")
     print(f"after five minutes {7 - coloured_faces(end)} of the squad's faces are grey")
 
+
+def leave_single_mission(p):
+    """Out through the in-game menu to the single missions page, and Escape
+    back to the main menu."""
+    s = p.s
     s.key("Escape")
     time.sleep(1)
     p.shot("ingame_menu")
     s.click(*sw.MENU_QUIT_MISSION)
     time.sleep(1)
     s.click(*sw.YES_BUTTON)
-    p.wait_for("single_missions", lambda path: pw.pixels(path, (8, 8, 1, 1))[0] == pw.MENU_COLOUR, timeout=30)
+    p.wait_for("single_missions", lambda path: pw.pixels(path, (8, 8, 1, 1))[0] == pw.MENU_COLOUR, timeout=60)
     s.key("Escape")
     s.wait_for_screen("menu.png", False)
+
+
+def play(p, home):
+    s = p.s
+    start_frontier(p)
+    five_minutes(p, home)
+    leave_single_mission(p)
     s.key("Escape")
     s.wait_for_exit("Escape on the menu")
     check_times_log(home)

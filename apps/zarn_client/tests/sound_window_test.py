@@ -238,9 +238,30 @@ def play(p, home, mix):
     music_plays(p, mix)
     click_sounds(p, mix)
     fight_heard(p, mix)
-    # The fight may end in the medals' window by now: the window's close
-    # message ends the client from any screen.
+    leave(p)
+
+
+# The answers of the windows that end the skirmish when the fight is won:
+# the medals' OK (two medal lines) and the debriefing's "leave".
+WON_ANSWERS = ((512, 437), (512, 462))
+
+
+def leave(p):
+    """The window's close message ends the client. A modal window holds the
+    close back, and the fight may have been won by now: then the medals and
+    the debriefing show, and are answered before the next close."""
+    s = p.s
     s.close_window()
+    for answer in WON_ANSWERS:
+        if not s.still_running(10):
+            break
+        path = p.shot("close_held")
+        if not pw.window_shown(path):
+            break
+        print("the fight was won before the close: answering its window")
+        s.click(*answer)
+        p.rest()
+        s.close_window()
     s.wait_for_exit("the window's close message")
 
 

@@ -85,7 +85,6 @@ function FROMKQ_SHOWFILMS(shown)
   for _, f in ipairs(films) do panx_set(f, PROP_VISIBLE, IngameState.films) end
 end
 function FROMKQ_WEATHER_SET(kind, strength, now) IngameState.weather = {kind, strength, now} end
-function FROMKQ_DISPLAY_STRINGS(data) IngameState.display_strings = data end
 function FROMKQ_DISPLAY_STRINGS_ADJUST_TOP(data) IngameState.display_top = data end
 function FROMKQ_CLICKTEST(t) IngameState.clicktest = t end
 
@@ -135,6 +134,8 @@ for _, name in ipairs({
   "FROMKQ_XICHT_PORTRAIT_PARTS", "FROMKQ_MULTIROOM_GET_MAP_INFO_CALLBACK",
   "FROMKQ_MULTI_STATS", "FROMKQ_MULTI_PLAYERINFO", "FROMKQ_MULTI_ATTITUDES",
   "FROMKQ_MULTI_DIPLOMACY_REQUEST", "FROMKQ_MULTIPLAYER_WAITFOR_LIST",
+  "FROMKQ_MULTIROOM_UPDATE_MAP_LIST", "FROMKQ_MULTIROOM_UPDATE_MAP_GAMETYPE_LIST",
+  "FROMKQ_MULTIROOM_CONNSTATUS_NOTJOINED", "FROMKQ_MULTIROOM_TIMEOUT",
 }) do
   _G[name] = function(...) Log(name) end
 end

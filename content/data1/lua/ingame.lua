@@ -10,6 +10,7 @@ GameDialog = {}
 Objectives = {}
 GameLog = {hidden = {}}
 Pools = {rows = {}, texts = {}}
+ScreenTexts = {rows = {}, texts = {}}
 
 -- The captions of the in-game menu's command numbers.
 local function command_caption(cmd)
@@ -438,8 +439,36 @@ function FROMKQ_REFRESHPOOLS(count, active, pools)
   panx_set(Pools.element, PROP_VISIBLE, true)
 end
 
+-- ---- The mission's screen texts ----------------------------------------------------------------
+
+-- The lines a mission's script shows (its display_strings), one under the
+-- other at the left of the map view below the faces.  The game sends all
+-- of them with every drawing, the unused ones empty: only a changed line
+-- is written, and an empty one is hidden.
+function FROMKQ_DISPLAY_STRINGS(data)
+  IngameState.display_strings = data
+  for i = 1, #data do
+    local text = tostring(data[i] or "")
+    local row = ScreenTexts.rows[i]
+    if not row and text ~= "" then
+      row = Ui_Label(desktop, 10, 104 + (i - 1) * 24, 600, 24, "")
+      panx_set(row, PROP_COL1, 0, 0, 0, 150)
+      ScreenTexts.rows[i] = row
+    end
+    if row and ScreenTexts.texts[i] ~= text then
+      ScreenTexts.texts[i] = text
+      panx_set(row, PROP_TEXT, text)
+      panx_set(row, PROP_VISIBLE, text ~= "")
+    end
+  end
+end
+
 -- Back in the menu: the game's panels go.
 function Ingame_Hide()
+  for i, row in pairs(ScreenTexts.rows) do
+    panx_set(row, PROP_VISIBLE, false)
+    ScreenTexts.texts[i] = ""
+  end
   if Pools.element then panx_set(Pools.element, PROP_VISIBLE, false) end
   for _, box in ipairs(Pools.boxes or {}) do panx_set(box, PROP_VISIBLE, false) end
   if GameLog.window then panx_set(GameLog.window, PROP_VISIBLE, false) end
@@ -453,5 +482,6 @@ function Ingame_Build()
   GameDialog, Objectives = {}, {}
   GameLog = {hidden = {}}
   Pools = {rows = {}, texts = {}}
+  ScreenTexts = {rows = {}, texts = {}}
   build_log()
 end
