@@ -33,6 +33,9 @@ constexpr std::uint32_t kServerPollMs = 100;
 std::mutex g_socket_lock;
 TSockThread* g_status_socket = nullptr;
 
+std::mutex g_target_lock;  // guards g_reply_target
+TMasterServerThread* g_reply_target = nullptr;
+
 std::mutex g_hooks_lock;
 TAnnounceServerHooks g_hooks;
 
@@ -103,12 +106,23 @@ void SetStatusQuerySocket(TSockThread* socket) {
 
 // ---- The list thread -------------------------------------------------------------
 
+void MSStatusReply(const foundation::TWinsockAddr& from, const TPacket& p) {
+  std::lock_guard<std::mutex> g(g_target_lock);
+  if (g_reply_target) g_reply_target->ReplyGenericStatusMS(from, p);
+}
+
 TMasterServerThread::TMasterServerThread(TClock clock) : clock_(std::move(clock)) {
   if (!clock_) clock_ = [] { return std::uint32_t(platform::tick_count_ms()); };
   thread_ = std::thread([this] { Execute(); });
+  std::lock_guard<std::mutex> g(g_target_lock);
+  g_reply_target = this;
 }
 
 TMasterServerThread::~TMasterServerThread() {
+  {
+    std::lock_guard<std::mutex> g(g_target_lock);
+    if (g_reply_target == this) g_reply_target = nullptr;
+  }
   MSClose = true;
   resume();
   if (thread_.joinable()) thread_.join();
@@ -368,7 +382,7 @@ void SendGameToMaster2(bool delete_game, char launched) {
   const auto& def = world::MultiDef;
   if (def.KQSGameID != 0) POSTData_AddParam(form, "KQSMATCHID", std::to_string(def.KQSGameID - 1));
   if (def.KQNGameID != 0) POSTData_AddParam(form, "KQNMATCHID", std::to_string(def.KQNGameID - 1));
-  if (delete_game && launched != '0' && Multi && Multi->IAMServer) AddGameData(form);
+  if (delete_game && launched != '0' && Multi && Multi->IAMServer()) AddGameData(form);
   POSTData_AddParam(form, "VER", KQ_VER_SHORT);
   if (UseMod) {
     POSTData_AddParam(form, "MODDIR", ModDir);

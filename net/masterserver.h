@@ -16,6 +16,7 @@
 #pragma once
 
 #include "foundation/winsockaddr.h"
+#include "net/multi.h"  // TServerItem
 #include "net/ppacket.h"
 
 #include <atomic>
@@ -34,24 +35,6 @@ class TSockThread;
 
 // Third-party tunnels that announce a game under another address.
 extern bool hamachi_running, gsa_running;
-
-// One game server found on the internet.
-struct TServerItem {
-  foundation::TWinsockAddr Addr;
-  std::uint32_t ExpireTime = 0;  // tick count after which the entry is stale
-  std::int32_t NumPl = 0, MaxPl = 0;
-  std::string ServerName;        // at most 20 bytes: the name it is listed under
-  std::int32_t UniqueID = 0;
-  bool HasPassword = false, IsDedi = false;
-  std::string ModDir;            // at most 20 bytes
-  std::string ModVer;            // at most 10 bytes
-  std::uint32_t ReplyTime = 0;   // ms
-  std::uint32_t SentTime = 0;    // tick count of an outstanding query, 0 when none
-  std::int32_t ProtocolVersion = 0;
-  std::string MapName;           // folder "\" game type (protocol 104 on)
-  std::string Host;              // the hosting player (protocol 104 on)
-  std::string Ver;               // the server's version text (protocol 118 on)
-};
 
 // The table of servers; one lock serialises readers and writers.  The
 // operations below expect the caller to hold Lock().
@@ -137,6 +120,10 @@ class TMasterServerThread {
 
 // The master-server thread; none until the window start-up creates it.
 extern std::unique_ptr<TMasterServerThread> MSThread;
+
+// A status reply the client socket received: to the newest list thread,
+// while one exists.
+void MSStatusReply(const foundation::TWinsockAddr& from, const TPacket& p);
 
 // The socket the status queries go out through: the multiplayer client's,
 // set while it runs (nullptr: no queries).

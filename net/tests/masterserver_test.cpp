@@ -58,7 +58,7 @@ class GameServer : public TSockThread {
   }
 };
 
-// The browsing client's socket: hands status replies to MSThread.
+// The browsing client's socket: hands status replies to the list thread.
 class ClientSocket : public TSockThread {
  public:
   ClientSocket() { Create(false, 1000, false, 0); }
@@ -67,8 +67,7 @@ class ClientSocket : public TSockThread {
  protected:
   void OnPacket(const TWinsockAddr& from, int size, const std::uint8_t* data) override {
     TPacket p;
-    if (ReadDatagram(data, std::size_t(size), p) && p.mode() == ReplyGenericStatusMS && MSThread)
-      MSThread->ReplyGenericStatusMS(from, p);
+    if (ReadDatagram(data, std::size_t(size), p) && p.mode() == ReplyGenericStatusMS) MSStatusReply(from, p);
   }
 };
 
