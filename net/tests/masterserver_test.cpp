@@ -4,6 +4,8 @@
 #include "foundation/pglobal.h"
 #include "foundation/globaldec.h"
 #include "net/clanbase.h"
+#include "net/multi.h"
+#include "net/pserver.h"
 #include "net/psockthread.h"
 #include "net/tests/standin.h"
 #include "world/udatstr.h"
@@ -351,6 +353,37 @@ TEST_F(MasterServer, SwitchesChangeWhatIsSent) {
   EXPECT_EQ(MSThread->GetMyIP(), "ERROR");
   EXPECT_EQ(MSThread->GetIPFromMS(1001), "ERROR");
   EXPECT_EQ(standin_.forms_of("ms1").size(), 2u);
+}
+
+// The real parts end to end: a match server listed by the stand-in answers
+// the list thread's query, which goes out through the multiplayer client's
+// socket and comes back through its packet handler.
+TEST_F(MasterServer, AMatchServerAnswersThroughTheMultiplayerClient) {
+  TServer server;
+  TServerOptions o;
+  o.fixed_port = false;
+  o.port = 0;
+  o.manual_timer = true;
+  o.clock = [this] { return now_.load(); };
+  foundation::ServerName = "Real Room";
+  ASSERT_TRUE(server.Start(o));
+  TMulti multi;
+  multi.Hooks.Now = [this] { return now_.load(); };
+  multi.Hooks.LuaQueue = [](const std::string&) {};
+  multi.InitMulti();
+  ASSERT_TRUE(multi.Client);
+  foundation::multi_running = true;
+
+  standin_.queue_list("ms1", "127.0.0.1:" + std::to_string(server.FinalPortUDP) + ";Listed Room");
+  list_once();
+  ASSERT_TRUE(eventually([&] { return servers().size() == 1; }));
+  const TServerItem s = servers()[0];
+  EXPECT_EQ(s.Addr, MakeAddr(127, 0, 0, 1, server.FinalPortUDP));
+  EXPECT_EQ(s.ServerName, "Listed Room");
+  EXPECT_EQ(s.ProtocolVersion, ProtocolVersion);
+  EXPECT_EQ(s.MaxPl, MaxPlayers);
+  multi.DoneMulti();
+  server.ShutDown();
 }
 
 TEST(MasterServerAddresses, ParseIPTakesExactAddressesOnly) {
