@@ -410,10 +410,8 @@ void Restart() { GenericLoad(cm_restart, ""); }
 void QuickRestart() { GenericLoad(cm_quick_restart, ""); }
 
 void ChangeMap(TLoadMode mode, const std::string& name) {
-  simulation::stop_game();
   simulation::CloseGame();
   GenericLoad(mode, name);
-  simulation::run_game();
 }
 
 }  // namespace frontend

@@ -26,11 +26,13 @@ extern "C" {
 namespace frontend {
 
 std::array<std::unique_ptr<TAvatarType>, kAvatarSlots> AvatarGallery;
+bool AvatarsWithoutFaces = false;
 
 namespace {
 
 constexpr std::int32_t kHeadBase = 1, kBackground = 12, kMaxPartItems = 200;
 constexpr std::int32_t kFaceW = 80, kFaceH = 100;
+constexpr const char* kNoParts = "0;0;0;0;0;0;0;0;0;0;0;0;0;0;";
 
 // A new portrait on the type with random components and colours, its
 // reference points computed.
@@ -186,6 +188,10 @@ bool UpdateAvatar(pictures::TXichtPortret& portrait, const world::TMultiPlayer& 
 // ---- The room ----------------------------------------------------------------------------
 
 void SetupAvatars(std::int32_t own_slot, const TAvatarSend& send) {
+  if (AvatarsWithoutFaces) {
+    if (send) send(0, kNoParts);
+    return;
+  }
   if (drawing::FindGallery(kAvatarGallery) == nullptr) {
     drawing::AddGallery2(kAvatarGallery, new pictures::TXichtGallery(kAvatarGallery, kAvatarGallery));
     for (std::int32_t slot = 0; slot < kAvatarSlots; ++slot) {
@@ -199,7 +205,7 @@ void SetupAvatars(std::int32_t own_slot, const TAvatarSend& send) {
     return;
   }
   const std::int32_t sex = foundation::rand_xichty(2);
-  std::string parts = "0;0;0;0;0;0;0;0;0;0;0;0;0;0;";
+  std::string parts = kNoParts;
   if (own_slot >= 0 && own_slot < kAvatarSlots && AvatarGallery[std::size_t(own_slot)]) {
     TAvatarType& own = *AvatarGallery[std::size_t(own_slot)];
     own.ChangeSex(std::uint8_t(sex));

@@ -75,6 +75,10 @@ bool SetAvatarParts(pictures::TXichtPortret& portrait, std::int32_t nation, cons
 bool UpdateAvatarBase(pictures::TXichtPortret& portrait, const world::TMultiPlayer& player);
 bool UpdateAvatar(pictures::TXichtPortret& portrait, const world::TMultiPlayer& player);
 
+// The dedicated server's start-up sets it: no faces are built, and the
+// server's own avatar is fourteen zeros.
+extern bool AvatarsWithoutFaces;
+
 // Entering a room: the gallery and the twelve slot avatars made when
 // missing; then the player's saved avatar (options "AVSex", "AVSettings")
 // or a random one for a random sex handed to `send` (sex, part list).

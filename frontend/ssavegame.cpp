@@ -265,7 +265,6 @@ void TSSaveGame::DoLoadPreview() {
 void TSSaveGame::Load(const std::string& save) {
   if (const std::string fault = name_fault(save); !fault.empty())
     throw foundation::Exception("Save name \"" + save + "\" " + fault);
-  simulation::stop_game();
   simulation::CloseGame();
   try {
     RunMap(cm_load_saved, save);
@@ -320,7 +319,6 @@ std::int32_t SaveNextExitCheck() {
                                                foundation::LangGetString(486)};
   const std::int32_t chosen = view().GameDialog(foundation::LangGetString(603), answers);
   if (chosen == 0) {
-    simulation::stop_game();
     simulation::CloseGame();
     RunMap(cm_load_saved, "___interrupt");
     Delete_Iterrupt_Save();

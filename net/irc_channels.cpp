@@ -344,7 +344,7 @@ void TIRCChannelManager::BuildNames(TIRCChannel* channel) {
     for (render::TPANX_CustomListBox* box : FViews.Names)
       if (box) box->AddItem(all);
   const std::string me = MyNick ? MyNick() : std::string();
-  const std::int64_t own = IRCOwnSteamID ? std::int64_t(IRCOwnSteamID()) : 0;
+  const std::int64_t own = std::int64_t(IRCOwnSteamIDNow());
   const std::int32_t count = std::int32_t(channel->FNames.size());
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string& member = channel->FNames[std::size_t(i)];

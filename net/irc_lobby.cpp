@@ -457,12 +457,13 @@ std::string TIRCThread_2016::Command(const std::string& text, const std::string&
 
 namespace {
 
+render::TPANX_Element* element(std::int32_t id) { return id >= 0 ? render::PANX_Registry.GetElement(id) : nullptr; }
+
 TIRCViews views_of_ids() {
   TIRCViews v;
   for (int i = 0; i < 2; ++i) {
-    v.TextBox[i] = dynamic_cast<render::TPANX_TextBox*>(render::PANX_Registry.GetElement(frontend::IRCBoxIds[2 * i]));
-    v.Names[i] =
-        dynamic_cast<render::TPANX_CustomListBox*>(render::PANX_Registry.GetElement(frontend::IRCBoxIds[2 * i + 1]));
+    v.TextBox[i] = dynamic_cast<render::TPANX_TextBox*>(element(frontend::IRCBoxIds[2 * i]));
+    v.Names[i] = dynamic_cast<render::TPANX_CustomListBox*>(element(frontend::IRCBoxIds[2 * i + 1]));
   }
   return v;
 }

@@ -1,5 +1,7 @@
 #include "net/irc_misc.h"
 
+#include "net/steam.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -15,11 +17,16 @@ std::string GetIRCCC(std::int32_t colour) {
   return buf;
 }
 
+std::uint64_t IRCOwnSteamIDNow() {
+  if (IRCOwnSteamID) return IRCOwnSteamID();
+  return IsSteamInitialized() ? std::uint64_t(Steam_GetSteamID()) : 0;
+}
+
 std::string CText(const std::string& text, std::int32_t colour) { return GetIRCCC(colour) + text; }
 
 void SetIRCVERSIONInfo(const std::string&) {
   IRC_VERSION = std::string(IRC_NAME) + " v" + IRC_VER + ";";
-  const std::uint64_t id = IRCOwnSteamID ? IRCOwnSteamID() : 0;
+  const std::uint64_t id = IRCOwnSteamIDNow();
   if (id == 0) return;
   char buf[24];
   std::snprintf(buf, sizeof buf, "#%016llX#", static_cast<unsigned long long>(id));

@@ -38,8 +38,10 @@ extern std::string IRC_VERSION;
 // Builds IRC_VERSION again; the application name does not enter it.
 void SetIRCVERSIONInfo(const std::string& application_name);
 
-// The player's own 64-bit Steam id, 0 while the bridge is not running.
-// The Steam binding sets it once it runs; empty, the lobby has no id.
+// The player's own 64-bit Steam id, 0 while the bridge is not running
+// (IsSteamInitialized and Steam_GetSteamID of the binding).
+std::uint64_t IRCOwnSteamIDNow();
+// Set (tests): the id comes from here in place of the binding.
 extern std::uint64_t (*IRCOwnSteamID)();
 
 // The channel captions, the active tab and which tabs have unread lines.

@@ -340,6 +340,7 @@ void TMulti::OnTimeout() {
 void MultiInit() {
   Multi = std::make_unique<TMulti>();
   Multi->MyName = "asdf";
+  UseProcessServer(*Multi);
   foundation::AddErrorLogStateSource(&report_state);
   foundation::SetErrorLogReportHooks({&report_to_ladder, &report_to_statistics});
 }

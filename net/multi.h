@@ -21,6 +21,7 @@
 //   net/pclient_lobby.cpp  player lists, map settings, chat, parameters
 //   net/pclient_game.cpp   commands and ticks
 //   net/pclient_migr.cpp   host migration
+//   net/pclient_server.cpp the hooks bound to this process's server
 #pragma once
 
 #include "net/pclient.h"

@@ -101,4 +101,8 @@ struct TServerHooks {
   std::function<void()> Abandon;
 };
 
+// Binds the session's server hooks to this process's match server
+// (net/pserver.h); MultiInit does it for `Multi`.
+void UseProcessServer(TMulti& multi);
+
 }  // namespace net

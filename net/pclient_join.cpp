@@ -180,9 +180,11 @@ void TMulti::SendAskConnStatus() {
 void TMulti::on_conn_status(const TPacket& p) {
   const auto r = p.get<TReplyConnStatus>();
   if (StatsGameLaunched < 2) {
+    // A hosting process's server reads these ids from the same record:
+    // written only when they change.
     std::lock_guard<TMutex> g(PlayersMutex);
-    world::MultiDef.KQSGameID = r.rKQSMatchID;
-    world::MultiDef.KQNGameID = r.rKQNMatchID;
+    if (world::MultiDef.KQSGameID != r.rKQSMatchID) world::MultiDef.KQSGameID = r.rKQSMatchID;
+    if (world::MultiDef.KQNGameID != r.rKQNMatchID) world::MultiDef.KQNGameID = r.rKQNMatchID;
     if (StatsGameLaunched == 0 && (r.rKQSMatchID != 0 || r.rKQNMatchID != 0)) StatsGameLaunched = 1;
   }
   if (!r.rJoined) {

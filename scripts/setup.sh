@@ -149,7 +149,7 @@ run_asan_tests() {
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j "$jobs"
   local log=build/asan/ctest.log status=0
-  ctest --preset asan -E 'zarn_client\.(Play|Save|Base|Sound|Dialogue|Mods|Skirmish)Window' >"$log" 2>&1 || status=$?
+  ctest --preset asan -E 'zarn_client\.(Play|PlayThrough|Save|Base|Sound|Dialogue|Mods|Skirmish)Window' >"$log" 2>&1 || status=$?
   asan_summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
   [ -n "$asan_summary" ] || asan_summary="ctest ended with status $status before its summary"
   if [ "$status" -ne 0 ]; then

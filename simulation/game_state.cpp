@@ -5,7 +5,6 @@
 #include "simulation/ucontact.h"
 #include "simulation/ucrc.h"
 #include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
 #include "simulation/ugame_result.h"
 #include "simulation/umikro_activity.h"
 #include "simulation/umikrotasks_global.h"
@@ -63,7 +62,6 @@ void reset_world() {
 // The per-mission state of the simulation, then the game engine's module
 // start: tick 0, the mission hooks, the module connections.
 void reset_simulation() {
-  reset_game_links();
   msg_init();
   MultiMsgAdd = nullptr;
   MultiGetMsg = nullptr;

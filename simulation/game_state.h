@@ -11,14 +11,15 @@
 //               corpses, bases, captions, hints, the free-hex search, the
 //               unit services and the experience tables; the movement-cost
 //               operations of the engine removed; the wind calm
-//   simulation  the tick table, the order queue and its multiplayer hooks,
+//   simulation  the order queue and its multiplayer hooks,
 //               replay recording, the activity cycle's credit and first
 //               unit, sight areas, battle contact, the attack list,
 //               debriefing and dialogue log, checksum state and log ring,
 //               on-screen script texts and fog memory; then the engine's
 //               module start (GameEngineInit: tick 0, the mission hooks,
 //               the module connections)
-//   script      the script machine's instruction counter
+//   script      the script machine's instruction counter (through the calls
+//               it registers, as the AI)
 //   AI          path-search state, commanders and registered jobs
 //
 // The units and the map are not freed here: whoever made them frees them

@@ -5,7 +5,9 @@
 #include "foundation/serrorlog.h"
 #include "simulation/ucontact.h"
 #include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
+#include "simulation/ugame_view.h"
+#include "simulation/usaves_calls.h"
+#include "simulation/uscript_calls.h"
 #include "simulation/uwounds_attacks.h"
 #include "world/u_fogobj.h"
 #include "world/u_map.h"
@@ -37,15 +39,14 @@ bool GameEngineInitialised() { return g_initialised; }
 
 void InitGameEngine() {
   register_simulation_calls();
-  GameLinks& L = game_links;
   world::GameView& view = world::view();
   world::GameInit_LastMode = world::GameInit_CurrentMode();
-  L.LoadGameOptions();
+  LoadGameOptions();
 
   view.SetLoadingPhase(kPhaseEngineRules);
   world::read_gameinit();
-  L.read_campaign("Am");
-  L.read_save_tree();
+  saves_calls().read_campaign("Am");
+  saves_calls().read_save_tree();
 
   load_list(CounterTexts, "Texts\\Counters.wri");
   load_list(world::BNames, "Texts\\BNames.wri");
@@ -70,7 +71,7 @@ void InitGameEngine() {
   world::mvr.zoom = 1;
   view.create_memwin(kWorkWindowSize, kWorkWindowSize);
 
-  L.InitVELM();
+  script_calls().init();
   view.draw_load_engineoptions();
   view.draw_init();
   view.InitVybuchy();

@@ -24,8 +24,7 @@
 // Modules (a module split into parts has files `<module>_<part>`):
 //
 //   ugame.h                 UGame: the game tick and the life of a mission;
-//                           ugame_links.h the tick's schedule, ugame_view.h
-//                           view centring and gameplay options,
+//                           ugame_view.h view centring and gameplay options,
 //                           ugame_removal.h removal of the dead,
 //                           ugame_result.h the mission result
 //   gameengine.h            the engine: set-up once per game-rules mode;

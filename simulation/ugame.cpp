@@ -3,25 +3,42 @@
 #include <array>
 
 #include "platform/fpu.h"
+#include "simulation/uai_calls.h"
+#include "simulation/ucontact.h"
+#include "simulation/ucrc.h"
 #include "simulation/uefects.h"
+#include "simulation/ugame_removal.h"
+#include "simulation/ugame_result.h"
+#include "simulation/ugame_view.h"
+#include "simulation/umikro_activity.h"
+#include "simulation/umikroactions_charges.h"
+#include "simulation/umikrotasks_global.h"
+#include "simulation/ureplay.h"
+#include "simulation/uscript_calls.h"
 #include "simulation/ustrely.h"
-#include "simulation/ugame_links.h"
 #include "simulation/usaves_calls.h"
 #include "simulation/unewcin_auto.h"
 #include "simulation/unewcin_clovek.h"
+#include "simulation/uwounds.h"
+#include "simulation/uwounds_attacks.h"
+#include "simulation/uwounds_dying.h"
 #include "world/u_fogobj.h"
 #include "world/u_map.h"
 #include "world/u_msg.h"
 #include "world/uareasel.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/udebrief.h"
+#include "world/udestroy.h"
 #include "world/ugameinit_game.h"
 #include "world/umikrodata.h"
 #include "world/umikrodata_grass.h"
 #include "world/urefresh.h"
+#include "world/usight.h"
 #include "world/utxtmap.h"
 #include "world/uview.h"
 #include "world/uwind.h"
+#include "world/velmresults.h"
 
 namespace simulation {
 
@@ -34,10 +51,6 @@ std::int32_t info_typ = 0, info_smer = 0;
 
 void DummyProc() {}
 void (*UICloseGame)() = DummyProc;
-void (*EdCloseGame)() = DummyProc;
-void (*EdOpenGame)() = DummyProc;
-void (*stop_game)() = DummyProc;
-void (*run_game)() = DummyProc;
 
 namespace {
 
@@ -61,54 +74,53 @@ void reset_solar_recharge() {
 }  // namespace
 
 void DoGameTick() {
-  GameLinks& L = game_links;
   world::GameView& view = world::view();
-  if (tick < 100 && tick % 10 == 1) L.SetGameOptions();
+  if (tick < 100 && tick % 10 == 1) SetGameOptions();
   if (!DisableVelmTick) {
-    L.VELM_tick();
-    if (!world::stop_action) L.Mc_tick();
+    script_calls().tick();
+    if (!world::stop_action) ai_calls().tick();
   }
-  L.reset_search_times();
+  reset_search_times();
   if (music_mute > 0) {
     --music_mute;
     if (music_mute == 0) view.MusicTick(true);
   }
-  if (L.VELM_thread_stopped()) return;
+  if (script_calls().thread_stopped()) return;
 
   if (world::dialogue_skipped && !world::ingame_video && !world::stop_action) world::dialogue_skipped = false;
   if (world::end_of_mission == 0) {
-    world::end_of_mission = L.CheckMissionResult();
+    world::end_of_mission = CheckMissionResult();
     if (world::end_of_mission != 0) {
-      L.HandleEndOfMission();
+      HandleEndOfMission();
       return;
     }
   }
 
-  L.zpracuj_nove_prikazy();
+  zpracuj_nove_prikazy();
 
   if (!world::stop_action) {
     ++tick;
     if (tick % 5 == 0) world::regeneruj_travu();
     do_wind();
     view.ProcessCursor();
-    L.zpracuj_cinnosti();
-    L.zpracuj_miny();
-    L.zpracuj_utoky();
-    L.zpracuj_umirani();
-    L.zpracuj_mrtvoly();
+    zpracuj_cinnosti();
+    zpracuj_miny();
+    zpracuj_utoky();
+    zpracuj_umirani();
+    zpracuj_mrtvoly();
     newcin_tick();
     view.draw_newtick();
     strely_tick();
-    L.kontakt_tick();
-    L.see_tick();
+    kontakt_tick();
+    see_tick();
     view.do_env_sounds();
-    L.OdstranMrtvoly();
+    OdstranMrtvoly();
   }
   world::renew_stale_inside_flags();
 
-  L.ProcessDebugStrings();
-  L.DoMultiplayerLog();
-  L.DoresChybnyMultiplayerCrc();
+  ProcessDebugStrings();
+  DoMultiplayerLog();
+  DoresChybnyMultiplayerCrc();
 }
 
 void SetGameFloatingPointMode() {
@@ -118,14 +130,13 @@ void SetGameFloatingPointMode() {
 }
 
 void InitBefore() {
-  GameLinks& L = game_links;
   world::GameView& view = world::view();
-  L.init_seeing();
+  init_seeing();
   world::init_side_fog();
   world::init_techs();
   world::init_attitudes();
   world::init_specs();
-  L.init_kontakt();
+  init_kontakt();
   world::nvlajecek = 0;
   world::nbflags = 0;
   world::bflagsid = 0;
@@ -134,32 +145,31 @@ void InitBefore() {
   fogobj_reset_all();
   view.draw_initbefore();
   strely_init();
-  L.clear_campaign_position();
-  L.reset_view_centre();
+  saves_calls().clear_campaign_position();
+  reset_view_centre();
   world::end_of_mission = 0;
-  L.create_mission_objectives();
+  script_calls().create_mission_objectives();
   world::end_the_mission_allowed = false;
-  L.clear_attacks();
+  clear_attacks();
   view.reset_numbgr();
   view.StopAll();
   view.clear_music_track();
-  L.init_mc();
-  L.udebrief_reset();
+  ai_calls().init_commanders();
+  udebrief_reset();
   sejvovano = false;
   write_briefing();
   view.reset_music_class();
-  L.PrepareToRun();
+  script_calls().prepare_to_run();
 }
 
 void reset_tick_and_context() {
-  GameLinks& L = game_links;
   tick = 0;
-  L.init_kontakt();
+  init_kontakt();
   world::view().correct_grass_palette();
-  L.init_mc();
+  ai_calls().init_commanders();
   for (std::int32_t i = 1; i <= world::njednotek; ++i)
     if (world::jednotky[i] != nullptr) world::jednotky[i]->macro = 0;
-  L.udebrief_reset();
+  udebrief_reset();
   write_briefing();
   const std::int32_t c = world::mission_campaign;
   world::view().set_music_nat(c >= 1 && c <= 3 ? c : 0);
@@ -174,28 +184,27 @@ void TickClearedAfterLoad() {
 }
 
 void InitGame(bool from_save) {
-  GameLinks& L = game_links;
   world::GameView& view = world::view();
   view.KQOGLMainDrawClear();
   reset_solar_recharge();
   SetGameFloatingPointMode();
   view.SetLoadingPhase(kPhaseMissionPrepare);
-  L.clear_load_requests();
+  saves_calls().clear_load_requests();
 
   view.ground_set_image_mode();
   world::NormalizeMvrXY();
   msg_init();
-  L.clear_mission_result();
+  script::clear_mission_result();
   world::SelectedUnit = nullptr;
   view.clear_selection_count();
 
   if (world::map != nullptr) world::uprav_mapu_bez_zmeny_vysek();
-  if (!from_save) L.init_mikro();
+  if (!from_save) init_mikro();
   {
     // The job lists start empty; a loaded game keeps the attitudes of side
     // 0 that its save holds, which the reset to neutral would lose.
     const auto side0 = world::attitudes[0];
-    L.init_regjobs();
+    ai_calls().init_jobs();
     if (from_save) world::attitudes[0] = side0;
   }
   view.mouse_prepare();
@@ -208,24 +217,23 @@ void InitGame(bool from_save) {
   view.draw_repaint();
   view.init_map_sound();
   // Also after a load: it names the sides the checksum counts.
-  L.start_debriefing_log();
+  start_debriefing_log();
 
-  L.clear_global_data(true);
-  L.clear_global_data(false);
-  if (const std::string input = saves_calls().mission_input(); !input.empty()) L.load_global_data(input, false);
+  script_calls().clear_global_data(true);
+  script_calls().clear_global_data(false);
+  if (const std::string input = saves_calls().mission_input(); !input.empty()) script_calls().load_global_data(input, false);
   const std::int32_t c = world::mission_campaign;
   if (c >= 1 && c < static_cast<std::int32_t>(kCampaignShortNames.size()))
-    L.load_global_data(std::string("Campaigns\\") + kCampaignShortNames[c] + "\\Start.txt", true);
+    script_calls().load_global_data(std::string("Campaigns\\") + kCampaignShortNames[c] + "\\Start.txt", true);
 
   GameRunning = true;
 }
 
 void CloseGame() {
-  GameLinks& L = game_links;
   if (world::map == nullptr) {
     // A mission whose description failed before its map still holds the
     // archives it linked.
-    L.unmount_mission_paks();
+    saves_calls().unmount_mission_paks();
     return;
   }
   world::GameView& view = world::view();
@@ -234,38 +242,37 @@ void CloseGame() {
   if (ReplayPlaying)
     ReplayPlaying = false;
   else
-    L.save_replay();
+    ReplaySave();
 
   if (music_mute == 0) music_mute = 1;
   view.StopAll();
   view.clear_music_play();
   GameRunning = false;
 
-  L.CloseVELM();
+  script_calls().close();
   view.mouse_destroy_all_structures();
-  L.free_game_structures();
+  world::destroy_game_structures();
   view.destroy_coldefs();
   view.draw_closemap();
-  L.clear_global_data(false);
-  L.clear_global_data(true);
+  script_calls().clear_global_data(false);
+  script_calls().clear_global_data(true);
   view.clear_ground_files();
-  L.destroy_unit_identifiers();
+  script_calls().destroy_unit_identifiers();
   world::ingame_video = false;
 
   reset_solar_recharge();
   SetGameFloatingPointMode();
-  L.reset_autoenemy();
-  L.free_mission_objectives();
+  reset_autoenemy();
+  script_calls().free_mission_objectives();
 
-  L.destroy_mcs();
+  ai_calls().destroy_commanders();
   view.Close_Map_Sound();
   world::delete_areas();
   UICloseGame();
   view.reset_state_zobr();
-  EdCloseGame();
 
-  L.unmount_mission_paks();
-  L.clear_rvypisy();
+  saves_calls().unmount_mission_paks();
+  clear_rvypisy();
   view.KQOGLMainDrawClear();
 }
 
@@ -276,7 +283,7 @@ void UGameInit() {
   sejvovano = false;
   to_edit_mode = false;
   info_typ = info_smer = 0;
-  UICloseGame = EdCloseGame = EdOpenGame = stop_game = run_game = DummyProc;
+  UICloseGame = DummyProc;
 }
 
 }  // namespace simulation

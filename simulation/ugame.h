@@ -30,8 +30,10 @@
 //       destroyed units
 //    9  on-screen script texts, synchronisation log, checksum mismatch
 //
-// The steps in the game core run through the schedule of
-// simulation/ugame_links.h, the wind in simulation/uefects.h; music, cursor, drawing, sounds and the
+// The steps in the game core are direct calls; those of the script machine,
+// the AI and the saves go through the calls they register
+// (simulation/uscript_calls.h, uai_calls.h, usaves_calls.h), the wind is
+// simulation/uefects.h's; music, cursor, drawing, sounds and the
 // loading screen are the presentation's (world::GameView), which refreshes
 // the cursor at most every 50 ms of wall-clock time.  The tick reads no
 // clock.
@@ -65,15 +67,10 @@ extern bool to_edit_mode;
 // The info numbers' mode and direction at a mission start (nastav_infocisla).
 extern std::int32_t info_typ, info_smer;
 
-// ---- Hooks of the front-end and the editor -------------------------------------------
-// Each starts as DummyProc.
+// ---- The front-end's hook ---------------------------------------------------------------
 
 void DummyProc();
-extern void (*UICloseGame)();  // the game screen's clean-up, from CloseGame
-extern void (*EdCloseGame)();  // the editor, after a close
-extern void (*EdOpenGame)();   // the editor, after every start
-extern void (*stop_game)();    // the front-end's game loop stopped around a campaign step
-extern void (*run_game)();     // and resumed
+extern void (*UICloseGame)();  // the game screen's clean-up, from CloseGame; starts as DummyProc
 
 // Loading-screen phases.
 inline constexpr std::int32_t kPhaseEngineSounds = 425;

@@ -207,10 +207,8 @@ void HandleEndOfMission() {
       return;
     case kResultNextCampaignMission:
       if (editor) return;
-      stop_game();
       CloseGame();
       world::view().CampGo();
-      run_game();
       world::view().send_form_command(kFormNextCampaignMission);
       return;
     case kResultRestart:

@@ -7,7 +7,7 @@
 #include "foundation/pdebug.h"
 #include "foundation/urandom.h"
 #include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
+#include "simulation/umikrotasks_global.h"
 #include "simulation/usaves_calls.h"
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
@@ -32,15 +32,13 @@ void log_multi(const std::string& line) { foundation::DebugLog(foundation::LOG_M
 }  // namespace
 
 void LoadGame(const std::string& name) {
-  GameLinks& L = game_links;
   TickWillBeCleared = true;
   InitBefore();
-  L.load_mission(name);
-  L.set_mission_files();
+  saves_calls().load_mission(name);
+  saves_calls().set_mission_files();
   reset_tick_and_context();
   TickClearedAfterLoad();
   InitGame();
-  EdOpenGame();
   world::view().SetLoadingPhase(kPhaseMissionReady);
   TickWillBeCleared = false;
 }
@@ -52,7 +50,7 @@ std::string MultiplayerMapFolder(const std::string& map_name) {
 }
 
 void StartMultiplayerGame() {
-  game_links.clear_sync_state();
+  clear_sync_state();
   if (!world::Multiplayer) throw foundation::Exception("Tak se rozhodni, jestli to je nebo neni multiplayer");
   LoadGame("_Multiplayer\\" + MultiplayerMapFolder(world::MultiDef.MapName));
   DumpMultiDef();
@@ -91,14 +89,12 @@ void DumpMultiDef() {
 }
 
 void LoadSavedGame(const std::string& name) {
-  GameLinks& L = game_links;
   InitBefore();
-  L.load_game(name);
+  saves_calls().load_game(name);
   if (name != "___tmp" && name != "___interrupt") sejvovano = true;
   InitGame(true);
-  EdOpenGame();
   world::view().SetLoadingPhase(kPhaseMissionReady);
-  L.unmount_save();
+  saves_calls().unmount_save();
 }
 
 std::int32_t CampaignAnswer(std::int32_t answer, std::int32_t nnext) {
@@ -106,21 +102,19 @@ std::int32_t CampaignAnswer(std::int32_t answer, std::int32_t nnext) {
 }
 
 void LoadSavedCampaign(const std::string& fname, std::int32_t answer, bool ForceAnswer) {
-  GameLinks& L = game_links;
   TickWillBeCleared = true;
-  L.read_campaign_of(fname);
+  saves_calls().read_campaign_of(fname);
   InitBefore();
-  const std::int32_t nnext = L.open_camp_save(fname);
+  const std::int32_t nnext = saves_calls().open_camp_save(fname);
   if (!ForceAnswer) {
     answer = CampaignAnswer(answer, nnext);
     saves_calls().set_campaign_answer(answer);
   }
-  L.load_next_campaign_mission(answer);
+  saves_calls().load_next_campaign_mission(answer);
   world::view().SetLoadingPhase(kPhaseMissionPrepare);
   reset_tick_and_context();
   TickClearedAfterLoad();
   InitGame();
-  EdOpenGame();
   world::view().SetLoadingPhase(kPhaseMissionReady);
   TickWillBeCleared = false;
 }

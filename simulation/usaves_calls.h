@@ -21,7 +21,7 @@ class SavesCalls {
  public:
   virtual ~SavesCalls() = default;
 
-  // ---- The mission start and close routines (GameLinks) ----
+  // ---- The mission start and close routines (simulation/ugame.h) ----
   virtual void read_campaign(const std::string& short_name) = 0;
   virtual saves::tcampsave* read_save_tree() = 0;
   virtual void clear_campaign_position() = 0;

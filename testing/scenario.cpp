@@ -11,7 +11,8 @@
 #include "foundation/pak.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
+#include "simulation/usaves_calls.h"
+#include "simulation/uscript_calls.h"
 #include "world/u_map.h"
 #include "world/u_msg.h"
 #include "world/uareasel.h"
@@ -200,7 +201,7 @@ Scenario::Scenario(const Setup& setup) {
       if (!foundation::GamePak->AddPakFile(a, false, -1))
         throw foundation::Exception("Scenario: cannot link the archive " + a);
     simulation::InitBefore();
-    if (!setup.mission.empty()) simulation::game_links.load_mission(setup.mission);
+    if (!setup.mission.empty()) simulation::saves_calls().load_mission(setup.mission);
     simulation::reset_tick_and_context();
     map_create(setup.width, setup.height);
     generate_terrain({setup.map_seed != 0 ? setup.map_seed : setup.seed, setup.relief, setup.obstacles});
@@ -209,7 +210,7 @@ Scenario::Scenario(const Setup& setup) {
     ktery_hrac = setup.player;
     simulation::InitGame();
   } catch (...) {
-    simulation::game_links.CloseVELM();
+    simulation::script_calls().close();
     simulation::CloseGameEngine();
     foundation::GamePak = std::move(previous_pak_);
     throw;
@@ -232,7 +233,7 @@ Scenario::~Scenario() {
     if (jednotky[n] != nullptr) jednotky[n]->hexes_held = 0;
   for (tjednabedna* c = seznam_beden; c != nullptr; c = c->next)
     if (c->obj != nullptr) c->obj->hexes_held = 0;
-  simulation::game_links.CloseVELM();
+  simulation::script_calls().close();
   // The areas of a mission are closed with its game, as CloseGame does.
   world::delete_areas();
   destroy_game_structures();

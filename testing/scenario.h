@@ -23,8 +23,8 @@
 // mission folder's code.bin (in an archive of Setup::archives) runs its
 // script from the first tick; the scenario's end closes the script machine.
 //
-// Nothing of the game is stood in for: no entry of the tick schedule
-// (simulation::GameLinks) is replaced, and an order reaches the units only
+// Nothing of the game is stood in for: the tick runs the registered calls
+// of the script machine, the AI and the saves, and an order reaches the units only
 // as a message queued in the order queue in time for the tick it names.
 //
 // Description lines (blank lines and text after '#' ignored), words

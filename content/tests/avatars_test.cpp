@@ -117,6 +117,14 @@ TEST_F(Avatars, TheRoomBuildsSlotsAndRebuildsOnASexChange) {
   frontend::FreeAvatars();
   EXPECT_EQ(drawing::FindGallery(frontend::kAvatarGallery), nullptr);
   EXPECT_EQ(frontend::AvatarGallery[5], nullptr);
+
+  // The dedicated server builds no faces.
+  frontend::AvatarsWithoutFaces = true;
+  frontend::SetupAvatars(0, [&](std::int32_t sex, const std::string& parts) { sent.emplace_back(sex, parts); });
+  frontend::AvatarsWithoutFaces = false;
+  EXPECT_EQ(sent.back(), (std::pair<std::int32_t, std::string>{0, "0;0;0;0;0;0;0;0;0;0;0;0;0;0;"}));
+  EXPECT_EQ(drawing::FindGallery(frontend::kAvatarGallery), nullptr);
+  EXPECT_EQ(frontend::AvatarGallery[0], nullptr);
 }
 
 TEST_F(Avatars, ThePartsTableListsEveryComponent) {

@@ -23,6 +23,7 @@
 #include "world/udatstr.h"
 #include "world/udatstr_globals.h"
 #include "world/udatstr_units.h"
+#include "world/velmresults.h"
 
 namespace {
 
@@ -192,6 +193,22 @@ TEST(MultiplayerMaps, MatchesStartAndRunWithTheComputerOnTheFreeSides) {
       }
     for (std::int32_t s = 1; s <= c.sides; ++s) EXPECT_GT(living_units(s), 0) << "side " << s;
     EXPECT_EQ(built.game().sums().size(), 300u);
+  }
+}
+
+// A side whose stockade falls has lost; the side left standing wins.
+TEST(MultiplayerMaps, TheLastStockadeStandingWins) {
+  ASSERT_TRUE(zarn_testing::own_campaign_built()) << "data5.kqp was not built";
+  for (const std::uint8_t local : {1, 2}) {
+    SCOPED_TRACE(int(local));
+    BuiltGame built;
+    start_match(map_cases()[0], {1, 2}, local);
+    built.game().run(40);
+    EXPECT_FALSE(script::VELMMissionResult.has_value());
+    world::jednotky[12]->health = 0;  // the east stockade
+    built.game().run(40);
+    ASSERT_TRUE(script::VELMMissionResult.has_value() && !script::VELMMissionResult->empty());
+    EXPECT_EQ(script::VELMMissionResult->front().number, local == 1 ? 11 : 10);
   }
 }
 

@@ -120,7 +120,8 @@ TEST_F(IngamePanels, TheMissionsScreenTextsShowAndGoWithTheGame) {
   EXPECT_EQ(TextOf(Element("ScreenTexts.rows[2]")), "Their soldiering: 3");
   EXPECT_TRUE(Shown("ScreenTexts.rows[1]"));
   EXPECT_TRUE(Shown("ScreenTexts.rows[2]"));
-  EXPECT_GT(Element("ScreenTexts.rows[2]")->GetSize().Y, Element("ScreenTexts.rows[1]")->GetSize().Y);
+  const auto first = Element("ScreenTexts.rows[1]")->GetSize(), second = Element("ScreenTexts.rows[2]")->GetSize();
+  EXPECT_GE(second.Y, first.Y + first.H);  // one under the other
   simulation::rvypisy[0].clear();
   Lua(drawing::animtext_r_text());
   EXPECT_FALSE(Shown("ScreenTexts.rows[1]"));

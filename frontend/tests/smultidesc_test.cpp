@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/exception.h"
+#include "foundation/pakhelpers.h"
 #include "foundation/text.h"
 #include "frontend/tests/seqcamp_fixture.h"
 #include "world/udatstr.h"
@@ -302,6 +303,19 @@ TEST_F(MultiDescFolder, LuaCallsReportAFaultyDescriptor) {
   ASSERT_EQ(g_reports.size(), 1u);
   EXPECT_THAT(g_reports[0], ::testing::StartsWith("KQ_MULTIROOM_GET_MAP_INFO: Number out of range in MultiDesc: TEAM"));
   EXPECT_THAT(g_reports[0], ::testing::EndsWith("MultiDescX.wri"));
+}
+
+// The avatars' Lua calls over the built game's face types.
+TEST_F(MultiDescFolder, PortraitCallsListThePartsAndCheckTheElement) {
+  foundation::FacePak = std::make_unique<foundation::TPak>("FacePak", "", "|" ZARN_BINARY_DIR "/game/Data3");
+  Lua("got = {} function FROMKQ_XICHT_PORTRAIT_PARTS(t) got[#got + 1] = t.BACKGROUND.PARTS[1] .. ' ' .. "
+      "tostring(t.HAIR.COUNT == #t.HAIR.PARTS) .. ' ' .. #t.GLASSES.STR end");
+  Lua("KQ_XICHT_PORTRAIT_GETPARTS(0)");
+  Lua("got[#got + 1] = KQ_XICHT_PORTRAIT(0, 1, 2, false, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)");
+  Lua("got[#got + 1] = KQ_XICHT_PORTRAIT(4242, 0, 1, true)");
+  EXPECT_EQ(Calls("got"), (std::vector<std::string>{"USsol1 true 21", "0", "0"}));
+  EXPECT_THAT(g_reports, ::testing::ElementsAre("KQ_XICHT_PORTRAIT: Unable to find Element with ID <4242>"));
+  foundation::FacePak.reset();
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ class ClientTest : public ::testing::Test {
     world::MultiDef = {};
     for (int n : {879, 880, 881, 883, 884, 1021, 1023, 1039})
       foundation::Lang.LangData.push_back({std::uint32_t(n), u"text " + foundation::utf8_to_utf16(std::to_string(n))});
-    multi.Hooks.Now = [this] { return clock.load(); };
+    multi.Hooks.Now = [this] {
+      return real_clock ? std::uint32_t(platform::tick_count_ms()) : clock.load();
+    };
     multi.Hooks.LuaQueue = [this](const std::string& s) {
       std::lock_guard<std::mutex> g(lua_lock);
       lua.push_back(s);
@@ -92,7 +94,7 @@ class ClientTest : public ::testing::Test {
     ASSERT_FALSE(multi.Client->ErrNoProto);
   }
   void TearDown() override {
-    multi.Client->ShutDown();
+    if (multi.Client) multi.Client->ShutDown();
     foundation::Lang.LangData.clear();
   }
 
@@ -173,6 +175,7 @@ class ClientTest : public ::testing::Test {
   }
 
   std::atomic<std::uint32_t> clock{1000};
+  std::atomic<bool> real_clock{false};  // the steady clock in place of `clock`
   std::mutex lua_lock;
   std::vector<std::string> lua;
   TMulti multi;

@@ -258,8 +258,14 @@ TEST_F(IrcLobby, AHostileNickShowsExactlyAndRunsNothing) {
   ASSERT_EQ(views_.Items().size(), 3u);
   EXPECT_EQ(item_named(views_.Items(), "a'b\"c'}os.exit(1)--"), "a'b\"c'}os.exit(1)--|a'b\"c'}os.exit(1)--|false||0");
   // Every text the list handed to Lua passed the item as a literal table.
-  for (const std::string& text : views_.LuaTexts())
-    if (text.rfind("added(", 0) == 0) EXPECT_EQ(text.rfind("added({name=", 0), 0u) << text;
+  int added = 0;
+  for (const std::string& text : views_.LuaTexts()) {
+    if (text.rfind("added(", 0) == 0) {
+      ++added;
+      EXPECT_EQ(text.rfind("added({name=", 0), 0u) << text;
+    }
+  }
+  EXPECT_GE(added, 3);
 }
 
 TEST_F(IrcLobby, TheFrameStepFollowsTheInterfacesWish) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -18,8 +19,12 @@
 #include "platform/fs.h"
 #include "saves/ucampaignsave.h"
 #include "saves/usavegame.h"
+#include "script/velm_events.h"
 #include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
+#include "simulation/uai_calls.h"
+#include "simulation/ugame_result.h"
+#include "simulation/usaves_calls.h"
+#include "simulation/uscript_calls.h"
 #include "testing/core_links.h"
 #include "testing/files.h"
 #include "testing/recording_view.h"
@@ -37,57 +42,164 @@
 #include "world/umikrodata.h"
 #include "world/upredicates.h"
 #include "world/urefresh.h"
+#include "world/velmresults.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace simulation;
 
-// The steps of the schedule (game_links) and the calls to the view go to
-// one log, the recording view's, in the order they happen.
+// The calls the routines make to the script machine, the AI and the saves,
+// the events they raise and the calls to the view go to one log, the
+// recording view's, in the order they happen.  The stand-ins pass every
+// call on to the registered calls unless a test answers it.
 zarn_testing::RecordingView* g_view = nullptr;
 std::vector<std::string>& g_calls() { return g_view->calls; }
-std::int32_t g_result = 0;
-bool g_debugger_stopped = false;
+void note(std::string what) {
+  if (g_view != nullptr) g_calls().push_back(std::move(what));
+}
 
-#define RECORD(entry) game_links.entry = [] { g_calls().push_back(#entry); }
+class ScriptStandIn final : public ScriptCalls {
+ public:
+  ScriptStandIn() : real_(script_calls()) {}
+  bool debugger_stopped = false;
 
-void record_tick_steps() {
-  RECORD(SetGameOptions);
-  RECORD(VELM_tick);
-  RECORD(Mc_tick);
-  RECORD(reset_search_times);
-  game_links.VELM_thread_stopped = [] { return g_debugger_stopped; };
-  game_links.CheckMissionResult = [] {
-    g_calls().push_back("CheckMissionResult");
-    return g_result;
-  };
-  RECORD(HandleEndOfMission);
-  RECORD(zpracuj_nove_prikazy);
-  RECORD(zpracuj_cinnosti);
-  RECORD(zpracuj_miny);
-  RECORD(zpracuj_utoky);
-  RECORD(zpracuj_umirani);
-  RECORD(zpracuj_mrtvoly);
-  RECORD(kontakt_tick);
-  RECORD(see_tick);
-  RECORD(OdstranMrtvoly);
-  RECORD(ProcessDebugStrings);
-  RECORD(DoMultiplayerLog);
-  RECORD(DoresChybnyMultiplayerCrc);
+  void tick() override {
+    note("VELM_tick");
+    real_.tick();
+  }
+  bool thread_stopped() override { return debugger_stopped || real_.thread_stopped(); }
+  std::int32_t last_instruction() override { return real_.last_instruction(); }
+  void init() override { real_.init(); }
+  void create_mission_objectives() override {
+    note("create_mission_objectives");
+    real_.create_mission_objectives();
+  }
+  void prepare_to_run() override {
+    note("PrepareToRun");
+    real_.prepare_to_run();
+  }
+  void clear_global_data(bool start) override { real_.clear_global_data(start); }
+  // Noted only: no test has global data to load.
+  void load_global_data(const std::string& file, bool start) override {
+    note("globals " + file + (start ? " campaign" : ""));
+  }
+  void close() override { real_.close(); }
+  void destroy_unit_identifiers() override { real_.destroy_unit_identifiers(); }
+  void free_mission_objectives() override { real_.free_mission_objectives(); }
+  void reset() override { real_.reset(); }
+
+ private:
+  ScriptCalls& real_;
+};
+
+class AIStandIn final : public AICalls {
+ public:
+  AIStandIn() : real_(ai_calls()) {}
+
+  void tick() override {
+    note("Mc_tick");
+    real_.tick();
+  }
+  void init_commanders() override {
+    note("init_mc");
+    real_.init_commanders();
+  }
+  void destroy_commanders() override { real_.destroy_commanders(); }
+  void init_jobs() override { real_.init_jobs(); }
+  void reset() override { real_.reset(); }
+  // The first step of the unit activities (zpracuj_cinnosti).
+  void refill_search_credit() override {
+    note("refill_search_credit");
+    real_.refill_search_credit();
+  }
+  std::int32_t search_credit() override { return real_.search_credit(); }
+  void clear_search_credit() override { real_.clear_search_credit(); }
+
+ private:
+  AICalls& real_;
+};
+
+class SavesStandIn final : public SavesCalls {
+ public:
+  SavesStandIn() : real_(saves_calls()) {}
+  std::function<void(const std::string&)> on_load_mission;
+  std::function<void()> on_set_mission_files;
+  std::function<std::int32_t(const std::string&)> on_open_camp_save;
+  std::function<void(std::int32_t)> on_load_next_campaign_mission;
+
+  void read_campaign(const std::string& short_name) override { real_.read_campaign(short_name); }
+  saves::tcampsave* read_save_tree() override { return real_.read_save_tree(); }
+  void clear_campaign_position() override {
+    note("clear_campaign_position");
+    real_.clear_campaign_position();
+  }
+  void load_mission(const std::string& name) override {
+    if (on_load_mission) return on_load_mission(name);
+    real_.load_mission(name);
+  }
+  void set_mission_files() override {
+    if (on_set_mission_files) return on_set_mission_files();
+    real_.set_mission_files();
+  }
+  void load_game(const std::string& name) override { real_.load_game(name); }
+  void unmount_save() override { real_.unmount_save(); }
+  void read_campaign_of(const std::string& fname) override { real_.read_campaign_of(fname); }
+  std::int32_t open_camp_save(const std::string& fname) override {
+    return on_open_camp_save ? on_open_camp_save(fname) : real_.open_camp_save(fname);
+  }
+  void load_next_campaign_mission(std::int32_t answer) override {
+    if (on_load_next_campaign_mission) return on_load_next_campaign_mission(answer);
+    real_.load_next_campaign_mission(answer);
+  }
+  void clear_load_requests() override { real_.clear_load_requests(); }
+  void unmount_mission_paks() override { real_.unmount_mission_paks(); }
+  bool campaign_position(std::string& fname, std::int32_t& answer) override {
+    return real_.campaign_position(fname, answer);
+  }
+  void set_campaign_answer(std::int32_t answer) override { real_.set_campaign_answer(answer); }
+  std::string mission_input() override { return real_.mission_input(); }
+  void store_won_mission() override { real_.store_won_mission(); }
+  bool quicksaved() override { return real_.quicksaved(); }
+  void save_for_quick_restart() override { real_.save_for_quick_restart(); }
+  std::string temp_save_folder() override { return real_.temp_save_folder(); }
+  const std::vector<std::u16string>& hint_strings() override { return real_.hint_strings(); }
+  const char* campaign_short_name(std::int32_t campaign) override { return real_.campaign_short_name(campaign); }
+
+ private:
+  SavesCalls& real_;
+};
+
+// Custom commands taken from the order queue, by their first value.
+class CommandLog final : public script::EventWatcher {
+ public:
+  CommandLog() { script::AddEventWatcher(this); }
+  ~CommandLog() override { script::RemoveEventWatcher(this); }
+  void event_raised(std::int32_t event, const std::int32_t* values, std::size_t count) override {
+    if (event == script::SE_CustomCommand && count > 1) note("command " + std::to_string(values[1]));
+  }
+};
+
+// A custom command with first value `n`, queued for the current tick.
+void queue_command(std::int32_t n) {
+  msg_add(">\x9b" "0000 s:0002 c:" + std::to_string(n) + ";2;3;4;5;1;", false);
 }
 
 class GameTest : public ::testing::Test {
  protected:
-  zarn_testing::CoreLinks core_links_;
+  zarn_testing::CoreLinks core_links_;  // registered before the stand-ins read them
+  ScriptStandIn script_;
+  AIStandIn ai_;
+  SavesStandIn saves_;
+  CommandLog commands_;
 
   void SetUp() override {
     g_view = &view_;
-    reset_game_links();
+    set_script_calls(&script_);
+    set_ai_calls(&ai_);
+    set_saves_calls(&saves_);
     UGameInit();
     view_.clear();
-    g_result = 0;
-    g_debugger_stopped = false;
     tick = 0;
     world::stop_action = false;
     world::end_of_mission = 0;
@@ -105,7 +217,8 @@ class GameTest : public ::testing::Test {
     world::mvr = old_mvr_;
     world::init_side_fog();
     world::movement_costs = world::MovementCosts{};
-    reset_game_links();
+    zarn_testing::CoreLinks{};  // the registered calls back
+    script::clear_mission_result();
     UGameInit();
     msg_init();
     if (world::map != nullptr) world::map_kill(world::map);
@@ -131,21 +244,15 @@ class GameTest : public ::testing::Test {
 // ---- DoGameTick -----------------------------------------------------------------------
 
 TEST_F(GameTest, TickRunsItsStepsInFixedOrder) {
-  const std::vector<std::string> head = {"SetGameOptions", "VELM_tick", "Mc_tick", "reset_search_times",
-                                         "MusicTick 1"};
-  const std::vector<std::string> world_steps = {
-      "ProcessCursor", "zpracuj_cinnosti", "zpracuj_miny", "zpracuj_utoky",
-      "zpracuj_umirani", "zpracuj_mrtvoly", "draw_newtick", "kontakt_tick", "see_tick",
-      "do_env_sounds", "OdstranMrtvoly"};
-  const std::vector<std::string> tail = {"ProcessDebugStrings", "DoMultiplayerLog",
-                                         "DoresChybnyMultiplayerCrc"};
+  const std::vector<std::string> head = {"VELM_tick", "Mc_tick", "MusicTick 1"};
+  const std::vector<std::string> orders = {"command 1"};
+  const std::vector<std::string> world_steps = {"ProcessCursor", "refill_search_credit", "draw_newtick",
+                                                "do_env_sounds"};
   auto join = [](std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
   };
-  const std::vector<std::string> check = {"CheckMissionResult"};
-  const std::vector<std::string> orders = {"zpracuj_nove_prikazy"};
   struct Case {
     const char* name;
     bool stop_action, disable_velm, debugger;
@@ -154,29 +261,28 @@ TEST_F(GameTest, TickRunsItsStepsInFixedOrder) {
     std::int32_t tick_after;
   };
   const std::vector<Case> cases = {
-      {"normal", false, false, false, 0, join({head, check, orders, world_steps, tail}), 2},
-      {"stop_action", true, false, false, 0,
-       join({{"SetGameOptions", "VELM_tick", "reset_search_times", "MusicTick 1"}, check, orders, tail}), 1},
-      {"DisableVelmTick", false, true, false, 0,
-       join({{"SetGameOptions", "reset_search_times", "MusicTick 1"}, check, orders, world_steps, tail}), 2},
-      {"DisableVelmTick and stop_action", true, true, false, 0,
-       join({{"SetGameOptions", "reset_search_times", "MusicTick 1"}, check, orders, tail}), 1},
-      {"end of mission", false, false, false, 3, join({head, check, {"HandleEndOfMission"}}), 1},
+      {"normal", false, false, false, 0, join({head, orders, world_steps}), 2},
+      {"stop_action", true, false, false, 0, join({{"VELM_tick", "MusicTick 1"}, orders}), 1},
+      {"DisableVelmTick", false, true, false, 0, join({{"MusicTick 1"}, orders, world_steps}), 2},
+      {"DisableVelmTick and stop_action", true, true, false, 0, join({{"MusicTick 1"}, orders}), 1},
+      {"end of mission", false, false, false, kResultQuickLoad,
+       join({head, {"send_form_command " + std::to_string(kTextQuickLoad)}}), 1},
       {"script debugger stopped", false, false, true, 0, head, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_game_links();
-    record_tick_steps();
-    view_.clear();
     tick = 1;
+    msg_init();
+    queue_command(1);  // due at this tick
+    if (c.result != 0) script::set_mission_result(c.result, u"");
+    view_.clear();
     world::stop_action = c.stop_action;
     DisableVelmTick = c.disable_velm;
-    g_debugger_stopped = c.debugger;
-    g_result = c.result;
+    script_.debugger_stopped = c.debugger;
     world::end_of_mission = 0;
     music_mute = 1;
     DoGameTick();
+    script::clear_mission_result();
     EXPECT_EQ(g_calls(), c.expected);
     EXPECT_EQ(tick, c.tick_after);
     EXPECT_EQ(world::end_of_mission, c.debugger ? 0 : c.result);
@@ -185,46 +291,39 @@ TEST_F(GameTest, TickRunsItsStepsInFixedOrder) {
 }
 
 TEST_F(GameTest, StopActionHoldsTickWhileDueOrdersStillRun) {
-  static std::vector<std::string> taken;
-  taken.clear();
-  game_links.zpracuj_nove_prikazy = [] {
-    std::string m;
-    while (msg_get(m, kMaxOrderMessage)) taken.push_back(m);
+  const auto taken = [&] {
+    std::vector<std::string> out;
+    for (const std::string& c : g_calls())
+      if (c.rfind("command ", 0) == 0) out.push_back(c);
+    return out;
   };
-  static std::int32_t activity_steps = 0;
-  activity_steps = 0;
-  game_links.zpracuj_cinnosti = [] { ++activity_steps; };
   tick = 7;
   world::stop_action = true;
-  msg_add("now", false);         // stamped with the current tick
-  msg_add("000008later", true);  // due one tick later
+  queue_command(1);  // stamped with the current tick
+  msg_add("000008>\x9b" "0000 s:0002 c:2;2;3;4;5;1;", true);  // due one tick later
   for (int i = 0; i < 3; ++i) DoGameTick();
   EXPECT_EQ(tick, 7);
-  EXPECT_EQ(activity_steps, 0);
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].substr(taken[0].size() - 3), "now");
+  EXPECT_EQ(view_.count("refill_search_credit"), 0u);
+  EXPECT_EQ(taken(), (std::vector<std::string>{"command 1"}));
 
   world::stop_action = false;
   DoGameTick();  // orders of tick 7, then tick 8
   EXPECT_EQ(tick, 8);
-  EXPECT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken().size(), 1u);
   DoGameTick();
   EXPECT_EQ(tick, 9);
-  ASSERT_EQ(taken.size(), 2u);
-  EXPECT_EQ(taken[1], "000008later");
-  EXPECT_EQ(activity_steps, 2);
+  EXPECT_EQ(taken(), (std::vector<std::string>{"command 1", "command 2"}));
+  EXPECT_EQ(view_.count("refill_search_credit"), 2u);
 }
 
 TEST_F(GameTest, MissionResultEndsTickBeforeOrdersAndIsKept) {
-  static int order_steps = 0;
-  order_steps = 0;
-  game_links.zpracuj_nove_prikazy = [] { ++order_steps; };
-  game_links.CheckMissionResult = [] { return std::int32_t(4); };
+  script::set_mission_result(kResultNextCampaignMission, u"");
+  queue_command(1);
   tick = 30;
   DoGameTick();
-  EXPECT_EQ(world::end_of_mission, 4);
+  EXPECT_EQ(world::end_of_mission, kResultNextCampaignMission);
   EXPECT_EQ(tick, 30);
-  EXPECT_EQ(order_steps, 0);
+  EXPECT_EQ(view_.count("command"), 0u);
 }
 
 TEST_F(GameTest, DialogueSkippedClearsOnlyWithoutVideoAndFreeze) {
@@ -241,10 +340,17 @@ TEST_F(GameTest, DialogueSkippedClearsOnlyWithoutVideoAndFreeze) {
 }
 
 TEST_F(GameTest, GameOptionsReappliedAtTicks1To91) {
-  static std::vector<std::int32_t> at;
-  at.clear();
-  game_links.SetGameOptions = [] { at.push_back(tick); };
-  for (int i = 0; i < 200; ++i) DoGameTick();
+  GameRunning = true;
+  const bool kept = world::GameOptions.PermanentStandGround;
+  world::GameOptions.PermanentStandGround = true;
+  std::vector<std::int32_t> at;
+  for (int i = 0; i < 200; ++i) {
+    const std::int32_t before = tick;
+    world::HoldFreeMode[world::ktery_hrac] = false;
+    DoGameTick();
+    if (world::HoldFreeMode[world::ktery_hrac]) at.push_back(before);
+  }
+  world::GameOptions.PermanentStandGround = kept;
   EXPECT_EQ(at, (std::vector<std::int32_t>{1, 11, 21, 31, 41, 51, 61, 71, 81, 91}));
 }
 
@@ -264,7 +370,6 @@ TEST_F(GameTest, GrassRegrowsOnEveryFifthTick) {
 // A person inside a breastwork whose flag a refresh marked stale: the tick
 // renews it at its end, also when the action stands still.
 TEST_F(GameTest, StaleRampartFlagsAreRenewedAtTheEndOfTheTick) {
-  record_tick_steps();
   auto kept = std::move(world::defbuildings.buildings);
   world::defbuildings.buildings.clear();
   world::defbuildings.buildings.resize(40);
@@ -297,18 +402,6 @@ TEST_F(GameTest, StaleRampartFlagsAreRenewedAtTheEndOfTheTick) {
 // ---- Start and close ------------------------------------------------------------------------
 
 TEST_F(GameTest, InitBeforeResetsWhatItLists) {
-  RECORD(init_seeing);
-  RECORD(init_kontakt);
-  RECORD(clear_campaign_position);
-  RECORD(reset_view_centre);
-  RECORD(create_mission_objectives);
-  RECORD(clear_attacks);
-  RECORD(init_mc);
-  game_links.udebrief_reset = [] {
-    g_calls().push_back("udebrief_reset");
-    udebrief_reset();
-  };
-  RECORD(PrepareToRun);
   world::MissionBriefing[0] = u"Go north.";
   DialogLog(nullptr, u"from the last mission", lt_Dialog, 0, 0, la_None);
 
@@ -338,11 +431,11 @@ TEST_F(GameTest, InitBeforeResetsWhatItLists) {
   EXPECT_EQ(nfogobj, 0);
   EXPECT_FALSE(sejvovano);
   const std::vector<std::string> expected = {
-      "init_seeing", "init_kontakt", "clear_SELECTMSG", "fleky_reset_fog", "draw_initbefore",
-      "clear_campaign_position", "reset_view_centre", "create_mission_objectives", "clear_attacks", "reset_numbgr",
-      "StopAll", "clear_music_track", "init_mc", "udebrief_reset", "reset_music_class", "PrepareToRun"};
+      "clear_SELECTMSG", "fleky_reset_fog", "draw_initbefore", "clear_campaign_position", "create_mission_objectives",
+      "reset_numbgr", "StopAll", "clear_music_track", "init_mc", "reset_music_class", "PrepareToRun"};
   EXPECT_EQ(g_calls(), expected);
-  // The briefing after the log was reset: its three texts and a separator.
+  // The briefing after the log was reset (udebrief_reset, before the music
+  // class): its three texts and a separator.
   ASSERT_EQ(DialogsLog.size(), 4u);
   EXPECT_EQ(DialogsLog[0].Text, u"Go north.");
   EXPECT_EQ(DialogsLog[3].LogAction, la_Separator);
@@ -400,15 +493,12 @@ TEST_F(GameTest, CloseFreesTheUnitsAndTheMap) {
 
 TEST_F(GameTest, NewMissionLoadsWithTickPendingAndStartsAtTickZero) {
   static bool pending_while_loading = false;
-  game_links.load_mission = [](const std::string& name) {
+  saves_.on_load_mission = [](const std::string& name) {
     g_calls().push_back("load " + name);
     pending_while_loading = TickWillBeCleared;
     world::map_create(16, 12);
   };
-  game_links.set_mission_files = [] { saves::current_input = "in.txt"; };
-  game_links.load_global_data = [](const std::string& file, bool campaign) {
-    g_calls().push_back("globals " + file + (campaign ? " campaign" : ""));
-  };
+  saves_.on_set_mission_files = [] { saves::current_input = "in.txt"; };
   static int ui_closes = 0;
   ui_closes = 0;
   UICloseGame = [] { ++ui_closes; };
@@ -440,7 +530,7 @@ TEST_F(GameTest, NewMissionLoadsWithTickPendingAndStartsAtTickZero) {
 }
 
 TEST_F(GameTest, LoadErrorPassesThroughWithTickStillPending) {
-  game_links.load_mission = [](const std::string&) { throw foundation::Exception("Mission not found"); };
+  saves_.on_load_mission = [](const std::string&) { throw foundation::Exception("Mission not found"); };
   EXPECT_THROW(LoadGame("Missing"), foundation::Exception);
   EXPECT_TRUE(TickWillBeCleared);
   EXPECT_FALSE(GameRunning);
@@ -450,12 +540,12 @@ TEST_F(GameTest, RestartReopensCampaignSaveOrReloadsMission) {
   static std::vector<std::string> seen;
   seen.clear();
   world::mission_name = "Am\\M03";
-  game_links.open_camp_save = [](const std::string& f) {
+  saves_.on_open_camp_save = [](const std::string& f) {
     seen.push_back("save " + f);
     return std::int32_t(3);
   };
-  game_links.load_next_campaign_mission = [](std::int32_t a) { seen.push_back("answer " + std::to_string(a)); };
-  game_links.load_mission = [](const std::string& n) { seen.push_back("mission " + n); };
+  saves_.on_load_next_campaign_mission = [](std::int32_t a) { seen.push_back("answer " + std::to_string(a)); };
+  saves_.on_load_mission = [](const std::string& n) { seen.push_back("mission " + n); };
 
   saves::tcampsave played{"Am03"};
   saves::current_camp_save = &played;
@@ -472,7 +562,7 @@ TEST_F(GameTest, RestartReopensCampaignSaveOrReloadsMission) {
 
 TEST_F(GameTest, MatchStartNeedsMultiplayerAndLoadsItsMapFolder) {
   static std::string loaded;
-  game_links.load_mission = [](const std::string& name) { loaded = name; };
+  saves_.on_load_mission = [](const std::string& name) { loaded = name; };
   try {
     StartMultiplayerGame();
     FAIL() << "no error";
@@ -508,8 +598,8 @@ TEST_F(GameTest, CampaignAnswerIsOneOrAtMostTheBranchCount) {
 
   static std::vector<std::int32_t> used;
   used.clear();
-  game_links.open_camp_save = [](const std::string&) { return std::int32_t(2); };
-  game_links.load_next_campaign_mission = [](std::int32_t a) { used.push_back(a); };
+  saves_.on_open_camp_save = [](const std::string&) { return std::int32_t(2); };
+  saves_.on_load_next_campaign_mission = [](std::int32_t a) { used.push_back(a); };
   LoadSavedCampaign("AmSave.txt", 9, false);
   LoadSavedCampaign("AmSave.txt", 9, true);
   EXPECT_EQ(used, (std::vector<std::int32_t>{2, 9}));

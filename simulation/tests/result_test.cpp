@@ -58,14 +58,10 @@ class ResultTest : public ::testing::Test {
     script::VELMDebugStrings = std::vector<ScriptValue>{};
     script::VELMGainedMedals.clear();
     world::mission_strings.clear();
-    stop_game = [] { g_view->calls.push_back("stop_game"); };
-    run_game = [] { g_view->calls.push_back("run_game"); };
     g_view = &view_;
   }
   void TearDown() override {
     g_view = nullptr;
-    stop_game = DummyProc;
-    run_game = DummyProc;
     result_build = ResultBuild::Game;
     world::end_of_mission = 0;
     world::Multiplayer = false;
@@ -280,7 +276,7 @@ TEST_F(ResultTest, EndOfMissionActsOnTheCode) {
       {3, {"hide_game_screen", "display_victory_screen", close, "LeaveGameHook"},
        {"hide_game_screen", "return_to_editor"}},
       {-4, {"hide_game_screen", close, "LeaveGameHook"}, {"hide_game_screen", "return_to_editor"}},
-      {4, {"stop_game", close, "CampGo", "run_game", "send_form_command 701"}, {}},
+      {4, {close, "CampGo", "send_form_command 701"}, {}},
       {-1, {"send_form_command 596"}, {"send_form_command 596"}},
       {-2, {"send_form_command 595"}, {"send_form_command 595"}},
       {-3, {"send_form_command 590"}, {"send_form_command 590"}},
@@ -295,7 +291,7 @@ TEST_F(ResultTest, EndOfMissionActsOnTheCode) {
     return out;
   };
   const V named = {"hide_game_screen", "return_to_editor", "play_special_video", "display_victory_screen",
-                   "LeaveGameHook", "stop_game", "CampGo", "run_game", "send_form_command 701",
+                   "LeaveGameHook", "CampGo", "send_form_command 701",
                    "send_form_command 596", "send_form_command 595", "send_form_command 590"};
   for (const Case& c : cases) {
     world::end_of_mission = c.code;

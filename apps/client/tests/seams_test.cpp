@@ -1,6 +1,6 @@
 // The program's start-up state: every seam whose owner is built is wired to
-// it, in the running program and not only in tests.  The seams: the game
-// tick's schedule (GameLinks), the installed GameView, the foundation's
+// it, in the running program and not only in tests.  The seams: the core's
+// registered calls, the installed GameView, the foundation's
 // hooks, the multiplayer message hooks and the script event seam.  Seams
 // whose owner is still missing are named in kMissing.
 #include "apps/client/pzarninit.h"
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/exception.h"
@@ -24,8 +25,12 @@
 #include "script/velmvariables.h"
 #include "simulation/gameengine.h"
 #include "simulation/ugame.h"
-#include "simulation/ugame_links.h"
+#include "simulation/uai_calls.h"
+#include "simulation/ucommander_calls.h"
+#include "simulation/ugame_removal.h"
+#include "simulation/uscript_calls.h"
 #include "simulation/umikrotasks_global.h"
+#include "simulation/umikrotasks_orders.h"
 #include "testing/archives.h"
 #include "testing/recording_events.h"
 #include "testing/test_world.h"
@@ -40,10 +45,9 @@ namespace {
 // Subsystems whose routines are still neutral, with the seams they will
 // fill.  An idle seam of one of them is expected; every other one fails.
 const std::vector<std::string> kMissing = {
-    "script machine: threads, triggers and handlers of raised events (GameLinks VELM_*, PrepareToRun)",
-    "saves, mission loading and campaign (GameLinks load_*, read_*, *_camp*, unmount_*, set_mission_files)",
-    "front-end game screen's mission life (UICloseGame, stop_game, run_game)",
-    "mission editor (EdOpenGame, EdCloseGame; not part of the client)",
+    "script machine: threads, triggers and handlers of raised events (ScriptCalls)",
+    "saves, mission loading and campaign (SavesCalls)",
+    "front-end game screen's mission life (UICloseGame)",
     "lockstep order exchange of a match (MultiMsgAdd, MultiGetMsg, installed at a match's start)",
 };
 
@@ -53,54 +57,13 @@ void expect(Problems& out, bool ok, const std::string& what) {
   if (!ok) out.push_back(what);
 }
 
-// Every entry of the tick's schedule points at the routine its owner built,
-// none at a stand-in.
-void check_game_links(Problems& out) {
-  const simulation::GameLinks& L = simulation::game_links;
-  const simulation::GameLinks own{};
-#define ZARN_LINK(name) expect(out, L.name != nullptr && L.name == own.name, "GameLinks." #name)
-  ZARN_LINK(SetGameOptions);
-  ZARN_LINK(VELM_tick);
-  ZARN_LINK(Mc_tick);
-  ZARN_LINK(VELM_thread_stopped);
-  ZARN_LINK(reset_search_times);
-  ZARN_LINK(CheckMissionResult);
-  ZARN_LINK(HandleEndOfMission);
-  ZARN_LINK(zpracuj_nove_prikazy);
-  ZARN_LINK(zpracuj_cinnosti);
-  ZARN_LINK(zpracuj_miny);
-  ZARN_LINK(zpracuj_utoky);
-  ZARN_LINK(zpracuj_umirani);
-  ZARN_LINK(zpracuj_mrtvoly);
-  ZARN_LINK(kontakt_tick);
-  ZARN_LINK(see_tick);
-  ZARN_LINK(OdstranMrtvoly);
-  ZARN_LINK(ProcessDebugStrings);
-  ZARN_LINK(DoMultiplayerLog);
-  ZARN_LINK(DoresChybnyMultiplayerCrc);
-  ZARN_LINK(LoadGameOptions);
-  ZARN_LINK(init_seeing);
-  ZARN_LINK(init_kontakt);
-  ZARN_LINK(reset_view_centre);
-  ZARN_LINK(clear_attacks);
-  ZARN_LINK(init_mc);
-  ZARN_LINK(udebrief_reset);
-  ZARN_LINK(clear_sync_state);
-  ZARN_LINK(clear_mission_result);
-  ZARN_LINK(init_mikro);
-  ZARN_LINK(init_regjobs);
-  ZARN_LINK(start_debriefing_log);
-  ZARN_LINK(save_replay);
-  ZARN_LINK(free_game_structures);
-  ZARN_LINK(reset_autoenemy);
-  ZARN_LINK(destroy_mcs);
-  ZARN_LINK(clear_rvypisy);
-#undef ZARN_LINK
-  // The schedule's own routines, not neutral stand-ins.
-  expect(out, L.SetGameOptions == &simulation::SetGameOptions, "GameLinks.SetGameOptions is the options' own");
-  expect(out, L.DoresChybnyMultiplayerCrc == &simulation::DoresChybnyMultiplayerCrc,
-         "GameLinks.DoresChybnyMultiplayerCrc is the checksum's own");
-  expect(out, L.save_replay == &simulation::ReplaySave, "GameLinks.save_replay is the recorder's own");
+// The simulation reaches the script machine and the AI through the calls
+// they registered, not through the ones that do nothing.
+void check_core_calls(Problems& out) {
+  expect(out, typeid(simulation::script_calls()) != typeid(simulation::ScriptCalls), "simulation::ScriptCalls");
+  expect(out, typeid(simulation::ai_calls()) != typeid(simulation::AICalls), "simulation::AICalls");
+  expect(out, typeid(simulation::commander_calls()) != typeid(simulation::CommanderCalls),
+         "simulation::CommanderCalls");
 }
 
 // The client's view is installed and takes the tick's cursor step.
@@ -143,7 +106,7 @@ void check_events(Problems& out) {
   h->health = 0;
   h->umira = -1;
   const std::int32_t n = h->cislo;
-  simulation::game_links.OdstranMrtvoly();
+  simulation::OdstranMrtvoly();
   bool eight = false;
   for (const auto& e : events.raised)
     if (e[0] == script::SE_HumanDestroyed) eight = e.size() == 9 && e[1] == n && e[4] == 5 && e[5] == 6;
@@ -197,7 +160,7 @@ TEST(StartupSeams, EverySeamOfABuiltOwnerIsWiredInTheRunningProgram) {
           ModuleInitialisation();
           foundation::StrictErrorSystem = false;
           Problems problems;
-          check_game_links(problems);
+          check_core_calls(problems);
           check_view(problems);
           check_foundation(problems);
           check_multiplayer(problems);

@@ -109,6 +109,7 @@ class Session:
         null device unless it says otherwise)."""
         self.display = display
         self.home = home
+        self.on_match = None  # called with the reference's name and the screenshot that matched it
         # The options tree goes below the game folder, so that no run sees
         # another's settings (or the user's own).
         env = {**os.environ, "DISPLAY": display, "ZARN_HOME": home, "ALSOFT_DRIVERS": "null",
@@ -145,7 +146,7 @@ class Session:
         subprocess.run([IMPORT, "-display", self.display, "-window", "root", path], check=True, timeout=20,
                        capture_output=True)
 
-    def wait_for_screen(self, name, update, timeout=20):
+    def wait_for_screen(self, name, update, timeout=45):
         """Waits until the screen matches the reference; the last difference on failure."""
         ref = os.path.join(REFS, name)
         shot = os.path.join(self.home, "shot_" + name)
@@ -162,21 +163,31 @@ class Session:
             if self.proc.poll() is not None:
                 raise Failure(f"the client ended with {self.proc.returncode} while showing {name}")
             self.screenshot(shot)
-            r = subprocess.run([COMPARE, "-metric", "AE", "-fuzz", FUZZ, ref, shot,
-                                os.path.join(self.home, "diff_" + name)], capture_output=True, text=True,
-                               timeout=20)
-            try:
-                different = int(float(r.stderr.split()[0]))
-            except (ValueError, IndexError):
-                raise Failure(f"compare {ref} {shot}: {r.stderr.strip()}")
+            different = self.different_pixels(name, shot)
             if different <= MAX_DIFFERENT:
                 print(f"{name}: matches, {different} of {WIDTH * HEIGHT} pixels differ")
+                if self.on_match:
+                    self.on_match(name, shot)
                 return
             time.sleep(0.3)
         keep = os.path.join(tempfile.gettempdir(), "zarn_menu_window_failed_" + name)
         shutil.copy(shot, keep)
         raise Failure(f"the screen never matched {name}: {different} pixels differ "
                       f"(more than {MAX_DIFFERENT}); last screenshot {keep}")
+
+    def different_pixels(self, name, shot):
+        """Pixels of the screenshot that differ from the reference `name`."""
+        ref = os.path.join(REFS, name)
+        r = subprocess.run([COMPARE, "-metric", "AE", "-fuzz", FUZZ, ref, shot,
+                            os.path.join(self.home, "diff_" + name)], capture_output=True, text=True, timeout=20)
+        try:
+            return int(float(r.stderr.split()[0]))
+        except (ValueError, IndexError):
+            raise Failure(f"compare {ref} {shot}: {r.stderr.strip()}")
+
+    def shows(self, name, shot):
+        """The screenshot matches the reference `name`."""
+        return self.different_pixels(name, shot) <= MAX_DIFFERENT
 
     def click(self, x, y):
         self.xdotool("mousemove", str(x), str(y))

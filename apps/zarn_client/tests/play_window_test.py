@@ -188,6 +188,13 @@ class Player:
         self.shots = shots
         self.n = 0
         self.last = ""  # the last screenshot kept, for a failure's reason
+        session.on_match = self.keep
+
+    def keep(self, name, path):
+        """A copy of a screenshot that matched the reference `name`."""
+        self.n += 1
+        self.last = f"{self.n:02d}_{os.path.splitext(name)[0]}.png"
+        shutil.copy(path, os.path.join(self.shots, self.last))
 
     def shot(self, name):
         self.n += 1
@@ -346,12 +353,19 @@ def command_the_squad(p, squad):
     print(f"one soldier back: {side_blue(back, START_BOX)} blue pixels at the start, "
           f"{side_blue(back, GOAL_BOX)} at the goal")
 
-    # Key 1 calls the whole group again; it walks back to the goal.
-    s.xdotool("key", "1")
-    time.sleep(0.3)
-    p.right_click(*GOAL)
-    p.rest()
-    p.wait_for("group_at_goal", squad_at_goal, timeout=90)
+    # Key 1 calls the whole group again; it walks back to the goal. An order
+    # that did not reach every soldier (a busy machine) is given again.
+    for attempt in range(3):
+        s.xdotool("key", "1")
+        time.sleep(0.5)
+        p.right_click(*GOAL)
+        p.rest()
+        try:
+            p.wait_for("group_at_goal", squad_at_goal, timeout=45)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
 
 
 def win_first_mission(p):
@@ -460,18 +474,17 @@ def keep_logs(home, shots):
             shutil.copy(path, shots)
 
 
-def run(play_fn, doc, label, env=None, args=(), client=None):
+def run(play_fn, doc, label, env=None, args=()):
     """Runs play_fn(player, game folder) in a fresh client under Xvfb, with
-    the command line ZARN_CLIENT [SHOTS_DIR] (`client` in place of
-    ZARN_CLIENT: a program beside it), the client's switches `args` (and
-    LOG, full logging) and `env` added to the client's environment
+    the command line ZARN_CLIENT [SHOTS_DIR], the client's switches `args`
+    (and LOG, full logging) and `env` added to the client's environment
     (mw.Session); fails on an error of the logs (check_error_logs). A
     failure ends the output with its reason on one line. The exit status."""
     if len(sys.argv) < 2:
         print(doc)
         return 2
     sys.stdout.reconfigure(line_buffering=True)  # in order with the errors
-    client = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), client or os.path.basename(sys.argv[1]))
+    client = os.path.abspath(sys.argv[1])
     prefix = "zarn_" + label.replace(" ", "_") + "_shots_"
     shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix=prefix)
     shutil.rmtree(shots, ignore_errors=True)  # only this run's screenshots

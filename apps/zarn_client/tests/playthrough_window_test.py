@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The real client in a real window: the whole game played through in one run.
 
-    playthrough_window_test.py ZARN_CLIENT [SHOTS_DIR]
+    playthrough_window_test.py ZARN_DEBUG [SHOTS_DIR]
 
-Starts the debug client (zarn_debug beside ZARN_CLIENT: consistency checks
-raise) with full logging under Xvfb with a fresh game folder (as
+Starts the debug client ZARN_DEBUG (its consistency checks raise) with full
+logging under Xvfb with a fresh game folder (as
 menu_window_test.py does) and, with synthetic X input from xdotool, plays
 as a new player would, each step the one of the separate window test named:
 
@@ -33,9 +33,9 @@ Exit status 0 on success, 1 on a failure, 77 (skipped) when Xvfb, xdotool
 or ImageMagick are missing.
 """
 
+import glob
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import menu_window_test as mw  # noqa: E402  (the window session and its tools)
@@ -50,13 +50,6 @@ PROFILE = pw.PROFILE
 CAMPAIGN_SAVE_PREFIX = "Am02 "     # the second campaign mission's code before a save's name
 MAP_BOX = (0, 100, 880, 340)       # the map view between the faces and the speaker, left of the buildings
 RELIEF_TICK = 4200                 # the second mission's end
-
-
-def explore(p, name, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        p.shot(name)
-        time.sleep(2)
 
 
 def save_and_load(p, home):
@@ -89,10 +82,25 @@ def paused_blue(p, name):
 
 
 def win_second_mission(p, home):
-    """Step 4: the stockade held at the fastest speed until the relief."""
+    """Step 4: the stockade held at the fastest speed until the relief wins
+    the campaign: the mission result's "Finish", the final sequence (a key
+    ends it) and the menu again."""
+    s = p.s
     kw.fastest_speed(p)
-    kw.run_until_tick(p, home, 4000, timeout=300)
-    explore(p, "second_end", 60)
+    kw.run_until_tick(p, home, RELIEF_TICK // 1000 * 1000, timeout=420)
+    p.wait_for("campaign_won", pw.window_shown, timeout=120)
+    s.click(*pw.RESULT_GO_ON)
+    p.rest()
+    p.wait_for("final_sequence", pw.black_corner, timeout=60)
+    s.key("space")
+    # The menu comes back on the page it was left: the campaign's or the main one.
+    back = p.wait_for("menu_again", pw.campaign_page_shown, timeout=60)
+    won = glob.glob(os.path.join(pw.profile_folder(home, PROFILE), "CampaignSaves", "Am02*.kqp"))
+    if not won:
+        raise Failure(f"no campaign save of the won second mission in {pw.profile_folder(home, PROFILE)}")
+    print(f"the campaign is won: {[os.path.basename(f) for f in won]}")
+    if not s.shows("menu.png", back):
+        s.key("Escape")
 
 
 def play(p, home):
@@ -100,13 +108,21 @@ def play(p, home):
     pw.new_profile(p, home, PROFILE)
     pw.win_first_mission(p)
     pw.start_second_mission(p)
+    if not os.listdir(pw.profile_folder(home, PROFILE)):
+        raise Failure(f"the campaign kept nothing in the new profile's folder {pw.profile_folder(home, PROFILE)}")
     save_and_load(p, home)
     win_second_mission(p, home)
-    explore(p, "after", 10)
+    kw.start_frontier(p)
+    kw.five_minutes(p, home)
+    kw.leave_single_mission(p)
+    ow.change_every_option(p)
+    s.key("Escape")
+    s.wait_for_exit("Escape on the menu", timeout=30)
+    kw.check_times_log(home)
 
 
 def main():
-    return pw.run(play, __doc__, "playthrough window", client="zarn_debug")
+    return pw.run(play, __doc__, "playthrough window")
 
 
 if __name__ == "__main__":

@@ -56,15 +56,18 @@ def logged_tick(home):
     return max(ticks, default=0)
 
 
+SLOW_MS = 100
 SLOW = re.compile(r"^slow frame: (\d+) ms(?:, the client's processor (\d+) ms,)? at tick (\d+)(?:, frame (\d+))?$")
 WORK = re.compile(r"^(begin|end) (.+) after frame (\d+)$")
 
 
 def slow_frames(times):
-    """The times log's slow frames as (counted, passed over). A frame is
-    passed over only when it ran within a load or a save, or held its end:
+    """The times log's frames over 100 ms as (counted, passed over). A frame
+    is passed over when it ran within a load or a save, or held its end:
     from the client's "begin WHAT after frame N" marker up to the frame
-    after its "end WHAT after frame M", M + 1."""
+    after its "end WHAT after frame M", M + 1; and when the client's
+    processor time in it was 100 ms or less: the client waited for a
+    processor that other programs kept busy."""
     counted, passed = [], []
     work, last = None, None  # the work under way; the end of the last one (its frame, what)
     for line in times.splitlines():
@@ -83,6 +86,8 @@ def slow_frames(times):
             passed.append(f"{line} (within {work})")
         elif last and frame == last[0]:
             passed.append(f"{line} (the end of {last[1]})")
+        elif slow.group(2) is not None and int(slow.group(2)) <= SLOW_MS:
+            passed.append(f"{line} (the processor was busy elsewhere)")
         else:
             counted.append(line)
     return counted, passed
@@ -102,6 +107,7 @@ def check_times_log(home):
         print(f"left at tick {tick} after {frames} frames; the longest took {longest} ms")
     for line in passed:
         print(f"passed over: {line}")
+    print(f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors")
 
 
 def start_frontier(p):

@@ -442,7 +442,8 @@ end
 -- ---- The mission's screen texts ----------------------------------------------------------------
 
 -- The lines a mission's script shows (its display_strings), one under the
--- other at the left of the map view below the faces.  The game sends all
+-- other at the left of the map view below the faces, each as wide as its
+-- text.  The game sends all
 -- of them with every drawing, the unused ones empty: only a changed line
 -- is written, and an empty one is hidden.
 function FROMKQ_DISPLAY_STRINGS(data)
@@ -451,12 +452,14 @@ function FROMKQ_DISPLAY_STRINGS(data)
     local text = tostring(data[i] or "")
     local row = ScreenTexts.rows[i]
     if not row and text ~= "" then
-      row = Ui_Label(desktop, 10, 104 + (i - 1) * 24, 600, 24, "")
+      row = Ui_Label(desktop, 10, 102 + (i - 1) * 30, 20, 28, "")
       panx_set(row, PROP_COL1, 0, 0, 0, 150)
+      panx_set(row, PROP_AUTOSIZE, true)
       ScreenTexts.rows[i] = row
     end
     if row and ScreenTexts.texts[i] ~= text then
       ScreenTexts.texts[i] = text
+      panx_set(row, PROP_W, 20)  -- as wide as its text
       panx_set(row, PROP_TEXT, text)
       panx_set(row, PROP_VISIBLE, text ~= "")
     end
