@@ -50,7 +50,7 @@ std::string failed_result(const std::string& reply, std::string_view message401 
 
 std::string post(const std::string& form) { return POSTData_Reply(foundation::ClanbaseURL, form); }
 
-std::string decimal(double v) {
+std::string decimal(float v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
@@ -195,6 +195,18 @@ std::string ClanbaseLogin(std::string_view user_utf8, std::string_view password_
     result = "OK";
   } catch (const std::exception& e) {
     result = ParseHTMLErrorMessages(e.what());
+  }
+  return result;
+}
+
+std::string ClanbaseRoomLogin(std::string_view user_utf8, std::string_view password_utf8,
+                              const TLadderIdentitySink& tell_server) {
+  std::string sid;
+  std::uint32_t uid = 0;
+  const std::string result = ClanbaseLogin(user_utf8, password_utf8, sid, uid);
+  if (tell_server) {
+    if (result == "OK") tell_server(uid, sid);
+    else tell_server(0, "NOID");
   }
   return result;
 }

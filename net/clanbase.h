@@ -62,6 +62,12 @@ std::int32_t SClanbase_FindPlayerColour(std::int32_t player);
 // set and PlayerStats holds the second reply's fields.
 std::string ClanbaseLogin(std::string_view user_utf8, std::string_view password_utf8, std::string& sid,
                           std::uint32_t& uid);
+// The lobby's login: ClanbaseLogin's result text; on "OK" `tell_server` gets
+// the user number and the login identifier as the player's ladder identity,
+// otherwise 0 and "NOID".
+using TLadderIdentitySink = std::function<void(std::uint32_t uid, const std::string& sid)>;
+std::string ClanbaseRoomLogin(std::string_view user_utf8, std::string_view password_utf8,
+                              const TLadderIdentitySink& tell_server);
 // The host's report of MultiDef's game before it starts; "OK" lets it start.
 std::string ClanbaseSendGameInfo();
 // The own player's result: `victory` 1 win, 2 loss; MESSAGE is -2 with the

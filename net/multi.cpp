@@ -7,6 +7,7 @@
 #include "frontend/game_scroll.h"
 #include "frontend/slua.h"
 #include "net/clanbase.h"
+#include "net/masterserver.h"
 #include "net/statistics.h"
 #include "platform/time.h"
 #include "world/udatstr.h"
@@ -169,6 +170,7 @@ void TMulti::InitMulti() {
   if (OnLine) return;
   Client = std::make_unique<TClient>(*this);
   Client->Start();
+  SetStatusQuerySocket(Client.get());  // the master-server list's status queries
   OnLine = true;
   OffLine = false;
   GameState = TGameState::NotConnected;
@@ -185,6 +187,7 @@ void TMulti::DoneMulti() {
   OnLine = false;
   OffLine = true;
   if (Client) {
+    SetStatusQuerySocket(nullptr);
     Client->ShutDown();
     Client.reset();
     {
@@ -272,7 +275,7 @@ void TMulti::OnPacket(const TWinsockAddr& from, int size, const std::uint8_t* da
     case ReplyGenericStatus: on_generic_status(from, p); return;
     case ReplyJoin: on_reply_join(from, p); return;
     case ReplyServerInfo: on_server_info(from, p); return;
-    case ReplyGenericStatusMS: return;  // the master-server list thread's
+    case ReplyGenericStatusMS: MSStatusReply(from, p); return;  // the master-server list thread's
     default: break;
   }
   if (!FJoined) return;

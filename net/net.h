@@ -26,7 +26,8 @@
 //
 //   net/pmultidatstr.h  the host and join requests, the server to join, server identifiers
 //   net/multi.h         the session object Multi and its states
-//   net/masterserver.h  the master-server thread and its address requests
+//   net/shttp.h         HTTPS form posts to the online services, their replies
+//   net/masterserver.h  the master-server thread, its server table and the announcements
 //   net/clanbase.h      the ladder service client
 //   net/statistics.h    the game statistics upload
 //   net/steam.h         the Steam bridge binding

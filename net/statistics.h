@@ -12,6 +12,10 @@ namespace net {
 // Start-up's normal exit passes code 4, the crash report code 3.
 void SendWinLose(std::int32_t code, bool sync_lost, const std::string& text);
 
+// Appends the launched game's composition to a withdrawal form of the host
+// (the statistics fields); nothing yet.
+void AddGameData(std::string& form);
+
 // Whether a statistics match is open.
 bool StatisticsMatchOpen();
 

@@ -17,7 +17,8 @@ ladder service over HTTPS, speaking their forms and one-line replies.
 
 Control (POST to /control): path=P&reply=R queues R as the next reply to P
 (empty, an HTML page, "ERR503+7" ...; status=N sends it with that HTTP
-status); clear=1 empties the queues.  A queued reply is given instead of
+status); path=P&list=L queues "OK:" and the list text L scrambled with the
+request's SEED; clear=1 empties the queues.  A queued reply is given instead of
 the service's own, and the form is still recorded.
 
 Text transform shared with the client (ConvertText): the key is the decimal
@@ -105,9 +106,11 @@ class Services:
         with self.lock:
             if form.get("clear"):
                 self.queued.clear()
+            status = int(form.get("status", "200") or "200")
             if "path" in form and "reply" in form:
-                status = int(form.get("status", "200") or "200")
-                self.queued.setdefault(form["path"], []).append((status, form["reply"]))
+                self.queued.setdefault(form["path"], []).append((status, form["reply"], False))
+            if "path" in form and "list" in form:
+                self.queued.setdefault(form["path"], []).append((status, form["list"], True))
         return "OK:"
 
     def master(self, path, form, ip):
@@ -217,7 +220,11 @@ def make_handler(services, record):
                 return self.answer(200, services.control(form))
             queued = services.take_queued(path)
             if queued is not None:
-                return self.answer(*queued)
+                status, text, is_list = queued
+                if is_list:
+                    scrambled = convert_text(text.encode("latin-1"), int(form.get("SEED", "0")), True)
+                    text = "OK:" + scrambled.decode("latin-1")
+                return self.answer(status, text)
             ip = self.client_address[0]
             if path in ("/ms1", "/ms2"):
                 return self.answer(200, services.master(path, form, ip))

@@ -13,6 +13,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::field;
+using testing::names_of;
 using testing::ServiceStandIn;
 using testing::TrustStandIn;
 
@@ -65,8 +66,7 @@ class Ladder : public ::testing::Test {
   void TearDown() override {
     SetLadderClock({});
     world::MultiDef = {};
-    foundation::ClanbaseURL.clear();
-    foundation::CBTESTMODE = false;
+    foundation::GlobalDecReset();
     foundation::AllowList_CB.reset();
     GotCBList = false;
   }
@@ -113,11 +113,11 @@ TEST_F(Ladder, LoginTakesTwoPostsAndGivesTheIdentity) {
 
   const auto forms = standin_.forms_of("ladder");
   ASSERT_EQ(forms.size(), 2u);
-  EXPECT_THAT(testing::names_of(forms[0]), ElementsAre("ACTION", "UN", "KQVER", "PVER"));
+  EXPECT_THAT(names_of(forms[0]), ElementsAre("ACTION", "UN", "KQVER", "PVER"));
   EXPECT_EQ(field(forms[0], "UN"), "(65,98)");
   EXPECT_EQ(field(forms[0], "KQVER"), "1.12.8.0");
   EXPECT_EQ(field(forms[0], "PVER"), "124");
-  EXPECT_THAT(testing::names_of(forms[1]), ElementsAre("ACTION", "SID", "PWD", "PVER"));
+  EXPECT_THAT(names_of(forms[1]), ElementsAre("ACTION", "SID", "PWD", "PVER"));
   EXPECT_EQ(field(forms[1], "SID"), sid);
   EXPECT_NE(field(forms[1], "PWD"), StringToCharList("s3cr\xC3\xABt"));  // sent scrambled
 
@@ -127,6 +127,17 @@ TEST_F(Ladder, LoginTakesTwoPostsAndGivesTheIdentity) {
   EXPECT_EQ(ClanbaseLogin("Ab", "wrong", other_sid, other_uid), "Incorrect Password");
   EXPECT_EQ(other_sid, "kept");
   EXPECT_EQ(other_uid, 5u);
+
+  // The lobby's login tells the server the identity, or NOID.
+  std::vector<std::string> told;
+  const TLadderIdentitySink sink = [&](std::uint32_t u, const std::string& s) {
+    told.push_back(std::to_string(u) + " " + s);
+  };
+  EXPECT_EQ(ClanbaseRoomLogin("Ab", "s3cr\xC3\xABt", sink), "OK");
+  EXPECT_EQ(ClanbaseRoomLogin("Ab", "nope", sink), "Incorrect Password");
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_THAT(told[0], ::testing::StartsWith("77 "));
+  EXPECT_EQ(told[1], "0 NOID");
 }
 
 TEST_F(Ladder, FailedRepliesBecomeResultTextsAndNeverRaise) {
@@ -167,7 +178,7 @@ TEST_F(Ladder, TheGameReportListsEveryPlayer) {
   const auto forms = standin_.forms_of("ladder");
   ASSERT_EQ(forms.size(), 1u);
   const auto& f = forms[0];
-  EXPECT_THAT(testing::names_of(f),
+  EXPECT_THAT(names_of(f),
               ElementsAre("ACTION", "COUNT", "HOST", "NAMES", "SID", "UID", "NATIONS", "POSITIONS", "COLOURS",
                           "ISSPEC", "ISCOMP", "IPS", "CBTESTMODE", "TEAMCOUNT", "TEAMS1", "TEAMS2", "MAPNAME"));
   EXPECT_EQ(field(f, "ACTION"), "SGI");
@@ -187,6 +198,19 @@ TEST_F(Ladder, TheGameReportListsEveryPlayer) {
   EXPECT_EQ(field(f, "TEAMS2"), "102;");
   EXPECT_EQ(field(f, "MAPNAME"), "Twin Rivers\\Duel");
   EXPECT_THAT(CBResults, ::testing::SizeIs(1));
+
+  // An official mod is named, with its version number.
+  foundation::UseMod = foundation::OfficialMod = true;
+  foundation::ModDir = "grey";
+  foundation::ModName = "Grey Front";
+  foundation::ModVersion = 2.1f;
+  EXPECT_EQ(ClanbaseSendGameInfo(), "OK");
+  const auto modded = standin_.forms_of("ladder").at(1);
+  const std::vector<std::string> names = names_of(modded);
+  ASSERT_GE(names.size(), 7u);
+  EXPECT_THAT(std::vector<std::string>(names.begin() + 3, names.begin() + 7),
+              ElementsAre("MODDIR", "MODNAME", "MODVER", "NAMES"));
+  EXPECT_EQ(field(modded, "MODVER"), "2.1");
 }
 
 TEST_F(Ladder, ARankedGameLogsInLaunchesAndReportsItsResult) {
@@ -206,7 +230,7 @@ TEST_F(Ladder, ARankedGameLogsInLaunchesAndReportsItsResult) {
   EXPECT_TRUE(clock_.sleeps.empty());
   const auto forms = standin_.forms_of("ladder");
   ASSERT_EQ(forms.size(), 4u);
-  EXPECT_THAT(testing::names_of(forms[3]), ElementsAre("ACTION", "SID", "UID", "MESSAGE"));
+  EXPECT_THAT(names_of(forms[3]), ElementsAre("ACTION", "SID", "UID", "MESSAGE"));
   EXPECT_EQ(field(forms[3], "ACTION"), "EGWL");
   EXPECT_EQ(field(forms[3], "SID"), sid);
   EXPECT_EQ(field(forms[3], "UID"), "77");
@@ -269,7 +293,7 @@ TEST_F(Ladder, TheMapListIsFetchedOncePerRun) {
   GetClanbaseList();
   const auto forms = standin_.forms_of("ladder");
   ASSERT_EQ(forms.size(), 1u);
-  EXPECT_THAT(testing::names_of(forms[0]), ElementsAre("ACTION", "PVER", "VER", "MOD", "KEEPALIVE"));
+  EXPECT_THAT(names_of(forms[0]), ElementsAre("ACTION", "PVER", "VER", "MOD", "KEEPALIVE"));
   EXPECT_EQ(field(forms[0], "ACTION"), "MAPS");
 
   GotCBList = false;

@@ -112,6 +112,14 @@ class ServiceStandIn {
     POSTData_Reply(url("control"), form);
   }
 
+  // The next game list of a master server ("ms1", "ms2") is `list`.
+  void queue_list(std::string_view service, std::string_view list) const {
+    std::string form;
+    POSTData_AddParam(form, "path", "/" + std::string(service));
+    POSTData_AddParam(form, "list", list);
+    POSTData_Reply(url("control"), form);
+  }
+
   // The forms the stand-in received, in order, with their service.
   std::vector<std::pair<std::string, TForm>> forms() const {
     std::vector<std::pair<std::string, TForm>> out;
