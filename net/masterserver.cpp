@@ -23,7 +23,7 @@ namespace net {
 
 std::unique_ptr<TMasterServerThread> MSThread;
 bool hamachi_running = false, gsa_running = false;
-std::uint32_t AnnounceServerWaitMs = 5000;
+std::atomic<std::uint32_t> AnnounceServerWaitMs{5000};
 
 namespace {
 

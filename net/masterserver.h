@@ -141,7 +141,7 @@ struct TAnnounceServerHooks {
 void SetAnnounceServerHooks(TAnnounceServerHooks hooks);
 // How long the reply handler waits for the match server before it drops the
 // reply (ms).
-extern std::uint32_t AnnounceServerWaitMs;
+extern std::atomic<std::uint32_t> AnnounceServerWaitMs;  // read by the poster thread
 
 // Posts ADDGAME (delete false; nothing with MSNoListing) or DELETEGAME with
 // `launched` ('1' the game starts, '0' the room closes) to both master
