@@ -115,7 +115,7 @@ struct TShortStr {
   void set(std::string_view s) {
     std::memset(ch, 0, N);
     len = static_cast<std::uint8_t>(s.size() < std::size_t(N) ? s.size() : std::size_t(N));
-    std::memcpy(ch, s.data(), len);
+    if (len != 0) std::memcpy(ch, s.data(), len);  // an empty view may have no data
   }
 };
 
