@@ -486,8 +486,8 @@ std::string multiplayer_name() {
 }  // namespace
 
 void UpdateIRCThread() {
-  if (frontend::WantIRCThread && !IRCThread) IRCName = RemoveBadUsernameChars(multiplayer_name(), false);
   if (!IRCThread && frontend::WantIRCThread) {
+    IRCName = RemoveBadUsernameChars(multiplayer_name(), false);
     IRCThread = std::make_unique<TIRCThread_2016>();
   } else if (IRCThread && !frontend::WantIRCThread) {
     IRCThread.reset();

@@ -24,33 +24,22 @@ namespace {
 
 using frontend::TAvatarParts;
 
-class Avatars : public zarn_content_testing::BuiltGameTest {
+class Avatars : public zarn_content_testing::BuiltFacesTest {
  protected:
   void SetUp() override {
-    BuiltGameTest::SetUp();
+    BuiltFacesTest::SetUp();
     if (HasFatalFailure()) return;
-    saved565_ = foundation::PixForm565;
-    foundation::PixForm565 = true;
-    saved_loader_ = foundation::CustomFileLoader;
-    foundation::CustomFileLoader = &foundation::KQ_FileLoader;
-    foundation::FacePak = std::make_unique<foundation::TPak>("FacePak", "", "Data3");
     foundation::set_randseed(13, 7);
   }
   void TearDown() override {
     frontend::FreeAvatars();
-    drawing::FreeGalleries();
-    foundation::FacePak.reset();
-    foundation::CustomFileLoader = saved_loader_;
-    foundation::PixForm565 = saved565_;
-    BuiltGameTest::TearDown();
+    BuiltFacesTest::TearDown();
   }
 
   static std::string name_of(const pictures::TXichtPortret& p, std::int32_t part) {
     return p.AktKomp[std::size_t(part)] ? p.AktKomp[std::size_t(part)]->Nazev : "";
   }
 
-  bool saved565_ = false;
-  foundation::TFileLoaderProc saved_loader_ = nullptr;
 };
 
 TEST_F(Avatars, TheNationChoosesTheBackgroundOnAPlainHead) {

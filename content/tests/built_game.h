@@ -10,12 +10,15 @@
 #include <string>
 
 #include "drawing/u_overlay.h"
+#include "drawing/unit_faces.h"
 #include "drawing/u_vybuch.h"
 #include "foundation/global.h"
 #include "foundation/pak.h"
 #include "foundation/pakhelpers.h"
+#include "foundation/sfilehandler.h"
 #include "pictures/ugr.h"
 #include "pictures/upalreg.h"
+#include "pictures/pe_xichtdata.h"
 #include "platform/fs.h"
 #include "simulation/ustrely.h"
 #include "world/u_map.h"
@@ -46,6 +49,34 @@ class BuiltGameTest : public testing::Test {
 
  private:
   std::string saved_dir_;
+};
+
+// The built game with the face archive (Data3) read as the game reads it,
+// 565 pixels, and no face pictures or galleries kept from earlier tests.
+class BuiltFacesTest : public BuiltGameTest {
+ protected:
+  void SetUp() override {
+    BuiltGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    saved565_ = foundation::PixForm565;
+    foundation::PixForm565 = true;
+    saved_loader_ = foundation::CustomFileLoader;
+    foundation::CustomFileLoader = &foundation::KQ_FileLoader;
+    foundation::FacePak = std::make_unique<foundation::TPak>("FacePak", "", "Data3");
+    pictures::FreeXichtPaks();
+  }
+  void TearDown() override {
+    drawing::FreeGalleries();
+    pictures::FreeXichtPaks();
+    foundation::FacePak.reset();
+    foundation::CustomFileLoader = saved_loader_;
+    foundation::PixForm565 = saved565_;
+    BuiltGameTest::TearDown();
+  }
+
+ private:
+  bool saved565_ = false;
+  foundation::TFileLoaderProc saved_loader_ = nullptr;
 };
 
 // The built game with its pictures loaded as the drawing loads them (565

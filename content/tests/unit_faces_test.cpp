@@ -33,27 +33,8 @@
 
 namespace {
 
-class GameFaces : public zarn_content_testing::BuiltGameTest {
+class GameFaces : public zarn_content_testing::BuiltFacesTest {
  protected:
-  void SetUp() override {
-    BuiltGameTest::SetUp();
-    if (HasFatalFailure()) return;
-    saved565_ = foundation::PixForm565;
-    foundation::PixForm565 = true;
-    saved_loader_ = foundation::CustomFileLoader;
-    foundation::CustomFileLoader = &foundation::KQ_FileLoader;
-    foundation::FacePak = std::make_unique<foundation::TPak>("FacePak", "", "Data3");
-    pictures::FreeXichtPaks();
-  }
-  void TearDown() override {
-    drawing::FreeGalleries();
-    pictures::FreeXichtPaks();
-    foundation::FacePak.reset();
-    foundation::CustomFileLoader = saved_loader_;
-    foundation::PixForm565 = saved565_;
-    BuiltGameTest::TearDown();
-  }
-
   // The 80 x 100 face of a person with this portrait.
   std::vector<std::uint8_t> face_of(pictures::TXichtPortret* p) {
     world::TKQHuman h;
@@ -68,8 +49,6 @@ class GameFaces : public zarn_content_testing::BuiltGameTest {
     return fl.BigFace;
   }
 
-  bool saved565_ = false;
-  foundation::TFileLoaderProc saved_loader_ = nullptr;
 };
 
 TEST_F(GameFaces, GeneratedAndGalleryPortraitsGolden) {
